@@ -1,0 +1,31 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace hv {
+
+namespace {
+std::mutex gLogMutex;
+std::function<void(std::string_view)>& sink() {
+    static std::function<void(std::string_view)> s;
+    return s;
+}
+}  // namespace
+
+void Log::line(std::string_view text) {
+    std::lock_guard lock(gLogMutex);
+    if (sink()) {
+        sink()(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void Log::setSink(std::function<void(std::string_view)> s) {
+    std::lock_guard lock(gLogMutex);
+    sink() = std::move(s);
+}
+
+}  // namespace hv

@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+// Console lines with no levels, as the app has always logged. Tests may capture the
+// lines (to check, for example, that no secret is ever written).
+class Log {
+public:
+    static void line(std::string_view text);
+    // Replaces the sink (stderr by default); an empty function restores it.
+    static void setSink(std::function<void(std::string_view)> sink);
+};
+
+}  // namespace hv
+
+// printf-free convenience: HV_LOG("text " + value).
+#define HV_LOG(expr) ::hv::Log::line(expr)

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+
+using namespace hv;
+
+namespace {
+struct RunLoopTest : ::testing::Test {
+    ManualClockScope clock;
+    void SetUp() override { RunLoop::main().reset(); RunLoop::main().adoptCurrentThread(); }
+    void TearDown() override { RunLoop::main().reset(); }
+};
+}  // namespace
+
+TEST_F(RunLoopTest, ManualClockFiresDueTimersInOrderAndAtTheirTime) {
+    std::vector<std::pair<std::string, double>> fired;
+    auto start = clock.clock().now();
+    auto at = [&] { return Seconds(clock.clock().now() - start).count(); };
+    RunLoop::main().schedule(Seconds(3.0), [&] { fired.push_back({"c", at()}); });
+    RunLoop::main().schedule(Seconds(1.0), [&] { fired.push_back({"a", at()}); });
+    auto cancelled = RunLoop::main().schedule(Seconds(2.0), [&] { fired.push_back({"x", at()}); });
+    RunLoop::main().schedule(Seconds(2.5), [&] {
+        fired.push_back({"b", at()});
+        RunLoop::main().post([&] { fired.push_back({"posted", at()}); });
+    });
+    RunLoop::main().cancel(cancelled);
+    clock.clock().advance(Seconds(2.9));
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[0], (std::pair<std::string, double>{"a", 1.0}));
+    EXPECT_EQ(fired[1], (std::pair<std::string, double>{"b", 2.5}));
+    EXPECT_EQ(fired[2].first, "posted");
+    clock.clock().advance(Seconds(0.1));
+    ASSERT_EQ(fired.size(), 4u);
+    EXPECT_EQ(fired[3].first, "c");
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEachIntervalUntilCancelled) {
+    int count = 0;
+    auto id = RunLoop::main().schedule(Seconds(1.5), [&] { ++count; }, true);
+    clock.clock().advance(Seconds(4.6));
+    EXPECT_EQ(count, 3);
+    RunLoop::main().cancel(id);
+    clock.clock().advance(Seconds(10));
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(RunLoopTest, WallClockMovesWithManualTime) {
+    auto w0 = clock.clock().wallNow();
+    clock.clock().advance(Seconds(3600));
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(clock.clock().wallNow() - w0).count(), 3600);
+}
+
+TEST_F(RunLoopTest, BackgroundResultComesBackOnTheMainLoop) {
+    std::thread::id workThread, doneThread;
+    bool done = false;
+    BackgroundQueue::shared().async([&] { workThread = std::this_thread::get_id(); },
+                                    [&] { doneThread = std::this_thread::get_id(); done = true; });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, Seconds(5)));
+    EXPECT_NE(workThread, std::this_thread::get_id());
+    EXPECT_EQ(doneThread, std::this_thread::get_id());
+}
+
+TEST(NotificationCenterTest, DeliversToObserversUntilRemovedOrReleased) {
+    NotificationCenter center;
+    int plain = 0, owned = 0;
+    Json seen;
+    auto token = center.addObserver("autoMsgNotiKey", [&](const Notification& n) { ++plain; seen = n.userInfo; });
+    auto owner = std::make_shared<int>(1);
+    center.addObserver("autoMsgNotiKey", [&](const Notification&) { ++owned; }, owner);
+    center.post("autoMsgNotiKey", {}, Json{{"unReadedMsgNum", 5}});
+    center.post("other");
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(seen["unReadedMsgNum"], 5);
+
+    owner.reset();  // a released observer is never called
+    center.post("autoMsgNotiKey");
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(plain, 2);
+
+    center.removeObserver(token);
+    center.post("autoMsgNotiKey");
+    EXPECT_EQ(plain, 2);
+    EXPECT_EQ(center.observerCount("autoMsgNotiKey"), 0u);
+}
+
+TEST(NotificationCenterTest, RemoveByOwnerAndName) {
+    NotificationCenter center;
+    auto owner = std::make_shared<int>(1);
+    int a = 0, b = 0;
+    center.addObserver("uploadAffix", [&](const Notification&) { ++a; }, owner);
+    center.addObserver("deleteAffix", [&](const Notification&) { ++b; }, owner);
+    center.removeObserver(owner.get(), "uploadAffix");
+    center.post("uploadAffix");
+    center.post("deleteAffix");
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    center.removeObserver(owner.get());
+    center.post("deleteAffix");
+    EXPECT_EQ(b, 1);
+}
