@@ -29,7 +29,7 @@ test: build
 
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target hv
-	$(BUILD)/shell/hv $(ARGS)
+	$(BUILD)/bin/hv $(ARGS)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks

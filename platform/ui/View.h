@@ -1,0 +1,189 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/ui/Geometry.h"
+
+namespace hv {
+
+class View;
+class ViewController;
+class Window;
+class GestureRecognizer;
+using ViewPtr = std::shared_ptr<View>;
+
+// Responders form a chain: a view's next responder is its controller (when it is the
+// controller's root view) or its superview; a controller's is its view's superview;
+// the window's is the application. Actions sent with no target travel up from the
+// first responder until one handles them.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual Responder* nextResponder() const { return nullptr; }
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const;
+    // Handles a named action (a selector stand-in); returns true when handled.
+    virtual bool handleAction(const std::string& action, Responder* sender) { return false; }
+    // Sends `action` up the chain from this responder; true when someone handled it.
+    bool sendActionUpChain(const std::string& action, Responder* sender);
+
+    static Responder* currentFirstResponder();
+};
+
+enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center, Top, Left };
+
+// The base of every visible element. Frames are in the superview's coordinates.
+class View : public Responder, public std::enable_shared_from_this<View> {
+public:
+    View();
+    explicit View(Rect frame);
+    ~View() override;
+
+    template <class T, class... A>
+    static std::shared_ptr<T> make(A&&... args) {
+        auto v = std::make_shared<T>(std::forward<A>(args)...);
+        return v;
+    }
+
+    // A short name of the kind, used by the text renderer ("View", "Label", ...).
+    virtual const char* kind() const { return "View"; }
+
+    // Geometry.
+    Rect frame() const { return frame_; }
+    virtual void setFrame(Rect f);
+    Rect bounds() const { return Rect(boundsOrigin_.x, boundsOrigin_.y, frame_.size.width, frame_.size.height); }
+    void setBoundsOrigin(Point p) { boundsOrigin_ = p; }
+    Point center() const { return {frame_.midX(), frame_.midY()}; }
+    void setCenter(Point c);
+    // Frame of this view in the window's coordinates.
+    Rect frameInWindow() const;
+    Point convertPointToView(Point p, const View* other) const;
+
+    // Look.
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool h) { hidden_ = h; }
+    double alpha() const { return alpha_; }
+    void setAlpha(double a) { alpha_ = a; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(Color c) { backgroundColor_ = c; }
+    Color tintColor() const { return tintColor_; }
+    void setTintColor(Color c) { tintColor_ = c; }
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double r) { cornerRadius_ = r; }
+    double borderWidth() const { return borderWidth_; }
+    void setBorderWidth(double w) { borderWidth_ = w; }
+    Color borderColor() const { return borderColor_; }
+    void setBorderColor(Color c) { borderColor_ = c; }
+    bool clipsToBounds() const { return clips_; }
+    void setClipsToBounds(bool c) { clips_ = c; }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode m) { contentMode_ = m; }
+    bool isUserInteractionEnabled() const { return interaction_; }
+    void setUserInteractionEnabled(bool e) { interaction_ = e; }
+    const std::string& accessibilityIdentifier() const { return accessibilityId_; }
+    void setAccessibilityIdentifier(std::string id) { accessibilityId_ = std::move(id); }
+    // Visible and not hidden up to the window (alpha 0 counts as hidden).
+    bool isVisibleInWindow() const;
+
+    // Hierarchy.
+    View* superview() const { return superview_; }
+    const std::vector<ViewPtr>& subviews() const { return subviews_; }
+    void addSubview(ViewPtr v);
+    void insertSubview(ViewPtr v, std::size_t index);
+    void insertSubviewBelow(ViewPtr v, const View* sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(const View* v);
+    void sendSubviewToBack(const View* v);
+    bool isDescendantOf(const View* ancestor) const;
+    ViewPtr viewWithTag(int tag);
+    Window* window() const;
+    // The controller whose root view this is (set by ViewController).
+    ViewController* owningController() const { return controller_; }
+    void setOwningController(ViewController* c) { controller_ = c; }
+
+    // Layout: `layoutSubviews` is called by `layoutIfNeeded` after `setNeedsLayout`
+    // and when the frame's size changes.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout() { needsLayout_ = true; }
+    void layoutIfNeeded();
+    virtual Size sizeThatFits(Size s) const { return frame_.size; }
+    void sizeToFit();
+    std::function<void(View&)> onLayout;  // extra hook for views built in code
+
+    // Hierarchy change hooks.
+    virtual void willMoveToSuperview(View* newSuperview) {}
+    virtual void didMoveToSuperview() {}
+    virtual void didMoveToWindow() {}
+
+    // Touches and gestures.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> g);
+    void removeGestureRecognizer(const GestureRecognizer* g);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+    // A tap as the user makes it: gesture recognisers first, then the view's own
+    // reaction (`handleTap`). Returns false when the view is hidden or disabled.
+    virtual bool tap();
+    virtual bool handleTap() { return false; }
+    // Raw touches in the view's coordinates (used by drawing pads and sliders).
+    virtual void touchesBegan(Point p) {}
+    virtual void touchesMoved(Point p) {}
+    virtual void touchesEnded(Point p) {}
+    virtual void touchesCancelled() {}
+    // Deepest visible, interactive view at `p` (in this view's coordinates).
+    View* hitTest(Point p);
+
+    // Whether this view takes taps in its current state (interaction, enabled, visible).
+    virtual bool isActionable() const;
+
+    Responder* nextResponder() const override;
+
+    // Animations apply their end state at once and call completion after `duration`
+    // on the main run loop.
+    static void animate(Seconds duration, const std::function<void()>& changes,
+                        std::function<void(bool)> completion = {});
+    static void animate(Seconds duration, Seconds delay, const std::function<void()>& changes,
+                        std::function<void(bool)> completion = {});
+
+protected:
+    void setSuperviewInternal(View* s);
+    void notifyMovedToWindow();
+
+private:
+    Rect frame_;
+    Point boundsOrigin_;
+    bool hidden_ = false;
+    double alpha_ = 1.0;
+    Color backgroundColor_ = Color::clear();
+    Color tintColor_ = Color::rgb(0, 122, 255);
+    int tag_ = 0;
+    double cornerRadius_ = 0, borderWidth_ = 0;
+    Color borderColor_ = Color::black();
+    bool clips_ = false;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    bool interaction_ = true;
+    bool needsLayout_ = true;
+    std::string accessibilityId_;
+    View* superview_ = nullptr;
+    ViewController* controller_ = nullptr;
+    std::vector<ViewPtr> subviews_;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+};
+
+// Searches a view tree depth-first for the first view of type T (optionally matching).
+template <class T>
+std::shared_ptr<T> findSubview(const ViewPtr& root, const std::function<bool(const T&)>& match = {}) {
+    if (!root) return nullptr;
+    for (auto& sub : root->subviews()) {
+        if (auto t = std::dynamic_pointer_cast<T>(sub); t && (!match || match(*t))) return t;
+        if (auto found = findSubview<T>(sub, match)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace hv
