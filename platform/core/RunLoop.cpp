@@ -29,9 +29,12 @@ TimerId RunLoop::schedule(Seconds delay, std::function<void()> fn, bool repeats)
     return id;
 }
 
+// Timer and task functors are destroyed outside the lock: what they capture may
+// cancel other timers or post tasks from its destructor.
 void RunLoop::cancel(TimerId id) {
+    decltype(timers_)::node_type dropped;
     std::lock_guard lock(mutex_);
-    timers_.erase(id);
+    dropped = timers_.extract(id);
 }
 
 bool RunLoop::isScheduled(TimerId id) const {
@@ -45,10 +48,14 @@ std::size_t RunLoop::timerCount() const {
 }
 
 void RunLoop::reset() {
-    std::lock_guard lock(mutex_);
-    tasks_.clear();
-    timers_.clear();
-    quit_ = false;
+    std::deque<std::function<void()>> tasks;
+    std::map<TimerId, Timer> timers;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+        timers.swap(timers_);
+        quit_ = false;
+    }
 }
 
 bool RunLoop::runPostedTasks() {
@@ -71,6 +78,7 @@ std::optional<TimePoint> RunLoop::nextDue() const {
 // Fires the earliest timer due at or before `now` (ties in creation order).
 bool RunLoop::fireNextDueTimer(TimePoint now) {
     std::function<void()> fn;
+    decltype(timers_)::node_type fired;
     {
         std::lock_guard lock(mutex_);
         auto best = timers_.end();
@@ -82,7 +90,7 @@ bool RunLoop::fireNextDueTimer(TimePoint now) {
         if (best->second.repeats && best->second.interval.count() > 0) {
             best->second.due += std::chrono::duration_cast<TimePoint::duration>(best->second.interval);
         } else {
-            timers_.erase(best);
+            fired = timers_.extract(best);
         }
     }
     fn();

@@ -85,7 +85,7 @@ inline bool assign(std::string& out, const Json& v) {
         case Json::value_t::number_integer: out = std::to_string(v.get<long long>()); return true;
         case Json::value_t::number_unsigned: out = std::to_string(v.get<unsigned long long>()); return true;
         case Json::value_t::number_float: out = numberText(v.get<double>()); return true;
-        case Json::value_t::boolean: out = v.get<bool>() ? "1" : "0"; return true;
+        case Json::value_t::boolean: out.assign(1, v.get<bool>() ? '1' : '0'); return true;
         default: return false;
     }
 }

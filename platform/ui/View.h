@@ -21,11 +21,14 @@ using ViewPtr = std::shared_ptr<View>;
 // first responder until one handles them.
 class Responder {
 public:
-    virtual ~Responder() = default;
+    virtual ~Responder();
     virtual Responder* nextResponder() const { return nullptr; }
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
+    // Resigns without asking anyone (endEditing(true), removal from the window);
+    // the did-end notifications still happen.
+    virtual void forceResignFirstResponder() { resignFirstResponder(); }
     bool isFirstResponder() const;
     // Handles a named action (a selector stand-in); returns true when handled.
     virtual bool handleAction(const std::string& action, Responder* sender) { return false; }
@@ -33,6 +36,12 @@ public:
     bool sendActionUpChain(const std::string& action, Responder* sender);
 
     static Responder* currentFirstResponder();
+
+    // Observers of first-responder changes (the keyboard stand-in watches these).
+    // Called after the change with the previous and the new first responder.
+    using FirstResponderObserver = std::function<void(Responder* previous, Responder* current)>;
+    static std::size_t addFirstResponderObserver(FirstResponderObserver fn);
+    static void removeFirstResponderObserver(std::size_t token);
 };
 
 enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center, Top, Left };
@@ -91,6 +100,9 @@ public:
     void setAccessibilityIdentifier(std::string id) { accessibilityId_ = std::move(id); }
     // Visible and not hidden up to the window (alpha 0 counts as hidden).
     bool isVisibleInWindow() const;
+    // A window is the root of what is on screen; Window overrides both.
+    virtual bool isWindow() const { return false; }
+    virtual Window* asWindow() { return nullptr; }
 
     // Hierarchy.
     View* superview() const { return superview_; }
@@ -106,7 +118,18 @@ public:
     Window* window() const;
     // The controller whose root view this is (set by ViewController).
     ViewController* owningController() const { return controller_; }
-    void setOwningController(ViewController* c) { controller_ = c; }
+    // A template so that the controller's responder base is reached where the
+    // controller's type is complete (View.h only forward-declares it).
+    template <class C>
+    void setOwningController(C* c) {
+        controller_ = c;
+        controllerResponder_ = c;
+    }
+    void setOwningController(std::nullptr_t) { controller_ = nullptr; controllerResponder_ = nullptr; }
+
+    // Resigns the first responder when it is this view or inside it. With `force`
+    // false the responder may refuse (a delegate's should-end); returns whether none is left.
+    bool endEditing(bool force);
 
     // Layout: `layoutSubviews` is called by `layoutIfNeeded` after `setNeedsLayout`
     // and when the frame's size changes.
@@ -171,6 +194,7 @@ private:
     std::string accessibilityId_;
     View* superview_ = nullptr;
     ViewController* controller_ = nullptr;
+    Responder* controllerResponder_ = nullptr;
     std::vector<ViewPtr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };

@@ -1,0 +1,29 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Settings fixed at start-up: where the server is and the keys of the outside services.
+// They come from the environment or from "config.json" in the app home (the
+// environment wins); none is written in the source. A service whose keys are absent
+// is simply not registered.
+class AppConfig {
+public:
+    static const AppConfig& shared();
+    // Reloads from the environment and the settings file (start-up and tests).
+    static void reload();
+
+    // Server root, e.g. "http://campus.example:8080" (no context path). HV_SERVER / "server".
+    std::string server;
+    // Host name that marks the production server: the device check of the login is
+    // enforced only there. HV_PRODUCTION_HOST / "productionHost".
+    std::string productionHost;
+    // Keys of the sharing kit, its chat connector and the SMS-verification client.
+    std::optional<std::string> shareKitKey;        // HV_SHARE_KEY / "shareKitKey"
+    std::optional<std::string> wechatAppId;        // HV_WECHAT_APP_ID / "wechatAppId"
+    std::optional<std::string> wechatAppSecret;    // HV_WECHAT_APP_SECRET / "wechatAppSecret"
+    std::optional<std::string> wechatUrl;          // HV_WECHAT_URL / "wechatUrl"
+    std::optional<std::string> smsAppKey;          // HV_SMS_APP_KEY / "smsAppKey"
+    std::optional<std::string> smsAppSecret;       // HV_SMS_APP_SECRET / "smsAppSecret"
+    // Web host that distributes the app (download page, install manifest).
+    std::string appWebHost;                        // HV_APP_WEB_HOST / "appWebHost"
+};

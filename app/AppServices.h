@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+namespace hv {
+class ViewController;
+}
+
+// Seams between the app frame and services that other parts of the app own (the
+// version checker, the sharing registration, the learning downloads, the gesture
+// lock). Each owner fills its entry when it registers; the frame calls an empty
+// entry as a no-op with a log line, so the frame runs before every owner exists.
+struct AppServices {
+    static AppServices& shared();
+
+    std::function<void()> registerSharing;                  // sharing platforms
+    std::function<void()> registerServiceKeys;              // share-menu kit and SMS-verification client keys
+    std::function<void(bool)> setVersionCheckDebug;         // version checker's debug mode
+    std::function<void()> checkNewVersion;                  // ask for a newer build
+    std::function<void(const hv::Json&)> upgradeAppWithNotification;
+    std::function<void()> pauseAllDownloads;                // learning downloads
+    std::function<int()> currentDownloadTaskNum;
+    // Makes the gesture-lock screen for a mode (0 check, 1 create, 2 modify) reporting
+    // to `delegate` (an LLLockResultDelegate held weakly by the screen).
+    std::function<std::shared_ptr<hv::ViewController>(int type, std::shared_ptr<void> delegate)> makeLockViewController;
+
+    // Calls `fn` when set, else logs that `what` is not available in this build.
+    template <class F, class... A>
+    static void call(const F& fn, const char* what, A&&... args) {
+        if (fn) fn(std::forward<A>(args)...);
+        else skipped(what);
+    }
+    static void skipped(const char* what);
+};

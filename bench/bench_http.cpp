@@ -1,0 +1,152 @@
+// One round trip through HttpClient (send, then wait on the main loop) beside a
+// bare libcurl request to the same endpoint of the fake server, in one run.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "tests/support/FakeServer.h"
+
+namespace {
+
+hv::test::FakeServer& server() {
+    static hv::test::FakeServer s;
+    return s;
+}
+
+const char* kAnswer = R"({"errormessage":"","unReadedMsgNum":3,"list":[{"id":"1","title":"通知"}]})";
+
+using Clock = std::chrono::steady_clock;
+
+// The same request both ways: a JSON POST answered with a small JSON body.
+bool clientRoundTrip(const std::string& url) {
+    bool done = false, ok = false;
+    auto request = hv::HttpRequest::post(url);
+    request.setJsonBody(hv::Json{{"page", 1}, {"pageSize", 10}});
+    hv::HttpClient::shared().send(
+        std::move(request),
+        [&](const hv::HttpResponse& r) {
+            ok = !r.body.empty();
+            done = true;
+        },
+        [&](const hv::HttpError&) { done = true; });
+    hv::RunLoop::main().runUntil([&] { return done; }, hv::Seconds(10));
+    return ok;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// A reused easy handle (so its connection is kept, as the client keeps its pool).
+class BareCurl {
+public:
+    explicit BareCurl(const std::string& url) : easy_(curl_easy_init()) {
+        headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+    }
+    ~BareCurl() {
+        curl_slist_free_all(headers_);
+        curl_easy_cleanup(easy_);
+    }
+    bool perform() {
+        body_.clear();
+        // Encoded per request, as the client does.
+        payload_ = hv::Json{{"page", 1}, {"pageSize", 10}}.dump();
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, payload_.c_str());
+        return curl_easy_perform(easy_) == CURLE_OK && !body_.empty();
+    }
+
+private:
+    CURL* easy_;
+    curl_slist* headers_ = nullptr;
+    std::string body_;
+    std::string payload_;
+};
+
+void BM_HttpClientRoundTrip(benchmark::State& state) {
+    auto url = server().url("vlhb/au/ping.action");
+    for (auto _ : state)
+        if (!clientRoundTrip(url)) state.SkipWithError("request failed");
+}
+BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_BareCurl(benchmark::State& state) {
+    BareCurl curl(server().url("vlhb/au/ping.action"));
+    for (auto _ : state)
+        if (!curl.perform()) state.SkipWithError("request failed");
+}
+BENCHMARK(BM_BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Both kinds in turn within each iteration, so a load that comes and goes on the
+// machine weighs on both alike. Per-request times are kept: on a busy machine a
+// few requests wait for a CPU far longer than the rest, and the median shows the
+// typical round trip where the mean shows those stalls.
+struct PairResult {
+    double clientMedian = 0, curlMedian = 0, clientMean = 0, curlMean = 0;
+};
+PairResult gPair;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+void BM_InterleavedPair(benchmark::State& state) {
+    auto url = server().url("vlhb/au/ping.action");
+    BareCurl curl(url);
+    std::vector<double> client, bare;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool a = clientRoundTrip(url);
+        auto t1 = Clock::now();
+        bool b = curl.perform();
+        auto t2 = Clock::now();
+        if (!a || !b) state.SkipWithError("request failed");
+        client.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    gPair = {median(client), median(bare), mean(client), mean(bare)};
+    state.counters["client_median_us"] = gPair.clientMedian;
+    state.counters["curl_median_us"] = gPair.curlMedian;
+    state.counters["client_mean_us"] = gPair.clientMean;
+    state.counters["curl_mean_us"] = gPair.curlMean;
+}
+BENCHMARK(BM_InterleavedPair)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    server().answer("POST", "/vlhb/au/ping.action", 200, kAnswer);
+    hv::RunLoop::main().adoptCurrentThread();
+    hv::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("HttpClient round trip vs bare libcurl (separate runs)", "BM_HttpClientRoundTrip/real_time",
+                        "BM_BareCurl/real_time", 0);
+    double typical = gPair.curlMedian > 0 ? gPair.clientMedian / gPair.curlMedian : 0;
+    double average = gPair.curlMean > 0 ? gPair.clientMean / gPair.curlMean : 0;
+    std::printf("HttpClient round trip vs bare libcurl (interleaved, mean): %.2fx\n", average);
+    std::printf("HttpClient round trip vs bare libcurl (interleaved, median): %.2fx (target <= 1.5x) %s\n", typical,
+                typical > 0 && typical <= 1.5 ? "ok" : "MISSED");
+    benchmark::Shutdown();
+    return 0;
+}

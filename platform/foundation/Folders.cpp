@@ -1,0 +1,134 @@
+#include "platform/foundation/Folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string envValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string under(std::string_view rel) { return (fs::path(Folders::home()) / rel).string(); }
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+std::string Folders::home() {
+    if (auto v = envValue("HV_HOME"); !v.empty()) return v;
+    if (auto v = envValue("XDG_DATA_HOME"); !v.empty()) return (fs::path(v) / "campus-client").string();
+    std::string userHome = envValue("HOME");
+    if (userHome.empty()) userHome = fs::temp_directory_path().string();
+    return (fs::path(userHome) / ".local/share/campus-client").string();
+}
+
+std::string Folders::documents() { return under("Documents"); }
+std::string Folders::caches() { return under("Library/Caches"); }
+std::string Folders::applicationSupport() { return under("Library/Application Support"); }
+std::string Folders::preferences() { return under("Library/Preferences"); }
+std::string Folders::temporary() { return under("tmp"); }
+
+bool Folders::createDirectory(const std::string& path, bool intermediate, std::string* error) {
+    std::error_code ec;
+    if (path.empty()) {
+        setError(error, "empty path");
+        return false;
+    }
+    if (fs::is_directory(path, ec)) return true;
+    if (intermediate) fs::create_directories(path, ec);
+    else fs::create_directory(path, ec);
+    if (ec) {
+        setError(error, ec.message());
+        return false;
+    }
+    if (!fs::is_directory(path, ec)) {
+        setError(error, "not a folder: " + path);
+        return false;
+    }
+    return true;
+}
+
+bool Folders::isInside(std::string_view root, std::string_view path) {
+    if (root.empty()) return false;
+    fs::path base = fs::path(root).lexically_normal();
+    fs::path target = fs::path(path);
+    if (target.is_relative()) target = fs::path(root) / target;
+    target = target.lexically_normal();
+    // Trailing separators aside, `base` must be a prefix of `target` component by component.
+    if (!base.empty() && base.filename().empty()) base = base.parent_path();
+    if (!target.empty() && target.filename().empty()) target = target.parent_path();
+    auto b = base.begin();
+    auto t = target.begin();
+    for (; b != base.end(); ++b, ++t)
+        if (t == target.end() || *b != *t) return false;
+    for (; t != target.end(); ++t)
+        if (*t == "..") return false;
+    return true;
+}
+
+bool Folders::writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!createDirectory(folder.string(), true, error)) return false;
+
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        setError(error, std::string("cannot create a temporary file: ") + std::strerror(errno));
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        setError(error, std::string(what) + ": " + std::strerror(errno));
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail("cannot set the file mode");
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (::close(fd) != 0) {
+        setError(error, std::string("cannot close: ") + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        setError(error, std::string("cannot rename: ") + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/core/Clock.h"
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/HttpResult.h"
+
+namespace hv {
+
+using RequestId = std::uint64_t;
+
+// HTTP on libcurl's multi interface: one I/O thread drives every transfer and one
+// connection pool serves them all. Completions are posted to RunLoop::main(): a
+// status in 200..299 goes to onSuccess, anything else to onFailure (with the
+// response and its body whenever the server answered). Redirects are followed;
+// HTTPS peers are verified.
+class HttpClient {
+public:
+    using SuccessHandler = std::function<void(const HttpResponse&)>;
+    using FailureHandler = std::function<void(const HttpError&)>;
+
+    HttpClient();
+    // Stops the I/O thread; requests still running are dropped without callbacks
+    // and blocked sendSync callers get a Cancelled error.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    static HttpClient& shared();
+
+    RequestId send(HttpRequest request, SuccessHandler onSuccess, FailureHandler onFailure);
+
+    // A GET (or the given request) whose body goes to `destination`: written to a
+    // temporary file beside it and renamed into place only on a 2xx answer, so a
+    // failed download never leaves a partial or error page behind. On success the
+    // response's body is empty; on a failure status the error carries the body.
+    RequestId download(HttpRequest request, std::filesystem::path destination, SuccessHandler onSuccess,
+                       FailureHandler onFailure);
+
+    // Blocks the calling thread (the main thread included) until the request is
+    // done. Runs no main-loop task meanwhile; the answer does not pass through
+    // the main loop, so this cannot deadlock on it.
+    HttpResult sendSync(HttpRequest request);
+
+    // No callback runs for a cancelled request (even when its answer is already
+    // waiting on the main loop). Unknown or finished ids are ignored.
+    void cancel(RequestId id);
+
+    // Requests sent whose callbacks have not yet run on the main loop (a request
+    // counts until its callback has returned, so a follow-up request sent from a
+    // callback keeps the count above zero).
+    std::size_t inFlight() const;
+
+    // Process-wide timeouts for requests that set none (10 s connect, 30 s total).
+    static void setDefaultTimeouts(Seconds connect, Seconds total);
+    static Seconds defaultConnectTimeout();
+    static Seconds defaultTotalTimeout();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace hv

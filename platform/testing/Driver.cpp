@@ -1,0 +1,413 @@
+#include "platform/testing/Driver.h"
+
+#include <cctype>
+
+#include "platform/core/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+namespace hv {
+
+using Kind = ScreenElement::Kind;
+
+namespace {
+
+constexpr double kPullDistance = 120;
+
+ViewPtr findIn(const ViewPtr& root, const std::string& id) {
+    if (!root) return nullptr;
+    if (root->accessibilityIdentifier() == id) return root;
+    for (const auto& sub : root->subviews())
+        if (auto found = findIn(sub, id)) return found;
+    return nullptr;
+}
+
+std::string quoted(const ScreenElement& e) { return "[" + std::to_string(e.number) + "] '" + e.text + "'"; }
+
+}  // namespace
+
+// ---- targets ----------------------------------------------------------------------------
+
+Driver::Target Driver::Target::parse(const std::string& s) {
+    bool digits = !s.empty() && s.size() < 9;
+    for (char c : s) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (digits && std::stoi(s) > 0) return Target(std::stoi(s));
+    return Target(s);
+}
+
+std::string Driver::Target::describe() const {
+    if (number) return "[" + std::to_string(number) + "]";
+    if (!text.empty()) return "'" + text + "'";
+    if (view) return view->accessibilityIdentifier().empty() ? std::string(view->kind())
+                                                            : "'" + view->accessibilityIdentifier() + "'";
+    return "(nothing)";
+}
+
+Driver::Driver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
+std::shared_ptr<Window> Driver::window() const {
+    return window_ ? window_ : Application::shared().keyWindow();
+}
+
+const Rendering& Driver::render() {
+    rendering_ = TextRenderer(window()).render();
+    return rendering_;
+}
+
+ViewPtr Driver::findById(const std::string& identifier) const {
+    if (identifier.empty()) return nullptr;
+    for (const auto& w : Application::shared().windows())
+        if (auto found = findIn(w, identifier)) return found;
+    if (auto w = window()) return findIn(w, identifier);
+    return nullptr;
+}
+
+ActionResult Driver::unusable(const View& v, const std::string& name) {
+    if (!v.window()) return ActionResult::failed(name + " is not on the screen");
+    if (!v.isVisibleInWindow()) return ActionResult::failed(name + " is hidden");
+    if (auto* c = dynamic_cast<const Control*>(&v); c && !c->isEnabled())
+        return ActionResult::failed(name + " is disabled");
+    if (!v.isActionable()) return ActionResult::failed(name + " does not take touches");
+    return ActionResult::failed(name + " is not something one can act on");
+}
+
+std::optional<ScreenElement> Driver::element(const Target& target, ActionResult* why) {
+    auto fail = [why](ActionResult r) -> std::optional<ScreenElement> {
+        if (why) *why = std::move(r);
+        return std::nullopt;
+    };
+    if (target.number) {
+        if (const ScreenElement* e = rendering_.element(target.number)) return *e;
+        return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
+    }
+    render();
+    if (target.view) {
+        for (const auto& e : rendering_.elements)
+            if (e.kind != Kind::Row && e.view.lock() == target.view) return e;
+        return fail(unusable(*target.view, target.describe()));
+    }
+    if (target.text.empty()) return fail(ActionResult::failed("no element named"));
+    for (const auto& e : rendering_.elements) {
+        auto v = e.view.lock();
+        if (e.kind != Kind::Row && v && v->accessibilityIdentifier() == target.text) return e;
+    }
+    for (const auto& e : rendering_.elements)
+        if (e.text == target.text) return e;
+    if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
+    return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
+}
+
+// ---- actions ----------------------------------------------------------------------------
+
+ActionResult Driver::act(const ScreenElement& e) {
+    auto view = e.view.lock();
+    std::string name = quoted(e);
+    if (!view && !e.barItem) return ActionResult::failed(name + " is gone");
+    switch (e.kind) {
+        case Kind::Tappable:
+        case Kind::Button:
+        case Kind::Switch:
+        case Kind::Field:
+        case Kind::TextView:
+            if (!view->isActionable()) return unusable(*view, name);
+            view->tap();
+            return ActionResult::done();
+        case Kind::Segment: {
+            auto* seg = dynamic_cast<SegmentedControl*>(view.get());
+            if (!seg->isActionable()) return unusable(*view, name);
+            if (!seg->isEnabledForSegmentAtIndex(e.index)) return ActionResult::failed(name + " is disabled");
+            seg->tapSegment(e.index);
+            return ActionResult::done();
+        }
+        case Kind::Row: {
+            auto* table = dynamic_cast<TableView*>(view.get());
+            if (!table->isActionable()) return unusable(*view, name);
+            if (!table->tapRow(e.indexPath)) return ActionResult::failed(name + " cannot be selected");
+            return ActionResult::done();
+        }
+        case Kind::BarButton:
+            if (!e.barItem->isEnabled()) return ActionResult::failed(name + " is disabled");
+            if (!e.barItem->press()) return ActionResult::failed(name + " does nothing");
+            return ActionResult::done();
+        case Kind::BackButton: {
+            auto* nav = dynamic_cast<NavigationController*>(view->owningController());
+            if (!nav || !nav->goBack()) return ActionResult::failed("there is nothing to go back to");
+            return ActionResult::done();
+        }
+        case Kind::Tab: {
+            auto* bar = dynamic_cast<TabBar*>(view.get());
+            if (!bar->tapItem(e.index)) return ActionResult::failed(name + " cannot be selected");
+            return ActionResult::done();
+        }
+        case Kind::Item: {
+            auto* c = dynamic_cast<CollectionView*>(view.get());
+            if (!c->isActionable()) return unusable(*view, name);
+            if (!c->tapItem(e.indexPath)) return ActionResult::failed(name + " cannot be selected");
+            return ActionResult::done();
+        }
+        case Kind::Link: {
+            auto* w = dynamic_cast<WebView*>(view.get());
+            if (!w->isActionable()) return unusable(*view, name);
+            if (!w->activateLink(e.index)) return ActionResult::failed(name + " leads nowhere");
+            return ActionResult::done();
+        }
+        case Kind::AlertButton: {
+            int index = static_cast<int>(e.index);
+            bool tapped = false;
+            if (auto* alert = dynamic_cast<AlertView*>(view.get())) tapped = alert->tapButtonAtIndex(index);
+            else if (auto* sheet = dynamic_cast<ActionSheet*>(view.get())) tapped = sheet->tapButtonAtIndex(index);
+            if (!tapped) return ActionResult::failed(name + " is no longer shown");
+            return ActionResult::done();
+        }
+        case Kind::Picker:
+            return ActionResult::failed(name + " is a picker: pick one of its rows");
+        case Kind::Table:
+            return ActionResult::failed(name + " is a list: tap one of its rows");
+        case Kind::Slider:
+            return ActionResult::failed(name + " is a slider and cannot be tapped");
+        default:
+            return ActionResult::failed(name + " cannot be tapped");
+    }
+}
+
+ActionResult Driver::tap(const Target& target) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    return act(*e);
+}
+
+ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {
+    auto view = e.view.lock();
+    std::string name = quoted(e);
+    if (!view) return ActionResult::failed(name + " is gone");
+    if (e.kind != Kind::Field && e.kind != Kind::TextView) return ActionResult::failed(name + " is not a text field");
+    if (!view->isActionable()) return unusable(*view, name);
+    auto* field = dynamic_cast<TextField*>(view.get());
+    auto* area = dynamic_cast<TextView*>(view.get());
+    bool editing = field ? field->isEditing() : area->isEditing();
+    if (!editing) view->tap();
+    editing = field ? field->isEditing() : area->isEditing();
+    if (!editing) return ActionResult::failed(name + " would not start editing");
+    std::size_t wanted = Text::composedCharacters(text).size();
+    std::size_t taken = field ? field->typeText(text) : area->typeText(text);
+    if (taken < wanted)
+        return ActionResult::done("the field took " + std::to_string(taken) + " of " + std::to_string(wanted) +
+                                  " characters");
+    return ActionResult::done();
+}
+
+ActionResult Driver::type(const Target& field, const std::string& text) {
+    ActionResult why;
+    auto e = element(field, &why);
+    if (!e) return why;
+    return typeInto(*e, text);
+}
+
+ActionResult Driver::clear(const Target& target) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    if (!view || (e->kind != Kind::Field && e->kind != Kind::TextView))
+        return ActionResult::failed(quoted(*e) + " is not a text field");
+    if (!view->isActionable()) return unusable(*view, quoted(*e));
+    auto* field = dynamic_cast<TextField*>(view.get());
+    auto* area = dynamic_cast<TextView*>(view.get());
+    if (!(field ? field->isEditing() : area->isEditing())) view->tap();
+    const std::string& text = field ? field->text() : area->text();
+    if (text.empty()) return ActionResult::done();
+    Range all{0, Text::utf16Length(text)};
+    bool cleared = field ? (field->setSelectedRange(all), field->deleteBackward())
+                         : (area->setSelectedRange(all), area->deleteBackward());
+    if (!cleared) return ActionResult::failed(quoted(*e) + " kept its text");
+    return ActionResult::done();
+}
+
+ActionResult Driver::pressReturn(const Target& target) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    if (!view || (e->kind != Kind::Field && e->kind != Kind::TextView))
+        return ActionResult::failed(quoted(*e) + " is not a text field");
+    if (!view->isActionable()) return unusable(*view, quoted(*e));
+    if (auto* field = dynamic_cast<TextField*>(view.get())) field->pressReturn();
+    else dynamic_cast<TextView*>(view.get())->pressReturn();
+    return ActionResult::done();
+}
+
+std::optional<ScreenElement> Driver::table(const Target& target, ActionResult* why) {
+    if (!target.empty()) {
+        auto e = element(target, why);
+        if (e && e->kind != Kind::Table) {
+            if (why) *why = ActionResult::failed(quoted(*e) + " is not a table");
+            return std::nullopt;
+        }
+        return e;
+    }
+    render();
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::Table) return e;
+    if (why) *why = ActionResult::failed("there is no table on the screen");
+    return std::nullopt;
+}
+
+ActionResult Driver::tapRow(const Target& target, std::size_t section, std::size_t row) {
+    ActionResult why;
+    auto t = table(target, &why);
+    if (!t) return why;
+    ScreenElement e = *t;
+    e.kind = Kind::Row;
+    e.indexPath = IndexPath::forRow(row, section);
+    auto* tv = dynamic_cast<TableView*>(e.view.lock().get());
+    if (!tv || section >= tv->numberOfSections() || row >= tv->numberOfRowsInSection(section))
+        return ActionResult::failed("the table has no row " + std::to_string(section) + "." + std::to_string(row));
+    return act(e);
+}
+
+ActionResult Driver::swipeDelete(const Target& target) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    if (e->kind != Kind::Row) return ActionResult::failed(quoted(*e) + " is not a table row");
+    auto view = e->view.lock();
+    auto* tv = dynamic_cast<TableView*>(view.get());
+    if (!tv) return ActionResult::failed(quoted(*e) + " is gone");
+    if (!tv->isActionable()) return unusable(*tv, quoted(*e));
+    if (!tv->swipeToDelete(e->indexPath)) return ActionResult::failed(quoted(*e) + " cannot be deleted");
+    return ActionResult::done();
+}
+
+ActionResult Driver::swipeDelete(const Target& target, std::size_t section, std::size_t row) {
+    ActionResult why;
+    auto t = table(target, &why);
+    if (!t) return why;
+    auto view = t->view.lock();
+    auto* tv = dynamic_cast<TableView*>(view.get());
+    if (!tv) return ActionResult::failed("the table is gone");
+    if (!tv->isActionable()) return unusable(*tv, quoted(*t));
+    if (!tv->swipeToDelete(IndexPath::forRow(row, section)))
+        return ActionResult::failed("row " + std::to_string(section) + "." + std::to_string(row) + " cannot be deleted");
+    return ActionResult::done();
+}
+
+ActionResult Driver::pickRow(const Target& target, int row, int component) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    auto* picker = dynamic_cast<PickerView*>(view.get());
+    if (e->kind != Kind::Picker || !picker) return ActionResult::failed(quoted(*e) + " is not a picker");
+    if (!picker->isActionable()) return unusable(*picker, quoted(*e));
+    if (row < 0 || component < 0 || static_cast<std::size_t>(component) >= picker->numberOfComponents() ||
+        static_cast<std::size_t>(row) >= picker->numberOfRowsInComponent(component))
+        return ActionResult::failed(quoted(*e) + " has no row " + std::to_string(row) + " in wheel " +
+                                    std::to_string(component));
+    if (!picker->pickRow(row, component)) return ActionResult::failed(quoted(*e) + " did not take the row");
+    return ActionResult::done();
+}
+
+ActionResult Driver::goBack() {
+    render();
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::BackButton) return act(e);
+    return ActionResult::failed("there is nothing to go back to");
+}
+
+ActionResult Driver::selectTab(std::size_t index) {
+    render();
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::Tab && e.index == index) return act(e);
+    return ActionResult::failed("there is no tab " + std::to_string(index));
+}
+
+ActionResult Driver::pull(const Target& target) {
+    ActionResult why;
+    auto t = table(target, &why);
+    if (!t) return why;
+    auto view = t->view.lock();
+    auto* scroll = dynamic_cast<ScrollView*>(view.get());
+    if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
+    // A drag well past the top: refresh headers start refreshing on release.
+    double past = scroll->contentOffset().y - scroll->minContentOffset().y + kPullDistance;
+    if (!scroll->scrollByUser(0, -past)) return unusable(*scroll, quoted(*t));
+    return ActionResult::done();
+}
+
+ActionResult Driver::loadMore(const Target& target) {
+    ActionResult why;
+    auto t = table(target, &why);
+    if (!t) return why;
+    auto view = t->view.lock();
+    auto* scroll = dynamic_cast<ScrollView*>(view.get());
+    if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
+    // A drag to the end and a little beyond, where load-more footers start loading.
+    double past = scroll->maxContentOffset().y - scroll->contentOffset().y + kPullDistance;
+    if (!scroll->scrollByUser(0, past)) return unusable(*scroll, quoted(*t));
+    return ActionResult::done();
+}
+
+ActionResult Driver::alertButton(const std::function<bool(const ScreenElement&)>& match, const std::string& name) {
+    render();
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::AlertButton && match(e)) return act(e);
+    return ActionResult::failed("there is no alert button " + name);
+}
+
+ActionResult Driver::tapAlertButton(int index) {
+    return alertButton([index](const ScreenElement& e) { return static_cast<int>(e.index) == index; },
+                       std::to_string(index));
+}
+
+ActionResult Driver::tapAlertButton(const std::string& title) {
+    return alertButton([&title](const ScreenElement& e) { return e.text == title; }, "'" + title + "'");
+}
+
+// ---- time -------------------------------------------------------------------------------
+
+ActionResult Driver::advance(double seconds) {
+    if (auto clock = Clock::current(); clock && clock->isManual()) {
+        static_cast<ManualClock&>(*clock).advance(Seconds(seconds));
+        RunLoop::main().runUntilIdle();
+        return ActionResult::done();
+    }
+    return wait(seconds);
+}
+
+ActionResult Driver::wait(double seconds) {
+    RunLoop::main().runUntil([] { return false; }, Seconds(seconds));
+    RunLoop::main().runUntilIdle();
+    return ActionResult::done();
+}
+
+bool Driver::settle(double timeoutSeconds) {
+    auto& loop = RunLoop::main();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto& http = HttpClient::shared();
+    for (;;) {
+        double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        loop.runUntil([&http] { return http.inFlight() == 0; }, Seconds(left));
+        loop.runUntilIdle();
+        if (http.inFlight() == 0) return true;
+    }
+}
+
+}  // namespace hv

@@ -1,0 +1,104 @@
+#pragma once
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/testing/ActionResult.h"
+#include "platform/testing/TextRenderer.h"
+#include "platform/ui/View.h"
+
+namespace hv {
+
+class Window;
+
+// Works a window the way a person does, for tests and for the shell: finds elements,
+// taps, types through the keyboard road (so delegates decide), answers alerts, goes
+// back, switches tabs, and lets time pass. Every action returns why it could not be
+// done (no such element, hidden, disabled, wrong kind) instead of failing hard.
+class Driver {
+public:
+    // What an action applies to: a number of the last rendering, a text (an
+    // accessibility identifier first, then what an element shows, such as a button's
+    // title or a row's text), or a view. An empty target means "the first one" where
+    // an action allows it (pull, loadMore).
+    struct Target {
+        Target() = default;
+        Target(int n) : number(n) {}
+        Target(const char* t) : text(t) {}
+        Target(std::string t) : text(std::move(t)) {}
+        template <class T>
+            requires std::derived_from<T, View>
+        Target(std::shared_ptr<T> v) : view(std::move(v)) {}
+        // Digits are a number, anything else a text (what the shell reads).
+        static Target parse(const std::string& s);
+        bool empty() const { return number == 0 && text.empty() && !view; }
+        std::string describe() const;
+
+        int number = 0;
+        std::string text;
+        ViewPtr view;
+    };
+
+    // With no window, the application's key window at the time of each call.
+    explicit Driver(std::shared_ptr<Window> window = nullptr);
+
+    // Renders now; numbers in later calls refer to this rendering.
+    const Rendering& render();
+    std::string screen() { return render().text; }
+    const Rendering& lastRendering() const { return rendering_; }
+
+    // Any view of the window with the identifier, shown or not.
+    ViewPtr findById(const std::string& identifier) const;
+    template <class T>
+    std::shared_ptr<T> find(const std::string& identifier) const {
+        return std::dynamic_pointer_cast<T>(findById(identifier));
+    }
+    // The element a target names on the screen now, or why there is none.
+    std::optional<ScreenElement> element(const Target& target, ActionResult* why = nullptr);
+
+    // Taps a button, switch, segment, row (by its text too), bar button, back
+    // button, tab, link, item or any view with a tap gesture.
+    ActionResult tap(const Target& target);
+    // Starts editing the field when needed, then types one character at a time.
+    ActionResult type(const Target& field, const std::string& text);
+    // Selects all of the field's text and deletes it (the delegate is asked).
+    ActionResult clear(const Target& field);
+    ActionResult pressReturn(const Target& field);
+    ActionResult pickRow(const Target& picker, int row, int component = 0);
+    ActionResult tapRow(const Target& table, std::size_t section, std::size_t row);
+    // A row by its number or text.
+    ActionResult swipeDelete(const Target& row);
+    ActionResult swipeDelete(const Target& table, std::size_t section, std::size_t row);
+    // Pull-to-refresh and load-more of a table (the first table on screen by default).
+    ActionResult pull(const Target& table);
+    ActionResult loadMore(const Target& table);
+    ActionResult pull() { return pull(Target()); }
+    ActionResult loadMore() { return loadMore(Target()); }
+    ActionResult tapAlertButton(int index);
+    ActionResult tapAlertButton(const std::string& title);
+    ActionResult goBack();
+    ActionResult selectTab(std::size_t index);
+
+    // Moves the manual clock (firing the timers that fall due); under the real clock
+    // it waits instead.
+    ActionResult advance(double seconds);
+    // Turns the real run loop for that long.
+    ActionResult wait(double seconds);
+    // Runs the main loop until no request is in flight and nothing is ready to run;
+    // false when that does not happen within the timeout.
+    bool settle(double timeoutSeconds = 10);
+
+private:
+    std::shared_ptr<Window> window() const;
+    ActionResult act(const ScreenElement& e);
+    ActionResult typeInto(const ScreenElement& e, const std::string& text);
+    std::optional<ScreenElement> table(const Target& target, ActionResult* why);
+    static ActionResult unusable(const View& v, const std::string& name);
+    ActionResult alertButton(const std::function<bool(const ScreenElement&)>& match, const std::string& name);
+
+    std::shared_ptr<Window> window_;
+    Rendering rendering_;
+};
+
+}  // namespace hv

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/ui/IndexPath.h"
+
+namespace hv {
+
+class View;
+class BarButtonItem;
+
+// One element of a rendered screen that a person can act on, with the number the
+// rendering gave it and what an action needs to reach it again.
+struct ScreenElement {
+    enum class Kind {
+        Tappable,     // a view with a tap gesture (labels and plain views)
+        Button, Field, TextView, Switch, Segment, Slider, Table, Row, Item, Picker, Link,
+        BarButton, BackButton, AlertButton, Tab
+    };
+    int number = 0;
+    Kind kind = Kind::Tappable;
+    std::string text;               // what the element shows
+    std::weak_ptr<View> view;       // the view acted on (for a row: the table; an alert button: the alert)
+    std::shared_ptr<BarButtonItem> barItem;
+    IndexPath indexPath;            // rows and items
+    std::size_t index = 0;          // segment, tab, alert button, link
+};
+
+}  // namespace hv

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/StoryboardSegue.h"
+
+namespace hv {
+
+class ViewController;
+
+// The registry that stands in for storyboard files: each subsystem registers, under a
+// storyboard name, factories for the initial controller and for controllers by
+// identifier, and the segues between them. Screens then create each other by name.
+// An unknown storyboard or identifier is logged and yields null, never a crash.
+class Storyboard : public std::enable_shared_from_this<Storyboard> {
+public:
+    using Factory = std::function<std::shared_ptr<ViewController>()>;
+
+    static void registerStoryboard(const std::string& name, Factory initial,
+                                   std::map<std::string, Factory> controllers = {});
+    // `identifier` is given to the initial controller so that segues can start from it.
+    static void registerInitial(const std::string& name, Factory factory, std::string identifier = {});
+    static void registerController(const std::string& name, const std::string& identifier, Factory factory);
+    static void registerSegue(const std::string& name, const std::string& sourceIdentifier,
+                              const std::string& segueIdentifier, const std::string& destinationIdentifier,
+                              StoryboardSegue::Kind kind);
+    static bool exists(const std::string& name);
+    static void clearForTesting();
+
+    // Always gives an object, so that callers need no check: instantiating from a
+    // storyboard nobody registered logs and gives null.
+    static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name);
+
+    const std::string& name() const { return name_; }
+    std::shared_ptr<ViewController> instantiateInitialViewController();
+    std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier);
+
+    struct SegueTarget {
+        std::string destinationIdentifier;
+        StoryboardSegue::Kind kind;
+    };
+    std::optional<SegueTarget> segue(const std::string& sourceIdentifier, const std::string& segueIdentifier) const;
+
+    explicit Storyboard(std::string name) : name_(std::move(name)) {}
+
+private:
+    std::shared_ptr<ViewController> make(const Factory& factory, const std::string& identifier);
+    std::string name_;
+};
+
+}  // namespace hv

@@ -1,0 +1,215 @@
+#include "platform/ui/WebView.h"
+
+#include <gumbo.h>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/ScrollView.h"
+
+namespace hv {
+
+namespace {
+
+WebView::Loader& loader() {
+    static WebView::Loader l;
+    return l;
+}
+
+bool isBlock(GumboTag t) {
+    switch (t) {
+        case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
+        case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
+        case GUMBO_TAG_TABLE: case GUMBO_TAG_TR: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_HEADER:
+        case GUMBO_TAG_FOOTER: case GUMBO_TAG_NAV: case GUMBO_TAG_ASIDE: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE:
+        case GUMBO_TAG_HR: case GUMBO_TAG_FORM: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD:
+        case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_CENTER:
+        case GUMBO_TAG_BODY: case GUMBO_TAG_MAIN: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_CAPTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isHidden(GumboTag t) {
+    return t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE || t == GUMBO_TAG_HEAD || t == GUMBO_TAG_NOSCRIPT ||
+           t == GUMBO_TAG_TEMPLATE || t == GUMBO_TAG_TITLE;
+}
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Appends text with runs of white space turned into one space.
+void appendCollapsed(std::string& out, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        if (isSpace(static_cast<unsigned char>(*p))) {
+            if (!out.empty() && out.back() != ' ' && out.back() != '\n') out.push_back(' ');
+        } else {
+            out.push_back(*p);
+        }
+    }
+}
+
+void walk(const GumboNode* node, std::string& out, std::vector<WebView::Link>& links) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
+        appendCollapsed(out, node->v.text.text);
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
+    GumboTag tag = node->type == GUMBO_NODE_DOCUMENT ? GUMBO_TAG_UNKNOWN : node->v.element.tag;
+    if (node->type == GUMBO_NODE_ELEMENT && isHidden(tag)) return;
+    if (tag == GUMBO_TAG_BR) {
+        out.push_back('\n');
+        return;
+    }
+    bool block = isBlock(tag);
+    if (block) out.push_back('\n');
+    std::size_t start = out.size();
+    for (unsigned i = 0; i < children->length; ++i) walk(static_cast<const GumboNode*>(children->data[i]), out, links);
+    if (tag == GUMBO_TAG_A) {
+        if (const GumboAttribute* href = gumbo_get_attribute(&node->v.element.attributes, "href")) {
+            std::string text;
+            appendCollapsed(text, out.substr(start).c_str());
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+            while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.erase(text.begin());
+            for (auto& c : text)
+                if (c == '\n') c = ' ';
+            links.push_back({text, href->value});
+        }
+    }
+    if (block) out.push_back('\n');
+    else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) out.push_back(' ');
+}
+
+}  // namespace
+
+WebView::WebView() : WebView(Rect()) {}
+
+WebView::WebView(Rect frame) : View(frame) {
+    scrollView_ = std::make_shared<ScrollView>(Rect(0, 0, frame.width(), frame.height()));
+    addSubview(scrollView_);
+}
+
+WebView::~WebView() = default;
+
+void WebView::setLoader(Loader l) { loader() = std::move(l); }
+
+std::pair<std::string, std::vector<WebView::Link>> WebView::parse(const std::string& html) {
+    std::string raw;
+    std::vector<Link> links;
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    if (output) {
+        walk(output->document, raw, links);
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
+    // One line per block: trim each, collapse spaces, drop empty lines.
+    std::string text;
+    std::istringstream in(raw);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string clean;
+        appendCollapsed(clean, line.c_str());
+        while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+        if (clean.empty()) continue;
+        if (!text.empty()) text.push_back('\n');
+        text += clean;
+    }
+    return {text, links};
+}
+
+bool WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
+    std::string url = baseUrl.empty() ? "about:blank" : baseUrl;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other)) return false;
+    baseUrl_ = baseUrl;
+    startLoad(url, html);
+    return true;
+}
+
+bool WebView::loadRequest(const std::string& url) {
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other)) return false;
+    baseUrl_.clear();
+    startLoad(url, std::nullopt);
+    return true;
+}
+
+bool WebView::activateLink(std::size_t index) {
+    if (index >= links_.size() || !isActionable()) return false;
+    std::string target = resolve(links_[index].href);
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, target, WebNavigationType::LinkClicked)) return false;
+    baseUrl_.clear();
+    startLoad(target, std::nullopt);
+    return true;
+}
+
+void WebView::reload() {
+    if (url_.empty()) return;
+    if (!baseUrl_.empty() || url_ == "about:blank") startLoad(url_, html_);
+    else startLoad(url_, std::nullopt);
+}
+
+void WebView::stopLoading() {
+    ++generation_;  // a pending finish is dropped
+    loading_ = false;
+}
+
+void WebView::startLoad(const std::string& url, std::optional<std::string> html) {
+    url_ = url;
+    navigations_.push_back(url);
+    loading_ = true;
+    std::uint64_t gen = ++generation_;
+    if (auto d = delegate()) d->webViewDidStartLoad(*this);
+    std::weak_ptr<View> weak = weak_from_this();
+    auto deliver = [weak, gen](std::optional<std::string> page, std::string error) {
+        RunLoop::main().post([weak, gen, page = std::move(page), error = std::move(error)] {
+            if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->finish(gen, page, error);
+        });
+    };
+    if (html) deliver(std::move(html), {});
+    else if (loader()) loader()(url, deliver);
+    else deliver(std::string(), {});
+}
+
+void WebView::finish(std::uint64_t generation, std::optional<std::string> html, const std::string& error) {
+    if (generation != generation_) return;  // a newer load or a stop replaced this one
+    loading_ = false;
+    if (!html) {
+        if (auto d = delegate()) d->webViewDidFailLoad(*this, error);
+        return;
+    }
+    html_ = std::move(*html);
+    auto [text, links] = parse(html_);
+    text_ = std::move(text);
+    links_ = std::move(links);
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
+    scripts_.push_back(script);
+    return {};
+}
+
+std::string WebView::resolve(const std::string& href) const {
+    std::string base = !baseUrl_.empty() ? baseUrl_ : url_;
+    auto schemeEnd = href.find(':');
+    auto slash = href.find('/');
+    if (schemeEnd != std::string::npos && (slash == std::string::npos || schemeEnd < slash)) return href;  // absolute
+    auto baseScheme = base.find("://");
+    if (baseScheme == std::string::npos || href.empty()) return href;
+    if (href.rfind("//", 0) == 0) return base.substr(0, baseScheme + 1) + href;
+    auto hostEnd = base.find('/', baseScheme + 3);
+    std::string origin = hostEnd == std::string::npos ? base : base.substr(0, hostEnd);
+    if (href[0] == '/') return origin + href;
+    if (href[0] == '#' || href[0] == '?') {
+        auto cut = base.find(href[0] == '#' ? '#' : '?');
+        return (cut == std::string::npos ? base : base.substr(0, cut)) + href;
+    }
+    std::string dir = hostEnd == std::string::npos ? origin + "/" : base.substr(0, base.rfind('/') + 1);
+    return dir + href;
+}
+
+}  // namespace hv

@@ -1,0 +1,49 @@
+#include "sandbox/AccountBook.h"
+
+#include <openssl/crypto.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+
+namespace hv::sandbox {
+
+bool AccountBook::load(const std::filesystem::path& file) {
+    accounts_.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        HV_LOG("sandbox: no accounts file at " + file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = parseJson(text.str());
+    if (!parsed || !parsed->is_array()) {
+        HV_LOG("sandbox: accounts file " + file.string() + " is not a JSON list");
+        return false;
+    }
+    accounts_ = recordsFromJson<Account>(*parsed);
+    return true;
+}
+
+const Account* AccountBook::find(const std::string& userNo) const {
+    for (const auto& a : accounts_)
+        if (a.userNo == userNo) return &a;
+    return nullptr;
+}
+
+bool AccountBook::checkPassword(const std::string& userNo, const std::string& password) const {
+    const Account* a = find(userNo);
+    if (!a || a->passwordHash.empty()) return false;
+    std::string hash = hashPassword(a->salt, password);
+    return hash.size() == a->passwordHash.size() &&
+           CRYPTO_memcmp(hash.data(), a->passwordHash.data(), hash.size()) == 0;
+}
+
+std::string AccountBook::hashPassword(const std::string& salt, const std::string& password) {
+    return sha256Hex(salt + password);
+}
+
+}  // namespace hv::sandbox

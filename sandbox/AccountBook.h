@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Record.h"
+
+namespace hv::sandbox {
+
+// One demo account. The password is kept only as the lower-case hex SHA-256 of the
+// salt followed by the password; `user` is the record the server hands out for it
+// ("loginUserInfo").
+struct Account {
+    std::string userNo;
+    std::string empName;
+    std::string mobile;
+    std::string salt;
+    std::string passwordHash;
+    std::string ownToTestDept;
+    Json user;
+    HV_RECORD(Account, userNo, empName, mobile, salt, passwordHash, ownToTestDept, user)
+};
+
+// The demo accounts of "accounts.json" in the data folder: a JSON list of Account
+// objects. The demo password of every shipped account is "demo1234".
+class AccountBook {
+public:
+    // Reads the file; a missing or malformed file leaves the book empty (and says so
+    // in the log). Returns whether the file was read.
+    bool load(const std::filesystem::path& file);
+
+    const Account* find(const std::string& userNo) const;
+    bool checkPassword(const std::string& userNo, const std::string& password) const;
+    const std::vector<Account>& all() const { return accounts_; }
+
+    static std::string hashPassword(const std::string& salt, const std::string& password);
+
+private:
+    std::vector<Account> accounts_;
+};
+
+}  // namespace hv::sandbox

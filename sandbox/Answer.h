@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+namespace hv::sandbox {
+
+// What the sandbox sends back for one request.
+struct Answer {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+
+    static Answer json(const Json& value, int status = 200) {
+        return {status, "application/json", value.dump()};
+    }
+    // The campus server's error form: {"errormessage": text}.
+    static Answer error(int status, const std::string& message) {
+        return json(Json{{"errormessage", message}}, status);
+    }
+};
+
+}  // namespace hv::sandbox

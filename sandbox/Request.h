@@ -1,0 +1,32 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+namespace hv::sandbox {
+
+// One request as a handler sees it.
+struct Request {
+    std::string method;                           // "GET" or "POST"
+    std::string path;                             // without the leading slash: "vlhb/login/doLogin.action"
+    std::multimap<std::string, std::string> headers;  // names in lower case
+    std::multimap<std::string, std::string> params;   // query and form parameters
+    std::string body;
+    std::string userNo;  // the account of a valid "token" header, empty without one
+
+    // The body read as JSON; null when it is empty or not JSON.
+    Json json() const {
+        if (auto parsed = parseJson(body)) return *parsed;
+        return nullptr;
+    }
+    // A parameter from the JSON body, else from the query or form.
+    std::string param(const std::string& name) const {
+        Json j = json();
+        if (j.is_object() && j.contains(name)) return jsonAsText(j[name]);
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    }
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,193 @@
+#include "sandbox/Sandbox.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+
+#ifndef HV_SANDBOX_DEFAULT_DATA
+#define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
+#endif
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kExpired = "登錄已過期，請重新登錄！";
+
+std::string trimSlash(std::string path) {
+    while (!path.empty() && path.front() == '/') path.erase(path.begin());
+    return path;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool underContext(const std::string& path) {
+    return path.starts_with("vlhb/") || path.starts_with("kvt/");
+}
+
+}  // namespace
+
+Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
+    accounts_.load(data_.dir() / "accounts.json");
+    addBuiltInRoutes();
+}
+
+Sandbox::~Sandbox() { stop(); }
+
+std::filesystem::path Sandbox::defaultDataDir() {
+    if (const char* env = std::getenv("HV_SANDBOX_DATA"); env && *env) return env;
+    return HV_SANDBOX_DEFAULT_DATA;
+}
+
+bool Sandbox::groupNeedsLogin(const std::string& rawPath) {
+    static const std::array<const char*, 7> groups = {"au", "hr", "party", "grouponAu", "workflow",
+                                                      "hvAffix", "mobilejuri"};
+    std::string path = trimSlash(rawPath);
+    auto skip = [&path](const char* prefix) {
+        if (path.starts_with(prefix)) path.erase(0, std::char_traits<char>::length(prefix));
+    };
+    if (path.starts_with("vlhb/")) skip("vlhb/");
+    else if (path.starts_with("kvt/")) skip("kvt/");
+    else return false;
+    skip("kvt/");  // learning paths also live under the application server's context
+    auto slash = path.find('/');
+    if (slash == std::string::npos) return false;
+    std::string group = path.substr(0, slash);
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+std::string Sandbox::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void Sandbox::handle(const std::string& path, Handler handler, std::optional<bool> needsLogin) {
+    std::lock_guard lock(mutex_);
+    routes_[trimSlash(path)] = Route{std::move(handler), needsLogin};
+}
+
+std::string Sandbox::issueSession(const std::string& userNo) {
+    std::string bytes = randomBytes(20);
+    if (bytes.size() != 20) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += hex[b >> 4];
+        token += hex[b & 15];
+    }
+    std::lock_guard lock(mutex_);
+    sessions_[token] = userNo;
+    return token;
+}
+
+std::string Sandbox::sessionUser(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(token);
+    return it == sessions_.end() ? std::string() : it->second;
+}
+
+void Sandbox::addBuiltInRoutes() {
+    // The key the login screens encrypt passwords with.
+    handle("vlhb/login/queryPk.action", [this](const Request&) {
+        std::string pk = publicKeyBase64();
+        if (pk.empty()) return Answer::error(500, "no public key");
+        return Answer::json(Json{{"pk", pk}});
+    });
+    // The token check: the user of the session.
+    handle("vlhb/au/queryUser.action", [this](const Request& request) {
+        const Account* account = accounts_.find(request.userNo);
+        if (!account) return Answer::error(550, kExpired);
+        Json answer = {{"loginUserInfo", account->user}, {"ownToTestDept", account->ownToTestDept}};
+        return Answer::json(answer);
+    });
+}
+
+Answer Sandbox::dispatch(Request request) {
+    request.path = trimSlash(request.path);
+    if (!underContext(request.path) || !DataFolder::isSafePath(request.path))
+        return Answer::error(404, "no such path: /" + request.path);
+
+    std::optional<Route> route;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = routes_.find(request.path); it != routes_.end()) route = it->second;
+    }
+    DataFolder::Entry entry;
+    std::optional<bool> override;
+    if (route) {
+        override = route->needsLogin;
+    } else {
+        entry = data_.lookup(request.path);
+        if (entry.state == DataFolder::State::Missing)
+            return Answer::error(404, "no such path: /" + request.path);
+        if (entry.state == DataFolder::State::Broken) return entry.answer;
+        override = entry.login;
+    }
+
+    auto token = request.headers.find("token");
+    if (token != request.headers.end()) request.userNo = sessionUser(token->second);
+    bool needsLogin = override.value_or(groupNeedsLogin(request.path));
+    if (needsLogin && request.userNo.empty()) return Answer::error(550, kExpired);
+
+    return route ? route->handler(request) : entry.answer;
+}
+
+bool Sandbox::start(int port) {
+    if (isRunning()) return true;
+    server_ = std::make_unique<httplib::Server>();
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        Request request;
+        request.method = req.method;
+        request.path = req.path;
+        request.body = req.body;
+        for (const auto& [name, value] : req.headers) request.headers.emplace(lower(name), value);
+        for (const auto& [name, value] : req.params) request.params.emplace(name, value);
+        Answer answer = dispatch(std::move(request));
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    };
+    server_->Get(R"(/.*)", serve);
+    server_->Post(R"(/.*)", serve);
+    // One short line per request: no bodies, no query, no headers (tokens stay out).
+    server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        HV_LOG("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
+    });
+
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) port_ = 0;
+    } else {
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : 0;
+    }
+    if (port_ == 0) {
+        HV_LOG("sandbox: cannot listen on 127.0.0.1:" + std::to_string(port));
+        server_.reset();
+        return false;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([server = server_.get(), ended] {
+        server->listen_after_bind();
+        *ended = true;
+    });
+    // `stop` only reaches a server that is already accepting; wait until it is, so a
+    // start followed at once by a stop cannot leave the listening thread blocked.
+    while (!server_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return true;
+}
+
+void Sandbox::stop() {
+    if (!thread_.joinable()) return;
+    server_->stop();
+    thread_.join();
+    server_.reset();
+    port_ = 0;
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,99 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "sandbox/AccountBook.h"
+#include "sandbox/Answer.h"
+#include "sandbox/DataFolder.h"
+#include "sandbox/Request.h"
+#include "sandbox/RsaKeyPair.h"
+
+namespace httplib { class Server; }
+
+namespace hv::sandbox {
+
+// The stand-in campus server: HTTP on 127.0.0.1, run on its own thread, usable inside
+// a process (hv, tests) or as the program hv-sandbox.
+//
+// It answers GET and POST under the two context paths "/vlhb/" and "/kvt/":
+//   1. a C++ handler registered with `handle` for the exact path, else
+//   2. a data file (see DataFolder: "/vlhb/au/queryUser.action" is answered from
+//      "<data>/vlhb/au/queryUser.action.json"), else
+//   3. 404 with {"errormessage": ...}.
+// The data folder also holds "accounts.json" (AccountBook), which is outside both
+// context folders and so never served.
+//
+// Paths in the groups that need a login ("au/", "hr/", "party/", "grouponAu/",
+// "workflow/", "hvAffix/", "mobilejuri/"; the group is the first segment after the
+// context path, or after "kvt/" for learning paths under "/vlhb/") must carry a
+// "token" header naming a session issued in this run, else 550. Sessions live in
+// memory only: a restart ends them all, and the app then meets a 550 on its stored
+// token and logs in again.
+//
+// Handlers run on the server's threads, never on the app's main loop.
+class Sandbox {
+public:
+    using Handler = std::function<Answer(const Request&)>;
+
+    explicit Sandbox(std::filesystem::path dataDir = defaultDataDir());
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0 picks a free port). False when it cannot bind.
+    bool start(int port = 0);
+    void stop();
+    bool isRunning() const { return thread_.joinable(); }
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" (no trailing slash).
+    std::string origin() const;
+
+    // Registers the answer of an exact path such as "vlhb/login/doLogin.action" (a
+    // leading slash is ignored); a later registration of the same path replaces it.
+    // `needsLogin` overrides the group rule.
+    void handle(const std::string& path, Handler handler, std::optional<bool> needsLogin = std::nullopt);
+
+    // Starts a session for an account and returns its token (40 hex digits).
+    std::string issueSession(const std::string& userNo);
+    // The account of a session, empty when the token names none.
+    std::string sessionUser(const std::string& token) const;
+
+    std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
+    std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
+    const AccountBook& accounts() const { return accounts_; }
+    const std::filesystem::path& dataDir() const { return data_.dir(); }
+
+    // Whether a path (without the leading slash) is in a group that needs a login.
+    static bool groupNeedsLogin(const std::string& path);
+    // $HV_SANDBOX_DATA, else the source tree's sandbox/data.
+    static std::filesystem::path defaultDataDir();
+
+    // Answers one request (what the HTTP side calls; also handy to test routing).
+    Answer dispatch(Request request);
+
+private:
+    struct Route {
+        Handler handler;
+        std::optional<bool> needsLogin;
+    };
+    void addBuiltInRoutes();
+
+    DataFolder data_;
+    AccountBook accounts_;
+    RsaKeyPair keys_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, std::string> sessions_;  // token -> userNo
+};
+
+}  // namespace hv::sandbox

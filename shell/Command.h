@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace hv::shell {
+
+// One line of input, parsed. `target` is an element: a number of the last screen or
+// a visible text; `number` is a tab, alert button, picker row or similar index.
+struct Command {
+    enum class Kind {
+        Empty,    // blank line or comment
+        Invalid,  // unknown verb or bad arguments: `error` says which
+        Tap, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit
+    };
+    Kind kind = Kind::Empty;
+    std::string target;
+    std::string text;
+    int number = 0;
+    int component = 0;
+    double seconds = 0;
+    std::string error;
+};
+
+}  // namespace hv::shell

@@ -1,0 +1,132 @@
+#include "shell/CommandParser.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace hv::shell {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` keeps the remainder with its inner spacing.
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+    s = trim(s);
+    std::size_t end = 0;
+    while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
+    rest = trim(s.substr(end));
+    return s.substr(0, end);
+}
+
+bool toInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+Command invalid(std::string message) {
+    Command c;
+    c.kind = Command::Kind::Invalid;
+    c.error = std::move(message);
+    return c;
+}
+
+}  // namespace
+
+const char* CommandParser::helpText() {
+    return "commands:\n"
+           "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
+           "  type N TEXT         type TEXT into field N\n"
+           "  clear N             empty field N\n"
+           "  return N            press the return key in field N\n"
+           "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
+           "  swipe N             swipe-delete row N\n"
+           "  back                go back one screen\n"
+           "  tab N               select tab N (counted from 0)\n"
+           "  alert N|TITLE       press button N (counted from 0) or TITLE of the alert\n"
+           "  pull [N]            pull table N (default: the first) to refresh\n"
+           "  more [N]            scroll table N to its end to load more\n"
+           "  wait SECONDS        let the app run that long\n"
+           "  show                print the screen again\n"
+           "  help                this text\n"
+           "  quit                leave\n";
+}
+
+Command CommandParser::parse(std::string_view line) {
+    std::string_view rest;
+    std::string_view verb = firstWord(line, rest);
+    Command c;
+    if (verb.empty() || verb.front() == '#') return c;
+
+    auto needTarget = [&](Command::Kind kind, const char* usage) {
+        if (rest.empty()) return invalid(std::string("usage: ") + usage);
+        Command t;
+        t.kind = kind;
+        t.target = std::string(rest);
+        return t;
+    };
+    auto noArgs = [&](Command::Kind kind) {
+        if (!rest.empty()) return invalid("'" + std::string(verb) + "' takes no arguments");
+        Command t;
+        t.kind = kind;
+        return t;
+    };
+
+    if (verb == "tap") return needTarget(Command::Kind::Tap, "tap N|TEXT");
+    if (verb == "clear") return needTarget(Command::Kind::Clear, "clear N");
+    if (verb == "return") return needTarget(Command::Kind::Return, "return N");
+    if (verb == "swipe") return needTarget(Command::Kind::Swipe, "swipe N");
+    if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
+    if (verb == "back") return noArgs(Command::Kind::Back);
+    if (verb == "show") return noArgs(Command::Kind::Show);
+    if (verb == "help") return noArgs(Command::Kind::Help);
+    if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
+    if (verb == "pull" || verb == "more") {
+        c.kind = verb == "pull" ? Command::Kind::Pull : Command::Kind::More;
+        c.target = std::string(rest);
+        return c;
+    }
+    if (verb == "type") {
+        std::string_view text;
+        std::string_view target = firstWord(rest, text);
+        if (target.empty() || text.empty()) return invalid("usage: type N TEXT");
+        c.kind = Command::Kind::Type;
+        c.target = std::string(target);
+        c.text = std::string(text);
+        return c;
+    }
+    if (verb == "tab") {
+        if (!toInt(rest, c.number) || c.number < 0) return invalid("usage: tab N");
+        c.kind = Command::Kind::Tab;
+        return c;
+    }
+    if (verb == "pick") {
+        std::string_view after, afterRow;
+        std::string_view target = firstWord(rest, after);
+        std::string_view row = firstWord(after, afterRow);
+        if (target.empty() || !toInt(row, c.number) || c.number < 0 ||
+            (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
+            return invalid("usage: pick N ROW [COMPONENT]");
+        c.kind = Command::Kind::Pick;
+        c.target = std::string(target);
+        return c;
+    }
+    if (verb == "wait") {
+        std::string text(rest);
+        char* end = nullptr;
+        double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !std::isfinite(seconds) || seconds < 0) return invalid("usage: wait SECONDS");
+        c.kind = Command::Kind::Wait;
+        c.seconds = seconds;
+        return c;
+    }
+    return invalid("unknown command '" + std::string(verb) + "'");
+}
+
+}  // namespace hv::shell

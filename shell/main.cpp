@@ -1,0 +1,96 @@
+// hv: the campus client in a terminal. Without a server address it runs the stand-in
+// server inside the process on a free loopback port.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "sandbox/Sandbox.h"
+#include "shell/AppLaunch.h"
+#include "shell/Shell.h"
+
+namespace {
+
+int usage(std::ostream& out, int status) {
+    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out]\n"
+           "  --server URL   use this campus server (default: the built-in sandbox)\n"
+           "  --logged-out   with the sandbox, start without the demo user's session\n"
+           "  --home DIR     keep the app's files in DIR (sets HV_HOME)\n"
+           "  --script FILE  run the commands of FILE, printing each screen; '-' reads standard input\n"
+           "Without --script, commands come from the terminal, or from standard input when it is not one.\n";
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string server, home, script;
+    bool loggedOut = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return !into.empty();
+        };
+        if (arg == "--server") {
+            if (!value(server)) return usage(std::cerr, 2);
+        } else if (arg == "--home") {
+            if (!value(home)) return usage(std::cerr, 2);
+        } else if (arg == "--script") {
+            if (!value(script)) return usage(std::cerr, 2);
+        } else if (arg == "--logged-out") {
+            loggedOut = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return usage(std::cout, 0);
+        } else {
+            return usage(std::cerr, 2);
+        }
+    }
+    if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
+
+    hv::RunLoop::main().adoptCurrentThread();
+    std::unique_ptr<hv::sandbox::Sandbox> sandbox;
+    if (server.empty()) {
+        sandbox = std::make_unique<hv::sandbox::Sandbox>();
+        if (!sandbox->start(0)) {
+            std::cerr << "hv: the sandbox server could not start\n";
+            return 1;
+        }
+        server = sandbox->origin();
+        // The sandbox's sessions last one run: hand the app a fresh session of the
+        // first demo account, so the stored token checks out as a real one would.
+        auto& defaults = hv::UserDefaults::standard();
+        if (loggedOut || sandbox->accounts().all().empty()) {
+            defaults.removeObjectForKey("inNetToken");
+        } else {
+            defaults.setString("inNetToken", sandbox->issueSession(sandbox->accounts().all().front().userNo));
+        }
+        defaults.synchronize();
+    }
+    setenv("HV_SERVER", server.c_str(), 1);
+
+    hv::shell::launchApp();
+    hv::shell::Shell shell(std::cout, std::cerr);
+    int status;
+    if (!script.empty() && script != "-") {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "hv: cannot read " << script << "\n";
+            return 1;
+        }
+        status = shell.runScript(in);
+    } else if (!script.empty() || !isatty(STDIN_FILENO)) {
+        status = shell.runScript(std::cin);
+    } else {
+        status = shell.runInteractive();
+    }
+    if (sandbox) sandbox->stop();
+    return status;
+}

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using hv::test::FakeResponse;
+using hv::test::FakeServer;
+using hv::test::RecordedRequest;
+
+namespace {
+
+struct Outcome {
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+    bool onMainThread = false;
+    int calls = 0;
+};
+
+struct HttpClientTest : ::testing::Test {
+    FakeServer server;
+
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().adoptCurrentThread();
+    }
+
+    // Sends through the shared client and turns the main loop until a callback ran.
+    Outcome roundTrip(HttpRequest request) {
+        auto out = std::make_shared<Outcome>();
+        HttpClient::shared().send(
+            std::move(request),
+            [out](const HttpResponse& r) {
+                out->response = r;
+                out->onMainThread = RunLoop::main().isMainThread();
+                ++out->calls;
+            },
+            [out](const HttpError& e) {
+                out->error = e;
+                out->onMainThread = RunLoop::main().isMainThread();
+                ++out->calls;
+            });
+        RunLoop::main().runUntil([&] { return out->calls > 0; }, Seconds(10));
+        return *out;
+    }
+};
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, JsonPostArrivesInKeyOrderWithHeadersAndTheAnswerComesBackOnTheMainLoop) {
+    server.answer("POST", "/vlhb/hr/LeaveApply_queryLeavesByPage.action", 200,
+                  R"({"leaveApplyBList":[{"id":"7"}]})", "text/html; charset=UTF-8");
+    Json body;
+    body["pageSize"] = 10;
+    body["page"] = 1;
+    body["empName"] = "張三";
+    body["memo"] = nullptr;
+    auto request = HttpRequest::post(server.url("vlhb/hr/LeaveApply_queryLeavesByPage.action"));
+    request.setJsonBody(body).addHeader("x-requested-with", "XMLHttpRequest").addHeader("token", "t-123");
+
+    auto out = roundTrip(request);
+
+    ASSERT_TRUE(out.response) << (out.error ? out.error->description : "no callback");
+    EXPECT_TRUE(out.onMainThread);
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_EQ(out.response->status, 200);
+    EXPECT_EQ(out.response->contentType(), "text/html");
+    EXPECT_EQ(out.response->header("CONTENT-type"), "text/html; charset=UTF-8");
+    EXPECT_EQ(out.response->body, R"({"leaveApplyBList":[{"id":"7"}]})");
+    EXPECT_EQ(out.response->url, server.url("vlhb/hr/LeaveApply_queryLeavesByPage.action"));
+
+    auto got = server.lastRequest("/vlhb/hr/LeaveApply_queryLeavesByPage.action");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->method, "POST");
+    EXPECT_EQ(got->body, R"({"pageSize":10,"page":1,"empName":"張三","memo":null})");
+    EXPECT_EQ(got->header("Content-Type"), "application/json");
+    EXPECT_EQ(got->header("x-requested-with"), "XMLHttpRequest");
+    EXPECT_EQ(got->header("token"), "t-123");
+    EXPECT_FALSE(got->header("Expect"));
+    EXPECT_EQ(HttpClient::shared().inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, QueryAndFormValuesAreEncodedSoTheyArriveUnchanged) {
+    server.answer("GET", "/q", 200, "{}");
+    server.answer("POST", "/f", 200, "{}");
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"amp", "a&b=c"}, {"plus", "1+1 2"}, {"zh", "中文?#/"}, {"empty", ""}, {"safe", "A-z_0.9~"}};
+
+    auto get = HttpRequest::get(server.url("q?fixed=1"));
+    for (auto& [k, v] : values) get.addQuery(k, v);
+    ASSERT_TRUE(roundTrip(get).response);
+    auto form = HttpRequest::post(server.url("f"));
+    for (auto& [k, v] : values) form.addFormField(k, v);
+    ASSERT_TRUE(roundTrip(form).response);
+
+    auto q = server.lastRequest("/q");
+    auto f = server.lastRequest("/f");
+    ASSERT_TRUE(q && f);
+    EXPECT_EQ(q->query.at("fixed"), "1");
+    EXPECT_EQ(f->header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(f->body.substr(0, 31), "amp=a%26b%3Dc&plus=1%2B1%202&zh");
+    for (auto& [k, v] : values) {
+        EXPECT_EQ(q->query.at(k), v) << k;
+        EXPECT_EQ(f->form.at(k), v) << k;
+    }
+}
+
+TEST_F(HttpClientTest, MultipartCarriesTextFieldsAndFilesFromBytesAndFromDisk) {
+    test::TempHome home;
+    std::ofstream(home / "photo.jpg", std::ios::binary) << std::string("\xFF\xD8\x00jpeg", 7);
+    server.answer("POST", "/vlhb/hvAffix/upload.action", 200, "{}");
+    auto request = HttpRequest::post(server.url("vlhb/hvAffix/upload.action"));
+    request.addMultipartField("formNo", "LE001")
+        .addMultipartFile("file", "a.txt", "text/plain", std::string("hello"))
+        .addMultipartFile("img", "相片.jpg", "image/jpeg", home / "photo.jpg");
+
+    ASSERT_TRUE(roundTrip(request).response);
+
+    auto got = server.lastRequest("/vlhb/hvAffix/upload.action");
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->header("Content-Type")->starts_with("multipart/form-data; boundary="));
+    EXPECT_EQ(got->form.at("formNo"), "LE001");
+    ASSERT_EQ(got->files.size(), 2u);
+    std::map<std::string, RecordedRequest::File> files;
+    for (auto& f : got->files) files[f.name] = f;
+    EXPECT_EQ(files["file"].fileName, "a.txt");
+    EXPECT_EQ(files["file"].contentType, "text/plain");
+    EXPECT_EQ(files["file"].content, "hello");
+    EXPECT_EQ(files["img"].fileName, "相片.jpg");
+    EXPECT_EQ(files["img"].contentType, "image/jpeg");
+    EXPECT_EQ(files["img"].content, std::string("\xFF\xD8\x00jpeg", 7));
+}
+
+TEST_F(HttpClientTest, MultipartFileThatCannotBeReadFailsWithoutSending) {
+    auto request = HttpRequest::post(server.url("up"));
+    request.addMultipartFile("img", "x.jpg", "image/jpeg", std::filesystem::path("/nonexistent/x.jpg"));
+    auto out = roundTrip(request);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->kind, HttpError::Kind::File);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, StatusOutsideTwoHundredsReachesTheFailureBranchWithStatusAndBody) {
+    struct Case {
+        const char* path;
+        int status;
+        std::string body;
+    };
+    server.answer("POST", "/e550", 550, Json{{"errormessage", "請重新登錄"}});
+    server.answer("POST", "/e551", 551, "");
+    server.answer("POST", "/e500", 500, "<html>boom</html>", "text/html");
+    const Case cases[] = {
+        {"/e550", 550, R"({"errormessage":"請重新登錄"})"},
+        {"/e551", 551, ""},
+        {"/e500", 500, "<html>boom</html>"},
+        {"/unknown", 404, ""},
+    };
+    for (const auto& c : cases) {
+        auto out = roundTrip(HttpRequest::post(server.url(c.path)).setJsonBody(Json::object()));
+        ASSERT_TRUE(out.error) << c.path;
+        EXPECT_FALSE(out.response) << c.path;
+        EXPECT_TRUE(out.onMainThread);
+        EXPECT_EQ(out.error->kind, HttpError::Kind::Status) << c.path;
+        ASSERT_TRUE(out.error->response) << c.path;
+        EXPECT_EQ(out.error->status(), c.status) << c.path;
+        EXPECT_EQ(out.error->response->body, c.body) << c.path;
+    }
+}
+
+TEST_F(HttpClientTest, NoAnswerCasesCarryNoResponseAndEndInBoundedTime) {
+    int deadPort;
+    {
+        FakeServer gone;
+        deadPort = gone.port();
+    }
+    server.closeConnection("POST", "/closed");
+    server.noAnswer("POST", "/silent");
+    struct Case {
+        const char* name;
+        std::string url;
+        double defaultTotal;                // process-wide total timeout
+        std::optional<double> requestTotal; // the request's own, when set
+    };
+    const Case cases[] = {
+        {"closed", server.url("closed"), 30, std::nullopt},
+        {"refused", "http://127.0.0.1:" + std::to_string(deadPort) + "/x", 30, std::nullopt},
+        {"timeout set on the request", server.url("silent"), 30, 0.3},
+        {"timeout by default", server.url("silent"), 0.3, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        HttpClient::setDefaultTimeouts(Seconds(10), Seconds(c.defaultTotal));
+        auto request = HttpRequest::post(c.url).setJsonBody(Json{{"a", 1}});
+        if (c.requestTotal) request.totalTimeout = Seconds(*c.requestTotal);
+        auto started = std::chrono::steady_clock::now();
+        auto out = roundTrip(request);
+        auto took = std::chrono::steady_clock::now() - started;
+        ASSERT_TRUE(out.error) << c.name;
+        EXPECT_EQ(out.error->kind, HttpError::Kind::NoAnswer) << c.name;
+        EXPECT_FALSE(out.error->response) << c.name;
+        EXPECT_FALSE(out.error->description.empty()) << c.name;
+        EXPECT_LT(took, std::chrono::seconds(3)) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedToTheFinalUrl) {
+    server.answer("GET", "/old", [&](const RecordedRequest&) {
+        FakeResponse r;
+        r.status = 302;
+        r.headers = {{"Location", "/new"}};
+        return r;
+    });
+    server.answer("GET", "/new", 200, "moved", "text/plain");
+    auto out = roundTrip(HttpRequest::get(server.url("old")));
+    ASSERT_TRUE(out.response);
+    EXPECT_EQ(out.response->body, "moved");
+    EXPECT_EQ(out.response->url, server.url("new"));
+}
+
+TEST_F(HttpClientTest, InFlightCountsUntilCallbacksHaveRunIncludingFollowUps) {
+    server.answer("GET", "/a", 200, "{}", "application/json", Seconds(0.05));
+    server.answer("GET", "/b", 200, "{}");
+    auto& client = HttpClient::shared();
+    std::vector<std::string> order;
+    client.send(
+        HttpRequest::get(server.url("a")),
+        [&](const HttpResponse&) {
+            order.push_back("a");
+            client.send(HttpRequest::get(server.url("b")), [&](const HttpResponse&) { order.push_back("b"); }, {});
+        },
+        {});
+    EXPECT_EQ(client.inFlight(), 1u);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return client.inFlight() == 0; }, Seconds(10)));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
+    server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.2));
+    server.answer("GET", "/fast", 200, "{}");
+    auto& client = HttpClient::shared();
+    int calls = 0;
+    auto count = [&](const auto&) { ++calls; };
+
+    // Cancelled while the server still works on it.
+    auto slow = client.send(HttpRequest::get(server.url("slow")), count, count);
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.cancel(slow);
+    EXPECT_EQ(client.inFlight(), 0u);
+    // Cancelled after its answer was already posted to the main loop.
+    auto fast = client.send(HttpRequest::get(server.url("fast")), count, count);
+    ASSERT_TRUE(server.waitForRequests(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.cancel(fast);
+    client.cancel(fast);  // twice is harmless
+
+    RunLoop::main().runUntil([] { return false; }, Seconds(0.5));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, SendSyncOnTheMainThreadRunsNoOtherMainLoopTask) {
+    server.answer("POST", "/login/queryPk.action", 200, R"({"pk":"MIIB"})", "text/plain");
+    server.answer("POST", "/nau/queryTelByUserNo.action", 550, Json{{"errormessage", "無此用戶"}});
+    bool otherTaskRan = false;
+    RunLoop::main().post([&] { otherTaskRan = true; });
+
+    auto pk = HttpClient::shared().sendSync(
+        HttpRequest::post(server.url("login/queryPk.action")).addHeader("Content-Type", "application/x-www-form-urlencoded"));
+    auto tel = HttpClient::shared().sendSync(
+        HttpRequest::post(server.url("nau/queryTelByUserNo.action")).setRawBody("userNo=F123", "application/x-www-form-urlencoded"));
+
+    EXPECT_FALSE(otherTaskRan);
+    ASSERT_TRUE(pk.ok()) << pk.error->description;
+    EXPECT_EQ(pk.response->body, R"({"pk":"MIIB"})");
+    EXPECT_EQ(server.lastRequest("login/queryPk.action")->header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.lastRequest("login/queryPk.action")->body, "");
+    ASSERT_FALSE(tel.ok());
+    EXPECT_EQ(tel.error->kind, HttpError::Kind::Status);
+    EXPECT_EQ(tel.response->status, 550);
+    EXPECT_EQ(tel.error->response->body, R"({"errormessage":"無此用戶"})");
+    EXPECT_EQ(server.lastRequest("nau/queryTelByUserNo.action")->form.at("userNo"), "F123");
+    EXPECT_EQ(HttpClient::shared().inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess) {
+    test::TempHome home;
+    const auto dest = home / "courseware.pdf";
+    std::ofstream(dest) << "old copy";
+    server.answerOnce("GET", "/resources/download/c.pdf", 404, "not here", "text/plain");
+    server.answerOnce("GET", "/resources/download/c.pdf", 500, "broken", "text/plain");
+    server.answer("GET", "/resources/download/c.pdf", 200, std::string("%PDF\0new", 8), "application/pdf");
+    auto& client = HttpClient::shared();
+
+    auto fetch = [&] {
+        auto out = std::make_shared<Outcome>();
+        client.download(
+            HttpRequest::get(server.url("resources/download/c.pdf")), dest,
+            [out](const HttpResponse& r) { out->response = r; ++out->calls; },
+            [out](const HttpError& e) { out->error = e; ++out->calls; });
+        RunLoop::main().runUntil([&] { return out->calls > 0; }, Seconds(10));
+        return *out;
+    };
+    for (const char* body : {"not here", "broken"}) {
+        auto failed = fetch();
+        ASSERT_TRUE(failed.error);
+        EXPECT_EQ(failed.error->kind, HttpError::Kind::Status);
+        EXPECT_EQ(failed.error->response->body, body);
+        EXPECT_EQ(readFile(dest), "old copy");
+    }
+    auto ok = fetch();
+    ASSERT_TRUE(ok.response);
+    EXPECT_EQ(ok.response->status, 200);
+    EXPECT_EQ(readFile(dest), std::string("%PDF\0new", 8));
+    // Only the destination is left: no temporary file behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), {}), 1);
+
+    auto unwritable = std::make_shared<Outcome>();
+    client.download(HttpRequest::get(server.url("resources/download/c.pdf")), home / "missing" / "c.pdf", {},
+                    [unwritable](const HttpError& e) { unwritable->error = e; ++unwritable->calls; });
+    RunLoop::main().runUntil([&] { return unwritable->calls > 0; }, Seconds(10));
+    ASSERT_TRUE(unwritable->error);
+    EXPECT_EQ(unwritable->error->kind, HttpError::Kind::File);
+}
+
+TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {
+    server.noAnswer("GET", "/hang");
+    int calls = 0;
+    auto started = std::chrono::steady_clock::now();
+    {
+        HttpClient own;
+        own.send(HttpRequest::get(server.url("hang")), [&](const auto&) { ++calls; }, [&](const auto&) { ++calls; });
+        ASSERT_TRUE(server.waitForRequests(1));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(calls, 0);
+}

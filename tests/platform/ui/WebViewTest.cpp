@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/WebView.h"
+
+using namespace hv;
+
+namespace {
+
+const char* kPage = R"(<html><head><title>T</title><style>p{color:red}</style></head>
+<body><h1>通知  公告</h1>
+<p>第一段   文字 <a href="/nau/detail.action?id=7">詳情</a></p>
+<script>document.write("hidden")</script>
+<div>line<br>break</div><a href="https://other.example/x"> 外部 <b>連結</b> </a></body></html>)";
+
+struct Recorder : WebViewDelegate {
+    std::vector<std::string> asked;
+    std::vector<std::string> events;
+    bool allowLinks = true;
+    bool shouldStartLoadWithRequest(WebView&, const std::string& url, WebNavigationType type) override {
+        asked.push_back(url);
+        return type != WebNavigationType::LinkClicked || allowLinks;
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView&) override { events.push_back("finish"); }
+    void webViewDidFailLoad(WebView&, const std::string& e) override { events.push_back("fail " + e); }
+};
+
+struct WebViewTest : ::testing::Test {
+    ManualClockScope clock;
+    std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+    std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().adoptCurrentThread();
+        web->setDelegate(rec);
+    }
+    void TearDown() override {
+        WebView::setLoader({});
+        RunLoop::main().reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(WebViewTest, ShowsVisibleTextAndLinksButNeverScriptText) {
+    ASSERT_TRUE(web->loadHTMLString(kPage, "http://campus.example/vlhb/page.html"));
+    EXPECT_EQ(rec->events, std::vector<std::string>{"start"});
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(web->html(), kPage);
+    EXPECT_EQ(web->text(), "通知 公告\n第一段 文字 詳情\nline\nbreak\n外部 連結");
+    EXPECT_EQ(web->links(), (std::vector<WebView::Link>{{"詳情", "/nau/detail.action?id=7"},
+                                                        {"外部 連結", "https://other.example/x"}}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "");
+    EXPECT_EQ(web->evaluatedScripts(), std::vector<std::string>{"document.title"});
+}
+
+TEST_F(WebViewTest, DelegateDecidesEveryNavigationIncludingLinks) {
+    web->loadHTMLString(kPage, "http://campus.example/vlhb/page.html");
+    RunLoop::main().runUntilIdle();
+    rec->allowLinks = false;
+    EXPECT_FALSE(web->activateLink(0));
+    EXPECT_EQ(rec->asked.back(), "http://campus.example/nau/detail.action?id=7");
+    EXPECT_EQ(web->url(), "http://campus.example/vlhb/page.html");
+    EXPECT_FALSE(web->activateLink(9));
+
+    rec->allowLinks = true;
+    std::vector<std::string> fetched;
+    WebView::setLoader([&](const std::string& url, auto done) {
+        fetched.push_back(url);
+        done(std::string("<p>詳情頁</p>"), "");
+    });
+    EXPECT_TRUE(web->activateLink(0));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fetched, std::vector<std::string>{"http://campus.example/nau/detail.action?id=7"});
+    EXPECT_EQ(web->text(), "詳情頁");
+    EXPECT_EQ(web->navigations().size(), 2u);
+
+    WebView::setLoader([](const std::string&, auto done) { done(std::nullopt, "offline"); });
+    web->loadRequest("http://campus.example/down");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(rec->events.back(), "fail offline");
+    EXPECT_EQ(web->text(), "詳情頁");  // a failed load keeps the page shown
+}

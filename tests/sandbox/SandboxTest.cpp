@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "platform/core/Log.h"
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+struct SandboxTest : ::testing::Test {
+    test::TempHome home;
+    std::filesystem::path data = home / "data";
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    void write(const std::string& rel, const std::string& text) {
+        auto file = data / rel;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    void startServer() {
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(Sandbox::defaultDataDir() / "accounts.json", data / "accounts.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        sandbox = std::make_unique<Sandbox>(data);
+        ASSERT_TRUE(sandbox->start());
+        ASSERT_GT(sandbox->port(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    httplib::Result post(const std::string& path, const std::string& token = {}) {
+        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
+        if (!token.empty()) headers.emplace("token", token);
+        return client->Post(path.c_str(), headers, "{}", "application/json");
+    }
+};
+
+}  // namespace
+
+TEST_F(SandboxTest, AnswersFromDataFilesWithTheStatusTypeAndLoginTheyDeclare) {
+    write("vlhb/nau/hello.action.json", R"({"greeting": "你好", "n": 1})");
+    write("vlhb/nau/busy.action.json",
+          R"({"$answer": {"status": 551, "contentType": "text/html"}, "body": {"errormessage": "稍後再試"}})");
+    write("kvt/mobilejuri/page.htmx.json",
+          R"({"$answer": {"contentType": "text/html", "login": false}, "body": "<p>課件</p>"})");
+    write("vlhb/au/open.action.json", R"({"$answer": {"login": false}, "body": {"ok": true}})");
+    write("vlhb/au/private.action.json", R"({"secret": 1})");
+    startServer();
+
+    struct Case {
+        const char* method;
+        const char* path;
+        int status;
+        const char* contentType;
+        const char* body;
+    } cases[] = {
+        {"POST", "/vlhb/nau/hello.action", 200, "application/json", R"({"greeting":"你好","n":1})"},
+        {"GET", "/vlhb/nau/hello.action?x=1", 200, "application/json", R"({"greeting":"你好","n":1})"},
+        {"POST", "/vlhb/nau/busy.action", 551, "text/html", R"({"errormessage":"稍後再試"})"},
+        {"GET", "/kvt/mobilejuri/page.htmx", 200, "text/html", "<p>課件</p>"},
+        {"POST", "/vlhb/au/open.action", 200, "application/json", R"({"ok":true})"},
+        {"POST", "/vlhb/au/private.action", 550, "application/json", R"({"errormessage":"登錄已過期，請重新登錄！"})"},
+        {"POST", "/vlhb/nau/nothing.action", 404, "application/json", nullptr},
+        {"POST", "/other/nau/hello.action", 404, "application/json", nullptr},
+        // Nothing outside the two context folders is served, however the path is spelt.
+        {"GET", "/vlhb/%2e%2e/accounts", 404, "application/json", nullptr},
+        {"GET", "/vlhb/nau/../../accounts", 404, "application/json", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        auto res = std::string(c.method) == "GET" ? client->Get(c.path) : post(c.path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
+        if (c.body) EXPECT_EQ(res->body, c.body);
+        else EXPECT_TRUE(parseJson(res->body).value_or(Json()).contains("errormessage"));
+    }
+}
+
+TEST_F(SandboxTest, LoginGroupsAcceptOnlySessionsIssuedInThisRun) {
+    write("vlhb/hr/LeaveApply_queryLeavesByPage.action.json", R"({"leaveApplyBList": []})");
+    write("vlhb/kvt/mobilejuri/course.action.json", R"({"list": []})");
+    startServer();
+    std::string token = sandbox->issueSession("A0001");
+    EXPECT_EQ(token.size(), 40u);
+
+    for (const char* path : {"/vlhb/hr/LeaveApply_queryLeavesByPage.action", "/vlhb/kvt/mobilejuri/course.action"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(post(path)->status, 550);
+        EXPECT_EQ(post(path, "not-a-session")->status, 550);
+        EXPECT_EQ(post(path, token)->status, 200);
+    }
+
+    // The token check answers the account's user record.
+    auto res = post("/vlhb/au/queryUser.action", token);
+    ASSERT_EQ(res->status, 200);
+    Json answer = parseJson(res->body).value_or(Json());
+    EXPECT_EQ(answer["loginUserInfo"]["userNo"], "A0001");
+    EXPECT_TRUE(answer.contains("ownToTestDept"));
+    EXPECT_EQ(post("/vlhb/au/queryUser.action")->status, 550);
+
+    // A restarted server knows none of the old sessions.
+    Sandbox restarted(data);
+    ASSERT_TRUE(restarted.start());
+    httplib::Client again("127.0.0.1", restarted.port());
+    auto stale = again.Post("/vlhb/au/queryUser.action", {{"token", token}}, "", "application/json");
+    EXPECT_EQ(stale->status, 550);
+}
+
+TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {
+    write("vlhb/nau/broken.action.json", R"({"unfinished": )");
+    write("vlhb/nau/fine.action.json", R"([1, 2])");
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    Log::setSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    startServer();
+    std::string token = sandbox->issueSession("A0001");
+
+    auto broken = post("/vlhb/nau/broken.action", token);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 500);
+    auto fine = post("/vlhb/nau/fine.action");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+    EXPECT_EQ(fine->body, "[1,2]");
+    sandbox->stop();  // waits for the workers, so every log line is written
+    Log::setSink({});
+
+    bool namedTheFile = false;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        if (line.find("broken.action.json") != std::string::npos && line.find("not valid JSON") != std::string::npos)
+            namedTheFile = true;
+    }
+    EXPECT_TRUE(namedTheFile);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "sandbox: POST /vlhb/nau/broken.action 500"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "sandbox: POST /vlhb/nau/fine.action 200"), lines.end());
+}
+
+TEST_F(SandboxTest, HandlersTakePrecedenceAndSeeTheSessionUser) {
+    write("vlhb/au/whoami.action.json", R"({"from": "file"})");
+    startServer();
+    sandbox->handle("/vlhb/au/whoami.action", [](const Request& r) {
+        return Answer::json(Json{{"userNo", r.userNo}, {"page", r.param("page")}});
+    });
+    sandbox->handle("vlhb/login/doLogin.action", [](const Request& r) {
+        return Answer::json(Json{{"loginSuccess", false}, {"user", r.param("userNo")}});
+    });
+    std::string token = sandbox->issueSession("A0002");
+    auto res = client->Post("/vlhb/au/whoami.action", {{"token", token}}, R"({"page": 2})", "application/json");
+    EXPECT_EQ(res->body, R"({"userNo":"A0002","page":"2"})");
+    EXPECT_EQ(post("/vlhb/au/whoami.action")->status, 550);
+    auto login = client->Post("/vlhb/login/doLogin.action?userNo=A0001", "", "application/json");
+    EXPECT_EQ(login->body, R"({"loginSuccess":false,"user":"A0001"})");
+}
+
+TEST(SandboxAccounts, PasswordsAreCheckedAgainstSaltedHashes) {
+    Sandbox sandbox;  // the shipped data folder
+    ASSERT_FALSE(sandbox.accounts().all().empty());
+    const Account& first = sandbox.accounts().all().front();
+    EXPECT_EQ(first.passwordHash.size(), 64u);
+    EXPECT_TRUE(sandbox.accounts().checkPassword(first.userNo, "demo1234"));
+    EXPECT_FALSE(sandbox.accounts().checkPassword(first.userNo, "demo12345"));
+    EXPECT_FALSE(sandbox.accounts().checkPassword(first.userNo, ""));
+    EXPECT_FALSE(sandbox.accounts().checkPassword("nobody", "demo1234"));
+}
+
+TEST(SandboxLifecycle, StopRightAfterStartDoesNotHang) {
+    for (int i = 0; i < 20; ++i) {
+        Sandbox sandbox;
+        ASSERT_TRUE(sandbox.start());
+        sandbox.stop();
+        EXPECT_FALSE(sandbox.isRunning());
+    }
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "shell/CommandParser.h"
+
+using namespace hv::shell;
+using K = Command::Kind;
+
+TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
+    struct Case {
+        const char* line;
+        K kind;
+        std::string target;
+        std::string text;
+        int number;
+    } cases[] = {
+        {"tap 3", K::Tap, "3", "", 0},
+        {"  tap 登 錄  ", K::Tap, "登 錄", "", 0},
+        {"type 2 hello  world", K::Type, "2", "hello  world", 0},
+        {"pick 4 7 1", K::Pick, "4", "", 7},
+        {"tab 0", K::Tab, "", "", 0},
+        {"alert OK", K::Alert, "OK", "", 0},
+        {"pull", K::Pull, "", "", 0},
+        {"more 5", K::More, "5", "", 0},
+        {"# a comment", K::Empty, "", "", 0},
+        {"", K::Empty, "", "", 0},
+        {"back", K::Back, "", "", 0},
+        {"back 2", K::Invalid, "", "", 0},
+        {"type 2", K::Invalid, "", "", 0},
+        {"tab -1", K::Invalid, "", "", 0},
+        {"pick 4 x", K::Invalid, "", "", 0},
+        {"wait soon", K::Invalid, "", "", 0},
+        {"dance", K::Invalid, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Command cmd = CommandParser::parse(c.line);
+        EXPECT_EQ(cmd.kind, c.kind);
+        EXPECT_EQ(cmd.target, c.target);
+        EXPECT_EQ(cmd.text, c.text);
+        EXPECT_EQ(cmd.number, c.number);
+        EXPECT_EQ(cmd.error.empty(), c.kind != K::Invalid);
+    }
+    EXPECT_DOUBLE_EQ(CommandParser::parse("wait 1.5").seconds, 1.5);
+    EXPECT_EQ(CommandParser::parse("pick 4 7 1").component, 1);
+}
