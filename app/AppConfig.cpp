@@ -55,5 +55,20 @@ void AppConfig::reload() {
     c.wechatUrl = setting(file, "HV_WECHAT_URL", "wechatUrl");
     c.smsAppKey = setting(file, "HV_SMS_APP_KEY", "smsAppKey");
     c.smsAppSecret = setting(file, "HV_SMS_APP_SECRET", "smsAppSecret");
+    c.sharePlatformKey = setting(file, "HV_SHARE_PLATFORM_KEY", "sharePlatformKey");
+    c.qqAppId = setting(file, "HV_QQ_APP_ID", "qqAppId");
+    c.qqAppKey = setting(file, "HV_QQ_APP_KEY", "qqAppKey");
+    c.weiboAppKey = setting(file, "HV_WEIBO_APP_KEY", "weiboAppKey");
+    c.weiboAppSecret = setting(file, "HV_WEIBO_APP_SECRET", "weiboAppSecret");
+    c.weiboRedirectUri = setting(file, "HV_WEIBO_REDIRECT_URI", "weiboRedirectUri");
+    c.weatherUrl = setting(file, "HV_WEATHER_URL", "weatherUrl").value_or(c.server + "/vlhb/resources/web/weather/weather.html");
     c.appWebHost = setting(file, "HV_APP_WEB_HOST", "appWebHost").value_or(c.server);
+}
+
+std::string AppConfig::appWebAddress(const std::string& scheme, const std::string& path) const {
+    // The host is configured with or without a scheme; the caller's scheme wins.
+    std::string host = appWebHost;
+    if (auto at = host.find("://"); at != std::string::npos) host = host.substr(at + 3);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return scheme + "://" + host + path;
 }

@@ -24,6 +24,21 @@ public:
     std::optional<std::string> wechatUrl;          // HV_WECHAT_URL / "wechatUrl"
     std::optional<std::string> smsAppKey;          // HV_SMS_APP_KEY / "smsAppKey"
     std::optional<std::string> smsAppSecret;       // HV_SMS_APP_SECRET / "smsAppSecret"
+    // Keys of the sharing-platform registration: the kit's own key and the
+    // credentials of the platforms it drives (the chat ones above are shared).
+    std::optional<std::string> sharePlatformKey;   // HV_SHARE_PLATFORM_KEY / "sharePlatformKey"
+    std::optional<std::string> qqAppId;            // HV_QQ_APP_ID / "qqAppId"
+    std::optional<std::string> qqAppKey;           // HV_QQ_APP_KEY / "qqAppKey"
+    std::optional<std::string> weiboAppKey;        // HV_WEIBO_APP_KEY / "weiboAppKey"
+    std::optional<std::string> weiboAppSecret;     // HV_WEIBO_APP_SECRET / "weiboAppSecret"
+    std::optional<std::string> weiboRedirectUri;   // HV_WEIBO_REDIRECT_URI / "weiboRedirectUri"
+    // Start page of the weather screen (a public mobile weather page for the campus
+    // city). HV_WEATHER_URL / "weatherUrl"; without one, the campus server's own
+    // weather page ("<server>/vlhb/resources/web/weather/weather.html").
+    std::string weatherUrl;
     // Web host that distributes the app (download page, install manifest).
     std::string appWebHost;                        // HV_APP_WEB_HOST / "appWebHost"
+    // An address on that host with the given scheme ("https", "http"), e.g.
+    // appWebAddress("https", "/vlhb/appDownload.jsp").
+    std::string appWebAddress(const std::string& scheme, const std::string& path) const;
 };

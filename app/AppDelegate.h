@@ -12,6 +12,7 @@ class Reachability;
 class Window;
 class ViewController;
 }  // namespace hv
+class LLLockResultDelegate;
 
 // The application delegate and the one holder of app-wide configuration and session
 // state: the server's base URLs, the cache folders, the token's user-defaults key, the
@@ -68,7 +69,7 @@ public:
     void login();
     void updateReachabilityStatus(hv::Reachability& monitor);
     // Presents the gesture lock (0 check, 1 create, 2 modify) from the window's root.
-    void showLLLockViewController(int type, std::shared_ptr<void> lockDelegate);
+    void showLLLockViewController(int type, std::shared_ptr<LLLockResultDelegate> lockDelegate);
     // The device token as the server gets it: the bytes' description without "<" ">".
     static std::string deviceTokenText(const std::vector<std::uint8_t>& token);
     // Longest wait for the learning downloads to stop when going to the background.

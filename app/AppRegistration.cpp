@@ -20,5 +20,12 @@ void registerAppFrame() {
 
 void appRegisterAll() {
     // Subsystems first, so that the frame's plain tab roots fill only the gaps.
+    registerGestureLock();
+    registerHomeScreens();
+    registerAccountFormScreens();
+    registerLoginScreens();
+    registerPreferenceScreens();
+    registerMineScreens();
+    registerServiceScreens();
     registerAppFrame();
 }

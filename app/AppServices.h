@@ -8,6 +8,7 @@
 namespace hv {
 class ViewController;
 }
+class LLLockResultDelegate;
 
 // Seams between the app frame and services that other parts of the app own (the
 // version checker, the sharing registration, the learning downloads, the gesture
@@ -24,8 +25,9 @@ struct AppServices {
     std::function<void()> pauseAllDownloads;                // learning downloads
     std::function<int()> currentDownloadTaskNum;
     // Makes the gesture-lock screen for a mode (0 check, 1 create, 2 modify) reporting
-    // to `delegate` (an LLLockResultDelegate held weakly by the screen).
-    std::function<std::shared_ptr<hv::ViewController>(int type, std::shared_ptr<void> delegate)> makeLockViewController;
+    // to `delegate` (held weakly by the screen).
+    std::function<std::shared_ptr<hv::ViewController>(int type, std::shared_ptr<LLLockResultDelegate> delegate)>
+        makeLockViewController;
 
     // Calls `fn` when set, else logs that `what` is not available in this build.
     template <class F, class... A>

@@ -35,11 +35,51 @@ const Account* AccountBook::find(const std::string& userNo) const {
 }
 
 bool AccountBook::checkPassword(const std::string& userNo, const std::string& password) const {
+    std::lock_guard lock(mutex_);
     const Account* a = find(userNo);
     if (!a || a->passwordHash.empty()) return false;
     std::string hash = hashPassword(a->salt, password);
     return hash.size() == a->passwordHash.size() &&
            CRYPTO_memcmp(hash.data(), a->passwordHash.data(), hash.size()) == 0;
+}
+
+bool AccountBook::isRegistered(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    const Account* a = find(userNo);
+    return a && !a->passwordHash.empty();
+}
+
+bool AccountBook::enrol(const std::string& userNo, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a || !a->passwordHash.empty()) return false;
+    storePassword(*a, password);
+    return true;
+}
+
+bool AccountBook::setPassword(const std::string& userNo, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a || a->passwordHash.empty()) return false;
+    storePassword(*a, password);
+    return true;
+}
+
+Account* AccountBook::findMutable(const std::string& userNo) {
+    for (auto& a : accounts_)
+        if (a.userNo == userNo) return &a;
+    return nullptr;
+}
+
+void AccountBook::storePassword(Account& account, const std::string& password) {
+    static const char* hex = "0123456789abcdef";
+    std::string salt;
+    for (unsigned char b : randomBytes(8)) {
+        salt += hex[b >> 4];
+        salt += hex[b & 15];
+    }
+    account.salt = salt;
+    account.passwordHash = hashPassword(salt, password);
 }
 
 std::string AccountBook::hashPassword(const std::string& salt, const std::string& password) {

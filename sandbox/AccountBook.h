@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ struct Account {
 };
 
 // The demo accounts of "accounts.json" in the data folder: a JSON list of Account
-// objects. The demo password of every shipped account is "demo1234".
+// objects. The demo password of every shipped account is "demo1234". An entry with
+// no password hash is an employee who has not registered for the app yet.
+//
+// Registration and password reset change the passwords in memory only (a restart
+// brings back the file's); the list itself never grows, so `find` stays valid.
 class AccountBook {
 public:
     // Reads the file; a missing or malformed file leaves the book empty (and says so
@@ -31,11 +36,23 @@ public:
 
     const Account* find(const std::string& userNo) const;
     bool checkPassword(const std::string& userNo, const std::string& password) const;
+    // Whether the employee has an account (a password is set).
+    bool isRegistered(const std::string& userNo) const;
+    // Gives an unregistered employee an account with this password; false when the
+    // employee is unknown or already registered.
+    bool enrol(const std::string& userNo, const std::string& password);
+    // A new password for a registered employee; false when there is none.
+    bool setPassword(const std::string& userNo, const std::string& password);
     const std::vector<Account>& all() const { return accounts_; }
 
     static std::string hashPassword(const std::string& salt, const std::string& password);
 
 private:
+    Account* findMutable(const std::string& userNo);
+    void storePassword(Account& account, const std::string& password);
+
+    // Guards the salts and hashes, which change while the server runs.
+    mutable std::mutex mutex_;
     std::vector<Account> accounts_;
 };
 

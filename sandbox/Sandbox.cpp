@@ -10,6 +10,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
+#include "sandbox/LoginRoutes.h"
+#include "sandbox/AccountRoutes.h"
+#include "sandbox/FavoriteRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -94,6 +97,8 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 }
 
 void Sandbox::addBuiltInRoutes() {
+    addFavoriteRoutes(*this, data_.dir() / "favorites.json");
+    addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {
         std::string pk = publicKeyBase64();
@@ -107,6 +112,7 @@ void Sandbox::addBuiltInRoutes() {
         Json answer = {{"loginUserInfo", account->user}, {"ownToTestDept", account->ownToTestDept}};
         return Answer::json(answer);
     });
+    addLoginRoutes(*this);
 }
 
 Answer Sandbox::dispatch(Request request) {

@@ -67,6 +67,7 @@ public:
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
     const AccountBook& accounts() const { return accounts_; }
+    AccountBook& accounts() { return accounts_; }
     const std::filesystem::path& dataDir() const { return data_.dir(); }
 
     // Whether a path (without the leading slash) is in a group that needs a login.

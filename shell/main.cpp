@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         server = sandbox->origin();
+        // The sandbox plays the production server, so a new device is asked for an SMS
+        // code, and drives the stand-in SMS service (its keys are placeholders). Set
+        // HV_PRODUCTION_HOST to an empty value to log in without codes.
+        setenv("HV_PRODUCTION_HOST", "127.0.0.1", 0);
+        setenv("HV_SMS_APP_KEY", "sandbox", 0);
+        setenv("HV_SMS_APP_SECRET", "sandbox", 0);
         // The sandbox's sessions last one run: hand the app a fresh session of the
         // first demo account, so the stored token checks out as a real one would.
         auto& defaults = hv::UserDefaults::standard();

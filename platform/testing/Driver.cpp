@@ -220,7 +220,8 @@ ActionResult Driver::type(const Target& field, const std::string& text) {
     return typeInto(*e, text);
 }
 
-ActionResult Driver::clear(const Target& target) {
+ActionResult Driver::onTextInput(const Target& target,
+                                 const std::function<ActionResult(View&, const std::string& name)>& action) {
     ActionResult why;
     auto e = element(target, &why);
     if (!e) return why;
@@ -228,29 +229,30 @@ ActionResult Driver::clear(const Target& target) {
     if (!view || (e->kind != Kind::Field && e->kind != Kind::TextView))
         return ActionResult::failed(quoted(*e) + " is not a text field");
     if (!view->isActionable()) return unusable(*view, quoted(*e));
-    auto* field = dynamic_cast<TextField*>(view.get());
-    auto* area = dynamic_cast<TextView*>(view.get());
-    if (!(field ? field->isEditing() : area->isEditing())) view->tap();
-    const std::string& text = field ? field->text() : area->text();
-    if (text.empty()) return ActionResult::done();
-    Range all{0, Text::utf16Length(text)};
-    bool cleared = field ? (field->setSelectedRange(all), field->deleteBackward())
-                         : (area->setSelectedRange(all), area->deleteBackward());
-    if (!cleared) return ActionResult::failed(quoted(*e) + " kept its text");
-    return ActionResult::done();
+    return action(*view, quoted(*e));
+}
+
+ActionResult Driver::clear(const Target& target) {
+    return onTextInput(target, [](View& view, const std::string& name) {
+        auto* field = dynamic_cast<TextField*>(&view);
+        auto* area = dynamic_cast<TextView*>(&view);
+        if (!(field ? field->isEditing() : area->isEditing())) view.tap();
+        const std::string& text = field ? field->text() : area->text();
+        if (text.empty()) return ActionResult::done();
+        Range all{0, Text::utf16Length(text)};
+        bool cleared = field ? (field->setSelectedRange(all), field->deleteBackward())
+                             : (area->setSelectedRange(all), area->deleteBackward());
+        if (!cleared) return ActionResult::failed(name + " kept its text");
+        return ActionResult::done();
+    });
 }
 
 ActionResult Driver::pressReturn(const Target& target) {
-    ActionResult why;
-    auto e = element(target, &why);
-    if (!e) return why;
-    auto view = e->view.lock();
-    if (!view || (e->kind != Kind::Field && e->kind != Kind::TextView))
-        return ActionResult::failed(quoted(*e) + " is not a text field");
-    if (!view->isActionable()) return unusable(*view, quoted(*e));
-    if (auto* field = dynamic_cast<TextField*>(view.get())) field->pressReturn();
-    else dynamic_cast<TextView*>(view.get())->pressReturn();
-    return ActionResult::done();
+    return onTextInput(target, [](View& view, const std::string&) {
+        if (auto* field = dynamic_cast<TextField*>(&view)) field->pressReturn();
+        else dynamic_cast<TextView*>(&view)->pressReturn();
+        return ActionResult::done();
+    });
 }
 
 std::optional<ScreenElement> Driver::table(const Target& target, ActionResult* why) {
@@ -338,31 +340,25 @@ ActionResult Driver::selectTab(std::size_t index) {
     return ActionResult::failed("there is no tab " + std::to_string(index));
 }
 
-ActionResult Driver::pull(const Target& target) {
+ActionResult Driver::dragPastEnd(const Target& target, bool towardEnd) {
     ActionResult why;
     auto t = table(target, &why);
     if (!t) return why;
     auto view = t->view.lock();
     auto* scroll = dynamic_cast<ScrollView*>(view.get());
     if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
-    // A drag well past the top: refresh headers start refreshing on release.
-    double past = scroll->contentOffset().y - scroll->minContentOffset().y + kPullDistance;
-    if (!scroll->scrollByUser(0, -past)) return unusable(*scroll, quoted(*t));
+    double y = scroll->contentOffset().y;
+    double dy = towardEnd ? scroll->maxContentOffset().y - y + kPullDistance
+                          : -(y - scroll->minContentOffset().y + kPullDistance);
+    if (!scroll->scrollByUser(0, dy)) return unusable(*scroll, quoted(*t));
     return ActionResult::done();
 }
 
-ActionResult Driver::loadMore(const Target& target) {
-    ActionResult why;
-    auto t = table(target, &why);
-    if (!t) return why;
-    auto view = t->view.lock();
-    auto* scroll = dynamic_cast<ScrollView*>(view.get());
-    if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
-    // A drag to the end and a little beyond, where load-more footers start loading.
-    double past = scroll->maxContentOffset().y - scroll->contentOffset().y + kPullDistance;
-    if (!scroll->scrollByUser(0, past)) return unusable(*scroll, quoted(*t));
-    return ActionResult::done();
-}
+// A drag well past the top: refresh headers start refreshing on release.
+ActionResult Driver::pull(const Target& target) { return dragPastEnd(target, false); }
+
+// A drag to the end and a little beyond, where load-more footers start loading.
+ActionResult Driver::loadMore(const Target& target) { return dragPastEnd(target, true); }
 
 ActionResult Driver::alertButton(const std::function<bool(const ScreenElement&)>& match, const std::string& name) {
     render();

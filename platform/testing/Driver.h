@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,7 +94,13 @@ private:
     std::shared_ptr<Window> window() const;
     ActionResult act(const ScreenElement& e);
     ActionResult typeInto(const ScreenElement& e, const std::string& text);
+    // Runs `action` on the text field or text view `target` names when the user
+    // could use it; else says why not.
+    ActionResult onTextInput(const Target& target,
+                             const std::function<ActionResult(View&, const std::string& name)>& action);
     std::optional<ScreenElement> table(const Target& target, ActionResult* why);
+    // The user's drag of a table's content past its top, or past its end.
+    ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
     ActionResult alertButton(const std::function<bool(const ScreenElement&)>& match, const std::string& name);
 

@@ -101,6 +101,7 @@ public:
             navigationBar(*top);
             body(*top->view());
             above(*top->view());
+            toolbar(*top);
         } else {
             std::vector<Atom> atoms;
             for (const auto& sub : window_.subviews()) collect(*sub, atoms);
@@ -440,17 +441,7 @@ private:
             e.view = nav->view()->weak_from_this();
             left.push_back(tag(add(e)) + "< " + e.text);
         }
-        auto barItem = [this](const BarButtonItemPtr& b) {
-            ScreenElement e;
-            e.kind = Kind::BarButton;
-            e.barItem = b;
-            e.text = b->displayTitle();
-            if (e.text.empty() && b->customView()) {
-                if (auto* button = dynamic_cast<Button*>(b->customView().get())) e.text = buttonTitle(*button);
-            }
-            std::string text = e.text + (b->isEnabled() ? "" : " (disabled)");
-            return tag(add(e)) + text;
-        };
+        auto barItem = [this](const BarButtonItemPtr& b) { return barButton(b); };
         for (const auto& b : item.leftBarButtonItems()) left.push_back(barItem(b));
         std::string title = item.title().empty() ? top.title() : item.title();
         for (const auto& b : item.rightBarButtonItems()) right.push_back(barItem(b));
@@ -466,6 +457,32 @@ private:
             collect(*item.titleView(), atoms);
             renderAtoms(atoms, 0);
         }
+    }
+
+    std::string barButton(const BarButtonItemPtr& b) {
+        ScreenElement e;
+        e.kind = Kind::BarButton;
+        e.barItem = b;
+        e.text = b->displayTitle();
+        if (e.text.empty() && b->customView()) {
+            if (auto* button = dynamic_cast<Button*>(b->customView().get())) e.text = buttonTitle(*button);
+        }
+        std::string text = e.text + (b->isEnabled() ? "" : " (disabled)");
+        return tag(add(e)) + text;
+    }
+
+    // The navigation controller's toolbar, below the screen, while it is shown.
+    void toolbar(ViewController& top) {
+        NavigationController* nav = top.navigationController();
+        if (!nav || nav->isToolbarHidden() || top.toolbarItems().empty()) return;
+        std::string text = "__";
+        for (const auto& b : top.toolbarItems()) {
+            if (b->systemItem() == BarButtonItem::SystemItem::FlexibleSpace ||
+                b->systemItem() == BarButtonItem::SystemItem::FixedSpace)
+                continue;
+            text += " " + barButton(b);
+        }
+        line(0, text + " __");
     }
 
     void body(View& root) {

@@ -1,15 +1,11 @@
 #include "platform/ui/ActionSheet.h"
 
-#include <algorithm>
+#include "platform/ui/ShownModals.h"
 
 namespace hv {
+
 namespace {
-
-std::vector<std::shared_ptr<ActionSheet>>& shown() {
-    static std::vector<std::shared_ptr<ActionSheet>> sheets;
-    return sheets;
-}
-
+using Shown = ShownModals<ActionSheet>;
 }  // namespace
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
@@ -54,37 +50,17 @@ int ActionSheet::firstOtherButtonIndex() const {
 
 void ActionSheet::showInView(const ViewPtr& view) {
     shownIn_ = view;
-    auto self = std::static_pointer_cast<ActionSheet>(shared_from_this());
-    auto& list = shown();
-    if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
-    setHidden(false);
+    Shown::show(*this);
 }
 
-bool ActionSheet::isVisible() const {
-    auto& list = shown();
-    return std::any_of(list.begin(), list.end(), [&](auto& s) { return s.get() == this; });
-}
+bool ActionSheet::isVisible() const { return Shown::isShown(*this); }
 
-bool ActionSheet::tapButtonAtIndex(int index) {
-    if (!isVisible() || index < 0 || index >= numberOfButtons()) return false;
-    auto keep = shared_from_this();
-    if (auto d = delegate_.lock()) d->clickedButtonAtIndex(*this, index);
-    if (onClick) onClick(*this, index);
-    dismissWithClickedButtonIndex(index, true);
-    return true;
-}
+bool ActionSheet::tapButtonAtIndex(int index) { return Shown::tapButton(*this, index); }
 
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
-    if (!isVisible()) return;
-    auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
-    if (auto d = delegate_.lock()) d->willDismissWithButtonIndex(*this, index);
-    std::erase(shown(), keep);
-    setHidden(true);
-    if (auto d = delegate_.lock()) d->didDismissWithButtonIndex(*this, index);
-}
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool) { Shown::dismiss(*this, index); }
 
-std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return shown(); }
+std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return Shown::all(); }
 
-void ActionSheet::dismissAllForTesting() { shown().clear(); }
+void ActionSheet::dismissAllForTesting() { Shown::clear(); }
 
 }  // namespace hv

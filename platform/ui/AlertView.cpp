@@ -1,17 +1,12 @@
 #include "platform/ui/AlertView.h"
 
-#include <algorithm>
-
+#include "platform/ui/ShownModals.h"
 #include "platform/ui/TextField.h"
 
 namespace hv {
+
 namespace {
-
-std::vector<std::shared_ptr<AlertView>>& shown() {
-    static std::vector<std::shared_ptr<AlertView>> alerts;
-    return alerts;
-}
-
+using Shown = ShownModals<AlertView>;
 }  // namespace
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
@@ -69,39 +64,16 @@ std::shared_ptr<TextField> AlertView::textFieldAtIndex(std::size_t index) const 
     return index < fields_.size() ? fields_[index] : nullptr;
 }
 
-void AlertView::show() {
-    auto self = std::static_pointer_cast<AlertView>(shared_from_this());
-    auto& list = shown();
-    if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
-    setHidden(false);
-}
+void AlertView::show() { Shown::show(*this); }
 
-bool AlertView::isVisible() const {
-    auto& list = shown();
-    return std::any_of(list.begin(), list.end(), [&](auto& a) { return a.get() == this; });
-}
+bool AlertView::isVisible() const { return Shown::isShown(*this); }
 
-bool AlertView::tapButtonAtIndex(int index) {
-    if (!isVisible() || index < 0 || index >= numberOfButtons()) return false;
-    auto keep = shared_from_this();
-    if (auto d = delegate_.lock()) d->clickedButtonAtIndex(*this, index);
-    if (onClick) onClick(*this, index);
-    dismissWithClickedButtonIndex(index, true);
-    return true;
-}
+bool AlertView::tapButtonAtIndex(int index) { return Shown::tapButton(*this, index); }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
-    if (!isVisible()) return;
-    auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
-    if (auto d = delegate_.lock()) d->willDismissWithButtonIndex(*this, index);
-    std::erase(shown(), keep);
-    setHidden(true);
-    endEditing(true);
-    if (auto d = delegate_.lock()) d->didDismissWithButtonIndex(*this, index);
-}
+void AlertView::dismissWithClickedButtonIndex(int index, bool) { Shown::dismiss(*this, index); }
 
-std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return shown(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return Shown::all(); }
 
-void AlertView::dismissAllForTesting() { shown().clear(); }
+void AlertView::dismissAllForTesting() { Shown::clear(); }
 
 }  // namespace hv

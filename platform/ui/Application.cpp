@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Storyboard.h"
@@ -94,6 +95,13 @@ void Application::enterBackground() {
     if (state_ == State::Background) return;
     state_ = State::Background;
     if (delegate_) delegate_->didEnterBackground(*this);
+    NotificationCenter::defaultCenter().post(kApplicationDidEnterBackgroundNotification, this);
+}
+
+void Application::cancelLocalNotification(const LocalNotification& n) {
+    std::erase_if(scheduled_, [&](const LocalNotification& s) {
+        return s.alertBody == n.alertBody && s.alertAction == n.alertAction;
+    });
 }
 
 void Application::enterForeground() {

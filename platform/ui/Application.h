@@ -14,6 +14,10 @@ namespace hv {
 
 class Window;
 
+// Posted (object: the application) after the delegate heard that the app entered
+// the background.
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+
 // The running app: its windows, its delegate and the system services the app calls
 // (remote-notification registration, opening URLs, the icon badge, local
 // notifications). There is nothing behind the services here: calls are recorded so
@@ -58,6 +62,8 @@ public:
 
     void scheduleLocalNotification(LocalNotification n) { scheduled_.push_back(std::move(n)); }
     void cancelAllLocalNotifications() { scheduled_.clear(); }
+    // Cancels the scheduled notifications that say the same (body and action).
+    void cancelLocalNotification(const LocalNotification& n);
     const std::vector<LocalNotification>& scheduledLocalNotifications() const { return scheduled_; }
 
     enum class StatusBarStyle { Default, LightContent };

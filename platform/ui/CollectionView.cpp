@@ -24,39 +24,34 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> d) {
 }
 
 void CollectionView::registerCellFactory(const std::string& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    cells_.registerFactory(identifier, std::move(factory));
 }
 
 void CollectionView::registerNib(const std::string& nibName, const std::string& identifier) {
-    factories_[identifier] = [nibName] {
+    cells_.registerFactory(identifier, [nibName] {
         return std::dynamic_pointer_cast<CollectionViewCell>(NibRegistry::instantiate(nibName));
-    };
+    });
 }
 
 CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier, IndexPath) {
-    auto& pooled = pool_[identifier];
-    if (!pooled.empty()) {
-        auto cell = pooled.back();
-        pooled.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto it = factories_.find(identifier);
-    if (it == factories_.end()) {
+    auto cell = cells_.dequeue(identifier);
+    if (!cell && !cells_.hasFactory(identifier))
         HV_LOG("could not dequeue a view with identifier " + identifier +
                " - must register a nib or a class for the identifier");
-        return nullptr;
-    }
-    auto cell = it->second();
-    if (cell && cell->reuseIdentifier().empty()) cell->setReuseIdentifier(identifier);
     return cell;
 }
 
-void CollectionView::recycle(CollectionViewCellPtr cell) {
-    if (!cell) return;
-    cell->removeFromSuperview();
-    cell->setSelected(false);
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(std::move(cell));
+CollectionViewCellPtr CollectionView::makeCell(IndexPath path) {
+    auto ds = dataSource();
+    CollectionViewCellPtr cell = ds ? ds->cellForItemAtIndexPath(*this, path) : nullptr;
+    if (!cell) {
+        // The platform would stop here; an empty item keeps the screen usable.
+        std::ostringstream msg;
+        msg << "UICollectionView dataSource returned no cell for section " << path.section << " item " << path.row;
+        HV_LOG(msg.str());
+        cell = std::make_shared<CollectionViewCell>();
+    }
+    return cell;
 }
 
 void CollectionView::computeLayout() {
@@ -102,9 +97,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p) const 
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const {
-    for (auto& [path, c] : visible_)
-        if (c.get() == cell) return path;
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
@@ -119,53 +112,15 @@ std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
     return out;
 }
 
-std::vector<CollectionViewCellPtr> CollectionView::visibleCells() const {
-    std::vector<CollectionViewCellPtr> out;
-    for (auto& [path, cell] : visible_) out.push_back(cell);
-    return out;
-}
+std::vector<CollectionViewCellPtr> CollectionView::visibleCells() const { return cells_.cells(); }
 
-CollectionViewCellPtr CollectionView::cellForItemAtIndexPath(IndexPath path) const {
-    auto it = visible_.find(path);
-    return it == visible_.end() ? nullptr : it->second;
-}
+CollectionViewCellPtr CollectionView::cellForItemAtIndexPath(IndexPath path) const { return cells_.cellAt(path); }
 
 void CollectionView::updateVisibleCells(bool rebuildAll) {
-    if (updating_) return;
-    updating_ = true;
-    auto keep = weak_from_this().lock();
-    auto wanted = indexPathsForVisibleItems();
-    std::set<IndexPath> wantedSet(wanted.begin(), wanted.end());
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (rebuildAll || !wantedSet.count(it->first)) {
-            recycle(it->second);
-            it = visible_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto ds = dataSource();
-    for (auto& path : wanted) {
-        auto& slot = visible_[path];
-        bool fresh = !slot;
-        if (fresh) {
-            slot = ds ? ds->cellForItemAtIndexPath(*this, path) : nullptr;
-            if (!slot) {
-                std::ostringstream msg;
-                msg << "UICollectionView dataSource returned no cell for section " << path.section << " item " << path.row;
-                HV_LOG(msg.str());
-                slot = std::make_shared<CollectionViewCell>();
-            }
-        }
-        auto cell = slot;
-        cell->setFrame(frameForItemAtIndexPath(path));
-        cell->layoutIfNeeded();
-        if (fresh) {
-            if (cell->superview() != this) addSubview(cell);
-            cell->setSelected(selected_.count(path) != 0);
-        }
-    }
-    updating_ = false;
+    cells_.update(
+        *this, indexPathsForVisibleItems(), rebuildAll, [this](IndexPath p) { return makeCell(p); },
+        [this](IndexPath p) { return frameForItemAtIndexPath(p); },
+        [this](CollectionViewCell& cell, IndexPath path) { cell.setSelected(selected_.count(path) != 0); });
 }
 
 void CollectionView::reloadData() {
@@ -189,7 +144,7 @@ void CollectionView::selectItemAtIndexPath(IndexPath path, bool) {
     if (!validItem(path)) return;
     if (!allowsMultipleSelection_) selected_.clear();
     selected_.insert(path);
-    for (auto& [p, cell] : visible_) cell->setSelected(selected_.count(p) != 0);
+    for (auto& [p, cell] : cells_.visible()) cell->setSelected(selected_.count(p) != 0);
 }
 
 void CollectionView::deselectItemAtIndexPath(IndexPath path, bool) {

@@ -11,6 +11,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleCellCache.h"
 
 namespace hv {
 
@@ -92,17 +93,15 @@ private:
     bool validItem(IndexPath p) const;
     void computeLayout();
     void updateVisibleCells(bool rebuildAll);
-    void recycle(CollectionViewCellPtr cell);
+    CollectionViewCellPtr makeCell(IndexPath path);
 
     CollectionViewFlowLayout layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
-    std::map<std::string, CellFactory> factories_;
-    std::map<std::string, std::vector<CollectionViewCellPtr>> pool_;
+    VisibleCellCache<CollectionViewCell> cells_;
     std::vector<std::vector<Rect>> frames_;
-    std::map<IndexPath, CollectionViewCellPtr> visible_;
     std::set<IndexPath> selected_;
-    bool allowsSelection_ = true, allowsMultipleSelection_ = false, loaded_ = false, updating_ = false;
+    bool allowsSelection_ = true, allowsMultipleSelection_ = false, loaded_ = false;
 };
 
 }  // namespace hv

@@ -38,6 +38,21 @@ public:
 
 protected:
     RefreshControl(double height, std::map<RefreshState, std::string> defaultTitles);
+    // The subclasses' `attach` and `of`: a new control of kind C with the callback,
+    // attached; and the one of kind C among the scroll view's own subviews.
+    template <class C>
+    static std::shared_ptr<C> attachNew(const std::shared_ptr<ScrollView>& sv, std::function<void()> block) {
+        auto control = std::make_shared<C>();
+        control->refreshingBlock = std::move(block);
+        control->attachTo(sv);
+        return control;
+    }
+    template <class C>
+    static std::shared_ptr<C> attachedTo(const View& sv) {
+        for (auto& sub : sv.subviews())
+            if (auto c = std::dynamic_pointer_cast<C>(sub)) return c;
+        return nullptr;
+    }
     void setState(RefreshState s) { state_ = s; }
     virtual void scrollViewDidChange(ScrollView& sv, ScrollEvent event) {}
     virtual void placeIn(ScrollView& sv) = 0;

@@ -11,17 +11,10 @@ RefreshFooter::RefreshFooter()
 
 std::shared_ptr<RefreshFooter> RefreshFooter::attach(const std::shared_ptr<ScrollView>& sv,
                                                      std::function<void()> block) {
-    auto footer = std::make_shared<RefreshFooter>();
-    footer->refreshingBlock = std::move(block);
-    footer->attachTo(sv);
-    return footer;
+    return attachNew<RefreshFooter>(sv, std::move(block));
 }
 
-std::shared_ptr<RefreshFooter> RefreshFooter::of(const ScrollView& sv) {
-    for (auto& sub : sv.subviews())
-        if (auto f = std::dynamic_pointer_cast<RefreshFooter>(sub)) return f;
-    return nullptr;
-}
+std::shared_ptr<RefreshFooter> RefreshFooter::of(const ScrollView& sv) { return attachedTo<RefreshFooter>(sv); }
 
 bool RefreshFooter::scrollToEndByUser() {
     if (!canLoad()) return false;

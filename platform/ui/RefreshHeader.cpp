@@ -11,17 +11,10 @@ RefreshHeader::RefreshHeader()
 
 std::shared_ptr<RefreshHeader> RefreshHeader::attach(const std::shared_ptr<ScrollView>& sv,
                                                      std::function<void()> block) {
-    auto header = std::make_shared<RefreshHeader>();
-    header->refreshingBlock = std::move(block);
-    header->attachTo(sv);
-    return header;
+    return attachNew<RefreshHeader>(sv, std::move(block));
 }
 
-std::shared_ptr<RefreshHeader> RefreshHeader::of(const ScrollView& sv) {
-    for (auto& sub : sv.subviews())
-        if (auto h = std::dynamic_pointer_cast<RefreshHeader>(sub)) return h;
-    return nullptr;
-}
+std::shared_ptr<RefreshHeader> RefreshHeader::of(const ScrollView& sv) { return attachedTo<RefreshHeader>(sv); }
 
 const std::vector<std::string>& RefreshHeader::images(RefreshState state) const {
     static const std::vector<std::string> none;

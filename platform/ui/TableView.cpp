@@ -25,33 +25,17 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> d) {
 // ---- Cells and reuse ----
 
 void TableView::registerCellFactory(const std::string& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    cells_.registerFactory(identifier, std::move(factory));
 }
 
 void TableView::registerNib(const std::string& nibName, const std::string& identifier) {
-    factories_[identifier] = [nibName] { return std::dynamic_pointer_cast<TableViewCell>(NibRegistry::instantiate(nibName)); };
+    cells_.registerFactory(identifier, [nibName] {
+        return std::dynamic_pointer_cast<TableViewCell>(NibRegistry::instantiate(nibName));
+    });
 }
 
 TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    auto& pooled = pool_[identifier];
-    if (!pooled.empty()) {
-        auto cell = pooled.back();
-        pooled.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto it = factories_.find(identifier);
-    if (it == factories_.end()) return nullptr;
-    auto cell = it->second();
-    if (cell && cell->reuseIdentifier().empty()) cell->setReuseIdentifier(identifier);
-    return cell;
-}
-
-void TableView::recycle(TableViewCellPtr cell) {
-    if (!cell) return;
-    cell->removeFromSuperview();
-    cell->setSelected(false);
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(std::move(cell));
+    return cells_.dequeue(identifier);
 }
 
 TableViewCellPtr TableView::makeCell(IndexPath path) {
@@ -170,9 +154,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
-    for (auto& [path, c] : visible_)
-        if (c.get() == cell) return path;
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
@@ -186,48 +168,21 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     return out;
 }
 
-std::vector<TableViewCellPtr> TableView::visibleCells() const {
-    std::vector<TableViewCellPtr> out;
-    for (auto& [path, cell] : visible_) out.push_back(cell);  // map order is row order
-    return out;
-}
+std::vector<TableViewCellPtr> TableView::visibleCells() const { return cells_.cells(); }
 
-TableViewCellPtr TableView::cellForRowAtIndexPath(IndexPath path) const {
-    auto it = visible_.find(path);
-    return it == visible_.end() ? nullptr : it->second;
-}
+TableViewCellPtr TableView::cellForRowAtIndexPath(IndexPath path) const { return cells_.cellAt(path); }
 
 void TableView::updateVisibleCells(bool rebuildAll) {
-    if (updating_) return;
-    updating_ = true;
-    auto keep = weak_from_this().lock();
-    auto wanted = indexPathsForVisibleRows();
-    std::set<IndexPath> wantedSet(wanted.begin(), wanted.end());
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (rebuildAll || !wantedSet.count(it->first)) {
-            recycle(it->second);
-            it = visible_.erase(it);
-        } else {
-            ++it;
-        }
-    }
     auto d = delegate();
-    for (auto& path : wanted) {
-        auto& slot = visible_[path];
-        bool fresh = !slot;
-        if (fresh) slot = makeCell(path);
-        auto cell = slot;
-        cell->setFrame(rectForRowAtIndexPath(path));
-        cell->layoutIfNeeded();
-        if (fresh) {
-            if (cell->superview() != this) addSubview(cell);
-            cell->setEditing(editing_);
-            cell->setSelected(selected_.count(path) != 0);
-            if (d) d->willDisplayCell(*this, *cell, path);
-        }
-    }
-    if (backgroundView_) backgroundView_->setFrame(bounds());
-    updating_ = false;
+    bool updated = cells_.update(
+        *this, indexPathsForVisibleRows(), rebuildAll, [this](IndexPath p) { return makeCell(p); },
+        [this](IndexPath p) { return rectForRowAtIndexPath(p); },
+        [&](TableViewCell& cell, IndexPath path) {
+            cell.setEditing(editing_);
+            cell.setSelected(selected_.count(path) != 0);
+            if (d) d->willDisplayCell(*this, cell, path);
+        });
+    if (updated && backgroundView_) backgroundView_->setFrame(bounds());
 }
 
 void TableView::placeSectionViews() {
@@ -271,11 +226,7 @@ void TableView::reloadData() {
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
     if (!loaded_) return reloadData();
-    for (auto& p : paths)
-        if (auto it = visible_.find(p); it != visible_.end()) {
-            recycle(it->second);
-            visible_.erase(it);
-        }
+    for (auto& p : paths) cells_.recycleAt(p);
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         auto info = measureSection(s, sections_[s].rowHeights.size());
         if (sections_[s].headerView && sections_[s].headerView != info.headerView) sections_[s].headerView->removeFromSuperview();
@@ -307,7 +258,7 @@ void TableView::shiftSelection(IndexPath from, int delta) {
     selected_ = std::move(next);
 }
 
-bool TableView::updateRows(const std::vector<IndexPath>& paths, int delta) {
+bool TableView::updateRows(const std::vector<IndexPath>& deletes, const std::vector<IndexPath>& inserts) {
     auto keep = weak_from_this().lock();
     if (!loaded_) {
         reloadData();
@@ -316,17 +267,19 @@ bool TableView::updateRows(const std::vector<IndexPath>& paths, int delta) {
     auto ds = dataSource();
     std::vector<long> expected;
     for (auto& s : sections_) expected.push_back(long(s.rowHeights.size()));
-    const char* verb = delta > 0 ? "insert" : "delete";
-    for (auto& p : paths) {
-        if (p.section >= expected.size()) {
-            std::ostringstream msg;
-            msg << "Invalid update: attempt to " << verb << " row " << p.row << " in section " << p.section
-                << ", but there are only " << expected.size() << " sections";
-            HV_LOG(msg.str());
-            reloadData();
-            return false;
+    for (auto [paths, delta] : {std::pair{&deletes, -1}, std::pair{&inserts, +1}}) {
+        const char* verb = delta > 0 ? "insert" : "delete";
+        for (auto& p : *paths) {
+            if (p.section >= expected.size()) {
+                std::ostringstream msg;
+                msg << "Invalid update: attempt to " << verb << " row " << p.row << " in section " << p.section
+                    << ", but there are only " << expected.size() << " sections";
+                HV_LOG(msg.str());
+                reloadData();
+                return false;
+            }
+            expected[p.section] += delta;
         }
-        expected[p.section] += delta;
     }
     std::size_t sectionCount = ds ? ds->numberOfSectionsInTableView(*this) : 0;
     if (sectionCount != expected.size()) {
@@ -355,13 +308,14 @@ bool TableView::updateRows(const std::vector<IndexPath>& paths, int delta) {
         }
     }
     // Selection follows the rows it was on.
-    auto ordered = paths;
-    std::sort(ordered.begin(), ordered.end());
-    if (delta < 0) std::reverse(ordered.begin(), ordered.end());
-    for (auto& p : ordered) shiftSelection(p, delta);
+    auto deleted = deletes;
+    std::sort(deleted.rbegin(), deleted.rend());
+    for (auto& p : deleted) shiftSelection(p, -1);
+    auto inserted = inserts;
+    std::sort(inserted.begin(), inserted.end());
+    for (auto& p : inserted) shiftSelection(p, +1);
 
-    for (auto& [path, cell] : visible_) recycle(cell);
-    visible_.clear();
+    cells_.recycleAll();
     for (auto& s : sections_) {
         if (s.headerView) s.headerView->removeFromSuperview();
         if (s.footerView) s.footerView->removeFromSuperview();
@@ -377,8 +331,24 @@ bool TableView::updateRows(const std::vector<IndexPath>& paths, int delta) {
     return true;
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths) { updateRows(paths, +1); }
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths) { updateRows(paths, -1); }
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
+    if (batchDepth_ > 0) batchInserts_.insert(batchInserts_.end(), paths.begin(), paths.end());
+    else updateRows({}, paths);
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
+    if (batchDepth_ > 0) batchDeletes_.insert(batchDeletes_.end(), paths.begin(), paths.end());
+    else updateRows(paths, {});
+}
+
+void TableView::endUpdates() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto deletes = std::move(batchDeletes_);
+    auto inserts = std::move(batchInserts_);
+    batchDeletes_.clear();
+    batchInserts_.clear();
+    if (!deletes.empty() || !inserts.empty()) updateRows(deletes, inserts);
+}
 
 // ---- Scrolling and layout ----
 
@@ -440,7 +410,7 @@ void TableView::setBackgroundView(ViewPtr v) {
 // ---- Selection and editing ----
 
 void TableView::applySelectionToCells() {
-    for (auto& [path, cell] : visible_) cell->setSelected(selected_.count(path) != 0);
+    for (auto& [path, cell] : cells_.visible()) cell->setSelected(selected_.count(path) != 0);
 }
 
 void TableView::selectRowAtIndexPath(IndexPath path, bool animated, TableViewScrollPosition position) {
@@ -468,7 +438,7 @@ void TableView::setEditing(bool editing, bool animated) {
     if (editing == editing_) return;
     editing_ = editing;
     selected_.clear();  // selection of one mode does not carry into the other
-    for (auto& [path, cell] : visible_) {
+    for (auto& [path, cell] : cells_.visible()) {
         cell->setEditing(editing, animated);
         cell->setSelected(false);
     }
@@ -476,6 +446,8 @@ void TableView::setEditing(bool editing, bool animated) {
 
 bool TableView::tapRow(IndexPath path) {
     if (!validRow(path) || !isActionable()) return false;
+    // A cell that takes no touches cannot be tapped.
+    if (auto cell = cells_.cellAt(path); cell && !cell->isUserInteractionEnabled()) return false;
     bool multi = editing_ ? allowsMultipleSelectionDuringEditing_ : allowsMultipleSelection_;
     bool allowed = editing_ ? (allowsSelectionDuringEditing_ || allowsMultipleSelectionDuringEditing_) : allowsSelection_;
     if (!allowed) return false;

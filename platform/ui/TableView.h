@@ -10,6 +10,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/VisibleCellCache.h"
 
 namespace hv {
 
@@ -110,6 +111,10 @@ public:
     // inconsistency is logged and the table reloads instead of failing.
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths);
+    // Inserts and deletes between these two apply together at the end, as one
+    // update: deleted rows are counted in the old numbering, inserted ones in the new.
+    void beginUpdates() { ++batchDepth_; }
+    void endUpdates();
 
     // Counts as of the last reload or update.
     std::size_t numberOfSections() const { return sections_.size(); }
@@ -177,12 +182,11 @@ private:
     SectionInfo measureSection(std::size_t section, std::size_t rows);
     void computeOffsets();
     void updateVisibleCells(bool rebuildAll);
-    void recycle(TableViewCellPtr cell);
     TableViewCellPtr makeCell(IndexPath path);
     void placeSectionViews();
     void applySelectionToCells();
     void shiftSelection(IndexPath from, int delta);
-    bool updateRows(const std::vector<IndexPath>& paths, int delta);
+    bool updateRows(const std::vector<IndexPath>& deletes, const std::vector<IndexPath>& inserts);
 
     Style style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -194,14 +198,14 @@ private:
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     Color separatorColor_ = Color::rgb(200, 199, 204);
     EdgeInsets separatorInset_{0, 15, 0, 0};
-    std::map<std::string, CellFactory> factories_;
-    std::map<std::string, std::vector<TableViewCellPtr>> pool_;
+    VisibleCellCache<TableViewCell> cells_;
     std::vector<SectionInfo> sections_;
-    std::map<IndexPath, TableViewCellPtr> visible_;
     std::set<IndexPath> selected_;
     bool allowsSelection_ = true, allowsMultipleSelection_ = false;
     bool allowsSelectionDuringEditing_ = false, allowsMultipleSelectionDuringEditing_ = false;
-    bool editing_ = false, loaded_ = false, updating_ = false;
+    bool editing_ = false, loaded_ = false;
+    int batchDepth_ = 0;
+    std::vector<IndexPath> batchDeletes_, batchInserts_;
 };
 
 }  // namespace hv

@@ -9,15 +9,12 @@ namespace hv {
 TextField::TextField() = default;
 TextField::TextField(Rect frame) : Control(frame) {}
 
-void TextField::setText(std::string t) {
-    text_ = std::move(t);
-    selection_ = {Text::utf16Length(text_), 0};
-}
+void TextField::setText(std::string t) { content_.setText(std::move(t)); }
 
 std::string TextField::displayText() const {
-    if (!secure_) return text_;
+    if (!secure_) return text();
     std::string out;
-    for (std::size_t i = Text::composedCharacters(text_).size(); i > 0; --i) out += "\u2022";
+    for (std::size_t i = Text::composedCharacters(text()).size(); i > 0; --i) out += "\u2022";
     return out;
 }
 
@@ -48,59 +45,37 @@ bool TextField::showsInMode(TextFieldViewMode mode) const {
     switch (mode) {
         case TextFieldViewMode::Never: return false;
         case TextFieldViewMode::Always: return true;
-        case TextFieldViewMode::WhileEditing: return editing_;
-        case TextFieldViewMode::UnlessEditing: return !editing_;
+        case TextFieldViewMode::WhileEditing: return isEditing();
+        case TextFieldViewMode::UnlessEditing: return !isEditing();
     }
     return false;
 }
 
-void TextField::setSelectedRange(Range r) {
-    std::size_t len = Text::utf16Length(text_);
-    r.location = std::min(r.location, len);
-    r.length = std::min(r.length, len - r.location);
-    selection_ = r;
-}
+void TextField::setSelectedRange(Range r) { content_.setSelection(r); }
 
 bool TextField::applyEdit(Range range, const std::string& replacement) {
     if (!isEnabled()) return false;
     auto keep = weak_from_this().lock();  // a delegate or action may drop the screen
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
-    std::size_t len = Text::utf16Length(text_);
-    if (range.location > len || range.length > len - range.location) return false;
-    text_ = Text::replaceUtf16(text_, range.location, range.length, replacement);
-    selection_ = {range.location + Text::utf16Length(replacement), 0};
+    if (!content_.replace(range, replacement)) return false;
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     NotificationCenter::defaultCenter().post(TextDidChangeNotification, static_cast<TextField*>(this));
     return true;
 }
 
-bool TextField::insertText(const std::string& text) {
-    setSelectedRange(selection_);  // the text may have been set since
-    return applyEdit(selection_, text);
-}
+bool TextField::insertText(const std::string& text) { return applyEdit(content_.insertionRange(), text); }
 
 std::size_t TextField::typeText(const std::string& text) {
-    std::size_t taken = 0;
-    for (auto& ch : Text::composedCharacters(text))
-        if (insertText(ch)) ++taken;
-    return taken;
+    return EditableText::typeEach(text, [this](const std::string& ch) { return insertText(ch); });
 }
 
 bool TextField::deleteBackward() {
-    setSelectedRange(selection_);
-    Range r = selection_;
-    if (r.length == 0) {
-        if (r.location == 0) return false;
-        // The character just before the caret, whole (an emoji is two units or more).
-        auto before = Text::composedCharacters(Text::substringUtf16(text_, 0, r.location));
-        std::size_t last = Text::utf16Length(before.back());
-        r = {r.location - last, last};
-    }
-    return applyEdit(r, "");
+    auto range = content_.deletionRange();
+    return range && applyEdit(*range, "");
 }
 
 bool TextField::tapClearButton() {
-    if (!isEnabled() || text_.empty()) return false;
+    if (!isEnabled() || text().empty()) return false;
     if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return false;
     setText("");
     sendActionsForControlEvents(ControlEvent::EditingChanged);
@@ -127,9 +102,7 @@ bool TextField::becomeFirstResponder() {
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (!Control::becomeFirstResponder()) return false;
-    editing_ = true;
-    if (clearsOnBegin_) text_.clear();
-    selection_ = {Text::utf16Length(text_), 0};
+    content_.beginEditing(clearsOnBegin_);
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidBegin);
     return true;
@@ -146,7 +119,7 @@ void TextField::forceResignFirstResponder() {
     if (!isFirstResponder()) return;
     auto keep = weak_from_this().lock();
     Control::resignFirstResponder();
-    editing_ = false;
+    content_.endEditing();
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidEnd);
 }
@@ -154,7 +127,7 @@ void TextField::forceResignFirstResponder() {
 bool TextField::handleTap() { return becomeFirstResponder(); }
 
 Size TextField::sizeThatFits(Size s) const {
-    double w = TextMetrics::widthOfLine(text_.empty() ? placeholder_ : displayText(), font_);
+    double w = TextMetrics::widthOfLine(text().empty() ? placeholder_ : displayText(), font_);
     return {w, font_.lineHeight() + (borderStyle_ == BorderStyle::RoundedRect ? 12 : 0)};
 }
 

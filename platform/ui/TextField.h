@@ -5,6 +5,7 @@
 
 #include "platform/ui/AttributedText.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/TextInputTraits.h"
@@ -40,7 +41,7 @@ public:
     explicit TextField(Rect frame);
     const char* kind() const override { return "TextField"; }
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return content_.text(); }
     void setText(std::string t);
     // What shows in the field: bullets for secure entry, else the text.
     std::string displayText() const;
@@ -90,9 +91,9 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
 
-    bool isEditing() const { return editing_; }
+    bool isEditing() const { return content_.isEditing(); }
     // The caret or selection in UTF-16 units; the end of the text unless set.
-    Range selectedRange() const { return selection_; }
+    Range selectedRange() const { return content_.selection(); }
     void setSelectedRange(Range r);
 
     // Keyboard input: one insertion of `text` at the selection (a key or a paste).
@@ -120,12 +121,13 @@ public:
 private:
     bool applyEdit(Range range, const std::string& replacement);
 
-    std::string text_, placeholder_;
+    EditableText content_;
+    std::string placeholder_;
     std::optional<AttributedText> attributedPlaceholder_;
     Font font_ = Font::systemFontOfSize(17);
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Natural;
-    bool secure_ = false, clearsOnBegin_ = false, editing_ = false;
+    bool secure_ = false, clearsOnBegin_ = false;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
@@ -133,7 +135,6 @@ private:
     ViewPtr leftView_, rightView_, inputView_, inputAccessoryView_;
     TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never, rightViewMode_ = TextFieldViewMode::Never;
     std::weak_ptr<TextFieldDelegate> delegate_;
-    Range selection_;
 };
 
 }  // namespace hv

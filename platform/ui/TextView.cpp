@@ -15,21 +15,15 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> d) {
 }
 
 void TextView::setText(std::string t) {
-    text_ = std::move(t);
-    selection_ = {Text::utf16Length(text_), 0};
+    content_.setText(std::move(t));
     updateContentSize();
 }
 
-void TextView::setSelectedRange(Range r) {
-    std::size_t len = Text::utf16Length(text_);
-    r.location = std::min(r.location, len);
-    r.length = std::min(r.length, len - r.location);
-    selection_ = r;
-}
+void TextView::setSelectedRange(Range r) { content_.setSelection(r); }
 
 void TextView::updateContentSize() {
     double width = bounds().width() - textInset_.left - textInset_.right - 10;  // 5-point line padding each side
-    Size s = TextMetrics::sizeOfText(text_, font_, width > 0 ? width : 0);
+    Size s = TextMetrics::sizeOfText(text(), font_, width > 0 ? width : 0);
     setContentSize({bounds().width(), s.height + textInset_.top + textInset_.bottom});
 }
 
@@ -37,38 +31,22 @@ bool TextView::applyEdit(Range range, const std::string& replacement) {
     if (!editable_) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
-    std::size_t len = Text::utf16Length(text_);
-    if (range.location > len || range.length > len - range.location) return false;
-    text_ = Text::replaceUtf16(text_, range.location, range.length, replacement);
-    selection_ = {range.location + Text::utf16Length(replacement), 0};
+    if (!content_.replace(range, replacement)) return false;
     updateContentSize();
     if (auto d = delegate()) d->textViewDidChange(*this);
     NotificationCenter::defaultCenter().post(TextDidChangeNotification, static_cast<TextView*>(this));
     return true;
 }
 
-bool TextView::insertText(const std::string& text) {
-    setSelectedRange(selection_);
-    return applyEdit(selection_, text);
-}
+bool TextView::insertText(const std::string& text) { return applyEdit(content_.insertionRange(), text); }
 
 std::size_t TextView::typeText(const std::string& text) {
-    std::size_t taken = 0;
-    for (auto& ch : Text::composedCharacters(text))
-        if (insertText(ch)) ++taken;
-    return taken;
+    return EditableText::typeEach(text, [this](const std::string& ch) { return insertText(ch); });
 }
 
 bool TextView::deleteBackward() {
-    setSelectedRange(selection_);
-    Range r = selection_;
-    if (r.length == 0) {
-        if (r.location == 0) return false;
-        auto before = Text::composedCharacters(Text::substringUtf16(text_, 0, r.location));
-        std::size_t last = Text::utf16Length(before.back());
-        r = {r.location - last, last};
-    }
-    return applyEdit(r, "");
+    auto range = content_.deletionRange();
+    return range && applyEdit(*range, "");
 }
 
 bool TextView::becomeFirstResponder() {
@@ -77,8 +55,7 @@ bool TextView::becomeFirstResponder() {
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (!ScrollView::becomeFirstResponder()) return false;
-    editing_ = true;
-    selection_ = {Text::utf16Length(text_), 0};
+    content_.beginEditing(false);
     if (auto d = delegate()) d->textViewDidBeginEditing(*this);
     return true;
 }
@@ -94,7 +71,7 @@ void TextView::forceResignFirstResponder() {
     if (!isFirstResponder()) return;
     auto keep = weak_from_this().lock();
     ScrollView::resignFirstResponder();
-    editing_ = false;
+    content_.endEditing();
     if (auto d = delegate()) d->textViewDidEndEditing(*this);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextAttributes.h"
@@ -33,7 +34,7 @@ public:
     explicit TextView(Rect frame);
     const char* kind() const override { return "TextView"; }
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return content_.text(); }
     // Programmatic: asks no one.
     void setText(std::string t);
     const Font& font() const { return font_; }
@@ -60,8 +61,8 @@ public:
     std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextViewDelegate> d);
 
-    bool isEditing() const { return editing_; }
-    Range selectedRange() const { return selection_; }
+    bool isEditing() const { return content_.isEditing(); }
+    Range selectedRange() const { return content_.selection(); }
     void setSelectedRange(Range r);
 
     // Keyboard input at the selection; false when not editable or refused.
@@ -81,17 +82,16 @@ private:
     bool applyEdit(Range range, const std::string& replacement);
     void updateContentSize();
 
-    std::string text_;
+    EditableText content_;
     Font font_ = Font::systemFontOfSize(12);
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Natural;
-    bool editable_ = true, selectable_ = true, editing_ = false;
+    bool editable_ = true, selectable_ = true;
     EdgeInsets textInset_{8, 0, 8, 0};
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     ViewPtr inputView_, inputAccessoryView_;
     std::weak_ptr<TextViewDelegate> delegate_;
-    Range selection_;
 };
 
 }  // namespace hv

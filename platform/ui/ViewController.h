@@ -16,6 +16,7 @@ class NavigationItem;
 class TabBarItem;
 class Storyboard;
 class StoryboardSegue;
+class BarButtonItem;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve, PartialCurl };
@@ -66,6 +67,10 @@ public:
     void setTitle(std::string t);
     NavigationItem& navigationItem();
     TabBarItem& tabBarItem();
+    // Items of the navigation controller's toolbar while this screen is on top (the
+    // bar shows them when the navigation controller's toolbar is not hidden).
+    const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return toolbarItems_; }
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) { toolbarItems_ = std::move(items); }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
     void setHidesBottomBarWhenPushed(bool h) { hidesBottomBar_ = h; }
 
@@ -142,6 +147,7 @@ private:
     std::string title_;
     std::unique_ptr<NavigationItem> navigationItem_;
     std::unique_ptr<TabBarItem> tabBarItem_;
+    std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
     bool hidesBottomBar_ = false;
     bool editing_ = false;
     Appearance appearance_ = Appearance::Disappeared;

@@ -124,6 +124,7 @@ bool WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other)) return false;
     baseUrl_ = baseUrl;
+    record({url, baseUrl, html});
     startLoad(url, html);
     return true;
 }
@@ -132,6 +133,7 @@ bool WebView::loadRequest(const std::string& url) {
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other)) return false;
     baseUrl_.clear();
+    record({url, {}, std::nullopt});
     startLoad(url, std::nullopt);
     return true;
 }
@@ -142,7 +144,30 @@ bool WebView::activateLink(std::size_t index) {
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, target, WebNavigationType::LinkClicked)) return false;
     baseUrl_.clear();
+    record({target, {}, std::nullopt});
     startLoad(target, std::nullopt);
+    return true;
+}
+
+void WebView::record(HistoryEntry entry) {
+    if (!history_.empty()) history_.resize(historyIndex_ + 1);
+    history_.push_back(std::move(entry));
+    historyIndex_ = history_.size() - 1;
+}
+
+bool WebView::canGoBack() const { return !history_.empty() && historyIndex_ > 0; }
+bool WebView::canGoForward() const { return historyIndex_ + 1 < history_.size(); }
+bool WebView::goBack() { return canGoBack() && goTo(historyIndex_ - 1); }
+bool WebView::goForward() { return canGoForward() && goTo(historyIndex_ + 1); }
+
+bool WebView::goTo(std::size_t index) {
+    HistoryEntry entry = history_[index];
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, entry.url, WebNavigationType::BackForward))
+        return false;
+    historyIndex_ = index;
+    baseUrl_ = entry.baseUrl;
+    startLoad(entry.url, entry.html);
     return true;
 }
 

@@ -57,6 +57,14 @@ public:
     bool activateLink(std::size_t index);
     void stopLoading();
     void reload();
+    // The back/forward list: every load the view started, links and requests alike;
+    // a new load drops the entries ahead of the current one.
+    bool canGoBack() const;
+    bool canGoForward() const;
+    // Load the previous / next entry (navigation type BackForward); false when there
+    // is none or the delegate refuses.
+    bool goBack();
+    bool goForward();
 
     const std::string& html() const { return html_; }
     const std::string& url() const { return url_; }
@@ -88,6 +96,12 @@ public:
 private:
     void startLoad(const std::string& url, std::optional<std::string> html);
     void finish(std::uint64_t generation, std::optional<std::string> html, const std::string& error);
+    struct HistoryEntry {
+        std::string url, baseUrl;
+        std::optional<std::string> html;
+    };
+    void record(HistoryEntry entry);
+    bool goTo(std::size_t index);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::string html_, url_, baseUrl_, text_;
@@ -96,6 +110,8 @@ private:
     bool loading_ = false, scalesPageToFit_ = false;
     std::uint64_t generation_ = 0;
     std::shared_ptr<ScrollView> scrollView_;
+    std::vector<HistoryEntry> history_;
+    std::size_t historyIndex_ = 0;  // the current entry, when there is one
 };
 
 }  // namespace hv

@@ -144,3 +144,22 @@ TEST_F(TableViewTest, CellsComeFromRegisteredNibsAndUnknownNibsAreLogged) {
     Log::setSink({});
     EXPECT_EQ(lines, std::vector<std::string>{"Could not load NIB named 'Missing'"});
 }
+
+TEST_F(TableViewTest, BatchedDeletesAndInsertsApplyTogether) {
+    std::vector<std::string> lines;
+    Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+    table->selectRowAtIndexPath({0, 2}, false);
+    // Every row of section A goes and a placeholder takes their place: the counts
+    // only agree once both changes are counted.
+    rows->sections[0] = {"none"};
+    table->beginUpdates();
+    table->deleteRowsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}});
+    table->insertRowsAtIndexPaths({{0, 0}});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3u);  // nothing applied before the end
+    table->endUpdates();
+    Log::setSink({});
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1u);
+    EXPECT_EQ(visibleTexts(*table).front(), "none");
+    EXPECT_TRUE(table->indexPathsForSelectedRows().empty());  // the selected row was deleted
+}

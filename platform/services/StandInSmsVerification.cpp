@@ -1,0 +1,123 @@
+#include "platform/services/StandInSmsVerification.h"
+
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/foundation/Crypto.h"
+
+namespace hv {
+
+namespace {
+
+std::string sixDigits() {
+    std::string bytes = randomBytes(4);
+    unsigned value = 0;
+    for (unsigned char b : bytes) value = (value << 8) | b;
+    char text[8];
+    std::snprintf(text, sizeof text, "%06u", value % 1000000u);
+    return text;
+}
+
+// Completions arrive on the main loop, as the service's would.
+void report(SmsVerificationCompletion completion, SmsVerificationResult result) {
+    if (!completion) return;
+    dispatchMain([completion = std::move(completion), result = std::move(result)] { completion(result); });
+}
+
+SmsVerificationError notRegistered() {
+    return {SmsVerification::kNotRegistered, "SMS verification is not registered"};
+}
+
+}  // namespace
+
+void StandInSmsVerification::registerApp(const std::string& appKey, const std::string& appSecret) {
+    std::lock_guard lock(mutex_);
+    registered_ = !appKey.empty() && !appSecret.empty();
+}
+
+bool StandInSmsVerification::isRegistered() const {
+    std::lock_guard lock(mutex_);
+    return registered_;
+}
+
+void StandInSmsVerification::getVerificationCode(const std::string& phoneNumber, const std::string& zone,
+                                                  SmsVerificationCompletion completion) {
+    SmsVerificationResult result;
+    std::string code;
+    {
+        std::lock_guard lock(mutex_);
+        ++sends_;
+        if (sendScript_) {
+            result = *sendScript_;
+        } else if (!registered_) {
+            result = notRegistered();
+        } else {
+            code = sixDigits();
+            codes_[zone + ":" + phoneNumber] = code;
+        }
+    }
+    // The stand-in's text message is this log line.
+    if (!code.empty()) HV_LOG("SMS code for " + phoneNumber + ": " + code);
+    report(std::move(completion), std::move(result));
+}
+
+void StandInSmsVerification::commitVerificationCode(const std::string& code, const std::string& phoneNumber,
+                                                    const std::string& zone, SmsVerificationCompletion completion) {
+    SmsVerificationResult result;
+    {
+        std::lock_guard lock(mutex_);
+        ++commits_;
+        if (commitScript_) {
+            result = *commitScript_;
+        } else if (!registered_) {
+            result = notRegistered();
+        } else {
+            auto it = codes_.find(zone + ":" + phoneNumber);
+            if (it == codes_.end()) result = SmsVerificationError{kNoCodeSent, "no code was sent to this number"};
+            else if (it->second != code) result = SmsVerificationError{kWrongCode, "wrong verification code"};
+        }
+    }
+    report(std::move(completion), std::move(result));
+}
+
+void StandInSmsVerification::scriptSend(SmsVerificationResult outcome) {
+    std::lock_guard lock(mutex_);
+    sendScript_ = std::move(outcome);
+}
+
+void StandInSmsVerification::scriptCommit(SmsVerificationResult outcome) {
+    std::lock_guard lock(mutex_);
+    commitScript_ = std::move(outcome);
+}
+
+void StandInSmsVerification::clearScript() {
+    std::lock_guard lock(mutex_);
+    sendScript_.reset();
+    commitScript_.reset();
+}
+
+std::optional<std::string> StandInSmsVerification::codeSentTo(const std::string& phoneNumber) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, code] : codes_)
+        if (key.size() > phoneNumber.size() && key.ends_with(":" + phoneNumber)) return code;
+    return std::nullopt;
+}
+
+int StandInSmsVerification::sendCount() const {
+    std::lock_guard lock(mutex_);
+    return sends_;
+}
+
+int StandInSmsVerification::commitCount() const {
+    std::lock_guard lock(mutex_);
+    return commits_;
+}
+
+std::shared_ptr<StandInSmsVerification> StandInSmsVerification::installShared() {
+    auto standIn = std::make_shared<StandInSmsVerification>();
+    SmsVerification::install(standIn);
+    return standIn;
+}
+
+}  // namespace hv

@@ -1,0 +1,88 @@
+#include "platform/services/StandInSmsVerification.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+
+using namespace hv;
+
+class StandInSmsVerificationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::main().reset();
+        RunLoop::main().adoptCurrentThread();
+        Log::setSink([this](std::string_view line) { log.emplace_back(line); });
+    }
+    void TearDown() override { Log::setSink({}); }
+
+    SmsVerificationResult send(const std::string& number) {
+        SmsVerificationResult out{SmsVerificationError{-1, "not called"}};
+        sms.getVerificationCode(number, "86", [&](const SmsVerificationResult& r) { out = r; });
+        RunLoop::main().runUntilIdle();
+        return out;
+    }
+    SmsVerificationResult commit(const std::string& code, const std::string& number) {
+        SmsVerificationResult out{SmsVerificationError{-1, "not called"}};
+        sms.commitVerificationCode(code, number, "86", [&](const SmsVerificationResult& r) { out = r; });
+        RunLoop::main().runUntilIdle();
+        return out;
+    }
+
+    StandInSmsVerification sms;
+    std::vector<std::string> log;
+};
+
+TEST_F(StandInSmsVerificationTest, WithoutKeysEveryOperationFails) {
+    sms.registerApp("", "secret");
+    EXPECT_FALSE(sms.isRegistered());
+    auto sent = send("13312345678");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code, SmsVerification::kNotRegistered);
+    auto committed = commit("123456", "13312345678");
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(committed->code, SmsVerification::kNotRegistered);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(StandInSmsVerificationTest, TheLoggedCodeChecksAndOthersDoNot) {
+    sms.registerApp("key", "secret");
+    EXPECT_FALSE(commit("000000", "13312345678").value_or(SmsVerificationError{}).description.empty());
+    EXPECT_FALSE(send("13312345678"));
+    ASSERT_EQ(log.size(), 1u);
+    const std::string prefix = "SMS code for 13312345678: ";
+    ASSERT_EQ(log[0].rfind(prefix, 0), 0u) << log[0];
+    std::string code = log[0].substr(prefix.size());
+    EXPECT_EQ(code.size(), 6u);
+    EXPECT_EQ(sms.codeSentTo("13312345678"), code);
+
+    std::string wrong = code == "111111" ? "222222" : "111111";
+    auto refused = commit(wrong, "13312345678");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, StandInSmsVerification::kWrongCode);
+    EXPECT_TRUE(commit(code, "13312345679").has_value());  // another number
+    EXPECT_FALSE(commit(code, "13312345678"));
+}
+
+TEST_F(StandInSmsVerificationTest, ScriptedOutcomesAndTheSharedInstance) {
+    auto shared = StandInSmsVerification::installShared();
+    EXPECT_EQ(&SmsVerification::shared(), shared.get());
+    shared->scriptSend(SmsVerificationError{477, "超過發送次數"});
+    shared->scriptCommit(std::nullopt);
+    SmsVerificationResult sent, committed{SmsVerificationError{}};
+    SmsVerification::shared().getVerificationCode("18912345678", "86", [&](const SmsVerificationResult& r) { sent = r; });
+    SmsVerification::shared().commitVerificationCode("1", "18912345678", "86",
+                                                      [&](const SmsVerificationResult& r) { committed = r; });
+    // Completions arrive on the main loop, never inside the call.
+    EXPECT_FALSE(sent);
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code, 477);
+    EXPECT_EQ(sent->description, "超過發送次數");
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(shared->sendCount(), 1);
+    EXPECT_EQ(shared->commitCount(), 1);
+    SmsVerification::install(nullptr);
+}

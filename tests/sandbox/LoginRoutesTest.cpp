@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+#include "sandbox/Sandbox.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+class LoginRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
+    }
+    void TearDown() override { Log::setSink({}); }
+
+    Json post(const std::string& path, const Json& body, int expectStatus = 200) {
+        Request request;
+        request.method = "POST";
+        request.path = "vlhb/" + path;
+        request.body = body.dump();
+        Answer answer = sandbox.dispatch(request);
+        EXPECT_EQ(answer.status, expectStatus) << path << " " << answer.body;
+        return parseJson(answer.body).value_or(Json());
+    }
+    Json doLogin(const std::string& userNo, const std::string& password, const std::string& device = "DEVICE-1") {
+        auto cipher = rsaEncryptBase64(password, sandbox.publicKeyBase64());
+        EXPECT_TRUE(cipher);
+        return post("login/doLogin.action", Json{{"userNo", userNo}, {"passwd", cipher.value_or("")}, {"clientImeiNo", device}});
+    }
+
+    Sandbox sandbox;  // the shipped demo accounts
+    std::string log;
+};
+
+TEST_F(LoginRoutesTest, LoginDecryptsThePasswordAndIssuesASession) {
+    auto wrong = doLogin("A0001", "demo12345");
+    EXPECT_EQ(wrong["loginSuccess"], false);
+    EXPECT_EQ(wrong["loginMessage"], "工號或密碼錯誤！");
+    EXPECT_FALSE(wrong.contains("token"));
+    EXPECT_EQ(doLogin("NOBODY", "demo1234")["loginSuccess"], false);
+    // A password that is not an RSA block under the sandbox's key never matches.
+    auto plain = post("login/doLogin.action", Json{{"userNo", "A0001"}, {"passwd", "demo1234"}});
+    EXPECT_EQ(plain["loginSuccess"], false);
+
+    auto ok = doLogin("A0001", "demo1234");
+    ASSERT_EQ(ok["loginSuccess"], true);
+    std::string token = ok["token"];
+    EXPECT_EQ(sandbox.sessionUser(token), "A0001");
+    EXPECT_EQ(ok["loginUserInfo"]["userNo"], "A0001");
+    EXPECT_EQ(ok["ownToTestDept"], "0");
+    EXPECT_EQ(log.find("demo1234"), std::string::npos);
+    EXPECT_EQ(log.find(token), std::string::npos);
+}
+
+TEST_F(LoginRoutesTest, DevicesBecomeKnownByLoggingIn) {
+    auto first = post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}});
+    EXPECT_EQ(first["deviceValid"], false);
+    EXPECT_EQ(first["telphone"], "13812345678");
+    ASSERT_EQ(doLogin("A0001", "demo1234", "DEVICE-1")["loginSuccess"], true);
+    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}})["deviceValid"], true);
+    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-2"}})["deviceValid"], false);
+    // Unknown employees are not told apart from known devices.
+    auto unknown = post("login/validUserDevice.action", Json{{"userNo", "NOBODY"}, {"clientImeiNo", "DEVICE-1"}});
+    EXPECT_EQ(unknown["deviceValid"], true);
+    EXPECT_FALSE(unknown.contains("telphone"));
+}
+
+TEST_F(LoginRoutesTest, ServerRouteCodeIsLoggedAndItsDigestReturned) {
+    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13900000000"}}, 400);
+    auto answer = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
+    const std::string prefix = "sandbox: SMS code for 13812345678: ";
+    auto at = log.find(prefix);
+    ASSERT_NE(at, std::string::npos) << log;
+    std::string code = log.substr(at + prefix.size(), 6);
+    EXPECT_EQ(answer["smsCode"], md5Hex(code));
+    EXPECT_EQ(answer["sendValidType"], 0);
+}
+
+}  // namespace
