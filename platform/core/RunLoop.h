@@ -52,6 +52,9 @@ public:
 
 private:
     RunLoop();
+    // Drops what is left at exit the way `reset` does, so closures whose captures
+    // cancel timers while being destroyed meet a loop that is still whole.
+    ~RunLoop() { reset(); }
     struct Timer {
         TimePoint due;
         Seconds interval;
