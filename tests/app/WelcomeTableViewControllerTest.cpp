@@ -184,8 +184,9 @@ TEST_F(WelcomeTest, UnknownCodesAndUnregisteredScreensLeaveThePageAsItWas) {
 
 TEST_F(WelcomeTest, FeatureScreensAreKeptButThePayslipIsMadeAnew) {
     signIn({{"isAgreeEsalary", "Y"}});
-    home()->viewWillAppear(false);
+    // The answer stands before the page asks, so the user query cannot race it.
     answer("au/queryUser.action", Json{{"loginUserInfo", {{"userNo", "A1001"}, {"isAgreeEsalary", "Y"}}}});
+    home()->viewWillAppear(false);
     settle();
     home()->openEntryCode("O", 1);
     auto first = nav()->topViewController();
