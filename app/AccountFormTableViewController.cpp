@@ -1,5 +1,7 @@
 #include "app/AccountFormTableViewController.h"
 
+#include "app/LoginViewController.h"
+
 #include "app/AppDelegate.h"
 #include "app/ErrorMessage.h"
 #include "app/MixUtil.h"
@@ -58,16 +60,13 @@ void AccountFormTableViewController::queryPk(int mode) {
     if (!key.empty()) pk_ = key;
 }
 
+// Masking and the SMS route follow the login screen's rules exactly.
 std::string AccountFormTableViewController::updateTelephone(const std::optional<std::string>& number) {
-    if (!number || number->empty()) return {};
-    static const hv::Regex elevenDigits("^\\d{11}$");
-    if (!elevenDigits.matches(*number)) return *number;
-    return number->substr(0, 3) + "****" + number->substr(7);
+    return LoginViewController::updateTelephone(number);
 }
 
 bool AccountFormTableViewController::isTelecomNumber(const std::string& number) {
-    static const hv::Regex telecom("^(?:133|1349|153|180|181|189)\\d{7,8}$");
-    return telecom.search(number);
+    return LoginViewController::isClientRouteNumber(number);
 }
 
 // ---- checks ------------------------------------------------------------------------
