@@ -1,6 +1,10 @@
 #include "app/AccountFormTableViewController.h"
 
 #include "app/LoginViewController.h"
+#include "platform/ui/TextField.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include "app/AppDelegate.h"
 #include "app/ErrorMessage.h"
@@ -58,6 +62,19 @@ void AccountFormTableViewController::queryPk(int mode) {
     if (!result.json) return;
     std::string key = hv::jsonText(*result.json, "pk");
     if (!key.empty()) pk_ = key;
+}
+
+std::shared_ptr<hv::TextField> AccountFormTableViewController::makeField(const std::string& placeholder, bool secure) {
+    auto field = std::make_shared<hv::TextField>();
+    field->setPlaceholder(placeholder);
+    field->setSecureTextEntry(secure);
+    field->setClearButtonMode(hv::TextFieldViewMode::WhileEditing);
+    return field;
+}
+
+std::string AccountFormTableViewController::upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 // Masking and the SMS route follow the login screen's rules exactly.

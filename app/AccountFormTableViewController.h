@@ -75,6 +75,10 @@ public:
     void viewWillAppear(bool animated) override;
 
 protected:
+    // A field of the form: placeholder, optional secure entry, clear button while editing.
+    static std::shared_ptr<hv::TextField> makeField(const std::string& placeholder, bool secure = false);
+    // Employee numbers are compared upper-cased.
+    static std::string upper(std::string text);
     struct FormLayout {
         std::vector<std::shared_ptr<hv::TextField>> fields;  // one per section, in order
         std::size_t userNoSection = 0;   // its rules run under the "驗證中..." overlay

@@ -21,19 +21,6 @@ enum Section : std::size_t { kUserNo, kMobile, kCode, kPasswd, kConfirm };
 constexpr const char* kTip =
     "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)、A區一站式(31636)、B區一站式(36546)變更您的手機號碼";
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::shared_ptr<hv::TextField> makeField(const std::string& placeholder, bool secure = false) {
-    auto field = std::make_shared<hv::TextField>();
-    field->setPlaceholder(placeholder);
-    field->setSecureTextEntry(secure);
-    field->setClearButtonMode(hv::TextFieldViewMode::WhileEditing);
-    return field;
-}
-
 }  // namespace
 
 UpdatePasswdTableViewController::UpdatePasswdTableViewController() { setTitle("忘記密碼"); }
