@@ -1,6 +1,8 @@
 #include "sandbox/DataFolder.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -22,12 +24,23 @@ bool DataFolder::isSafePath(const std::string& path) {
     return true;
 }
 
+std::filesystem::path DataFolder::find(const std::string& relative) const {
+    std::error_code ec;
+    if (auto top = dir_ / relative; std::filesystem::is_regular_file(top, ec)) return top;
+    std::vector<std::filesystem::path> modules;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) modules.push_back(it->path());
+    std::sort(modules.begin(), modules.end());
+    for (const auto& module : modules)
+        if (auto file = module / relative; std::filesystem::is_regular_file(file, ec)) return file;
+    return {};
+}
+
 DataFolder::Entry DataFolder::lookup(const std::string& path) const {
     Entry entry;
     if (!isSafePath(path)) return entry;
-    auto file = dir_ / (path + ".json");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return entry;
+    auto file = find(path + ".json");
+    if (file.empty()) return entry;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -8,7 +8,9 @@
 namespace hv::sandbox {
 
 // The canned answers on disk. A request path "vlhb/au/queryUser.action" is answered
-// from "<data>/vlhb/au/queryUser.action.json". The file is the JSON answer itself
+// from "<data>/vlhb/au/queryUser.action.json" or, when that does not exist, from the
+// same path under one of the data folder's module folders ("<data>/news/vlhb/...",
+// which mirror the app's subsystem folders; searched in name order). The file is the JSON answer itself
 // (status 200, "application/json"), or an envelope
 //   {"$answer": {"status": 551, "contentType": "text/html", "login": false}, "body": ...}
 // whose "$answer" keys are each optional: "login" overrides whether the path's group
@@ -30,6 +32,10 @@ public:
     Entry lookup(const std::string& path) const;
 
     static bool isSafePath(const std::string& path);
+
+    // The first existing file of that relative name: at the top, then in the module
+    // folders in name order. Empty when none has it.
+    std::filesystem::path find(const std::string& relative) const;
 
 private:
     std::filesystem::path dir_;

@@ -10,9 +10,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
-#include "sandbox/LoginRoutes.h"
-#include "sandbox/AccountRoutes.h"
-#include "sandbox/FavoriteRoutes.h"
+#include "sandbox/app/account/LoginRoutes.h"
+#include "sandbox/app/account/AccountRoutes.h"
+#include "sandbox/app/frame/FavoriteRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -41,7 +41,7 @@ bool underContext(const std::string& path) {
 }  // namespace
 
 Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
-    accounts_.load(data_.dir() / "accounts.json");
+    accounts_.load(data_.find("accounts.json"));
     addBuiltInRoutes();
 }
 
@@ -97,7 +97,7 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 }
 
 void Sandbox::addBuiltInRoutes() {
-    addFavoriteRoutes(*this, data_.dir() / "favorites.json");
+    addFavoriteRoutes(*this, data_.find("favorites.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -1,7 +1,7 @@
 #include "shell/AppLaunch.h"
 
-#include "app/AppDelegate.h"
-#include "app/AppRegistration.h"
+#include "app/core/AppDelegate.h"
+#include "app/frame/AppModules.h"
 #include "platform/ui/Application.h"
 
 namespace hv::shell {

@@ -26,7 +26,7 @@ struct SandboxTest : ::testing::Test {
     }
     void startServer() {
         std::filesystem::create_directories(data);
-        std::filesystem::copy_file(Sandbox::defaultDataDir() / "accounts.json", data / "accounts.json",
+        std::filesystem::copy_file(DataFolder(Sandbox::defaultDataDir()).find("accounts.json"), data / "accounts.json",
                                    std::filesystem::copy_options::overwrite_existing);
         sandbox = std::make_unique<Sandbox>(data);
         ASSERT_TRUE(sandbox->start());

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/AppConfig.h"
-#include "app/AppDelegate.h"
-#include "app/AppRegistration.h"
-#include "app/AppServices.h"
-#include "app/HVNavigationController.h"
-#include "app/User.h"
+#include "app/core/AppConfig.h"
+#include "app/core/AppDelegate.h"
+#include "app/frame/AppModules.h"
+#include "app/core/AppServices.h"
+#include "app/frame/HVNavigationController.h"
+#include "app/core/records/User.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,0 +1,197 @@
+#include "app/account/RegisterTableViewController.h"
+
+#include <algorithm>
+
+#include "app/core/AppDelegate.h"
+#include "app/core/MixUtil.h"
+#include "app/account/ProtocalViewController.h"
+#include "app/core/RSA.h"
+#include "app/core/ServerRequest.h"
+#include "platform/foundation/Regex.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HttpError.h"
+#include "platform/services/SmsVerification.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace {
+
+enum Section : std::size_t { kUserNo, kEmpName, kMobile, kCode, kPasswd, kConfirm, kSections };
+
+constexpr const char* kTip =
+    "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)/A區一站式(31636)/B區一站式(36546)變更您的手機號碼";
+constexpr const char* kOtherError = "其他異常";
+
+}  // namespace
+
+RegisterTableViewController::RegisterTableViewController() { setTitle("註冊"); }
+
+void RegisterTableViewController::viewDidLoad() {
+    userNoTxt = makeField("請輸入工號");
+    empNameTxt = makeField("姓名");
+    empNameTxt->setEnabled(false);
+    mobilePhoneTxt = makeField("手機號碼");
+    mobilePhoneTxt->setEnabled(false);
+    phoneKeyTxt = makeField("請輸入4位驗證碼");
+    phoneKeyTxt->setKeyboardType(hv::KeyboardType::NumberPad);
+    userPasswdTxt = makeField("請輸入密碼(6-16位)", true);
+    userConfirmPasswd = makeField("請再次輸入密碼", true);
+    buildForm({.fields = {userNoTxt, empNameTxt, mobilePhoneTxt, phoneKeyTxt, userPasswdTxt, userConfirmPasswd},
+               .userNoSection = kUserNo,
+               .codeSection = kCode,
+               .tipSection = kCode,
+               .tipHeaderHeight = 30,
+               .tip = kTip,
+               .submitTitle = "註冊"});
+}
+
+// ---- rules -------------------------------------------------------------------------
+
+void RegisterTableViewController::checkValidTextField(hv::TextField& field) {
+    static const hv::Regex masked("^\\d{3}\\*{4}\\d{4}$");
+    static const hv::Regex code("^\\d{4}$");
+    static const hv::Regex passwd("^.{6,16}$");
+    std::size_t section = sectionOf(field);
+    std::string message;
+    switch (section) {
+        case kUserNo: {
+            std::string text = upper(hv::Text::trim(field.text()));
+            field.setText(text);
+            if (!hv::Regex(userNoRegzx).search(text)) message = "格式不正確";
+            else if (hv::Text::utf16Length(text) > 20) message = "長度不能超過20位";
+            else if (text.empty()) message = "不能為空";
+            else if (AppDelegate::shared().netWorkStatus < 1) message = "沒有可用的網絡連接！";
+            else message = lookUpEmployee(text);
+            break;
+        }
+        case kEmpName:
+            if (hv::Text::trim(field.text()).empty()) message = "不能為空";
+            break;
+        case kMobile:
+            if (!masked.search(hv::Text::trim(field.text()))) message = "手機號碼格式不正確";
+            break;
+        case kCode:
+            if (field.text().empty()) message = "不能為空";
+            else if (!code.search(field.text())) message = "驗證碼為4位數字";
+            break;
+        case kPasswd:
+        case kConfirm: {
+            const std::string& other = (section == kPasswd ? userConfirmPasswd : userPasswdTxt)->text();
+            if (field.text().empty()) message = "不能為空";
+            else if (!passwd.search(field.text())) message = "密碼長度應在6﹣16位之間";
+            else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";
+            break;
+        }
+        default:
+            return;
+    }
+    if (message.empty()) clearMessage(section);
+    else setMessage(section, message);
+}
+
+std::string RegisterTableViewController::lookUpEmployee(const std::string& userNoText) {
+    auto result = ServerRequest::post("nau/queryEmpNameByEmpNo.action")
+                      .form({{"userNo", userNoText}})
+                      .timeout(hv::Seconds(kSyncTimeoutSeconds))
+                      .sendSync();
+    long status = result.json ? 200 : (result.error ? result.error->status() : 0);
+    if (status >= 200 && status < 300) {
+        hv::Json answer = result.json.value_or(hv::Json());
+        if (!hv::jsonFind(answer, "empName")) {
+            emptyEmployeeFields();
+            return "無此工號";
+        }
+        if (hv::jsonInt(answer, "existUser") == 1) {
+            emptyEmployeeFields();
+            return "該用戶已註冊！";
+        }
+        empNameTxt->setText(hv::jsonText(answer, "empName"));
+        setTelephoneOnFile(hv::jsonText(answer, "telphoneNo"));
+        mobilePhoneTxt->setText(updateTelephone(oldTelephoneNo_));
+        return {};
+    }
+    emptyEmployeeFields();
+    if (status <= 500) return kOtherError;
+    auto body = hv::parseJson(result.error->response->body);
+    std::string text = body ? hv::jsonText(*body, "errormessage") : std::string();
+    return text.empty() ? kOtherError : text;
+}
+
+void RegisterTableViewController::emptyEmployeeFields() {
+    empNameTxt->setText("");
+    mobilePhoneTxt->setText("");
+    // No number stays on file from an earlier employee.
+    setTelephoneOnFile(std::nullopt);
+}
+
+// ---- actions -------------------------------------------------------------------------
+
+void RegisterTableViewController::getPhoneKey() {
+    phoneKeyTxt->setText("");
+    if (AppDelegate::shared().netWorkStatus <= 0) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    if (mobilePhoneTxt->text().empty()) {
+        MixUtil::showError(
+            "請先聯繫A區人力資源服務中心(30165)/A區一站式(31636)/B區一站式(36546)維護手機號才能獲取驗證碼！");
+        return;
+    }
+    sendCodeToTelephoneOnFile(userNoTxt->text());
+}
+
+void RegisterTableViewController::registerPost() {
+    MixUtil::showMessage("提交中，請稍後...");
+    endEditingQuietly();
+    if (!checkValid()) {
+        MixUtil::hideHud();
+        for (std::size_t section = 0; section < kSections; ++section)
+            if (validDictionary_.count(std::to_string(section))) {
+                fieldAt(section)->becomeFirstResponder();
+                break;
+            }
+        return;
+    }
+    // The password must be encryptable before the code is used up: the account is
+    // never created with a missing password.
+    if (!pk_) queryPk(1);
+    if (!pk_) {
+        MixUtil::hideHud();
+        MixUtil::showError("未能獲得公鑰，無法登陸！");
+        return;
+    }
+    auto encrypted = RSA::encryptString(userPasswdTxt->text(), *pk_);
+    if (!encrypted) {
+        MixUtil::hideHud();
+        MixUtil::showError("密碼含有無法加密的字符，請修改後再試！");
+        return;
+    }
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    auto lock = [weak] { return std::static_pointer_cast<RegisterTableViewController>(weak.lock()); };
+    std::string password = *encrypted;
+    checkCode(
+        phoneKeyTxt->text(),
+        [lock, password] {
+            MixUtil::hideHud();
+            if (auto self = lock()) self->openAgreement(password);
+        },
+        [](const hv::SmsVerificationError*) {
+            MixUtil::hideHud();
+            MixUtil::showError("驗證碼輸入有誤！");
+        });
+}
+
+void RegisterTableViewController::openAgreement(const std::string& encryptedPassword) {
+    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Mine");
+    auto agreement = std::dynamic_pointer_cast<ProtocalViewController>(
+        board->instantiateViewControllerWithIdentifier("protocalCon"));
+    auto* nav = navigationController();
+    if (!agreement || !nav) return;
+    agreement->userName = empNameTxt->text();
+    agreement->userNo = userNoTxt->text();
+    agreement->telphoneNo = oldTelephoneNo_.value_or("");
+    // Base64 needs no escaping in a URL, so the escaped form is the text itself.
+    agreement->password = encryptedPassword;
+    agreement->isJoinOnly = false;
+    nav->pushViewController(agreement, true);
+}

@@ -1,0 +1,186 @@
+#include "app/account/UpdatePasswdTableViewController.h"
+
+#include <algorithm>
+
+#include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/RSA.h"
+#include "app/core/ServerRequest.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Regex.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HttpError.h"
+#include "platform/services/SmsVerification.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+enum Section : std::size_t { kUserNo, kMobile, kCode, kPasswd, kConfirm };
+
+constexpr const char* kTip =
+    "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)、A區一站式(31636)、B區一站式(36546)變更您的手機號碼";
+
+}  // namespace
+
+UpdatePasswdTableViewController::UpdatePasswdTableViewController() { setTitle("忘記密碼"); }
+
+void UpdatePasswdTableViewController::viewDidLoad() {
+    userNoTxt = makeField("請輸入工號");
+    mobilePhoneTxt = makeField("手機號碼");
+    mobilePhoneTxt->setEnabled(false);
+    phoneKeyTxt = makeField("請輸入4位驗證碼");
+    phoneKeyTxt->setKeyboardType(hv::KeyboardType::NumberPad);
+    userPasswdTxt = makeField("請輸入新密碼(6-16位)", true);
+    userConfirmPasswd = makeField("請再次輸入新密碼", true);
+    isInternalUser = true;
+    buildForm({.fields = {userNoTxt, mobilePhoneTxt, phoneKeyTxt, userPasswdTxt, userConfirmPasswd},
+               .userNoSection = kUserNo,
+               .codeSection = kCode,
+               .tipSection = kPasswd,
+               .tipHeaderHeight = 40,
+               .tip = kTip,
+               .submitTitle = "提交"});
+}
+
+void UpdatePasswdTableViewController::textFieldDidBeginEditing(hv::TextField& field) {
+    std::size_t section = sectionOf(field);
+    activeField = section <= kConfirm ? fieldAt(section) : nullptr;
+}
+
+void UpdatePasswdTableViewController::textFieldDidEndEditing(hv::TextField& field) {
+    if (activeField.get() == &field) activeField.reset();
+    AccountFormTableViewController::textFieldDidEndEditing(field);
+}
+
+// ---- rules -------------------------------------------------------------------------
+
+void UpdatePasswdTableViewController::checkValidTextField(hv::TextField& field) {
+    static const hv::Regex masked("^\\d{3}\\*{4}\\d{4}$");
+    static const hv::Regex code("^\\d{4}$");
+    static const hv::Regex passwd("^.{6,16}$");
+    std::size_t section = sectionOf(field);
+    std::string message;
+    switch (section) {
+        case kUserNo: {
+            std::string text = hv::Text::trim(field.text());
+            if (isInternalUser) text = upper(text);
+            field.setText(text);
+            if (!hv::Regex(userNoRegzx).matches(text)) message = "格式不正確";
+            else if (AppDelegate::shared().netWorkStatus < 1) message = "沒有可用的網絡連接！";
+            else message = lookUpTelephone(text);
+            break;
+        }
+        case kMobile: {
+            std::string text = hv::Text::trim(field.text());
+            field.setText(text);
+            if (!masked.matches(text)) message = "手機號碼格式不正確，請聯繫客服修改為正確手機號";
+            break;
+        }
+        case kCode:
+            if (field.text().empty()) message = "不能為空";
+            else if (!code.matches(field.text())) message = "驗證碼為4位數字";
+            break;
+        case kPasswd:
+        case kConfirm: {
+            const std::string& other = (section == kPasswd ? userConfirmPasswd : userPasswdTxt)->text();
+            if (field.text().empty()) message = "不能為空";
+            else if (!passwd.matches(field.text())) message = "密碼長度應在6﹣16位之間";
+            else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";
+            break;
+        }
+        default:
+            return;
+    }
+    if (message.empty()) clearMessage(section);
+    else setMessage(section, message);
+}
+
+std::string UpdatePasswdTableViewController::lookUpTelephone(const std::string& userNoText) {
+    auto result = ServerRequest::post("nau/queryTelByUserNo.action")
+                      .form({{"userNo", userNoText}})
+                      .timeout(hv::Seconds(kSyncTimeoutSeconds))
+                      .sendSync();
+    std::string number = result.json ? hv::jsonText(*result.json, "telphoneNo") : std::string();
+    if (!number.empty()) {
+        setTelephoneOnFile(number);
+        mobilePhoneTxt->setText(updateTelephone(number));
+        return {};
+    }
+    // No number from this look-up, whatever the reason: nothing of an earlier one
+    // stays, or a code could go to another employee's phone.
+    setTelephoneOnFile(std::nullopt);
+    mobilePhoneTxt->setText("");
+    return result.json ? "無此用戶" : "其他異常";
+}
+
+// ---- actions -------------------------------------------------------------------------
+
+void UpdatePasswdTableViewController::getPhoneKey() {
+    phoneKeyTxt->setText("");
+    if (AppDelegate::shared().netWorkStatus <= 0) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    if (mobilePhoneTxt->text().empty()) {
+        MixUtil::showError("請先填寫手機號才能獲取驗證碼！");
+        return;
+    }
+    sendCodeToTelephoneOnFile(userNoTxt->text());
+}
+
+void UpdatePasswdTableViewController::updatePasswdSubmit() {
+    if (!pk_) queryPk(1);
+    if (!pk_) {
+        MixUtil::showError("未能獲得公鑰，無法登陸！");
+        return;
+    }
+    if (AppDelegate::shared().netWorkStatus <= 0) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    endEditingQuietly();
+    if (!checkValid()) return;
+    // Checked before the code is used up: the request never goes without a password.
+    auto encrypted = RSA::encryptString(userPasswdTxt->text(), *pk_);
+    if (!encrypted) {
+        MixUtil::showError("密碼含有無法加密的字符，請修改後再試！");
+        return;
+    }
+    MixUtil::showMessage("提交中，請稍後...");
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    std::string password = *encrypted;
+    checkCode(
+        phoneKeyTxt->text(),
+        [weak, password] {
+            if (auto self = std::static_pointer_cast<UpdatePasswdTableViewController>(weak.lock()))
+                self->postNewPassword(password);
+        },
+        [](const hv::SmsVerificationError* error) {
+            MixUtil::hideHud();
+            if (error) MixUtil::showError(hv::format("%zi:%@", error->code, error->description));
+            else MixUtil::showError("驗證碼填寫有誤！");
+        });
+}
+
+void UpdatePasswdTableViewController::postNewPassword(const std::string& encryptedPassword) {
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    auto lock = [weak] { return std::static_pointer_cast<UpdatePasswdTableViewController>(weak.lock()); };
+    // Base64 needs no escaping in a URL, so the escaped form is the text itself.
+    ServerRequest::post("nau/updateUserPasswor.action")
+        .params(hv::Json{{"userNo", userNoTxt->text()}, {"passwd", encryptedPassword}, {"smsCode", phoneKeyTxt->text()}})
+        .send(
+            [lock](const hv::Json&) {
+                auto self = lock();
+                if (!self) return;
+                MixUtil::hideHud();
+                MixUtil::showSuccess("修改成功！");
+                if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+            },
+            [lock](const hv::HttpError& error) {
+                auto self = lock();
+                if (!self) return;
+                MixUtil::hideHud();
+                ErrorMessage::showError(error, false, self.get());
+            });
+}

@@ -1,0 +1,21 @@
+#include "app/frame/AppModules.h"
+
+#include "app/account/AccountRegistration.h"
+#include "app/frame/FrameRegistration.h"
+#include "ui/UiRegistration.h"
+
+std::span<const AppModule> appModules() {
+    // A new subsystem adds its line here, after the libraries it builds on.
+    static const AppModule modules[] = {
+        {"ui", registerUi},
+        {"account", registerAccount},
+        {"frame", registerFrame},
+    };
+    return modules;
+}
+
+void registerModules(std::span<const AppModule> modules) {
+    for (const auto& module : modules) module.registerModule();
+}
+
+void appRegisterAll() { registerModules(appModules()); }

@@ -1,0 +1,123 @@
+#include "app/frame/FrameRegistration.h"
+
+#include "app/core/AppConfig.h"
+#include "app/core/AppServices.h"
+#include "app/core/ShareUtil.h"
+#include "app/core/WebPageLoader.h"
+#include "app/frame/HVNavigationController.h"
+#include "app/frame/HVTabBarViewController.h"
+#include "app/frame/WaitViewController.h"
+#include "app/frame/home/WelcomeTableViewController.h"
+#include "app/frame/home/subMenuCollectionCell.h"
+#include "app/frame/mine/MineCollectionViewCell.h"
+#include "app/frame/mine/MineWelcomeTableViewController.h"
+#include "app/frame/mine/MyFavourateTableViewController.h"
+#include "app/frame/service/RoadConditionViewController.h"
+#include "app/frame/service/ServiceWelcomeViewController.h"
+#include "app/frame/service/WeatherViewController.h"
+#include "app/frame/settings/AWVersionAgent.h"
+#include "app/frame/settings/AboutUsViewController.h"
+#include "app/frame/settings/PreferenceTableViewController.h"
+#include "platform/services/ShareMenu.h"
+#include "platform/ui/LocalNotification.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/Storyboard.h"
+
+namespace {
+
+using hv::Storyboard;
+using Kind = hv::StoryboardSegue::Kind;
+
+void registerHome() {
+    Storyboard::registerInitial("Welcome", [] {
+        return std::make_shared<HVNavigationController>(std::make_shared<WelcomeTableViewController>());
+    });
+    if (!hv::NibRegistry::hasNib(subMenuCollectionCell::kNibName)) subMenuCollectionCell::registerNib();
+}
+
+void registerService() {
+    auto page = [] { return std::make_shared<ServiceWelcomeViewController>(); };
+    Storyboard::registerInitial("Service", page, "serviceWelcome");
+    Storyboard::registerController("Service", "serviceWelcome", page);
+    Storyboard::registerController("Service", "Road", [] { return std::make_shared<RoadConditionViewController>(); });
+    Storyboard::registerController("Welcome", "weatherVC", [] { return std::make_shared<WeatherViewController>(); });
+    // The road and weather pages fetch what they show over HTTP.
+    WebPageLoader::install();
+}
+
+void registerMine() {
+    const std::string mine = MineWelcomeTableViewController::kStoryboard;
+    const std::string page = MineWelcomeTableViewController::kIdentifier;
+
+    Storyboard::registerController(mine, page, [] { return std::make_shared<MineWelcomeTableViewController>(); });
+    Storyboard::registerInitial(mine, [mine, page]() -> std::shared_ptr<hv::ViewController> {
+        auto root = Storyboard::storyboardWithName(mine)->instantiateViewControllerWithIdentifier(page);
+        return std::make_shared<HVNavigationController>(root);
+    });
+    Storyboard::registerController(mine, "myFavourate", [] { return std::make_shared<MyFavourateTableViewController>(); });
+
+    // Destinations owned by other parts (message centre, personal information,
+    // settings) open once those parts register them.
+    Storyboard::registerSegue(mine, page, MineWelcomeTableViewController::kFavorSegue, "myFavourate", Kind::Push);
+    Storyboard::registerSegue(mine, page, MineWelcomeTableViewController::kMessageSegue, "myMessage", Kind::Push);
+    Storyboard::registerSegue(mine, page, MineWelcomeTableViewController::kUserInfoSegue, "userInfoTVC", Kind::Push);
+    Storyboard::registerSegue(mine, page, MineWelcomeTableViewController::kSettingSegue, "PreferenceTableViewController",
+                              Kind::Push);
+
+    hv::NibRegistry::registerNib(MineCollectionViewCell::kNibName, [] { return std::make_shared<MineCollectionViewCell>(); });
+}
+
+// The share menu's kit and its chat connector, with keys from the configuration.
+void registerShareMenuKeys() {
+    const auto& config = AppConfig::shared();
+    auto& menu = hv::ShareMenu::shared();
+    if (!config.shareKitKey || config.shareKitKey->empty()) return;
+    menu.setAppKey(*config.shareKitKey);
+    if (config.wechatAppId && config.wechatAppSecret) {
+        hv::ShareAppInfo wechat{{"appId", *config.wechatAppId},
+                                {"appSecret", *config.wechatAppSecret},
+                                {"url", config.wechatUrl.value_or("")}};
+        menu.setConnector(hv::ShareMenu::kWechatSession, wechat);
+        menu.setConnector(hv::ShareMenu::kWechatTimeline, wechat);
+    }
+}
+
+void registerSettings() {
+    Storyboard::registerController(PreferenceTableViewController::kStoryboard, PreferenceTableViewController::kIdentifier,
+                                   [] { return std::make_shared<PreferenceTableViewController>(); });
+    Storyboard::registerController(PreferenceTableViewController::kStoryboard, AboutUsViewController::kIdentifier,
+                                   [] { return std::make_shared<AboutUsViewController>(); });
+    Storyboard::registerSegue(PreferenceTableViewController::kStoryboard, PreferenceTableViewController::kIdentifier,
+                              PreferenceTableViewController::kAboutSegue, AboutUsViewController::kIdentifier, Kind::Push);
+
+    auto& services = AppServices::shared();
+    services.registerSharing.push_back([] { ShareUtil::share(); });
+    services.registerServiceKeys.push_back(registerShareMenuKeys);
+    services.setVersionCheckDebug = [](bool debug) { AWVersionAgent::sharedAgent()->debug = debug; };
+    services.checkNewVersion = [] { AWVersionAgent::sharedAgent()->checkNewVersionForApp(); };
+    services.upgradeAppWithNotification = [](const hv::Json& note) {
+        hv::LocalNotification n;
+        n.alertBody = hv::jsonText(note, "alertBody");
+        n.alertAction = hv::jsonText(note, "alertAction");
+        AWVersionAgent::sharedAgent()->upgradeAppWithNotification(n);
+    };
+}
+
+}  // namespace
+
+void registerFrame() {
+    registerHome();
+    registerService();
+    registerMine();
+    registerSettings();
+    Storyboard::registerInitial("Main", [] { return std::make_shared<WaitViewController>(); });
+    Storyboard::registerController("Main", "mainTabBar", [] { return std::make_shared<HVTabBarViewController>(); });
+    // A tab storyboard starts as a navigation stack over a plain screen until the
+    // subsystem that owns it registers its real root (registered earlier in the table).
+    for (const char* name : {"Welcome", "Announcement", "Groupon", "Mine", "Service"}) {
+        if (Storyboard::exists(name)) continue;
+        Storyboard::registerInitial(name, [] {
+            return std::make_shared<HVNavigationController>(std::make_shared<hv::ViewController>());
+        });
+    }
+}

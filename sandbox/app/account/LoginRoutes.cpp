@@ -1,0 +1,89 @@
+#include "sandbox/app/account/LoginRoutes.h"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// Devices that have logged in to an account, for this run only.
+struct KnownDevices {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>> devices;  // (userNo, device id)
+
+    bool contains(const std::string& userNo, const std::string& device) {
+        std::lock_guard lock(mutex);
+        return devices.count({userNo, device}) > 0;
+    }
+    void add(const std::string& userNo, const std::string& device) {
+        if (device.empty()) return;
+        std::lock_guard lock(mutex);
+        devices.insert({userNo, device});
+    }
+};
+
+std::string sixDigitCode() {
+    std::string bytes = randomBytes(4);
+    unsigned value = 0;
+    for (unsigned char b : bytes) value = (value << 8) | b;
+    char text[8];
+    std::snprintf(text, sizeof text, "%06u", value % 1000000u);
+    return text;
+}
+
+}  // namespace
+
+void addLoginRoutes(Sandbox& sandbox) {
+    auto known = std::make_shared<KnownDevices>();
+
+    sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox, known](const Request& request) {
+        std::string userNo = request.param("userNo");
+        const Account* account = sandbox.accounts().find(userNo);
+        // An unknown employee gets no code: the login itself then says what is wrong,
+        // and the check does not tell which numbers exist.
+        if (!account) return Answer::json(Json{{"deviceValid", true}});
+        bool valid = known->contains(userNo, request.param("clientImeiNo"));
+        return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
+    });
+
+    sandbox.handle("vlhb/nau/querySmsCode.action", [&sandbox](const Request& request) {
+        const Account* account = sandbox.accounts().find(request.param("userNo"));
+        std::string number = request.param("telphone");
+        if (!account || number.empty() || account->mobile != number)
+            return Answer::error(400, "手機號碼與工號不符！");
+        std::string code = sixDigitCode();
+        // The sandbox's text message is its log line.
+        HV_LOG("sandbox: SMS code for " + number + ": " + code);
+        return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
+    });
+
+    sandbox.handle("vlhb/login/doLogin.action", [&sandbox, known](const Request& request) {
+        std::string userNo = request.param("userNo");
+        auto password = sandbox.decryptBase64(request.param("passwd"));
+        const Account* account = sandbox.accounts().find(userNo);
+        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password))
+            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}});
+        std::string token = sandbox.issueSession(userNo);
+        if (token.empty()) return Answer::error(500, "no session");
+        known->add(userNo, request.param("clientImeiNo"));
+        return Answer::json(Json{{"loginSuccess", true},
+                                 {"loginMessage", "登陸成功"},
+                                 {"token", token},
+                                 {"ownToTestDept", account->ownToTestDept},
+                                 {"loginUserInfo", account->user}});
+    });
+
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request&) {
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

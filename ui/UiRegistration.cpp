@@ -1,0 +1,5 @@
+#include "ui/UiRegistration.h"
+
+void registerUi() {
+    // The carousel and the message button are made in code; nothing to register yet.
+}
