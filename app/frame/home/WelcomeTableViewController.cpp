@@ -9,7 +9,7 @@
 #include "app/core/records/ImgInfo.h"
 #include "app/account/lock/LLLockPassword.h"
 #include "app/core/MixUtil.h"
-#include "ui/MsgButton.h"
+#include "ui/controls/MsgButton.h"
 #include "app/core/ServerRequest.h"
 #include "app/core/UnreadBadge.h"
 #include "app/core/records/User.h"

@@ -9,7 +9,7 @@
 #include "app/core/records/HtmlDoc.h"
 #include "app/account/lock/LLLockResultDelegate.h"
 #include "app/account/LoginViewController.h"
-#include "ui/SGFocusImageFrame.h"
+#include "ui/carousel/SGFocusImageFrame.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"

@@ -6,7 +6,7 @@
 #include "app/frame/home/HomeEntry.h"
 #include "app/frame/home/HomeMenuFile.h"
 #include "app/account/LoginViewController.h"
-#include "ui/MsgButton.h"
+#include "ui/controls/MsgButton.h"
 #include "app/frame/home/WelcomeTableViewController.h"
 #include "app/frame/home/collectionViewSV.h"
 #include "platform/core/RunLoop.h"

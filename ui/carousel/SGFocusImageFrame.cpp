@@ -1,4 +1,4 @@
-#include "ui/SGFocusImageFrame.h"
+#include "ui/carousel/SGFocusImageFrame.h"
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"

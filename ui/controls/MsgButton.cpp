@@ -1,4 +1,4 @@
-#include "ui/MsgButton.h"
+#include "ui/controls/MsgButton.h"
 
 #include "platform/ui/Image.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
-#include "ui/SGFocusImageFrame.h"
+#include "ui/carousel/SGFocusImageFrame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/SGFocusImageItem.h"
+#include "ui/carousel/SGFocusImageItem.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"

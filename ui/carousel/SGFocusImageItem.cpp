@@ -1,4 +1,4 @@
-#include "ui/SGFocusImageItem.h"
+#include "ui/carousel/SGFocusImageItem.h"
 
 SGFocusImageItem SGFocusImageItem::initWithDict(const hv::Json& dict) {
     SGFocusImageItem item;
