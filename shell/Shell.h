@@ -30,6 +30,8 @@ public:
 
 private:
     void report(const ActionResult& result);
+    // Presents the widget gallery over the top screen, opened at `name` when given.
+    ActionResult openGallery(const std::string& name);
 
     std::ostream& out_;
     std::ostream& err_;
