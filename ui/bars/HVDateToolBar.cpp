@@ -88,6 +88,11 @@ void HVDateToolBar::build(bool startAtEndDate, std::optional<hv::Date> endDate, 
     setBackgroundColor(hv::Color::white());
 }
 
+void HVDateToolBar::setType(std::string t) {
+    type_ = std::move(t);
+    if (pickerView_) pickerView_->reloadAllComponents();
+}
+
 std::string HVDateToolBar::periodTitle() const {
     return isMonthType() ? std::to_string(year_) + "年" + std::to_string(month_) + "月" : std::to_string(year_) + "年";
 }

@@ -49,7 +49,8 @@ public:
     int month() const { return month_; }
     void setMonth(int m) { month_ = m; }
     const std::string& type() const { return type_; }
-    void setType(std::string t) { type_ = std::move(t); }
+    // The picker's columns depend on the type, so it is reloaded.
+    void setType(std::string t);
     int startYear = 0, startMonth = 0, endYear = 0, endMonth = 0;
 
     const std::shared_ptr<hv::Button>& labelButton() const { return labelButton_; }

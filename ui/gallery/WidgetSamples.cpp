@@ -183,9 +183,10 @@ struct FilterListener : DKFilterViewDelegate {
     SampleController* screen;
     std::vector<std::shared_ptr<DKFilterModel>> models;
     explicit FilterListener(SampleController* s) : screen(s) {}
+    // Told before the button changes state, so it names the tap and the choices so far.
     void didClickAtModel(const std::shared_ptr<DKFilterModel>& model) override {
-        std::string text;
-        for (const auto& m : models) text += m->title + ": " + join(m->getFilterResult()) + "\n";
+        std::string text = "tapped " + model->title + ": " + model->clickedButtonText;
+        for (const auto& m : models) text += "\n" + m->title + ": " + join(m->getFilterResult());
         screen->report(text);
     }
 };

@@ -154,7 +154,8 @@ void ConditionDoubleTableView::hideTableView() {
     hv::View::animate(hv::Seconds(kAnimationDuration), [this] { p_hideList(); }, [weak, closing](bool) {
         auto self = weak.lock();
         if (!self) return;
-        if (self->generation_ == closing) self->showAndHideList(true);
+        if (self->generation_ != closing) return;  // reopened meanwhile: this close is void
+        self->showAndHideList(true);
         hv::NotificationCenter::defaultCenter().post("hideMenu", std::string(std::to_string(self->m_selectedIndex)));
     });
 }

@@ -70,6 +70,7 @@ private:
     std::vector<ConditionMenuList> rightItems_;
     std::shared_ptr<hv::TableView> firstTableView_, secondTableView_;
     hv::ViewPtr handleView_;
-    // Counts openings, so a close that finishes after a reopening leaves the panel open.
+    // Counts openings: a close that finishes after a reopening neither hides the panel
+    // nor posts "hideMenu" for the title now open.
     unsigned generation_ = 0;
 };

@@ -4,9 +4,16 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 
-DropdownItem::DropdownItem(hv::Rect frame) : hv::Control(frame) {}
+DropdownItem::DropdownItem(hv::Rect frame) : hv::Control(frame) {
+    // A tap sends TouchUpInside, as a button's does. The recogniser lives in this
+    // item, so it may hold the item plainly.
+    addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([this](hv::GestureRecognizer&) {
+        if (isEnabled()) sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
+    }));
+}
 
 std::shared_ptr<DropdownItem> DropdownItem::initWithFrame(hv::Rect frame, const std::string& title,
                                                           hv::ImagePtr image) {
@@ -31,12 +38,6 @@ const std::shared_ptr<hv::Label>& DropdownItem::titleLabel() {
 const std::shared_ptr<hv::ImageView>& DropdownItem::imageView() {
     if (!imageView_) imageView_ = std::make_shared<hv::ImageView>();
     return imageView_;
-}
-
-bool DropdownItem::handleTap() {
-    if (!isEnabled()) return false;
-    sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
-    return true;
 }
 
 void DropdownItem::layoutSubviews() {

@@ -26,8 +26,6 @@ public:
     double arrowAngle() const { return arrowAngle_; }
     void setArrowAngle(double a) { arrowAngle_ = a; }
 
-    // A tap sends TouchUpInside, as a button does.
-    bool handleTap() override;
     void layoutSubviews() override;
 
     explicit DropdownItem(hv::Rect frame);

@@ -155,7 +155,8 @@ TEST_F(HVDateToolBarTest, WithoutADelegateEveryActionStillUpdatesTheBar) {
     bar->labelClick();
     bar->btnDown();
     bar->rightBtnClick();
-    EXPECT_EQ(title(*bar), "2017年2月");
+    // Done applied the rows the step selected (February); the step on needs no bound.
+    EXPECT_EQ(title(*bar), "2017年3月");
     EXPECT_EQ(bar->frame().height(), 44);
 }
 

@@ -172,9 +172,11 @@ TEST_F(DropdownMenuConTest, ACloseThatEndsAfterAReopeningLeavesThePanelOpen) {
     build();
     tapTitle(0);
     tapTitle(0);  // closing...
-    tapTitle(0);  // ...and open again before the close has finished
+    tapTitle(1);  // ...and another title opens before the close has finished
     finishAnimations();
     EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(menu->mask()->isHidden());
+    EXPECT_EQ(menu->dropdownButton()->item(1)->arrowAngle(), M_PI);
 }
 
 TEST_F(DropdownMenuConTest, AMenuIndexWithoutAListOpensNothing) {
