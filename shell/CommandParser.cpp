@@ -54,6 +54,7 @@ const char* CommandParser::helpText() {
            "  more [N]            scroll table N to its end to load more\n"
            "  wait SECONDS        let the app run that long\n"
            "  show                print the screen again\n"
+           "  gallery2            open the gallery of fields, bars, calendar, pickers and small controls\n"
            "  help                this text\n"
            "  quit                leave\n";
 }
@@ -85,6 +86,7 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "show") return noArgs(Command::Kind::Show);
+    if (verb == "gallery2") return noArgs(Command::Kind::Gallery2);
     if (verb == "help") return noArgs(Command::Kind::Help);
     if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
     if (verb == "pull" || verb == "more") {

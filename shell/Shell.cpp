@@ -8,6 +8,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "shell/CommandParser.h"
+#include "shell/WidgetGallery2.h"
 
 namespace hv::shell {
 
@@ -57,6 +58,9 @@ bool Shell::execute(const Command& c) {
             result = c.target.empty() ? driver_.loadMore() : driver_.loadMore(Driver::Target::parse(c.target));
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
+        case K::Gallery2:
+            result = openWidgetGallery2() ? ActionResult::done() : ActionResult::failed("no screen is showing");
+            break;
     }
     report(result);
     return result.ok;
