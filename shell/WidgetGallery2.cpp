@@ -153,6 +153,7 @@ void yearBar(GalleryPage& page, View& root, double& y) {
     bar->toolDelegate = page.reports;
     bar->setFrame({0, y, width(), 44});
     root.addSubview(bar);
+    bar->setNeedsLayout();
     bar->layoutIfNeeded();
 }
 
@@ -248,7 +249,7 @@ public:
             view()->addSubview(makeButton(name, Rect(8, y, width() - 16, 36), [self, name, build] {
                 auto me = self.lock();
                 if (me && me->navigationController())
-                    me->navigationController()->pushViewController(std::make_shared<GalleryPage>(name, build), true);
+                    me->navigationController()->pushViewController(std::make_shared<GalleryPage>(name, build), false);
             }));
             y += 44;
         }
@@ -263,10 +264,10 @@ bool openWidgetGallery2() {
     if (!top) return false;
     auto list = std::make_shared<GalleryList>();
     if (auto* nav = top->navigationController()) {
-        nav->pushViewController(list, true);
+        nav->pushViewController(list, false);
         return true;
     }
-    top->presentViewController(std::make_shared<NavigationController>(list), true);
+    top->presentViewController(std::make_shared<NavigationController>(list), false);
     return true;
 }
 
