@@ -59,6 +59,7 @@ TEST_F(LoginBlocksTest, TheGateOpensOneLoginScreenForThePageAndResumesItsEntry) 
     RunLoop::main().runUntilIdle();
     page->gate.renew();
     EXPECT_NE(page->gate.screen(*page), login);
+    settle();  // the login screen's key request ends with the test
 }
 
 TEST_F(LoginBlocksTest, LeavingTouchesNothingWhenTheLoginIsNotOnTop) {
@@ -100,6 +101,7 @@ TEST_F(LoginBlocksTest, AnOwnedSendCanOpenTheLoginWhenTheServerEndsTheSession) {
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(AppDelegate::shared().isLogined());
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(nav().topViewController()));
+    settle();
 }
 
 }  // namespace
