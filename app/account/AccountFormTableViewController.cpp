@@ -1,6 +1,7 @@
 #include "app/account/AccountFormTableViewController.h"
 
 #include "app/account/LoginViewController.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/TextField.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
+#include "app/core/PublicKeyService.h"
 #include "app/core/ServerRequest.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Regex.h"
@@ -38,30 +41,12 @@ AccountFormTableViewController::AccountFormTableViewController() : hv::TableView
 
 void AccountFormTableViewController::queryPk(int mode) {
     if (pk_) return;
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     if (mode == 2) {
-        std::weak_ptr<hv::ViewController> weak = weak_from_this();
-        ServerRequest::post("login/queryPk.action")
-            .send(
-                [weak](const hv::Json& answer) {
-                    auto self = std::static_pointer_cast<AccountFormTableViewController>(weak.lock());
-                    if (!self) return;
-                    std::string key = hv::jsonText(answer, "pk");
-                    if (!key.empty()) self->pk_ = key;
-                },
-                [weak](const hv::HttpError&) {
-                    if (weak.expired()) return;
-                    MixUtil::showError("獲取公鑰失敗，請聯繫管理員！");
-                });
+        PublicKeyService::fetch(*this, [this](const std::string& key) { pk_ = key; });
         return;
     }
-    auto result = ServerRequest::post("login/queryPk.action").plain().form({}).timeout(hv::Seconds(kSyncTimeoutSeconds)).sendSync();
-    if (!result.json) return;
-    std::string key = hv::jsonText(*result.json, "pk");
-    if (!key.empty()) pk_ = key;
+    if (auto key = PublicKeyService::fetchNow(hv::Seconds(kSyncTimeoutSeconds))) pk_ = *key;
 }
 
 std::shared_ptr<hv::TextField> AccountFormTableViewController::makeField(const std::string& placeholder, bool secure) {
@@ -144,33 +129,27 @@ void AccountFormTableViewController::sendCodeToTelephoneOnFile(const std::string
     std::string number = oldTelephoneNo_.value_or("");
     isTelecomPhone_ = isTelecomNumber(number);
     phoneKeyBtn_->setEnabled(false);
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto lock = [weak] { return std::static_pointer_cast<AccountFormTableViewController>(weak.lock()); };
 
     if (!isTelecomPhone_) {
         MixUtil::showMessage("驗證碼獲取中...");
         ServerRequest::post("nau/querySmsCode.action")
             .params(hv::Json{{"userNo", userNoText}, {"telphone", number}})
             .send(
-                [lock](const hv::Json& answer) {
-                    auto self = lock();
-                    if (!self) return;
+                *this,
+                [this](const hv::Json& answer) {
                     MixUtil::hideHud();
-                    std::string digest = hv::jsonText(answer, "smsCode");
-                    self->validCode_ = digest;
+                    validCode_ = hv::jsonText(answer, "smsCode");
                     if (hv::jsonInt(answer, "sendValidType") == 1)
                         MixUtil::showSuccess(
                             hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
                     else
                         MixUtil::showSuccess("驗證碼發送成功，請等待接收！");
-                    self->startCountdown();
+                    startCountdown();
                 },
-                [lock](const hv::HttpError& error) {
-                    auto self = lock();
-                    if (!self) return;
-                    self->phoneKeyBtn_->setEnabled(true);
+                [this](const hv::HttpError& error) {
+                    phoneKeyBtn_->setEnabled(true);
                     MixUtil::hideHud();
-                    ErrorMessage::showError(error, false, self.get());
+                    ErrorMessage::showError(error, false, this);
                 });
         return;
     }
@@ -181,20 +160,18 @@ void AccountFormTableViewController::sendCodeToTelephoneOnFile(const std::string
         return;
     }
     MixUtil::showMessage("驗證碼獲取中...");
-    hv::SmsVerification::shared().getVerificationCode(number, kZone, [lock](const hv::SmsVerificationResult& result) {
-        auto self = lock();
-        if (!self) return;
+    hv::SmsVerification::shared().getVerificationCode(number, kZone, hv::guarded(this, [this](const hv::SmsVerificationResult& result) {
         MixUtil::hideHud();
         if (result) {
-            self->phoneKeyBtn_->setEnabled(true);
+            phoneKeyBtn_->setEnabled(true);
             auto alert = std::make_shared<hv::AlertView>("短信服務", hv::format("%@", result->description),
                                                          std::weak_ptr<hv::AlertViewDelegate>(), "確定");
             alert->show();
             return;
         }
         MixUtil::showSuccess("驗證碼發送成功！");
-        self->startCountdown();
-    });
+        startCountdown();
+    }));
 }
 
 void AccountFormTableViewController::startCountdown() {
@@ -204,14 +181,12 @@ void AccountFormTableViewController::startCountdown() {
 void AccountFormTableViewController::checkCode(const std::string& code, std::function<void()> passed,
                                                std::function<void(const hv::SmsVerificationError*)> failed) {
     if (isTelecomPhone_) {
-        std::weak_ptr<hv::ViewController> weak = weak_from_this();
         hv::SmsVerification::shared().commitVerificationCode(
             code, oldTelephoneNo_.value_or(""), kZone,
-            [weak, passed = std::move(passed), failed = std::move(failed)](const hv::SmsVerificationResult& result) {
-                if (weak.expired()) return;
+            hv::guarded(this, [passed = std::move(passed), failed = std::move(failed)](const hv::SmsVerificationResult& result) {
                 if (result) failed(&*result);
                 else passed();
-            });
+            }));
         return;
     }
     if (validCode_ && !validCode_->empty() && MixUtil::md532(code) == *validCode_) passed();
@@ -224,22 +199,21 @@ void AccountFormTableViewController::buildForm(FormLayout layout) {
     layout_ = std::move(layout);
     auto table = tableView();
     table->setDataSource(std::static_pointer_cast<hv::TableViewDataSource>(
-        std::static_pointer_cast<AccountFormTableViewController>(shared_from_this())));
+        hv::sharedFrom(this)));
     table->setDelegate(std::static_pointer_cast<hv::TableViewDelegate>(
-        std::static_pointer_cast<AccountFormTableViewController>(shared_from_this())));
+        hv::sharedFrom(this)));
     table->setSeparatorStyle(hv::TableView::SeparatorStyle::None);
 
     double width = hv::Screen::mainSize().width;
     std::weak_ptr<hv::TextFieldDelegate> fieldDelegate =
-        std::static_pointer_cast<AccountFormTableViewController>(shared_from_this());
+        hv::sharedFrom(this);
 
     phoneKeyBtn_ = hv::CountdownButton::make(hv::Button::Type::System);
     phoneKeyBtn_->setTitle(std::string("獲取驗證碼"));
     phoneKeyBtn_->setAccessibilityIdentifier("phoneKeyButton");
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    phoneKeyBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = std::static_pointer_cast<AccountFormTableViewController>(weak.lock())) self->getPhoneKey();
-    });
+    phoneKeyBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        getPhoneKey();
+    }));
 
     for (std::size_t section = 0; section < layout_.fields.size(); ++section) {
         auto& field = layout_.fields[section];
@@ -266,9 +240,9 @@ void AccountFormTableViewController::buildForm(FormLayout layout) {
     submitBtn_->setAccessibilityIdentifier("submitButton");
     submitBtn_->setFrame(hv::Rect(20, 10, width - 40, 40));
     submitBtn_->setCornerRadius(10);
-    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = std::static_pointer_cast<AccountFormTableViewController>(weak.lock())) self->submitAction();
-    });
+    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        submitAction();
+    }));
     auto footer = std::make_shared<hv::View>(hv::Rect(0, 0, width, 60));
     footer->addSubview(submitBtn_);
     table->setTableFooterView(footer);
@@ -333,11 +307,9 @@ void AccountFormTableViewController::textFieldDidEndEditing(hv::TextField& field
         return;
     }
     // The look-up blocks; the overlay shows first, and the check runs on the main loop.
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    MixUtil::showUsingBlocks("驗證中...", view(), [] {}, [weak, section] {
-        auto self = std::static_pointer_cast<AccountFormTableViewController>(weak.lock());
-        if (self) self->checkValidTextField(*self->fieldAt(section));
-    });
+    MixUtil::showUsingBlocks("驗證中...", view(), [] {}, hv::guarded(this, [this, section] {
+        checkValidTextField(*fieldAt(section));
+    }));
 }
 
 bool AccountFormTableViewController::textFieldShouldReturn(hv::TextField& field) {

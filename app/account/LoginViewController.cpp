@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/account/LoginAnswer.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/account/LoginClientParams.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
+#include "app/core/PublicKeyService.h"
 #include "app/core/RSA.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
@@ -66,10 +70,6 @@ LoginViewController::LoginViewController() {
     setHidesBottomBarWhenPushed(true);
 }
 
-std::weak_ptr<LoginViewController> LoginViewController::weakThis() {
-    return std::static_pointer_cast<LoginViewController>(shared_from_this());
-}
-
 // ---- building --------------------------------------------------------------------
 
 void LoginViewController::viewDidLoad() {
@@ -120,22 +120,21 @@ void LoginViewController::viewDidLoad() {
     loginBtn->setTitleColor(hv::Color::white());
     loginBtnConstraint.setOwner(root);
 
-    auto weak = weakThis();
-    loginBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-        if (auto self = weak.lock()) self->login(c);
-    });
-    smsCodeBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-        if (auto self = weak.lock()) self->getSmsCode(c);
-    });
-    mobileDownTimeBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-        if (auto self = weak.lock()) self->mobileDownTimeBtnClick(c);
-    });
-    registerBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-        if (auto self = weak.lock()) self->triggerSegueWithIdentifier("register", &c);
-    });
-    forgetBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-        if (auto self = weak.lock()) self->triggerSegueWithIdentifier("updatePasswd", &c);
-    });
+    loginBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+        login(c);
+    }));
+    smsCodeBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+        getSmsCode(c);
+    }));
+    mobileDownTimeBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+        mobileDownTimeBtnClick(c);
+    }));
+    registerBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+        triggerSegueWithIdentifier("register", &c);
+    }));
+    forgetBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+        triggerSegueWithIdentifier("updatePasswd", &c);
+    }));
     layoutFields();
 }
 
@@ -182,11 +181,9 @@ void LoginViewController::viewWillAppear(bool) {
     center.removeObserver(this, hv::Keyboard::WillShowNotification);
     center.removeObserver(this, hv::Keyboard::WillHideNotification);
     std::weak_ptr<const void> owner = shared_from_this();
-    auto weak = weakThis();
-    center.addObserver(hv::Keyboard::WillShowNotification, [weak](const hv::Notification& note) {
-        if (auto self = weak.lock())
-            self->kbHeight_ = hv::Keyboard::frameFromUserInfo(note.userInfo, hv::Keyboard::FrameEndKey).height();
-    }, owner);
+    center.addObserver(hv::Keyboard::WillShowNotification, hv::guarded(this, [this](const hv::Notification& note) {
+        kbHeight_ = hv::Keyboard::frameFromUserInfo(note.userInfo, hv::Keyboard::FrameEndKey).height();
+    }), owner);
     center.addObserver(hv::Keyboard::WillHideNotification, [](const hv::Notification&) {}, owner);
 }
 
@@ -194,40 +191,19 @@ void LoginViewController::viewWillAppear(bool) {
 
 void LoginViewController::queryPk(int mode) {
     if (pk_) return;
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     if (mode == 2) {
-        auto weak = weakThis();
-        ServerRequest::post("login/queryPk.action")
-            .send(
-                [weak](const hv::Json& answer) {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    std::string pk = hv::jsonText(answer, "pk");
-                    if (!pk.empty()) self->pk_ = pk;
-                },
-                [weak](const hv::HttpError&) {
-                    if (weak.lock()) MixUtil::showError("獲取公鑰失敗，請聯繫管理員！");
-                });
+        PublicKeyService::fetch(*this, [this](const std::string& key) { pk_ = key; });
         return;
     }
     // The submit waits for the key; a bounded wait keeps a dead server from hanging the screen.
-    auto result = ServerRequest::post("login/queryPk.action").plain().form({}).timeout(kKeyFetchTimeout).sendSync();
-    if (result.json) {
-        std::string pk = hv::jsonText(*result.json, "pk");
-        if (!pk.empty()) pk_ = pk;
-    }
+    if (auto key = PublicKeyService::fetchNow(kKeyFetchTimeout)) pk_ = *key;
 }
 
 // ---- the login button ---------------------------------------------------------------
 
 void LoginViewController::login(hv::Control&) {
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力！");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     view()->endEditing(true);
     userNo_ = upperTrimmed(userNameField->text());
     passwd_ = passwordField->text();
@@ -236,21 +212,19 @@ void LoginViewController::login(hv::Control&) {
         return;
     }
     MixUtil::showMessage("驗證設備中...");
-    auto weak = weakThis();
     ServerRequest::post("login/validUserDevice.action")
         .params(hv::Json{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}})
         .send(
-            [weak](const hv::Json& answer) {
-                if (auto self = weak.lock()) self->onDeviceChecked(answer);
+            *this,
+            [this](const hv::Json& answer) {
+                onDeviceChecked(answer);
             },
-            [weak](const hv::HttpError& error) {
-                auto self = weak.lock();
-                if (!self) return;
+            [this](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                ErrorMessage::showError(error, false, self.get());
-                self->updateConstraint(true);
-                self->userNameField->resignFirstResponder();
-                self->passwordField->resignFirstResponder();
+                ErrorMessage::showError(error, false, this);
+                updateConstraint(true);
+                userNameField->resignFirstResponder();
+                passwordField->resignFirstResponder();
             });
 }
 
@@ -298,10 +272,7 @@ std::string LoginViewController::updateTelephone(const std::optional<std::string
 
 void LoginViewController::getSmsCode(hv::Control&) {
     smsCodeTxt->setText("");
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     if (!telephoneNo_ || telephoneNo_->empty()) {
         MixUtil::showError("請先聯繫客服維護手機號才能獲取驗證碼！");
         return;
@@ -309,7 +280,6 @@ void LoginViewController::getSmsCode(hv::Control&) {
     isTelecomPhone_ = isClientRouteNumber(*telephoneNo_);
     smsCodeBtn->setEnabled(false);
     MixUtil::showMessage("驗證碼獲取中...");
-    auto weak = weakThis();
     auto startCountdown = [](LoginViewController& self) {
         self.smsCodeBtn->startCountdown(kCodeSeconds, kCountdownFormat, kCountdownEnd);
     };
@@ -318,43 +288,38 @@ void LoginViewController::getSmsCode(hv::Control&) {
         ServerRequest::post("nau/querySmsCode.action")
             .params(hv::Json{{"userNo", userNo_}, {"telphone", *telephoneNo_}})
             .send(
-                [weak, startCountdown](const hv::Json& answer) {
-                    auto self = weak.lock();
-                    if (!self) return;
+                *this,
+                [this, startCountdown](const hv::Json& answer) {
                     MixUtil::hideHud();
-                    self->validCode_ = hv::jsonText(answer, "smsCode");
+                    validCode_ = hv::jsonText(answer, "smsCode");
                     if (hv::jsonInt(answer, "sendValidType") == 1)
                         MixUtil::showSuccess(hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
                     else
                         MixUtil::showSuccess("驗證碼發送成功，請等待接收！");
-                    startCountdown(*self);
+                    startCountdown(*this);
                 },
-                [weak](const hv::HttpError& error) {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    self->smsCodeBtn->setEnabled(true);
+                [this](const hv::HttpError& error) {
+                    smsCodeBtn->setEnabled(true);
                     MixUtil::hideHud();
-                    ErrorMessage::showError(error, false, self.get());
+                    ErrorMessage::showError(error, false, this);
                 });
         return;
     }
 
     hv::SmsVerification::shared().getVerificationCode(
-        *telephoneNo_, kZone, [weak, startCountdown](const hv::SmsVerificationResult& result) {
-            auto self = weak.lock();
-            if (!self) return;
+        *telephoneNo_, kZone, hv::guarded(this, [this, startCountdown](const hv::SmsVerificationResult& result) {
             MixUtil::hideHud();
             if (result) {
-                self->smsCodeBtn->setEnabled(true);
+                smsCodeBtn->setEnabled(true);
                 auto alert = std::make_shared<hv::AlertView>(
                     "短信服務", hv::format("状态码：%zi ,错误描述：%@", result->code, result->description),
-                    std::dynamic_pointer_cast<hv::AlertViewDelegate>(self->shared_from_this()), "確定");
+                    std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()), "確定");
                 alert->show();
                 return;
             }
             MixUtil::showSuccess("驗證碼發送成功！");
-            startCountdown(*self);
-        });
+            startCountdown(*this);
+        }));
 }
 
 void LoginViewController::didDismissWithButtonIndex(hv::AlertView&, int) { showTelephoneLabel(); }
@@ -375,18 +340,15 @@ void LoginViewController::loginSubmit() {
     }
     if (isTelecomPhone_) {
         MixUtil::showMessage("驗證碼校驗中...");
-        auto weak = weakThis();
         hv::SmsVerification::shared().commitVerificationCode(
-            smsCodeTxt->text(), telephoneNo_.value_or(""), kZone, [weak](const hv::SmsVerificationResult& result) {
-                auto self = weak.lock();
-                if (!self) return;
+            smsCodeTxt->text(), telephoneNo_.value_or(""), kZone, hv::guarded(this, [this](const hv::SmsVerificationResult& result) {
                 MixUtil::hideHud();
                 if (result) {
                     MixUtil::showError(hv::format("%zi:%@", result->code, result->description));
                     return;
                 }
-                self->login();
-            });
+                login();
+            }));
         return;
     }
     // No code requested leaves validCode empty, and no typed code digests to "".
@@ -409,38 +371,21 @@ void LoginViewController::login() {
     if (const auto& token = AppDelegate::shared().deviceToken; token && !token->empty())
         params["iosDeviceToken"] = *token;
     MixUtil::showMessage("登陸中,請稍後...");
-    auto weak = weakThis();
     ServerRequest::post("login/doLogin.action")
         .params(std::move(params))
         .send(
-            [weak](const hv::Json& answer) {
-                if (auto self = weak.lock()) self->onLoginAnswer(answer);
+            *this,
+            [this](const hv::Json& answer) {
+                onLoginAnswer(answer);
             },
-            [weak](const hv::HttpError& error) {
-                auto self = weak.lock();
-                if (!self) return;
+            [this](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                ErrorMessage::showError(error, false, self.get());
+                ErrorMessage::showError(error, false, this);
             });
 }
 
 void LoginViewController::onLoginAnswer(const hv::Json& answer) {
-    MixUtil::hideHud();
-    if (!hv::jsonBool(answer, "loginSuccess")) {
-        MixUtil::showError(hv::jsonText(answer, "loginMessage"));
-        return;
-    }
-    auto& app = AppDelegate::shared();
-    hv::Json info = answer.is_object() && answer.contains("loginUserInfo") && answer["loginUserInfo"].is_object()
-                        ? answer["loginUserInfo"]
-                        : hv::Json::object();
-    auto& defaults = hv::UserDefaults::standard();
-    defaults.setString(app.currentTokenKey, hv::jsonText(answer, "token"));
-    app.storeLoggedInUser(info, hv::jsonText(answer, "ownToTestDept"));
-    defaults.setString("lastUserNo", app.userNo.value_or(""));
-    defaults.synchronize();
-    app.needReLoadAnnounceMenu = true;
-    MixUtil::showSuccess("登陸成功！");
+    if (!LoginAnswer::adopt(answer)) return;
 
     if (auto d = delegate()) {
         d->backAndSkip(*this);
@@ -454,17 +399,14 @@ void LoginViewController::onLoginAnswer(const hv::Json& answer) {
 bool LoginViewController::isSmsRowHidden() const { return !telephoneNoLabel || telephoneNoLabel->isHidden(); }
 
 void LoginViewController::updateConstraint(bool hide) {
-    auto weak = weakThis();
-    hv::View::animate(hv::Seconds(0.5), [weak, hide] {
-        auto self = weak.lock();
-        if (!self) return;
-        for (hv::View* v : {static_cast<hv::View*>(self->telephoneNoLabel.get()), static_cast<hv::View*>(self->informMsgLabel.get()),
-                            static_cast<hv::View*>(self->smsCodeTxt.get()), static_cast<hv::View*>(self->smsCodeBtn.get()),
-                            static_cast<hv::View*>(self->mobileDownTimeBtn.get())})
+    hv::View::animate(hv::Seconds(0.5), hv::guarded(this, [this, hide] {
+        for (hv::View* v : {static_cast<hv::View*>(telephoneNoLabel.get()), static_cast<hv::View*>(informMsgLabel.get()),
+                            static_cast<hv::View*>(smsCodeTxt.get()), static_cast<hv::View*>(smsCodeBtn.get()),
+                            static_cast<hv::View*>(mobileDownTimeBtn.get())})
             v->setHidden(hide);
-        self->loginBtnConstraint.setConstant(hide ? kButtonTopCompact : kButtonTopWithSms);
-        self->layoutFields();
-    });
+        loginBtnConstraint.setConstant(hide ? kButtonTopCompact : kButtonTopWithSms);
+        layoutFields();
+    }));
 }
 
 void LoginViewController::mobileDownTimeBtnClick(hv::Control&) {

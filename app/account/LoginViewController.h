@@ -108,7 +108,6 @@ private:
     void onLoginAnswer(const hv::Json& answer);
     void showTelephoneLabel();
     void slideView(double top);
-    std::weak_ptr<LoginViewController> weakThis();
 
     std::weak_ptr<LoginViewControllerDelegate> delegate_;
     std::string userNo_;

@@ -1,11 +1,14 @@
 #include "app/account/ProtocalViewController.h"
 
+#include "app/account/LoginAnswer.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/account/LoginClientParams.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/account/ProtocalViewControllerDelegate.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
@@ -22,10 +25,6 @@ constexpr const char* kTabPages[] = {"ServiceWelcomeViewController", "WelcomeTab
                                      "MineWelcomeTableViewController"};
 constexpr double kReturnDelay = 2.0;
 
-std::shared_ptr<ProtocalViewController> lockSelf(const std::weak_ptr<hv::ViewController>& weak) {
-    return std::static_pointer_cast<ProtocalViewController>(weak.lock());
-}
-
 }  // namespace
 
 ProtocalViewController::ProtocalViewController() {
@@ -38,16 +37,15 @@ void ProtocalViewController::viewDidLoad() {
     protocalWebView = std::make_shared<hv::WebView>(hv::Rect(0, 0, size.width, size.height - 100));
     view()->addSubview(protocalWebView);
 
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
     auto makeButton = [&](const char* title, int tag, double x) {
         auto button = hv::Button::buttonWithType(hv::Button::Type::System);
         button->setTitle(std::string(title));
         button->setTag(tag);
         button->setFrame(hv::Rect(x, size.height - 100 - 64 + 20, size.width / 2 - 30, 40));
         button->setCornerRadius(10);
-        button->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& sender) {
-            if (auto self = lockSelf(weak)) self->submitRegister(sender.tag());
-        });
+        button->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& sender) {
+            submitRegister(sender.tag());
+        }));
         view()->addSubview(button);
         return button;
     };
@@ -79,12 +77,8 @@ std::string ProtocalViewController::agreementHtml() {
 // ---- accepting or refusing ----------------------------------------------------------------
 
 void ProtocalViewController::submitRegister(int senderTag) {
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     bool accept = senderTag != 0;
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
 
     if (isJoinOnly && !accept) {
         MixUtil::hideHud();
@@ -95,29 +89,27 @@ void ProtocalViewController::submitRegister(int senderTag) {
         MixUtil::showMessage("提交中，請稍候。。。");
         ServerRequest::post("au/joinUnion.action")
             .send(
-                [weak](const hv::Json&) {
-                    auto self = lockSelf(weak);
-                    if (!self) return;
+                *this,
+                [this](const hv::Json&) {
                     MixUtil::hideHud();
                     MixUtil::showSuccess("恭喜，您已成為工會會員！");
-                    if (auto d = self->delegate.lock()) d->dismissProtocalViewController();
+                    if (auto d = delegate.lock()) d->dismissProtocalViewController();
                 },
-                [weak](const hv::HttpError& error) {
-                    auto self = lockSelf(weak);
-                    if (!self) return;
+                [this](const hv::HttpError& error) {
                     MixUtil::hideHud();
-                    ErrorMessage::showError(error, true, self.get());
+                    ErrorMessage::showError(error, true, this);
                 });
         return;
     }
     if (!accept) {
         auto alert = std::make_shared<hv::AlertView>(
             "拒絕加入工會", "如果不加入工會則無法繼續註冊,確定嗎", "不確定", std::vector<std::string>{"確定"},
-            [weak](hv::AlertView& a, int index) {
+            [leave = hv::guarded(this, [this] {
+                 if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+             })](hv::AlertView& a, int index) {
                 if (index == a.cancelButtonIndex()) return;
                 MixUtil::showError("註冊失敗");
-                if (auto self = lockSelf(weak))
-                    if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+                leave();
             });
         alert->show();
         return;
@@ -131,17 +123,14 @@ void ProtocalViewController::submitRegister(int senderTag) {
                          {"password", password},
                          {"union", true}})
         .send(
-            [weak](const hv::Json&) {
-                auto self = lockSelf(weak);
-                if (!self) return;
+            *this,
+            [this](const hv::Json&) {
                 MixUtil::hideHud();
-                self->loginSubmit();
+                loginSubmit();
             },
-            [weak](const hv::HttpError& error) {
-                auto self = lockSelf(weak);
-                if (!self) return;
+            [this](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                ErrorMessage::showError(error, false, self.get());
+                ErrorMessage::showError(error, false, this);
             });
 }
 
@@ -151,42 +140,26 @@ hv::Json ProtocalViewController::loginParams() const { return LoginClientParams:
 
 void ProtocalViewController::loginSubmit() {
     MixUtil::showMessage("自動登陸中。。。");
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
     ServerRequest::post("login/doLogin.action")
         .params(loginParams())
         .send(
-            [weak](const hv::Json& answer) {
-                if (auto self = lockSelf(weak)) self->loginAnswered(answer);
+            *this,
+            [this](const hv::Json& answer) {
+                loginAnswered(answer);
             },
-            [weak](const hv::HttpError& error) {
-                auto self = lockSelf(weak);
-                if (!self) return;
+            [this](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                ErrorMessage::showError(error, false, self.get());
+                ErrorMessage::showError(error, false, this);
             });
 }
 
 void ProtocalViewController::loginAnswered(const hv::Json& answer) {
-    MixUtil::hideHud();
-    if (!hv::jsonBool(answer, "loginSuccess")) {
-        MixUtil::showError(hv::jsonText(answer, "loginMessage"));
-        return;
-    }
+    if (!LoginAnswer::adopt(answer)) return;
     auto& app = AppDelegate::shared();
-    const hv::Json* info = hv::jsonFind(answer, "loginUserInfo");
-    // Stores the user, its number and the logged-in flag as the login screen does.
-    app.storeLoggedInUser(info ? *info : hv::Json::object(), hv::jsonText(answer, "ownToTestDept"));
-    auto& defaults = hv::UserDefaults::standard();
-    defaults.setString(app.currentTokenKey, hv::jsonText(answer, "token"));
-    defaults.setString("lastUserNo", app.userNo.value_or(""));
-    defaults.synchronize();
-    app.needReLoadAnnounceMenu = true;
-    MixUtil::showSuccess("登陸成功！");
 
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    hv::RunLoop::main().schedule(hv::Seconds(kReturnDelay), [weak] {
-        if (auto self = lockSelf(weak)) self->popBackToTabPage();
-    });
+    hv::RunLoop::main().schedule(hv::Seconds(kReturnDelay), hv::guarded(this, [this] {
+        popBackToTabPage();
+    }));
     if (app.deviceToken && !app.deviceToken->empty()) {
         ServerRequest::get("nau/welcomeService_updateUserDeviceWithUserNo.action")
             .query("deviceToken", *app.deviceToken)

@@ -4,9 +4,11 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/account/ProtocalViewController.h"
 #include "app/core/RSA.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
@@ -128,10 +130,7 @@ void RegisterTableViewController::emptyEmployeeFields() {
 
 void RegisterTableViewController::getPhoneKey() {
     phoneKeyTxt->setText("");
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     if (mobilePhoneTxt->text().empty()) {
         MixUtil::showError(
             "請先聯繫A區人力資源服務中心(30165)/A區一站式(31636)/B區一站式(36546)維護手機號才能獲取驗證碼！");
@@ -166,14 +165,13 @@ void RegisterTableViewController::registerPost() {
         MixUtil::showError("密碼含有無法加密的字符，請修改後再試！");
         return;
     }
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto lock = [weak] { return std::static_pointer_cast<RegisterTableViewController>(weak.lock()); };
+    auto open = hv::guarded(this, [this](const std::string& password) { openAgreement(password); });
     std::string password = *encrypted;
     checkCode(
         phoneKeyTxt->text(),
-        [lock, password] {
+        [open, password] {
             MixUtil::hideHud();
-            if (auto self = lock()) self->openAgreement(password);
+            open(password);
         },
         [](const hv::SmsVerificationError*) {
             MixUtil::hideHud();

@@ -5,8 +5,10 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/RSA.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
@@ -118,10 +120,7 @@ std::string UpdatePasswdTableViewController::lookUpTelephone(const std::string& 
 
 void UpdatePasswdTableViewController::getPhoneKey() {
     phoneKeyTxt->setText("");
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     if (mobilePhoneTxt->text().empty()) {
         MixUtil::showError("請先填寫手機號才能獲取驗證碼！");
         return;
@@ -135,10 +134,7 @@ void UpdatePasswdTableViewController::updatePasswdSubmit() {
         MixUtil::showError("未能獲得公鑰，無法登陸！");
         return;
     }
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     endEditingQuietly();
     if (!checkValid()) return;
     // Checked before the code is used up: the request never goes without a password.
@@ -148,14 +144,12 @@ void UpdatePasswdTableViewController::updatePasswdSubmit() {
         return;
     }
     MixUtil::showMessage("提交中，請稍後...");
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
     std::string password = *encrypted;
     checkCode(
         phoneKeyTxt->text(),
-        [weak, password] {
-            if (auto self = std::static_pointer_cast<UpdatePasswdTableViewController>(weak.lock()))
-                self->postNewPassword(password);
-        },
+        hv::guarded(this, [this, password] {
+            postNewPassword(password);
+        }),
         [](const hv::SmsVerificationError* error) {
             MixUtil::hideHud();
             if (error) MixUtil::showError(hv::format("%zi:%@", error->code, error->description));
@@ -164,23 +158,18 @@ void UpdatePasswdTableViewController::updatePasswdSubmit() {
 }
 
 void UpdatePasswdTableViewController::postNewPassword(const std::string& encryptedPassword) {
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto lock = [weak] { return std::static_pointer_cast<UpdatePasswdTableViewController>(weak.lock()); };
     // Base64 needs no escaping in a URL, so the escaped form is the text itself.
     ServerRequest::post("nau/updateUserPasswor.action")
         .params(hv::Json{{"userNo", userNoTxt->text()}, {"passwd", encryptedPassword}, {"smsCode", phoneKeyTxt->text()}})
         .send(
-            [lock](const hv::Json&) {
-                auto self = lock();
-                if (!self) return;
+            *this,
+            [this](const hv::Json&) {
                 MixUtil::hideHud();
                 MixUtil::showSuccess("修改成功！");
-                if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+                if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
             },
-            [lock](const hv::HttpError& error) {
-                auto self = lock();
-                if (!self) return;
+            [this](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                ErrorMessage::showError(error, false, self.get());
+                ErrorMessage::showError(error, false, this);
             });
 }

@@ -58,26 +58,20 @@ std::string AppDelegate::shortVersion() { return "2.3.1"; }
 std::string AppDelegate::buildVersion() { return "231"; }
 
 bool AppDelegate::didFinishLaunching(hv::Application& app, const hv::Json&) {
-    const auto& config = AppConfig::shared();
     // 1. Session state and the server host.
     logined_ = false;
-    currentTokenKey = "inNetToken";
-    hostName = hostOf(config.server);
+    configureAddresses();
     // 2. Keys of the outside services.
     AppServices::callAll(AppServices::shared().registerServiceKeys, "service key registration");
     // 3. Remote notifications: badge, sound and alert.
     app.registerUserNotificationSettings(0b111);
     app.registerForRemoteNotifications();
-    // 4. Server addresses.
-    baseUrlStr = config.server + "/vlhb/";
-    baseDownLoadPathStr = "resources/download/";
-    baseImgUrlStr = baseUrlStr;
+    // 4. Server addresses: set with the session state above.
     // 5. The old cache under Documents is emptied.
     MixUtil::removeDirFile(hv::Folders::documents() + "/vhbCache");
     // 6. Cache folders and the learning server.
     cacheDirectory = hv::Folders::caches() + "/vhbCache";
     cacheCloudDirectory = hv::Folders::caches() + "/kvtCache";
-    baseUrlStrKvtImg = config.server + "/kvt/";
     // 7. The learning module's cache folders.
     for (const char* sub : {"coverImg/", "courseware/", "coursewareAttachment/", "indexImg/"}) {
         std::string path = cacheCloudDirectory + "/" + sub;
@@ -115,6 +109,16 @@ bool AppDelegate::didFinishLaunching(hv::Application& app, const hv::Json&) {
     // 15.
     gesturePwdOpen = true;
     return true;
+}
+
+void AppDelegate::configureAddresses() {
+    const auto& config = AppConfig::shared();
+    currentTokenKey = "inNetToken";
+    hostName = hostOf(config.server);
+    baseUrlStr = config.server + "/vlhb/";
+    baseDownLoadPathStr = "resources/download/";
+    baseImgUrlStr = baseUrlStr;
+    baseUrlStrKvtImg = config.server + "/kvt/";
 }
 
 void AppDelegate::initApp() {

@@ -66,6 +66,9 @@ public:
 
     // ---- operations ----
     void initApp();
+    // The server's addresses and the token's key from the configuration: the launch's
+    // set-up, also used by screens shown without a launch (tests).
+    void configureAddresses();
     void login();
     void updateReachabilityStatus(hv::Reachability& monitor);
     // Presents the gesture lock (0 check, 1 create, 2 modify) from the window's root.

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
 #include "app/core/ResponseJsonReader.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ViewController.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> kTokenGroups = {"au/",       "hr/",      "party/",    "grouponAu/",
@@ -84,6 +86,20 @@ hv::RequestId ServerRequest::send(Success onSuccess, Failure onFailure) const {
         [ok = onSuccess, fail = onFailure](const hv::HttpResponse& r) { deliver(r, ok, fail); },
         [fail = onFailure](const hv::HttpError& e) {
             if (fail) fail(e);
+        });
+}
+
+hv::RequestId ServerRequest::send(hv::ViewController& owner, Success onSuccess, Failure onFailure) const {
+    std::weak_ptr<hv::ViewController> weak = owner.weak_from_this();
+    return send(
+        [weak, ok = std::move(onSuccess)](const hv::Json& json) {
+            if (auto keep = weak.lock(); keep && ok) ok(json);
+        },
+        [weak, fail = std::move(onFailure), login = loginOnExpiry_](const hv::HttpError& error) {
+            auto keep = weak.lock();
+            if (!keep) return;
+            if (fail) fail(error);
+            else ErrorMessage::showError(error, login, keep.get());
         });
 }
 

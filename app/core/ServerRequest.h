@@ -6,6 +6,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
 
+namespace hv {
+class ViewController;
+}
+
 // The one road of every request to the campus server. A screen states the path,
 // the method, its parameters and what it reads; the road joins the path to the
 // server's base URL, adds "x-requested-with" and, for the groups that need a login,
@@ -44,6 +48,12 @@ public:
     ServerRequest& timeout(hv::Seconds total);
 
     hv::RequestId send(Success onSuccess, Failure onFailure) const;
+    // Sends for a screen: both sides run only while `owner` lives. Without a failure
+    // side the failure goes to `ErrorMessage::showError` for that screen.
+    hv::RequestId send(hv::ViewController& owner, Success onSuccess, Failure onFailure = {}) const;
+    // The default failure side of an owned send also opens the login screen when the
+    // server ends the session.
+    ServerRequest& loginOnExpiry() { loginOnExpiry_ = true; return *this; }
     // Blocks until the answer is in (the few places that wait for it).
     Result sendSync() const;
 
@@ -69,4 +79,5 @@ private:
     bool plain_ = false;
     std::optional<bool> token_;
     std::optional<hv::Seconds> timeout_;
+    bool loginOnExpiry_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -66,11 +67,10 @@ void SGFocusImageFrame::setupViews() {
 
     scrollView_->setPagingEnabled(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
-    scrollView_->setScrollDelegate(std::static_pointer_cast<SGFocusImageFrame>(shared_from_this()));
-    std::weak_ptr<SGFocusImageFrame> weak = std::static_pointer_cast<SGFocusImageFrame>(shared_from_this());
-    auto tap = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->singleTapGestureRecognizer();
-    });
+    scrollView_->setScrollDelegate(hv::sharedFrom(this));
+    auto tap = std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) {
+        singleTapGestureRecognizer();
+    }));
     tap->setNumberOfTapsRequired(1);
     scrollView_->addGestureRecognizer(tap);
 
@@ -136,10 +136,9 @@ void SGFocusImageFrame::restartTimerIfNeeded() {
 
 void SGFocusImageFrame::startTimer() {
     // Weak: the carousel's owner decides its life, and the timer stops with it.
-    std::weak_ptr<SGFocusImageFrame> weak = std::static_pointer_cast<SGFocusImageFrame>(shared_from_this());
-    timer_.start(hv::Seconds(kSwitchInterval), [weak] {
-        if (auto self = weak.lock()) self->switchFocusImageItems();
-    }, true);
+    timer_.start(hv::Seconds(kSwitchInterval), hv::guarded(this, [this] {
+        switchFocusImageItems();
+    }), true);
 }
 
 void SGFocusImageFrame::stopTimer() { timer_.invalidate(); }
@@ -174,26 +173,23 @@ void SGFocusImageFrame::setImageToImageView(hv::ImageView& imageView, std::uint6
     // one download per file keeps them from writing the same file at once).
     awaited_[&imageView] = *cachePath;
     if (!downloading_.insert(*cachePath).second) return;
-    std::weak_ptr<SGFocusImageFrame> weak = std::static_pointer_cast<SGFocusImageFrame>(shared_from_this());
     const std::string path = *cachePath;
     MixUtil::downLoadFile(
         item.image, path,
-        [weak, path] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->downloading_.erase(path);
+        hv::guarded(this, [this, path] {
+            downloading_.erase(path);
             auto picture = hv::Image::fromFile(path);
             if (!picture) return;
-            for (auto* view : {self->leftImageView_.get(), self->centerImageView_.get(), self->rightImageView_.get()}) {
-                auto it = self->awaited_.find(view);
-                if (it == self->awaited_.end() || it->second != path) continue;
+            for (auto* view : {leftImageView_.get(), centerImageView_.get(), rightImageView_.get()}) {
+                auto it = awaited_.find(view);
+                if (it == awaited_.end() || it->second != path) continue;
                 view->setImage(picture);
-                self->awaited_.erase(it);
+                awaited_.erase(it);
             }
-        },
-        [weak, path] {
-            if (auto self = weak.lock()) self->downloading_.erase(path);
-        });
+        }),
+        hv::guarded(this, [this, path] {
+            downloading_.erase(path);
+        }));
 }
 
 void SGFocusImageFrame::reloadImage() {
@@ -211,14 +207,11 @@ void SGFocusImageFrame::switchFocusImageItems() {
     const double x = scrollView_->contentOffset().x, W = frame().width();
     if (x == W) {
         scrollView_->setContentOffset({2 * W, 0}, true);
-        std::weak_ptr<SGFocusImageFrame> weak = std::static_pointer_cast<SGFocusImageFrame>(shared_from_this());
         if (settleTimer_) hv::RunLoop::main().cancel(settleTimer_);
-        settleTimer_ = hv::RunLoop::main().schedule(hv::Seconds(kAutoScrollSettle), [weak] {
-            if (auto self = weak.lock()) {
-                self->settleTimer_ = 0;
-                self->scrollViewDidAutoScroll();
-            }
-        });
+        settleTimer_ = hv::RunLoop::main().schedule(hv::Seconds(kAutoScrollSettle), hv::guarded(this, [this] {
+            settleTimer_ = 0;
+            scrollViewDidAutoScroll();
+        }));
     } else if (x == 0) {
         scrollView_->setContentOffset({W, 0}, true);
     }

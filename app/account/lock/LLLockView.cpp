@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/account/lock/LLLockDelegate.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -120,10 +121,9 @@ void LLLockView::showErrorCircles(const std::string& pattern) {
     for (const auto& dot : selectedButtonArray_)
         dot->setImage(hv::Image::named("circle_wrong"), hv::ControlState::Selected);
     setNeedsDisplay();
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    timer_.start(hv::Seconds(kErrorSeconds), [weak] {
-        if (auto self = std::static_pointer_cast<LLLockView>(weak.lock())) self->clearColorAndSelectedButton();
-    });
+    timer_.start(hv::Seconds(kErrorSeconds), hv::guarded(this, [this] {
+        clearColorAndSelectedButton();
+    }));
 }
 
 void LLLockView::clearColorAndSelectedButton() {

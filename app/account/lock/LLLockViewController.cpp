@@ -5,6 +5,7 @@
 #include "app/account/lock/LLLockResultDelegate.h"
 #include "app/account/lock/LLLockView.h"
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Format.h"
@@ -42,11 +43,8 @@ void LLLockViewController::viewDidLoad() {
     root->setBackgroundColor(hv::Color::white());
     double width = hv::Screen::mainSize().width;
     double height = hv::Screen::mainSize().height;
-    std::weak_ptr<LLLockViewController> weak = std::static_pointer_cast<LLLockViewController>(shared_from_this());
-    auto action = [weak](void (LLLockViewController::*fn)()) {
-        return [weak, fn](hv::Control&) {
-            if (auto self = weak.lock()) ((*self).*fn)();
-        };
+    auto action = [this](void (LLLockViewController::*fn)()) {
+        return hv::guarded(this, [this, fn](hv::Control&) { (this->*fn)(); });
     };
 
     headView = std::make_shared<hv::View>(hv::Rect(0, 0, width, kHeadHeight));
@@ -67,7 +65,7 @@ void LLLockViewController::viewDidLoad() {
 
     lockview = std::make_shared<LLLockView>(hv::Rect((width - kPadWidth) / 2, kHeadHeight + 10, kPadWidth, kPadHeight));
     lockview->setBackgroundColor(hv::Color::clear());
-    lockview->delegate = weak;
+    lockview->delegate = hv::sharedFrom(this);
     root->addSubview(lockview);
 
     double below = kHeadHeight + 10 + kPadHeight;
@@ -79,10 +77,10 @@ void LLLockViewController::viewDidLoad() {
     patternField->setAccessibilityIdentifier("lockPattern");
     patternField->setPlaceholder("依次輸入圓點編號 1-9 繪製圖案");
     patternField->setKeyboardType(hv::KeyboardType::NumberPad);
-    patternField->setDelegate(weak);
-    patternField->addTarget(hv::ControlEvent::EditingChanged, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->drawTypedPattern();
-    });
+    patternField->setDelegate(hv::sharedFrom(this));
+    patternField->addTarget(hv::ControlEvent::EditingChanged, hv::guarded(this, [this](hv::Control&) {
+        drawTypedPattern();
+    }));
     root->addSubview(patternField);
 
     updateBtn = makeTextButton(hv::Rect(20, height - 50, 130, 40), "修改手勢密碼");
@@ -246,19 +244,16 @@ void LLLockViewController::animateUnlock() {
     preSnapImageView->setAlpha(0);
     auto current = currentSnapImageView;
     auto previous = preSnapImageView;
-    std::weak_ptr<LLLockViewController> weak = std::static_pointer_cast<LLLockViewController>(shared_from_this());
     hv::View::animate(
         hv::Seconds(kUnlockSeconds),
         [current, previous] {
             current->setAlpha(0);
             previous->setAlpha(1);
         },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->currentSnapImageView->setHidden(true);
-            self->dismissViewControllerAnimated(false);
-        });
+        hv::guarded(this, [this](bool) {
+            currentSnapImageView->setHidden(true);
+            dismissViewControllerAnimated(false);
+        }));
 }
 
 void LLLockViewController::updateLockPswd() {
@@ -286,13 +281,10 @@ void LLLockViewController::drawTypedPattern() {
     // is over, as one stroke on the pad.
     if (drawPending_) return;
     drawPending_ = true;
-    std::weak_ptr<LLLockViewController> weak = std::static_pointer_cast<LLLockViewController>(shared_from_this());
-    hv::dispatchMain([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->drawPending_ = false;
-        std::string pattern = self->patternField->text();
-        self->patternField->setText("");
-        self->lockview->drawPattern(pattern);
-    });
+    hv::dispatchMain(hv::guarded(this, [this] {
+        drawPending_ = false;
+        std::string pattern = patternField->text();
+        patternField->setText("");
+        lockview->drawPattern(pattern);
+    }));
 }

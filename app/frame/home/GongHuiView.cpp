@@ -1,6 +1,7 @@
 #include "app/frame/home/GongHuiView.h"
 
 #include "app/frame/home/GongHuiCellDelegate.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -33,13 +34,12 @@ void GongHuiView::build() {
     viewLine_->setAlpha(0.2);
     addSubview(viewLine_);
 
-    std::weak_ptr<GongHuiView> weak = std::static_pointer_cast<GongHuiView>(shared_from_this());
     for (auto* slot : {&btn1_, &btn2_}) {
         auto b = hv::Button::buttonWithType(hv::Button::Type::Custom);
         b->setTitleColor(hv::Color::gray());
-        b->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& c) {
-            if (auto self = weak.lock()) self->btnClicked(static_cast<hv::Button&>(c));
-        });
+        b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& c) {
+            btnClicked(static_cast<hv::Button&>(c));
+        }));
         addSubview(b);
         *slot = b;
     }
@@ -86,10 +86,9 @@ void GongHuiView::setGhscArray(std::vector<HtmlDoc> list) {
     btn2_->setTag(1);
     currentIndex_ = 1;
     if (!timer_.isValid()) {
-        std::weak_ptr<GongHuiView> weak = std::static_pointer_cast<GongHuiView>(shared_from_this());
-        timer_.start(hv::Seconds(kRollInterval), [weak] {
-            if (auto self = weak.lock()) self->animationBtn();
-        }, true);
+        timer_.start(hv::Seconds(kRollInterval), hv::guarded(this, [this] {
+            animationBtn();
+        }), true);
     }
 }
 
@@ -102,21 +101,20 @@ void GongHuiView::animationBtn() {
         }
         btn1_->setAlpha(btn1_->frame().origin.y == 0 ? 1 : 0);
         btn2_->setAlpha(btn1_->alpha() == 1 ? 0 : 1);
-    }, [weak = std::weak_ptr<GongHuiView>(std::static_pointer_cast<GongHuiView>(shared_from_this()))](bool) {
-        auto self = weak.lock();
-        if (!self || self->ghscArray_.empty()) return;  // nothing to prepare without titles
-        self->currentIndex_ += 1;
-        if (self->currentIndex_ >= static_cast<long long>(self->ghscArray_.size())) self->currentIndex_ = 0;
-        for (auto* b : {self->btn1_.get(), self->btn2_.get()}) {
+    }, hv::guarded(this, [this](bool) {
+        if (ghscArray_.empty()) return;  // nothing to prepare without titles
+        currentIndex_ += 1;
+        if (currentIndex_ >= static_cast<long long>(ghscArray_.size())) currentIndex_ = 0;
+        for (auto* b : {btn1_.get(), btn2_.get()}) {
             if (b->frame().origin.y >= 0) continue;
-            b->setTitle(self->ghscArray_[self->currentIndex_].htmlTitle);
-            b->setTag(static_cast<int>(self->currentIndex_));
+            b->setTitle(ghscArray_[currentIndex_].htmlTitle);
+            b->setTag(static_cast<int>(currentIndex_));
             auto f = b->frame();
             f.origin.y = kHeight;
             b->setFrame(f);
             break;
         }
-    });
+    }));
 }
 
 std::shared_ptr<hv::Button> GongHuiView::visibleButton() const {

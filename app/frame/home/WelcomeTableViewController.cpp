@@ -3,6 +3,7 @@
 #include "app/core/records/Advert.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
+#include "app/account/LoginGate.h"
 #include "app/frame/home/GongHuiView.h"
 #include "app/frame/home/HomeEntry.h"
 #include "app/frame/home/HomeMenuFile.h"
@@ -14,6 +15,7 @@
 #include "app/core/UnreadBadge.h"
 #include "app/core/records/User.h"
 #include "app/frame/home/collectionViewSV.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/BarButtonItem.h"
@@ -55,31 +57,26 @@ WelcomeTableViewController::~WelcomeTableViewController() {
     if (msgObserver_) hv::NotificationCenter::defaultCenter().removeObserver(msgObserver_);
 }
 
-std::shared_ptr<WelcomeTableViewController> WelcomeTableViewController::self() {
-    return std::static_pointer_cast<WelcomeTableViewController>(shared_from_this());
-}
-
 // ---------------------------------------------------------------- the page
 
 void WelcomeTableViewController::viewDidLoad() {
     buildHeader();
-    std::weak_ptr<WelcomeTableViewController> weak = self();
-    auto header = hv::RefreshHeader::attach(tableView(), [weak] {
-        if (auto s = weak.lock()) s->refreshData();
-    });
+    auto header = hv::RefreshHeader::attach(tableView(), hv::guarded(this, [this] {
+        refreshData();
+    }));
     std::vector<std::string> frames;
     for (int i = 1; i <= 50; ++i) frames.push_back(std::to_string(i));
     for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
         header->setImages(frames, state);
 
     msgObserver_ = hv::NotificationCenter::defaultCenter().addObserver(
-        "autoMsgNotiKey", [weak](const hv::Notification& note) {
-            if (auto s = weak.lock()) s->receiveMsg(note);
-        });
+        "autoMsgNotiKey", hv::guarded(this, [this](const hv::Notification& note) {
+            receiveMsg(note);
+        }));
     msgBtn_ = std::make_shared<MsgButton>();
-    msgBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto s = weak.lock()) s->msgButtonClicked();
-    });
+    msgBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        msgButtonClicked();
+    }));
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withCustomView(msgBtn_));
     // The weather item sits on the bar without an action of its own.
     navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withImage("weather"));
@@ -94,22 +91,21 @@ void WelcomeTableViewController::buildHeader() {
         nav->navigationBar().setTintColor(hv::Color::white());
     }
     tableView()->setContentInset({-64, 0, 0, 0});  // the header starts under the bar
-    std::weak_ptr<WelcomeTableViewController> weak = self();
 
     imageFrame_ = SGFocusImageFrame::initWithFrame(
-        {0, 0, w, c}, std::weak_ptr<SGFocusImageFrameDelegate>(self()),
+        {0, 0, w, c}, std::weak_ptr<SGFocusImageFrameDelegate>(hv::sharedFrom(this)),
         {SGFocusImageItem("", "placeholder", kPlaceholderId)}, true);
 
     collectionVSC_ = std::make_shared<collectionViewSV>(hv::Rect{0, c, w, 185});
-    collectionVSC_->delegate = std::weak_ptr<hv::CollectionViewDelegate>(self());
-    collectionVSC_->dataSource = std::weak_ptr<hv::CollectionViewDataSource>(self());
+    collectionVSC_->delegate = std::weak_ptr<hv::CollectionViewDelegate>(hv::sharedFrom(this));
+    collectionVSC_->dataSource = std::weak_ptr<hv::CollectionViewDataSource>(hv::sharedFrom(this));
     if (auto nav = navigationController())
         collectionVSC_->navigationController =
             std::static_pointer_cast<hv::NavigationController>(nav->shared_from_this());
     collectionVSC_->collectionViewAct();
 
     gongHuiView_ = GongHuiView::create({0, c + 190, w, GongHuiView::kHeight});
-    gongHuiView_->setDelegate(std::weak_ptr<GongHuiCellDelegate>(self()));
+    gongHuiView_->setDelegate(std::weak_ptr<GongHuiCellDelegate>(hv::sharedFrom(this)));
 
     auto caption = std::make_shared<hv::Label>(hv::Rect{0, c + 234, w, 32});
     caption->setText("   最新資訊");
@@ -123,9 +119,9 @@ void WelcomeTableViewController::buildHeader() {
     more->setTitleColor(hv::Color::gray());
     more->titleLabel()->setFont(hv::Font::systemFontOfSize(14));
     more->setFrame({w - 60, c + 234, 60, 32});
-    more->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto s = weak.lock()) s->jumpToAnnouce();
-    });
+    more->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        jumpToAnnouce();
+    }));
 
     auto header = std::make_shared<hv::View>(hv::Rect{0, 0, w, c + 266});
     for (hv::ViewPtr v : {hv::ViewPtr(imageFrame_), hv::ViewPtr(collectionVSC_), hv::ViewPtr(gongHuiView_),
@@ -139,15 +135,12 @@ void WelcomeTableViewController::viewWillAppear(bool animated) {
     if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
     setHidesBottomBarWhenPushed(false);
     refreshData();
-    std::weak_ptr<WelcomeTableViewController> weak = self();
-    hv::dispatchAfter(hv::Seconds(kBadgeDelay), [weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        if (AppDelegate::shared().isLogined()) s->queryNewMsg();
-        else s->msgBtn_->hideBadge();
-    });
+    hv::dispatchAfter(hv::Seconds(kBadgeDelay), hv::guarded(this, [this] {
+        if (AppDelegate::shared().isLogined()) queryNewMsg();
+        else msgBtn_->hideBadge();
+    }));
     if (auto nav = navigationController()) {
-        nav->setDelegate(std::weak_ptr<hv::NavigationControllerDelegate>(self()));
+        nav->setDelegate(std::weak_ptr<hv::NavigationControllerDelegate>(hv::sharedFrom(this)));
         nav->navigationBar().setTranslucent(true);
     }
 }
@@ -166,7 +159,7 @@ void WelcomeTableViewController::viewWillDisappear(bool animated) {
 void WelcomeTableViewController::viewDidDisappear(bool animated) {
     isViewShow_ = false;
     // The learning module keeps the tab bar hidden for as long as it is open.
-    if (entryPoint_ != "CL") restoreTabBar();
+    if (loginGate_.entry() != "CL") restoreTabBar();
 }
 
 void WelcomeTableViewController::refreshData() {
@@ -176,47 +169,41 @@ void WelcomeTableViewController::refreshData() {
         MixUtil::showError("網絡不給力");
         return;
     }
-    std::weak_ptr<WelcomeTableViewController> weak = self();
-    auto fail = [weak](bool endsPull) {
-        return [weak, endsPull](const hv::HttpError& error) {
-            auto s = weak.lock();
-            if (!s) return;
+    auto fail = [this](bool endsPull) {
+        return hv::guarded(this, [this, endsPull](const hv::HttpError& error) {
             if (endsPull)
-                if (auto h = hv::RefreshHeader::of(*s->tableView())) h->endRefreshing();
-            ErrorMessage::showError(error, false, s.get());
-        };
+                if (auto h = hv::RefreshHeader::of(*tableView())) h->endRefreshing();
+            ErrorMessage::showError(error, false, this);
+        });
     };
     ServerRequest::post(kNewsPath)
         .params({{"page", "1"}, {"pageSize", "10"}})
         .send(
-            [weak](const hv::Json& answer) {
-                auto s = weak.lock();
-                if (!s) return;
+            *this,
+            [this](const hv::Json& answer) {
                 auto docs = docsOf(answer);
-                if (!docs.empty()) s->newestArray_ = std::move(docs);
-                s->tableView()->reloadData();
-                if (auto h = hv::RefreshHeader::of(*s->tableView())) h->endRefreshing();
+                if (!docs.empty()) newestArray_ = std::move(docs);
+                tableView()->reloadData();
+                if (auto h = hv::RefreshHeader::of(*tableView())) h->endRefreshing();
             },
             fail(true));
     ServerRequest::post(kAdvertPath).send(
-        [weak](const hv::Json& answer) {
-            auto s = weak.lock();
-            if (!s) return;
+        *this,
+        [this](const hv::Json& answer) {
             const hv::Json* result = hv::jsonFind(answer, "result");
             if (!result || !result->is_array() || result->empty()) return;
             std::vector<SGFocusImageItem> items;
             for (const auto& advert : *result) items.push_back(carouselItemForAdvert(advert));
-            s->imageFrame_->changeImageViewsContent(std::move(items));
+            imageFrame_->changeImageViewsContent(std::move(items));
         },
         fail(false));
     ServerRequest::post(kUnionPath)
         .params({{"menuNo", "vlhbgonghui_gg"}, {"page", "1"}, {"pageSize", "10"}})
         .send(
-            [weak](const hv::Json& answer) {
-                auto s = weak.lock();
-                if (!s) return;
-                s->ghscArray_ = docsOf(answer);
-                s->gongHuiView_->setGhscArray(s->ghscArray_);
+            *this,
+            [this](const hv::Json& answer) {
+                ghscArray_ = docsOf(answer);
+                gongHuiView_->setGhscArray(ghscArray_);
             },
             fail(false));
 }
@@ -237,33 +224,26 @@ SGFocusImageItem WelcomeTableViewController::carouselItemForAdvert(const hv::Jso
 }
 
 void WelcomeTableViewController::queryUserInfo() {
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     ServerRequest::post(kUserPath).send(
-        [weak](const hv::Json& answer) {
-            auto s = weak.lock();
-            auto info = hv::jsonFind(answer, "loginUserInfo");
-            if (!s || !info) return;
-            s->hasCheckElectPay_ = User::fromLoginUserInfo(*info).isAgreeEsalary == "Y";
+        *this,
+        [this](const hv::Json& answer) {
+            if (auto info = hv::jsonFind(answer, "loginUserInfo"))
+                hasCheckElectPay_ = User::fromLoginUserInfo(*info).isAgreeEsalary == "Y";
         },
         [](const hv::HttpError&) {});  // the agreement flag keeps its value
 }
 
 void WelcomeTableViewController::queryNewMsg() {
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     ServerRequest::post(kUnreadPath).send(
-        [weak](const hv::Json& answer) {
-            auto s = weak.lock();
-            if (!s) return;
+        *this,
+        [this](const hv::Json& answer) {
             auto counts = hv::jsonFind(answer, "typeMessageCount");
             auto badge = unreadBadgeText(counts ? *counts : hv::Json());
-            auto tabs = s->tabBarController();
+            auto tabs = tabBarController();
             if (tabs && tabs->viewControllers().size() > kMineTab)
                 tabs->viewControllers()[kMineTab]->tabBarItem().setBadgeValue(badge);
-            if (badge) s->msgBtn_->showBadge();
-            else s->msgBtn_->hideBadge();
-        },
-        [weak](const hv::HttpError& error) {
-            if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            if (badge) msgBtn_->showBadge();
+            else msgBtn_->hideBadge();
         });
 }
 
@@ -307,18 +287,13 @@ void WelcomeTableViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame
     for (const auto& t : targets)
         if (item.customeId == t.kind) target = &t;
     if (!target) return;  // no screen belongs to another kind
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     ServerRequest::get(target->path).query("id", item.uniqueId).send(
-        [weak, target](const hv::Json&) {
-            auto s = weak.lock();
-            if (!s) return;
+        *this,
+        [this, target](const hv::Json&) {
             // The detail screens read their record themselves once their subsystem
             // registers them; until then the page stays.
-            auto vc = s->instantiate(target->storyboard, target->identifier);
-            if (vc && s->navigationController()) s->navigationController()->pushViewController(vc, true);
-        },
-        [weak](const hv::HttpError& error) {
-            if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            auto vc = instantiate(target->storyboard, target->identifier);
+            if (vc && navigationController()) navigationController()->pushViewController(vc, true);
         });
 }
 
@@ -383,14 +358,11 @@ std::shared_ptr<hv::PopMenu> WelcomeTableViewController::popViewWithIndex(std::s
     heading->setTextColor(hv::Color::rgb(56, 84, 129));
     heading->setText(topLabelText);
 
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     auto menu = std::make_shared<hv::PopMenu>(
         std::move(items), heading, std::vector<std::string>{},
-        [weak, features, ownToTestDept](const hv::PopMenuItem&, std::size_t position) {
-            auto s = weak.lock();
-            if (!s || position >= features.size()) return;
-            s->openEntryCode(hv::jsonText(features[position], "keyWord"), ownToTestDept);
-        });
+        hv::guarded(this, [this, features, ownToTestDept](const hv::PopMenuItem&, std::size_t position) {
+            if (position < features.size()) openEntryCode(hv::jsonText(features[position], "keyWord"), ownToTestDept);
+        }));
     hv::ViewPtr host;
     if (auto window = view()->window()) host = window->shared_from_this();
     else host = view();
@@ -487,12 +459,7 @@ bool WelcomeTableViewController::pushScreen(const hv::ViewControllerPtr& vc, boo
 }
 
 void WelcomeTableViewController::pushLogin(const std::string& code) {
-    entryPoint_ = code;
-    if (!loginViewCon_) {
-        loginViewCon_ = std::dynamic_pointer_cast<LoginViewController>(instantiate("Mine", "Login"));
-        if (loginViewCon_) loginViewCon_->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(self()));
-    }
-    pushScreen(loginViewCon_, false);
+    if (!loginGate_.open(*this, code)) restoreTabBar();  // nothing opened: the page stays as it was
 }
 
 void WelcomeTableViewController::pushPayslip() {
@@ -514,7 +481,7 @@ int WelcomeTableViewController::lockModeForStoredPattern() const {
 }
 
 void WelcomeTableViewController::presentLock(int mode) {
-    std::shared_ptr<LLLockResultDelegate> delegate = self();
+    std::shared_ptr<LLLockResultDelegate> delegate = hv::sharedFrom(this);
     AppDelegate::shared().showLLLockViewController(mode, delegate);
 }
 
@@ -549,18 +516,15 @@ void WelcomeTableViewController::openEntryCode(const std::string& code, int ownT
         return;  // the tab bar stays as it was
     }
     hideTabBarForPush();
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     using Gate = HomeEntry::Gate;
 
     if (entry->gate == Gate::InDevelopment) {
-        hv::dispatchMain([weak] {
-            auto s = weak.lock();
-            if (!s) return;
+        hv::dispatchMain(hv::guarded(this, [this] {
             auto alert = std::make_shared<hv::AlertView>("此模塊正在開發中", "",
-                                                         std::weak_ptr<hv::AlertViewDelegate>(s), "確定");
+                                                         std::weak_ptr<hv::AlertViewDelegate>(hv::sharedFrom(this)), "確定");
             alert->show();
-            s->restoreTabBar();
-        });
+            restoreTabBar();
+        }));
         return;
     }
     if (entry->gate == Gate::Payslip) salaryOrReport_ = true;
@@ -574,21 +538,19 @@ void WelcomeTableViewController::openEntryCode(const std::string& code, int ownT
     switch (entry->gate) {
     case Gate::DeptRelease:
         if (ownToTestDept != 1) {
-            hv::dispatchMain([weak] {
-                if (auto s = weak.lock()) {
-                    s->restoreTabBar();
-                    s->spreadDeptAlertView();
-                }
-            });
+            hv::dispatchMain(hv::guarded(this, [this] {
+                restoreTabBar();
+                spreadDeptAlertView();
+            }));
             return;
         }
         break;
     case Gate::Married: {
         auto user = User::stored();
         if (user && user->isMarried == "1") {
-            hv::dispatchMain([weak] {
+            hv::dispatchMain([restore = hv::guarded(this, [this] { restoreTabBar(); })] {
                 MixUtil::showError("已婚人員勿入！");
-                if (auto s = weak.lock()) s->restoreTabBar();
+                restore();
             });
             return;
         }
@@ -601,37 +563,34 @@ void WelcomeTableViewController::openEntryCode(const std::string& code, int ownT
     default:
         break;
     }
-    if (pushScreen(screenFor(*entry), entry->showsNavigationBar) && entry->remembersCode) entryPoint_ = code;
+    if (pushScreen(screenFor(*entry), entry->showsNavigationBar) && entry->remembersCode) loginGate_.remember(code);
 }
 
-void WelcomeTableViewController::backAndSkip(LoginViewController&) {
+void WelcomeTableViewController::backAndSkip(LoginViewController& login) {
     auto user = User::stored();
     const int ownToTestDept = ownToTestDeptValue();
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(false);
+    LoginGate::leave(login);
 
-    const HomeEntry* entry = HomeEntry::find(entryPoint_);
+    const HomeEntry* entry = HomeEntry::find(loginGate_.entry());
     if (!entry || entry->resume == HomeEntry::Resume::Nothing) return;  // "M", "WH", "WX", ...
-    std::weak_ptr<WelcomeTableViewController> weak = self();
     using Gate = HomeEntry::Gate;
     switch (entry->gate) {
     case Gate::InDevelopment:
         return;
     case Gate::DeptRelease:
         if (ownToTestDept != 1) {
-            hv::dispatchMain([weak] {
-                if (auto s = weak.lock()) {
-                    s->restoreTabBar();
-                    s->spreadDeptAlertView();
-                }
-            });
+            hv::dispatchMain(hv::guarded(this, [this] {
+                restoreTabBar();
+                spreadDeptAlertView();
+            }));
             return;
         }
         break;
     case Gate::Married:
         if (user && user->isMarried == "1") {
-            hv::dispatchMain([weak] {
+            hv::dispatchMain([restore = hv::guarded(this, [this] { restoreTabBar(); })] {
                 MixUtil::showError("已婚人員勿入！");
-                if (auto s = weak.lock()) s->restoreTabBar();
+                restore();
             });
             return;
         }
@@ -660,7 +619,7 @@ void WelcomeTableViewController::msgButtonClicked() {
 }
 
 void WelcomeTableViewController::spreadDeptAlertView() {
-    auto alert = std::make_shared<hv::AlertView>("暫未推廣至貴部門", "", std::weak_ptr<hv::AlertViewDelegate>(self()),
+    auto alert = std::make_shared<hv::AlertView>("暫未推廣至貴部門", "", std::weak_ptr<hv::AlertViewDelegate>(hv::sharedFrom(this)),
                                                  "確定");
     alert->show();
 }
@@ -674,11 +633,9 @@ void WelcomeTableViewController::lockSuccess() {
 
 void WelcomeTableViewController::lockFailure() {
     // A fresh login screen; the road asked for is resumed after it.
-    loginViewCon_ = std::dynamic_pointer_cast<LoginViewController>(instantiate("Mine", "Login"));
-    if (loginViewCon_) loginViewCon_->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(self()));
+    loginGate_.renew();
     isTrueLogin_ = false;
-    entryPoint_ = salaryOrReport_ ? "F" : "SP";
-    pushScreen(loginViewCon_, false);
+    pushLogin(salaryOrReport_ ? "F" : "SP");
 }
 
 void WelcomeTableViewController::forgetLockPswd() { lockFailure(); }

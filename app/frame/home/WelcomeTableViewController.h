@@ -8,6 +8,7 @@
 #include "app/frame/home/GongHuiCellDelegate.h"
 #include "app/core/records/HtmlDoc.h"
 #include "app/account/lock/LLLockResultDelegate.h"
+#include "app/account/LoginGate.h"
 #include "app/account/LoginViewController.h"
 #include "ui/carousel/SGFocusImageFrame.h"
 #include "platform/core/NotificationCenter.h"
@@ -99,7 +100,7 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // ---- state others read (and tests) ----
-    const std::string& entryPoint() const { return entryPoint_; }
+    const std::string& entryPoint() const { return loginGate_.entry(); }
     bool isTrueLogin() const { return isTrueLogin_; }
     bool salaryOrReport() const { return salaryOrReport_; }
     bool hasCheckElectPay() const { return hasCheckElectPay_; }
@@ -117,7 +118,6 @@ public:
     static SGFocusImageItem carouselItemForAdvert(const hv::Json& advert);
 
 private:
-    std::shared_ptr<WelcomeTableViewController> self();
     void buildHeader();
     // Pushes the login screen for `code` (remembered for the resume).
     void pushLogin(const std::string& code);
@@ -140,7 +140,6 @@ private:
     void hideTabBarForPush();
     void stripEndHint(hv::ScrollView& strip);
 
-    std::string entryPoint_;
     bool isTrueLogin_ = true;
     bool salaryOrReport_ = true;
     bool hasCheckElectPay_ = false;
@@ -157,7 +156,7 @@ private:
     std::shared_ptr<GongHuiView> gongHuiView_;
     std::shared_ptr<MsgButton> msgBtn_;
     std::shared_ptr<hv::View> stripHint_;
-    std::shared_ptr<LoginViewController> loginViewCon_;
+    LoginGate loginGate_;
     std::map<std::string, hv::ViewControllerPtr> screens_;  // by storyboard/identifier
     hv::ViewControllerPtr salaryDetail_;
     hv::ViewControllerPtr serviceViewController_;

@@ -7,9 +7,11 @@
 #include "app/core/ErrorMessage.h"
 #include "app/frame/mine/MineCollectionViewCell.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
 #include "app/core/UnreadBadge.h"
 #include "app/core/records/User.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Format.h"
@@ -59,10 +61,6 @@ MineWelcomeTableViewController::~MineWelcomeTableViewController() {
     hv::NotificationCenter::defaultCenter().removeObserver(static_cast<const hv::ViewController*>(this));
 }
 
-std::weak_ptr<MineWelcomeTableViewController> MineWelcomeTableViewController::weakSelf() {
-    return std::static_pointer_cast<MineWelcomeTableViewController>(shared_from_this());
-}
-
 double MineWelcomeTableViewController::headerHeight() {
     double height = hv::Screen::mainSize().height;
     return (height - 64) / (isSmallPhone() ? 3 : 4);
@@ -79,7 +77,6 @@ double MineWelcomeTableViewController::buttonTop() const {
 // ---- building ----
 
 void MineWelcomeTableViewController::viewDidLoad() {
-    auto weak = weakSelf();
     if (auto* nav = navigationController()) nav->navigationBar().setTranslucent(false);
 
     msgCountLabel_ = std::make_shared<hv::Label>(hv::Rect(0, 0, 20, 20));
@@ -96,9 +93,9 @@ void MineWelcomeTableViewController::viewDidLoad() {
     isViewShow_ = false;
     hv::NotificationCenter::defaultCenter().addObserver(
         kMsgNotification,
-        [weak](const hv::Notification& n) {
-            if (auto self = weak.lock()) self->receiveMsg(n);
-        },
+        hv::guarded(this, [this](const hv::Notification& n) {
+            receiveMsg(n);
+        }),
         weak_from_this());
 
     double width = hv::Screen::mainSize().width;
@@ -134,16 +131,15 @@ void MineWelcomeTableViewController::viewDidLoad() {
     loginOutBtn_->setCornerRadius(5);
     loginOutBtn_->setClipsToBounds(true);
     loginOutBtn_->setBackgroundColor(hv::Color::red());
-    loginOutBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->loginOut();
-    });
+    loginOutBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        loginOut();
+    }));
     loginOutCell_ = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "loginOutCell");
     loginOutCell_->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
     loginOutCell_->contentView()->addSubview(loginOutBtn_);
 }
 
 hv::ViewPtr MineWelcomeTableViewController::buildHeader() {
-    auto weak = weakSelf();
     double width = hv::Screen::mainSize().width, h0 = headerHeight();
     auto header = std::make_shared<hv::View>(hv::Rect(0, 0, width, h0 + 2 * kStripHeight));
 
@@ -159,9 +155,9 @@ hv::ViewPtr MineWelcomeTableViewController::buildHeader() {
     headImageView_->setCornerRadius(side / 2);
     headImageView_->setClipsToBounds(true);
     headImageView_->setAccessibilityIdentifier("headImageView");
-    headImageView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->headerImgViewTap();
-    }));
+    headImageView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) {
+        headerImgViewTap();
+    })));
     header->addSubview(headImageView_);
 
     hv::Rect below((width - 200) / 2, side, 200, 30);
@@ -171,9 +167,9 @@ hv::ViewPtr MineWelcomeTableViewController::buildHeader() {
         b->setTitleColor(hv::Color::white());
         b->titleLabel()->setFont(hv::Font::systemFontOfSize(fontSize));
         b->setFrame(below);
-        b->addTarget(hv::ControlEvent::TouchUpInside, [weak, action](hv::Control&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        });
+        b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, action](hv::Control&) {
+            (this->*action)();
+        }));
         header->addSubview(b);
         return b;
     };
@@ -285,38 +281,25 @@ void MineWelcomeTableViewController::initLoginStatus() {
     }
 }
 
-std::shared_ptr<hv::ViewController> MineWelcomeTableViewController::loginViewCon() {
-    if (!loginViewCon_) {
-        loginViewCon_ = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier("Login");
-        if (auto login = std::dynamic_pointer_cast<LoginViewController>(loginViewCon_))
-            login->setDelegate(std::dynamic_pointer_cast<LoginViewControllerDelegate>(shared_from_this()));
-    }
-    return loginViewCon_;
-}
+std::shared_ptr<hv::ViewController> MineWelcomeTableViewController::loginViewCon() { return loginGate_.screen(*this); }
 
-void MineWelcomeTableViewController::gateWithLogin(const std::string& entry) {
-    entryPoint_ = entry;
-    auto* nav = navigationController();
-    auto login = loginViewCon();
-    if (nav && login) nav->pushViewController(login, true);
-}
+void MineWelcomeTableViewController::gateWithLogin(const std::string& entry) { loginGate_.open(*this, entry); }
 
 void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
-    auto* nav = navigationController();
-    if (!nav) return;
-    if (nav->topViewController().get() == &login) nav->popViewControllerAnimated(false);
-    if (entryPoint_ == "F") {
+    if (!navigationController()) return;
+    LoginGate::leave(login);
+    if (loginGate_.entry() == "F") {
         performSegueWithIdentifier(kFavorSegue);
-    } else if (entryPoint_ == "M") {
+    } else if (loginGate_.entry() == "M") {
         performSegueWithIdentifier(kMessageSegue);
-    } else if (entryPoint_ == kLeaveMsgEntry) {
+    } else if (loginGate_.entry() == kLeaveMsgEntry) {
         openLeaveMessages();
     } else {
         for (bool drawStrip : {false, true}) {
             std::size_t count = 0;
             const Tile* list = tiles(drawStrip, count);
             for (std::size_t i = 0; i < count; ++i)
-                if (entryPoint_ == list[i].code) openTile(list[i]);
+                if (loginGate_.entry() == list[i].code) openTile(list[i]);
         }
     }
 }
@@ -324,20 +307,15 @@ void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
 // ---- unread count ----
 
 void MineWelcomeTableViewController::queryNewMsgNumber() {
-    auto weak = weakSelf();
     ServerRequest::post(kUnreadPath).send(
-        [weak](const hv::Json& answer) {
-            auto self = weak.lock();
-            if (!self) return;
+        *this,
+        [this](const hv::Json& answer) {
             const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");
             auto badge = unreadBadgeText(counts ? *counts : hv::Json());
-            if (auto* nav = self->navigationController()) nav->tabBarItem().setBadgeValue(badge);
+            if (auto* nav = navigationController()) nav->tabBarItem().setBadgeValue(badge);
             hv::Application::shared().setApplicationIconBadgeNumber(iconBadgeNumber(badge));
-            self->msgCountLabel_->setText(badge.value_or(""));
-            self->msgCountLabel_->setHidden(!badge);
-        },
-        [weak](const hv::HttpError& error) {
-            if (auto self = weak.lock()) ErrorMessage::showError(error, false, self.get());
+            msgCountLabel_->setText(badge.value_or(""));
+            msgCountLabel_->setHidden(!badge);
         });
 }
 
@@ -352,29 +330,27 @@ void MineWelcomeTableViewController::receiveMsg(const hv::Notification& notifica
 // ---- logout ----
 
 void MineWelcomeTableViewController::loginOut() {
-    auto& app = AppDelegate::shared();
-    if (app.netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     MixUtil::showMessage("登出中，請稍候。。。");
     auto endSession = [] {
         auto& delegate = AppDelegate::shared();
         delegate.logOutLocally();
         delegate.needReLoadAnnounceMenu = true;
     };
-    auto weak = weakSelf();
+    // The session ends whether or not the page is still there.
+    auto refresh = hv::guarded(this, [this] { initLoginStatus(); });
+    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::get(kLogoutPath).send(
-        [weak, endSession](const hv::Json&) {
+        [endSession, refresh](const hv::Json&) {
             endSession();
-            if (auto self = weak.lock()) self->initLoginStatus();
+            refresh();
             MixUtil::hideHud();
         },
-        [weak, endSession](const hv::HttpError& error) {
+        [endSession, failed](const hv::HttpError& error) {
             // The phone ends the session whatever the server says.
             endSession();
             MixUtil::hideHud();
-            if (auto self = weak.lock()) ErrorMessage::showError(error, true, self.get());
+            failed(error);
         });
 }
 
@@ -411,7 +387,7 @@ void MineWelcomeTableViewController::headerImgViewTap() {
     else loginClick();
 }
 
-void MineWelcomeTableViewController::loginClick() { pushNew("Login"); }
+void MineWelcomeTableViewController::loginClick() { pushNew(LoginViewController::kIdentifier); }
 
 void MineWelcomeTableViewController::userLabelClick() { pushNew("userInfoTVC"); }
 

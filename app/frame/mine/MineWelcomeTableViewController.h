@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/account/LoginGate.h"
 #include "app/account/LoginViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
@@ -88,7 +89,7 @@ public:
     const std::shared_ptr<hv::Button>& userLabel() const { return userLabel_; }
     const std::shared_ptr<hv::Label>& msgLabel() const { return msgLabel_; }
     const std::shared_ptr<hv::ImageView>& headerImageView() const { return headerImageView_; }
-    const std::string& entryPoint() const { return entryPoint_; }
+    const std::string& entryPoint() const { return loginGate_.entry(); }
     bool isViewShow() const { return isViewShow_; }
     const std::string& photoPlace() const { return photoPlace_; }
     const std::string& headImageUrl() const { return headImageUrl_; }
@@ -99,7 +100,6 @@ private:
     struct Tile;
     // The order strip's tiles, or the draw strip's.
     static const Tile* tiles(bool drawStrip, std::size_t& count);
-    std::weak_ptr<MineWelcomeTableViewController> weakSelf();
     hv::ViewPtr buildHeader();
     void openTile(const Tile& tile);
     void openLeaveMessages();
@@ -114,8 +114,8 @@ private:
     std::shared_ptr<hv::Button> loginOutBtn_, myVcard_, loginBtn_, userLabel_;
     std::shared_ptr<hv::ImageView> headImageView_, headerImageView_;
     hv::ViewPtr header_;
-    std::shared_ptr<hv::ViewController> loginViewCon_, myOrderCon_, myTreasureCon_;
-    std::string entryPoint_;
+    std::shared_ptr<hv::ViewController> myOrderCon_, myTreasureCon_;
+    LoginGate loginGate_;
     bool isViewShow_ = false;
     std::string userNo_, userName_, headImageUrl_, photoPlace_ = "man.png";
 };

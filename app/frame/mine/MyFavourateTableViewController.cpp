@@ -7,7 +7,9 @@
 #include "app/frame/mine/FavoriteCell.h"
 #include "app/core/records/ImgInfo.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
 #include "platform/net/HttpError.h"
@@ -31,11 +33,29 @@ constexpr const char* kWaresCell = "WaresCellIdentifier";
 constexpr const char* kShopCell = "ShopCellIdentifier";
 constexpr const char* kNoDataCell = "NoDataCell";
 
-constexpr const char* kNoData[] = {"暫無公告收藏信息", "暫無商品收藏信息", "暫無店舖收藏信息"};
-constexpr const char* kAnswerKeys[] = {"docs", "wares", "shops"};
+// The three kinds of favourite, one per segment: the server's type code, the answer's
+// list, the row's cell and height, the empty list's text and the detail screen.
+struct FavoriteKind {
+    const char* typeCode;
+    const char* answerKey;
+    const char* cellId;
+    double rowHeight;
+    const char* noData;
+    const char* storyboard;
+    const char* identifier;
+};
+constexpr FavoriteKind kKinds[] = {
+    {"A", "docs", kDocCell, 77.0, "暫無公告收藏信息", "Announcement", "DetailViewController"},
+    {"B", "wares", kWaresCell, 80.0, "暫無商品收藏信息", "Groupon", "grouponWares"},
+    {"C", "shops", kShopCell, 80.0, "暫無店舖收藏信息", "Groupon", "grouponShopDetail"},
+};
 
 // Segment 0 announcements, 1 wares, anything else shops.
 int kindOf(int segment) { return segment == 0 ? 0 : segment == 1 ? 1 : 2; }
+
+std::optional<long long> sourceIdOf(const HtmlDoc& doc) { return doc.htmlDocId; }
+std::optional<long long> sourceIdOf(const ShopWares& wares) { return wares.shopWaresId; }
+std::optional<long long> sourceIdOf(const ShopInfo& shop) { return shop.shopInfoId; }
 
 // "MM-dd HH:mm:ss" of the server's date text; empty when it does not read.
 std::string shortTime(const std::string& serverDate) {
@@ -55,27 +75,54 @@ std::string coverAddress(const hv::Json& imgInfos) {
 }
 
 std::string price(const std::optional<double>& value) { return value ? hv::format("¥%.2f", *value) : std::string(); }
+
+void fillCell(FavoriteCell& cell, const HtmlDoc& doc) {
+    cell.showPicture(pictureAddress(doc.fullSmallImgUrl()));
+    cell.titleLabel()->setText(doc.htmlTitle);
+    cell.subtitleLabel()->setText(doc.roundup);
+    cell.noteLabel()->setText(shortTime(doc.createDate));
+}
+
+void fillCell(FavoriteCell& cell, const ShopWares& wares) {
+    cell.showPicture(coverAddress(wares.imgInfos));
+    cell.titleLabel()->setText(wares.waresName);
+    cell.subtitleLabel()->setText(wares.shop.shopName);
+    std::string prices = price(wares.waresPrefPrice);
+    if (wares.waresOldPrice) prices += (prices.empty() ? "" : "  ") + std::string("原價") + price(wares.waresOldPrice);
+    cell.noteLabel()->setText(prices);
+}
+
+void fillCell(FavoriteCell& cell, const ShopInfo& shop) {
+    cell.showPicture(coverAddress(shop.imgInfos));
+    cell.titleLabel()->setText(shop.shopName);
+    cell.subtitleLabel()->setText(shop.addressProvince + shop.addressCity + shop.addressCounty + shop.addressDetail);
+    // This list shows every shop at five stars, not the shop's own grade.
+    cell.noteLabel()->setText("★★★★★");
+}
 }  // namespace
 
+template <class Self, class F>
+decltype(auto) MyFavourateTableViewController::withList(Self& self, int segment, F&& f) {
+    switch (kindOf(segment)) {
+        case 0: return f(self.newestArray_);
+        case 1: return f(self.waresDetails_);
+        default: return f(self.shopDetails_);
+    }
+}
+
 std::string MyFavourateTableViewController::typeCodeForSegment(int segment) {
-    static const char* const kCodes[] = {"A", "B", "C"};
-    return kCodes[kindOf(segment)];
+    return kKinds[kindOf(segment)].typeCode;
 }
 
 MyFavourateTableViewController::MyFavourateTableViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setTitle("我的收藏");
 }
 
-std::weak_ptr<MyFavourateTableViewController> MyFavourateTableViewController::weakSelf() {
-    return std::static_pointer_cast<MyFavourateTableViewController>(shared_from_this());
-}
-
 void MyFavourateTableViewController::viewDidLoad() {
     if (auto* nav = navigationController()) nav->setToolbarHidden(true);
     auto table = tableView();
-    table->registerCellFactory(kDocCell, [] { return std::make_shared<FavoriteCell>(kDocCell); });
-    table->registerCellFactory(kWaresCell, [] { return std::make_shared<FavoriteCell>(kWaresCell); });
-    table->registerCellFactory(kShopCell, [] { return std::make_shared<FavoriteCell>(kShopCell); });
+    for (const auto& kind : kKinds)
+        table->registerCellFactory(kind.cellId, [id = kind.cellId] { return std::make_shared<FavoriteCell>(id); });
     table->registerCellFactory(kNoDataCell, [] {
         auto cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kNoDataCell);
         cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
@@ -89,28 +136,27 @@ void MyFavourateTableViewController::viewDidLoad() {
     segControl_ = std::make_shared<hv::SegmentedControl>(std::vector<std::string>{"公告", "團購", "商家"});
     segControl_->setFrame(hv::Rect(0, 0, width, 35));
     segControl_->setSelectedSegmentIndex(0);
-    auto weak = weakSelf();
-    segControl_->addTarget(hv::ControlEvent::ValueChanged, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->controlPressed();
-    });
+    segControl_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) {
+        controlPressed();
+    }));
     header->addSubview(segControl_);
     table->setTableHeaderView(header);
 
     editBtn_ = hv::BarButtonItem::withTitle("編輯");
     navigationItem().setRightBarButtonItem(editBtn_);
-    chooseBtn_ = hv::BarButtonItem::withTitle("全選", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->allSelect();
-    });
-    deleteBtn_ = hv::BarButtonItem::withTitle("刪除", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->rightBtnPressedWithSure();
-    });
+    chooseBtn_ = hv::BarButtonItem::withTitle("全選", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
+        allSelect();
+    }));
+    deleteBtn_ = hv::BarButtonItem::withTitle("刪除", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
+        rightBtnPressedWithSure();
+    }));
     setToolbarItems({chooseBtn_, hv::BarButtonItem::withSystemItem(hv::BarButtonItem::SystemItem::FlexibleSpace),
                      deleteBtn_});
     leaveMultiSelect(true);
 
-    hv::RefreshHeader::attach(table, [weak] {
-        if (auto self = weak.lock()) self->controlPressed();
-    });
+    hv::RefreshHeader::attach(table, hv::guarded(this, [this] {
+        controlPressed();
+    }));
 }
 
 void MyFavourateTableViewController::viewWillAppear(bool animated) {
@@ -129,35 +175,24 @@ int MyFavourateTableViewController::currentSegment() const {
 }
 
 std::size_t MyFavourateTableViewController::currentCount() const {
-    switch (currentSegment()) {
-        case 0: return newestArray_.size();
-        case 1: return waresDetails_.size();
-        default: return shopDetails_.size();
-    }
+    return withList(*this, currentSegment(), [](const auto& list) { return list.size(); });
 }
 
 std::optional<long long> MyFavourateTableViewController::sourceIdAt(int segment, std::size_t row) const {
-    switch (kindOf(segment)) {
-        case 0: return row < newestArray_.size() ? newestArray_[row].htmlDocId : std::nullopt;
-        case 1: return row < waresDetails_.size() ? waresDetails_[row].shopWaresId : std::nullopt;
-        default: return row < shopDetails_.size() ? shopDetails_[row].shopInfoId : std::nullopt;
-    }
+    return withList(*this, segment, [row](const auto& list) -> std::optional<long long> {
+        return row < list.size() ? sourceIdOf(list[row]) : std::nullopt;
+    });
 }
 
 std::vector<std::size_t> MyFavourateTableViewController::removeSourceIds(int segment, const std::vector<long long>& ids) {
     std::vector<std::size_t> rows;
-    auto strip = [&](auto& list, auto idOf) {
+    withList(*this, segment, [&](auto& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto id = idOf(list[i]);
+            auto id = sourceIdOf(list[i]);
             if (id && std::find(ids.begin(), ids.end(), *id) != ids.end()) rows.push_back(i);
         }
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) list.erase(list.begin() + long(*it));
-    };
-    switch (kindOf(segment)) {
-        case 0: strip(newestArray_, [](const HtmlDoc& d) { return d.htmlDocId; }); break;
-        case 1: strip(waresDetails_, [](const ShopWares& w) { return w.shopWaresId; }); break;
-        default: strip(shopDetails_, [](const ShopInfo& s) { return s.shopInfoId; }); break;
-    }
+    });
     return rows;
 }
 
@@ -167,38 +202,38 @@ void MyFavourateTableViewController::controlPressed() {
     // The table must not draw the newly chosen list against the old one's row count.
     if (isViewLoaded()) tableView()->reloadData();
     MixUtil::showMessage("努力加載中,請稍後...");
-    auto weak = weakSelf();
-    auto endRefreshing = [](MyFavourateTableViewController& self) {
-        if (auto header = hv::RefreshHeader::of(*self.tableView())) header->endRefreshing();
+    auto endRefreshing = [this] {
+        if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
     };
+    // The overlay goes whether or not the screen is still there.
+    auto filled = hv::guarded(this, [this, endRefreshing](const hv::Json& answer) {
+        fillFromAnswer(answer);
+        tableView()->reloadData();
+        endRefreshing();
+    });
+    auto failed = hv::guarded(this, [this, endRefreshing](const hv::HttpError& error) {
+        endRefreshing();
+        ErrorMessage::showError(error, false, this);
+    });
     ServerRequest::post(kListPath).send(
-        [weak, endRefreshing](const hv::Json& answer) {
+        [filled](const hv::Json& answer) {
             MixUtil::hideHud();
-            auto self = weak.lock();
-            if (!self) return;
-            self->fillFromAnswer(answer);
-            self->tableView()->reloadData();
-            endRefreshing(*self);
+            filled(answer);
         },
-        [weak, endRefreshing](const hv::HttpError& error) {
+        [failed](const hv::HttpError& error) {
             MixUtil::hideHud();
-            auto self = weak.lock();
-            if (!self) return;
-            endRefreshing(*self);
-            ErrorMessage::showError(error, false, self.get());
+            failed(error);
         });
 }
 
 void MyFavourateTableViewController::fillFromAnswer(const hv::Json& answer) {
     // Only the list of the segment shown when the answer arrives is kept.
     int segment = currentSegment();
-    const hv::Json* list = hv::jsonFind(answer, kAnswerKeys[segment]);
-    hv::Json items = list ? *list : hv::Json::array();
-    switch (segment) {
-        case 0: newestArray_ = hv::recordsFromJson<HtmlDoc>(items); break;
-        case 1: waresDetails_ = hv::recordsFromJson<ShopWares>(items); break;
-        default: shopDetails_ = hv::recordsFromJson<ShopInfo>(items); break;
-    }
+    const hv::Json* found = hv::jsonFind(answer, kKinds[segment].answerKey);
+    hv::Json items = found ? *found : hv::Json::array();
+    withList(*this, segment, [&items](auto& list) {
+        list = hv::recordsFromJson<typename std::decay_t<decltype(list)>::value_type>(items);
+    });
 }
 
 // ---- table ----
@@ -211,49 +246,19 @@ std::size_t MyFavourateTableViewController::numberOfRowsInSection(hv::TableView&
 }
 
 std::optional<double> MyFavourateTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return currentSegment() == 0 ? 77.0 : 80.0;
+    return kKinds[currentSegment()].rowHeight;
 }
 
 hv::TableViewCellPtr MyFavourateTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    int segment = currentSegment();
+    const FavoriteKind& kind = kKinds[currentSegment()];
     if (currentCount() == 0) {
         auto cell = table.dequeueReusableCellWithIdentifier(kNoDataCell);
-        cell->textLabel()->setText(kNoData[segment]);
+        cell->textLabel()->setText(kind.noData);
         return cell;
     }
-    switch (segment) {
-        case 0: {
-            auto cell = std::static_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(kDocCell));
-            const HtmlDoc& doc = newestArray_.at(path.row);
-            cell->showPicture(pictureAddress(doc.fullSmallImgUrl()));
-            cell->titleLabel()->setText(doc.htmlTitle);
-            cell->subtitleLabel()->setText(doc.roundup);
-            cell->noteLabel()->setText(shortTime(doc.createDate));
-            return cell;
-        }
-        case 1: {
-            auto cell = std::static_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(kWaresCell));
-            const ShopWares& wares = waresDetails_.at(path.row);
-            cell->showPicture(coverAddress(wares.imgInfos));
-            cell->titleLabel()->setText(wares.waresName);
-            cell->subtitleLabel()->setText(wares.shop.shopName);
-            std::string prices = price(wares.waresPrefPrice);
-            if (wares.waresOldPrice) prices += (prices.empty() ? "" : "  ") + std::string("原價") + price(wares.waresOldPrice);
-            cell->noteLabel()->setText(prices);
-            return cell;
-        }
-        default: {
-            auto cell = std::static_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(kShopCell));
-            const ShopInfo& shop = shopDetails_.at(path.row);
-            cell->showPicture(coverAddress(shop.imgInfos));
-            cell->titleLabel()->setText(shop.shopName);
-            cell->subtitleLabel()->setText(shop.addressProvince + shop.addressCity + shop.addressCounty +
-                                           shop.addressDetail);
-            // This list shows every shop at five stars, not the shop's own grade.
-            cell->noteLabel()->setText("★★★★★");
-            return cell;
-        }
-    }
+    auto cell = std::static_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(kind.cellId));
+    withList(*this, currentSegment(), [&](const auto& list) { fillCell(*cell, list.at(path.row)); });
+    return cell;
 }
 
 void MyFavourateTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -308,25 +313,20 @@ void MyFavourateTableViewController::commitEditingStyle(hv::TableView& table, hv
                                                         hv::IndexPath path) {
     setSegmentBarLocked(false);  // the swiped row closes
     if (style != hv::TableViewCellEditingStyle::Delete) return;
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     int segment = currentSegment();
     auto id = sourceIdAt(segment, path.row);
     if (!id) return;
-    auto weak = weakSelf();
     ServerRequest::post(kDeletePath)
         .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"sourceId", *id}})
         .send(
-            [weak, segment, id](const hv::Json&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->removeSourceIds(segment, {*id});
-                self->tableView()->reloadData();
+            *this,
+            [this, segment, id](const hv::Json&) {
+                removeSourceIds(segment, {*id});
+                tableView()->reloadData();
             },
-            [weak, segment](const hv::HttpError& error) {
-                if (auto self = weak.lock()) ErrorMessage::showError(error, segment == 1, self.get());
+            [this, segment](const hv::HttpError& error) {
+                ErrorMessage::showError(error, segment == 1, this);
             });
     // Closes the row's delete button at once; announcements wait for the answer.
     if (segment != 0) table.reloadData();
@@ -340,10 +340,9 @@ void MyFavourateTableViewController::multipleDelete() {
     chooseBtn_->setTitle("全選");
     setEditing(true, true);
     editBtn_->setTitle("取消");
-    auto weak = weakSelf();
-    editBtn_->setAction([weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->cancelSelect();
-    });
+    editBtn_->setAction(hv::guarded(this, [this](hv::BarButtonItem&) {
+        cancelSelect();
+    }));
     deleteBtn_->setEnabled(false);
     setSegmentBarLocked(true);
     if (auto* nav = navigationController()) nav->setToolbarHidden(false, true);
@@ -353,10 +352,9 @@ void MyFavourateTableViewController::cancelSelect() { leaveMultiSelect(true); }
 
 void MyFavourateTableViewController::leaveMultiSelect(bool resetChooseTitle) {
     editBtn_->setTitle("編輯");
-    auto weak = weakSelf();
-    editBtn_->setAction([weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->multipleDelete();
-    });
+    editBtn_->setAction(hv::guarded(this, [this](hv::BarButtonItem&) {
+        multipleDelete();
+    }));
     setSegmentBarLocked(false);
     if (auto* nav = navigationController()) nav->setToolbarHidden(true, true);
     setEditing(false, true);
@@ -397,16 +395,14 @@ void MyFavourateTableViewController::rightBtnPressedWithSure() {
     for (long long id : tempObjArray_) srcIds_ += std::to_string(id) + ",";
     int segment = currentSegment();
     std::vector<long long> ids = tempObjArray_;
-    auto weak = weakSelf();
     ServerRequest::post(kBatchDeletePath)
         .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"srcIds", srcIds_}})
         .send(
-            [weak, segment, ids](const hv::Json&) {
-                auto self = weak.lock();
-                if (!self) return;
-                auto rows = self->removeSourceIds(segment, ids);
-                auto table = self->tableView();
-                if (self->currentSegment() != segment) {
+            *this,
+            [this, segment, ids](const hv::Json&) {
+                auto rows = removeSourceIds(segment, ids);
+                auto table = tableView();
+                if (currentSegment() != segment) {
                     // The user has moved to another kind meanwhile: that list's rows
                     // are not the ones removed, so nothing is animated.
                     table->reloadData();
@@ -415,14 +411,11 @@ void MyFavourateTableViewController::rightBtnPressedWithSure() {
                     for (std::size_t row : rows) paths.push_back({0, row});
                     table->beginUpdates();
                     table->deleteRowsAtIndexPaths(paths);
-                    if (!paths.empty() && self->currentCount() == 0) table->insertRowsAtIndexPaths({{0, 0}});
+                    if (!paths.empty() && currentCount() == 0) table->insertRowsAtIndexPaths({{0, 0}});
                     table->endUpdates();
                 }
-                self->tempArray_.clear();
-                self->tempObjArray_.clear();
-            },
-            [weak](const hv::HttpError& error) {
-                if (auto self = weak.lock()) ErrorMessage::showError(error, false, self.get());
+                tempArray_.clear();
+                tempObjArray_.clear();
             });
     leaveMultiSelect(false);
 }
@@ -439,21 +432,8 @@ void MyFavourateTableViewController::openRow(std::size_t row) {
     auto* nav = navigationController();
     if (!nav) return;
     // The detail screens live in the announcement and mall tabs' storyboards.
-    switch (currentSegment()) {
-        case 0: {
-            currentHtmlDoc_ = newestArray_.at(row);
-            announceDetails_ =
-                hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("DetailViewController");
-            if (announceDetails_) nav->pushViewController(announceDetails_, true);
-            break;
-        }
-        case 1:
-            waresCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier("grouponWares");
-            if (waresCon_) nav->pushViewController(waresCon_, true);
-            break;
-        default:
-            shopCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier("grouponShopDetail");
-            if (shopCon_) nav->pushViewController(shopCon_, true);
-            break;
-    }
+    const FavoriteKind& kind = kKinds[currentSegment()];
+    if (currentSegment() == 0) currentHtmlDoc_ = newestArray_.at(row);
+    detailScreen_ = hv::Storyboard::storyboardWithName(kind.storyboard)->instantiateViewControllerWithIdentifier(kind.identifier);
+    if (detailScreen_) nav->pushViewController(detailScreen_, true);
 }

@@ -75,7 +75,9 @@ private:
     void updateDeleteButton();
     void setSegmentBarLocked(bool locked);
     void openRow(std::size_t row);
-    std::weak_ptr<MyFavourateTableViewController> weakSelf();
+    // Runs `f` on the list of the kind shown by `segment` (the one place that picks it).
+    template <class Self, class F>
+    static decltype(auto) withList(Self& self, int segment, F&& f);
 
     std::shared_ptr<hv::SegmentedControl> segControl_;
     std::vector<HtmlDoc> newestArray_;
@@ -86,5 +88,5 @@ private:
     std::string srcIds_;
     std::shared_ptr<hv::BarButtonItem> editBtn_, deleteBtn_, chooseBtn_;
     std::optional<HtmlDoc> currentHtmlDoc_;
-    std::shared_ptr<hv::ViewController> announceDetails_, waresCon_, shopCon_;
+    std::shared_ptr<hv::ViewController> detailScreen_;
 };

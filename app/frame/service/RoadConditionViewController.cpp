@@ -2,6 +2,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/JavaScript.h"
 #include "platform/ui/AlertView.h"
@@ -46,16 +47,14 @@ void RoadConditionViewController::viewDidLoad() {
     refreshButton = std::make_shared<hv::Button>();
     refreshButton->setFrame(hv::Rect(0, 0, 25, 25));
     refreshButton->setImage(hv::Image::named("refresh"));
-    std::weak_ptr<RoadConditionViewController> weak =
-        std::static_pointer_cast<RoadConditionViewController>(shared_from_this());
-    refreshButton->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->refreshBtnClick();
-    });
+    refreshButton->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+        refreshBtnClick();
+    }));
     navigationItem().setRightBarButtonItems({hv::BarButtonItem::withCustomView(refreshButton)});
 }
 
 void RoadConditionViewController::viewWillAppear(bool animated) {
-    bodyWebView->setDelegate(std::static_pointer_cast<RoadConditionViewController>(shared_from_this()));
+    bodyWebView->setDelegate(hv::sharedFrom(this));
     // The web view keeps no cache: every appearance fetches the page from the server.
     bodyWebView->loadRequest(roadPageUrl());
 }

@@ -7,6 +7,7 @@
 #include "app/account/lock/LLLockPassword.h"
 #include "app/core/records/User.h"
 #include "app/frame/home/subMenuCollectionCell.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -85,10 +86,6 @@ const ServiceWelcomeViewController::Tile* ServiceWelcomeViewController::tileForC
 
 ServiceWelcomeViewController::ServiceWelcomeViewController() { setTitle("服務"); }
 
-std::shared_ptr<ServiceWelcomeViewController> ServiceWelcomeViewController::self() {
-    return std::static_pointer_cast<ServiceWelcomeViewController>(shared_from_this());
-}
-
 void ServiceWelcomeViewController::viewDidLoad() {
     const double W = hv::Screen::mainSize().width, H = hv::Screen::mainSize().height;
     if (auto* nav = navigationController()) nav->navigationBar().setTranslucent(false);
@@ -97,15 +94,14 @@ void ServiceWelcomeViewController::viewDidLoad() {
     sgc = std::make_shared<hv::SegmentedControl>(std::vector<std::string>{"查詢", "辦理"});
     sgc->setFrame(hv::Rect(0, 0, W, 35));
     sgc->setSelectedSegmentIndex(0);
-    std::weak_ptr<ServiceWelcomeViewController> weak = self();
-    sgc->addTarget(hv::ControlEvent::ValueChanged, [weak](hv::Control&) {
-        if (auto page = weak.lock()) page->segmentValueChange();
-    });
+    sgc->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) {
+        segmentValueChange();
+    }));
     view()->addSubview(sgc);
 
     sv = std::make_shared<hv::ScrollView>(hv::Rect(0, 36, W, H - 35));
     sv->setPagingEnabled(true);
-    sv->setScrollDelegate(weak);
+    sv->setScrollDelegate(hv::sharedFrom(this));
     sv->setContentSize({2 * W, H});
     view()->addSubview(sv);
 
@@ -130,8 +126,8 @@ void ServiceWelcomeViewController::buildGrid(const std::shared_ptr<hv::Collectio
     layout.sectionInset = hv::EdgeInsets{8, side, 8, side};
     grid->setLayout(layout);
     grid->setBackgroundColor(hv::Color::white());
-    grid->setDataSource(self());
-    grid->setDelegate(self());
+    grid->setDataSource(hv::sharedFrom(this));
+    grid->setDelegate(hv::sharedFrom(this));
     if (!hv::NibRegistry::hasNib(subMenuCollectionCell::kNibName)) subMenuCollectionCell::registerNib();
     grid->registerNib(subMenuCollectionCell::kNibName, kCellId);
     myView->addSubview(grid);
@@ -215,23 +211,20 @@ void ServiceWelcomeViewController::openTile(const Tile& tile) {
     if (identifier == kPayslipIdentifier) return openPayslip();
     if (identifier == kQuestionnaireIdentifier) return pushFeature(tile, true);
     if (!AppDelegate::shared().isLogined()) {
-        entryPoint_ = tile.code;
-        return pushLogin();
+        return pushLogin(tile.code);
     }
     pushFeature(tile, true);
 }
 
 void ServiceWelcomeViewController::openPayslip() {
     if (!AppDelegate::shared().isLogined()) {
-        entryPoint_ = kPayslipAfterLogin;
-        return pushLogin();
+        return pushLogin(kPayslipAfterLogin);
     }
     if (isLockInvalid_) {
         // The lock failed: a new login is required before the payslip can be reached.
         if (auto* nav = navigationController()) nav->navigationBar().setTintColor(hv::Color::white());
         hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
-        entryPoint_ = kRenewLock;
-        return pushLogin();
+        return pushLogin(kRenewLock);
     }
     showLock(LLLockPassword::loadLockPassword() ? 0 : 1);
 }
@@ -250,31 +243,21 @@ void ServiceWelcomeViewController::pushFeature(const Tile& tile, bool animated) 
     nav->setNavigationBarHidden(false, true);
 }
 
-std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::loginViewCon() {
-    if (!loginViewCon_) {
-        loginViewCon_ = hv::Storyboard::storyboardWithName("Mine")->instantiateViewControllerWithIdentifier("Login");
-        if (auto login = std::dynamic_pointer_cast<LoginViewController>(loginViewCon_)) login->setDelegate(self());
-    }
-    return loginViewCon_;
-}
+std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::loginViewCon() { return loginGate_.screen(*this); }
 
-void ServiceWelcomeViewController::pushLogin() {
-    auto login = loginViewCon();
-    if (auto* nav = navigationController(); nav && login) nav->pushViewController(login, true);
-}
+void ServiceWelcomeViewController::pushLogin(const std::string& entry) { loginGate_.open(*this, entry); }
 
 void ServiceWelcomeViewController::showLock(int type) {
-    AppDelegate::shared().showLLLockViewController(type, self());
+    AppDelegate::shared().showLLLockViewController(type, hv::sharedFrom(this));
 }
 
 void ServiceWelcomeViewController::backAndSkip(LoginViewController& login) {
-    auto* nav = navigationController();
-    if (nav && nav->topViewController().get() == &login) nav->popViewControllerAnimated(false);
-    if (entryPoint_ == kRenewLock) return showLock(1);
-    if (entryPoint_ == kPayslipAfterLogin) return openPayslip();
-    const Tile* tile = tileForCode(entryPoint_);
+    LoginGate::leave(login);
+    if (loginGate_.entry() == kRenewLock) return showLock(1);
+    if (loginGate_.entry() == kPayslipAfterLogin) return openPayslip();
+    const Tile* tile = tileForCode(loginGate_.entry());
     // The health check's login only returns to the page.
-    if (!tile || entryPoint_ == "WH") return;
+    if (!tile || loginGate_.entry() == "WH") return;
     pushFeature(*tile, true);
 }
 
@@ -283,14 +266,12 @@ void ServiceWelcomeViewController::lockSuccess() {
 }
 
 void ServiceWelcomeViewController::lockFailure() {
-    entryPoint_ = kRenewLock;
     isLockInvalid_ = true;
-    pushLogin();
+    pushLogin(kRenewLock);
 }
 
 void ServiceWelcomeViewController::forgetLockPswd() {
-    entryPoint_ = kRenewLock;
-    pushLogin();
+    pushLogin(kRenewLock);
 }
 
 void ServiceWelcomeViewController::updateLockPswd() { showLock(2); }

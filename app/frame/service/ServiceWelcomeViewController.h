@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/account/lock/LLLockResultDelegate.h"
+#include "app/account/LoginGate.h"
 #include "app/account/LoginViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"
@@ -77,7 +78,7 @@ public:
     void didSelectItemAtIndexPath(hv::CollectionView& view, hv::IndexPath path) override;
     void scrollViewDidScroll(hv::ScrollView& scrollView) override;
 
-    const std::string& entryPoint() const { return entryPoint_; }
+    const std::string& entryPoint() const { return loginGate_.entry(); }
     bool isLockInvalid() const { return isLockInvalid_; }
 
     std::shared_ptr<hv::SegmentedControl> sgc;
@@ -86,19 +87,17 @@ public:
     std::shared_ptr<hv::CollectionView> cv1, cv2;
 
 private:
-    std::shared_ptr<ServiceWelcomeViewController> self();
     const std::vector<Section>& sectionsOf(const hv::CollectionView& view) const;
     void buildGrid(const std::shared_ptr<hv::CollectionView>& grid);
     void placeSectionHeaders(hv::CollectionView& grid);
     void openTile(const Tile& tile);
     void pushFeature(const Tile& tile, bool animated);
-    void pushLogin();
+    void pushLogin(const std::string& entry);
     void showLock(int type);
     void openPayslip();
 
-    std::string entryPoint_;
+    LoginGate loginGate_;
     bool isLockInvalid_ = false;
-    std::shared_ptr<hv::ViewController> loginViewCon_;
     std::map<std::string, std::shared_ptr<hv::ViewController>> screens_;  // by identifier
     std::vector<std::shared_ptr<hv::Label>> headerLabels_;
 };

@@ -1,6 +1,7 @@
 #include "app/frame/service/WeatherViewController.h"
 
 #include "app/core/AppConfig.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -15,15 +16,14 @@ void WeatherViewController::viewDidLoad() {
     weatherWebView->setScalesPageToFit(true);
     view()->addSubview(weatherWebView);
 
-    std::weak_ptr<WeatherViewController> weak = std::static_pointer_cast<WeatherViewController>(shared_from_this());
     auto makeButton = [&](const char* title, const char* image, double x, void (WeatherViewController::*action)()) {
         auto button = std::make_shared<hv::Button>();
         button->setFrame(hv::Rect(x, b.height() - kBarHeight, b.width() / 3, kBarHeight));
         button->setTitle(std::string(title));
         button->setImage(hv::Image::named(image));
-        button->addTarget(hv::ControlEvent::TouchUpInside, [weak, action](hv::Control&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        });
+        button->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, action](hv::Control&) {
+            (this->*action)();
+        }));
         view()->addSubview(button);
         return button;
     };
@@ -33,7 +33,7 @@ void WeatherViewController::viewDidLoad() {
 }
 
 void WeatherViewController::viewWillAppear(bool animated) {
-    weatherWebView->setDelegate(std::static_pointer_cast<WeatherViewController>(shared_from_this()));
+    weatherWebView->setDelegate(hv::sharedFrom(this));
     weatherWebView->loadRequest(weatherStartUrl());
     goBack->setEnabled(false);
     goForward->setEnabled(false);

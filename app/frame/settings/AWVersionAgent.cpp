@@ -6,6 +6,7 @@
 #include "app/core/AppConfig.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -47,13 +48,12 @@ AWVersionAgent::~AWVersionAgent() {
 }
 
 void AWVersionAgent::observeBackground() {
-    std::weak_ptr<AWVersionAgent> weak = weak_from_this();
     backgroundObserver_ = hv::NotificationCenter::defaultCenter().addObserver(
         hv::kApplicationDidEnterBackgroundNotification,
-        [weak](const hv::Notification&) {
-            if (auto self = weak.lock()) self->showUpgradeNotification();
-        },
-        weak);
+        hv::guarded(this, [this](const hv::Notification&) {
+            showUpgradeNotification();
+        }),
+        weak_from_this());
 }
 
 std::string AWVersionAgent::installLink() {
@@ -105,15 +105,12 @@ void AWVersionAgent::queryVersion(std::function<void(const VersionInfo&)> onSucc
 
 void AWVersionAgent::checkNewVersionForApp() {
     currentVersion_ = AppDelegate::buildVersion();
-    std::weak_ptr<AWVersionAgent> weak = weak_from_this();
     queryVersion(
-        [weak](const VersionInfo& info) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->newVersion_ = info.appVersionCode;
-            self->newVersionDesc_ = info.appVersion;
-            if (isNewer(self->currentVersion_, info.appVersionCode)) showUpgradeAlert(info, weak);
-        },
+        hv::guarded(this, [this](const VersionInfo& info) {
+            newVersion_ = info.appVersionCode;
+            newVersionDesc_ = info.appVersion;
+            if (isNewer(currentVersion_, info.appVersionCode)) showUpgradeAlert(info, weak_from_this());
+        }),
         [](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
 }
 
@@ -139,14 +136,11 @@ bool AWVersionAgent::conditionHasBeenMet() {
 void AWVersionAgent::showUpgradeNotification() {
     if (!conditionHasBeenMet()) return;
     currentVersion_ = AppDelegate::buildVersion();
-    std::weak_ptr<AWVersionAgent> weak = weak_from_this();
     queryVersion(
-        [weak](const VersionInfo& info) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->newVersion_ = info.appVersionCode;
-            self->newVersionDesc_ = info.appVersion;
-            if (!isNewer(self->currentVersion_, info.appVersionCode)) return;
+        hv::guarded(this, [this](const VersionInfo& info) {
+            newVersion_ = info.appVersionCode;
+            newVersionDesc_ = info.appVersion;
+            if (!isNewer(currentVersion_, info.appVersionCode)) return;
             hv::LocalNotification note;
             note.fireDate = hv::Clock::current()->wallNow() +
                             std::chrono::duration_cast<hv::WallTime::duration>(hv::Seconds(kNotificationDelaySeconds));
@@ -155,7 +149,7 @@ void AWVersionAgent::showUpgradeNotification() {
                                         AppDelegate::shortVersion(), info.appVersion, megabytes(info.apkSize));
             note.alertAction = kUpdateAction;
             hv::Application::shared().scheduleLocalNotification(std::move(note));
-        },
+        }),
         [](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
 }
 

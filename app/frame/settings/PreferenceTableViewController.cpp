@@ -8,6 +8,8 @@
 #include "app/core/AppDelegate.h"
 #include "app/account/lock/LLLockPassword.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Format.h"
@@ -69,11 +71,9 @@ void PreferenceTableViewController::viewDidLoad() {
         c->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
         auto sw = std::make_shared<hv::Switch>();
         sw->setAccessibilityIdentifier(id);
-        std::weak_ptr<hv::ViewController> weak = weak_from_this();
-        sw->addTarget(hv::ControlEvent::ValueChanged, [weak, action](hv::Control& control) {
-            auto self = std::static_pointer_cast<PreferenceTableViewController>(weak.lock());
-            if (self) ((*self).*action)(static_cast<hv::Switch&>(control));
-        });
+        sw->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this, action](hv::Control& control) {
+            (this->*action)(static_cast<hv::Switch&>(control));
+        }));
         c->setAccessoryView(sw);
         return sw;
     };
@@ -123,7 +123,7 @@ void PreferenceTableViewController::GesturePwdSwitch(hv::Switch& sender) {
         sender.setOn(false, true);
         return;
     }
-    auto self = std::dynamic_pointer_cast<LLLockResultDelegate>(shared_from_this());
+    auto self = hv::sharedFrom(this);
     if (sender.isOn()) {
         app.showLLLockViewController(1, self);
         return;
@@ -149,14 +149,9 @@ void PreferenceTableViewController::lockSuccess() {
 void PreferenceTableViewController::lockFailure() { pushLogin(); }
 
 void PreferenceTableViewController::pushLogin() {
-    std::shared_ptr<hv::Storyboard> storyboard;
-    if (auto* tab = tabBarController(); tab && tab->viewControllers().size() > 3)
-        storyboard = tab->viewControllers()[3]->storyboard();
-    if (!storyboard) storyboard = hv::Storyboard::storyboardWithName(kStoryboard);
-    auto login = storyboard->instantiateViewControllerWithIdentifier("Login");
-    if (auto screen = std::dynamic_pointer_cast<LoginViewController>(login))
-        screen->setDelegate(std::dynamic_pointer_cast<LoginViewControllerDelegate>(shared_from_this()));
-    if (login && navigationController()) navigationController()->pushViewController(login, true);
+    // A fresh login screen each time; it pops itself after the login.
+    loginGate_.renew();
+    loginGate_.open(*this, {});
 }
 
 void PreferenceTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -203,10 +198,7 @@ void PreferenceTableViewController::didFinishShare(const hv::ShareResponse& resp
 }
 
 void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力！");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     auto label = versionlabel.lock();
     if (!indicatorview) {
         indicatorview = std::make_shared<hv::ActivityIndicator>(hv::ActivityIndicator::Style::Gray);
@@ -220,10 +212,11 @@ void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
     if (cell) cell->setUserInteractionEnabled(false);
 
     std::string build = AppDelegate::buildVersion();
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    std::weak_ptr<PreferenceTableViewController> weak = hv::sharedFrom(this);
     std::weak_ptr<hv::TableViewCell> weakCell = cell;
+    // The cell comes back to life even when the screen has gone; the rest needs the screen.
     auto finish = [weak, weakCell]() -> std::shared_ptr<PreferenceTableViewController> {
-        auto self = std::static_pointer_cast<PreferenceTableViewController>(weak.lock());
+        auto self = weak.lock();
         if (auto c = weakCell.lock()) c->setUserInteractionEnabled(true);
         if (self && self->indicatorview) self->indicatorview->stopAnimating();
         return self;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/account/lock/LLLockResultDelegate.h"
+#include "app/account/LoginGate.h"
 #include "app/account/LoginViewController.h"
 #include "platform/services/ShareMenu.h"
 #include "platform/ui/AlertView.h"
@@ -80,4 +81,5 @@ private:
     hv::UserDefaults* userDefaults = nullptr;
     std::shared_ptr<hv::ActivityIndicator> indicatorview;
     std::vector<hv::TableViewCellPtr> cells_;
+    LoginGate loginGate_;
 };

@@ -50,6 +50,10 @@ public:
 
 class LoginViewControllerTest : public AppFixture {
 protected:
+    // Only the modules under test.
+    LoginViewControllerTest() : AppFixture(modulesNamed({"ui", "account"})) {}
+
+protected:
     void SetUp() override {
         answer(kPk, hv::Json{{"pk", keys.publicKeyBase64()}});
         sms = hv::StandInSmsVerification::installShared();

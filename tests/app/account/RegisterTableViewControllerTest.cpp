@@ -26,6 +26,10 @@ const hv::Json kUnregistered = {{"empName", "陳志強"}, {"existUser", 0}, {"te
 
 class RegisterTableViewControllerTest : public AppFixture {
 protected:
+    // Only the modules under test.
+    RegisterTableViewControllerTest() : AppFixture(modulesNamed({"ui", "account"})) {}
+
+protected:
     void SetUp() override {
         answer("login/queryPk.action", hv::Json{{"pk", keys.publicKeyBase64()}});
         form = std::dynamic_pointer_cast<RegisterTableViewController>(

@@ -21,6 +21,10 @@ constexpr const char* kUpdate = "nau/updateUserPasswor.action";
 
 class UpdatePasswdTableViewControllerTest : public AppFixture {
 protected:
+    // Only the modules under test.
+    UpdatePasswdTableViewControllerTest() : AppFixture(modulesNamed({"ui", "account"})) {}
+
+protected:
     void SetUp() override {
         answer("login/queryPk.action", hv::Json{{"pk", keys.publicKeyBase64()}});
         root = std::make_shared<hv::ViewController>();

@@ -15,6 +15,9 @@ using namespace hv;
 namespace {
 
 struct MessagesTest : test::AppFixture {
+    // Only the modules under test.
+    MessagesTest() : AppFixture(std::span<const AppModule>{}) {}
+
     void SetUp() override { show(std::make_shared<ViewController>()); }
     std::shared_ptr<ProgressOverlay> onlyOverlay() {
         auto all = ProgressOverlay::allHUDsForView(ProgressOverlay::defaultHost());

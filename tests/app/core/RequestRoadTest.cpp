@@ -14,6 +14,9 @@ using namespace hv;
 namespace {
 
 struct RequestRoadTest : test::AppFixture {
+    // Only the modules under test.
+    RequestRoadTest() : AppFixture(std::span<const AppModule>{}) {}
+
     // Sends one request and returns what came back.
     struct Outcome {
         std::optional<Json> json;

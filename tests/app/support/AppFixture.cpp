@@ -1,61 +1,29 @@
 #include "tests/app/support/AppFixture.h"
 
-#include <cstdlib>
+#include <algorithm>
 
-#include "app/core/AppConfig.h"
 #include "app/core/AppDelegate.h"
-#include "app/frame/AppModules.h"
-#include "app/core/AppServices.h"
 #include "app/frame/HVNavigationController.h"
-#include "app/core/records/User.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 
 namespace hv::test {
 
-AppFixture::AppFixture() {
-    RunLoop::main().reset();
-    RunLoop::main().adoptCurrentThread();
-    std::string base = server_.baseUrl();
-    if (!base.empty() && base.back() == '/') base.pop_back();
-    setenv("HV_SERVER", base.c_str(), 1);
-    unsetenv("HV_PRODUCTION_HOST");
-    AppConfig::reload();
-    UserDefaults::resetStandardForTesting();
-    Application::shared().resetForTesting();
-    AppDelegate::resetForTesting();
-    AppServices::shared() = AppServices{};
-    Storyboard::clearForTesting();
-    Reachability::overrideStatus(2);
-    appRegisterAll();
-    // Screens read the delegate's addresses even when no launch ran.
-    auto& app = AppDelegate::shared();
-    app.currentTokenKey = "inNetToken";
-    app.baseUrlStr = AppConfig::shared().server + "/vlhb/";
-    app.baseImgUrlStr = app.baseUrlStr;
-    app.baseDownLoadPathStr = "resources/download/";
-    app.baseUrlStrKvtImg = AppConfig::shared().server + "/kvt/";
-    app.netWorkStatus = 2;
-}
+AppFixture::AppFixture() : AppFixture(appModules()) {}
 
-AppFixture::~AppFixture() {
-    Reachability::overrideStatus(std::nullopt);
-    Application::shared().resetForTesting();
-    AppDelegate::resetForTesting();
-    RunLoop::main().reset();
-}
+AppFixture::AppFixture(std::span<const AppModule> modules) { registerModules(modules); }
 
-void AppFixture::answer(const std::string& path, const hv::Json& body, int status, const std::string& method) {
-    server_.answer(method, "/vlhb/" + path, status, body.dump());
-}
+AppFixture::~AppFixture() = default;
 
-std::vector<RecordedRequest> AppFixture::sent(const std::string& path) const { return server_.requests("/vlhb/" + path); }
+std::vector<AppModule> AppFixture::modulesNamed(std::initializer_list<std::string_view> names) {
+    std::vector<AppModule> chosen;
+    for (const auto& module : appModules())
+        if (std::find(names.begin(), names.end(), std::string_view(module.name)) != names.end()) chosen.push_back(module);
+    EXPECT_EQ(chosen.size(), names.size()) << "a module name the app does not have";
+    return chosen;
+}
 
 void AppFixture::launch() { Application::shared().launch(AppDelegate::sharedPtr(), "Main"); }
 
@@ -63,15 +31,6 @@ void AppFixture::buildFrame() {
     launch();
     clock().advance(Seconds(3.0));
     settle();
-}
-
-void AppFixture::loginAs(const std::string& userNo, const std::string& token, const hv::Json& extraUserFields) {
-    auto& app = AppDelegate::shared();
-    UserDefaults::standard().setString("inNetToken", token);
-    hv::Json info = extraUserFields;
-    info["userNo"] = userNo;
-    app.storeLoggedInUser(info, "0");
-    UserDefaults::standard().synchronize();
 }
 
 std::shared_ptr<Window> AppFixture::show(std::shared_ptr<ViewController> vc) {
@@ -82,14 +41,6 @@ std::shared_ptr<Window> AppFixture::show(std::shared_ptr<ViewController> vc) {
     RunLoop::main().runUntilIdle();
     return window;
 }
-
-void AppFixture::setNetwork(int status) {
-    Reachability::overrideStatus(status);
-    AppDelegate::shared().netWorkStatus = status;
-    RunLoop::main().runUntilIdle();
-}
-
-void AppFixture::settle() { driver_.settle(); }
 
 std::vector<std::string> AppFixture::overlayTexts() const {
     std::vector<std::string> texts;

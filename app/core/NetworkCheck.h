@@ -1,0 +1,12 @@
+#pragma once
+
+// The one check before a request that needs the network: with none, the user is told
+// and the caller stays. Some screens word the message with "！"; they pass it.
+class NetworkCheck {
+public:
+    static constexpr const char* kMessage = "網絡不給力";
+    static constexpr const char* kMessageExclaimed = "網絡不給力！";
+
+    // Whether the app sees a network now; when not, shows `message` and answers false.
+    static bool isReachable(const char* message = kMessage);
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Clock.h"
+
+namespace hv {
+class ViewController;
+}
+
+// The server's public key for the account forms ("login/queryPk.action"): fetched in
+// the background when a screen appears, or waited for (bounded) when a submit needs it
+// at once. An empty key counts as none.
+class PublicKeyService {
+public:
+    static constexpr const char* kPath = "login/queryPk.action";
+    static constexpr hv::Seconds kWaitLimit{15.0};
+
+    // Asks in the background; `received` runs with the key while `owner` lives. A
+    // failure tells the user that no key could be had.
+    static void fetch(hv::ViewController& owner, std::function<void(const std::string&)> received);
+    // Waits for the key; nothing on failure or an empty key.
+    static std::optional<std::string> fetchNow(hv::Seconds limit = kWaitLimit);
+};
