@@ -53,6 +53,8 @@ const char* CommandParser::helpText() {
            "  pull [N]            pull table N (default: the first) to refresh\n"
            "  more [N]            scroll table N to its end to load more\n"
            "  wait SECONDS        let the app run that long\n"
+           "  attach [image|file|new]  open an attachment panel on the sandbox (sample album,\n"
+           "                      camera and Documents files are put in place)\n"
            "  show                print the screen again\n"
            "  help                this text\n"
            "  quit                leave\n";
@@ -115,6 +117,13 @@ Command CommandParser::parse(std::string_view line) {
             return invalid("usage: pick N ROW [COMPONENT]");
         c.kind = Command::Kind::Pick;
         c.target = std::string(target);
+        return c;
+    }
+    if (verb == "attach") {
+        if (!rest.empty() && rest != "image" && rest != "file" && rest != "new")
+            return invalid("usage: attach [image|file|new]");
+        c.kind = Command::Kind::Attach;
+        c.text = rest.empty() ? "image" : std::string(rest);
         return c;
     }
     if (verb == "wait") {

@@ -7,6 +7,11 @@
 #include <ostream>
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "shell/AttachmentDemoViewController.h"
 #include "shell/CommandParser.h"
 
 namespace hv::shell {
@@ -26,6 +31,18 @@ void Shell::show() {
 void Shell::report(const ActionResult& result) {
     if (!result.ok) err_ << "cannot: " << result.message << std::endl;
     else if (!result.message.empty()) err_ << "note: " << result.message << std::endl;
+}
+
+ActionResult Shell::openAttachmentDemo(const std::string& variant) {
+    auto window = Application::shared().keyWindow();
+    std::shared_ptr<ViewController> top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController()->shared_from_this();
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top)) top = tabs->selectedViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+    if (!nav) return {false, "no navigation screen to open the panel on"};
+    AttachmentDemoViewController::seedSampleMedia();
+    nav->pushViewController(std::make_shared<AttachmentDemoViewController>(variant), true);
+    return {true, ""};
 }
 
 bool Shell::execute(const Command& c) {
@@ -57,6 +74,7 @@ bool Shell::execute(const Command& c) {
             result = c.target.empty() ? driver_.loadMore() : driver_.loadMore(Driver::Target::parse(c.target));
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
+        case K::Attach: result = openAttachmentDemo(c.text); break;
     }
     report(result);
     return result.ok;
