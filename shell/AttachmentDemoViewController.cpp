@@ -72,7 +72,8 @@ void AttachmentDemoViewController::viewDidLoad() {
         photoView_->isContribut = true;
         photoView_->scrollV->isHasFileUpload = true;
     }
-    if (variant_ != "new") photoView_->affixGroupNo = "1001";
+    if (variant_ == "image") photoView_->affixGroupNo = "1001";
+    else if (variant_ == "file") photoView_->affixGroupNo = "1002";
     view()->addSubview(photoView_);
     status_ = std::make_shared<Label>(Rect(8, 240, w - 16, 21));
     view()->addSubview(status_);

@@ -9,8 +9,9 @@ namespace hv::shell {
 
 // A host screen of the shell only (no app screen opens it): one attachment panel set
 // up the way the forms set theirs up, so that a person can try the panel in hv
-// against the sandbox. Variant "image" (default) lists group 1001 as pictures,
-// "file" lists it as files and offers the file picker, "new" starts without a group.
+// against the sandbox. Variant "image" (default) lists group 1001 (pictures),
+// "file" lists group 1002 (a picture and two documents) and offers the file picker,
+// "new" starts without a group.
 class AttachmentDemoViewController : public ViewController, public PhotoBigViewHost {
 public:
     explicit AttachmentDemoViewController(std::string variant) : variant_(std::move(variant)) {}

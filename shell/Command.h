@@ -9,7 +9,7 @@ struct Command {
     enum class Kind {
         Empty,    // blank line or comment
         Invalid,  // unknown verb or bad arguments: `error` says which
-        Tap, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
+        Tap, Press, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Attach    // open the attachment panel demo (`text`: its variant)
     };
     Kind kind = Kind::Empty;

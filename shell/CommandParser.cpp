@@ -42,6 +42,7 @@ Command invalid(std::string message) {
 const char* CommandParser::helpText() {
     return "commands:\n"
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
+           "  press N|TEXT        hold a finger on element N (a long press)\n"
            "  type N TEXT         type TEXT into field N\n"
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
@@ -81,6 +82,7 @@ Command CommandParser::parse(std::string_view line) {
     };
 
     if (verb == "tap") return needTarget(Command::Kind::Tap, "tap N|TEXT");
+    if (verb == "press") return needTarget(Command::Kind::Press, "press N|TEXT");
     if (verb == "clear") return needTarget(Command::Kind::Clear, "clear N");
     if (verb == "return") return needTarget(Command::Kind::Return, "return N");
     if (verb == "swipe") return needTarget(Command::Kind::Swipe, "swipe N");

@@ -57,6 +57,7 @@ bool Shell::execute(const Command& c) {
         case K::Quit: quit_ = true; return true;
         case K::Show: return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
+        case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
         case K::Type: result = driver_.type(Driver::Target::parse(c.target), c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;

@@ -4,6 +4,7 @@
 #include "platform/media/AssetsPickerController.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -20,10 +21,13 @@ void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
         auto item = std::make_shared<ImgView>(hv::Rect(14 + 71.0 * i, 0, 57, 62));
         item->Delegate = owner;
         item->index = static_cast<int>(i);
+        std::string label = "附件" + std::to_string(i + 1);  // how the text front end names it
         if (items[i].isImage()) {
             item->setImg(items[i].image);
+            item->imageView()->setAccessibilityIdentifier(label);
         } else if (!items[i].file.empty()) {
             item->setImg(hv::Image::named("file"));
+            item->imageView()->setAccessibilityIdentifier(label);
             auto label = std::make_shared<hv::Label>(hv::Rect(8, 20, 38, 40));
             label->setFont(hv::Font::systemFontOfSize(10));
             label->setNumberOfLines(0);
