@@ -50,7 +50,9 @@ FakeServer::Handler leaveServer(long long total) {
         long long page = jsonInt(body, "page", 1), size = jsonInt(body, "pageSize", 10);
         long long first = (page - 1) * size + 1;
         int count = int(std::max(0LL, std::min(size, total - first + 1)));
-        return FakeResponse{200, leaves(int(first), count, total).dump()};
+        FakeResponse response;
+        response.body = leaves(int(first), count, total).dump();
+        return response;
     };
 }
 
@@ -105,9 +107,9 @@ TEST_F(ListTest, LeaveListReadsPagesUntilTheTotalAndRereadsPageOneOnEachShowing)
     EXPECT_EQ(footerTitle(*list, *table), "數據加載中...\n共3頁,第1頁");
     EXPECT_EQ(table->rectForHeaderInSection(0).height(), 30);
 
-    ASSERT_TRUE(driver().loadMore().ok());
+    ASSERT_TRUE(driver().loadMore().ok);
     settle();
-    ASSERT_TRUE(driver().loadMore().ok());
+    ASSERT_TRUE(driver().loadMore().ok);
     settle();
     EXPECT_EQ(list->records().size(), 25u);
     EXPECT_EQ(list->records().back().leaveApplyHId, 25);
@@ -187,7 +189,7 @@ TEST_F(ListTest, DeletingTheOnlyLeaveLeavesThePlaceholderAndTheHint) {
     answer(kLeaves, leaves(7, 1, 1));
     answer(kLeaveDelete, Json{{"success", true}});
     auto list = open<AllHandleTableViewController>();
-    ASSERT_TRUE(driver().swipeDelete(Driver::Target(list->tableView()), 0, 0).ok());
+    ASSERT_TRUE(driver().swipeDelete(Driver::Target(list->tableView()), 0, 0).ok);
     settle();
     EXPECT_EQ(sent(kLeaveDelete).at(0).json(), (Json{{"leaveApplyHId", 7}}));
     EXPECT_TRUE(list->records().empty());
@@ -235,7 +237,9 @@ TEST_F(ListTest, CardExceptionsComeByGetWithTheAnswersTotal) {
             rows.push_back(Json{{"cardExceptApplyBId", 2}, {"exceptionDate", "2016-11-24T00:00:00"},
                                 {"exceptionTypeDesc", "下班未刷卡"}});
         }
-        return FakeResponse{200, Json{{"total", 2}, {"cardException", rows}}.dump()};
+        FakeResponse response;
+        response.body = Json{{"total", 2}, {"cardException", rows}}.dump();
+        return response;
     });
     answer(kCardDelete, Json{{"success", true}});
     auto list = open<CardExceptTableViewController>();
@@ -302,10 +306,14 @@ TEST_F(ListTest, AnAnswerOvertakenByARefreshIsDroppedAndAFailedPageIsAskedAgain)
     answer(kLeaves, leaves(1, 10, 30));
     auto list = open<AllHandleTableViewController>();
     // Page 2 is slow; a pull-down meanwhile asks page 1 of a shorter list.
-    server().answerOnce("POST", std::string("/vlhb/") + kLeaves, 200, leaves(11, 10, 30).dump(), "application/json",
-                        Seconds(0.3));
+    server().answer("POST", std::string("/vlhb/") + kLeaves, [](const RecordedRequest& r) {
+        FakeResponse response;
+        bool second = jsonInt(r.json().value_or(Json::object()), "page") == 2;
+        response.body = second ? leaves(11, 10, 30).dump() : leaves(101, 3, 3).dump();
+        if (second) response.delay = Seconds(0.3);
+        return response;
+    });
     list->pagedList().loadMoreData();
-    answer(kLeaves, leaves(101, 3, 3));
     list->pagedList().headerRereshing();
     settle();
     ASSERT_EQ(list->records().size(), 3u);
@@ -327,7 +335,8 @@ TEST_F(ListTest, AnAnswerOvertakenByARefreshIsDroppedAndAFailedPageIsAskedAgain)
 
 TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
     auto form = std::make_shared<StubLeaveForm>();
-    Storyboard::registerController("Service", AllHandleTableViewController::kFormIdentifier, [form] { return form; });
+    Storyboard::registerController("Service", AllHandleTableViewController::kFormIdentifier,
+                                   [weak = std::weak_ptr(form)] { return weak.lock(); });
     answer(kLeaves, leaves(1, 2, 2));
     auto list = open<AllHandleTableViewController>();
     list->tableView()->tapRow({0, 1});
@@ -340,7 +349,8 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
 
     // The new-application button pre-fills the deputy of the last application.
     list->navigationController()->popViewControllerAnimated(false);
-    *form = StubLeaveForm();
+    settle();  // back on the list, which re-reads page 1
+    form->leave.reset();
     ASSERT_TRUE(list->performSegueWithIdentifier(AllHandleTableViewController::kNewLeaveSegue));
     EXPECT_FALSE(form->leave);
     EXPECT_EQ(form->agentNo, "A0002");
@@ -356,13 +366,15 @@ TEST_F(ListTest, ATapOnAFormNotBuiltStaysOnTheList) {
 
 TEST_F(ListTest, TheCardExceptionFormServesEveryTap) {
     auto form = std::make_shared<StubCardForm>();
-    Storyboard::registerController("Service", CardExceptTableViewController::kFormIdentifier, [form] { return form; });
+    Storyboard::registerController("Service", CardExceptTableViewController::kFormIdentifier,
+                                   [weak = std::weak_ptr(form)] { return weak.lock(); });
     answer(kCards, Json::parse(R"({"total": 2, "cardException": [{"cardExceptApplyBId": 1, "exceptionTypeDesc": "甲"},
                                                                    {"cardExceptApplyBId": 2, "exceptionTypeDesc": "乙"}]})"),
            200, "GET");
     auto list = open<CardExceptTableViewController>();
     list->tableView()->tapRow({0, 1});
     list->navigationController()->popViewControllerAnimated(false);
+    settle();
     list->tableView()->tapRow({0, 0});
     EXPECT_EQ(form->opened, (std::vector<std::string>{"乙", "甲"}));
 }
