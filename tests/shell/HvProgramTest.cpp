@@ -64,7 +64,7 @@ TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
     text << script.rdbuf();
     HvRun run = runHv(home, text.str());
     EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"左滑可刪除開立、駁回的表單", "數據加載中...", "LeaveApply_deleteLeave.action 200",
+    for (const char* shown : {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
                               "處理狀態: · 未處理", "證明開立申請記錄"})
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
