@@ -5,7 +5,7 @@
 namespace hv {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
+    static NotificationCenter& center = *new NotificationCenter();
     return center;
 }
 

@@ -5,7 +5,7 @@
 namespace hv {
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
+    static RunLoop& loop = *new RunLoop();
     return loop;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -48,6 +49,8 @@ AppFixture::~AppFixture() {
     Reachability::overrideStatus(std::nullopt);
     Application::shared().resetForTesting();
     AppDelegate::resetForTesting();
+    // Requests a test left running must not answer into the next one.
+    HttpClient::shared().cancelAll();
     RunLoop::main().reset();
 }
 
