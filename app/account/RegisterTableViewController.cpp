@@ -18,7 +18,7 @@ namespace {
 
 enum Section : std::size_t { kUserNo, kEmpName, kMobile, kCode, kPasswd, kConfirm, kSections };
 
-constexpr const char* kTip =
+constexpr const char* kRegisterTip =
     "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)/A區一站式(31636)/B區一站式(36546)變更您的手機號碼";
 constexpr const char* kOtherError = "其他異常";
 
@@ -41,7 +41,7 @@ void RegisterTableViewController::viewDidLoad() {
                .codeSection = kCode,
                .tipSection = kCode,
                .tipHeaderHeight = 30,
-               .tip = kTip,
+               .tip = kRegisterTip,
                .submitTitle = "註冊"});
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 enum Section : std::size_t { kUserNo, kMobile, kCode, kPasswd, kConfirm };
 
-constexpr const char* kTip =
+constexpr const char* kResetTip =
     "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)、A區一站式(31636)、B區一站式(36546)變更您的手機號碼";
 
 }  // namespace
@@ -39,7 +39,7 @@ void UpdatePasswdTableViewController::viewDidLoad() {
                .codeSection = kCode,
                .tipSection = kPasswd,
                .tipHeaderHeight = 40,
-               .tip = kTip,
+               .tip = kResetTip,
                .submitTitle = "提交"});
 }
 

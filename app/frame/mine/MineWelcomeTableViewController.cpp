@@ -27,7 +27,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
-constexpr const char* kUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
+constexpr const char* kMineUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
 constexpr const char* kLogoutPath = "au/logout.action";
 constexpr double kStripHeight = 76;
 
@@ -325,7 +325,7 @@ void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
 
 void MineWelcomeTableViewController::queryNewMsgNumber() {
     auto weak = weakSelf();
-    ServerRequest::post(kUnreadPath).send(
+    ServerRequest::post(kMineUnreadPath).send(
         [weak](const hv::Json& answer) {
             auto self = weak.lock();
             if (!self) return;
