@@ -66,8 +66,8 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
     const Flow flows[] = {
         {"launch, tabs, quit", "wait 6\ntab 3\ntab 2\ntab 1\nquit\n", "", "", "首頁"},
         {"login, quit",
-         "wait 6\ntab 4\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
-         "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001"},
+         "wait 6\ntab 3\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
+         "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001-王小明"},  // the Mine header, signed in
     };
     for (const auto& flow : flows) {
         SCOPED_TRACE(flow.name);
