@@ -1,13 +1,15 @@
 # Entry points: `make test`, `make run`, `make bench`. Each installs what is missing first.
 BUILD   ?= build
+# The tests build in a folder of their own, under AddressSanitizer and UBSan.
+TEST_BUILD ?= build-test
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 PKGS    := cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev \
+           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
            libjpeg62-turbo-dev libpng-dev
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure configure-test build test run bench clean
 
 deps:
 	@missing=""; for p in $(PKGS); do \
@@ -25,8 +27,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+configure-test: deps
+	@[ -f $(TEST_BUILD)/build.ninja ] || cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=ON
+
+# Any sanitizer report fails the test that caused it.
+test: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target hv
@@ -38,4 +46,4 @@ bench: configure
 	@[ ! -x bench/startup.sh ] || bench/startup.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD)

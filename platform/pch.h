@@ -1,9 +1,26 @@
-// Precompiled for every target: the JSON header is the heaviest include of the tree.
+// The one precompiled header, built once and reused by every target: the standard
+// library, the JSON header (the heaviest include of the tree), the test framework and
+// the platform headers that most files include. Keep it to headers that rarely change:
+// an edit here rebuilds everything.
 #pragma once
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/RunLoop.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/View.h"

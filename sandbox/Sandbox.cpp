@@ -174,6 +174,11 @@ bool Sandbox::start(int port) {
         HV_LOG("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
     });
 
+    // The server library polls each idle kept-alive connection every few milliseconds
+    // and its stop waits for them to lapse: keep them a second, not five. (hv closes
+    // its own connections before it stops the server, so its quit does not wait.)
+    server_->set_keep_alive_timeout(1);
+
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) port_ = 0;

@@ -2,6 +2,10 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/frame/AppModules.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 
 namespace hv::shell {
@@ -9,6 +13,15 @@ namespace hv::shell {
 void launchApp() {
     appRegisterAll();
     Application::shared().launch(AppDelegate::sharedPtr(), "Main");
+}
+
+void shutdownApp() {
+    Application::shared().shutdown();
+    AppDelegate::resetForTesting();
+    HttpClient::shared().shutdown();
+    BackgroundQueue::shared().waitIdle();
+    RunLoop::main().reset();
+    NotificationCenter::defaultCenter().removeAll();
 }
 
 }  // namespace hv::shell

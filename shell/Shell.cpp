@@ -1,6 +1,5 @@
 #include "shell/Shell.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <istream>
@@ -122,38 +121,41 @@ int Shell::runInteractive() {
     show();
     out_ << "> " << std::flush;
     std::string pending;
+    bool atEnd = false;
     auto& loop = RunLoop::main();
-    while (!quit_) {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&fd, 1, 0);
-        if (ready > 0 && (fd.revents & (POLLIN | POLLHUP))) {
-            char buffer[512];
-            ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0) break;  // end of input
-            pending.append(buffer, static_cast<std::size_t>(n));
-            std::size_t eol;
-            while (!quit_ && (eol = pending.find('\n')) != std::string::npos) {
-                std::string line = pending.substr(0, eol);
-                pending.erase(0, eol + 1);
-                Command c = CommandParser::parse(line);
-                execute(c);
-                if (!quit_ && c.kind != Command::Kind::Empty && c.kind != Command::Kind::Help &&
-                    c.kind != Command::Kind::Invalid)
-                    show();
-                if (!quit_) out_ << "> " << std::flush;
-            }
-            continue;
+    // The loop sleeps until a key arrives, a timer is due or an answer is posted.
+    WatchId keys = loop.watchReadable(STDIN_FILENO, [&] {
+        char buffer[512];
+        ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) atEnd = true;  // end of input
+        else pending.append(buffer, static_cast<std::size_t>(n));
+    });
+    while (!quit_ && !atEnd) {
+        loop.runOnce(Seconds(3600));
+        loop.runUntilIdle();
+        bool handled = false;
+        std::size_t eol;
+        while (!quit_ && (eol = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, eol);
+            pending.erase(0, eol + 1);
+            Command c = CommandParser::parse(line);
+            execute(c);
+            if (!quit_ && c.kind != Command::Kind::Empty && c.kind != Command::Kind::Help &&
+                c.kind != Command::Kind::Invalid)
+                show();
+            if (!quit_) out_ << "> " << std::flush;
+            handled = true;
         }
-        // Turn the loop a little while waiting for keys; reprint what timers changed.
-        if (loop.runOnce(Seconds(0.05))) {
-            loop.runUntilIdle();
-            std::string screen = driver_.screen();
-            if (screen != lastScreen_) {
-                lastScreen_ = screen;
-                out_ << "\n" << screen << "> " << std::flush;
-            }
+        // What timers or answers changed is printed only between lines, never into
+        // one being typed.
+        if (handled || quit_ || !pending.empty()) continue;
+        std::string screen = driver_.screen();
+        if (screen != lastScreen_) {
+            lastScreen_ = screen;
+            out_ << "\n" << screen << "> " << std::flush;
         }
     }
+    loop.unwatch(keys);
     return 0;
 }
 

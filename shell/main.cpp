@@ -89,14 +89,16 @@ int main(int argc, char** argv) {
         std::ifstream in(script);
         if (!in) {
             std::cerr << "hv: cannot read " << script << "\n";
-            return 1;
+            status = 1;
+        } else {
+            status = shell.runScript(in);
         }
-        status = shell.runScript(in);
     } else if (!script.empty() || !isatty(STDIN_FILENO)) {
         status = shell.runScript(std::cin);
     } else {
         status = shell.runInteractive();
     }
+    hv::shell::shutdownApp();
     if (sandbox) sandbox->stop();
     return status;
 }

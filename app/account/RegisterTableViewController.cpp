@@ -18,9 +18,12 @@
 
 namespace {
 
-enum Section : std::size_t { kUserNo, kEmpName, kMobile, kCode, kPasswd, kConfirm, kSections };
+enum RegisterSection : std::size_t {
+    kRegisterUserNo, kRegisterEmpName, kRegisterMobile, kRegisterCode, kRegisterPasswd, kRegisterConfirm,
+    kRegisterSections
+};
 
-constexpr const char* kTip =
+constexpr const char* kRegisterTip =
     "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)/A區一站式(31636)/B區一站式(36546)變更您的手機號碼";
 constexpr const char* kOtherError = "其他異常";
 
@@ -39,11 +42,11 @@ void RegisterTableViewController::viewDidLoad() {
     userPasswdTxt = makeField("請輸入密碼(6-16位)", true);
     userConfirmPasswd = makeField("請再次輸入密碼", true);
     buildForm({.fields = {userNoTxt, empNameTxt, mobilePhoneTxt, phoneKeyTxt, userPasswdTxt, userConfirmPasswd},
-               .userNoSection = kUserNo,
-               .codeSection = kCode,
-               .tipSection = kCode,
+               .userNoSection = kRegisterUserNo,
+               .codeSection = kRegisterCode,
+               .tipSection = kRegisterCode,
                .tipHeaderHeight = 30,
-               .tip = kTip,
+               .tip = kRegisterTip,
                .submitTitle = "註冊"});
 }
 
@@ -56,7 +59,7 @@ void RegisterTableViewController::checkValidTextField(hv::TextField& field) {
     std::size_t section = sectionOf(field);
     std::string message;
     switch (section) {
-        case kUserNo: {
+        case kRegisterUserNo: {
             std::string text = upper(hv::Text::trim(field.text()));
             field.setText(text);
             if (!hv::Regex(userNoRegzx).search(text)) message = "格式不正確";
@@ -66,19 +69,19 @@ void RegisterTableViewController::checkValidTextField(hv::TextField& field) {
             else message = lookUpEmployee(text);
             break;
         }
-        case kEmpName:
+        case kRegisterEmpName:
             if (hv::Text::trim(field.text()).empty()) message = "不能為空";
             break;
-        case kMobile:
+        case kRegisterMobile:
             if (!masked.search(hv::Text::trim(field.text()))) message = "手機號碼格式不正確";
             break;
-        case kCode:
+        case kRegisterCode:
             if (field.text().empty()) message = "不能為空";
             else if (!code.search(field.text())) message = "驗證碼為4位數字";
             break;
-        case kPasswd:
-        case kConfirm: {
-            const std::string& other = (section == kPasswd ? userConfirmPasswd : userPasswdTxt)->text();
+        case kRegisterPasswd:
+        case kRegisterConfirm: {
+            const std::string& other = (section == kRegisterPasswd ? userConfirmPasswd : userPasswdTxt)->text();
             if (field.text().empty()) message = "不能為空";
             else if (!passwd.search(field.text())) message = "密碼長度應在6﹣16位之間";
             else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";
@@ -144,7 +147,7 @@ void RegisterTableViewController::registerPost() {
     endEditingQuietly();
     if (!checkValid()) {
         MixUtil::hideHud();
-        for (std::size_t section = 0; section < kSections; ++section)
+        for (std::size_t section = 0; section < kRegisterSections; ++section)
             if (validDictionary_.count(std::to_string(section))) {
                 fieldAt(section)->becomeFirstResponder();
                 break;

@@ -18,9 +18,9 @@
 
 namespace {
 
-enum Section : std::size_t { kUserNo, kMobile, kCode, kPasswd, kConfirm };
+enum ResetSection : std::size_t { kResetUserNo, kResetMobile, kResetCode, kResetPasswd, kResetConfirm };
 
-constexpr const char* kTip =
+constexpr const char* kResetTip =
     "溫馨提示:若您的手機號碼已變更,請聯繫A區人力資源服務中心(30165)、A區一站式(31636)、B區一站式(36546)變更您的手機號碼";
 
 }  // namespace
@@ -37,17 +37,17 @@ void UpdatePasswdTableViewController::viewDidLoad() {
     userConfirmPasswd = makeField("請再次輸入新密碼", true);
     isInternalUser = true;
     buildForm({.fields = {userNoTxt, mobilePhoneTxt, phoneKeyTxt, userPasswdTxt, userConfirmPasswd},
-               .userNoSection = kUserNo,
-               .codeSection = kCode,
-               .tipSection = kPasswd,
+               .userNoSection = kResetUserNo,
+               .codeSection = kResetCode,
+               .tipSection = kResetPasswd,
                .tipHeaderHeight = 40,
-               .tip = kTip,
+               .tip = kResetTip,
                .submitTitle = "提交"});
 }
 
 void UpdatePasswdTableViewController::textFieldDidBeginEditing(hv::TextField& field) {
     std::size_t section = sectionOf(field);
-    activeField = section <= kConfirm ? fieldAt(section) : nullptr;
+    activeField = section <= kResetConfirm ? fieldAt(section) : nullptr;
 }
 
 void UpdatePasswdTableViewController::textFieldDidEndEditing(hv::TextField& field) {
@@ -64,7 +64,7 @@ void UpdatePasswdTableViewController::checkValidTextField(hv::TextField& field) 
     std::size_t section = sectionOf(field);
     std::string message;
     switch (section) {
-        case kUserNo: {
+        case kResetUserNo: {
             std::string text = hv::Text::trim(field.text());
             if (isInternalUser) text = upper(text);
             field.setText(text);
@@ -73,19 +73,19 @@ void UpdatePasswdTableViewController::checkValidTextField(hv::TextField& field) 
             else message = lookUpTelephone(text);
             break;
         }
-        case kMobile: {
+        case kResetMobile: {
             std::string text = hv::Text::trim(field.text());
             field.setText(text);
             if (!masked.matches(text)) message = "手機號碼格式不正確，請聯繫客服修改為正確手機號";
             break;
         }
-        case kCode:
+        case kResetCode:
             if (field.text().empty()) message = "不能為空";
             else if (!code.matches(field.text())) message = "驗證碼為4位數字";
             break;
-        case kPasswd:
-        case kConfirm: {
-            const std::string& other = (section == kPasswd ? userConfirmPasswd : userPasswdTxt)->text();
+        case kResetPasswd:
+        case kResetConfirm: {
+            const std::string& other = (section == kResetPasswd ? userConfirmPasswd : userPasswdTxt)->text();
             if (field.text().empty()) message = "不能為空";
             else if (!passwd.matches(field.text())) message = "密碼長度應在6﹣16位之間";
             else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";

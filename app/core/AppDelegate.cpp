@@ -25,7 +25,7 @@
 namespace {
 
 std::shared_ptr<AppDelegate>& slot() {
-    static std::shared_ptr<AppDelegate> delegate;
+    static auto& delegate = *new std::shared_ptr<AppDelegate>();
     return delegate;
 }
 

@@ -8,7 +8,7 @@ namespace hv {
 namespace {
 std::mutex gClockMutex;
 std::shared_ptr<Clock>& clockSlot() {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
+    static auto& clock = *new std::shared_ptr<Clock>(std::make_shared<RealClock>());
     return clock;
 }
 }  // namespace

@@ -8,7 +8,7 @@ namespace hv {
 namespace {
 std::mutex gLogMutex;
 std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> s;
+    static auto& s = *new std::function<void(std::string_view)>();
     return s;
 }
 }  // namespace

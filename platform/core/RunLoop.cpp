@@ -1,22 +1,71 @@
 #include "platform/core/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
+#include <vector>
 
 namespace hv {
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
+    static RunLoop& loop = *new RunLoop();
     return loop;
 }
 
-RunLoop::RunLoop() : owner_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : owner_(std::this_thread::get_id()) { wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+void RunLoop::wake() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+}
 
 void RunLoop::post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
-    wake_.notify_all();
+    wake();
+}
+
+WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable) {
+    WatchId id = nextWatch_++;
+    watches_.emplace(id, std::make_pair(fd, std::move(onReadable)));
+    return id;
+}
+
+void RunLoop::unwatch(WatchId id) { watches_.erase(id); }
+
+bool RunLoop::wait(std::chrono::steady_clock::time_point deadline) {
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    std::vector<WatchId> ids;
+    for (auto& [id, watch] : watches_) {
+        fds.push_back({watch.first, POLLIN, 0});
+        ids.push_back(id);
+    }
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left < std::chrono::steady_clock::duration::zero()) left = {};
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(left);
+    timespec ts{static_cast<time_t>(secs.count()),
+                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - secs).count())};
+    int ready = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (ready <= 0) return false;
+    if (fds[0].revents & POLLIN) {
+        std::uint64_t count;
+        [[maybe_unused]] auto n = ::read(wakeFd_, &count, sizeof count);
+    }
+    bool ran = false;
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        auto it = watches_.find(ids[i - 1]);  // an earlier watcher may have removed it
+        if (it == watches_.end()) continue;
+        auto fn = it->second.second;
+        fn();
+        ran = true;
+    }
+    return ran;
 }
 
 TimerId RunLoop::schedule(Seconds delay, std::function<void()> fn, bool repeats) {
@@ -25,7 +74,7 @@ TimerId RunLoop::schedule(Seconds delay, std::function<void()> fn, bool repeats)
     std::lock_guard lock(mutex_);
     TimerId id = nextId_++;
     timers_.emplace(id, Timer{due, delay, repeats, std::move(fn)});
-    wake_.notify_all();
+    if (!isMainThread()) wake();
     return id;
 }
 
@@ -109,16 +158,18 @@ bool RunLoop::runOnce(Seconds timeout) {
     if (runPostedTasks()) return true;
     auto clock = Clock::current();
     if (fireNextDueTimer(clock->now())) return true;
-    std::unique_lock lock(mutex_);
-    auto realDeadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
-    if (!clock->isManual()) {
-        if (auto due = nextDue(); due && *due < realDeadline) realDeadline = *due;
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    {
+        std::lock_guard lock(mutex_);
+        if (quit_) return false;
+        if (!clock->isManual()) {
+            if (auto due = nextDue(); due && *due < deadline) deadline = *due;
+        }
     }
-    wake_.wait_until(lock, realDeadline, [&] { return !tasks_.empty() || quit_; });
-    lock.unlock();
-    if (runPostedTasks()) return true;
-    return fireNextDueTimer(clock->now());
+    bool did = wait(deadline);
+    did = runPostedTasks() || did;
+    return fireNextDueTimer(clock->now()) || did;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, Seconds timeout) {
@@ -127,7 +178,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, Seconds timeout) {
     while (!done()) {
         auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) break;
-        runOnce(std::min<Seconds>(left, Seconds(0.05)));
+        runOnce(std::chrono::duration_cast<Seconds>(left));
     }
     runUntilIdle();
     return done();
@@ -143,7 +194,7 @@ void RunLoop::run() {
             std::lock_guard lock(mutex_);
             if (quit_) break;
         }
-        runOnce(Seconds(0.5));
+        runOnce(Seconds(3600));
     }
 }
 
@@ -152,7 +203,7 @@ void RunLoop::quit() {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    wake_.notify_all();
+    wake();
 }
 
 void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {

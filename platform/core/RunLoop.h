@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,8 +14,12 @@ namespace hv {
 class ManualClock;
 using TimerId = std::uint64_t;
 
-// The main thread's loop: tasks posted from any thread, and timers. All UI and all
-// request callbacks run here. Timers read the current Clock, so under a manual
+using WatchId = std::uint64_t;
+
+// The main thread's loop: tasks posted from any thread, timers, and file descriptors
+// to read. All UI and all request callbacks run here. While nothing is ready the
+// thread sleeps until the next timer is due, a task is posted or a watched
+// descriptor becomes readable. Timers read the current Clock, so under a manual
 // clock they fire only when the test advances it.
 class RunLoop {
 public:
@@ -30,6 +33,11 @@ public:
     void cancel(TimerId id);
     bool isScheduled(TimerId id) const;
     std::size_t timerCount() const;
+
+    // Calls `onReadable` on the loop's thread whenever `fd` can be read (or is at its
+    // end) while the loop waits. Main thread only.
+    WatchId watchReadable(int fd, std::function<void()> onReadable);
+    void unwatch(WatchId id);
 
     // Runs posted tasks and due timers until nothing is ready now.
     void runUntilIdle();
@@ -64,9 +72,15 @@ private:
     bool runPostedTasks();
     bool fireNextDueTimer(TimePoint now);
     std::optional<TimePoint> nextDue() const;
+    void wake();
+    // Sleeps until woken, a watched descriptor is readable or `deadline`; then calls
+    // the watchers that are ready. True when a watcher ran.
+    bool wait(std::chrono::steady_clock::time_point deadline);
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    int wakeFd_ = -1;  // an eventfd: posting a task makes it readable
+    std::map<WatchId, std::pair<int, std::function<void()>>> watches_;
+    WatchId nextWatch_ = 1;
     std::deque<std::function<void()>> tasks_;
     std::map<TimerId, Timer> timers_;
     TimerId nextId_ = 1;

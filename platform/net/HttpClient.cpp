@@ -236,7 +236,9 @@ void HttpClient::Impl::run() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
+        // wait) or a wakeup for a new request, a cancel or the stop.
+        curl_multi_poll(multi, nullptr, 0, 60000, nullptr);
     }
     for (auto& [easy, t] : active) {
         curl_multi_remove_handle(multi, easy);
@@ -406,8 +408,15 @@ void HttpClient::Impl::deliver(std::unique_ptr<Transfer> t, HttpResult result) {
         t->sync->set_value(std::move(result));
         return;
     }
+    // A completion dropped unrun (the loop reset between tests or at exit) still
+    // ends its request, so `inFlight` never counts it for ever.
+    std::shared_ptr<void> release(nullptr, [self = shared_from_this(), id = t->id](void*) {
+        std::lock_guard lock(self->mutex);
+        if (self->live.erase(id)) --self->inFlight;
+    });
     RunLoop::main().post([self = shared_from_this(), id = t->id, onSuccess = std::move(t->onSuccess),
-                          onFailure = std::move(t->onFailure), result = std::move(result)] {
+                          onFailure = std::move(t->onFailure), result = std::move(result),
+                          release = std::move(release)] {
         {
             std::lock_guard lock(self->mutex);
             if (self->live.erase(id) == 0) return;  // cancelled meanwhile
@@ -440,19 +449,24 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
 }
 
 HttpClient::~HttpClient() {
+    shutdown();
+    curl_global_cleanup();
+}
+
+void HttpClient::shutdown() {
     {
         std::lock_guard lock(impl_->mutex);
+        if (impl_->stopping) return;
         impl_->stopping = true;
     }
     curl_multi_wakeup(impl_->multi);
     if (impl_->thread.joinable()) impl_->thread.join();
     curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
-    curl_global_cleanup();
 }
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
+    static HttpClient& client = *new HttpClient();
     return client;
 }
 
@@ -490,6 +504,16 @@ void HttpClient::cancel(RequestId id) {
         if (impl_->live.erase(id) == 0) return;
         impl_->cancels.push_back(id);
         --impl_->inFlight;
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+void HttpClient::cancelAll() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (RequestId id : impl_->live) impl_->cancels.push_back(id);
+        impl_->inFlight -= impl_->live.size();
+        impl_->live.clear();
     }
     curl_multi_wakeup(impl_->multi);
 }

@@ -31,7 +31,13 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // Made on first use and never destroyed, so that objects released late at exit
+    // may still cancel their requests; the program calls `shutdown` when it ends.
     static HttpClient& shared();
+
+    // Stops the I/O thread the way the destructor does: later requests are refused
+    // (id 0, no callback; sendSync answers Cancelled). Idempotent.
+    void shutdown();
 
     RequestId send(HttpRequest request, SuccessHandler onSuccess, FailureHandler onFailure);
 
@@ -50,6 +56,8 @@ public:
     // No callback runs for a cancelled request (even when its answer is already
     // waiting on the main loop). Unknown or finished ids are ignored.
     void cancel(RequestId id);
+    // Cancels every request sent and not yet finished (between tests).
+    void cancelAll();
 
     // Requests sent whose callbacks have not yet run on the main loop (a request
     // counts until its callback has returned, so a follow-up request sent from a

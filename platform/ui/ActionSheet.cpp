@@ -5,7 +5,7 @@
 namespace hv {
 
 namespace {
-using Shown = ShownModals<ActionSheet>;
+using ShownSheets = ShownModals<ActionSheet>;
 }  // namespace
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
@@ -50,17 +50,17 @@ int ActionSheet::firstOtherButtonIndex() const {
 
 void ActionSheet::showInView(const ViewPtr& view) {
     shownIn_ = view;
-    Shown::show(*this);
+    ShownSheets::show(*this);
 }
 
-bool ActionSheet::isVisible() const { return Shown::isShown(*this); }
+bool ActionSheet::isVisible() const { return ShownSheets::isShown(*this); }
 
-bool ActionSheet::tapButtonAtIndex(int index) { return Shown::tapButton(*this, index); }
+bool ActionSheet::tapButtonAtIndex(int index) { return ShownSheets::tapButton(*this, index); }
 
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool) { Shown::dismiss(*this, index); }
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool) { ShownSheets::dismiss(*this, index); }
 
-std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return Shown::all(); }
+std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return ShownSheets::all(); }
 
-void ActionSheet::dismissAllForTesting() { Shown::clear(); }
+void ActionSheet::dismissAllForTesting() { ShownSheets::clear(); }
 
 }  // namespace hv

@@ -6,7 +6,7 @@
 namespace hv {
 
 namespace {
-using Shown = ShownModals<AlertView>;
+using ShownAlerts = ShownModals<AlertView>;
 }  // namespace
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
@@ -64,16 +64,16 @@ std::shared_ptr<TextField> AlertView::textFieldAtIndex(std::size_t index) const 
     return index < fields_.size() ? fields_[index] : nullptr;
 }
 
-void AlertView::show() { Shown::show(*this); }
+void AlertView::show() { ShownAlerts::show(*this); }
 
-bool AlertView::isVisible() const { return Shown::isShown(*this); }
+bool AlertView::isVisible() const { return ShownAlerts::isShown(*this); }
 
-bool AlertView::tapButtonAtIndex(int index) { return Shown::tapButton(*this, index); }
+bool AlertView::tapButtonAtIndex(int index) { return ShownAlerts::tapButton(*this, index); }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool) { Shown::dismiss(*this, index); }
+void AlertView::dismissWithClickedButtonIndex(int index, bool) { ShownAlerts::dismiss(*this, index); }
 
-std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return Shown::all(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return ShownAlerts::all(); }
 
-void AlertView::dismissAllForTesting() { Shown::clear(); }
+void AlertView::dismissAllForTesting() { ShownAlerts::clear(); }
 
 }  // namespace hv

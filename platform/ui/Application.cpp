@@ -13,11 +13,14 @@
 namespace hv {
 
 Application& Application::shared() {
-    static Application app;
+    static Application& app = *new Application();
     return app;
 }
 
 void Application::resetForTesting() {
+    // Screens released below may call back into the application: it is already empty.
+    auto delegate = std::move(delegate_);
+    auto windows = std::move(windows_);
     delegate_.reset();
     windows_.clear();
     keyWindow_.reset();
@@ -30,6 +33,13 @@ void Application::resetForTesting() {
     state_ = State::Inactive;
     AlertView::dismissAllForTesting();
     ActionSheet::dismissAllForTesting();
+    windows.clear();
+    delegate.reset();
+}
+
+void Application::shutdown() {
+    terminate();
+    resetForTesting();
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const std::string& mainStoryboard,

@@ -25,9 +25,15 @@ inline constexpr const char* kApplicationDidEnterBackgroundNotification = "Appli
 // deliver are raised by the methods at the bottom.
 class Application : public Responder {
 public:
+    // Made on first use and never destroyed: what is released late at exit may
+    // still reach it. The program ends the app with `shutdown`.
     static Application& shared();
     // Forgets windows, delegate, shown dialogs and recorded calls (between tests).
     void resetForTesting();
+    // Ends the app: tells the delegate it terminates, then releases the windows (and
+    // so every screen), shown dialogs and the delegate while the services they
+    // unregister from still stand.
+    void shutdown();
 
     // Sets the delegate and runs its launch. With a storyboard name, first makes the
     // window the way a main storyboard does (the storyboard's initial controller as

@@ -25,7 +25,7 @@ std::string hostOf(const std::string& url) {
 }  // namespace
 
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader loader;
+    static ImageLoader& loader = *new ImageLoader();
     return loader;
 }
 

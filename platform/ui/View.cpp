@@ -12,7 +12,7 @@ namespace {
 Responder* gFirstResponder = nullptr;
 
 std::map<std::size_t, Responder::FirstResponderObserver>& observers() {
-    static std::map<std::size_t, Responder::FirstResponderObserver> o;
+    static auto& o = *new std::map<std::size_t, Responder::FirstResponderObserver>();
     return o;
 }
 

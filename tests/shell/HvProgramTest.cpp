@@ -18,10 +18,11 @@ struct HvRun {
 };
 
 // Runs the built hv on a script, against its in-process sandbox.
-HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "") {
+HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "",
+           const std::string& environment = "") {
     auto file = home / "flow.txt";
     std::ofstream(file) << script;
-    std::string command = HV_PROGRAM;
+    std::string command = environment + " " HV_PROGRAM;
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
     command.append(" --script ").append(file.string()).append(" 2>&1");
     HvRun run;
@@ -105,4 +106,27 @@ TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
     for (const char* shown : {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
                               "處理狀態: · 未處理", "證明開立申請記錄"})
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
+// Quitting ends the app in order: every screen, the delegate and the requests go
+// before the services they use. The exit status tells a clean end from a crash.
+TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
+    struct Flow {
+        const char* name;
+        std::string script, flags, environment, expected;
+    };
+    const Flow flows[] = {
+        {"launch, tabs, quit", "wait 6\ntab 3\ntab 2\ntab 1\nquit\n", "", "", "首頁"},
+        {"login, quit",
+         "wait 6\ntab 3\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
+         "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001-王小明"},  // the Mine header, signed in
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        hv::test::TempHome home;
+        HvRun run = runHv(home, flow.script, flow.flags, flow.environment);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(flow.expected), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("ERROR: AddressSanitizer"), std::string::npos) << run.out;
+    }
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/foundation/UserDefaults.h"
+
 namespace hv::test {
 
 TempHome::TempHome() {
@@ -17,11 +19,15 @@ TempHome::TempHome() {
         hadPrevious_ = true;
     }
     setenv("HV_HOME", path_.c_str(), 1);
+    // The standard defaults live in the home: one made for an earlier home would
+    // write there.
+    UserDefaults::resetStandardForTesting();
 }
 
 TempHome::~TempHome() {
     if (hadPrevious_) setenv("HV_HOME", previous_.c_str(), 1);
     else unsetenv("HV_HOME");
+    UserDefaults::resetStandardForTesting();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

@@ -39,7 +39,7 @@ namespace {
 constexpr const char* kNewsPath = "nau/announcement_queryGongNewestAnnounce.action";
 constexpr const char* kAdvertPath = "nau/welcomeService_queryAllAdvert.action";
 constexpr const char* kUnionPath = "nau/announcement_queryCategoryAnnounce.action";
-constexpr const char* kUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
+constexpr const char* kHomeUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
 constexpr const char* kUserPath = "au/queryUser.action";
 constexpr std::size_t kMineTab = 3;
 
@@ -234,7 +234,7 @@ void WelcomeTableViewController::queryUserInfo() {
 }
 
 void WelcomeTableViewController::queryNewMsg() {
-    ServerRequest::post(kUnreadPath).send(
+    ServerRequest::post(kHomeUnreadPath).send(
         *this,
         [this](const hv::Json& answer) {
             auto counts = hv::jsonFind(answer, "typeMessageCount");

@@ -29,7 +29,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
-constexpr const char* kUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
+constexpr const char* kMineUnreadPath = "au/personalsetupservice_queryUnreadedTypeMessageCount.action";
 constexpr const char* kLogoutPath = "au/logout.action";
 constexpr double kStripHeight = 76;
 
@@ -307,7 +307,7 @@ void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
 // ---- unread count ----
 
 void MineWelcomeTableViewController::queryNewMsgNumber() {
-    ServerRequest::post(kUnreadPath).send(
+    ServerRequest::post(kMineUnreadPath).send(
         *this,
         [this](const hv::Json& answer) {
             const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");

@@ -29,9 +29,9 @@ namespace {
 using hv::test::AppFixture;
 
 constexpr const char* kPk = "login/queryPk.action";
-constexpr const char* kDevice = "login/validUserDevice.action";
-constexpr const char* kSmsCode = "nau/querySmsCode.action";
-constexpr const char* kLogin = "login/doLogin.action";
+constexpr const char* kLoginDevice = "login/validUserDevice.action";
+constexpr const char* kLoginSmsCode = "nau/querySmsCode.action";
+constexpr const char* kLoginPath = "login/doLogin.action";
 
 const hv::Json kUserInfo = {{"userNo", "A0001"}, {"userName", "王小明"}, {"joinUnionDate", "2015-03-01T00:00:00"}};
 
@@ -94,9 +94,9 @@ protected:
         auto texts = overlayTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-    void answerLogin(const hv::Json& body, int status = 200) { answer(kLogin, body, status); }
+    void answerLogin(const hv::Json& body, int status = 200) { answer(kLoginPath, body, status); }
     hv::Json loginBody() {
-        auto requests = sent(kLogin);
+        auto requests = sent(kLoginPath);
         if (requests.empty()) return nullptr;
         return hv::parseJson(requests.back().body).value_or(hv::Json());
     }
@@ -120,7 +120,7 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
         SCOPED_TRACE(withDeviceToken ? "device token held" : "no device token");
         server().clearRequests();
         AppDelegate::shared().deviceToken = withDeviceToken ? std::optional<std::string>("ab12 cd34") : std::nullopt;
-        answer(kDevice, hv::Json{{"deviceValid", true}});
+        answer(kLoginDevice, hv::Json{{"deviceValid", true}});
         answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "x"}});
         open();
         ASSERT_TRUE(driver().type(login->userNameField, "  a0001 ").ok);
@@ -129,14 +129,14 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
 
         // Ending the edit writes the number back as it is sent.
         EXPECT_EQ(login->userNameField->text(), "A0001");
-        auto device = sent(kDevice);
+        auto device = sent(kLoginDevice);
         ASSERT_EQ(device.size(), 1u);
         auto deviceBody = *hv::parseJson(device[0].body);
         EXPECT_EQ(deviceBody["userNo"], "A0001");
         EXPECT_EQ(deviceBody["clientImeiNo"], hv::Device::identifierForVendor());
         EXPECT_EQ(device[0].header("x-requested-with"), "XMLHttpRequest");
 
-        auto requests = sent(kLogin);
+        auto requests = sent(kLoginPath);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].header("x-requested-with"), "XMLHttpRequest");
         EXPECT_FALSE(requests[0].header("token").has_value());
@@ -157,7 +157,7 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
 }
 
 TEST_F(LoginViewControllerTest, SuccessStoresTheSessionAndPops) {
-    answer(kDevice, hv::Json{{"deviceValid", true}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     answerLogin(kSuccess);
     open(std::make_shared<Opener>(), false);
     fill("A0001", "demo1234");
@@ -198,7 +198,7 @@ TEST_F(LoginViewControllerTest, RefusedOrFailedLoginStoresNothing) {
         {"server error", hv::Json::object(), 500, "未知異常！"},
         {"server message", {{"errormessage", "系統維護中"}}, 551, "系統維護中"},
     };
-    answer(kDevice, hv::Json{{"deviceValid", true}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +231,7 @@ TEST_F(LoginViewControllerTest, RefusalsSendNothing) {
         {"password not Latin-1", "A0001", "密碼1234", 2, true, "密碼含有無法加密的字符或過長，請修改後再登陸！"},
         {"password too long", "A0001", std::string(118, 'x'), 2, true, "密碼含有無法加密的字符或過長，請修改後再登陸！"},
     };
-    answer(kDevice, hv::Json{{"deviceValid", true}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     answerLogin(kSuccess);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +246,7 @@ TEST_F(LoginViewControllerTest, RefusalsSendNothing) {
         fill(c.userNo, c.password);
         pressLogin();
         EXPECT_TRUE(overlayShows(c.message)) << driver().screen();
-        EXPECT_TRUE(sent(kLogin).empty());
+        EXPECT_TRUE(sent(kLoginPath).empty());
         EXPECT_FALSE(AppDelegate::shared().isLogined());
     }
 }
@@ -269,14 +269,14 @@ TEST_F(LoginViewControllerTest, TheDeviceCheckCountsOnlyOnTheProductionServer) {
         server().clearRequests();
         AppDelegate::shared().setLogined(false);
         production(c.production);
-        answer(kDevice, c.reply);
+        answer(kLoginDevice, c.reply);
         open();
         EXPECT_TRUE(login->isSmsRowHidden());
         fill("A0001", "demo1234");
         pressLogin();
         EXPECT_EQ(login->deviceValid(), !c.smsAsked);
         EXPECT_EQ(login->isSmsRowHidden(), !c.smsAsked);
-        EXPECT_EQ(sent(kLogin).size(), c.smsAsked ? 0u : 1u);
+        EXPECT_EQ(sent(kLoginPath).size(), c.smsAsked ? 0u : 1u);
         if (c.smsAsked) {
             EXPECT_TRUE(overlayShows("請輸入驗證碼後再登陸！"));
             EXPECT_EQ(login->telephoneNoLabel->text(), "驗證碼將發送至手機：138****5678");
@@ -289,14 +289,14 @@ TEST_F(LoginViewControllerTest, TheDeviceCheckCountsOnlyOnTheProductionServer) {
 
 TEST_F(LoginViewControllerTest, DeviceCheckFailureGoesThroughTheSharedHandler) {
     production(true);
-    answer(kDevice, hv::Json{{"errormessage", "設備校驗失敗"}}, 551);
+    answer(kLoginDevice, hv::Json{{"errormessage", "設備校驗失敗"}}, 551);
     open();
     fill("A0001", "demo1234");
     pressLogin();
     EXPECT_TRUE(overlayShows("設備校驗失敗"));
     EXPECT_TRUE(login->isSmsRowHidden());
     EXPECT_FALSE(login->userNameField->isFirstResponder());
-    EXPECT_TRUE(sent(kLogin).empty());
+    EXPECT_TRUE(sent(kLoginPath).empty());
 }
 
 TEST_F(LoginViewControllerTest, CodeRouteAndMaskFollowTheNumberOnFile) {
@@ -312,12 +312,12 @@ TEST_F(LoginViewControllerTest, CodeRouteAndMaskFollowTheNumberOnFile) {
         {"13412345678", false, "134****5678"},
     };
     production(true);
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", 0}});
+    answer(kLoginSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", 0}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         server().clearRequests();
         int sendsBefore = sms->sendCount();
-        answer(kDevice, hv::Json{{"deviceValid", false}, {"telphone", c.number}});
+        answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", c.number}});
         open();
         fill("A0001", "demo1234");
         pressLogin();
@@ -326,7 +326,7 @@ TEST_F(LoginViewControllerTest, CodeRouteAndMaskFollowTheNumberOnFile) {
         settle();
         EXPECT_EQ(login->isTelecomPhone(), c.clientRoute);
         EXPECT_EQ(sms->sendCount() - sendsBefore, c.clientRoute ? 1 : 0);
-        auto requests = sent(kSmsCode);
+        auto requests = sent(kLoginSmsCode);
         ASSERT_EQ(requests.size(), c.clientRoute ? 0u : 1u);
         if (!c.clientRoute) {
             auto body = *hv::parseJson(requests[0].body);
@@ -338,7 +338,7 @@ TEST_F(LoginViewControllerTest, CodeRouteAndMaskFollowTheNumberOnFile) {
 
 TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     production(true);
-    answer(kDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
     answerLogin(kSuccess);
     open();
     fill("A0001", "demo1234");
@@ -349,7 +349,7 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     login->loginSubmit();
     EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
 
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", 1}, {"validMail", "a@b.c"}});
+    answer(kLoginSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", 1}, {"validMail", "a@b.c"}});
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
     EXPECT_TRUE(overlayShows("驗證碼已發送至您 a@b.c 的郵箱，敬請查收！"));
@@ -364,17 +364,17 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     login->smsCodeTxt->setText("1111");
     pressLogin();
     EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
-    EXPECT_TRUE(sent(kLogin).empty());
+    EXPECT_TRUE(sent(kLoginPath).empty());
     login->smsCodeTxt->setText("4321");
     pressLogin();
-    EXPECT_EQ(sent(kLogin).size(), 1u);
+    EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
 
 TEST_F(LoginViewControllerTest, ServerRouteFailureEnablesTheButton) {
     production(true);
-    answer(kDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
-    answer(kSmsCode, hv::Json{{"errormessage", "發送過於頻繁"}}, 551);
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
+    answer(kLoginSmsCode, hv::Json{{"errormessage", "發送過於頻繁"}}, 551);
     open();
     fill("A0001", "demo1234");
     pressLogin();
@@ -387,7 +387,7 @@ TEST_F(LoginViewControllerTest, ServerRouteFailureEnablesTheButton) {
 
 TEST_F(LoginViewControllerTest, NoNumberOnFileAsksForCustomerService) {
     production(true);
-    answer(kDevice, hv::Json{{"deviceValid", false}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}});
     open();
     fill("A0001", "demo1234");
     pressLogin();
@@ -395,13 +395,13 @@ TEST_F(LoginViewControllerTest, NoNumberOnFileAsksForCustomerService) {
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
     EXPECT_TRUE(overlayShows("請先聯繫客服維護手機號才能獲取驗證碼！"));
-    EXPECT_TRUE(sent(kSmsCode).empty());
+    EXPECT_TRUE(sent(kLoginSmsCode).empty());
     EXPECT_EQ(sms->sendCount(), 0);
 }
 
 TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
     production(true);
-    answer(kDevice, hv::Json{{"deviceValid", false}, {"telphone", "13312345678"}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13312345678"}});
     answerLogin(kSuccess);
     open();
     fill("A0001", "demo1234");
@@ -430,11 +430,11 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
     login->smsCodeTxt->setText(*code == "000000" ? "000001" : "000000");
     pressLogin();
     EXPECT_TRUE(overlayShows("468:wrong verification code"));
-    EXPECT_TRUE(sent(kLogin).empty());
+    EXPECT_TRUE(sent(kLoginPath).empty());
 
     login->smsCodeTxt->setText(*code);
     pressLogin();
-    EXPECT_EQ(sent(kLogin).size(), 1u);
+    EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
 
@@ -449,7 +449,7 @@ TEST_F(LoginViewControllerTest, ResumesThroughTheDelegateOrPopsItself) {
         {"delegate without backAndSkip", std::make_shared<Opener>(), true, 0},
         {"no delegate", std::make_shared<Opener>(), false, 0},
     };
-    answer(kDevice, hv::Json{{"deviceValid", true}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     answerLogin(kSuccess);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,8 +17,8 @@ namespace {
 using hv::test::AppFixture;
 
 constexpr const char* kInsert = "nau/insertUserInfo.action";
-constexpr const char* kLogin = "login/doLogin.action";
-constexpr const char* kDevice = "nau/welcomeService_updateUserDeviceWithUserNo.action";
+constexpr const char* kDoLogin = "login/doLogin.action";
+constexpr const char* kUpdateDevice = "nau/welcomeService_updateUserDeviceWithUserNo.action";
 
 const hv::Json kLoginOk = {
     {"loginSuccess", true},
@@ -56,7 +56,7 @@ TEST_F(ProtocalViewControllerTest, AcceptCreatesAccountAndLogsIn) {
     std::vector<std::string> logged;
     hv::Log::setSink([&](std::string_view line) { logged.emplace_back(line); });
     answer(kInsert, hv::Json{{"success", true}});
-    answer(kLogin, kLoginOk);
+    answer(kDoLogin, kLoginOk);
     open();
     agreement->submitRegister(1);
     settle();
@@ -69,7 +69,7 @@ TEST_F(ProtocalViewControllerTest, AcceptCreatesAccountAndLogsIn) {
                                            {"telphoneNo", "13898765432"},
                                            {"password", "ENCRYPTED+/="},
                                            {"union", true}}));
-    auto login = sent(kLogin);
+    auto login = sent(kDoLogin);
     ASSERT_EQ(login.size(), 1u);
     auto params = *login[0].json();
     EXPECT_EQ(params["userNo"], "A0003");
@@ -93,7 +93,7 @@ TEST_F(ProtocalViewControllerTest, AcceptCreatesAccountAndLogsIn) {
     EXPECT_EQ(user->joinUnionDate, "");
     EXPECT_TRUE(overlayShows("登陸成功！"));
     // Without a device token nothing registers the device.
-    EXPECT_TRUE(sent(kDevice).empty());
+    EXPECT_TRUE(sent(kUpdateDevice).empty());
     // The registration parameters, the password above all, stay out of the log.
     for (const auto& line : logged) EXPECT_EQ(line.find("ENCRYPTED"), std::string::npos) << line;
 }
@@ -101,21 +101,21 @@ TEST_F(ProtocalViewControllerTest, AcceptCreatesAccountAndLogsIn) {
 TEST_F(ProtocalViewControllerTest, DeviceTokenIsRegisteredAfterAutomaticLogin) {
     AppDelegate::shared().deviceToken = "dev-token";
     answer(kInsert, hv::Json::object());
-    answer(kLogin, kLoginOk);
-    answer(kDevice, hv::Json::object(), 200, "GET");
+    answer(kDoLogin, kLoginOk);
+    answer(kUpdateDevice, hv::Json::object(), 200, "GET");
     open();
     agreement->submitRegister(1);
     settle();
-    auto device = sent(kDevice);
+    auto device = sent(kUpdateDevice);
     ASSERT_EQ(device.size(), 1u);
     EXPECT_EQ(device[0].query.at("deviceToken"), "dev-token");
     EXPECT_EQ(device[0].query.at("userNo"), "A0003");
-    EXPECT_FALSE(sent(kLogin)[0].json()->contains("iosDeviceToken"));
+    EXPECT_FALSE(sent(kDoLogin)[0].json()->contains("iosDeviceToken"));
 }
 
 TEST_F(ProtocalViewControllerTest, RefusedOrFailedLoginStoresNothing) {
     answer(kInsert, hv::Json::object());
-    answer(kLogin, hv::Json{{"loginSuccess", false}, {"loginMessage", "帳號已鎖定"}});
+    answer(kDoLogin, hv::Json{{"loginSuccess", false}, {"loginMessage", "帳號已鎖定"}});
     open();
     agreement->submitRegister(1);
     settle();
@@ -132,7 +132,7 @@ TEST_F(ProtocalViewControllerTest, AccountCreationFailureStaysWithoutLogin) {
     agreement->submitRegister(1);
     settle();
     EXPECT_TRUE(overlayShows("該用戶已註冊！"));
-    EXPECT_TRUE(sent(kLogin).empty());
+    EXPECT_TRUE(sent(kDoLogin).empty());
     EXPECT_EQ(top(), agreement.get());
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 using hv::test::AppFixture;
 
-constexpr const char* kLookUp = "nau/queryEmpNameByEmpNo.action";
-constexpr const char* kSmsCode = "nau/querySmsCode.action";
+constexpr const char* kNameLookUp = "nau/queryEmpNameByEmpNo.action";
+constexpr const char* kRegisterSmsCode = "nau/querySmsCode.action";
 const hv::Json kUnregistered = {{"empName", "陳志強"}, {"existUser", 0}, {"telphoneNo", "13898765432"}};
 
 class RegisterTableViewControllerTest : public AppFixture {
@@ -44,7 +44,7 @@ protected:
     }
     // An employee looked up the way the form does it after editing.
     void lookUp(const std::string& userNo, const hv::Json& reply = kUnregistered) {
-        answer(kLookUp, reply);
+        answer(kNameLookUp, reply);
         form->userNoTxt->setText(userNo);
         form->checkValidTextField(*form->userNoTxt);
     }
@@ -94,7 +94,7 @@ TEST_F(RegisterTableViewControllerTest, FieldRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        answer(kLookUp, c.lookUpReply, c.lookUpStatus);
+        answer(kNameLookUp, c.lookUpReply, c.lookUpStatus);
         auto& field = *std::vector<std::shared_ptr<hv::TextField>>{form->userNoTxt,    form->empNameTxt,
                                                                    form->mobilePhoneTxt, form->phoneKeyTxt,
                                                                    form->userPasswdTxt, form->userConfirmPasswd}[c.section];
@@ -125,7 +125,7 @@ TEST_F(RegisterTableViewControllerTest, LookUpFillsNameAndMaskedNumberAndSendsFo
     EXPECT_EQ(form->empNameTxt->text(), "陳志強");
     EXPECT_EQ(form->mobilePhoneTxt->text(), "138****5432");
     EXPECT_EQ(form->oldTelephoneNo(), "13898765432");
-    auto sent = this->sent(kLookUp);
+    auto sent = this->sent(kNameLookUp);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].form.at("userNo"), "A0003");
     EXPECT_EQ(sent[0].header("x-requested-with"), "XMLHttpRequest");
@@ -148,7 +148,7 @@ TEST_F(RegisterTableViewControllerTest, PasswordsComparedOnlyOnceBothAreFilled) 
 }
 
 TEST_F(RegisterTableViewControllerTest, EditingTheNumberLooksUpUnderTheOverlay) {
-    answer(kLookUp, kUnregistered);
+    answer(kNameLookUp, kUnregistered);
     ASSERT_TRUE(driver().type(form->userNoTxt, "a0003"));
     form->userNoTxt->resignFirstResponder();
     auto huds = hv::ProgressOverlay::allHUDsForView(form->view());
@@ -162,12 +162,12 @@ TEST_F(RegisterTableViewControllerTest, EditingTheNumberLooksUpUnderTheOverlay) 
 
 TEST_F(RegisterTableViewControllerTest, ServerRouteCodeAndCountdown) {
     lookUp("A0003");
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", "1"}, {"validMail", "a@b.c"}});
+    answer(kRegisterSmsCode, hv::Json{{"smsCode", MixUtil::md532("4321")}, {"sendValidType", "1"}, {"validMail", "a@b.c"}});
     form->phoneKeyTxt->setText("old");
     form->getPhoneKey();
     EXPECT_EQ(form->phoneKeyTxt->text(), "");
     settle();
-    auto sent = this->sent(kSmsCode);
+    auto sent = this->sent(kRegisterSmsCode);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(*sent[0].json(), (hv::Json{{"userNo", "A0003"}, {"telphone", "13898765432"}}));
     EXPECT_FALSE(form->isTelecomPhone());
@@ -189,7 +189,7 @@ TEST_F(RegisterTableViewControllerTest, CodeRequestRefusedBeforeLookUpOrOffline)
     setNetwork(0);
     form->getPhoneKey();
     EXPECT_TRUE(overlayShows("網絡不給力"));
-    EXPECT_TRUE(sent(kSmsCode).empty());
+    EXPECT_TRUE(sent(kRegisterSmsCode).empty());
 }
 
 TEST_F(RegisterTableViewControllerTest, ClientRouteAllowsFiveCodesPerNumberIn12Hours) {
@@ -208,7 +208,7 @@ TEST_F(RegisterTableViewControllerTest, ClientRouteAllowsFiveCodesPerNumberIn12H
     EXPECT_EQ(sms->sendCount(), 5);
     EXPECT_TRUE(overlayShows("對不起，每12個小時只可發送5條驗證碼！"));
     EXPECT_TRUE(form->phoneKeyButton()->isEnabled());
-    EXPECT_TRUE(sent(kSmsCode).empty());
+    EXPECT_TRUE(sent(kRegisterSmsCode).empty());
 }
 
 TEST_F(RegisterTableViewControllerTest, ClientRouteSendErrorShowsAlertAndEnablesButton) {
@@ -235,7 +235,7 @@ TEST_F(RegisterTableViewControllerTest, WrongOrMissingCodeKeepsTheUserOnTheForm)
     EXPECT_EQ(top(), form.get());
 
     // A code sent to one employee's phone does not confirm another employee.
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
+    answer(kRegisterSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
     form->getPhoneKey();
     settle();
     ASSERT_TRUE(form->validCode());
@@ -259,7 +259,7 @@ TEST_F(RegisterTableViewControllerTest, MessagesFocusTheLowestSection) {
 
 TEST_F(RegisterTableViewControllerTest, ValidFormOpensAgreementWithEncryptedPassword) {
     lookUp("A0003");
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}, {"sendValidType", 0}});
+    answer(kRegisterSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}, {"sendValidType", 0}});
     form->getPhoneKey();
     settle();
     fillValid("1234");
@@ -276,7 +276,7 @@ TEST_F(RegisterTableViewControllerTest, ValidFormOpensAgreementWithEncryptedPass
 
 TEST_F(RegisterTableViewControllerTest, PasswordThatCannotBeEncryptedIsRefused) {
     lookUp("A0003");
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
+    answer(kRegisterSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
     form->getPhoneKey();
     settle();
     fillValid("1234");

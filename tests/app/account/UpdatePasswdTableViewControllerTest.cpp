@@ -15,8 +15,8 @@ namespace {
 
 using hv::test::AppFixture;
 
-constexpr const char* kLookUp = "nau/queryTelByUserNo.action";
-constexpr const char* kSmsCode = "nau/querySmsCode.action";
+constexpr const char* kTelLookUp = "nau/queryTelByUserNo.action";
+constexpr const char* kResetSmsCode = "nau/querySmsCode.action";
 constexpr const char* kUpdate = "nau/updateUserPasswor.action";
 
 class UpdatePasswdTableViewControllerTest : public AppFixture {
@@ -40,7 +40,7 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     void lookUp(const std::string& userNo, const std::string& number) {
-        answer(kLookUp, hv::Json{{"telphoneNo", number}});
+        answer(kTelLookUp, hv::Json{{"telphoneNo", number}});
         form->userNoTxt->setText(userNo);
         form->checkValidTextField(*form->userNoTxt);
     }
@@ -80,7 +80,7 @@ TEST_F(UpdatePasswdTableViewControllerTest, FieldRules) {
         {"password six", 3, "abcdef", ""},
         {"confirmation five", 4, "abcde", "密碼長度應在6﹣16位之間"},
     };
-    answer(kLookUp, hv::Json{{"telphoneNo", "13812345678"}});
+    answer(kTelLookUp, hv::Json{{"telphoneNo", "13812345678"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& field = *std::vector<std::shared_ptr<hv::TextField>>{form->userNoTxt, form->mobilePhoneTxt,
@@ -114,8 +114,8 @@ TEST_F(UpdatePasswdTableViewControllerTest, NoNumberCarriesOverFromAnEarlierLook
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"no answer at all", [&] { server().closeConnection("POST", "/vlhb/" + std::string(kLookUp)); }, "其他異常"},
-        {"answer without a number", [&] { answer(kLookUp, hv::Json::object()); }, "無此用戶"},
+        {"no answer at all", [&] { server().closeConnection("POST", "/vlhb/" + std::string(kTelLookUp)); }, "其他異常"},
+        {"answer without a number", [&] { answer(kTelLookUp, hv::Json::object()); }, "無此用戶"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,14 +129,14 @@ TEST_F(UpdatePasswdTableViewControllerTest, NoNumberCarriesOverFromAnEarlierLook
         form->getPhoneKey();
         settle();
         EXPECT_TRUE(overlayShows("請先填寫手機號才能獲取驗證碼！"));
-        EXPECT_TRUE(sent(kSmsCode).empty());
+        EXPECT_TRUE(sent(kResetSmsCode).empty());
     }
 }
 
 TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
     auto sms = hv::StandInSmsVerification::installShared();
     sms->registerApp("key", "secret");
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
+    answer(kResetSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
     struct Case {
         std::string number;
         bool client;
@@ -151,13 +151,13 @@ TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
         SCOPED_TRACE(c.number);
         lookUp("A0001", c.number);
         int before = sms->sendCount();
-        std::size_t serverBefore = sent(kSmsCode).size();
+        std::size_t serverBefore = sent(kResetSmsCode).size();
         form->getPhoneKey();
         settle();
         form->phoneKeyButton()->cancelCountdown();
         EXPECT_EQ(form->isTelecomPhone(), c.client);
         EXPECT_EQ(sms->sendCount() - before, c.client ? 1 : 0);
-        EXPECT_EQ(sent(kSmsCode).size() - serverBefore, c.client ? 0u : 1u);
+        EXPECT_EQ(sent(kResetSmsCode).size() - serverBefore, c.client ? 0u : 1u);
         EXPECT_EQ(form->mobilePhoneTxt->text(), c.number.substr(0, 3) + "****" + c.number.substr(7));
     }
 }
@@ -171,7 +171,7 @@ TEST_F(UpdatePasswdTableViewControllerTest, ServerRouteSubmitSendsEncryptedPassw
     EXPECT_TRUE(overlayShows("驗證碼填寫有誤！"));
     EXPECT_TRUE(sent(kUpdate).empty());
 
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
+    answer(kResetSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
     form->getPhoneKey();
     settle();
     EXPECT_TRUE(overlayShows("驗證碼發送成功，請等待接收！"));
@@ -207,7 +207,7 @@ TEST_F(UpdatePasswdTableViewControllerTest, ClientRouteCommitErrorShowsCodeAndDe
 
 TEST_F(UpdatePasswdTableViewControllerTest, UnencryptablePasswordSendsNothing) {
     lookUp("A0001", "13812345678");
-    answer(kSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
+    answer(kResetSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});
     form->getPhoneKey();
     settle();
     fillValid("1234");

@@ -8,6 +8,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/records/TableColumnDesc.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
@@ -60,6 +61,8 @@ CoreFixture::~CoreFixture() {
     Reachability::overrideStatus(std::nullopt);
     Application::shared().resetForTesting();
     AppDelegate::resetForTesting();
+    // Requests a test left running must not answer into the next one.
+    HttpClient::shared().cancelAll();
     RunLoop::main().reset();
 }
 

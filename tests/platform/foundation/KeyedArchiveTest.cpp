@@ -5,17 +5,17 @@
 using namespace hv;
 
 namespace {
-struct Base {
+struct ArchivedBase {
     std::string createDate;
     long long totalCount = 0;
-    HV_RECORD(Base, createDate, totalCount)
+    HV_RECORD(ArchivedBase, createDate, totalCount)
 };
-struct Person : Base {
+struct Person : ArchivedBase {
     long long userId = 0;
     std::string userNo;
     std::string idMgr;
     int idmgr = 0;
-    HV_RECORD_DERIVED(Person, Base, userId, userNo, idMgr, idmgr)
+    HV_RECORD_DERIVED(Person, ArchivedBase, userId, userNo, idMgr, idmgr)
 };
 }  // namespace
 

@@ -5,16 +5,16 @@
 using namespace hv;
 
 namespace {
-struct Base {
+struct MappedBase {
     std::string createDate;
     long long totalCount = 0;
-    HV_RECORD(Base, createDate, totalCount)
+    HV_RECORD(MappedBase, createDate, totalCount)
 };
 struct Img {
     std::string path;
     HV_RECORD(Img, path)
 };
-struct Doc : Base {
+struct Doc : MappedBase {
     std::string title;
     int readCount = 0;
     double score = 0;
@@ -24,7 +24,7 @@ struct Doc : Base {
     Img cover;
     std::string class_;
     Json extra;
-    HV_RECORD_DERIVED(Doc, Base, title, readCount, score, top, memo, imgs, cover, class_, extra)
+    HV_RECORD_DERIVED(Doc, MappedBase, title, readCount, score, top, memo, imgs, cover, class_, extra)
 };
 }  // namespace
 

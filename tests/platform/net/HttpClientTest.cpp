@@ -271,6 +271,29 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+// What a test leaves behind (an answer waiting on the loop, a request the server still
+// holds) must not keep later tests' waits for "nothing in flight" from ending.
+TEST_F(HttpClientTest, ResetLoopAndCancelAllLeaveNothingInFlight) {
+    server.answer("GET", "/fast", 200, "{}");
+    server.noAnswer("GET", "/hang");
+    auto& client = HttpClient::shared();
+    int calls = 0;
+    auto count = [&](const auto&) { ++calls; };
+
+    client.send(HttpRequest::get(server.url("fast")), count, count);
+    ASSERT_TRUE(server.waitForRequests(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the answer waits on the loop
+    RunLoop::main().reset();
+    EXPECT_EQ(client.inFlight(), 0u);
+
+    client.send(HttpRequest::get(server.url("hang")), count, count);
+    ASSERT_TRUE(server.waitForRequests(2));
+    client.cancelAll();
+    EXPECT_EQ(client.inFlight(), 0u);
+    RunLoop::main().runUntil([] { return false; }, Seconds(0.3));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(HttpClientTest, SendSyncOnTheMainThreadRunsNoOtherMainLoopTask) {
     server.answer("POST", "/login/queryPk.action", 200, R"({"pk":"MIIB"})", "text/plain");
     server.answer("POST", "/nau/queryTelByUserNo.action", 550, Json{{"errormessage", "無此用戶"}});

@@ -40,7 +40,11 @@ public:
 };
 
 struct ApplicationFixture : ::testing::Test {
-    void SetUp() override { RunLoop::main().adoptCurrentThread(); }
+    // Other suites of this program may leave windows up: each test starts from none.
+    void SetUp() override {
+        RunLoop::main().adoptCurrentThread();
+        Application::shared().resetForTesting();
+    }
     void TearDown() override {
         Application::shared().resetForTesting();
         Storyboard::clearForTesting();

@@ -19,9 +19,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A screen that writes every lifecycle call it receives into a shared log.
-class Recorder : public ViewController {
+class LifecycleRecorder : public ViewController {
 public:
-    Recorder(std::string name, std::shared_ptr<Lines> log) : name_(std::move(name)), log_(std::move(log)) {}
+    LifecycleRecorder(std::string name, std::shared_ptr<Lines> log) : name_(std::move(name)), log_(std::move(log)) {}
     void viewDidLoad() override { add("load"); }
     void viewWillAppear(bool) override { add("willAppear"); }
     void viewDidAppear(bool) override { add("didAppear"); }
@@ -37,9 +37,9 @@ private:
 struct Stage {
     std::shared_ptr<Lines> log = std::make_shared<Lines>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
-    std::shared_ptr<Recorder> a = std::make_shared<Recorder>("A", log);
-    std::shared_ptr<Recorder> b = std::make_shared<Recorder>("B", log);
-    std::shared_ptr<Recorder> c = std::make_shared<Recorder>("C", log);
+    std::shared_ptr<LifecycleRecorder> a = std::make_shared<LifecycleRecorder>("A", log);
+    std::shared_ptr<LifecycleRecorder> b = std::make_shared<LifecycleRecorder>("B", log);
+    std::shared_ptr<LifecycleRecorder> c = std::make_shared<LifecycleRecorder>("C", log);
     std::shared_ptr<NavigationController> nav;
     std::shared_ptr<TabBarController> tab;
 };

@@ -18,7 +18,10 @@ struct OverlayFixture : ::testing::Test {
         RunLoop::main().adoptCurrentThread();
         window->makeKeyAndVisible();
     }
-    void TearDown() override { Application::shared().resetForTesting(); }
+    void TearDown() override {
+        Application::shared().resetForTesting();
+        RunLoop::main().reset();
+    }
     ManualClockScope clock;
     std::shared_ptr<Window> window = std::make_shared<Window>();
 };
@@ -66,10 +69,11 @@ TEST_F(OverlayFixture, EarlyHideCancelsThePendingDelayedHide) {
     auto overlay = ProgressOverlay::showHUDAddedTo(window, false);
     int completions = 0;
     overlay->completionBlock = [&] { ++completions; };
+    const auto timersBefore = RunLoop::main().timerCount();
     overlay->hide(false, 4.0);
     overlay->hide(false);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+    EXPECT_EQ(RunLoop::main().timerCount(), timersBefore);
     clock.clock().advance(Seconds(5));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(overlay->superview(), window.get());  // kept: removal on hide was not asked

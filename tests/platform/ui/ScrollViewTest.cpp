@@ -6,7 +6,7 @@
 using namespace hv;
 
 namespace {
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
     std::vector<std::string> events;
     void scrollViewWillBeginDragging(ScrollView&) override { events.push_back("begin"); }
     void scrollViewDidEndDragging(ScrollView&, bool decelerate) override { events.push_back(decelerate ? "end+" : "end"); }
@@ -34,7 +34,7 @@ TEST(ScrollViewEvents, DragReportsOverscrollThenSettlesInRange) {
     RunLoop::main().reset();
     auto sv = std::make_shared<ScrollView>(Rect(0, 0, 320, 400));
     sv->setContentSize({320, 1000});
-    auto rec = std::make_shared<Recorder>();
+    auto rec = std::make_shared<ScrollRecorder>();
     sv->setScrollDelegate(rec);
     std::vector<double> offsetsAtDragEnd;
     sv->addScrollObserver([&](ScrollView& s, ScrollEvent e) {

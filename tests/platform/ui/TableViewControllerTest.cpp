@@ -10,7 +10,7 @@
 namespace hv {
 namespace {
 
-class Rows : public TableViewController {
+class RowsController : public TableViewController {
 public:
     int selected = -1;
     std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 3; }
@@ -25,7 +25,7 @@ public:
 
 TEST(TableViewController, FeedsItsTableAndClearsSelectionOnReturn) {
     RunLoop::main().adoptCurrentThread();
-    auto rows = std::make_shared<Rows>();
+    auto rows = std::make_shared<RowsController>();
     auto nav = std::make_shared<NavigationController>(rows);
     auto window = std::make_shared<Window>();
     window->setRootViewController(nav);

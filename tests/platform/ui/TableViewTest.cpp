@@ -10,7 +10,7 @@ using namespace hv;
 namespace {
 
 // Two sections of texts; section 1 allows swipe-to-delete.
-struct Rows : TableViewDataSource, TableViewDelegate {
+struct RowsSource : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> sections{{"a0", "a1", "a2"}, {"b0", "b1", "b2", "b3"}};
     std::vector<std::string> events;
     int cellsMade = 0;
@@ -44,7 +44,7 @@ std::vector<std::string> visibleTexts(const TableView& t) {
 }
 
 struct TableViewTest : ::testing::Test {
-    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<RowsSource> rows = std::make_shared<RowsSource>();
     std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
     void SetUp() override {
         table->setDataSource(rows);

@@ -13,7 +13,7 @@ const char* kPage = R"(<html><head><title>T</title><style>p{color:red}</style></
 <script>document.write("hidden")</script>
 <div>line<br>break</div><a href="https://other.example/x"> 外部 <b>連結</b> </a></body></html>)";
 
-struct Recorder : WebViewDelegate {
+struct WebRecorder : WebViewDelegate {
     std::vector<std::string> asked;
     std::vector<std::string> events;
     bool allowLinks = true;
@@ -28,7 +28,7 @@ struct Recorder : WebViewDelegate {
 
 struct WebViewTest : ::testing::Test {
     ManualClockScope clock;
-    std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+    std::shared_ptr<WebRecorder> rec = std::make_shared<WebRecorder>();
     std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
     void SetUp() override {
         RunLoop::main().reset();

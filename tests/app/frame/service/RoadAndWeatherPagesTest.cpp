@@ -21,7 +21,8 @@ constexpr const char* kRoadHtml =
 class RoadConditionTest : public hv::test::AppFixture {
 protected:
     void SetUp() override {
-        server().answer("GET", kRoadPath, 200, kRoadHtml, "text/html");
+        // Answered a moment late, so the busy message can be seen before the page arrives.
+        server().answer("GET", kRoadPath, 200, kRoadHtml, "text/html", hv::Seconds(0.3));
         server().answer("GET", "/vlhb/resources/web/highway/north.html", 200, "<p>北區</p>", "text/html");
         page = std::dynamic_pointer_cast<RoadConditionViewController>(
             hv::Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Road"));

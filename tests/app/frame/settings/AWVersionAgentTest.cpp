@@ -18,7 +18,10 @@ constexpr const char* kPath = "login/queryIVersion.action";
 
 class AWVersionAgentTest : public AppFixture {
 protected:
-    void SetUp() override { agent = AWVersionAgent::sharedAgent(); }
+    void SetUp() override {
+        agent = AWVersionAgent::sharedAgent();
+        agent->debug = false;  // one agent serves every test
+    }
 
     hv::Json reply(hv::Json code, double size = 10.0 * 1024 * 1024) {
         hv::Json r{{"appVersion", "2.3.2"}, {"apkSize", size}};
