@@ -30,6 +30,8 @@ public:
 
 private:
     void report(const ActionResult& result);
+    // The script line as echoed: what is typed into a secure field is masked.
+    std::string echoed(const std::string& line, const Command& command);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -15,6 +15,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -63,6 +64,7 @@ bool AppDelegate::didFinishLaunching(hv::Application& app, const hv::Json&) {
     logined_ = false;
     currentTokenKey = "inNetToken";
     hostName = hostOf(config.server);
+    hv::HttpClient::setSizeLimits(config.maxAnswerBytes, config.maxDownloadBytes);
     // 2. Keys of the outside services.
     AppServices::callAll(AppServices::shared().registerServiceKeys, "service key registration");
     // 3. Remote notifications: badge, sound and alert.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/account/lock/LLLockPassword.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppDelegate.h"
 #include "app/frame/AppModules.h"
@@ -19,6 +20,12 @@
 
 namespace hv::test {
 
+namespace {
+// The gesture pattern's key derivation at its strong default would make every lock
+// test slow; the rounds are a setting, kept small here.
+constexpr unsigned kTestLockIterations = 1000;
+}  // namespace
+
 AppFixture::AppFixture() {
     RunLoop::main().reset();
     RunLoop::main().adoptCurrentThread();
@@ -33,6 +40,7 @@ AppFixture::AppFixture() {
     AppServices::shared() = AppServices{};
     Storyboard::clearForTesting();
     Reachability::overrideStatus(2);
+    LLLockPassword::setIterations(kTestLockIterations);
     appRegisterAll();
     // Screens read the delegate's addresses even when no launch ran.
     auto& app = AppDelegate::shared();
