@@ -190,14 +190,14 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     std::filesystem::copy_file(DataFolder(Sandbox::defaultDataDir()).find("accounts.json"), data / "accounts.json",
                                std::filesystem::copy_options::overwrite_existing);
     sandbox = std::make_unique<Sandbox>(data);
-    sandbox->setMaxRequestBytes(64 * 1024);
+    sandbox->setMaxRequestBytes(256 * 1024);
     ASSERT_TRUE(sandbox->start());
     client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
     sandbox->handle("vlhb/nau/echo.action", [](const Request& r) {
         return Answer::json(Json{{"userNo", r.param("userNo")}, {"isJson", !r.json().is_null()}});
     });
 
-    auto big = client->Post("/vlhb/nau/echo.action", std::string(64 * 1024 + 1, ' '), "application/json");
+    auto big = client->Post("/vlhb/nau/echo.action", std::string(256 * 1024 + 1, ' '), "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
 
