@@ -57,6 +57,8 @@ AppFixture::~AppFixture() {
     Application::shared().resetForTesting();
     AppDelegate::resetForTesting();
     RunLoop::main().reset();
+    // The next test's home is another folder: no defaults instance may outlive this one's.
+    UserDefaults::resetStandardForTesting();
 }
 
 void AppFixture::answer(const std::string& path, const hv::Json& body, int status, const std::string& method) {
