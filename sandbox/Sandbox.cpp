@@ -98,6 +98,11 @@ std::string Sandbox::sessionUser(const std::string& token) const {
     return it == sessions_.end() ? std::string() : it->second;
 }
 
+void Sandbox::endSession(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    sessions_.erase(token);
+}
+
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
@@ -114,6 +119,11 @@ void Sandbox::addBuiltInRoutes() {
         if (!account) return Answer::error(550, kExpired);
         Json answer = {{"loginUserInfo", account->user}, {"ownToTestDept", account->ownToTestDept}};
         return Answer::json(answer);
+    });
+    // Logging out ends the session on the server too, not only in the app.
+    handle("vlhb/au/logout.action", [this](const Request& request) {
+        if (auto token = request.headers.find("token"); token != request.headers.end()) endSession(token->second);
+        return Answer::json(Json{{"success", true}});
     });
     addLoginRoutes(*this);
     addAttachmentRoutes(*this, data_.find("attachments.json"));
@@ -167,6 +177,7 @@ bool Sandbox::start(int port) {
         res.status = answer.status;
         res.set_content(answer.body, answer.contentType.c_str());
     };
+    server_->set_payload_max_length(maxRequestBytes_);
     server_->Get(R"(/.*)", serve);
     server_->Post(R"(/.*)", serve);
     // One short line per request: no bodies, no query, no headers (tokens stay out).

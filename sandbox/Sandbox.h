@@ -13,6 +13,7 @@
 #include "sandbox/DataFolder.h"
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
+#include "sandbox/SmsCodes.h"
 
 namespace httplib { class Server; }
 
@@ -46,6 +47,10 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
+    // Request bodies larger than this (16 MB by default) are refused with 413;
+    // takes effect at the next start.
+    void setMaxRequestBytes(std::size_t bytes) { maxRequestBytes_ = bytes; }
+
     // Listens on 127.0.0.1:`port` (0 picks a free port). False when it cannot bind.
     bool start(int port = 0);
     void stop();
@@ -63,6 +68,10 @@ public:
     std::string issueSession(const std::string& userNo);
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
+    // Ends a session: its token is refused from then on.
+    void endSession(const std::string& token);
+    // The codes sent by text message, checked by the routes that need one.
+    SmsCodes& smsCodes() { return smsCodes_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
@@ -88,9 +97,11 @@ private:
     DataFolder data_;
     AccountBook accounts_;
     RsaKeyPair keys_;
+    SmsCodes smsCodes_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    std::size_t maxRequestBytes_ = 16u << 20;
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;

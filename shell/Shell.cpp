@@ -12,6 +12,8 @@
 #include "platform/ui/Window.h"
 #include "ui/gallery/WidgetGallery.h"
 #include "shell/AttachmentDemoViewController.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/TextField.h"
 #include "shell/CommandParser.h"
 #include "shell/WidgetGallery2.h"
 
@@ -30,8 +32,20 @@ void Shell::show() {
 }
 
 void Shell::report(const ActionResult& result) {
-    if (!result.ok) err_ << "cannot: " << result.message << std::endl;
-    else if (!result.message.empty()) err_ << "note: " << result.message << std::endl;
+    // Messages quote what elements show, which may be the server's text.
+    if (!result.ok) err_ << "cannot: " << Text::visibleControls(result.message) << std::endl;
+    else if (!result.message.empty()) err_ << "note: " << Text::visibleControls(result.message) << std::endl;
+}
+
+std::string Shell::echoed(const std::string& line, const Command& command) {
+    if (command.kind != Command::Kind::Type) return line;
+    auto element = driver_.element(Driver::Target::parse(command.target));
+    auto view = element ? element->view.lock() : nullptr;
+    auto* field = dynamic_cast<TextField*>(view.get());
+    if (!field || !field->isSecureTextEntry()) return line;
+    std::string masked;
+    for (std::size_t n = Text::composedCharacters(command.text).size(); n > 0; --n) masked += "\u2022";
+    return "type " + command.target + " " + masked;
 }
 
 ActionResult Shell::openAttachmentDemo(const std::string& variant) {
@@ -110,7 +124,7 @@ int Shell::runScript(std::istream& in) {
     while (!quit_ && std::getline(in, line)) {
         Command c = CommandParser::parse(line);
         if (c.kind == Command::Kind::Empty) continue;
-        out_ << "> " << line << "\n";
+        out_ << "> " << echoed(line, c) << "\n";
         if (!execute(c)) return 1;
         if (!quit_ && c.kind != Command::Kind::Help) show();
     }

@@ -33,6 +33,8 @@ private:
     void report(const ActionResult& result);
     // Presents the widget gallery over the top screen, opened at `name` when given.
     ActionResult openGallery(const std::string& name);
+    // The script line as echoed: what is typed into a secure field is masked.
+    std::string echoed(const std::string& line, const Command& command);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -1,5 +1,6 @@
 #include "app/core/AppConfig.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,15 @@ std::optional<std::string> setting(const hv::Json& file, const char* env, const 
     return std::nullopt;
 }
 
+// A positive whole number of bytes, else the default.
+std::size_t byteCount(const std::optional<std::string>& text, std::size_t fallback) {
+    unsigned long long n = 0;
+    if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos) return fallback;
+    errno = 0;
+    n = std::strtoull(text->c_str(), nullptr, 10);
+    return errno == ERANGE || n == 0 ? fallback : static_cast<std::size_t>(n);
+}
+
 }  // namespace
 
 const AppConfig& AppConfig::shared() {
@@ -63,6 +73,8 @@ void AppConfig::reload() {
     c.weiboRedirectUri = setting(file, "HV_WEIBO_REDIRECT_URI", "weiboRedirectUri");
     c.weatherUrl = setting(file, "HV_WEATHER_URL", "weatherUrl").value_or(c.server + "/vlhb/resources/web/weather/weather.html");
     c.appWebHost = setting(file, "HV_APP_WEB_HOST", "appWebHost").value_or(c.server);
+    c.maxAnswerBytes = byteCount(setting(file, "HV_MAX_ANSWER_BYTES", "maxAnswerBytes"), 8u << 20);
+    c.maxDownloadBytes = byteCount(setting(file, "HV_MAX_DOWNLOAD_BYTES", "maxDownloadBytes"), 512u << 20);
 }
 
 std::string AppConfig::appWebAddress(const std::string& scheme, const std::string& path) const {

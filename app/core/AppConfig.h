@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -41,4 +42,7 @@ public:
     // An address on that host with the given scheme ("https", "http"), e.g.
     // appWebAddress("https", "/vlhb/appDownload.jsp").
     std::string appWebAddress(const std::string& scheme, const std::string& path) const;
+    // Largest answer kept in memory and largest download, in bytes; a larger one fails.
+    std::size_t maxAnswerBytes = 8u << 20;     // HV_MAX_ANSWER_BYTES / "maxAnswerBytes"
+    std::size_t maxDownloadBytes = 512u << 20;  // HV_MAX_DOWNLOAD_BYTES / "maxDownloadBytes"
 };

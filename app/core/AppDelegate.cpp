@@ -15,6 +15,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
@@ -61,6 +62,8 @@ bool AppDelegate::didFinishLaunching(hv::Application& app, const hv::Json&) {
     // 1. Session state and the server host.
     logined_ = false;
     configureAddresses();
+    const auto& config = AppConfig::shared();
+    hv::HttpClient::setSizeLimits(config.maxAnswerBytes, config.maxDownloadBytes);
     // 2. Keys of the outside services.
     AppServices::callAll(AppServices::shared().registerServiceKeys, "service key registration");
     // 3. Remote notifications: badge, sound and alert.

@@ -1,12 +1,19 @@
 #include "app/core/DBConnect.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 #include <filesystem>
 #include <optional>
 
 #include "app/core/MixUtil.h"
+#include "platform/core/Log.h"
+#include "platform/foundation/Folders.h"
 
 namespace {
 
@@ -34,6 +41,28 @@ void execQuietly(SQLite::Database& db, const char* sql) {
     }
 }
 
+// The file exists before SQLite opens it, owner-only (its journals take the same mode).
+void prepareOwnerOnlyFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+std::shared_ptr<SQLite::Database> openFile(const std::string& path) {
+    prepareOwnerOnlyFile(path);
+    auto db = std::make_shared<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Reading the schema is what finds a file that is not a database or is damaged.
+    db->execAndGet("select count(*) from sqlite_master");
+    return db;
+}
+
+bool isDamaged(const SQLite::Exception& e) {
+    int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 }  // namespace
 
 DBConnect& DBConnect::sharedDBConnect() {
@@ -48,12 +77,34 @@ std::string DBConnect::getDBPath() const {
 void DBConnect::openDB() {
     membersDB_.reset();
     std::string path = getDBPath();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    hv::Folders::createDirectory(std::filesystem::path(path).parent_path().string());
     try {
-        membersDB_ = std::make_shared<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    } catch (const std::exception&) {
-        membersDB_.reset();
+        membersDB_ = openFile(path);
+        return;
+    } catch (const SQLite::Exception& e) {
+        if (!isDamaged(e)) {
+            HV_LOG("DBConnect: cannot open " + path + ": " + e.what());
+            return;
+        }
+    } catch (const std::exception& e) {
+        HV_LOG("DBConnect: cannot open " + path + ": " + e.what());
+        return;
+    }
+    // A damaged file would fail every start: keep it for inspection and start anew.
+    std::string error;
+    auto aside = hv::Folders::moveAside(path, &error);
+    if (!aside) {
+        HV_LOG("DBConnect: " + path + " is damaged and could not be moved aside: " + error);
+        return;
+    }
+    // Its journals go with it: left behind, they would be played into the new file.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ::rename((path + suffix).c_str(), (*aside + suffix).c_str());
+    HV_LOG("DBConnect: " + path + " is damaged; moved aside to " + *aside + ", starting a new database");
+    try {
+        membersDB_ = openFile(path);
+    } catch (const std::exception& e) {
+        HV_LOG("DBConnect: cannot create " + path + ": " + e.what());
     }
 }
 

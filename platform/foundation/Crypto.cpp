@@ -1,6 +1,7 @@
 #include "platform/foundation/Crypto.h"
 
 #include <array>
+#include <climits>
 #include <memory>
 
 #include <openssl/err.h>
@@ -73,6 +74,18 @@ Pkey readPublicKey(std::string_view keyText) {
 
 std::string md5Hex(std::string_view bytes) { return digestHex(EVP_md5(), bytes); }
 std::string sha256Hex(std::string_view bytes) { return digestHex(EVP_sha256(), bytes); }
+
+std::string pbkdf2Sha256Hex(std::string_view password, std::string_view salt, unsigned iterations,
+                            std::size_t length) {
+    if (iterations == 0 || iterations > static_cast<unsigned>(INT_MAX) || length == 0 || length > 1024) return {};
+    std::string out(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          static_cast<int>(iterations), EVP_sha256(), static_cast<int>(length),
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {};
+    return hex(reinterpret_cast<const unsigned char*>(out.data()), length);
+}
 
 std::string base64Encode(std::string_view bytes) {
     if (bytes.empty()) return {};

@@ -13,6 +13,11 @@ std::string md5Hex(std::string_view bytes);
 // 64 lower-case hex digits.
 std::string sha256Hex(std::string_view bytes);
 
+// PBKDF2-HMAC-SHA256 of `password` with `salt` over `iterations` rounds, `length`
+// bytes as lower-case hex (empty on failure). For secrets that must be slow to guess.
+std::string pbkdf2Sha256Hex(std::string_view password, std::string_view salt, unsigned iterations,
+                            std::size_t length = 32);
+
 // Standard Base64 (RFC 4648 alphabet, with padding, no line breaks).
 std::string base64Encode(std::string_view bytes);
 // White space is skipped and padding may be left out; any other character outside

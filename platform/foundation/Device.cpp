@@ -82,16 +82,25 @@ int Device::systemMajorVersion() {
 
 std::string Device::identifierForVendor() {
     std::lock_guard lock(gDeviceMutex);
-    auto path = std::filesystem::path(Folders::preferences()) / "identifierForVendor";
-    {
+    // The usual place, then a second one for when the first is blocked (a folder in
+    // its way, say): either way the same id comes back at every start.
+    const std::filesystem::path places[] = {std::filesystem::path(Folders::preferences()) / "identifierForVendor",
+                                            std::filesystem::path(Folders::applicationSupport()) / "identifierForVendor"};
+    for (const auto& path : places) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::ifstream in(path);
         std::string stored;
         if (in && std::getline(in, stored) && isUuid(stored)) return stored;
     }
     std::string made = newUuid();
     std::string error;
-    if (!Folders::writeFileAtomically(path.string(), made + "\n", 0600, &error))
-        HV_LOG("Device: cannot keep the vendor identifier: " + error);
+    for (const auto& path : places) {
+        std::string why;
+        if (Folders::writeFileAtomically(path.string(), made + "\n", 0600, &why)) return made;
+        error += (error.empty() ? "" : "; ") + path.string() + ": " + why;
+    }
+    HV_LOG("Device: cannot keep the vendor identifier: " + error);
     return made;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/foundation/Folders.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,11 +52,19 @@ bool Folders::createDirectory(const std::string& path, bool intermediate, std::s
         return false;
     }
     if (fs::is_directory(path, ec)) return true;
-    if (intermediate) fs::create_directories(path, ec);
-    else fs::create_directory(path, ec);
-    if (ec) {
-        setError(error, ec.message());
-        return false;
+    // Made one level at a time so each new folder is owner-only whatever the umask.
+    fs::path target = fs::path(path).lexically_normal();
+    if (target.filename().empty()) target = target.parent_path();
+    std::vector<fs::path> missing;
+    for (fs::path p = target; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (!intermediate || p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            setError(error, std::strerror(errno));
+            return false;
+        }
     }
     if (!fs::is_directory(path, ec)) {
         setError(error, "not a folder: " + path);
@@ -129,6 +139,23 @@ bool Folders::writeFileAtomically(const std::string& path, std::string_view byte
         ::close(dir);
     }
     return true;
+}
+
+std::optional<std::string> Folders::moveAside(const std::string& path, std::string* error) {
+    for (int n = 0; n < 1000; ++n) {
+        std::string aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {  // a file system without no-replace renames
+            std::error_code ec;
+            if (fs::exists(aside, ec)) continue;
+            if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        }
+        setError(error, std::strerror(errno));
+        return std::nullopt;
+    }
+    setError(error, "too many earlier copies");
+    return std::nullopt;
 }
 
 }  // namespace hv

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,8 @@ public:
     static std::string temporary();           // home/tmp
 
     // Creates the folder (and its parents when `intermediate`); true when it exists
-    // afterwards. On failure `error`, when given, says why.
+    // afterwards. Folders it makes are owner-only (0700); existing ones are left as
+    // they are. On failure `error`, when given, says why.
     static bool createDirectory(const std::string& path, bool intermediate = true, std::string* error = nullptr);
 
     // Whether `path` (relative paths are taken from `root`) stays inside `root` once
@@ -31,6 +33,11 @@ public:
     // when missing. On failure `error`, when given, says why.
     static bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                                     std::string* error = nullptr);
+
+    // Moves a damaged file out of the way, keeping it for inspection: to
+    // "<path>.corrupt", or "<path>.corrupt.1", ".2", ... when earlier ones exist (an
+    // earlier backup is never replaced). The new path, or nothing (with `error`).
+    static std::optional<std::string> moveAside(const std::string& path, std::string* error = nullptr);
 };
 
 }  // namespace hv

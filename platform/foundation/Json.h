@@ -11,7 +11,8 @@ namespace hv {
 // keys in the order they were set, and replies are read in the order they came.
 using Json = nlohmann::ordered_json;
 
-// Parses text; a malformed text gives std::nullopt (never throws).
+// Parses text; a malformed text, or one nested deeper than 512 levels, gives
+// std::nullopt (never throws).
 std::optional<Json> parseJson(std::string_view text);
 
 // Lenient readers of one key of a dictionary, for code that reads a reply directly.

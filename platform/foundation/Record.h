@@ -19,6 +19,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,34 +107,60 @@ inline bool assign(bool& out, const Json& v) {
     return false;
 }
 
+// A whole number (of the Json's own types) that fits I; out of range is missing.
+template <class I, class N>
+bool assignInRange(I& out, N n) {
+    if (!std::in_range<I>(n)) return false;
+    out = static_cast<I>(n);
+    return true;
+}
+
+// A double truncated toward zero that fits I; NaN, infinities and out of range
+// are missing (converting those would be undefined).
+template <class I>
+bool assignTruncated(I& out, double d) {
+    if (!std::isfinite(d)) return false;
+    const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);  // exact power of two
+    const double low = std::is_signed_v<I> ? -limit : 0.0;
+    d = std::trunc(d);
+    if (!(d >= low && d < limit)) return false;
+    out = static_cast<I>(d);
+    return true;
+}
+
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 bool assign(I& out, const Json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) { out = static_cast<I>(v.get<long long>()); return true; }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d)) return false;
-        out = static_cast<I>(d);
-        return true;
-    }
+    if (v.is_number_unsigned()) return assignInRange(out, v.get<unsigned long long>());
+    if (v.is_number_integer()) return assignInRange(out, v.get<long long>());
+    if (v.is_number_float()) return assignTruncated(out, v.get<double>());
     if (v.is_boolean()) { out = v.get<bool>() ? 1 : 0; return true; }
     if (v.is_string()) {
         long long n;
-        if (parseInteger(v.get_ref<const std::string&>(), n)) { out = static_cast<I>(n); return true; }
+        if (parseInteger(v.get_ref<const std::string&>(), n)) return assignInRange(out, n);
         double d;
-        if (parseDouble(v.get_ref<const std::string&>(), d) && std::isfinite(d)) { out = static_cast<I>(d); return true; }
+        if (parseDouble(v.get_ref<const std::string&>(), d)) return assignTruncated(out, d);
     }
     return false;
 }
 
 template <class F>
     requires std::is_floating_point_v<F>
+bool assignFloating(F& out, double d) {
+    // A finite double beyond a narrower type's range would be undefined to convert.
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max())) return false;
+    out = static_cast<F>(d);
+    return true;
+}
+
+template <class F>
+    requires std::is_floating_point_v<F>
 bool assign(F& out, const Json& v) {
-    if (v.is_number()) { out = static_cast<F>(v.get<double>()); return true; }
+    if (v.is_number()) return assignFloating(out, v.get<double>());
     if (v.is_boolean()) { out = v.get<bool>() ? 1 : 0; return true; }
     if (v.is_string()) {
         double d;
-        if (parseDouble(v.get_ref<const std::string&>(), d)) { out = static_cast<F>(d); return true; }
+        if (parseDouble(v.get_ref<const std::string&>(), d)) return assignFloating(out, d);
     }
     return false;
 }

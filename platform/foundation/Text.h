@@ -31,6 +31,10 @@ public:
 
     // Without Unicode white space and line breaks at both ends.
     static std::string trim(std::string_view text);
+    // The text safe to print on a terminal: control characters (C0 but line feed and
+    // tab, DEL, and C1) written visibly as "\x1b" or "\u009b", so text from a
+    // server cannot move the cursor, recolour or retitle the terminal.
+    static std::string visibleControls(std::string_view text);
     // Whether `needle` occurs in `haystack` ignoring case and diacritics ("É" finds "e").
     // An empty needle is found nowhere.
     static bool containsInsensitive(std::string_view haystack, std::string_view needle);

@@ -1,8 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -21,6 +24,27 @@ std::mutex gStandardMutex;
 std::shared_ptr<UserDefaults>& standardSlot() {
     static std::shared_ptr<UserDefaults> instance;
     return instance;
+}
+
+// The whole file, or false on any open or read error (errno says why).
+bool readWhole(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 bool isDataWrapper(const Json& v) { return v.is_object() && v.size() == 1 && v.contains(kDataKey); }
@@ -50,22 +74,31 @@ void UserDefaults::loadLocked() {
     loaded_ = true;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = in ? parseJson(text.str()) : std::nullopt;
+    std::string text;
+    if (!readWhole(path_, text)) {
+        // Not corruption: the values may be fine once the file can be read again.
+        unreadable_ = true;
+        HV_LOG("UserDefaults: cannot read " + path_ + ": " + std::strerror(errno) + "; kept as it is, starting empty");
+        return;
+    }
+    auto parsed = parseJson(text);
     if (parsed && parsed->is_object()) {
         values_ = std::move(*parsed);
         return;
     }
-    std::string aside = path_ + ".corrupt";
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) HV_LOG("UserDefaults: " + path_ + " is unreadable and could not be moved aside: " + ec.message());
-    else HV_LOG("UserDefaults: " + path_ + " is unreadable; moved aside to " + aside + ", starting empty");
+    std::string error;
+    if (auto aside = Folders::moveAside(path_, &error))
+        HV_LOG("UserDefaults: " + path_ + " is unreadable; moved aside to " + *aside + ", starting empty");
+    else
+        HV_LOG("UserDefaults: " + path_ + " is unreadable and could not be moved aside: " + error);
 }
 
 bool UserDefaults::saveLocked() {
     loadLocked();
+    if (unreadable_) {
+        HV_LOG("UserDefaults: not saving over " + path_ + ", which could not be read");
+        return false;
+    }
     std::string error;
     std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace);
     if (!Folders::writeFileAtomically(path_, text, 0600, &error)) {

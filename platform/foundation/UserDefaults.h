@@ -12,9 +12,11 @@ namespace hv {
 // Small typed values by key that survive restarts: one JSON document at
 // Library/Preferences/defaults.json under the app home, read at first use. Setting a
 // value schedules a save on the main run loop; `synchronize` saves at once. The file
-// is replaced atomically and readable by the owner only. A file that cannot be read
-// as a dictionary is moved aside (".corrupt") with a log line and the values start
-// empty. Safe to use from any thread.
+// is replaced atomically and readable by the owner only. A file that is not a
+// dictionary is moved aside (".corrupt", never over an earlier copy) with a log line
+// and the values start empty. A file that cannot be read at all (no permission, a
+// read error) is kept as it is: the values start empty and are not saved over it in
+// this run. Safe to use from any thread.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static UserDefaults& standard();
@@ -68,6 +70,7 @@ private:
     bool loaded_ = false;
     bool dirty_ = false;
     bool saveScheduled_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read: never replace it
 };
 
 }  // namespace hv

@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 
 namespace hv {
@@ -22,6 +25,10 @@ namespace {
 
 std::atomic<double> gConnectTimeout{10.0};
 std::atomic<double> gTotalTimeout{30.0};
+std::atomic<std::size_t> gMaxAnswerBytes{8u << 20};
+std::atomic<std::size_t> gMaxDownloadBytes{512u << 20};
+constexpr long kMaxRedirects = 20;
+constexpr const char* kProtocols = "http,https";
 
 long toMillis(Seconds s) { return s.count() <= 0 ? 0L : std::max(1L, static_cast<long>(s.count() * 1000.0)); }
 
@@ -38,6 +45,47 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// Scheme, host and port of a URL ("https://a.example:443"), empty when it does not parse.
+std::string originOf(const char* url) {
+    std::string origin;
+    CURLU* u = curl_url();
+    if (!u) return origin;
+    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            std::transform(origin.begin(), origin.end(), origin.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+// Removes temporary files of downloads into `folder` whose process is gone (killed
+// mid-download, so its destructor never ran).
+void removeStalePartFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with('.') || !name.ends_with(".part")) continue;
+        auto dash = name.rfind('-');
+        auto dot = name.rfind('.', dash);
+        if (dash == std::string::npos || dot == std::string::npos) continue;
+        pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + dot + 1));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == -1 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 HttpError makeError(HttpError::Kind kind, std::string description, std::optional<HttpResponse> response = {}) {
@@ -67,6 +115,12 @@ struct Transfer {
     std::string body;
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string location;  // the redirect being followed
+    long redirects = 0;
+    std::size_t maxAnswer = 0;
+    std::size_t maxDownload = 0;
+    std::size_t written = 0;
+    std::string limitError;
 
     std::optional<std::filesystem::path> destination;
     std::filesystem::path tempPath;
@@ -94,8 +148,11 @@ struct Transfer {
         auto name = "." + destination->filename().string() + "." + std::to_string(::getpid()) + "-" +
                     std::to_string(id) + ".part";
         tempPath = destination->parent_path() / name;
-        file = std::fopen(tempPath.c_str(), "wbx");
+        // Owner-only: a download may be a private document.
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
         if (!file) {
+            if (fd >= 0) ::close(fd);
             fileError = "cannot write " + tempPath.string() + ": " + std::strerror(errno);
             tempPath.clear();
             return false;
@@ -129,6 +186,11 @@ struct Transfer {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
             if (code >= 200 && code <= 299) {
                 if (!t->file && !t->openTempFile()) return 0;  // aborts the transfer
+                if (len > t->maxDownload - t->written) {
+                    t->limitError = "the download is larger than " + std::to_string(t->maxDownload) + " bytes";
+                    return 0;
+                }
+                t->written += len;
                 if (std::fwrite(data, 1, len, t->file) != len) {
                     t->fileError = "cannot write " + t->tempPath.string() + ": " + std::strerror(errno);
                     return 0;
@@ -136,10 +198,43 @@ struct Transfer {
                 return len;
             }
         }
+        if (len > t->maxAnswer - std::min(t->maxAnswer, t->response.body.size())) {
+            t->limitError = "the answer is larger than " + std::to_string(t->maxAnswer) + " bytes";
+            return 0;
+        }
         t->response.body.append(data, len);
         return len;
     }
 };
+
+// Follows a redirect of a finished transfer when it stays on the same scheme, host
+// and port; false leaves the 3xx answer as the outcome.
+bool followRedirect(Transfer& t, CURLcode code) {
+    long status = 0;
+    char* next = nullptr;
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK || status < 300 || status > 399 || t.redirects >= kMaxRedirects) return false;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    std::string from = originOf(current ? current : t.url.c_str());
+    if (from.empty() || originOf(next) != from) return false;
+
+    t.location = next;
+    ++t.redirects;
+    t.response.body.clear();
+    t.response.headers.clear();
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.location.c_str());
+    // As browsers do: 303 turns into a GET, and so do 301/302 after a POST.
+    std::string method = t.request.method.empty() ? "GET" : t.request.method;
+    std::transform(method.begin(), method.end(), method.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
+        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
 
 // Renames a finished download's temporary file onto its destination.
 bool moveIntoPlace(Transfer& t) {
@@ -156,6 +251,13 @@ bool moveIntoPlace(Transfer& t) {
         return false;
     }
     t.tempPath.clear();
+    // The rename itself is made durable too.
+    int dir = ::open(t.destination->parent_path().empty() ? "." : t.destination->parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
@@ -259,8 +361,12 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 20L);
+    // Redirects are followed by hand (followRedirect) so none leaves the origin.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    t.maxAnswer = gMaxAnswerBytes.load();
+    t.maxDownload = gMaxDownloadBytes.load();
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -369,6 +475,11 @@ void HttpClient::Impl::abort(RequestId id) {
 void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     auto found = active.find(easy);
     if (found == active.end()) return;
+    if (followRedirect(*found->second, code)) {
+        curl_multi_remove_handle(multi, easy);
+        curl_multi_add_handle(multi, easy);
+        return;
+    }
     std::unique_ptr<Transfer> t = std::move(found->second);
     active.erase(found);
     byId.erase(t->id);
@@ -381,6 +492,10 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     t->response.status = status;
     t->response.url = finalUrl ? finalUrl : t->url;
     if (t->file) {
+        // A finished download reaches the disk before it is renamed into place.
+        bool synced = std::fflush(t->file) == 0 && ::fsync(::fileno(t->file)) == 0;
+        if (!synced && code == CURLE_OK && t->fileError.empty())
+            t->fileError = "cannot write " + t->tempPath.string() + ": " + std::strerror(errno);
         if (std::fclose(t->file) != 0 && t->fileError.empty())
             t->fileError = "cannot write " + t->tempPath.string() + ": " + std::strerror(errno);
         t->file = nullptr;
@@ -388,13 +503,20 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
 
     // The outcome is settled before the transfer is handed on.
     HttpResult result;
-    if (code != CURLE_OK || status == 0) {
+    if (!t->limitError.empty()) {
+        // The user sees the app's no-answer message; the log says why (no query: it may hold parameters).
+        HV_LOG("HttpClient: " + t->url.substr(0, t->url.find('?')) + ": " + t->limitError);
+        result = failed(makeError(HttpError::Kind::TooLarge, t->limitError));
+    } else if (code != CURLE_OK || status == 0) {
         if (!t->fileError.empty()) result = failed(makeError(HttpError::Kind::File, t->fileError));
         else
             result = failed(makeError(HttpError::Kind::NoAnswer,
                                       t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)));
     } else if (!t->response.isSuccess()) {
-        result = failed(makeError(HttpError::Kind::Status, "HTTP status " + std::to_string(status), t->response));
+        std::string description = "HTTP status " + std::to_string(status);
+        if (status >= 300 && status <= 399 && t->response.header("Location"))
+            description += " (redirect not followed: it leaves this server or goes on too long)";
+        result = failed(makeError(HttpError::Kind::Status, std::move(description), t->response));
     } else if (t->destination && !moveIntoPlace(*t)) {
         result = failed(makeError(HttpError::Kind::File, t->fileError, t->response));
     } else {
@@ -480,6 +602,7 @@ RequestId HttpClient::send(HttpRequest request, SuccessHandler onSuccess, Failur
 
 RequestId HttpClient::download(HttpRequest request, std::filesystem::path destination, SuccessHandler onSuccess,
                                FailureHandler onFailure) {
+    removeStalePartFiles(destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path());
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->destination = std::move(destination);
@@ -527,5 +650,13 @@ void HttpClient::setDefaultTimeouts(Seconds connect, Seconds total) {
 
 Seconds HttpClient::defaultConnectTimeout() { return Seconds(gConnectTimeout.load()); }
 Seconds HttpClient::defaultTotalTimeout() { return Seconds(gTotalTimeout.load()); }
+
+void HttpClient::setSizeLimits(std::size_t maxAnswerBytes, std::size_t maxDownloadBytes) {
+    gMaxAnswerBytes = maxAnswerBytes;
+    gMaxDownloadBytes = maxDownloadBytes;
+}
+
+std::size_t HttpClient::maxAnswerBytes() { return gMaxAnswerBytes.load(); }
+std::size_t HttpClient::maxDownloadBytes() { return gMaxDownloadBytes.load(); }
 
 }  // namespace hv

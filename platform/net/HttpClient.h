@@ -17,8 +17,12 @@ using RequestId = std::uint64_t;
 // HTTP on libcurl's multi interface: one I/O thread drives every transfer and one
 // connection pool serves them all. Completions are posted to RunLoop::main(): a
 // status in 200..299 goes to onSuccess, anything else to onFailure (with the
-// response and its body whenever the server answered). Redirects are followed;
-// HTTPS peers are verified.
+// response and its body whenever the server answered). Only http and https are
+// spoken. Redirects are followed only within the same scheme, host and port (the
+// headers, a session token among them, never reach another server); any other
+// redirect is answered as its 3xx status. HTTPS peers are verified. Answers held
+// in memory and downloads each have a size limit; going past it is a TooLarge
+// failure.
 class HttpClient {
 public:
     using SuccessHandler = std::function<void(const HttpResponse&)>;
@@ -41,10 +45,12 @@ public:
 
     RequestId send(HttpRequest request, SuccessHandler onSuccess, FailureHandler onFailure);
 
-    // A GET (or the given request) whose body goes to `destination`: written to a
-    // temporary file beside it and renamed into place only on a 2xx answer, so a
-    // failed download never leaves a partial or error page behind. On success the
-    // response's body is empty; on a failure status the error carries the body.
+    // A GET (or the given request) whose body goes to `destination`: written to an
+    // owner-only temporary file beside it, synced and renamed into place only on a
+    // 2xx answer, so a failed download never leaves a partial or error page behind
+    // (temporary files left by a process that died are removed by the next download
+    // to the same folder). On success the response's body is empty; on a failure
+    // status the error carries the body.
     RequestId download(HttpRequest request, std::filesystem::path destination, SuccessHandler onSuccess,
                        FailureHandler onFailure);
 
@@ -68,6 +74,12 @@ public:
     static void setDefaultTimeouts(Seconds connect, Seconds total);
     static Seconds defaultConnectTimeout();
     static Seconds defaultTotalTimeout();
+
+    // Process-wide size limits: an answer kept in memory (8 MB by default) and a
+    // download streamed to its file (512 MB by default). Taken when a request starts.
+    static void setSizeLimits(std::size_t maxAnswerBytes, std::size_t maxDownloadBytes);
+    static std::size_t maxAnswerBytes();
+    static std::size_t maxDownloadBytes();
 
 private:
     struct Impl;

@@ -15,6 +15,7 @@ struct HttpError {
         Status,     // answered with a status outside 200..299
         Cancelled,  // the client shut down before the request finished
         File,       // a download's file or a multipart file could not be read or written
+        TooLarge,   // the answer (or download) went past the client's size limit
     };
     Kind kind = Kind::NoAnswer;
     std::string description;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/foundation/Text.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -124,7 +125,10 @@ private:
         return counter_;
     }
     static std::string tag(int n) { return "[" + std::to_string(n) + "] "; }
-    void line(int indent, const std::string& text) { out_ << std::string(indent, ' ') << text << '\n'; }
+    // Texts come from the server: control characters are shown, never sent to the terminal.
+    void line(int indent, const std::string& text) {
+        out_ << std::string(indent, ' ') << Text::visibleControls(text) << '\n';
+    }
     // Multi-line texts continue on indented lines.
     void textLines(int indent, const std::string& first, const std::string& text) {
         std::istringstream in(text);

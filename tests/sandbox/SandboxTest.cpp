@@ -181,3 +181,32 @@ TEST(SandboxLifecycle, StopRightAfterStartDoesNotHang) {
         EXPECT_FALSE(sandbox.isRunning());
     }
 }
+
+// Hostile bodies: one too large is refused before it is read whole, one nested too
+// deep is no JSON (rather than a crash), and the server keeps serving.
+TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
+    write("vlhb/nau/fine.action.json", R"({"ok": true})");
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(DataFolder(Sandbox::defaultDataDir()).find("accounts.json"), data / "accounts.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    sandbox = std::make_unique<Sandbox>(data);
+    sandbox->setMaxRequestBytes(256 * 1024);
+    ASSERT_TRUE(sandbox->start());
+    client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    sandbox->handle("vlhb/nau/echo.action", [](const Request& r) {
+        return Answer::json(Json{{"userNo", r.param("userNo")}, {"isJson", !r.json().is_null()}});
+    });
+
+    auto big = client->Post("/vlhb/nau/echo.action", std::string(256 * 1024 + 1, ' '), "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+
+    std::string deep = R"({"userNo":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    auto nested = client->Post("/vlhb/nau/echo.action", deep, "application/json");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->body, R"({"userNo":"","isJson":false})");
+
+    auto fine = client->Post("/vlhb/nau/echo.action", R"({"userNo":"A0001"})", "application/json");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->body, R"({"userNo":"A0001","isJson":true})");
+}

@@ -56,10 +56,11 @@ void addAccountRoutes(Sandbox& sandbox) {
     s->handle("vlhb/nau/updateUserPasswor.action", [s](const Request& request) {
         static const Regex code("^\\d{4}$");
         std::string userNo = request.param("userNo");
-        // Codes of the SMS service are checked by the app; this only insists on one.
         if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
+        // Only the code this server sent to the account's phone resets its password.
+        if (!s->smsCodes().take(userNo, request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});

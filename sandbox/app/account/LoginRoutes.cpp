@@ -23,6 +23,11 @@ struct KnownDevices {
         std::lock_guard lock(mutex);
         return devices.count({userNo, device}) > 0;
     }
+    bool hasAny(const std::string& userNo) {
+        std::lock_guard lock(mutex);
+        auto it = devices.lower_bound({userNo, std::string()});
+        return it != devices.end() && it->first == userNo;
+    }
     void add(const std::string& userNo, const std::string& device) {
         if (device.empty()) return;
         std::lock_guard lock(mutex);
@@ -60,6 +65,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         if (!account || number.empty() || account->mobile != number)
             return Answer::error(400, "手機號碼與工號不符！");
         std::string code = sixDigitCode();
+        sandbox.smsCodes().issue(account->userNo, code);
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);
         return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
@@ -71,6 +77,13 @@ void addLoginRoutes(Sandbox& sandbox) {
         const Account* account = sandbox.accounts().find(userNo);
         if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password))
             return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}});
+        // Another device of a known account proves itself with the code sent to the
+        // account's phone. The first device of an account in this run is its
+        // enrolment: devices are remembered for the run only.
+        std::string device = request.param("clientImeiNo");
+        if (!known->contains(userNo, device) && known->hasAny(userNo) &&
+            !sandbox.smsCodes().take(userNo, request.param("smsCode")))
+            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
         std::string token = sandbox.issueSession(userNo);
         if (token.empty()) return Answer::error(500, "no session");
         known->add(userNo, request.param("clientImeiNo"));

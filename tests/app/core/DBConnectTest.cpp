@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "app/core/DBConnect.h"
 #include "app/core/MixUtil.h"
+#include "platform/core/Log.h"
+#include "platform/foundation/Folders.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -69,12 +73,37 @@ TEST(DBConnectTest, AddsOnlyTheMissingTable) {
     db.exec("insert into MeetingZanNum (LoginEmpNO, EmpNO, ZanDate, ZanNum) values ('a', 'b', 'c', 1)");
 }
 
-TEST(DBConnectTest, AFileThatIsNotADatabaseIsNotFatal) {
+// A damaged file is kept aside (never over an earlier copy) and a new database made,
+// with a log line; the new file is owner-only.
+TEST(DBConnectTest, ADamagedFileIsMovedAsideAndANewDatabaseMade) {
     hv::test::TempHome home;
     auto& dbc = DBConnect::sharedDBConnect();
-    std::filesystem::create_directories(std::filesystem::path(dbc.getDBPath()).parent_path());
-    { std::ofstream(dbc.getDBPath()) << "this is not a database, just some text that is long enough"; }
-    dbc.openDB();
-    dbc.createTables();  // fails quietly
-    dbc.closeDB();
+    const std::string path = dbc.getDBPath();
+    ASSERT_TRUE(hv::Folders::createDirectory(std::filesystem::path(path).parent_path().string()));
+    std::vector<std::string> lines;
+    hv::Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+    const std::string junk[] = {"this is not a database, just some text that is long enough",
+                                std::string(4096, 'x')};
+    for (const auto& content : junk) {
+        { std::ofstream(path, std::ios::binary) << content; }
+        dbc.openDB();
+        dbc.createTables();
+        ASSERT_TRUE(dbc.membersDB());
+        EXPECT_EQ(tableNames(*dbc.membersDB()), (std::vector<std::string>{"MeetingZanNum", "PDFPage"}));
+        dbc.closeDB();
+    }
+    hv::Log::setSink({});
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("moved aside"), std::string::npos);
+    auto read = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(path + ".corrupt"), junk[0]);
+    EXPECT_EQ(read(path + ".corrupt.1"), junk[1]);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(std::filesystem::path(path).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <atomic>
 
 #include "app/core/MixUtil.h"
@@ -88,7 +90,10 @@ TEST(UnreadBadge, SumsTheListedTypesElseFlagsTheOthers) {
                                      {nullptr, std::nullopt},
                                      {{{"A", "3"}, {"G", 1}}, "4"},
                                      {{{"a", 3}}, "!"},  // codes are case-sensitive
-                                     {{{"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"Y", 1}}, "5"}})
+                                     {{{"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"Y", 1}}, "5"},
+                                     // hostile counts saturate instead of overflowing
+                                     {{{"A", LLONG_MAX}, {"B", LLONG_MAX}}, std::to_string(LLONG_MAX)},
+                                     {{{"A", 1e300}, {"B", 2}}, "2"}})
         EXPECT_EQ(unreadBadgeText(c.counts), c.badge) << c.counts.dump();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/account/lock/LLLockPassword.h"
 #include "app/core/AppDelegate.h"
 #include "app/frame/HVNavigationController.h"
 #include "platform/core/RunLoop.h"
@@ -13,7 +14,16 @@ namespace hv::test {
 
 AppFixture::AppFixture() : AppFixture(appModules()) {}
 
-AppFixture::AppFixture(std::span<const AppModule> modules) { registerModules(modules); }
+namespace {
+// The gesture pattern's key derivation at its strong default would make every lock
+// test slow; the rounds are a setting, kept small here.
+constexpr unsigned kTestLockIterations = 1000;
+}  // namespace
+
+AppFixture::AppFixture(std::span<const AppModule> modules) {
+    LLLockPassword::setIterations(kTestLockIterations);
+    registerModules(modules);
+}
 
 AppFixture::~AppFixture() = default;
 

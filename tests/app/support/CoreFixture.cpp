@@ -64,6 +64,8 @@ CoreFixture::~CoreFixture() {
     // Requests a test left running must not answer into the next one.
     HttpClient::shared().cancelAll();
     RunLoop::main().reset();
+    // The next test's home is another folder: no defaults instance may outlive this one's.
+    UserDefaults::resetStandardForTesting();
 }
 
 void CoreFixture::answer(const std::string& path, const hv::Json& body, int status, const std::string& method) {

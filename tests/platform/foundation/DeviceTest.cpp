@@ -25,6 +25,16 @@ TEST(DeviceTest, VendorIdentifierIsAUuidKeptInTheAppHome) {
     EXPECT_NE(Device::identifierForVendor(), fresh);
 }
 
+// A folder where the identifier's file should be must not give a new device at every start.
+TEST(DeviceTest, VendorIdentifierStaysWhenItsFileIsBlocked) {
+    test::TempHome home;
+    std::filesystem::create_directories(home / "Library/Preferences/identifierForVendor");
+    const std::string id = Device::identifierForVendor();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(Device::identifierForVendor(), id);
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Library/Preferences/identifierForVendor"));
+}
+
 TEST(DeviceTest, SystemVersionIsASetting) {
     EXPECT_EQ(Device::systemName(), "Linux");
     EXPECT_EQ(Device::systemVersion(), "9.0");

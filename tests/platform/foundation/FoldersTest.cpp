@@ -67,6 +67,8 @@ TEST(FoldersTest, CreateDirectoryWithAndWithoutParents) {
     EXPECT_TRUE(Folders::createDirectory((home / "a/b/c").string()));
     EXPECT_TRUE(fs::is_directory(home / "a/b/c"));
     EXPECT_TRUE(Folders::createDirectory((home / "a/b/c").string(), false));  // already there
+    for (const char* made : {"a", "a/b", "a/b/c"})  // owner-only, whatever the umask
+        EXPECT_EQ(fs::status(home / made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     std::ofstream(home / "file") << "x";
     EXPECT_FALSE(Folders::createDirectory((home / "file/sub").string(), true, &error));
     EXPECT_FALSE(Folders::createDirectory((home / "file").string(), true, &error));

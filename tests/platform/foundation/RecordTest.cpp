@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/foundation/Record.h"
 
 using namespace hv;
@@ -63,6 +65,39 @@ TEST(RecordTest, OddValuesLeaveMembersEmpty) {
         EXPECT_EQ(doc.cover.path, "");
         EXPECT_EQ(doc.score, 0);
         EXPECT_FALSE(doc.top);
+    }
+}
+
+namespace {
+struct Widths {
+    int i = -1;
+    unsigned u = 1;
+    long long ll = -1;
+    unsigned long long ull = 1;
+    float f = -1;
+    HV_RECORD(Widths, i, u, ll, ull, f)
+};
+}  // namespace
+
+// Numbers outside a member's range are missing values, never a wrapped or undefined conversion.
+TEST(RecordTest, NumbersOutOfRangeAreMissing) {
+    struct Case { const char* json; Widths want; };
+    const Widths missing{0, 0, 0, 0, 0};  // what a member left empty holds
+    for (const auto& c : std::vector<Case>{
+             {R"({"i": 2147483648, "u": -1, "ll": 9223372036854775808, "ull": -5, "f": 1e300})", missing},
+             {R"({"i": 3e9, "u": -1.5e0, "ll": 9.3e18, "ull": 1.9e19, "f": -1e39})", missing},
+             {R"({"i": "99999999999", "u": "-2", "ll": "1e19", "ull": "-1e3", "f": "4e38"})", missing},
+             {R"({"i": -2147483648, "u": 4294967295, "ll": -9.2e18, "ull": 18446744073709551615, "f": 3e38})",
+              {INT_MIN, UINT_MAX, -9200000000000000000LL, ULLONG_MAX, 3e38f}},
+             {R"({"i": -2.9, "u": "7.9", "ll": "-12", "ull": 1e19, "f": "0.5"})",
+              {-2, 7, -12, 10000000000000000000ULL, 0.5f}}}) {
+        SCOPED_TRACE(c.json);
+        auto w = recordFromJson<Widths>(Json::parse(c.json));
+        EXPECT_EQ(w.i, c.want.i);
+        EXPECT_EQ(w.u, c.want.u);
+        EXPECT_EQ(w.ll, c.want.ll);
+        EXPECT_EQ(w.ull, c.want.ull);
+        EXPECT_EQ(w.f, c.want.f);
     }
 }
 

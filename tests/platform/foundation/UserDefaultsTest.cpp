@@ -145,3 +145,44 @@ TEST_F(UserDefaultsTest, SynchronizeReportsAFailedWrite) {
     Log::setSink({});
     EXPECT_EQ(UserDefaults::standard().stringForKey("k"), "v");
 }
+
+// A second damaged file is kept beside the first copy, not over it.
+TEST_F(UserDefaultsTest, EachCorruptFileIsKept) {
+    fs::create_directories(file().parent_path());
+    Log::setSink([](std::string_view) {});
+    for (const char* content : {"{\"first\"", "{\"second\""}) {
+        UserDefaults::resetStandardForTesting();
+        std::ofstream(file(), std::ios::binary) << content;
+        EXPECT_EQ(UserDefaults::standard().objectForKey("first"), Json());
+    }
+    Log::setSink({});
+    EXPECT_EQ(read(home / "Library/Preferences/defaults.json.corrupt"), "{\"first\"");
+    EXPECT_EQ(read(home / "Library/Preferences/defaults.json.corrupt.1"), "{\"second\"");
+}
+
+// A file that cannot be read is not corrupt: it stays where it is and nothing is
+// saved over it.
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsKept) {
+    fs::create_directories(file());  // reading a folder fails as a permission error would
+    std::vector<std::string> lines;
+    Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+    auto& d = UserDefaults::standard();
+    EXPECT_FALSE(d.stringForKey("k").has_value());
+    d.setString("k", "v");
+    EXPECT_FALSE(d.synchronize());
+    Log::setSink({});
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_FALSE(fs::exists(home / "Library/Preferences/defaults.json.corrupt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("cannot read"), std::string::npos) << lines[0];
+}
+
+// A hostile value nested deeper than the parser allows is a corrupt file, not a crash.
+TEST_F(UserDefaultsTest, DeeplyNestedFileIsCorruptNotACrash) {
+    fs::create_directories(file().parent_path());
+    std::ofstream(file()) << "{\"k\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    Log::setSink([](std::string_view) {});
+    EXPECT_EQ(UserDefaults::standard().objectForKey("k"), Json());
+    Log::setSink({});
+    EXPECT_TRUE(fs::exists(home / "Library/Preferences/defaults.json.corrupt"));
+}

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
@@ -370,4 +373,138 @@ TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 0);
+}
+
+namespace {
+// Restores the process-wide size limits a test lowers.
+struct SizeLimits {
+    std::size_t answer = HttpClient::maxAnswerBytes(), download = HttpClient::maxDownloadBytes();
+    SizeLimits(std::size_t a, std::size_t d) { HttpClient::setSizeLimits(a, d); }
+    ~SizeLimits() { HttpClient::setSizeLimits(answer, download); }
+};
+
+FakeResponse redirectTo(std::string location, int status = 302) {
+    FakeResponse r;
+    r.status = status;
+    r.headers = {{"Location", std::move(location)}};
+    return r;
+}
+}  // namespace
+
+// The session token is a header: a redirect may carry it only back to the same server.
+TEST_F(HttpClientTest, RedirectsStayOnTheSameSchemeHostAndPort) {
+    FakeServer elsewhere;
+    elsewhere.answer("GET", "/steal", 200, "got it", "text/plain");
+    elsewhere.answer("POST", "/steal", 200, "got it", "text/plain");
+    server.answer("GET", "/same", 200, "here", "text/plain");
+    struct Case {
+        std::string location;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"/same", true},
+        {server.url("same"), true},
+        {elsewhere.url("steal"), false},                                          // another port
+        {"http://localhost:" + std::to_string(server.port()) + "/same", false},   // another host name
+        {"https://127.0.0.1:" + std::to_string(server.port()) + "/same", false},  // another scheme
+        {"gopher://127.0.0.1:" + std::to_string(elsewhere.port()) + "/_steal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        server.answer("GET", "/start", [&](const RecordedRequest&) { return redirectTo(c.location); });
+        server.clearRequests();
+        auto out = roundTrip(HttpRequest::get(server.url("start")).addHeader("token", "secret"));
+        if (c.followed) {
+            ASSERT_TRUE(out.response);
+            EXPECT_EQ(out.response->body, "here");
+            EXPECT_EQ(server.lastRequest("/same")->header("token"), "secret");
+        } else {
+            ASSERT_TRUE(out.error);
+            EXPECT_EQ(out.error->kind, HttpError::Kind::Status);
+            EXPECT_EQ(out.error->status(), 302);
+        }
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, SeeOtherTurnsAPostIntoAGetAndLoopsEnd) {
+    server.answer("POST", "/form", [](const RecordedRequest&) { return redirectTo("/result", 303); });
+    server.answer("GET", "/result", 200, "done", "text/plain");
+    auto out = roundTrip(HttpRequest::post(server.url("form")).setJsonBody(Json{{"a", 1}}));
+    ASSERT_TRUE(out.response);
+    EXPECT_EQ(out.response->body, "done");
+
+    server.answer("GET", "/loop", [](const RecordedRequest&) { return redirectTo("/loop"); });
+    server.clearRequests();
+    auto loop = roundTrip(HttpRequest::get(server.url("loop")));
+    ASSERT_TRUE(loop.error);
+    EXPECT_EQ(loop.error->status(), 302);
+    EXPECT_EQ(server.requests("/loop").size(), 21u);  // the first request and 20 redirects
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
+    FakeServer other;
+    for (std::string url : {"gopher://127.0.0.1:" + std::to_string(other.port()) + "/_x",
+                            "dict://127.0.0.1:" + std::to_string(other.port()) + "/x", std::string("file:///etc/hostname")}) {
+        auto out = roundTrip(HttpRequest::get(url));
+        ASSERT_TRUE(out.error) << url;
+        EXPECT_EQ(out.error->kind, HttpError::Kind::NoAnswer) << url;
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, AnswersAndDownloadsPastTheirLimitFail) {
+    SizeLimits limits(1000, 5000);
+    test::TempHome home;
+    server.answer("GET", "/fits", 200, std::string(1000, 'a'), "text/plain");
+    server.answer("GET", "/big", 200, std::string(1001, 'a'), "text/plain");
+    server.answer("GET", "/bigerror", 500, std::string(4000, 'e'), "text/plain");
+    server.answer("GET", "/file", 200, std::string(5000, 'f'), "application/pdf");
+    server.answer("GET", "/bigfile", 200, std::string(5001, 'f'), "application/pdf");
+
+    EXPECT_TRUE(roundTrip(HttpRequest::get(server.url("fits"))).response);
+    for (const char* path : {"big", "bigerror"}) {
+        auto out = roundTrip(HttpRequest::get(server.url(path)));
+        ASSERT_TRUE(out.error) << path;
+        EXPECT_EQ(out.error->kind, HttpError::Kind::TooLarge) << path;
+        EXPECT_NE(out.error->description.find("1000 bytes"), std::string::npos) << out.error->description;
+    }
+
+    auto fetch = [&](const char* path, const std::filesystem::path& dest) {
+        auto out = std::make_shared<Outcome>();
+        HttpClient::shared().download(
+            HttpRequest::get(server.url(path)), dest, [out](const HttpResponse& r) { out->response = r; ++out->calls; },
+            [out](const HttpError& e) { out->error = e; ++out->calls; });
+        RunLoop::main().runUntil([&] { return out->calls > 0; }, Seconds(10));
+        return *out;
+    };
+    auto big = fetch("bigfile", home / "big.pdf");
+    ASSERT_TRUE(big.error);
+    EXPECT_EQ(big.error->kind, HttpError::Kind::TooLarge);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), {}), 0);  // nothing left behind
+
+    ASSERT_TRUE(fetch("file", home / "ok.pdf").response);
+    EXPECT_EQ(std::filesystem::file_size(home / "ok.pdf"), 5000u);
+    auto perms = std::filesystem::status(home / "ok.pdf").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(HttpClientTest, DownloadRemovesTemporaryFilesOfDeadProcesses) {
+    test::TempHome home;
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const auto stale = home / (".c.pdf." + std::to_string(child) + "-7.part");
+    const auto ours = home / (".c.pdf." + std::to_string(::getpid()) + "-999999.part");
+    std::ofstream(stale) << "half";
+    std::ofstream(ours) << "in progress";
+    server.answer("GET", "/c.pdf", 200, "pdf", "application/pdf");
+    int calls = 0;
+    HttpClient::shared().download(HttpRequest::get(server.url("c.pdf")), home / "c.pdf",
+                                  [&](const HttpResponse&) { ++calls; }, [&](const HttpError&) { ++calls; });
+    RunLoop::main().runUntil([&] { return calls > 0; }, Seconds(10));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(ours));  // a live process's download is left alone
+    EXPECT_EQ(readFile(home / "c.pdf"), "pdf");
 }

@@ -67,3 +67,20 @@ TEST(TextRenderer, HidesTheTabBarAndBackButtonWhereTheScreenSaysSo) {
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(TextRenderer().render().text, "== 詳情 ==\n");
 }
+
+// Server text reaches the terminal only as visible characters: no escape sequence,
+// carriage return or C1 control gets through.
+TEST(TextRenderer, ControlCharactersInTextsAreShownEscaped) {
+    test::KitApp app;
+    app.form->setTitle("\x1b]0;owned\x07登錄");
+    app.form->welcome->setText("\x1b[31mred\rover\x7f \xc2\x9b" "2J\tend");
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("| \\x1b]0;owned\\x07登錄 |"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\x1b[31mred\\x0dover\\x7f \\u009b2J\tend\n"), std::string::npos) << text;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        EXPECT_TRUE(u >= 0x20 || c == '\n' || c == '\t') << int(u);
+        EXPECT_NE(u, 0x7f);
+    }
+    EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
+}

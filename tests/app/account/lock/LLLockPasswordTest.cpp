@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/core/records/User.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TempHome.h"
 
@@ -14,10 +15,14 @@ namespace {
 class LLLockPasswordTest : public ::testing::Test {
 protected:
     LLLockPasswordTest() {
+        LLLockPassword::setIterations(1000);  // the strong default would make each check slow
         hv::UserDefaults::resetStandardForTesting();
         actAs("A1001");
     }
-    ~LLLockPasswordTest() override { hv::UserDefaults::resetStandardForTesting(); }
+    ~LLLockPasswordTest() override {
+        hv::UserDefaults::resetStandardForTesting();
+        LLLockPassword::setIterations(LLLockPassword::kDefaultIterations);
+    }
     static void actAs(const std::string& userNo) {
         User user;
         user.userNo = userNo;
@@ -99,6 +104,46 @@ TEST_F(LLLockPasswordTest, TriesLeftAreKeptWithThePattern) {
     // A new pattern starts with every try.
     LLLockPassword::saveLockPassword(std::string("36"));
     EXPECT_EQ(LLLockPassword::retryTimesRemain(), 5);
+}
+
+// A stolen defaults file must not give the pattern away in a moment: the record is a
+// slow key derivation with its round count, strong by default.
+TEST_F(LLLockPasswordTest, PatternIsStoredWithASlowKeyDerivation) {
+    EXPECT_GE(LLLockPassword::kDefaultIterations, 200000u);
+    LLLockPassword::saveLockPassword(std::string("14789"));
+    std::string value = *hv::UserDefaults::standard().stringForKey("A1001Lock");
+    EXPECT_EQ(value.rfind("A1001pbkdf2-sha256$1000$", 0), 0u) << value;
+    // The digest is PBKDF2-HMAC-SHA256 of the user number and pattern with the salt.
+    auto salt = value.substr(std::string("A1001pbkdf2-sha256$1000$").size());
+    auto digest = salt.substr(salt.find('$') + 1);
+    salt = salt.substr(0, salt.find('$'));
+    digest = digest.substr(0, digest.find('$'));
+    EXPECT_EQ(digest, hv::pbkdf2Sha256Hex("A100114789", *hv::base64Decode(salt), 1000));
+
+    // A record keeps its own count: lowering the setting later does not break it.
+    LLLockPassword::setIterations(10);
+    EXPECT_TRUE(stored("14789"));
+    EXPECT_FALSE(stored("1478"));
+}
+
+// A record of the earlier fast form unlocks once with the right pattern and is then
+// rewritten in the slow form, tries left included; a wrong pattern changes nothing.
+TEST_F(LLLockPasswordTest, AnEarlierRecordStillUnlocksAndIsUpgraded) {
+    const std::string salt = "0123456789abcdef";
+    const std::string old = "A1001sha256$" + hv::base64Encode(salt) + "$" + hv::sha256Hex(salt + "A1001" + "258") + "$3";
+    hv::UserDefaults::standard().setString("A1001Lock", old);
+    EXPECT_EQ(LLLockPassword::retryTimesRemain(), 3);
+    EXPECT_FALSE(stored("2580"));
+    EXPECT_EQ(hv::UserDefaults::standard().stringForKey("A1001Lock"), old);
+
+    EXPECT_TRUE(stored("258"));
+    std::string upgraded = *hv::UserDefaults::standard().stringForKey("A1001Lock");
+    EXPECT_EQ(upgraded.rfind("A1001pbkdf2-sha256$", 0), 0u) << upgraded;
+    EXPECT_EQ(LLLockPassword::retryTimesRemain(), 3);
+    EXPECT_TRUE(stored("258"));
+    EXPECT_FALSE(stored("2580"));
+    hv::UserDefaults::resetStandardForTesting();
+    EXPECT_TRUE(stored("258"));  // written at once
 }
 
 }  // namespace

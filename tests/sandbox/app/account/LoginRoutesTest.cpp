@@ -81,4 +81,63 @@ TEST_F(LoginRoutesTest, ServerRouteCodeIsLoggedAndItsDigestReturned) {
     EXPECT_EQ(answer["sendValidType"], 0);
 }
 
+// The server checks what the app checks too: a code it sent, once, to that account.
+TEST_F(LoginRoutesTest, PasswordResetNeedsTheCodeSentToThatAccount) {
+    auto reset = [&](const std::string& userNo, const std::string& code, int status) {
+        auto cipher = rsaEncryptBase64("newpass1", sandbox.publicKeyBase64()).value_or("");
+        return post("nau/updateUserPasswor.action", Json{{"userNo", userNo}, {"smsCode", code}, {"passwd", cipher}},
+                    status);
+    };
+    reset("A0001", "1234", 552);  // no code was sent
+    sandbox.smsCodes().issue("A0002", "1234");
+    reset("A0001", "1234", 552);  // sent to another account
+    sandbox.smsCodes().issue("A0001", "4321");
+    reset("A0001", "1234", 552);
+    reset("A0001", "4321", 200);
+    EXPECT_EQ(doLogin("A0001", "newpass1")["loginSuccess"], true);
+    reset("A0001", "4321", 552);  // used up
+
+    // Five wrong tries end the code.
+    sandbox.smsCodes().issue("A0001", "5555");
+    for (int i = 0; i < SmsCodes::kTries; ++i) reset("A0001", std::to_string(1000 + i), 552);
+    reset("A0001", "5555", 552);
+}
+
+TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {
+    ASSERT_EQ(doLogin("A0001", "demo1234", "DEVICE-1")["loginSuccess"], true);  // the account's first device
+    auto refused = doLogin("A0001", "demo1234", "DEVICE-2");
+    EXPECT_EQ(refused["loginSuccess"], false);
+    EXPECT_FALSE(refused.contains("token"));
+
+    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
+    const std::string prefix = "sandbox: SMS code for 13812345678: ";
+    auto at = log.find(prefix);
+    ASSERT_NE(at, std::string::npos);
+    std::string code = log.substr(at + prefix.size(), 6);
+    auto cipher = rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("");
+    auto withCode = post("login/doLogin.action",
+                         Json{{"userNo", "A0001"}, {"passwd", cipher}, {"clientImeiNo", "DEVICE-2"}, {"smsCode", code}});
+    EXPECT_EQ(withCode["loginSuccess"], true);
+    EXPECT_EQ(doLogin("A0001", "demo1234", "DEVICE-2")["loginSuccess"], true);  // now known
+}
+
+TEST_F(LoginRoutesTest, LogoutEndsTheToken) {
+    std::string token = doLogin("A0001", "demo1234")["token"];
+    auto whoAmI = [&] {
+        Request request;
+        request.method = "POST";
+        request.path = "vlhb/au/queryUser.action";
+        request.headers.emplace("token", token);
+        return sandbox.dispatch(request).status;
+    };
+    EXPECT_EQ(whoAmI(), 200);
+    Request logout;
+    logout.method = "GET";
+    logout.path = "vlhb/au/logout.action";
+    logout.headers.emplace("token", token);
+    EXPECT_EQ(sandbox.dispatch(logout).status, 200);
+    EXPECT_EQ(whoAmI(), 550);
+    EXPECT_EQ(sandbox.sessionUser(token), "");
+}
+
 }  // namespace
