@@ -4,7 +4,7 @@ TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 PKGS    := cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev
+           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev libcairo2-dev libpng-dev libjpeg-dev
 
 .PHONY: deps configure build test run bench clean
 

@@ -28,10 +28,20 @@ constexpr const char* kZone = "86";
 
 const hv::Font kHeitiTC9 = hv::Font::systemFontOfSize(9);
 
+class FormTableView : public hv::TableView {
+public:
+    using hv::TableView::TableView;
+    void touchesBegan(hv::Point) override { endEditing(true); }
+};
+
 }  // namespace
 
 AccountFormTableViewController::AccountFormTableViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setHidesBottomBarWhenPushed(true);
+}
+
+void AccountFormTableViewController::loadView() {
+    setTableView(std::make_shared<FormTableView>(hv::Screen::bounds(), hv::TableView::Style::Plain));
 }
 
 // ---- public key, masking, route ---------------------------------------------------

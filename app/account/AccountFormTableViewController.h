@@ -28,6 +28,8 @@ public:
     static constexpr double kSyncTimeoutSeconds = 15.0;
 
     AccountFormTableViewController();
+    // A table on which a touch of the background ends all editing.
+    void loadView() override;
 
     // ---- operations shared by both forms ----
     // Fetches the public key: mode 2 asynchronously, any other mode synchronously

@@ -230,6 +230,7 @@ void LoginViewController::login(hv::Control&) {
     }
     view()->endEditing(true);
     userNo_ = upperTrimmed(userNameField->text());
+    userNameField->setText(userNo_);  // the field shows the number as it is sent
     passwd_ = passwordField->text();
     if (userNo_.empty() || passwd_.empty()) {
         MixUtil::showError("請填寫好工號和密碼再登陸！");
@@ -362,6 +363,7 @@ void LoginViewController::didDismissWithButtonIndex(hv::AlertView&, int) { showT
 // ---- submitting -------------------------------------------------------------------------
 
 void LoginViewController::loginSubmit() {
+    retriedWithNewKey_ = false;
     if (!pk_) {
         queryPk(1);
         if (!pk_) {
@@ -424,12 +426,40 @@ void LoginViewController::login() {
             });
 }
 
+void LoginViewController::refusedLogin(const std::string& message) {
+    std::string used = pk_.value_or("");
+    pk_.reset();
+    auto weak = weakThis();
+    auto refuse = [message] {
+        MixUtil::hideHud();
+        MixUtil::showError(message);
+    };
+    ServerRequest::post("login/queryPk.action")
+        .send(
+            [weak, used, refuse](const hv::Json& answer) {
+                auto self = weak.lock();
+                if (!self) return;
+                std::string pk = hv::jsonText(answer, "pk");
+                if (!pk.empty()) self->pk_ = pk;
+                if (!pk.empty() && pk != used && !self->retriedWithNewKey_) {
+                    self->retriedWithNewKey_ = true;
+                    MixUtil::hideHud();
+                    self->login();
+                    return;
+                }
+                refuse();
+            },
+            [weak, refuse](const hv::HttpError&) {
+                if (weak.lock()) refuse();
+            });
+}
+
 void LoginViewController::onLoginAnswer(const hv::Json& answer) {
-    MixUtil::hideHud();
     if (!hv::jsonBool(answer, "loginSuccess")) {
-        MixUtil::showError(hv::jsonText(answer, "loginMessage"));
+        refusedLogin(hv::jsonText(answer, "loginMessage"));
         return;
     }
+    MixUtil::hideHud();
     auto& app = AppDelegate::shared();
     hv::Json info = answer.is_object() && answer.contains("loginUserInfo") && answer["loginUserInfo"].is_object()
                         ? answer["loginUserInfo"]

@@ -5,8 +5,10 @@
 namespace hv {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers held by other static objects (the application's
+    // delegate) still remove themselves while the program exits.
+    static NotificationCenter* center = new NotificationCenter;
+    return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(const std::string& name,

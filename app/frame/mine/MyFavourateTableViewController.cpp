@@ -442,17 +442,20 @@ void MyFavourateTableViewController::openRow(std::size_t row) {
     switch (currentSegment()) {
         case 0: {
             currentHtmlDoc_ = newestArray_.at(row);
-            announceDetails_ =
-                hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("DetailViewController");
+            announceDetails_ = hv::Storyboard::storyboardWithName("Announcement")
+                                   ->instantiateViewControllerWithIdentifier(
+                                       "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(*currentHtmlDoc_)}});
             if (announceDetails_) nav->pushViewController(announceDetails_, true);
             break;
         }
         case 1:
-            waresCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier("grouponWares");
+            waresCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier(
+                "grouponWares", hv::Json{{"wares", hv::recordToJson(waresDetails_.at(row))}});
             if (waresCon_) nav->pushViewController(waresCon_, true);
             break;
         default:
-            shopCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier("grouponShopDetail");
+            shopCon_ = hv::Storyboard::storyboardWithName("Groupon")->instantiateViewControllerWithIdentifier(
+                "grouponShopDetail", hv::Json{{"shop", hv::recordToJson(shopDetails_.at(row))}});
             if (shopCon_) nav->pushViewController(shopCon_, true);
             break;
     }
