@@ -54,7 +54,9 @@ const char* CommandParser::helpText() {
            "  pull [N]            pull table N (default: the first) to refresh\n"
            "  more [N]            scroll table N to its end to load more\n"
            "  wait SECONDS        let the app run that long\n"
+           "  gallery [NAME]      show the shared widgets with sample data (or widget NAME)\n"
            "  show                print the screen again\n"
+           "  gallery2            open the gallery of fields, bars, calendar, pickers and small controls\n"
            "  help                this text\n"
            "  quit                leave\n";
 }
@@ -87,8 +89,14 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "show") return noArgs(Command::Kind::Show);
+    if (verb == "gallery2") return noArgs(Command::Kind::Gallery2);
     if (verb == "help") return noArgs(Command::Kind::Help);
     if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
+    if (verb == "gallery") {
+        c.kind = Command::Kind::Gallery;
+        c.target = std::string(rest);
+        return c;
+    }
     if (verb == "pull" || verb == "more") {
         c.kind = verb == "pull" ? Command::Kind::Pull : Command::Kind::More;
         c.target = std::string(rest);

@@ -12,7 +12,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "ui/gallery/WidgetGallery.h"
 #include "shell/CommandParser.h"
+#include "shell/WidgetGallery2.h"
 
 namespace hv::shell {
 
@@ -126,9 +131,31 @@ bool Shell::execute(const Command& c) {
             result = c.target.empty() ? driver_.loadMore() : driver_.loadMore(Driver::Target::parse(c.target));
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
+        case K::Gallery: result = openGallery(c.target); break;
+        case K::Gallery2:
+            result = openWidgetGallery2() ? ActionResult::done() : ActionResult::failed("no screen is showing");
+            break;
     }
     report(result);
     return result.ok;
+}
+
+ActionResult Shell::openGallery(const std::string& name) {
+    auto window = Application::shared().keyWindow();
+    auto top = window ? window->rootViewController() : nullptr;
+    if (!top) return ActionResult::failed("no screen to open the gallery over");
+    while (top->presentedViewController()) top = top->presentedViewController()->shared_from_this();
+    std::shared_ptr<ViewController> sample;
+    if (!name.empty() && !(sample = WidgetGallery::make(name))) {
+        std::string known;
+        for (const auto& s : WidgetGallery::samples()) known += "\n  " + s.name;
+        return ActionResult::failed("no widget '" + name + "'; the gallery has:" + known);
+    }
+    auto browser = WidgetGallery::makeBrowser();
+    top->presentViewController(browser, false);
+    if (sample)
+        if (auto* nav = dynamic_cast<NavigationController*>(browser.get())) nav->pushViewController(sample, false);
+    return ActionResult::done();
 }
 
 int Shell::runScript(std::istream& in) {

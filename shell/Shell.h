@@ -42,6 +42,8 @@ private:
 
     struct StatusFeed;
     std::shared_ptr<StatusFeed> status_;
+    // Presents the widget gallery over the top screen, opened at `name` when given.
+    ActionResult openGallery(const std::string& name);
 
     std::ostream& out_;
     std::ostream& err_;

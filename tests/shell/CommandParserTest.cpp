@@ -22,6 +22,8 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"alert OK", K::Alert, "OK", "", 0},
         {"pull", K::Pull, "", "", 0},
         {"more 5", K::More, "5", "", 0},
+        {"gallery", K::Gallery, "", "", 0},
+        {"gallery  Line chart ", K::Gallery, "Line chart", "", 0},
         {"# a comment", K::Empty, "", "", 0},
         {"", K::Empty, "", "", 0},
         {"back", K::Back, "", "", 0},

@@ -111,3 +111,26 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
         EXPECT_EQ(run.out.find("驗證碼為4位數字"), std::string::npos) << run.out;
     }
 }
+
+TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home,
+                      "gallery\n"
+                      "tap Drop-down condition menu\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
+                      "tap Line chart\nback\n"
+                      "tap Grid form\ntap 資訊處\nback\n"
+                      "tap No-network placeholder\ntap 重新加載\nback\n"
+                      "tap 關閉\n"
+                      "gallery Date bar, months (M)\ntap <\n",
+                      "--logged-out");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("menu 0: 2-1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("line 1: (42, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tapped: 資訊處 (tag 10101)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("reload requested 1 time(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("period: "), std::string::npos) << run.out;
+
+    HvRun unknown = runHv(home, "gallery Nothing\n", "--logged-out");
+    EXPECT_NE(unknown.status, 0);
+    EXPECT_NE(unknown.out.find("no widget 'Nothing'; the gallery has:"), std::string::npos) << unknown.out;
+}

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "tests/support/TempHome.h"
+
+namespace {
+
+// A person walks through the second widget gallery in hv, against its sandbox.
+TEST(Gallery2Program, EachWidgetShowsAndAnswersTheDriver) {
+    hv::test::TempHome home;
+    auto file = home / "gallery2.txt";
+    std::ofstream(file) << "wait 4\nalert 否\ngallery2\n"
+                           "tap 月曆與周曆\ntap previous\ntap 12\ntap 周模式\nwait 1\nback\n"
+                           "tap 選擇器\ntap 選年月\npick 9 2 1\ntap 8\ntap 選周\npick 9 1 0\ntap 8\nback\n"
+                           "tap 鏈接文本\ntap www.campus.cn/menu\nback\n"
+                           "tap 標籤輸入框與文本框\ntap 檢查\nback\n"
+                           "tap 進度條\nback\ntap 分段控件\ntap 產品處排行\nquit\n";
+    std::string command = std::string(HV_PROGRAM) + " --logged-out --home " + home.path().string() + " --script " +
+                          file.string() + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    for (const char* seen : {"一 二 三 四 五 六 日", "已選日期: ", "日曆高度: 165", "選擇結果: 2016年 3月",
+                             "選擇結果: 2015年第51周", "打開鏈接: www.campus.cn/menu", "請輸入工號！", "經管結報中",
+                             "選了第1項"})
+        EXPECT_NE(out.find(seen), std::string::npos) << seen << "\n" << out;
+}
+
+}  // namespace
