@@ -221,7 +221,9 @@ TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAg
         auto body = hv::parseJson(r.body).value_or(hv::Json::object());
         bool right = restarted.decryptBase64(hv::jsonText(body, "passwd")) == std::optional<std::string>("demo1234");
         hv::Json reply = right ? kSuccess : hv::Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}};
-        return hv::test::FakeResponse{200, reply.dump()};
+        hv::test::FakeResponse response;
+        response.body = reply.dump();
+        return response;
     });
     fill("A0001", "demo1234");
     pressLogin();

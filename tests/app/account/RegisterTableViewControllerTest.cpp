@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(RegisterTableViewControllerTest, ATouchOnTheBackgroundEndsEditing) {
-    ASSERT_TRUE(driver().type(form->userPasswdTxt, "abc").ok);
+    ASSERT_TRUE(driver().type(form->userPasswdTxt, "secret12").ok);
     ASSERT_TRUE(form->userPasswdTxt->isEditing());
     form->tableView()->touchesBegan({5, 600});
     EXPECT_FALSE(form->userPasswdTxt->isEditing());

@@ -96,7 +96,7 @@ TEST(MixUtilImagesTest, CameraFramesBecomeOpaquePictures) {
     EXPECT_EQ(at(image, 1, 0), (Color{0, 1, 0, 1}));
     EXPECT_EQ(at(image, 0, 1), (Color{1, 0, 0, 1}));
     EXPECT_TRUE(near(at(image, 1, 1), Color::rgb(30, 20, 10)));
-    frame.bgra.resize(20);  // the last row is cut short
+    frame.bgra.resize(19);  // the last row is cut short
     EXPECT_EQ(ImageExtend::getImageStream(frame), nullptr);
 }
 
