@@ -123,6 +123,14 @@ void AccountFormTableViewController::setMessage(std::size_t section, const std::
     }
 }
 
+void AccountFormTableViewController::focusQuietly(std::size_t section) {
+    if (section >= layout_.fields.size()) return;
+    bool was = quiet_;
+    quiet_ = true;
+    layout_.fields[section]->becomeFirstResponder();
+    quiet_ = was;
+}
+
 void AccountFormTableViewController::clearMessage(std::size_t section) {
     validDictionary_.erase(hv::format("%lu", static_cast<unsigned long>(section)));
     if (section < footers_.size())

@@ -115,6 +115,9 @@ protected:
 
     // Ends all editing without running the fields' rules (they are about to run anyway).
     void endEditingQuietly();
+    // Gives a field the focus without the field that loses it running its rules (which
+    // would take the focus back).
+    void focusQuietly(std::size_t section);
 
     // The submit button's action.
     virtual void submitAction() = 0;

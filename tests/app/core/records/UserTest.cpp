@@ -22,6 +22,7 @@ const char* kEveryField = R"({
 
 TEST(UserTest, ArchiveRoundTripKeepsEveryFieldAcrossARestart) {
     hv::test::TempHome home;
+    hv::UserDefaults::resetStandardForTesting();  // defaults of this home, whatever ran before
     auto user = hv::recordFromJson<User>(hv::Json::parse(kEveryField));
     EXPECT_EQ(hv::recordToJson(user), hv::Json::parse(kEveryField));  // every key has its field
 

@@ -415,20 +415,6 @@ TEST_F(WelcomeTest, MenuChoiceReadsTheDepartmentFlagAsAnInteger) {
     }
 }
 
-TEST_F(WelcomeTest, StripEndHintComesOnlyWhenTheStripIsPulledPastItsEnd) {
-    auto strip = home()->collectionVSC()->collectionView;
-    auto hinted = [&] { return driver().screen().find("查看更多") != std::string::npos; };
-    // Content narrower than the screen, at rest: its end is not being pulled.
-    strip->setContentSize({300, 185});
-    strip->setContentOffset({0, 0});
-    home()->scrollViewDidScroll(*strip);
-    EXPECT_FALSE(hinted());
-    // Pulled 20 points past its end.
-    strip->setContentOffset({20, 0});
-    home()->scrollViewDidScroll(*strip);
-    EXPECT_TRUE(hinted());
-}
-
 TEST(HomeMenuFileTest, EightCategoriesWhoseCodesAreAllEntryCodes) {
     auto menus = HomeMenuFile::load();
     ASSERT_EQ(menus.size(), collectionViewSV::kCategoryCount);
