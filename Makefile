@@ -7,7 +7,7 @@ JOBS    ?= $(shell nproc)
 PKGS    := cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
-           libjpeg62-turbo-dev libpng-dev
+           libjpeg62-turbo-dev libpng-dev libcairo2-dev
 
 .PHONY: deps configure configure-test build test run bench clean
 

@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
 #include "sandbox/app/account/LoginRoutes.h"
 #include "sandbox/app/account/AccountRoutes.h"
 #include "sandbox/app/frame/FavoriteRoutes.h"
@@ -88,13 +91,43 @@ std::string Sandbox::issueSession(const std::string& userNo) {
         token += hex[b & 15];
     }
     std::lock_guard lock(mutex_);
-    sessions_[token] = userNo;
+    sessions_[sha256Hex(token)] = userNo;
+    if (!sessionsFile_.empty()) {
+        // Written whole to a temporary file and renamed, so a crash keeps the old list.
+        auto temp = sessionsFile_;
+        temp += ".tmp";
+        {
+            std::ofstream out(temp, std::ios::trunc);
+            out << Json(sessions_).dump();
+        }
+        std::error_code ignored;
+        std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ignored);
+        std::filesystem::rename(temp, sessionsFile_, ignored);
+        if (ignored) Log::line("sandbox: the sessions could not be kept: " + ignored.message());
+    }
     return token;
+}
+
+void Sandbox::keepSessionsIn(std::filesystem::path file) {
+    std::map<std::string, std::string> kept;
+    if (std::ifstream in(file); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = parseJson(text.str());
+        if (parsed && parsed->is_object()) {
+            for (const auto& [token, user] : parsed->items())
+                if (user.is_string() && accounts_.find(user.get<std::string>())) kept[token] = user.get<std::string>();
+        }
+    }
+    std::lock_guard lock(mutex_);
+    sessionsFile_ = std::move(file);
+    sessions_.insert(kept.begin(), kept.end());
 }
 
 std::string Sandbox::sessionUser(const std::string& token) const {
     std::lock_guard lock(mutex_);
-    auto it = sessions_.find(token);
+    auto it = sessions_.find(sha256Hex(token));
     return it == sessions_.end() ? std::string() : it->second;
 }
 

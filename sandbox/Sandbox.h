@@ -33,9 +33,9 @@ namespace hv::sandbox {
 // Paths in the groups that need a login ("au/", "hr/", "party/", "grouponAu/",
 // "workflow/", "hvAffix/", "mobilejuri/"; the group is the first segment after the
 // context path, or after "kvt/" for learning paths under "/vlhb/") must carry a
-// "token" header naming a session issued in this run, else 550. Sessions live in
-// memory only: a restart ends them all, and the app then meets a 550 on its stored
-// token and logs in again.
+// "token" header naming a session it issued, else 550. Sessions live in memory unless
+// `keepSessionsIn` names a file: without one a restart ends them all, and the app then
+// meets a 550 on its stored token and logs in again.
 //
 // Handlers run on the server's threads, never on the app's main loop.
 class Sandbox {
@@ -72,6 +72,9 @@ public:
     void endSession(const std::string& token);
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
+    // Keeps the sessions in `file` from now on, so that they outlast a restart, and
+    // takes up those already there whose account still exists.
+    void keepSessionsIn(std::filesystem::path file);
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
@@ -105,7 +108,9 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
-    std::map<std::string, std::string> sessions_;  // token -> userNo
+    // SHA-256 of the token -> userNo: the kept file holds no token one could send.
+    std::map<std::string, std::string> sessions_;
+    std::filesystem::path sessionsFile_;
 };
 
 }  // namespace hv::sandbox

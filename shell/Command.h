@@ -4,7 +4,7 @@
 namespace hv::shell {
 
 // One line of input, parsed. `target` is an element: a number of the last screen or
-// a visible text; `number` is a tab, alert button, picker row or similar index.
+// a visible text; `number` is a picker row or similar index.
 struct Command {
     enum class Kind {
         Empty,    // blank line or comment

@@ -42,15 +42,16 @@ Command invalid(std::string message) {
 const char* CommandParser::helpText() {
     return "commands:\n"
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
+           "                      (or, when no element shows all of it, the one element showing part of it)\n"
            "  press N|TEXT        hold a finger on element N (a long press)\n"
-           "  type N TEXT         type TEXT into field N\n"
+           "  type N TEXT         type TEXT into field N, in place of what it holds\n"
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
            "  swipe N             swipe-delete row N\n"
            "  back                go back one screen\n"
-           "  tab N               select tab N (counted from 0)\n"
-           "  alert N|TITLE       press button N (counted from 0) or TITLE of the alert\n"
+           "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
+           "  alert N|TITLE       press the alert button numbered N on the screen, or titled TITLE\n"
            "  pull [N]            pull table N (default: the first) to refresh\n"
            "  more [N]            scroll table N to its end to load more\n"
            "  wait SECONDS        let the app run that long\n"
@@ -89,6 +90,7 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "return") return needTarget(Command::Kind::Return, "return N");
     if (verb == "swipe") return needTarget(Command::Kind::Swipe, "swipe N");
     if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
+    if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "show") return noArgs(Command::Kind::Show);
     if (verb == "gallery2") return noArgs(Command::Kind::Gallery2);
@@ -111,11 +113,6 @@ Command CommandParser::parse(std::string_view line) {
         c.kind = Command::Kind::Type;
         c.target = std::string(target);
         c.text = std::string(text);
-        return c;
-    }
-    if (verb == "tab") {
-        if (!toInt(rest, c.number) || c.number < 0) return invalid("usage: tab N");
-        c.kind = Command::Kind::Tab;
         return c;
     }
     if (verb == "pick") {

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <istream>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <regex>
 
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -20,15 +25,83 @@
 namespace hv::shell {
 
 namespace {
-constexpr double kSettleSeconds = 15;
+// A script waits for each step's answers (within reason) so that it replays the same
+// way every time; at the keyboard the screen is printed at once and again when the
+// answers arrive, so a server that never answers does not hold the person up.
+constexpr double kScriptSettleSeconds = 15;
+constexpr double kInteractiveSettleSeconds = 0.3;
+
+// The log lines a person needs, in words; others stay on standard error only.
+std::optional<std::string> statusOf(const std::string& line) {
+    static const std::regex code(R"((?:sandbox: )?SMS code for (\S+): (\d+))");
+    static const std::regex noScreen(R"(Storyboard \((.*)\) doesn't contain a view controller with identifier '(.*)')");
+    static const std::regex noStoryboard(R"(Could not find a storyboard named '(.*)')");
+    std::smatch m;
+    if (std::regex_search(line, m, code)) return "text message to " + m[1].str() + ": code " + m[2].str();
+    if (std::regex_search(line, m, noScreen))
+        return "the screen '" + m[2].str() + "' (" + m[1].str() + ") is not built yet";
+    if (std::regex_search(line, m, noStoryboard)) return "the screens of '" + m[1].str() + "' are not built yet";
+    return std::nullopt;
+}
+}  // namespace
+
+// Log lines arrive from any thread (the sandbox logs on its own); the shell reads
+// them on the main thread.
+struct Shell::StatusFeed {
+    std::mutex mutex;
+    std::vector<std::string> pending;
+};
+
+Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err), status_(std::make_shared<StatusFeed>()) {
+    std::weak_ptr<StatusFeed> feed = status_;
+    Log::setSink([feed](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+        auto f = feed.lock();
+        if (!f) return;
+        if (auto status = statusOf(std::string(text))) {
+            std::lock_guard lock(f->mutex);
+            f->pending.push_back(*status);
+        }
+    });
 }
 
-Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+Shell::~Shell() { Log::setSink(nullptr); }
+
+void Shell::printStatus() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(status_->mutex);
+        lines.swap(status_->pending);
+    }
+    for (const auto& line : lines) out_ << "status: " << line << "\n";
+    out_ << std::flush;
+}
 
 void Shell::show() {
-    driver_.settle(kSettleSeconds);
+    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds);
     lastScreen_ = driver_.screen();
-    out_ << lastScreen_ << std::flush;
+    out_ << lastScreen_;
+    printStatus();
+}
+
+ActionResult Shell::tapShown(const std::string& target, ScreenElement::Kind kind, const char* what) {
+    Driver::Target t = Driver::Target::parse(target);
+    const Rendering& shown = driver_.render();
+    for (const auto& e : shown.elements) {
+        if (e.kind != kind) continue;
+        if (t.number ? e.number == t.number : e.text == t.text) return driver_.tap(Driver::Target(e.number));
+    }
+    return ActionResult::failed(std::string("there is no ") + what + " " + t.describe() + " on the screen");
+}
+
+// A person who types into a field that holds text means to replace it.
+ActionResult Shell::typeReplacing(const std::string& target, const std::string& text) {
+    Driver::Target t = Driver::Target::parse(target);
+    ActionResult cleared = driver_.clear(t);
+    if (!cleared.ok) return cleared;
+    // Clearing does not change the numbers of the screen; a text target is found again.
+    return driver_.type(t, text);
 }
 
 void Shell::report(const ActionResult& result) {
@@ -73,18 +146,14 @@ bool Shell::execute(const Command& c) {
         case K::Show: return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
         case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
-        case K::Type: result = driver_.type(Driver::Target::parse(c.target), c.text); break;
+        case K::Type: result = typeReplacing(c.target, c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;
         case K::Pick: result = driver_.pickRow(Driver::Target::parse(c.target), c.number, c.component); break;
         case K::Swipe: result = driver_.swipeDelete(Driver::Target::parse(c.target)); break;
         case K::Back: result = driver_.goBack(); break;
-        case K::Tab: result = driver_.selectTab(static_cast<std::size_t>(c.number)); break;
-        case K::Alert: {
-            bool digits = c.target.size() < 6 && c.target.find_first_not_of("0123456789") == std::string::npos;
-            result = digits ? driver_.tapAlertButton(std::stoi(c.target)) : driver_.tapAlertButton(c.target);
-            break;
-        }
+        case K::Tab: result = tapShown(c.target, ScreenElement::Kind::Tab, "tab"); break;
+        case K::Alert: result = tapShown(c.target, ScreenElement::Kind::AlertButton, "alert button"); break;
         case K::Pull: result = c.target.empty() ? driver_.pull() : driver_.pull(Driver::Target::parse(c.target)); break;
         case K::More:
             result = c.target.empty() ? driver_.loadMore() : driver_.loadMore(Driver::Target::parse(c.target));
@@ -121,17 +190,23 @@ ActionResult Shell::openGallery(const std::string& name) {
 int Shell::runScript(std::istream& in) {
     show();
     std::string line;
+    int number = 0;
     while (!quit_ && std::getline(in, line)) {
+        ++number;
         Command c = CommandParser::parse(line);
         if (c.kind == Command::Kind::Empty) continue;
         out_ << "> " << echoed(line, c) << "\n";
-        if (!execute(c)) return 1;
+        if (!execute(c)) {
+            err_ << "hv: the script stopped at line " << number << ": " << echoed(line, c) << std::endl;
+            return 1;
+        }
         if (!quit_ && c.kind != Command::Kind::Help) show();
     }
     return 0;
 }
 
 int Shell::runInteractive() {
+    interactive_ = true;
     show();
     out_ << "> " << std::flush;
     std::string pending;
@@ -166,7 +241,9 @@ int Shell::runInteractive() {
         std::string screen = driver_.screen();
         if (screen != lastScreen_) {
             lastScreen_ = screen;
-            out_ << "\n" << screen << "> " << std::flush;
+            out_ << "\n" << screen;
+            printStatus();
+            out_ << "> " << std::flush;
         }
     }
     loop.unwatch(keys);

@@ -1,6 +1,8 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/testing/Driver.h"
 #include "shell/Command.h"
@@ -12,6 +14,7 @@ namespace hv::shell {
 class Shell {
 public:
     Shell(std::ostream& out, std::ostream& err);
+    ~Shell();
 
     // Carries one command out; false when it could not be (the reason is printed).
     // Sets `quit` on "quit".
@@ -31,6 +34,15 @@ public:
 
 private:
     void report(const ActionResult& result);
+    // A tab or alert button by the number the screen shows, else by its title.
+    ActionResult tapShown(const std::string& target, ScreenElement::Kind kind, const char* what);
+    ActionResult typeReplacing(const std::string& target, const std::string& text);
+    // Notices from the log that a person must see (a text-message code, a screen that
+    // is not built yet), printed as status lines under the screen.
+    void printStatus();
+
+    struct StatusFeed;
+    std::shared_ptr<StatusFeed> status_;
     // Presents the widget gallery over the top screen, opened at `name` when given.
     ActionResult openGallery(const std::string& name);
     // The script line as echoed: what is typed into a secure field is masked.
@@ -41,6 +53,7 @@ private:
     Driver driver_;
     std::string lastScreen_;
     bool quit_ = false;
+    bool interactive_ = false;
 };
 
 }  // namespace hv::shell

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/core/AppConfig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sandbox/Sandbox.h"
 #include "shell/AppLaunch.h"
@@ -17,10 +20,31 @@
 
 namespace {
 
+// The sandbox keeps its sessions beside the app's files, so a session saved in the
+// home outlasts a restart. A home the app has not used yet gets a session of the first
+// demo account; a used home keeps what it has (a valid session, or none after a
+// logout); a session the sandbox no longer knows is replaced by the demo one.
+void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
+    namespace fs = std::filesystem;
+    sandbox.keepSessionsIn(fs::path(hv::Folders::home()) / "sandbox-sessions.json");
+    auto& defaults = hv::UserDefaults::standard();
+    bool usedHome = fs::exists(fs::path(hv::Folders::preferences()) / "defaults.json");
+    std::string saved = defaults.stringForKey("inNetToken").value_or("");
+    if (loggedOut || sandbox.accounts().all().empty()) {
+        defaults.removeObjectForKey("inNetToken");
+    } else if (!saved.empty() && !sandbox.sessionUser(saved).empty()) {
+        return;
+    } else if (!usedHome || !saved.empty()) {
+        defaults.setString("inNetToken", sandbox.issueSession(sandbox.accounts().all().front().userNo));
+    }
+    defaults.synchronize();
+}
+
 int usage(std::ostream& out, int status) {
     out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out]\n"
-           "  --server URL   use this campus server (default: the built-in sandbox)\n"
-           "  --logged-out   with the sandbox, start without the demo user's session\n"
+           "  --server URL   use this campus server (default: HV_SERVER, else \"server\" of config.json\n"
+           "                 in the home, else the built-in sandbox)\n"
+           "  --logged-out   with the sandbox, start without a session\n"
            "  --home DIR     keep the app's files in DIR (sets HV_HOME)\n"
            "  --script FILE  run the commands of FILE, printing each screen; '-' reads standard input\n"
            "Without --script, commands come from the terminal, or from standard input when it is not one.\n";
@@ -56,6 +80,7 @@ int main(int argc, char** argv) {
     if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
 
     hv::RunLoop::main().adoptCurrentThread();
+    if (server.empty()) server = AppConfig::configuredServer().value_or("");
     std::unique_ptr<hv::sandbox::Sandbox> sandbox;
     if (server.empty()) {
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
@@ -70,15 +95,7 @@ int main(int argc, char** argv) {
         setenv("HV_PRODUCTION_HOST", "127.0.0.1", 0);
         setenv("HV_SMS_APP_KEY", "sandbox", 0);
         setenv("HV_SMS_APP_SECRET", "sandbox", 0);
-        // The sandbox's sessions last one run: hand the app a fresh session of the
-        // first demo account, so the stored token checks out as a real one would.
-        auto& defaults = hv::UserDefaults::standard();
-        if (loggedOut || sandbox->accounts().all().empty()) {
-            defaults.removeObjectForKey("inNetToken");
-        } else {
-            defaults.setString("inNetToken", sandbox->issueSession(sandbox->accounts().all().front().userNo));
-        }
-        defaults.synchronize();
+        adoptSandboxSession(*sandbox, loggedOut);
     }
     setenv("HV_SERVER", server.c_str(), 1);
 

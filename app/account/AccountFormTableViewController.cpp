@@ -31,10 +31,20 @@ constexpr const char* kZone = "86";
 
 const hv::Font kHeitiTC9 = hv::Font::systemFontOfSize(9);
 
+class FormTableView : public hv::TableView {
+public:
+    using hv::TableView::TableView;
+    void touchesBegan(hv::Point) override { endEditing(true); }
+};
+
 }  // namespace
 
 AccountFormTableViewController::AccountFormTableViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setHidesBottomBarWhenPushed(true);
+}
+
+void AccountFormTableViewController::loadView() {
+    setTableView(std::make_shared<FormTableView>(hv::Screen::bounds(), hv::TableView::Style::Plain));
 }
 
 // ---- public key, masking, route ---------------------------------------------------
@@ -96,6 +106,14 @@ void AccountFormTableViewController::setMessage(std::size_t section, const std::
         layout_.fields[section]->becomeFirstResponder();
         quiet_ = was;
     }
+}
+
+void AccountFormTableViewController::focusQuietly(std::size_t section) {
+    if (section >= layout_.fields.size()) return;
+    bool was = quiet_;
+    quiet_ = true;
+    layout_.fields[section]->becomeFirstResponder();
+    quiet_ = was;
 }
 
 void AccountFormTableViewController::clearMessage(std::size_t section) {

@@ -28,6 +28,8 @@ public:
     static constexpr double kSyncTimeoutSeconds = 15.0;
 
     AccountFormTableViewController();
+    // A table on which a touch of the background ends all editing.
+    void loadView() override;
 
     // ---- operations shared by both forms ----
     // Fetches the public key: mode 2 asynchronously, any other mode synchronously
@@ -113,6 +115,9 @@ protected:
 
     // Ends all editing without running the fields' rules (they are about to run anyway).
     void endEditingQuietly();
+    // Gives a field the focus without the field that loses it running its rules (which
+    // would take the focus back).
+    void focusQuietly(std::size_t section);
 
     // The submit button's action.
     virtual void submitAction() = 0;

@@ -206,6 +206,7 @@ void LoginViewController::login(hv::Control&) {
     if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     view()->endEditing(true);
     userNo_ = upperTrimmed(userNameField->text());
+    userNameField->setText(userNo_);  // the field shows the number as it is sent
     passwd_ = passwordField->text();
     if (userNo_.empty() || passwd_.empty()) {
         MixUtil::showError("請填寫好工號和密碼再登陸！");
@@ -327,6 +328,7 @@ void LoginViewController::didDismissWithButtonIndex(hv::AlertView&, int) { showT
 // ---- submitting -------------------------------------------------------------------------
 
 void LoginViewController::loginSubmit() {
+    retriedWithNewKey_ = false;
     if (!pk_) {
         queryPk(1);
         if (!pk_) {
@@ -384,7 +386,37 @@ void LoginViewController::login() {
             });
 }
 
+void LoginViewController::refusedLogin(const std::string& message) {
+    // A key fetched before the server changed its own makes the right password look
+    // wrong: fetch it again and, when it changed, try once more with the new one.
+    std::string used = pk_.value_or("");
+    pk_.reset();
+    auto refuse = [message] {
+        MixUtil::hideHud();
+        MixUtil::showError(message);
+    };
+    ServerRequest::post(PublicKeyService::kPath)
+        .send(
+            *this,
+            [this, used, refuse](const hv::Json& answer) {
+                std::string pk = hv::jsonText(answer, "pk");
+                if (!pk.empty()) pk_ = pk;
+                if (!pk.empty() && pk != used && !retriedWithNewKey_) {
+                    retriedWithNewKey_ = true;
+                    MixUtil::hideHud();
+                    login();
+                    return;
+                }
+                refuse();
+            },
+            [refuse](const hv::HttpError&) { refuse(); });
+}
+
 void LoginViewController::onLoginAnswer(const hv::Json& answer) {
+    if (!hv::jsonBool(answer, "loginSuccess")) {
+        refusedLogin(hv::jsonText(answer, "loginMessage"));
+        return;
+    }
     if (!LoginAnswer::adopt(answer)) return;
 
     if (auto d = delegate()) {

@@ -106,6 +106,9 @@ private:
     void layoutFields();
     void onDeviceChecked(const hv::Json& answer);
     void onLoginAnswer(const hv::Json& answer);
+    // A refused login may have used a key the server no longer holds (it restarted):
+    // the key is fetched again and, when it changed, the login tried once more with it.
+    void refusedLogin(const std::string& message);
     void showTelephoneLabel();
     void slideView(double top);
 
@@ -113,6 +116,7 @@ private:
     std::string userNo_;
     std::string passwd_;
     std::optional<std::string> pk_;
+    bool retriedWithNewKey_ = false;
     bool deviceValid_ = false;
     std::optional<std::string> telephoneNo_;
     bool isTelecomPhone_ = false;

@@ -149,7 +149,7 @@ void RegisterTableViewController::registerPost() {
         MixUtil::hideHud();
         for (std::size_t section = 0; section < kRegisterSections; ++section)
             if (validDictionary_.count(std::to_string(section))) {
-                fieldAt(section)->becomeFirstResponder();
+                focusQuietly(section);
                 break;
             }
         return;

@@ -53,6 +53,10 @@ const AppConfig& AppConfig::shared() {
     return instance();
 }
 
+std::optional<std::string> AppConfig::configuredServer() {
+    return setting(readSettingsFile(), "HV_SERVER", "server");
+}
+
 void AppConfig::reload() {
     auto file = readSettingsFile();
     AppConfig& c = instance();

@@ -13,6 +13,10 @@ public:
     // Reloads from the environment and the settings file (start-up and tests).
     static void reload();
 
+    // The server the environment or the settings file names, if any (hv starts its
+    // sandbox only when there is none).
+    static std::optional<std::string> configuredServer();
+
     // Server root, e.g. "http://campus.example:8080" (no context path). HV_SERVER / "server".
     std::string server;
     // Host name that marks the production server: the device check of the login is

@@ -202,23 +202,24 @@ void AppDelegate::login() {
                 auto self = weak.lock();
                 if (!self) return;
                 MixUtil::hideHud();
-                MixUtil::showSuccess("登陸驗證成功！");
                 const hv::Json* info = hv::jsonFind(answer, "loginUserInfo");
-                self->storeLoggedInUser(info ? *info : hv::Json::object(), hv::jsonText(answer, "ownToTestDept"));
+                // A server that answers without the user says the session is over.
+                if (!info || !info->is_object() || hv::jsonText(*info, "userNo").empty()) {
+                    self->logOutLocally();
+                    self->userNo.reset();
+                    return;
+                }
+                MixUtil::showSuccess("登陸驗證成功！");
+                self->storeLoggedInUser(*info, hv::jsonText(answer, "ownToTestDept"));
                 if (self->deviceToken && self->userNo) self->reportDeviceToken(*self->userNo, *self->deviceToken);
             },
             [weak](const hv::HttpError& error) {
                 auto self = weak.lock();
                 if (!self) return;
                 MixUtil::hideHud();
-                MixUtil::showError(error.description);
-                // Only an answer from the server ends the stored session: an outage must
-                // not log the user out.
-                if (error.response) {
-                    User::removeStored();
-                    hv::UserDefaults::standard().removeObjectForKey(self->currentTokenKey);
-                    hv::UserDefaults::standard().synchronize();
-                }
+                // The shared handler words the failure and ends the session only on the
+                // server's 550; an outage, a 5xx or a portal's page keeps the stored session.
+                ErrorMessage::showError(error, false, nullptr);
                 self->userNo.reset();
             });
 }
@@ -237,6 +238,10 @@ void AppDelegate::logOutLocally() {
     User::removeStored();
     hv::UserDefaults::standard().removeObjectForKey(currentTokenKey);
     hv::UserDefaults::standard().synchronize();
+    // Unread counts belong to the session: its badges go with it.
+    hv::Application::shared().setApplicationIconBadgeNumber(0);
+    auto tab = window ? std::dynamic_pointer_cast<hv::TabBarController>(window->rootViewController()) : nullptr;
+    if (tab && tab->viewControllers().size() > 3) tab->viewControllers()[3]->tabBarItem().setBadgeValue(std::nullopt);
 }
 
 void AppDelegate::reachabilityChanged() {

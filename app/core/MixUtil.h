@@ -12,7 +12,10 @@
 #include "platform/ui/View.h"
 
 namespace hv {
+class Image;
+class Label;
 class ProgressOverlay;
+struct Font;
 }
 
 // Small conversions and file helpers every screen shares. Class-level operations
@@ -94,6 +97,31 @@ public:
     // (exact, lower case).
     static bool isImg(std::string_view fileName);
 
+    // ---- View styling (MixUtilViews.cpp) -------------------------------------------
+    // Rounds the view: clips to its bounds, corner radius 5, no border.
+    static void setButtonType(hv::View& view);
+    // Adds a rounded outline (a ShapeView) on top of the view's subviews, dashed [dashPattern, spacePattern] when
+    // borderType is 0 and solid otherwise, in borderColor (black when none); the
+    // view gets the corner radius.
+    static void drawDashedBorder(hv::View& view, double cornerRadius, double borderWidth, int dashPattern,
+                                 int spacePattern, std::optional<hv::Color> borderColor, int borderType);
+    // Sizes the label to its text on system 10 and later; nothing before.
+    static void lableAdaptIOS10(hv::Label& label);
+
+    // ---- Images (MixUtilImages.cpp) -------------------------------------------------
+    // Each returns nullptr only when nothing can be drawn (a size of zero).
+    // A picture of that size (scale 1) filled with the colour.
+    static std::shared_ptr<const hv::Image> imageWithColor(hv::Color color, hv::Size size);
+    // The picture inside its inscribed oval, same size, scale 1, transparent around it.
+    static std::shared_ptr<const hv::Image> clipImageToCircle(const hv::Image& image);
+    // The picture stretched to the target size (scale 1).
+    static std::shared_ptr<const hv::Image> convertImageWithTargetSize(const hv::Image& image, hv::Size targetSize);
+    // bgimg's size at the screen's scale: bgimg at the origin and the text over it at
+    // the point, in the font and the colour of the hex text (colorFromHexRGB).
+    static std::shared_ptr<const hv::Image> createStringImage(const std::string& text, const hv::Image& bgimg,
+                                                              hv::Point drawAtPoint, std::string_view strColor,
+                                                              const hv::Font& strFont);
+
     // ---- Messages and overlay (MixUtilOverlay.cpp) --------------------------------
     // Self-hiding messages on the default host (the application's last window).
     static void showSuccess(const std::string& text);
@@ -111,6 +139,9 @@ public:
 };
 
 // Plain helpers kept for the learning and matchmaking modules.
+// "baseUrl" gives the app's base address; any other key its text in "params.plist"
+// among the app's resources (read at each call); nothing when absent.
+std::optional<std::string> appConfigValue(std::string_view key);
 std::string documentsPath();
 // Six hex digits as red, green and blue pairs; black for a shorter text.
 hv::Color colorWithHexString(std::string_view text);

@@ -1,13 +1,18 @@
 // Folders, files and cached downloads.
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +144,26 @@ bool MixUtil::isImg(std::string_view fileName) {
     for (const char* known : {"bmp", "png", "gif", "jpeg", "jpg", "x-png", "pjpeg"})
         if (ext == known) return true;
     return false;
+}
+
+// The app's bundled resources: $HV_RESOURCES, else "Resources" in the app home.
+static std::string resourcesFolder() {
+    if (const char* env = std::getenv("HV_RESOURCES"); env && *env) return env;
+    return hv::Folders::home() + "/Resources";
+}
+
+std::optional<std::string> appConfigValue(std::string_view key) {
+    if (key == "baseUrl") return AppDelegate::shared().baseUrlStr;
+    // The app's property lists are JSON dictionaries.
+    std::ifstream in(fs::path(resourcesFolder()) / "params.plist");
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto dict = hv::parseJson(text.str());
+    if (!dict || !dict->is_object()) return std::nullopt;
+    const hv::Json* value = hv::jsonFind(*dict, std::string(key));
+    if (!value || value->is_null()) return std::nullopt;
+    return hv::jsonText(*dict, std::string(key));
 }
 
 std::string documentsPath() { return MixUtil::getDocumentDirectory(); }

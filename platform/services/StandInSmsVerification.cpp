@@ -10,12 +10,13 @@ namespace hv {
 
 namespace {
 
-std::string sixDigits() {
+// Four digits, as the app's forms expect of a text-message code.
+std::string fourDigits() {
     std::string bytes = randomBytes(4);
     unsigned value = 0;
     for (unsigned char b : bytes) value = (value << 8) | b;
     char text[8];
-    std::snprintf(text, sizeof text, "%06u", value % 1000000u);
+    std::snprintf(text, sizeof text, "%04u", value % 10000u);
     return text;
 }
 
@@ -53,7 +54,7 @@ void StandInSmsVerification::getVerificationCode(const std::string& phoneNumber,
         } else if (!registered_) {
             result = notRegistered();
         } else {
-            code = sixDigits();
+            code = fourDigits();
             codes_[zone + ":" + phoneNumber] = code;
         }
     }

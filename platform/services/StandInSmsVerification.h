@@ -8,7 +8,7 @@
 
 namespace hv {
 
-// The SMS-verification service of this machine. Sending makes a six-digit code and
+// The SMS-verification service of this machine. Sending makes a four-digit code and
 // writes it to the log as "SMS code for <number>: <code>" (the stand-in server's
 // log is where a person reads it); the last code sent to a number is the one that
 // checks. Tests script the outcome of the next operations instead.

@@ -111,6 +111,16 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
     }
     for (const auto& e : rendering_.elements)
         if (e.text == target.text) return e;
+    // A part of what one element shows ("消息中心" for "消息中心 · 4"), when only one does.
+    const ScreenElement* partial = nullptr;
+    for (const auto& e : rendering_.elements) {
+        if (e.text.find(target.text) == std::string::npos) continue;
+        if (partial)
+            return fail(ActionResult::failed("several elements show " + target.describe() + ": " + quoted(*partial) +
+                                             ", " + quoted(e)));
+        partial = &e;
+    }
+    if (partial) return *partial;
     if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
     return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
 }

@@ -21,7 +21,8 @@ class Driver {
 public:
     // What an action applies to: a number of the last rendering, a text (an
     // accessibility identifier first, then what an element shows, such as a button's
-    // title or a row's text), or a view. An empty target means "the first one" where
+    // title or a row's text; failing that, a part of the text of exactly one
+    // element), or a view. An empty target means "the first one" where
     // an action allows it (pull, loadMore).
     struct Target {
         Target() = default;

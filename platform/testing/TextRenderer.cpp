@@ -1,6 +1,7 @@
 #include "platform/testing/TextRenderer.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <sstream>
 
 #include "platform/foundation/Text.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ContentDescription.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -63,6 +65,24 @@ bool takesTaps(const View& v) {
 template <class T>
 T* as(View& v) { return dynamic_cast<T*>(&v); }
 
+// A picture's name as a person would say it: "circle_indecator@2x.png" -> "circle indecator".
+std::string pictureWords(const Image& image) {
+    std::string name = image.description();
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    for (const char* scale : {"@2x", "@3x"})
+        if (name.size() > 3 && name.ends_with(scale)) name.erase(name.size() - 3);
+    for (char& c : name)
+        if (c == '_' || c == '-') c = ' ';
+    return name;
+}
+
+// Whether touches reach the view at all (a view that ignores them takes no action).
+bool receivesTouches(const View& v) {
+    for (const View* p = &v; p; p = p->superview())
+        if (!p->isUserInteractionEnabled()) return false;
+    return true;
+}
+
 // Views printed as one unit; their insides are not walked.
 bool isAtom(View& v) {
     return as<ContentDescription>(v) || as<Label>(v) || as<Button>(v) || as<TextField>(v) || as<TextView>(v) || as<Switch>(v) ||
@@ -102,6 +122,9 @@ public:
         ViewController* top = window_.topViewController();
         if (top && top->isViewLoaded()) {
             navigationBar(*top);
+            // A tab whose subsystem has not registered its screens holds a bare screen.
+            if (typeid(*top) == typeid(ViewController) && top->title().empty() && top->view()->subviews().empty())
+                line(0, "(this screen is not built yet)");
             body(*top->view());
             above(*top->view());
             toolbar(*top);
@@ -186,14 +209,28 @@ private:
         }
         return {};
     }
+    // The first picture a plain view shows, in words.
+    static std::string firstPicture(View& v) {
+        for (const auto& sub : v.subviews()) {
+            if (!isShown(*sub)) continue;
+            if (auto* iv = as<ImageView>(*sub); iv && iv->image()) return pictureWords(*iv->image());
+            if (auto* b = as<Button>(*sub); b && b->currentImage()) return pictureWords(*b->currentImage());
+            if (auto t = firstPicture(*sub); !t.empty()) return t;
+        }
+        return {};
+    }
 
     void renderAtom(const Atom& a, int indent) {
         View& v = *a.view;
         if (a.tapArea) {
-            std::string name = !v.accessibilityIdentifier().empty() ? v.accessibilityIdentifier() : firstText(v);
-            if (name.empty()) name = v.kind();
+            std::string name = firstText(v);
+            std::string shown = name;
+            if (name.empty()) {
+                name = firstPicture(v);
+                shown = name.empty() ? "area" : "picture " + name;
+            }
             int n = add(element(Kind::Tappable, v, name));
-            line(indent, tag(n) + "tap: " + name);
+            line(indent, tag(n) + "tap: " + shown);
             return;
         }
         if (auto* d = as<ContentDescription>(v)) {
@@ -207,10 +244,14 @@ private:
             }
         } else if (auto* b = as<Button>(v)) {
             std::string title = buttonTitle(*b);
-            int n = add(element(Kind::Button, v, title));
             std::string flags;
             if (!b->isEnabled()) flags += " (disabled)";
             if (b->isSelected()) flags += " (selected)";
+            if (!receivesTouches(v)) {  // shown, but nothing to press
+                line(indent, title + flags);
+                return;
+            }
+            int n = add(element(Kind::Button, v, title));
             line(indent, tag(n) + "button: " + title + flags);
         } else if (auto* f = as<TextField>(v)) {
             int n = add(element(Kind::Field, v, f->text()));
@@ -248,14 +289,16 @@ private:
         } else if (auto* tv = as<TableView>(v)) {
             table(*tv, indent);
         } else if (auto* iv = as<ImageView>(v)) {
-            if (v.accessibilityIdentifier().empty()) return;
+            // Pictures one can tap (a header photo) are numbered; others are named only
+            // where the screen marks them as content.
+            std::string words = iv->image() ? pictureWords(*iv->image()) : "";
             if (takesTaps(v)) {
-                int n = add(element(Kind::Tappable, v, v.accessibilityIdentifier()));
-                line(indent, tag(n) + "image: " + v.accessibilityIdentifier());
-            } else {
-                line(indent, "image: " + v.accessibilityIdentifier());
+                std::string name = words.empty() ? "photo" : words;
+                int n = add(element(Kind::Tappable, v, name));
+                line(indent, tag(n) + "tap: picture " + name);
+            } else if (!v.accessibilityIdentifier().empty() && !words.empty()) {
+                line(indent, "picture: " + words);
             }
-            (void)iv;
         } else if (auto* pc = as<PageControl>(v)) {
             if (pc->numberOfPages() > 1)
                 line(indent, "page " + std::to_string(pc->currentPage() + 1) + "/" + std::to_string(pc->numberOfPages()));
@@ -331,11 +374,12 @@ private:
         }
     }
 
+    // What a person sees on a button: its title, else its picture in words.
     static std::string buttonTitle(Button& b) {
         std::string title = b.currentTitle();
-        if (title.empty()) title = b.accessibilityIdentifier();
-        if (title.empty() && b.currentImage()) title = b.currentImage()->name();
-        if (title.empty()) title = "(button)";
+        if (title.empty() && b.currentImage()) title = "picture " + pictureWords(*b.currentImage());
+        if (title.empty() && b.currentBackgroundImage()) title = "picture " + pictureWords(*b.currentBackgroundImage());
+        if (title.empty()) title = "unlabelled";
         return title;
     }
 
@@ -355,7 +399,8 @@ private:
             }
             if (auto* l = as<Label>(v)) text = l->text();
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
-            else if (as<ImageView>(v)) text = v.accessibilityIdentifier().empty() ? "" : "image: " + v.accessibilityIdentifier();
+            else if (auto* iv = as<ImageView>(v))
+                text = v.accessibilityIdentifier().empty() || !iv->image() ? "" : "picture: " + pictureWords(*iv->image());
             else if (!as<PageControl>(v) && !as<ProgressView>(v)) {
                 controls.push_back(a);
                 continue;
@@ -489,6 +534,7 @@ private:
         e.kind = Kind::BarButton;
         e.barItem = b;
         e.text = b->displayTitle();
+        if (b->title().empty() && !b->imageName().empty()) e.text = "picture " + pictureWords(*Image::named(b->imageName()));
         if (e.text.empty() && b->customView()) {
             if (auto* button = dynamic_cast<Button*>(b->customView().get())) e.text = buttonTitle(*button);
         }

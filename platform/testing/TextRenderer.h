@@ -22,11 +22,14 @@ struct Rendering {
 //   the top screen's visible views in reading order (y, then x, in the window):
 //   labels as their text, "[3] field: "text"" (or "(placeholder)"), "[4] button: OK
 //   (disabled)", switches, segments, sliders, tables with their headers, rows and
-//   footers, picker rows, collection items, web text and links, image views that carry
-//   an accessibility identifier; then views laid over the screen;
+//   footers, picker rows, collection items, web text and links, pictures one can tap
+//   and those marked as content; then views laid over the screen;
 //   then overlay messages, any alert or action sheet, and the tab bar.
-// Everything one can act on gets a number [N], counted from 1 in print order. The
-// output depends only on the view tree, so it can be compared with a golden text.
+// Elements are named by what a person sees (a title, a text, a picture's name in
+// words), never by internal identifiers. Everything one can act on gets a number [N],
+// counted from 1 in print order; what takes no touches gets none. A bare screen with
+// nothing on it says that it is not built yet. The output depends only on the view
+// tree, so it can be compared with a golden text.
 class TextRenderer {
 public:
     // With no window, the application's key window at the time of rendering.

@@ -9,7 +9,7 @@ namespace {
 struct Entry {
     Storyboard::Factory initial;
     std::string initialIdentifier;
-    std::map<std::string, Storyboard::Factory> controllers;
+    std::map<std::string, Storyboard::ValuesFactory> controllers;
     std::map<std::pair<std::string, std::string>, Storyboard::SegueTarget> segues;
 };
 
@@ -29,7 +29,7 @@ void Storyboard::registerStoryboard(const std::string& name, Factory initial,
                                     std::map<std::string, Factory> controllers) {
     auto& e = registry()[name];
     if (initial) e.initial = std::move(initial);
-    for (auto& [id, f] : controllers) e.controllers[id] = std::move(f);
+    for (auto& [id, f] : controllers) registerController(name, id, std::move(f));
 }
 
 void Storyboard::registerInitial(const std::string& name, Factory factory, std::string identifier) {
@@ -39,6 +39,12 @@ void Storyboard::registerInitial(const std::string& name, Factory factory, std::
 }
 
 void Storyboard::registerController(const std::string& name, const std::string& identifier, Factory factory) {
+    ValuesFactory takesNone;
+    if (factory) takesNone = [factory = std::move(factory)](const Json&) { return factory(); };
+    registry()[name].controllers[identifier] = std::move(takesNone);
+}
+
+void Storyboard::registerController(const std::string& name, const std::string& identifier, ValuesFactory factory) {
     registry()[name].controllers[identifier] = std::move(factory);
 }
 
@@ -73,7 +79,12 @@ std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() {
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier) {
-    const Factory* factory = nullptr;
+    return instantiateViewControllerWithIdentifier(identifier, Json::object());
+}
+
+std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier,
+                                                                                    const Json& values) {
+    const ValuesFactory* factory = nullptr;
     if (const Entry* e = find(name_)) {
         auto it = e->controllers.find(identifier);
         if (it != e->controllers.end() && it->second) factory = &it->second;
@@ -82,7 +93,9 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentif
         HV_LOG("Storyboard (" + name_ + ") doesn't contain a view controller with identifier '" + identifier + "'");
         return nullptr;
     }
-    return make(*factory, identifier);
+    auto vc = (*factory)(values);
+    if (vc) vc->setStoryboard(shared_from_this(), identifier);
+    return vc;
 }
 
 std::optional<Storyboard::SegueTarget> Storyboard::segue(const std::string& sourceIdentifier,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Json.h"
 #include "platform/ui/StoryboardSegue.h"
 
 namespace hv {
@@ -18,12 +19,17 @@ class ViewController;
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     using Factory = std::function<std::shared_ptr<ViewController>()>;
+    // A factory that takes what the caller hands over at creation: a JSON object keyed
+    // by the screen's property names (a record, a tag). Callers open screens of other
+    // subsystems by name, so this is how those screens receive their records.
+    using ValuesFactory = std::function<std::shared_ptr<ViewController>(const Json& values)>;
 
     static void registerStoryboard(const std::string& name, Factory initial,
                                    std::map<std::string, Factory> controllers = {});
     // `identifier` is given to the initial controller so that segues can start from it.
     static void registerInitial(const std::string& name, Factory factory, std::string identifier = {});
     static void registerController(const std::string& name, const std::string& identifier, Factory factory);
+    static void registerController(const std::string& name, const std::string& identifier, ValuesFactory factory);
     static void registerSegue(const std::string& name, const std::string& sourceIdentifier,
                               const std::string& segueIdentifier, const std::string& destinationIdentifier,
                               StoryboardSegue::Kind kind);
@@ -37,6 +43,10 @@ public:
     const std::string& name() const { return name_; }
     std::shared_ptr<ViewController> instantiateInitialViewController();
     std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier);
+    // The same, handing `values` (a JSON object) to the screen's factory; a screen
+    // registered with a plain factory takes none of them.
+    std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier,
+                                                                            const Json& values);
 
     struct SegueTarget {
         std::string destinationIdentifier;

@@ -41,6 +41,11 @@ bool Responder::becomeFirstResponder() {
     if (gFirstResponder == this) return true;
     if (!canBecomeFirstResponder()) return false;
     if (gFirstResponder && !gFirstResponder->resignFirstResponder()) return false;
+    // The one that resigned may have handed the focus on while resigning (a form that
+    // sends it back to a field that breaks its rule): that choice stands, so that only
+    // one responder is ever editing.
+    if (gFirstResponder && gFirstResponder != this) return false;
+    if (gFirstResponder == this) return true;
     setFirstResponder(this);
     return true;
 }

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/support/TempHome.h"
@@ -19,10 +21,10 @@ struct HvRun {
 
 // Runs the built hv on a script, against its in-process sandbox.
 HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "",
-           const std::string& environment = "") {
+            const std::string& environment = "") {
     auto file = home / "flow.txt";
     std::ofstream(file) << script;
-    std::string command = environment + " " HV_PROGRAM;
+    std::string command = environment + " " + HV_PROGRAM;
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
     command.append(" --script ").append(file.string()).append(" 2>&1");
     HvRun run;
@@ -36,11 +38,23 @@ HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std
     return run;
 }
 
+// A script of shell/scripts: from the source tree CTest names, else the nearest one
+// above the working folder.
+std::string scriptPath(const std::string& name) {
+    std::filesystem::path relative = std::filesystem::path("shell") / "scripts" / name;
+    if (const char* source = std::getenv("HV_TEST_SOURCE"); source && *source) return (source / relative).string();
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / relative)) return (dir / relative).string();
+        if (dir == dir.parent_path()) break;
+    }
+    return relative.string();
+}
+
 }  // namespace
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
-    HvRun run = runHv(home, "show\nwait 5.5\ntab 3\n");
+    HvRun run = runHv(home, "show\nwait 5.5\ntab 我的\n");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
@@ -49,13 +63,54 @@ TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {
     hv::test::TempHome home;
-    HvRun missing = runHv(home, "tap Nowhere\nshow\n", "--logged-out");
+    HvRun missing = runHv(home, "# first\n\ntap Nowhere\nshow\n", "--logged-out");
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.out.find("cannot: no element 'Nowhere' on the screen"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("hv: the script stopped at line 3: tap Nowhere"), std::string::npos) << missing.out;
 
     HvRun unknown = runHv(home, "dance\n", "--logged-out");
     EXPECT_NE(unknown.status, 0);
     EXPECT_NE(unknown.out.find("commands:"), std::string::npos) << unknown.out;  // help is shown
+}
+
+TEST(HvProgram, AConfiguredServerIsUsedInsteadOfTheSandbox) {
+    hv::test::TempHome home;
+    // Nothing listens there: with the sandbox, the Mine badge would come.
+    std::ofstream(home / "config.json") << R"({"server": "http://127.0.0.1:9"})";
+    HvRun run = runHv(home, "wait 5.5\ntab 我的\n", "", "env -u HV_SERVER");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("我的 (4)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("sandbox: "), std::string::npos) << run.out;  // no sandbox was started
+}
+
+TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
+    hv::test::TempHome home;
+    // Log in as the second demo employee (no device check off the production host).
+    HvRun first = runHv(home,
+                        "wait 5.5\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField a0002\ntype passwordField demo1234\n"
+                        "tap loginBtn\nwait 2\n",
+                        "--logged-out", "HV_PRODUCTION_HOST=");
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_NE(first.out.find("A0002-李美麗"), std::string::npos) << first.out;
+
+    HvRun again = runHv(home, "wait 5.5\ntab 我的\n", "", "HV_PRODUCTION_HOST=");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("A0002-李美麗"), std::string::npos) << again.out;  // not the first demo user's
+    EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
+}
+
+TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
+    for (const char* script : {"register-a0003.hv", "reset-a0001.hv"}) {
+        SCOPED_TRACE(script);
+        hv::test::TempHome home;
+        std::ifstream in(scriptPath(script));
+        ASSERT_TRUE(in) << script;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        HvRun run = runHv(home, text, "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST=");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("status: text message to"), std::string::npos) << run.out;  // the code is shown
+        EXPECT_EQ(run.out.find("驗證碼為4位數字"), std::string::npos) << run.out;
+    }
 }
 
 TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {

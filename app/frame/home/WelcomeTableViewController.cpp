@@ -1,5 +1,8 @@
 #include "app/frame/home/WelcomeTableViewController.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include "app/core/records/Advert.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
@@ -47,7 +50,14 @@ std::vector<HtmlDoc> docsOf(const hv::Json& list) {
     return list.is_array() ? hv::recordsFromJson<HtmlDoc>(list) : std::vector<HtmlDoc>{};
 }
 
-int ownToTestDeptValue() { return MixUtil::convertToInt(AppDelegate::shared().ownToTestDept); }
+// The department flag as an integer: leading blanks, a sign and digits; any other
+// text ("LE", "SK", "") reads as 0, so only a department marked 1 passes the gate.
+int ownToTestDeptValue() {
+    const std::string& text = AppDelegate::shared().ownToTestDept;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    return value > INT_MAX || value < INT_MIN ? 0 : int(value);
+}
 
 }  // namespace
 
@@ -212,8 +222,11 @@ SGFocusImageItem WelcomeTableViewController::carouselItemForAdvert(const hv::Jso
     auto advert = hv::recordFromJson<Advert>(json);
     SGFocusImageItem item;
     item.title = advert.advertTitle;
-    if (advert.imgInfos.is_array() && !advert.imgInfos.empty())
-        item.image = hv::recordFromJson<ImgInfo>(advert.imgInfos[0]).middleImgUrl;
+    // The carousel fetches the picture from its full address in the download folder.
+    if (advert.imgInfos.is_array() && !advert.imgInfos.empty()) {
+        auto picture = hv::recordFromJson<ImgInfo>(advert.imgInfos[0]);
+        if (!picture.middleImgUrl.empty()) item.image = picture.fullMiddleImgUrl();
+    }
     // Without a picture record the carousel shows its placeholder.
     if (item.image.empty()) item.image = "placeholder";
     const auto& target = advert.advertAndroidPath;
@@ -267,7 +280,7 @@ void WelcomeTableViewController::openHtmlDoc(const HtmlDoc& doc) {
     currentHtmlDoc_ = doc;
     // The announcement detail screen comes with the announcements; until it is
     // registered nothing opens.
-    auto detail = instantiate("Announcement", "DetailViewController");
+    auto detail = instantiate("Announcement", "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}});
     if (!detail || !navigationController()) return;
     announceDetails_ = detail;
     navigationController()->pushViewController(detail, true);
@@ -277,11 +290,14 @@ void WelcomeTableViewController::gongHuiCellClicked(const HtmlDoc& doc) { openHt
 
 void WelcomeTableViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame&, const SGFocusImageItem& item) {
     if (item.uniqueId == kPlaceholderId) return;
-    struct Target { const char* kind; const char* path; const char* storyboard; const char* identifier; };
+    // `key` names the record in the answer and the property the screen receives it as.
+    struct Target { const char* kind; const char* path; const char* key; const char* property; const char* storyboard;
+                    const char* identifier; };
     static const Target targets[] = {
-        {"pub", "nau/announcement_queryAnnounceById.action", "Announcement", "DetailViewController"},
-        {"wares", "nau/groupon_queryWaresById.action", "Groupon", "grouponWares"},
-        {"shop", "nau/groupon_queryShopById.action", "Groupon", "grouponShopDetail"},
+        {"pub", "nau/announcement_queryAnnounceById.action", "announcement", "htmDoc", "Announcement",
+         "DetailViewController"},
+        {"wares", "nau/groupon_queryWaresById.action", "wares", "wares", "Groupon", "grouponWares"},
+        {"shop", "nau/groupon_queryShopById.action", "shop", "shop", "Groupon", "grouponShopDetail"},
     };
     const Target* target = nullptr;
     for (const auto& t : targets)
@@ -289,10 +305,13 @@ void WelcomeTableViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame
     if (!target) return;  // no screen belongs to another kind
     ServerRequest::get(target->path).query("id", item.uniqueId).send(
         *this,
-        [this, target](const hv::Json&) {
-            // The detail screens read their record themselves once their subsystem
-            // registers them; until then the page stays.
-            auto vc = instantiate(target->storyboard, target->identifier);
+        [this, target](const hv::Json& answer) {
+            // The screen receives the record at its creation; until its subsystem
+            // registers it, the page stays.
+            const hv::Json* record = hv::jsonFind(answer, target->key);
+            hv::Json values = hv::Json::object();
+            if (record && record->is_object()) values[target->property] = *record;
+            auto vc = instantiate(target->storyboard, target->identifier, values);
             if (vc && navigationController()) navigationController()->pushViewController(vc, true);
         });
 }
@@ -384,7 +403,7 @@ void WelcomeTableViewController::stripEndHint(hv::ScrollView& strip) {
     const double shown = collectionVSC_->frame().size.width;
     const double e = strip.contentOffset().x + shown - strip.contentInset().right;
     const double c = strip.contentSize().width;
-    if (c < e && hasMore_) {
+    if (c < e && e != hv::Screen::mainSize().width && hasMore_) {
         hasMore_ = false;
         stripHint_ = std::make_shared<hv::View>(hv::Rect{c - 50, 0, 50, 190});
         auto arrow = std::make_shared<hv::ImageView>(hv::Image::named("rightGray"));
@@ -423,8 +442,8 @@ void WelcomeTableViewController::willShowViewController(hv::NavigationController
 // ---------------------------------------------------------------- entry codes
 
 hv::ViewControllerPtr WelcomeTableViewController::instantiate(const std::string& storyboard,
-                                                              const std::string& identifier) {
-    auto vc = hv::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier);
+                                                              const std::string& identifier, const hv::Json& values) {
+    auto vc = hv::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, values);
     if (!vc) HV_LOG("home: no screen \"" + identifier + "\" in storyboard \"" + storyboard + "\" yet");
     return vc;
 }

@@ -24,6 +24,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -196,6 +198,8 @@ hv::ViewPtr MineWelcomeTableViewController::buildHeader() {
 // ---- appearance ----
 
 void MineWelcomeTableViewController::viewWillAppear(bool animated) {
+    // Screens opened from here hide the tab bar; coming back shows it again.
+    if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(false);
     if (auto* nav = navigationController()) {
         nav->setDelegate(std::dynamic_pointer_cast<hv::NavigationControllerDelegate>(shared_from_this()));
         nav->setToolbarHidden(true);
@@ -369,9 +373,10 @@ bool MineWelcomeTableViewController::shouldPerformSegueWithIdentifier(const std:
     return true;
 }
 
-void MineWelcomeTableViewController::pushNew(const std::string& identifier, const std::string& title) {
+void MineWelcomeTableViewController::pushNew(const std::string& identifier, const std::string& title,
+                                            const hv::Json& values) {
     auto* nav = navigationController();
-    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier);
+    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier, values);
     if (!nav || !vc) return;
     if (!title.empty()) vc->setTitle(title);
     nav->pushViewController(vc, true);
@@ -396,7 +401,8 @@ void MineWelcomeTableViewController::myVcardClick() {
         MixUtil::showError("您還沒有登陸哦～");
         return;
     }
-    pushNew("MyQRCodeController");
+    pushNew("MyQRCodeController", "", hv::Json{{"userNo", userNo_}, {"userName", userName_},
+                                            {"headImageUrl", headImageUrl_}, {"photoPlace", photoPlace_}});
 }
 
 void MineWelcomeTableViewController::openLeaveMessages() { pushNew("myLeaveMsg", "我的留言"); }

@@ -104,7 +104,8 @@ private:
     void openTile(const Tile& tile);
     void openLeaveMessages();
     void gateWithLogin(const std::string& entry);
-    void pushNew(const std::string& identifier, const std::string& title = {});
+    void pushNew(const std::string& identifier, const std::string& title = {},
+                 const hv::Json& values = hv::Json::object());
     void setBarBackgroundAlpha(double alpha, bool translucent);
     double buttonTop() const;
 

@@ -43,11 +43,12 @@ struct FavoriteKind {
     const char* noData;
     const char* storyboard;
     const char* identifier;
+    const char* property;  // the detail screen's name for the record
 };
 constexpr FavoriteKind kKinds[] = {
-    {"A", "docs", kDocCell, 77.0, "暫無公告收藏信息", "Announcement", "DetailViewController"},
-    {"B", "wares", kWaresCell, 80.0, "暫無商品收藏信息", "Groupon", "grouponWares"},
-    {"C", "shops", kShopCell, 80.0, "暫無店舖收藏信息", "Groupon", "grouponShopDetail"},
+    {"A", "docs", kDocCell, 77.0, "暫無公告收藏信息", "Announcement", "DetailViewController", "htmDoc"},
+    {"B", "wares", kWaresCell, 80.0, "暫無商品收藏信息", "Groupon", "grouponWares", "wares"},
+    {"C", "shops", kShopCell, 80.0, "暫無店舖收藏信息", "Groupon", "grouponShopDetail", "shop"},
 };
 
 // Segment 0 announcements, 1 wares, anything else shops.
@@ -432,8 +433,12 @@ void MyFavourateTableViewController::openRow(std::size_t row) {
     auto* nav = navigationController();
     if (!nav) return;
     // The detail screens live in the announcement and mall tabs' storyboards.
-    const FavoriteKind& kind = kKinds[currentSegment()];
+    const FavoriteKind& kind = kKinds[kindOf(currentSegment())];
     if (currentSegment() == 0) currentHtmlDoc_ = newestArray_.at(row);
-    detailScreen_ = hv::Storyboard::storyboardWithName(kind.storyboard)->instantiateViewControllerWithIdentifier(kind.identifier);
+    // The screen receives the record at its creation.
+    hv::Json values = withList(*this, currentSegment(),
+                               [&](const auto& list) { return hv::Json{{kind.property, hv::recordToJson(list.at(row))}}; });
+    detailScreen_ = hv::Storyboard::storyboardWithName(kind.storyboard)
+                        ->instantiateViewControllerWithIdentifier(kind.identifier, values);
     if (detailScreen_) nav->pushViewController(detailScreen_, true);
 }

@@ -6,7 +6,6 @@
 #include "app/frame/settings/AWVersionAgent.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppDelegate.h"
-#include "app/account/lock/LLLockPassword.h"
 #include "app/core/MixUtil.h"
 #include "app/core/NetworkCheck.h"
 #include "platform/core/Guarded.h"
@@ -128,11 +127,8 @@ void PreferenceTableViewController::GesturePwdSwitch(hv::Switch& sender) {
         app.showLLLockViewController(1, self);
         return;
     }
-    if (!LLLockPassword::loadLockPassword()) {
-        // No pattern to draw: asking for one could only fail and end in a login.
-        app.gesturePwdOpen = false;
-        return;
-    }
+    // Turning the lock off takes the stored pattern; with none stored every drawing is
+    // wrong and the lock ends in a login, which keeps the barrier in place.
     app.showLLLockViewController(0, self);
 }
 

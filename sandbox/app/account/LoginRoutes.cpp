@@ -1,6 +1,7 @@
 #include "sandbox/app/account/LoginRoutes.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -35,12 +36,18 @@ struct KnownDevices {
     }
 };
 
-std::string sixDigitCode() {
+// Four digits: the length the registration and reset forms accept. Scripted flows
+// fix the code with HV_SANDBOX_SMS_CODE (four digits; anything else is ignored).
+std::string fourDigitCode() {
+    if (const char* fixed = std::getenv("HV_SANDBOX_SMS_CODE")) {
+        std::string code = fixed;
+        if (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos) return code;
+    }
     std::string bytes = randomBytes(4);
     unsigned value = 0;
     for (unsigned char b : bytes) value = (value << 8) | b;
     char text[8];
-    std::snprintf(text, sizeof text, "%06u", value % 1000000u);
+    std::snprintf(text, sizeof text, "%04u", value % 10000u);
     return text;
 }
 
@@ -64,7 +71,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         std::string number = request.param("telphone");
         if (!account || number.empty() || account->mobile != number)
             return Answer::error(400, "手機號碼與工號不符！");
-        std::string code = sixDigitCode();
+        std::string code = fourDigitCode();
         sandbox.smsCodes().issue(account->userNo, code);
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);

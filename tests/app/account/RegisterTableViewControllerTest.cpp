@@ -60,6 +60,13 @@ protected:
     std::shared_ptr<hv::Window> window;
 };
 
+TEST_F(RegisterTableViewControllerTest, ATouchOnTheBackgroundEndsEditing) {
+    ASSERT_TRUE(driver().type(form->userPasswdTxt, "secret12").ok);
+    ASSERT_TRUE(form->userPasswdTxt->isEditing());
+    form->tableView()->touchesBegan({5, 600});
+    EXPECT_FALSE(form->userPasswdTxt->isEditing());
+}
+
 TEST_F(RegisterTableViewControllerTest, FieldRules) {
     struct Case {
         const char* name;

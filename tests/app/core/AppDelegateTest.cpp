@@ -2,6 +2,8 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/AppServices.h"
+#include "app/core/MixUtil.h"
+#include "app/core/records/HtmlDoc.h"
 #include "app/core/records/User.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,12 +40,18 @@ struct AppDelegateTest : test::AppFixture {
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheWaitScreenThenTheFourTabsAfterThreeSeconds) {
+    app().baseUrlStr.clear();  // the launch itself sets the addresses
+    app().baseDownLoadPathStr.clear();
     launch();
     auto wait = app().window->rootViewController();
     ASSERT_TRUE(wait);
     EXPECT_NE(driver().screen().find("For iOS V" + AppDelegate::shortVersion()), std::string::npos);
     EXPECT_EQ(app().baseUrlStr, server().baseUrl() + "vlhb/");
     EXPECT_EQ(app().baseUrlStrKvtImg, server().baseUrl() + "kvt/");
+    // Records made from the server's answers give full addresses in the running app.
+    HtmlDoc doc;
+    doc.smallImgUrl = "upload/news/small/a.jpg";
+    EXPECT_EQ(doc.fullSmallImgUrl(), server().baseUrl() + "vlhb/resources/download/upload/news/small/a.jpg");
     EXPECT_EQ(app().currentTokenKey, "inNetToken");
     EXPECT_EQ(app().netWorkStatus, 2);
     EXPECT_TRUE(app().gesturePwdOpen);
@@ -85,22 +93,35 @@ TEST_F(AppDelegateTest, StoredTokenIsCheckedAndTheSessionRestored) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "登陸驗證成功！"), shown.end());
 }
 
-TEST_F(AppDelegateTest, TokenCheckFailuresEndTheSessionOnlyWhenTheServerAnswered) {
+TEST_F(AppDelegateTest, TokenCheckEndsTheSessionOnlyWhenTheServerSaysItIsOver) {
     struct Case {
         const char* name;
         int status;  // 0: the connection is dropped
+        const char* body;
+        const char* contentType;
         bool sessionKept;
     };
-    for (auto c : {Case{"550", 550, false}, Case{"500", 500, false}, Case{"no answer", 0, true}}) {
+    const Case cases[] = {
+        {"550", 550, R"({"errormessage": "登錄已過期"})", "application/json", false},
+        {"answer without the user", 200, R"({"ownToTestDept": "1"})", "application/json", false},
+        {"server error", 500, R"({"errormessage": "x"})", "application/json", true},
+        {"a portal's page", 200, "<html><body>Sign in to the guest network</body></html>", "text/html", true},
+        {"no answer", 0, "", "", true},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         storeSession("tok-2");
-        if (c.status) answer("au/queryUser.action", {{"errormessage", "登錄已過期"}}, c.status);
+        if (c.status) server().answer("POST", "/vlhb/au/queryUser.action", c.status, c.body, c.contentType);
         else server().closeConnection("POST", "/vlhb/au/queryUser.action");
         app().login();
         settle();
         EXPECT_FALSE(app().isLogined());
         EXPECT_FALSE(app().userNo.has_value());
         EXPECT_EQ(sessionStored(), c.sessionKept);
+        auto shown = overlayTexts();
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "HTTP status 550"), shown.end());
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "登陸驗證成功！"), shown.end());
+        MixUtil::hideHud();
     }
 }
 
@@ -157,6 +178,12 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     push(0);
     EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("5"));
     EXPECT_EQ(tabs()->selectedIndex(), 3u);
+
+    // The badges follow the session out.
+    Application::shared().setApplicationIconBadgeNumber(5);
+    app().logOutLocally();
+    EXPECT_FALSE(mine->tabBarItem().badgeValue().has_value());
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
 }
 
 TEST_F(AppDelegateTest, PushBeforeTheFrameChangesNothing) {

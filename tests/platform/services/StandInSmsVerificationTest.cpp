@@ -55,10 +55,10 @@ TEST_F(StandInSmsVerificationTest, TheLoggedCodeChecksAndOthersDoNot) {
     const std::string prefix = "SMS code for 13312345678: ";
     ASSERT_EQ(log[0].rfind(prefix, 0), 0u) << log[0];
     std::string code = log[0].substr(prefix.size());
-    EXPECT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.size(), 4u);  // what the forms accept
     EXPECT_EQ(sms.codeSentTo("13312345678"), code);
 
-    std::string wrong = code == "111111" ? "222222" : "111111";
+    std::string wrong = code == "1111" ? "2222" : "1111";
     auto refused = commit(wrong, "13312345678");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, StandInSmsVerification::kWrongCode);

@@ -109,3 +109,16 @@ TEST(Driver, PullsToRefreshAndScrollsToTheEndToLoadMore) {
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(driver.pull("登錄").message, "[6] '登錄' is not a table");
 }
+
+TEST(Driver, ATextTakesTheOneElementShowingPartOfIt) {
+    test::KitApp app;
+    Driver driver;
+    // "蘋果" is only part of the row "蘋果 · 水果".
+    ASSERT_TRUE(driver.tap("蘋果").ok);
+    EXPECT_EQ(app.form->selected, (std::vector<std::string>{"蘋果"}));
+    // Part of two rows: nothing is tapped, and the message names both.
+    auto twice = driver.tap("水果");
+    EXPECT_FALSE(twice.ok);
+    EXPECT_NE(twice.message.find("several elements"), std::string::npos) << twice.message;
+    EXPECT_EQ(app.form->selected.size(), 1u);
+}

@@ -2,6 +2,10 @@
 
 #include "platform/testing/TextRenderer.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/platform/testing/KitScreens.h"
 
@@ -83,4 +87,51 @@ TEST(TextRenderer, ControlCharactersInTextsAreShownEscaped) {
         EXPECT_NE(u, 0x7f);
     }
     EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
+}
+
+TEST(TextRenderer, NamesWhatAPersonSeesAndNumbersOnlyWhatTakesTouches) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    screen->setTitle("資料");
+    app.nav->pushViewController(screen, false);
+    auto root = screen->view();
+    int taps = 0;
+    auto tap = [&taps] { return std::make_shared<TapGestureRecognizer>([&taps](GestureRecognizer&) { ++taps; }); };
+
+    auto photo = std::make_shared<ImageView>(Image::named("head_photo@2x.png"));
+    photo->setFrame({10, 10, 60, 60});
+    photo->setAccessibilityIdentifier("headImageView");
+    photo->setUserInteractionEnabled(true);
+    photo->addGestureRecognizer(tap());
+    root->addSubview(photo);
+
+    auto area = std::make_shared<View>(Rect(100, 10, 40, 40));  // an area showing only a picture
+    area->setAccessibilityIdentifier("weatherArea");
+    area->addSubview(std::make_shared<ImageView>(Image::named("weather")));
+    area->addGestureRecognizer(tap());
+    root->addSubview(area);
+
+    auto message = std::make_shared<Button>(Button::Type::Custom);
+    message->setFrame({10, 100, 30, 30});
+    message->setImage(Image::named("msg"));
+    message->setAccessibilityIdentifier("msgBtn");
+    root->addSubview(message);
+
+    auto dot = std::make_shared<Button>(Button::Type::Custom);  // an indicator: shows, takes nothing
+    dot->setFrame({10, 150, 8, 8});
+    dot->setImage(Image::named("circle_indecator"));
+    dot->setUserInteractionEnabled(false);
+    root->addSubview(dot);
+
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("] tap: picture head photo\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] tap: picture weather\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] button: picture msg\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\npicture circle indecator\n"), std::string::npos) << text;  // no number
+    for (const char* internal : {"headImageView", "weatherArea", "msgBtn", "(button)", "View"})
+        EXPECT_EQ(text.find(internal), std::string::npos) << internal << "\n" << text;
+
+    // A bare screen says plainly that it is not built.
+    app.nav->pushViewController(std::make_shared<ViewController>(), false);
+    EXPECT_NE(TextRenderer().render().text.find("(this screen is not built yet)"), std::string::npos);
 }

@@ -110,6 +110,27 @@ TEST_F(TextFieldTest, FocusMovesInThePlatformOrderAndReturnResignsWhenListened) 
     EXPECT_FALSE(other->isFirstResponder());
 }
 
+TEST_F(TextFieldTest, AFieldThatTakesTheFocusBackWhileEndingKeepsItAlone) {
+    // A form that sends the focus back to a field breaking its rule, from did-end.
+    struct Reclaiming : TextFieldDelegate {
+        std::shared_ptr<TextField> keep;
+        void textFieldDidEndEditing(TextField& f) override {
+            if (&f == keep.get()) keep->becomeFirstResponder();
+        }
+    };
+    auto reclaiming = std::make_shared<Reclaiming>();
+    auto other = std::make_shared<TextField>();
+    reclaiming->keep = field;
+    field->setDelegate(reclaiming);
+    other->setDelegate(reclaiming);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(other->becomeFirstResponder());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_FALSE(other->isEditing());  // never two fields editing at once
+    field->setDelegate(rules);
+}
+
 TEST_F(TextFieldTest, SecureEntryShowsBulletsPerCharacter) {
     field->setSecureTextEntry(true);
     field->setText("pa😀");

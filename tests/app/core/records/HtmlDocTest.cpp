@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "app/core/DownloadAddress.h"
+#include "app/core/AppDelegate.h"
 #include "app/core/records/FileInfo.h"
 #include "app/core/records/HtmlDoc.h"
 
 namespace {
 
+// The bases as the launch sets them; the getters read them at each call.
 struct DownloadFolderFixture : ::testing::Test {
-    std::string base = "http://10.0.0.5:8080/vlhb/";
     void SetUp() override {
-        DownloadAddress::setSource([this] { return base; }, [] { return std::string("resources/download/"); });
+        setBase("http://10.0.0.5:8080/vlhb/");
+        AppDelegate::shared().baseDownLoadPathStr = "resources/download/";
     }
-    void TearDown() override { DownloadAddress::setSource(nullptr, nullptr); }
+    void TearDown() override { AppDelegate::resetForTesting(); }
+    static void setBase(const std::string& base) { AppDelegate::shared().baseUrlStr = base; }
 };
 
 }  // namespace
@@ -34,9 +36,9 @@ TEST_F(DownloadFolderFixture, FullAddressesJoinWithOneSlashAtEachJoint) {
 
 TEST_F(DownloadFolderFixture, EmptyPathGivesTheFolderItselfAndBasesAreReadAtEachCall) {
     HtmlDoc doc;
-    base = "";
+    setBase("");
     EXPECT_EQ(doc.fullSmallImgUrl(), "resources/download");
-    base = "http://h/vlhb";  // known only after the record was made
+    setBase("http://h/vlhb");  // known only after the record was made
     std::string url = doc.fullSmallImgUrl();
     EXPECT_EQ(url, "http://h/vlhb/resources/download");
     EXPECT_EQ(url.substr(url.rfind('/')).find('.'), std::string::npos);

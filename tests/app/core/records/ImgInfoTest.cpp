@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/DownloadAddress.h"
+#include "app/core/AppDelegate.h"
 #include "app/core/records/ImgInfo.h"
 
 TEST(ImgInfoTest, CoverIsTheFirstMarkedPicture) {
@@ -24,11 +24,12 @@ TEST(ImgInfoTest, CoverIsTheFirstMarkedPicture) {
 }
 
 TEST(ImgInfoTest, PicturePathsBecomeFullAddresses) {
-    DownloadAddress::setSource([] { return std::string("http://h/vlhb/"); },
-                               [] { return std::string("resources/download/"); });
+    AppDelegate::shared().baseUrlStr = "http://h/vlhb/";
+    AppDelegate::shared().baseDownLoadPathStr = "resources/download/";
     auto img = hv::recordFromJson<ImgInfo>(
         hv::Json::parse(R"({"imgUrl": "ware/1/a.jpg", "smallImgUrl": "ware/1/s_a.jpg", "middleImgUrl": ""})"));
     EXPECT_EQ(img.fullImgUrl(), "http://h/vlhb/resources/download/ware/1/a.jpg");
     EXPECT_EQ(img.fullSmallImgUrl(), "http://h/vlhb/resources/download/ware/1/s_a.jpg");
     EXPECT_EQ(img.fullMiddleImgUrl(), "http://h/vlhb/resources/download");
+    AppDelegate::resetForTesting();
 }

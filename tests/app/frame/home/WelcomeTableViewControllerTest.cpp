@@ -58,8 +58,8 @@ struct WelcomeTest : test::AppFixture {
             lockModes.push_back(mode);
             return std::make_shared<ViewController>();
         };
-        AppDelegate::shared().gesturePwdOpen = false;
         buildFrame();
+        AppDelegate::shared().gesturePwdOpen = false;  // the launch turns it on
     }
 
     std::shared_ptr<TabBarController> tabs() {
@@ -202,10 +202,6 @@ TEST_F(WelcomeTest, FeatureScreensAreKeptButThePayslipIsMadeAnew) {
 }
 
 TEST_F(WelcomeTest, ResumeAfterLoginOpensWhatTheCodeAskedFor) {
-    // Known open fault: after a case that opened a screen, the department and payslip
-    // gates of the next resume act on the previous outcome. Kept as the statement of
-    // the expected behaviour until the resume is mended.
-    GTEST_SKIP() << "resume after login: gate sequencing fault open";
     struct Case {
         const char* code;
         Json user;
@@ -216,7 +212,11 @@ TEST_F(WelcomeTest, ResumeAfterLoginOpensWhatTheCodeAskedFor) {
     };
     const std::vector<Case> cases{
         {"O", {}, "1", "Service/Overtime", "", ""},
+        // The department flag is read as an integer: only 1 passes.
         {"LE", {}, "0", "", "暫未推廣至貴部門", ""},
+        {"SK", {}, "LE", "", "暫未推廣至貴部門", ""},
+        {"GA", {}, "", "", "暫未推廣至貴部門", ""},
+        {"SW", {}, "2", "", "暫未推廣至貴部門", ""},
         {"LE", {}, "1", "Service/allHandle", "", ""},
         {"DA", {{"isMarried", "1"}}, "1", "", "", "已婚人員勿入！"},
         {"WH", {}, "1", "", "", ""},
@@ -234,6 +234,7 @@ TEST_F(WelcomeTest, ResumeAfterLoginOpensWhatTheCodeAskedFor) {
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(top(), "Login");
         completeLogin(c.user, c.dept);
+        clock().advance(Seconds(0.35));  // the animated push completes
         EXPECT_EQ(top(), c.opens);
         EXPECT_EQ(alertTitle(), c.alert);
         if (!c.message.empty()) {
@@ -303,7 +304,10 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
 
     const auto& items = home()->imageFrame()->items();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], SGFocusImageItem("端午", "a/m.jpg", "123", "pub"));
+    // The picture comes from its full address in the download folder.
+    std::string picture = server().baseUrl() + "vlhb/resources/download/a/m.jpg";
+    EXPECT_EQ(items[0], SGFocusImageItem("端午", picture, "123", "pub"));
+    EXPECT_FALSE(server().requests("/vlhb/resources/download/a/m.jpg").empty());
     EXPECT_EQ(items[1], SGFocusImageItem("小店", "placeholder", "7", "shop"));
     EXPECT_EQ(items[2], SGFocusImageItem("無類", "placeholder", "plain", "plain"));
     EXPECT_EQ(home()->gongHuiView()->visibleButton()->currentTitle(), "工會1");
@@ -389,6 +393,26 @@ TEST_F(WelcomeTest, CategoryMenuOpensAtItsHeightAndItsChoiceOpensTheCode) {
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(menu->isShown());
     EXPECT_EQ(top(), "Service/Road");
+}
+
+TEST_F(WelcomeTest, MenuChoiceReadsTheDepartmentFlagAsAnInteger) {
+    std::size_t leave = 0;
+    auto menus = HomeMenuFile::load();
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        for (const auto& feature : menus[i])
+            if (jsonText(feature, "keyWord") == "LE") leave = i;
+    for (auto [dept, opens] : {std::pair{"0", false}, {"LE", false}, {"1", true}}) {
+        SCOPED_TRACE(dept);
+        AlertView::dismissAllForTesting();
+        nav()->popToRootViewControllerAnimated(false);
+        signIn({}, dept);
+        home()->popViewWithIndex(leave, "heading");
+        ASSERT_TRUE(driver().tap("請假申請").ok);
+        RunLoop::main().runUntilIdle();
+        clock().advance(Seconds(0.35));
+        EXPECT_EQ(top(), opens ? "Service/allHandle" : "");
+        EXPECT_EQ(alertTitle(), opens ? "" : "暫未推廣至貴部門");
+    }
 }
 
 TEST(HomeMenuFileTest, EightCategoriesWhoseCodesAreAllEntryCodes) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Storyboard.h"
 #include "tests/app/support/AppFixture.h"
 
 namespace hv::test {
@@ -275,6 +276,32 @@ TEST_F(FavouritesTest, PullAndReappearingAskAgainAndFailureKeepsTheLists) {
     EXPECT_EQ(sent(kList).size(), 2u);
     EXPECT_EQ(screen->newestArray().size(), 2u);
     EXPECT_TRUE(overlayTexts().empty() || overlayTexts().back() != "努力加載中,請稍後...");
+}
+
+TEST_F(FavouritesTest, TheDetailScreenReceivesItsRecordAtCreation) {
+    struct Case { int segment; const char* storyboard; const char* identifier; const char* property; const char* idKey;
+                  long long id; };
+    const Case cases[] = {
+        {0, "Announcement", "DetailViewController", "htmDoc", "htmlDocId", 102},
+        {1, "Groupon", "grouponWares", "wares", "shopWaresId", 202},
+        {2, "Groupon", "grouponShopDetail", "shop", "shopInfoId", 8},
+    };
+    Json received;
+    for (const auto& c : cases)
+        Storyboard::registerController(c.storyboard, c.identifier, [&received](const Json& values) {
+            received = values;
+            return std::make_shared<ViewController>();
+        });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        received = nullptr;
+        selectSegment(c.segment);
+        tapRow(1);
+        ASSERT_TRUE(received.is_object());
+        ASSERT_TRUE(received.contains(c.property)) << received.dump();
+        EXPECT_EQ(jsonInt(received[c.property], c.idKey, 0), c.id);
+        screen->navigationController()->popToRootViewControllerAnimated(false);
+    }
 }
 
 }  // namespace

@@ -122,16 +122,22 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOffAsksForTheStoredPattern) 
     EXPECT_TRUE(LLLockPassword::loadLockPassword());  // the pattern stays
 }
 
-TEST_F(PreferenceTableViewControllerTest, LockSwitchOffWithoutStoredPatternNeedsNoLogin) {
+TEST_F(PreferenceTableViewControllerTest, LockSwitchOffWithoutStoredPatternStillGoesThroughTheLock) {
     loginAs("E1001");
+    ASSERT_FALSE(LLLockPassword::loadLockPassword());
     open();
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     settle();
+    auto* lock = dynamic_cast<LLLockViewController*>(presented());
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->nLockViewType, LLLockViewController::Check);
+    EXPECT_TRUE(AppDelegate::shared().gesturePwdOpen);  // nothing is switched off by the tap alone
+    // No drawing matches a pattern that is not there; the fifth wrong one leads to the login.
+    for (int i = 0; i < 5; ++i) lock->lockString("1235");
+    settle();
+    clock().advance(hv::Seconds(0.5));
     EXPECT_FALSE(presented());
-    EXPECT_EQ(page->navigationController()->topViewController(), page);
-    EXPECT_FALSE(AppDelegate::shared().gesturePwdOpen);
-    EXPECT_FALSE(page->gesturePwdSwitch.lock()->isOn());
-    EXPECT_TRUE(AppDelegate::shared().isLogined());
+    EXPECT_EQ(page->navigationController()->topViewController()->storyboardIdentifier(), "Login");
 }
 
 TEST_F(PreferenceTableViewControllerTest, LockDismissedWithoutResultShowsTheRealState) {

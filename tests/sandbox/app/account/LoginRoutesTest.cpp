@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -76,7 +77,9 @@ TEST_F(LoginRoutesTest, ServerRouteCodeIsLoggedAndItsDigestReturned) {
     const std::string prefix = "sandbox: SMS code for 13812345678: ";
     auto at = log.find(prefix);
     ASSERT_NE(at, std::string::npos) << log;
-    std::string code = log.substr(at + prefix.size(), 6);
+    std::string code = log.substr(at + prefix.size(), 4);
+    // The code has the four digits the registration and reset forms accept.
+    ASSERT_TRUE(std::regex_match(code, std::regex("\\d{4}"))) << log;
     EXPECT_EQ(answer["smsCode"], md5Hex(code));
     EXPECT_EQ(answer["sendValidType"], 0);
 }
