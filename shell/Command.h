@@ -10,7 +10,8 @@ struct Command {
         Empty,    // blank line or comment
         Invalid,  // unknown verb or bad arguments: `error` says which
         Tap, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
-        Gallery   // open the widget gallery (optionally one widget by name)
+        Gallery,  // open the widget gallery (optionally one widget by name)
+        Gallery2  // the second widget gallery
     };
     Kind kind = Kind::Empty;
     std::string target;

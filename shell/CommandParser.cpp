@@ -55,6 +55,7 @@ const char* CommandParser::helpText() {
            "  wait SECONDS        let the app run that long\n"
            "  gallery [NAME]      show the shared widgets with sample data (or widget NAME)\n"
            "  show                print the screen again\n"
+           "  gallery2            open the gallery of fields, bars, calendar, pickers and small controls\n"
            "  help                this text\n"
            "  quit                leave\n";
 }
@@ -86,6 +87,7 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "show") return noArgs(Command::Kind::Show);
+    if (verb == "gallery2") return noArgs(Command::Kind::Gallery2);
     if (verb == "help") return noArgs(Command::Kind::Help);
     if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
     if (verb == "gallery") {

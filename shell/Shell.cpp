@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "ui/gallery/WidgetGallery.h"
 #include "shell/CommandParser.h"
+#include "shell/WidgetGallery2.h"
 
 namespace hv::shell {
 
@@ -62,6 +63,9 @@ bool Shell::execute(const Command& c) {
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
         case K::Gallery: result = openGallery(c.target); break;
+        case K::Gallery2:
+            result = openWidgetGallery2() ? ActionResult::done() : ActionResult::failed("no screen is showing");
+            break;
     }
     report(result);
     return result.ok;

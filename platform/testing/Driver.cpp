@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ContentDescription.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -165,6 +166,12 @@ ActionResult Driver::act(const ScreenElement& e) {
             auto* w = dynamic_cast<WebView*>(view.get());
             if (!w->isActionable()) return unusable(*view, name);
             if (!w->activateLink(e.index)) return ActionResult::failed(name + " leads nowhere");
+            return ActionResult::done();
+        }
+        case Kind::Part: {
+            auto* d = dynamic_cast<ContentDescription*>(view.get());
+            if (!d || !view->isActionable()) return unusable(*view, name);
+            if (!d->activatePart(e.index)) return ActionResult::failed(name + " does nothing");
             return ActionResult::done();
         }
         case Kind::AlertButton: {

@@ -16,7 +16,8 @@ struct ScreenElement {
     enum class Kind {
         Tappable,     // a view with a tap gesture (labels and plain views)
         Button, Field, TextView, Switch, Segment, Slider, Table, Row, Item, Picker, Link,
-        BarButton, BackButton, AlertButton, Tab
+        BarButton, BackButton, AlertButton, Tab,
+        Part          // an actionable part of a view that describes its own content
     };
     int number = 0;
     Kind kind = Kind::Tappable;
@@ -24,7 +25,7 @@ struct ScreenElement {
     std::weak_ptr<View> view;       // the view acted on (for a row: the table; an alert button: the alert)
     std::shared_ptr<BarButtonItem> barItem;
     IndexPath indexPath;            // rows and items
-    std::size_t index = 0;          // segment, tab, alert button, link
+    std::size_t index = 0;          // segment, tab, alert button, link, part
 };
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ContentDescription.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -62,7 +63,7 @@ T* as(View& v) { return dynamic_cast<T*>(&v); }
 
 // Views printed as one unit; their insides are not walked.
 bool isAtom(View& v) {
-    return as<Label>(v) || as<Button>(v) || as<TextField>(v) || as<TextView>(v) || as<Switch>(v) ||
+    return as<ContentDescription>(v) || as<Label>(v) || as<Button>(v) || as<TextField>(v) || as<TextView>(v) || as<Switch>(v) ||
            as<SegmentedControl>(v) || as<Slider>(v) || as<TableView>(v) || as<ImageView>(v) ||
            as<PageControl>(v) || as<ProgressView>(v) || as<PickerView>(v) || as<DatePicker>(v) ||
            as<CollectionView>(v) || as<WebView>(v);
@@ -190,7 +191,9 @@ private:
             line(indent, tag(n) + "tap: " + name);
             return;
         }
-        if (auto* l = as<Label>(v)) {
+        if (auto* d = as<ContentDescription>(v)) {
+            described(v, *d, indent);
+        } else if (auto* l = as<Label>(v)) {
             if (takesTaps(v)) {
                 int n = add(element(Kind::Tappable, v, l->text()));
                 textLines(indent, tag(n) + "tap: ", l->text());
@@ -261,6 +264,23 @@ private:
             collection(*c, indent);
         } else if (auto* w = as<WebView>(v)) {
             web(*w, indent);
+        }
+    }
+
+    void described(View& v, ContentDescription& d, int indent) {
+        std::size_t index = 0;
+        for (const auto& parts : d.describeContent()) {
+            std::string text;
+            for (const auto& part : parts) {
+                std::string shown = part.text;
+                if (part.actionable) {
+                    ScreenElement e = element(Kind::Part, v, part.name.empty() ? part.text : part.name);
+                    e.index = index++;
+                    shown = tag(add(std::move(e))) + shown;
+                }
+                text += (text.empty() ? "" : " ") + shown;
+            }
+            line(indent, text);
         }
     }
 

@@ -1,25 +1,30 @@
 #include "ui/controls/MsgButton.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 
-MsgButton::MsgButton() : hv::Button(hv::Button::Type::Custom) {
-    setFrame({0, 0, 30, 30});
+MsgButton::MsgButton() : MsgButton(hv::Rect(0, 0, 30, 30)) {
     setImage(hv::Image::named("msg"));
     setAccessibilityIdentifier("msgBtn");
 }
 
+MsgButton::MsgButton(hv::Rect frame) : FixedRectButton(frame) {}
+
+const hv::ImagePtr& MsgButton::badgeImage() {
+    if (!badgeImage_) badgeImage_ = hv::Image::named("yuandian");
+    return badgeImage_;
+}
+
 void MsgButton::showBadge() {
-    if (!badge_) {
-        badge_ = std::make_shared<hv::View>(hv::Rect{22, 2, 8, 8});
-        badge_->setBackgroundColor(hv::Color::red());
-        badge_->setCornerRadius(4);
-        badge_->setAccessibilityIdentifier("msgBadge");
-    }
-    if (!badge_->superview()) addSubview(badge_);
+    setBackgroundImage(badgeImage());
+    setNeedsLayout();
+    layoutIfNeeded();
+    backgroundView()->setAccessibilityIdentifier("msgBadge");
 }
 
 void MsgButton::hideBadge() {
-    if (badge_) badge_->removeFromSuperview();
+    setBackgroundImage(nullptr);
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
-bool MsgButton::isBadgeShown() const { return badge_ && badge_->superview(); }
+bool MsgButton::isBadgeShown() const { return currentBackgroundImage() != nullptr; }
