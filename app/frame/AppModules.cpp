@@ -2,6 +2,7 @@
 
 #include "app/account/AccountRegistration.h"
 #include "app/frame/FrameRegistration.h"
+#include "attendance/AttendanceRegistration.h"
 #include "ui/UiRegistration.h"
 
 std::span<const AppModule> appModules() {
@@ -9,6 +10,7 @@ std::span<const AppModule> appModules() {
     static const AppModule modules[] = {
         {"ui", registerUi},
         {"account", registerAccount},
+        {"attendance", registerAttendance},
         {"frame", registerFrame},
     };
     return modules;

@@ -1,0 +1,12 @@
+#include "attendance/AttendanceRegistration.h"
+
+#include "attendance/daily/AttendenceNewViewController.h"
+#include "platform/ui/Storyboard.h"
+
+void registerAttendance() {
+    using hv::Storyboard;
+    // Screens made in code go under the frame's storyboard of direct screens.
+    const char* direct = "Direct";
+    Storyboard::registerController(direct, "AttendenceNewViewController",
+                                   [] { return std::make_shared<AttendenceNewViewController>(); });
+}
