@@ -1,5 +1,6 @@
 #include "attendance/AttendanceRegistration.h"
 
+#include "attendance/card/CardNewViewController.h"
 #include "attendance/daily/AttendenceNewViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -9,4 +10,5 @@ void registerAttendance() {
     const char* direct = "Direct";
     Storyboard::registerController(direct, "AttendenceNewViewController",
                                    [] { return std::make_shared<AttendenceNewViewController>(); });
+    Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
 }
