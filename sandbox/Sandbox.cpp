@@ -18,6 +18,7 @@
 #include "sandbox/app/frame/FavoriteRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
+#include "sandbox/attendance/AttendanceRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -139,6 +140,7 @@ void Sandbox::endSession(const std::string& token) {
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
+    addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

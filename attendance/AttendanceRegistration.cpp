@@ -1,0 +1,14 @@
+#include "attendance/AttendanceRegistration.h"
+
+#include "attendance/card/CardNewViewController.h"
+#include "attendance/daily/AttendenceNewViewController.h"
+#include "platform/ui/Storyboard.h"
+
+void registerAttendance() {
+    using hv::Storyboard;
+    // Screens made in code go under the frame's storyboard of direct screens.
+    const char* direct = "Direct";
+    Storyboard::registerController(direct, "AttendenceNewViewController",
+                                   [] { return std::make_shared<AttendenceNewViewController>(); });
+    Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
+}

@@ -1,0 +1,77 @@
+#include "attendance/card/CardByDayView.h"
+
+#include "attendance/card/ConsumeDetailCell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/placeholders/NoDataCell.h"
+
+CardByDayView::CardByDayView() {
+    setBackgroundColor(hv::Color::white());
+    monthPayLabel = std::make_shared<hv::Label>();
+    yearPayLabel = std::make_shared<hv::Label>();
+    monthPayLabel->setText("0.00元");
+    yearPayLabel->setText("0.00元");
+}
+
+std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
+    auto view = std::make_shared<CardByDayView>();
+    double width = hv::Screen::mainSize().width;
+    view->calendarView = HVCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
+    view->calendarView->delegate = std::static_pointer_cast<CardByDayView>(view);
+    view->dailyTableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 44));
+    view->dailyTableView->setDataSource(std::static_pointer_cast<CardByDayView>(view));
+    view->dailyTableView->setDelegate(std::static_pointer_cast<CardByDayView>(view));
+    view->dailyTableView->setScrollEnabled(false);
+    for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->monthPayLabel),
+                                    hv::ViewPtr(view->yearPayLabel), hv::ViewPtr(view->dailyTableView)})
+        view->addSubview(part);
+    view->viewWidth.setConstant(width);
+    view->calendarHeight.setConstant(view->calendarView->viewHeight());
+    view->setConsumeDetails({});
+    return view;
+}
+
+void CardByDayView::setConsumeDetails(std::vector<EcardDetails> details) {
+    consumeDetails_ = std::move(details);
+    tableHeight.setConstant(consumeDetails_.empty() ? 44 : 44.0 * double(consumeDetails_.size()));
+    viewHeight.setConstant(tableHeight.constant() + calendarHeight.constant() + 78);
+    dailyTableView->reloadData();
+    setNeedsLayout();
+}
+
+void CardByDayView::calendarViewDidDateSelected(HVCalendarView&, hv::Date date) {
+    if (auto d = delegate.lock()) d->cardByDayView(*this, date);
+}
+
+void CardByDayView::calendarviewChanged(HVCalendarView& view) {
+    calendarHeight.setConstant(view.viewHeight());
+    viewHeight.setConstant(view.viewHeight() + 130);
+    setNeedsLayout();
+}
+
+std::size_t CardByDayView::numberOfRowsInSection(hv::TableView&, std::size_t) {
+    return consumeDetails_.empty() ? 1 : consumeDetails_.size();
+}
+
+hv::TableViewCellPtr CardByDayView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (consumeDetails_.empty()) {
+        auto cell = NoDataCell::noDataCellWithTableView(table);
+        cell->noDataStrLabel()->setText(kEmptyText);
+        return cell;
+    }
+    auto cell = ConsumeDetailCell::ConsumeDetailCellWithTableView(table);
+    const auto& purchase = consumeDetails_.at(path.row);
+    cell->setPurchase(purchase.date, purchase.money);
+    return cell;
+}
+
+void CardByDayView::layoutSubviews() {
+    hv::ScrollView::layoutSubviews();
+    double width = viewWidth.constant();
+    calendarView->setFrame(hv::Rect(0, 0, width, calendarHeight.constant()));
+    double y = calendarHeight.constant();
+    monthPayLabel->setFrame(hv::Rect(15, y + 4, width / 2 - 20, 30));
+    yearPayLabel->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
+    dailyTableView->setFrame(hv::Rect(0, y + 39, width, tableHeight.constant()));
+    setContentSize(hv::Size(width, viewHeight.constant()));
+}

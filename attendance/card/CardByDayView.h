@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "attendance/records/EcardDetails.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "ui/calendar/HVCalendarView.h"
+
+namespace hv {
+class Label;
+}
+class CardByDayView;
+
+class CardByDayViewDelegate {
+public:
+    virtual ~CardByDayViewDelegate() = default;
+    virtual void cardByDayView(CardByDayView& view, hv::Date date) = 0;
+};
+
+// Segment 0 of the meal-card screen: a calendar, the purchases of its day and the
+// totals of that day's month and year.
+class CardByDayView : public hv::ScrollView,
+                      public HVCalendarViewDelegate,
+                      public hv::TableViewDataSource,
+                      public hv::TableViewDelegate {
+public:
+    static constexpr const char* kEmptyText = "您本日暫無消費記錄";
+    static std::shared_ptr<CardByDayView> cardByDayView();
+
+    const char* kind() const override { return "CardByDayView"; }
+    hv::Date currentDate() const { return calendarView->getCurrentSelectedDate(); }
+    const std::vector<EcardDetails>& consumeDetails() const { return consumeDetails_; }
+    void setConsumeDetails(std::vector<EcardDetails> details);
+
+    void calendarViewDidDateSelected(HVCalendarView& view, hv::Date date) override;
+    void calendarviewChanged(HVCalendarView& view) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    void layoutSubviews() override;
+
+    std::shared_ptr<HVCalendarView> calendarView;
+    std::shared_ptr<hv::TableView> dailyTableView;
+    std::shared_ptr<hv::Label> monthPayLabel, yearPayLabel;
+    hv::LayoutConstraint calendarHeight, tableHeight, viewHeight, viewWidth;
+    std::weak_ptr<CardByDayViewDelegate> delegate;
+
+    CardByDayView();
+
+private:
+    std::vector<EcardDetails> consumeDetails_;
+};

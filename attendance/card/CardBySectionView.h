@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attendance/card/CardDaysSource.h"
+#include "attendance/common/AttendancePeriod.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/calendar/HVCalendarView.h"
+
+namespace hv {
+class Label;
+class TableView;
+}  // namespace hv
+class CardBySectionView;
+
+class CardBySectionViewDelegate {
+public:
+    virtual ~CardBySectionViewDelegate() = default;
+    virtual void cardBySectionView(CardBySectionView& view, const std::string& start, const std::string& end) = 0;
+};
+
+// Segment 3 of the meal-card screen: a calendar for a start and an end date, the
+// purchases of that range by day and their total.
+class CardBySectionView : public hv::ScrollView, public HVCalendarViewDelegate {
+public:
+    static std::shared_ptr<CardBySectionView> cardBySectionView();
+
+    const char* kind() const override { return "CardBySectionView"; }
+    const std::vector<EcardPosXfdataByDay>& results() const { return source_->results(); }
+    // Stores the days, sizes the table to them and shows their total.
+    void setResults(std::vector<EcardPosXfdataByDay> results);
+    double height() const { return tableViewHeight.constant(); }
+    void setHeight(double height);
+    int clickNum() const { return taps_.clickNum(); }
+
+    void calendarViewDidDateSelected(HVCalendarView& view, hv::Date date) override;
+    void calendarviewChanged(HVCalendarView& view) override;
+    void layoutSubviews() override;
+
+    std::shared_ptr<HVCalendarView> calendarView;
+    std::shared_ptr<hv::TableView> tableView;
+    std::shared_ptr<hv::Label> startLbl, endLbl, totalPaidLabel;
+    hv::LayoutConstraint calendarHeight, tableViewHeight, viewHeight, viewWidth;
+    std::weak_ptr<CardBySectionViewDelegate> delegate;
+
+    CardBySectionView();
+
+private:
+    std::shared_ptr<CardDaysSource> source_ = std::make_shared<CardDaysSource>(false);
+    RangeTap taps_;
+};

@@ -1,0 +1,43 @@
+#include "attendance/common/AttendancePeriod.h"
+
+#include "app/core/MixUtil.h"
+#include "platform/foundation/Calendar.h"
+
+AttendancePeriod::Bounds AttendancePeriod::weekAround(hv::Date day) {
+    hv::Calendar calendar;
+    int weekday = calendar.components(day).weekday;  // 1 = Sunday
+    int sinceMonday = (weekday + 5) % 7;
+    hv::Date monday = calendar.addingDays(day, -sinceMonday);
+    return {dayText(monday), dayText(calendar.addingDays(monday, 6))};
+}
+
+AttendancePeriod::Bounds AttendancePeriod::monthAround(hv::Date day) {
+    hv::Calendar calendar;
+    auto c = calendar.components(day);
+    hv::DateComponents first;
+    first.year = c.year;
+    first.month = c.month;
+    hv::Date start = calendar.dateFromComponents(first);
+    hv::Date last = calendar.addingDays(start, calendar.daysInMonth(c.year, c.month) - 1);
+    return {dayText(start), dayText(last)};
+}
+
+AttendancePeriod::Bounds AttendancePeriod::aroundToday(const std::string& type) {
+    hv::Date today = hv::Date::now();
+    return type == "A" ? weekAround(today) : monthAround(today);
+}
+
+std::string AttendancePeriod::dayText(hv::Date day) { return MixUtil::convertDateToSimpleString(day); }
+
+std::optional<AttendancePeriod::Bounds> RangeTap::tap(hv::Date day) {
+    std::optional<AttendancePeriod::Bounds> completed;
+    std::string text = AttendancePeriod::dayText(day);
+    if ((clickNum_ + 1) % 2 == 1) {
+        start_ = text;
+    } else {
+        end_ = text;
+        completed = AttendancePeriod::Bounds{start_, end_};
+    }
+    ++clickNum_;
+    return completed;
+}

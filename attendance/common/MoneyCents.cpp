@@ -1,0 +1,43 @@
+#include "attendance/common/MoneyCents.h"
+
+#include <cstdlib>
+
+std::optional<std::int64_t> MoneyCents::parse(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t whole = 0, fraction = 0;
+    int fractionDigits = 0;
+    bool digits = false, point = false, roundUp = false;
+    for (char c : text) {
+        if (c == '.' && !point) { point = true; continue; }
+        if (c < '0' || c > '9') return std::nullopt;
+        digits = true;
+        if (!point) {
+            if (whole > 90'000'000'000'000'000LL / 10) return std::nullopt;
+            whole = whole * 10 + (c - '0');
+        } else if (fractionDigits < 2) {
+            fraction = fraction * 10 + (c - '0');
+            ++fractionDigits;
+        } else if (fractionDigits == 2) {
+            roundUp = c >= '5';
+            ++fractionDigits;
+        }
+    }
+    if (!digits) return std::nullopt;
+    while (fractionDigits < 2) { fraction *= 10; ++fractionDigits; }
+    std::int64_t cents = whole * 100 + fraction + (roundUp ? 1 : 0);
+    return negative ? -cents : cents;
+}
+
+std::string MoneyCents::format(std::int64_t cents) {
+    std::string sign = cents < 0 ? "-" : "";
+    std::uint64_t magnitude = cents < 0 ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
+    std::string frac = std::to_string(magnitude % 100);
+    if (frac.size() < 2) frac.insert(0, "0");
+    return sign + std::to_string(magnitude / 100) + "." + frac;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Amounts of money as whole cents, so that sums are exact.
+class MoneyCents {
+public:
+    // A decimal text ("12", "-3.5", "7.125", " 8.00 ") to cents, rounded half away
+    // from zero; nothing when it is not a plain decimal number.
+    static std::optional<std::int64_t> parse(std::string_view text);
+    // "%.2f" of the amount: "12.50", "-0.05".
+    static std::string format(std::int64_t cents);
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/AttributedText.h"
+
+struct AttendanceDayStr;
+
+// The four lines of one day, shared by the day view and the list rows.
+namespace AttendanceDayLines {
+// "無數據 <alt>" when the attendance text is "(-)", else "<attStr> <alt>"; system font
+// 15, the first occurrence of the exception text in red or blue.
+hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional);
+std::string overtimeLine(const AttendanceDayStr& day);
+std::string leaveLine(const AttendanceDayStr& day);
+std::string workTypeLine(const AttendanceDayStr& day);
+// A list row marks the day as exceptional unless `mark` is "N".
+bool rowIsExceptional(const AttendanceDayStr& day);
+}  // namespace AttendanceDayLines

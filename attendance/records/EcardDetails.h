@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "app/core/records/BaseProperties.h"
+
+// One purchase of the meal-card day list.
+struct EcardDetails : BaseProperties {
+    std::string date, money;
+
+    HV_RECORD_DERIVED(EcardDetails, BaseProperties, date, money)
+};

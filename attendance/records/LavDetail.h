@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "app/core/records/BaseProperties.h"
+
+// One leave record; in the statistics answer, one leave type's total days.
+struct LavDetail : BaseProperties {
+    std::string lavEmp, lavHld, lavDays, lavBegtime, lavEndtime, lavCause, lavBanbegdate, lavBanenddate, lavPlace,
+        empBran, lavCount, eclsDate, lavHour;
+
+    HV_RECORD_DERIVED(LavDetail, BaseProperties, lavEmp, lavHld, lavDays, lavBegtime, lavEndtime, lavCause,
+                      lavBanbegdate, lavBanenddate, lavPlace, empBran, lavCount, eclsDate, lavHour)
+};

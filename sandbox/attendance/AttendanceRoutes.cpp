@@ -1,0 +1,208 @@
+#include "sandbox/attendance/AttendanceRoutes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+Json readSeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    HV_LOG("Sandbox: no attendance seed at " + file.string());
+    return Json::object();
+}
+
+// "yyyy/MM/dd" (also without leading zeros); nothing when it does not read.
+std::optional<sys_days> readDay(const std::string& text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    if (std::sscanf(text.c_str(), "%d/%u/%u", &y, &m, &d) != 3) return std::nullopt;
+    year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    if (!ymd.ok()) return std::nullopt;
+    return sys_days(ymd);
+}
+
+sys_days today() {
+    auto c = Calendar().components(Date::now());
+    return sys_days(year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
+                                   std::chrono::day(unsigned(c.day))});
+}
+
+std::string serverDate(sys_days day, const std::string& time = "00:00:00") {
+    year_month_day ymd(day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%s", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), time.c_str());
+    return text;
+}
+
+bool isWeekend(sys_days day) {
+    unsigned wd = std::chrono::weekday(day).c_encoding();  // 0 = Sunday
+    return wd == 0 || wd == 6;
+}
+
+// The seed entry of a day: weekends take the rest-day entry, work days cycle through
+// the list by day of the month.
+const Json* seedOf(const Json& seed, const char* workKey, const char* restKey, sys_days day) {
+    if (isWeekend(day)) return jsonFind(seed, restKey);
+    const Json* list = jsonFind(seed, workKey);
+    if (!list || !list->is_array() || list->empty()) return nullptr;
+    unsigned dom = unsigned(year_month_day(day).day());
+    return &(*list)[(dom - 1) % list->size()];
+}
+
+// The days from the earlier to the later of the two, up to today.
+std::vector<sys_days> daysBetween(sys_days a, sys_days b) {
+    if (b < a) std::swap(a, b);
+    std::vector<sys_days> days;
+    for (sys_days d = a; d <= b && d <= today(); d += std::chrono::days(1)) days.push_back(d);
+    return days;
+}
+
+Json attendanceDay(const Json& seed, sys_days day) {
+    const Json* entry = seedOf(seed, "workDays", "restDay", day);
+    if (!entry) return nullptr;
+    Json out = *entry;
+    out["attDate"] = serverDate(day);
+    return out;
+}
+
+Json purchasesOf(const Json& seed, sys_days day) {
+    const Json* entry = seedOf(seed, "mealDays", "mealRestDay", day);
+    Json out = Json::array();
+    if (!entry || !entry->is_array()) return out;
+    for (const auto& meal : *entry) {
+        std::string when = serverDate(day, jsonText(meal, "time", "12:00:00"));
+        std::string money = jsonText(meal, "money");
+        out.push_back(Json{{"xfposday", when}, {"empno", ""}, {"xfusemoney", money}, {"devName", jsonText(meal, "devName")},
+                           {"date", when}, {"money", money}, {"isExempt", "N"}});
+    }
+    return out;
+}
+
+// Cents of the purchases of the days, so that totals add exactly.
+long long centsOf(const Json& seed, const std::vector<sys_days>& days) {
+    long long cents = 0;
+    for (sys_days day : days)
+        for (const auto& p : purchasesOf(seed, day)) {
+            double value = 0;
+            if (record_detail::parseDouble(jsonText(p, "xfusemoney"), value)) cents += (long long)(value * 100 + 0.5);
+        }
+    return cents;
+}
+
+Answer rangeDays(const Request& request, const std::function<Json(sys_days)>& make, const char* key) {
+    auto start = readDay(request.param("startDateStr"));
+    auto end = readDay(request.param("endDateStr"));
+    if (!start || !end) return Answer::error(551, "日期格式有誤！");
+    Json list = Json::array();
+    for (sys_days day : daysBetween(*start, *end))
+        if (Json item = make(day); !item.is_null()) list.push_back(std::move(item));
+    return Answer::json(Json{{key, list}});
+}
+
+int intParam(const Request& request, const char* name) {
+    long long value = 0;
+    record_detail::parseInteger(request.param(name), value);
+    return int(value);
+}
+
+std::vector<sys_days> monthDays(int year, int month) {
+    year_month_day first{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(1)};
+    if (!first.ok()) return {};
+    auto last = std::chrono::year_month_day_last(first.year(), std::chrono::month_day_last(first.month()));
+    return daysBetween(sys_days(first), sys_days(last));
+}
+
+Answer overtimeOfMonth(const Json& seed, int year, int month) {
+    auto days = monthDays(year, month);
+    Json records = Json::array(), leaves = Json::array();
+    const Json* list = jsonFind(seed, "overtime");
+    if (list && list->is_array() && !days.empty()) {
+        double total = 0;
+        for (const auto& item : *list) {
+            unsigned dom = unsigned(jsonInt(item, "day", 1));
+            if (dom == 0 || dom > days.size()) continue;  // not yet in this month
+            sys_days day = days[dom - 1];
+            Json rec = item;
+            rec.erase("day");
+            rec["wkDate"] = serverDate(day);
+            for (const char* key : {"bgTime1", "edTime1", "bgTime2", "edTime2"})
+                if (rec.contains(key)) rec[key] = serverDate(day, jsonText(item, key));
+            double hours = 0;
+            if (record_detail::parseDouble(jsonText(rec, "wkTimeNum2"), hours)) total += hours;
+            records.push_back(std::move(rec));
+        }
+        for (auto& rec : records) rec["totalWkTime"] = record_detail::numberText(total);
+        if (!records.empty())
+            if (const Json* lav = jsonFind(seed, "overtimeLeaves"); lav && lav->is_array()) leaves = *lav;
+    }
+    return Answer::json(Json{{"omsList90Dayslist", records}, {"lavdetaillist", leaves}});
+}
+
+}  // namespace
+
+void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+    auto seed = std::make_shared<const Json>(readSeed(seedFile));
+    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed](const Request& r) {
+        auto day = readDay(r.param("attendenceStr"));
+        if (!day) return Answer::error(551, "日期格式有誤！");
+        Json list = Json::array();
+        if (*day <= today())
+            if (Json item = attendanceDay(*seed, *day); !item.is_null()) list.push_back(item);
+        return Answer::json(Json{{"attendanceDayStrs", list}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
+                   [seed](const Request& r) {
+                       return rangeDays(r, [&](sys_days d) { return attendanceDay(*seed, d); }, "attendanceDayStrs");
+                   });
+    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed](const Request& r) {
+        auto day = readDay(r.param("day"));
+        if (!day) return Answer::error(551, "日期格式有誤！");
+        Json recs = Json::array();
+        if (*day <= today())
+            for (const auto& p : purchasesOf(*seed, *day))
+                recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
+        return Answer::json(Json{{"recs", recs}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed](const Request& r) {
+        long long cents = centsOf(*seed, monthDays(intParam(r, "year"), intParam(r, "month")));
+        return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed](const Request& r) {
+        int year = intParam(r, "year");
+        std::vector<sys_days> days;
+        for (int m = 1; m <= 12; ++m)
+            for (sys_days d : monthDays(year, m)) days.push_back(d);
+        return Answer::json(Json{{"yearPayCount", double(centsOf(*seed, days)) / 100}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
+                   [seed](const Request& r) {
+                       return rangeDays(r,
+                                        [&](sys_days d) -> Json {
+                                            Json child = purchasesOf(*seed, d);
+                                            if (child.empty()) return nullptr;
+                                            return Json{{"day", serverDate(d)}, {"child", child}};
+                                        },
+                                        "days");
+                   });
+    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed](const Request& r) {
+        return overtimeOfMonth(*seed, intParam(r, "year"), intParam(r, "month"));
+    });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The employee's time records: punches by day and range, meal-card purchases and
+// totals, and overtime by month. Each is made from a seed of typical days in
+// "attendance-seed.json" (outside the served folders), laid over the calendar days
+// asked for up to today, so that every week and month shows realistic records.
+void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+}  // namespace hv::sandbox
