@@ -11,8 +11,7 @@
 #include "ui/placeholders/NoNetWorkView.h"
 
 void registerUi() {
-    // The carousel and the message button are made in code. The views below were
-    // interface files; screens load them by those names.
+    // The carousel and the message button are made in code.
     hv::NibRegistry::registerNib(NoDataCell::kIdentifier, [] { return NoDataCell::fromNib(); });
     hv::NibRegistry::registerNib(NoNetWorkView::kNibName, [] { return NoNetWorkView::fromNib(); });
     // Views that were interface files; screens load them by those names.
