@@ -7,7 +7,7 @@
 #include "platform/ui/Storyboard.h"
 
 namespace {
-constexpr double kRowPlaceholderHeight = 50;
+constexpr double kCertificatePlaceholderHeight = 50;
 }
 
 PagedList::Options CertificateApplyTableViewController::pagingOptions() const {
@@ -35,7 +35,7 @@ std::size_t CertificateApplyTableViewController::numberOfRowsInSection(hv::Table
 }
 
 std::optional<double> CertificateApplyTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return records_.empty() ? kRowPlaceholderHeight : CertificateApplyCell::kHeight;
+    return records_.empty() ? kCertificatePlaceholderHeight : CertificateApplyCell::kHeight;
 }
 
 hv::TableViewCellPtr CertificateApplyTableViewController::cellForRowAtIndexPath(hv::TableView& table,

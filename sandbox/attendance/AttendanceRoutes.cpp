@@ -17,7 +17,7 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-Json readSeed(const std::filesystem::path& file) {
+Json readAttendanceSeed(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -157,7 +157,7 @@ Answer overtimeOfMonth(const Json& seed, int year, int month) {
 }  // namespace
 
 void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto seed = std::make_shared<const Json>(readSeed(seedFile));
+    auto seed = std::make_shared<const Json>(readAttendanceSeed(seedFile));
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed](const Request& r) {
         auto day = readDay(r.param("attendenceStr"));
         if (!day) return Answer::error(551, "日期格式有誤！");

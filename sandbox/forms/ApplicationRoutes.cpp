@@ -15,20 +15,20 @@ namespace hv::sandbox {
 namespace {
 
 // One kind of application: its seed list and the id its deletion names.
-struct Kind {
+struct ApplicationKind {
     const char* seedKey;
     const char* idField;
 };
-const Kind kLeaves{"leaves", "leaveApplyHId"};
-const Kind kCardExcepts{"cardExcepts", "cardExceptApplyBId"};
-const Kind kCertificates{"certificates", "certificateApplyBId"};
+const ApplicationKind kLeaves{"leaves", "leaveApplyHId"};
+const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId"};
+const ApplicationKind kCertificates{"certificates", "certificateApplyBId"};
 
 class ApplicationBook {
 public:
     explicit ApplicationBook(Json seed) : seed_(std::move(seed)) {}
 
     // One page (counted from 1) of the account's records, and the total.
-    std::pair<Json, long long> page(const std::string& userNo, const Kind& kind, long long page, long long size) {
+    std::pair<Json, long long> page(const std::string& userNo, const ApplicationKind& kind, long long page, long long size) {
         std::lock_guard lock(mutex_);
         const Json& list = listOf(userNo, kind);
         Json rows = Json::array();
@@ -40,7 +40,7 @@ public:
     }
 
     enum class Removal { Removed, NotOwn, Missing };
-    Removal remove(const std::string& userNo, const Kind& kind, long long id) {
+    Removal remove(const std::string& userNo, const ApplicationKind& kind, long long id) {
         std::lock_guard lock(mutex_);
         Json& list = listOf(userNo, kind);
         auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
@@ -59,12 +59,12 @@ public:
     }
 
 private:
-    Json& listOf(const std::string& userNo, const Kind& kind) {
+    Json& listOf(const std::string& userNo, const ApplicationKind& kind) {
         auto it = byUser_.find(userNo);
         if (it == byUser_.end()) {
             Json start = Json::object();
             const Json* mine = jsonFind(seed_, userNo);
-            for (const Kind* k : {&kLeaves, &kCardExcepts, &kCertificates}) {
+            for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates}) {
                 const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
                 start[k->seedKey] = list && list->is_array() ? *list : Json::array();
             }
@@ -78,7 +78,7 @@ private:
     std::map<std::string, Json> byUser_;
 };
 
-Json readSeed(const std::filesystem::path& file) {
+Json readApplicationSeed(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -98,7 +98,7 @@ Json withTotal(Json rows, long long total) {
     return rows;
 }
 
-Answer deletion(ApplicationBook& book, const Request& request, const Kind& kind) {
+Answer deletion(ApplicationBook& book, const Request& request, const ApplicationKind& kind) {
     long long id = 0;
     if (!record_detail::parseInteger(request.param(kind.idField), id)) return Answer::error(551, "缺少表單編號！");
     switch (book.remove(request.userNo, kind, id)) {
@@ -112,8 +112,8 @@ Answer deletion(ApplicationBook& book, const Request& request, const Kind& kind)
 }  // namespace
 
 void addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ApplicationBook>(readSeed(seedFile));
-    auto pageOf = [book](const Request& request, const Kind& kind) {
+    auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
+    auto pageOf = [book](const Request& request, const ApplicationKind& kind) {
         return book->page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
     };
     sandbox.handle("vlhb/hr/LeaveApply_queryLeavesByPage.action", [pageOf](const Request& request) {

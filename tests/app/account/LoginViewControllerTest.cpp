@@ -216,12 +216,12 @@ TEST_F(LoginViewControllerTest, RefusedOrFailedLoginStoresNothing) {
 }
 
 TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAgainWithTheNewKey) {
-    answer(kDevice, hv::Json{{"deviceValid", true}});
+    answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     open(std::make_shared<Opener>(), false);  // the screen keeps the key it fetched on appearing
     // The server restarts with a new key: only passwords under that key decrypt.
     hv::test::TestKeyPair restarted;
     answer(kPk, hv::Json{{"pk", restarted.publicKeyBase64()}});
-    server().answer("POST", "/vlhb/" + std::string(kLogin), [&restarted](const hv::test::RecordedRequest& r) {
+    server().answer("POST", "/vlhb/" + std::string(kLoginPath), [&restarted](const hv::test::RecordedRequest& r) {
         auto body = hv::parseJson(r.body).value_or(hv::Json::object());
         bool right = restarted.decryptBase64(hv::jsonText(body, "passwd")) == std::optional<std::string>("demo1234");
         hv::Json reply = right ? kSuccess : hv::Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}};
@@ -232,7 +232,7 @@ TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAg
     fill("A0001", "demo1234");
     pressLogin();
     settle();
-    EXPECT_EQ(sent(kLogin).size(), 2u);
+    EXPECT_EQ(sent(kLoginPath).size(), 2u);
     EXPECT_FALSE(overlayShows("工號或密碼錯誤！"));
     EXPECT_TRUE(AppDelegate::shared().isLogined());
     clock().advance(hv::Seconds(1));
@@ -246,7 +246,7 @@ TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAg
     fill("A0001", "wrong-password");
     pressLogin();
     settle();
-    EXPECT_EQ(sent(kLogin).size(), 1u);
+    EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(overlayShows("工號或密碼錯誤！"));
     EXPECT_FALSE(AppDelegate::shared().isLogined());
 }

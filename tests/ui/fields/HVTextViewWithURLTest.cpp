@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Recorder : HVTextViewWithURLDelegate {
+struct LinkRecorder : HVTextViewWithURLDelegate {
     bool takesLinks = true;
     std::vector<std::string> links;
     int plainTaps = 0;
@@ -17,7 +17,7 @@ struct Recorder : HVTextViewWithURLDelegate {
 class HVTextViewWithURLTest : public ::testing::Test {
 protected:
     hv::ManualClockScope clock;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<LinkRecorder> recorder = std::make_shared<LinkRecorder>();
     // 12 pt text: 15-pt lines; the view wraps at its width + 10 (insets of -5).
     std::shared_ptr<HVTextViewWithURL> view = std::make_shared<HVTextViewWithURL>(hv::Rect(0, 0, 200, 60));
 
