@@ -93,20 +93,7 @@ std::string Sandbox::issueSession(const std::string& userNo) {
     }
     std::lock_guard lock(mutex_);
     sessions_[sha256Hex(token)] = userNo;
-    if (!sessionsFile_.empty()) {
-        // Written whole to a temporary file and renamed, so a crash keeps the old list.
-        auto temp = sessionsFile_;
-        temp += ".tmp";
-        {
-            std::ofstream out(temp, std::ios::trunc);
-            out << Json(sessions_).dump();
-        }
-        std::error_code ignored;
-        std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     ignored);
-        std::filesystem::rename(temp, sessionsFile_, ignored);
-        if (ignored) Log::line("sandbox: the sessions could not be kept: " + ignored.message());
-    }
+    saveSessionsLocked();
     return token;
 }
 
@@ -134,7 +121,23 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 
 void Sandbox::endSession(const std::string& token) {
     std::lock_guard lock(mutex_);
-    sessions_.erase(token);
+    if (sessions_.erase(sha256Hex(token))) saveSessionsLocked();
+}
+
+void Sandbox::saveSessionsLocked() {
+    if (sessionsFile_.empty()) return;
+    // Written whole to a temporary file and renamed, so a crash keeps the old list.
+    auto temp = sessionsFile_;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << Json(sessions_).dump();
+    }
+    std::error_code ignored;
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ignored);
+    std::filesystem::rename(temp, sessionsFile_, ignored);
+    if (ignored) Log::line("sandbox: the sessions could not be kept: " + ignored.message());
 }
 
 void Sandbox::addBuiltInRoutes() {

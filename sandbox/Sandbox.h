@@ -109,6 +109,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     // SHA-256 of the token -> userNo: the kept file holds no token one could send.
+    // Writes the sessions to their file, when one is kept; the caller holds the lock.
+    void saveSessionsLocked();
     std::map<std::string, std::string> sessions_;
     std::filesystem::path sessionsFile_;
 };

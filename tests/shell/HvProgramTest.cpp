@@ -171,9 +171,9 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
         std::string script, flags, environment, expected;
     };
     const Flow flows[] = {
-        {"launch, tabs, quit", "wait 6\ntab 3\ntab 2\ntab 1\nquit\n", "", "", "首頁"},
+        {"launch, tabs, quit", "wait 6\ntab 我的\ntab 優惠\ntab 公告\nquit\n", "", "", "首頁"},
         {"login, quit",
-         "wait 6\ntab 3\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
+         "wait 6\ntab 我的\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
          "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001-王小明"},  // the Mine header, signed in
     };
     for (const auto& flow : flows) {

@@ -53,7 +53,7 @@ TEST_F(LoginRoutesTest, LoginDecryptsThePasswordAndIssuesASession) {
     std::string token = ok["token"];
     EXPECT_EQ(sandbox.sessionUser(token), "A0001");
     EXPECT_EQ(ok["loginUserInfo"]["userNo"], "A0001");
-    EXPECT_EQ(ok["ownToTestDept"], "0");
+    EXPECT_EQ(ok["ownToTestDept"], "1");  // the first demo employee belongs to the test department
     EXPECT_EQ(log.find("demo1234"), std::string::npos);
     EXPECT_EQ(log.find(token), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {
     const std::string prefix = "sandbox: SMS code for 13812345678: ";
     auto at = log.find(prefix);
     ASSERT_NE(at, std::string::npos);
-    std::string code = log.substr(at + prefix.size(), 6);
+    std::string code = log.substr(at + prefix.size(), 4);
     auto cipher = rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("");
     auto withCode = post("login/doLogin.action",
                          Json{{"userNo", "A0001"}, {"passwd", cipher}, {"clientImeiNo", "DEVICE-2"}, {"smsCode", code}});
