@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "tests/support/TempHome.h"
 
@@ -91,4 +93,16 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
     EXPECT_NE(run.out.find("已存附件：2 組號：1001"), std::string::npos);             // after the delete
     EXPECT_NE(run.out.find("已存入手机相册"), std::string::npos);
     EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
+}
+
+TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/applications.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
+                              "處理狀態: · 未處理", "證明開立申請記錄"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
