@@ -108,6 +108,7 @@ void ContributeFormViewController::initView() {
     const ContributeUserInfo* record = contributeUserInfo ? &*contributeUserInfo : nullptr;
     bool refused = false;
     if (record) {
+        contributeNameTF->setText(record->contributeName.value_or(""));
         showRecordInputs(record);
         isEdit = false;
         if (ContributeStatus::isLocked(record->status)) {

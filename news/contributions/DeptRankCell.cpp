@@ -20,7 +20,7 @@ std::string count(const std::optional<long long>& n) { return n ? std::to_string
 DeptRankCell::DeptRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     double w = hv::Screen::bounds().size.width;
     bgView = std::make_shared<hv::View>(hv::Rect(5, 3, w - 10, 77));
-    addSubview(bgView);
+    contentView()->addSubview(bgView);
     rankImg = std::make_shared<hv::ImageView>(hv::Rect(5, 16, 45, 45));
     bgView->addSubview(rankImg);
     rankText = std::make_shared<hv::Label>(hv::Rect(5, 16, 45, 45));

@@ -13,8 +13,8 @@ HistoryCell::HistoryCell() : hv::TableViewCell(Style::Default, kIdentifier) {
         caption = std::make_shared<hv::Label>(hv::Rect(10, y, 80, 21));
         caption->setText(title);
         value = std::make_shared<hv::Label>(hv::Rect(90, y, w - 170, 21));
-        addSubview(caption);
-        addSubview(value);
+        contentView()->addSubview(caption);
+        contentView()->addSubview(value);
     };
     pair(5, "投稿編號:", orderTitleLab, orderNoLab);
     pair(29, "稿件名稱:", cNameTitleLab, contributeNameLab);
@@ -22,7 +22,7 @@ HistoryCell::HistoryCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     pair(77, "投稿主題:", themeTitleLab, themeLab);
     pair(101, "投稿時間:", dateTitleLab, dateLab);
     stateLab = std::make_shared<hv::Label>(hv::Rect(w - 75, 5, 70, 21));
-    addSubview(stateLab);
+    contentView()->addSubview(stateLab);
 }
 
 std::shared_ptr<HistoryCell> HistoryCell::historyCellWithTabelView(hv::TableView& table) {

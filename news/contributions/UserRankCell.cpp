@@ -30,7 +30,7 @@ std::string UserRankCell::portraitAddress(const std::string& portraitPath) {
 UserRankCell::UserRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     double w = hv::Screen::bounds().size.width;
     bgView = std::make_shared<hv::View>(hv::Rect(5, 3, w - 20, 55));
-    addSubview(bgView);
+    contentView()->addSubview(bgView);
     rankImg = std::make_shared<hv::ImageView>(hv::Rect(5, 5, 45, 45));
     bgView->addSubview(rankImg);
     rankText = addLabel(*bgView, hv::Rect(5, 5, 45, 45));

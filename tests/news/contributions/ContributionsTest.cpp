@@ -197,6 +197,7 @@ TEST_F(FormTest, RecordsOpenLockedOrWithTheRefusalReason) {
     EXPECT_TRUE(locked->bottomView->isHidden());
     EXPECT_TRUE(locked->navigationItem().rightBarButtonItems().empty());
     EXPECT_FALSE(locked->contributeNameTF->isEnabled());
+    EXPECT_EQ(locked->contributeNameTF->text(), "審核中的稿");
 
     ContributeUserInfo refused;
     refused.status = "X";
