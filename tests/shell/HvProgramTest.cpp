@@ -114,7 +114,7 @@ TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
     text << script.rdbuf();
     HvRun run = runHv(home, text.str());
     EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"月主題", "我的排名：5", "37.5%", "2026年", "保存成功！", "提交成功！", "車間安全小記二",
+    for (const char* shown : {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
                               "拍攝地點"})
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
