@@ -19,6 +19,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
+#include "sandbox/news/ContributionRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -144,6 +145,7 @@ void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
+    addContributionRoutes(*this, data_.find("contributions.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -4,6 +4,7 @@
 #include "app/frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "attendance/AttendanceRegistration.h"
+#include "news/NewsRegistration.h"
 #include "ui/UiRegistration.h"
 
 std::span<const AppModule> appModules() {
@@ -13,6 +14,7 @@ std::span<const AppModule> appModules() {
         {"account", registerAccount},
         {"forms", registerForms},
         {"attendance", registerAttendance},
+        {"news", registerNews},
         {"frame", registerFrame},
     };
     return modules;

@@ -185,3 +185,15 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
         EXPECT_EQ(run.out.find("ERROR: AddressSanitizer"), std::string::npos) << run.out;
     }
 }
+
+TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/contributions.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
+                              "拍攝地點"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}

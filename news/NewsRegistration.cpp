@@ -1,0 +1,5 @@
+#include "news/NewsRegistration.h"
+
+#include "news/contributions/ContributionsRegistration.h"
+
+void registerNews() { registerContributions(); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// The screens of announcements, contributions and messages.
+void registerNews();

@@ -1,0 +1,272 @@
+#include "news/contributions/ContributeScrollVC.h"
+
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
+#include "app/core/ServerRequest.h"
+#include "news/contributions/ContributePeriod.h"
+#include "news/contributions/DeptRankView.h"
+#include "news/contributions/MineRankView.h"
+#include "news/contributions/ThemeVC.h"
+#include "news/contributions/UserRankView.h"
+#include "platform/core/Log.h"
+#include "platform/foundation/Format.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+
+double screenWidth() { return hv::Screen::bounds().size.width; }
+double screenHeight() { return hv::Screen::bounds().size.height; }
+
+}  // namespace
+
+float ContributeScrollVC::themeSide(double width) { return static_cast<float>((width - 150) * 0.25); }
+
+double ContributeScrollVC::themeStripHeight(double width, std::size_t n) {
+    double d = themeSide(width);
+    double rows = double((n + 3) / 4);
+    return rows * 10 + d * rows + 10 + 38;
+}
+
+void ContributeScrollVC::viewDidLoad() {
+    double w = screenWidth();
+    mainScrollV = std::make_shared<hv::ScrollView>(view()->bounds());
+    mainScrollV->setContentSize(hv::Size(w, 1000));
+    view()->addSubview(mainScrollV);
+    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
+    itemBtn = hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
+        if (auto self = weak.lock()) self->myContribute();
+    });
+    navigationItem().setRightBarButtonItem(itemBtn);
+    setTitle("文宣投稿");
+}
+
+void ContributeScrollVC::viewWillAppear(bool) {
+    queryContributes();
+    if (userRankView) userRankView->loadData();
+}
+
+void ContributeScrollVC::viewWillDisappear(bool) {
+    if (pickview) pickview->remove();
+    mainScrollV->setContentSize(hv::Size(screenWidth(), 0));
+}
+
+void ContributeScrollVC::myContribute() {
+    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier("MineHistoryTabVC");
+    if (!vc) return HV_LOG("ContributeScrollVC: no screen \"MineHistoryTabVC\"");
+    if (auto* nav = navigationController()) nav->pushViewController(vc, true);
+}
+
+void ContributeScrollVC::showTheme(int tag) {
+    if (tag < 0 || std::size_t(tag) >= themes.size()) return;
+    auto vc = std::dynamic_pointer_cast<ThemeVC>(
+        hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(ThemeVC::kIdentifier));
+    if (!vc) return HV_LOG("ContributeScrollVC: no screen \"ThemeVC\"");
+    vc->theme = themes[std::size_t(tag)];
+    if (auto* nav = navigationController()) nav->pushViewController(vc, true);
+}
+
+void ContributeScrollVC::queryData(const std::string& path, std::function<void(const hv::Json&)> done,
+                                   std::function<void()> failed) {
+    if (!NetworkCheck::isReachable()) {
+        if (failed) failed();
+        return;
+    }
+    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
+    ServerRequest::post(path).send(
+        [weak, done](const hv::Json& answer) {
+            if (weak.lock()) done(answer);
+        },
+        [weak, failed](const hv::HttpError& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (failed) failed();
+            ErrorMessage::showError(error, true, self.get());
+        });
+}
+
+void ContributeScrollVC::queryContributes() {
+    auto overlay = MixUtil::showMessage("數據加載中...");
+    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
+    queryData(
+        kThemesPath,
+        [weak, overlay](const hv::Json& answer) {
+            MixUtil::hideHud(overlay);
+            auto self = weak.lock();
+            if (!self) return;
+            const hv::Json* list = hv::jsonFind(answer, "contributeInfoList");
+            self->themes = list ? hv::recordsFromJson<ContributeInfo>(*list) : std::vector<ContributeInfo>{};
+            self->createThemeView();
+            self->addSeg();
+            if (!self->scrollV) self->buildPages();
+            double top = self->segView->frame().maxY();
+            self->scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
+            self->mainScrollV->setContentSize(hv::Size(screenWidth(), self->scrollV->frame().maxY()));
+            self->queryMineRank();
+        },
+        [overlay] { MixUtil::hideHud(overlay); });
+}
+
+void ContributeScrollVC::createThemeView() {
+    double w = screenWidth();
+    float d = themeSide(w);
+    std::size_t n = themes.size();
+    if (!themeV) {
+        themeV = std::make_shared<hv::View>();
+        mainScrollV->addSubview(themeV);
+    }
+    themeV->setFrame(hv::Rect(0, 0, w, themeStripHeight(w, n)));
+    while (!themeV->subviews().empty()) themeV->subviews().back()->removeFromSuperview();
+
+    long month = ContributePeriod::currentMonth().month;
+    auto heading = std::make_shared<hv::Label>(hv::Rect(0, 0, w, 36));
+    heading->setTextAlignment(hv::TextAlignment::Center);
+    heading->setText(n > 0 ? hv::format("%li月主題", month) : hv::format("%li月暫無主題", month));
+    themeV->addSubview(heading);
+
+    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
+    for (std::size_t i = 0; i < n; ++i) {
+        auto button = hv::Button::buttonWithType(hv::Button::Type::Custom);
+        button->setTag(int(i));
+        button->setFrame(hv::Rect(30 + double(i % 4) * (d + 30), 46 + double(i / 4) * (d + 10), d + 5, d + 5));
+        button->setTitle(themes[i].contributeSubject.value_or(""));
+        button->setBackgroundColor(MixUtil::colorFromHexRGB("365898"));
+        button->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& sender) {
+            if (auto self = weak.lock()) self->showTheme(sender.tag());
+        });
+        themeV->addSubview(button);
+    }
+}
+
+void ContributeScrollVC::addSeg() {
+    hv::Rect frame(0, themeV->frame().size.height, screenWidth(), 30);
+    if (segView) {
+        segView->setFrame(frame);
+        return;
+    }
+    segView = std::make_shared<hv::View>(frame);
+    segView->setBackgroundColor(MixUtil::colorFromHexRGB("FFA54F"));
+    sgc = std::make_shared<HVSegmentView>(hv::Rect(0, 0, screenWidth(), 30));
+    sgc->setBackgroundColor(MixUtil::colorFromHexRGB("FFA54F"));
+    sgc->type = 1;
+    sgc->delegate = std::dynamic_pointer_cast<HVSegmentViewDelegate>(shared_from_this());
+    sgc->textNormalColor = hv::Color::white();
+    sgc->textSeletedColor = hv::Color::red();
+    sgc->linColor = MixUtil::colorFromHexRGB("AB82FF");
+    sgc->loadTitleArray({"大咖排行", "產品處排行"});
+    segView->addSubview(sgc);
+    mainScrollV->addSubview(segView);
+}
+
+void ContributeScrollVC::buildPages() {
+    double w = screenWidth(), h = screenHeight();
+    auto self = std::static_pointer_cast<ContributeScrollVC>(shared_from_this());
+    scrollV = std::make_shared<hv::ScrollView>(hv::Rect(0, segView->frame().maxY(), w, h - 100));
+    scrollV->setScrollDelegate(std::weak_ptr<hv::ScrollViewDelegate>(self));
+    scrollV->setPagingEnabled(true);
+    scrollV->setContentSize(hv::Size(2 * w, h - 100));
+    userRankView = UserRankView::userRankViewWithFrame(hv::Rect(0, 0, w - 10, h - 150), self);
+    scrollV->addSubview(userRankView);
+    userRankView->loadData();
+    deptRankView = DeptRankView::deptRankViewWithFrame(hv::Rect(w, 0, w, h - 100), self);
+    std::weak_ptr<ContributeScrollVC> weak = self;
+    deptRankView->chgBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto me = weak.lock()) me->changCondition();
+    });
+    auto tap = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
+        if (auto me = weak.lock()) me->labelClick();
+    });
+    deptRankView->topLab->addGestureRecognizer(tap);
+    deptRankView->topLab->setUserInteractionEnabled(true);
+    scrollV->addSubview(deptRankView);
+    mineRankView = MineRankView::mineRankViewWithFrame(hv::Rect(0, h - 158, w, 58));
+    scrollV->addSubview(mineRankView);
+    mainScrollV->addSubview(scrollV);
+}
+
+void ContributeScrollVC::queryMineRank() {
+    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
+    queryData(MineRankView::kPath, [weak](const hv::Json& answer) {
+        auto self = weak.lock();
+        if (!self || !self->mineRankView) return;
+        const hv::Json* mine = hv::jsonFind(answer, "contributeUserInfo");
+        self->mineRankView->loadData(mine ? hv::recordFromJson<ContributeInfo>(*mine) : ContributeInfo{});
+    });
+}
+
+void ContributeScrollVC::queryDeptRank() {
+    if (!deptRankView) return;
+    if (auto period = deptRankView->shownPeriod()) deptRankView->queryDeptRank(*period);
+}
+
+void ContributeScrollVC::hVSegmentView(HVSegmentView&, std::size_t index) {
+    if (!scrollV) return;
+    if (index == 0) {
+        scrollV->setContentOffset(hv::Point(0, 0), true);
+        return;
+    }
+    scrollV->setContentOffset(hv::Point(screenWidth(), 0), true);
+    queryDeptRank();
+}
+
+void ContributeScrollVC::scrollViewDidScroll(hv::ScrollView& scrollView) {
+    if (&scrollView != scrollV.get()) return;
+    double page = scrollView.contentOffset().x / screenWidth();
+    if (page == 1) {
+        sgc->selectedSegmentIndex(1);
+        queryDeptRank();
+    } else if (page == 0) {
+        sgc->selectedSegmentIndex(0);
+    }
+}
+
+void ContributeScrollVC::changCondition() {
+    auto& button = *deptRankView->chgBtn;
+    if (button.currentTitle() == "年度") {
+        button.setTitle(std::string("月度"));
+        openPicker(true);
+    } else {
+        button.setTitle(std::string("年度"));
+        openPicker(false);
+    }
+}
+
+void ContributeScrollVC::labelClick() { openPicker(deptRankView->chgBtn->currentTitle() == "月度"); }
+
+void ContributeScrollVC::openPicker(bool years) {
+    int year = ContributePeriod::currentMonth().year;
+    std::vector<std::string> yearTitles, monthTitles;
+    for (int y = year; y >= year - 2; --y) yearTitles.push_back(hv::format("%zi年", y));
+    for (int m = 1; m <= 12; ++m) monthTitles.push_back(hv::format("%2zi月", m));
+    std::vector<ZHPickElement> columns{yearTitles};
+    if (!years) columns.push_back(monthTitles);
+    if (pickview) pickview->remove();
+    pickview = ZHPickView::initPickviewWithArray(std::move(columns), false);
+    pickview->delegate = std::dynamic_pointer_cast<ZHPickViewDelegate>(shared_from_this());
+    pickview->show();
+}
+
+void ContributeScrollVC::toobarDonBtnHaveClick(ZHPickView&, const std::string& resultString) {
+    auto chosen = ContributePeriod::parse(resultString);
+    if (!chosen || !deptRankView) return;
+    ContributePeriod now = ContributePeriod::currentMonth();
+    if (chosen->isYear()) now.month = 0;
+    if (chosen->isFuture(now)) {
+        // A month still to come: the label and the list keep their period.
+        deptRankView->chgBtn->setTitle(std::string("年度"));
+        return;
+    }
+    deptRankView->leftBtn->setEnabled(chosen->hasPrevious(now));
+    deptRankView->rightBtn->setEnabled(chosen->hasNext(now));
+    deptRankView->topLab->setText(resultString);
+    queryDeptRank();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The contribution screens in the "Service" storyboard.
+void registerContributions();

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "news/contributions/ContributePeriod.h"
+#include "news/contributions/ContributeRankData.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+
+namespace hv {
+class Button;
+class Label;
+class ViewController;
+}  // namespace hv
+
+// The division ranking of one month or year: the period bar (previous, label, next,
+// mode) and the cards. The period lives in the label's text.
+class DeptRankView : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
+public:
+    static std::shared_ptr<DeptRankView> deptRankViewWithFrame(hv::Rect frame, std::weak_ptr<hv::ViewController> owner);
+    explicit DeptRankView(hv::Rect frame) : hv::View(frame) {}
+    const char* kind() const override { return "DeptRankView"; }
+
+    void forward();    // previous period
+    void backwards();  // next period
+    // Asks for the rows of a period; an answer for an earlier request is dropped, and a
+    // failure empties the list rather than leave another period's rows under the label.
+    void queryDeptRank(const ContributePeriod& period);
+    // The period the label names.
+    std::optional<ContributePeriod> shownPeriod() const;
+
+    std::shared_ptr<hv::TableView> tabView;
+    std::shared_ptr<hv::Label> topLab;
+    std::shared_ptr<hv::Button> leftBtn, rightBtn, chgBtn;
+    std::vector<ContributeRankData> datas;
+
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return datas.empty() ? 1 : datas.size(); }
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 83; }
+
+private:
+    void show(const ContributePeriod& period);
+
+    std::weak_ptr<hv::ViewController> owner_;
+    unsigned long long latest_ = 0;
+};

@@ -1,0 +1,161 @@
+#include "news/contributions/IWantToContributeForPhotosViewController.h"
+
+#include "app/core/MixUtil.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/attachments/PhotoScrollView.h"
+
+namespace {
+
+std::shared_ptr<hv::Label> caption(hv::Rect frame, const char* text) {
+    auto l = std::make_shared<hv::Label>(frame);
+    l->setText(text);
+    return l;
+}
+
+// "yyyy-MM-dd" read in the device's zone; nothing when it does not read.
+std::optional<hv::Date> readDay(const std::string& text) {
+    return hv::DateFormatter("yyyy-MM-dd").parse(text);
+}
+
+}  // namespace
+
+std::string IWantToContributeForPhotosViewController::dayText(const std::optional<std::string>& serverDate) {
+    if (!serverDate) return "";
+    return MixUtil::convertDateToString(MixUtil::convertStringToDate(*serverDate), "yyyy-MM-dd");
+}
+
+double IWantToContributeForPhotosViewController::buildInputs(double y, double width) {
+    auto self = std::static_pointer_cast<IWantToContributeForPhotosViewController>(shared_from_this());
+    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "拍攝日期:"));
+    photoDateTF = std::make_shared<hv::TextField>(hv::Rect(80, y, width - 88, 30));
+    photoDateTF->setPlaceholder("拍攝日期");
+    photoDateTF->setDelegate(std::weak_ptr<hv::TextFieldDelegate>(self));
+    scrollView->addSubview(photoDateTF);
+    y += 38;
+    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "拍攝地點:"));
+    photoPlaceTF = std::make_shared<hv::TextField>(hv::Rect(80, y, width - 88, 30));
+    photoPlaceTF->setPlaceholder("拍攝地點");
+    scrollView->addSubview(photoPlaceTF);
+    y += 38;
+    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "描述:"));
+    contributeDescTV = std::make_shared<hv::TextView>(hv::Rect(80, y, width - 88, 100));
+    label = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
+    label->setText("(不超過100字)");
+    label->setTextColor(hv::Color::lightGray());
+    contributeDescTV->addSubview(label);
+    contributeDescTV->setDelegate(std::weak_ptr<hv::TextViewDelegate>(self));
+    scrollView->addSubview(contributeDescTV);
+    return y + 108;
+}
+
+void IWantToContributeForPhotosViewController::setDesc(const std::string& text) {
+    contributeDescTV->setText(text);
+    label->setHidden(!text.empty());
+}
+
+void IWantToContributeForPhotosViewController::showRecordInputs(const ContributeUserInfo* record) {
+    setDesc(record ? record->contributeDesc.value_or("") : "");
+    photoPlaceTF->setText(record ? record->photoPlace.value_or("") : "");
+    photoDateTF->setText(record ? dayText(record->photoDate) : "");
+}
+
+void IWantToContributeForPhotosViewController::showSavedRecord(const ContributeUserInfo& record) {
+    setDesc(record.contributeDesc.value_or(""));
+    photoPlaceTF->setText(record.photoPlace.value_or(""));
+}
+
+bool IWantToContributeForPhotosViewController::inputsMatch(const ContributeUserInfo* record) const {
+    if (!record)
+        return contributeDescTV->text().empty() && photoDateTF->text().empty() && photoPlaceTF->text().empty();
+    return contributeDescTV->text() == record->contributeDesc.value_or("") &&
+           photoPlaceTF->text() == record->photoPlace.value_or("") && photoDateTF->text() == dayText(record->photoDate);
+}
+
+void IWantToContributeForPhotosViewController::setInputsEditable(bool editable) {
+    hv::Color color = editable ? hv::Color::black() : hv::Color::lightGray();
+    contributeDescTV->setEditable(editable);
+    contributeDescTV->setTextColor(color);
+    photoDateTF->setEnabled(editable);
+    photoDateTF->setTextColor(color);
+    photoPlaceTF->setEnabled(editable);
+    photoPlaceTF->setTextColor(color);
+}
+
+std::optional<std::string> IWantToContributeForPhotosViewController::check() const {
+    const std::string& desc = contributeDescTV->text();
+    const std::string& place = photoPlaceTF->text();
+    if (titleText().empty()) return "名稱不能為空！";
+    if (desc.empty()) return "描述不能為空！";
+    if (MixUtil::convertToInt(titleText()) >= 16) return "名稱長度超限！";
+    if (MixUtil::convertToInt(desc) > 100) return "描述長度超限！";
+    if (photoDateTF->text().empty()) return "拍攝時間不能為空！";
+    if (place.empty()) return "拍攝地點不能為空！";
+    if (MixUtil::convertToInt(place) >= 16) return "拍攝地點長度超限！";
+    if (!photoBigView->affixGroupNo || photoBigView->photoItem.empty()) return "請上傳附件！";
+    return std::nullopt;
+}
+
+void IWantToContributeForPhotosViewController::writeInputs(ContributeUserInfo& record) const {
+    record.photoDate = MixUtil::convertDateToString(readDay(photoDateTF->text()), "yyyy-MM-dd'T'HH:mm:ss");
+    record.photoPlace = photoPlaceTF->text();
+    record.contributeDesc = contributeDescTV->text();
+}
+
+void IWantToContributeForPhotosViewController::configurePanel(PhotoBigView& panel) {
+    panel.scrollV->setContentSize(hv::Size(5 * 71 + 14, panel.scrollV->frame().size.height));
+    panel.scrollV->setShowsHorizontalScrollIndicator(false);
+}
+
+void IWantToContributeForPhotosViewController::loadAttachments(PhotoBigView& panel) { panel.queryAffix(); }
+
+bool IWantToContributeForPhotosViewController::textFieldShouldBeginEditing(hv::TextField& field) {
+    view()->endEditing(true);
+    if (&field != photoDateTF.get()) return false;
+    creatPicker();
+    return true;
+}
+
+void IWantToContributeForPhotosViewController::creatPicker() {
+    double w = hv::Screen::bounds().size.width, h = hv::Screen::bounds().size.height;
+    auto weak = std::weak_ptr<IWantToContributeForPhotosViewController>(
+        std::static_pointer_cast<IWantToContributeForPhotosViewController>(shared_from_this()));
+    _myView = std::make_shared<hv::View>(hv::Rect(0, h - 300, w, 300));
+    _myView->setBackgroundColor(hv::Color::white());
+    auto cancel = hv::Button::buttonWithType(hv::Button::Type::System);
+    cancel->setFrame(hv::Rect(20, 8, 50, 30));
+    cancel->setTitle(std::string("取消"));
+    cancel->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto self = weak.lock()) self->cancelBtnClick();
+    });
+    _checkBtn = hv::Button::buttonWithType(hv::Button::Type::System);
+    _checkBtn->setFrame(hv::Rect(w - 70, 8, 50, 30));
+    _checkBtn->setTitle(std::string("確定"));
+    _checkBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto self = weak.lock()) self->checkBtnClick();
+    });
+    myDatePIckerView = std::make_shared<hv::DatePicker>(hv::Rect(0, 50, w, 274));
+    myDatePIckerView->setDatePickerMode(hv::DatePicker::Mode::Date);
+    myDatePIckerView->setLocale("zh_CN");
+    _myView->addSubview(cancel);
+    _myView->addSubview(_checkBtn);
+    _myView->addSubview(myDatePIckerView);
+    photoDateTF->setInputView(_myView);
+}
+
+void IWantToContributeForPhotosViewController::cancelBtnClick() { view()->endEditing(true); }
+
+void IWantToContributeForPhotosViewController::checkBtnClick() {
+    if (myDatePIckerView)
+        photoDateTF->setText(MixUtil::convertDateToString(myDatePIckerView->date(), "yyyy-MM-dd"));
+    if (_myView) _myView->removeFromSuperview();
+    view()->endEditing(true);
+}
+
+void IWantToContributeForPhotosViewController::textViewDidChange(hv::TextView& textView) {
+    label->setHidden(!textView.text().empty());
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "news/contributions/ContributeFormViewController.h"
+#include "platform/ui/TextView.h"
+#include "ui/attachments/PhotoBrowser.h"
+
+namespace hv {
+class Label;
+}
+
+// "我要投稿" for a text contribution: title, body and up to five attached files.
+class IWantToContributeForWordsViewController : public ContributeFormViewController,
+                                                public hv::TextViewDelegate,
+                                                public PhotoBrowserDataSource {
+public:
+    static constexpr const char* kIdentifier = "ContributeForWordsView";
+
+    std::shared_ptr<hv::TextView> contributeArticleTV;
+    std::shared_ptr<hv::Label> label;  // the body's placeholder
+    std::vector<PhotoBrowserPhoto> photos;
+
+    // A tapped attachment: pictures in the photo browser, other files downloaded once
+    // (kept seven days) and previewed.
+    void pushToFileView(const std::string& relativePath) override;
+
+    void textViewDidChange(hv::TextView& textView) override;
+
+    std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return photos.size(); }
+    std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
+
+protected:
+    const char* contributeType() const override { return "A"; }
+    double buildInputs(double y, double width) override;
+    void showRecordInputs(const ContributeUserInfo* record) override;
+    bool inputsMatch(const ContributeUserInfo* record) const override;
+    void setInputsEditable(bool editable) override;
+    std::optional<std::string> check() const override;
+    void writeInputs(ContributeUserInfo& record) const override;
+    void configurePanel(PhotoBigView& panel) override;
+    void loadAttachments(PhotoBigView& panel) override;
+
+private:
+    void preview(const std::string& localPath);
+    void setBody(const std::string& text);
+};

@@ -1,0 +1,114 @@
+#include "news/contributions/MineHistoryTabVC.h"
+
+#include "app/core/ErrorMessage.h"
+#include "app/core/ServerRequest.h"
+#include "news/contributions/ContributeFormViewController.h"
+#include "news/contributions/ContributeScrollVC.h"
+#include "news/contributions/ContributeStatus.h"
+#include "news/contributions/HistoryCell.h"
+#include "news/contributions/IWantToContributeForPhotosViewController.h"
+#include "news/contributions/IWantToContributeForWordsViewController.h"
+#include "platform/core/Log.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/lists/PagedList.h"
+
+MineHistoryTabVC::MineHistoryTabVC() : hv::TableViewController(hv::TableView::Style::Plain) {}
+
+void MineHistoryTabVC::viewDidLoad() {
+    setTitle("我的投稿");
+    auto weak = std::weak_ptr<MineHistoryTabVC>(std::static_pointer_cast<MineHistoryTabVC>(shared_from_this()));
+    navigationItem().setLeftBarButtonItem(
+        hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
+            if (auto self = weak.lock()) self->backHome();
+        }));
+    PagedList::Options options;
+    options.path = kPath;
+    options.rowsKey = "contributeUserInfoList";
+    options.get = true;
+    // An empty page ends the list, even when the rows fall short of the total claimed.
+    options.endAfterAnswer = true;
+    paged_ = std::make_shared<PagedList>(options, weak);
+    paged_->onRows = [weak](const hv::Json& rows, bool firstPage) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto page = hv::recordsFromJson<ContributeUserInfo>(rows);
+        if (firstPage) self->records_ = std::move(page);
+        else self->records_.insert(self->records_.end(), page.begin(), page.end());
+    };
+    paged_->loadedCount = [weak] {
+        auto self = weak.lock();
+        return self ? self->records_.size() : std::size_t(0);
+    };
+    paged_->onLoaded = [weak] {
+        if (auto self = weak.lock()) self->tableView()->reloadData();
+    };
+    paged_->setupRefresh(tableView());
+}
+
+void MineHistoryTabVC::viewDidAppear(bool) { paged_->appear(); }
+
+void MineHistoryTabVC::headerRereshing() { paged_->beginRefreshing(); }
+
+void MineHistoryTabVC::backHome() {
+    auto* nav = navigationController();
+    if (!nav) return;
+    for (const auto& vc : nav->viewControllers()) {
+        if (dynamic_cast<ContributeScrollVC*>(vc.get())) {
+            nav->setNavigationBarHidden(false, true);
+            nav->popToViewController(vc.get(), true);
+            return;
+        }
+    }
+    // Opened from elsewhere: back to whatever opened it.
+    nav->popViewControllerAnimated(true);
+}
+
+std::size_t MineHistoryTabVC::numberOfRowsInSection(hv::TableView&, std::size_t) {
+    return records_.empty() ? 1 : records_.size();
+}
+
+hv::TableViewCellPtr MineHistoryTabVC::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (records_.empty()) return PagedList::emptyRow(table, "暫無投稿紀錄！");
+    auto cell = HistoryCell::historyCellWithTabelView(table);
+    cell->setContributeUserInfo(records_.at(path.row));
+    return cell;
+}
+
+void MineHistoryTabVC::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    if (path.row >= records_.size()) return;
+    const ContributeUserInfo& record = records_[path.row];
+    const char* identifier = record.contributeType == std::string("B")
+                                 ? IWantToContributeForPhotosViewController::kIdentifier
+                                 : IWantToContributeForWordsViewController::kIdentifier;
+    auto form = std::dynamic_pointer_cast<ContributeFormViewController>(
+        hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier));
+    if (!form) return HV_LOG("MineHistoryTabVC: no screen \"" + std::string(identifier) + "\"");
+    form->contributeUserInfo = record;
+    if (auto* nav = navigationController()) nav->pushViewController(form, true);
+}
+
+bool MineHistoryTabVC::canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    return path.row < records_.size() && ContributeStatus::isChangeable(records_[path.row].status);
+}
+
+void MineHistoryTabVC::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
+    if (style != hv::TableViewCellEditingStyle::Delete || path.row >= records_.size()) return;
+    const auto& id = records_[path.row].userContributeId;
+    if (!id) return;
+    auto weak = std::weak_ptr<MineHistoryTabVC>(std::static_pointer_cast<MineHistoryTabVC>(shared_from_this()));
+    ServerRequest::post(kDeletePath)
+        .params(hv::Json{{"keyword", *id}})
+        .plain()
+        .withToken(true)
+        .send(
+            [weak](const hv::Json&) {
+                if (auto self = weak.lock()) self->headerRereshing();
+            },
+            [weak](const hv::HttpError& error) {
+                if (auto self = weak.lock()) ErrorMessage::showError(error, true, self.get());
+            });
+}

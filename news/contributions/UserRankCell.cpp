@@ -1,0 +1,59 @@
+#include "news/contributions/UserRankCell.h"
+
+#include "app/core/AppDelegate.h"
+#include "app/core/MixUtil.h"
+#include "news/contributions/RankBadge.h"
+#include "platform/foundation/Format.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+std::shared_ptr<hv::Label> addLabel(hv::View& parent, hv::Rect frame) {
+    auto l = std::make_shared<hv::Label>(frame);
+    parent.addSubview(l);
+    return l;
+}
+
+}  // namespace
+
+std::string UserRankCell::portraitAddress(const std::string& portraitPath) {
+    const AppDelegate& app = AppDelegate::shared();
+    return MixUtil::appendPathComponent(MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr),
+                                        portraitPath);
+}
+
+UserRankCell::UserRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+    double w = hv::Screen::bounds().size.width;
+    bgView = std::make_shared<hv::View>(hv::Rect(5, 3, w - 20, 55));
+    contentView()->addSubview(bgView);
+    rankImg = std::make_shared<hv::ImageView>(hv::Rect(5, 5, 45, 45));
+    bgView->addSubview(rankImg);
+    rankText = addLabel(*bgView, hv::Rect(5, 5, 45, 45));
+    headImg = std::make_shared<hv::ImageView>(hv::Rect(55, 7, 40, 40));
+    bgView->addSubview(headImg);
+    empLab = addLabel(*bgView, hv::Rect(100, 5, w - 200, 21));
+    deptLab = addLabel(*bgView, hv::Rect(100, 28, w - 200, 21));
+    totalLab = addLabel(*bgView, hv::Rect(w - 90, 16, 60, 21));
+}
+
+std::shared_ptr<UserRankCell> UserRankCell::userRankCellWithTableView(hv::TableView& table) {
+    auto cell = std::dynamic_pointer_cast<UserRankCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
+    if (!cell) cell = std::make_shared<UserRankCell>();
+    cell->bgView->setBackgroundColor(hv::Color::white());
+    return cell;
+}
+
+void UserRankCell::loadData(const ContributeRankData* record) {
+    if (!record) return;
+    RankBadge::show(record->rankNum.value_or(""), *rankImg, *rankText);
+    auto placeholder = hv::Image::named(record->empSex == std::string("1") ? "man.png" : "woman.png");
+    hv::ImageLoader::shared().setImageWithURL(headImg, portraitAddress(record->portraitPath.value_or("")), placeholder);
+    empLab->setText(hv::format("  %@   %@", record->empNo.value_or(""), record->empName.value_or("")));
+    deptLab->setText(hv::format("  %@", record->topDeptName.value_or("數據異常")));
+    totalLab->setText(hv::format("%@篇", record->userConNum ? std::to_string(*record->userConNum) : std::string()));
+}

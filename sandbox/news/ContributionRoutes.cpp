@@ -1,0 +1,181 @@
+#include "sandbox/news/ContributionRoutes.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Record.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// A server date text for today plus `days`, at midnight local time.
+std::string dayText(long long days) {
+    std::time_t t = std::time(nullptr) + std::time_t(days * 86400);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
+    return buffer;
+}
+
+class ContributionBook {
+public:
+    explicit ContributionBook(Json seed) : seed_(std::move(seed)) {}
+
+    Json themes() const {
+        Json out = Json::array();
+        if (const Json* list = jsonFind(seed_, "themes"); list && list->is_array())
+            for (Json theme : *list) {
+                theme["startDate"] = dayText(jsonInt(theme, "startInDays"));
+                theme["endDate"] = dayText(jsonInt(theme, "endInDays"));
+                theme.erase("startInDays");
+                theme.erase("endInDays");
+                out.push_back(std::move(theme));
+            }
+        return out;
+    }
+
+    Json employees(long long page, long long size, long long& total) const {
+        const Json* list = jsonFind(seed_, "employees");
+        Json rows = Json::array();
+        total = list && list->is_array() ? (long long)list->size() : 0;
+        for (long long i = (page - 1) * size; i < total && i < page * size; ++i) rows.push_back((*list)[std::size_t(i)]);
+        return rows;
+    }
+
+    Json page(const std::string& userNo, long long page, long long size) {
+        std::lock_guard lock(mutex_);
+        Json& list = mine(userNo);
+        Json rows = Json::array();
+        long long total = (long long)list.size();
+        for (long long i = (page - 1) * size; i < total && i < page * size; ++i) {
+            Json row = list[std::size_t(i)];
+            row["totalCount"] = total;
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    Answer save(const std::string& userNo, Json record) {
+        if (!record.is_object()) return Answer::error(551, "缺少投稿內容！");
+        std::lock_guard lock(mutex_);
+        Json& list = mine(userNo);
+        std::string id = jsonText(record, "userContributeId");
+        Json* stored = find(list, id);
+        if (!id.empty() && !stored) return Answer::error(551, "投稿記錄不存在！");
+        if (stored && !changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
+        record["empNo"] = userNo;  // the contributor is the session's employee
+        record["status"] = "0";
+        if (!stored) {
+            id = std::to_string(++lastId_);
+            record["userContributeId"] = id;
+            record["contributeNo"] = "WX" + id;
+            record["contributeDate"] = dayText(0);
+            if (const Json* t = theme(jsonText(record, "contributeInfoId")))
+                record["contributeSubject"] = jsonText(*t, "contributeSubject");
+            list.insert(list.begin(), record);
+            return Answer::json(Json{{"contributeUserInfo", list.front()}});
+        }
+        for (auto it = record.begin(); it != record.end(); ++it) (*stored)[it.key()] = it.value();
+        return Answer::json(Json{{"contributeUserInfo", *stored}});
+    }
+
+    Answer setState(const std::string& userNo, const std::string& id, bool remove) {
+        std::lock_guard lock(mutex_);
+        Json& list = mine(userNo);
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (jsonText(*it, "userContributeId") != id) continue;
+            if (!changeable(*it)) return Answer::error(551, "稿件審核中，不能修改！");
+            if (remove) list.erase(it);
+            else (*it)["status"] = "S";
+            return Answer::json(Json{{"success", true}});
+        }
+        return Answer::error(551, "投稿記錄不存在！");
+    }
+
+private:
+    static bool changeable(const Json& r) {
+        std::string s = jsonText(r, "status");
+        return s == "0" || s == "X";
+    }
+    static Json* find(Json& list, const std::string& id) {
+        if (id.empty()) return nullptr;
+        for (auto& r : list)
+            if (jsonText(r, "userContributeId") == id) return &r;
+        return nullptr;
+    }
+    const Json* theme(const std::string& id) const {
+        if (const Json* list = jsonFind(seed_, "themes"); list && list->is_array())
+            for (const auto& t : *list)
+                if (jsonText(t, "contributeInfoId") == id) return &t;
+        return nullptr;
+    }
+    Json& mine(const std::string& userNo) {
+        auto it = byUser_.find(userNo);
+        if (it == byUser_.end()) {
+            const Json* history = jsonFind(seed_, "history");
+            const Json* seeded = history ? jsonFind(*history, userNo) : nullptr;
+            Json start = seeded && seeded->is_array() ? *seeded : Json::array();
+            for (auto& r : start) lastId_ = std::max(lastId_, jsonInt(r, "userContributeId"));
+            it = byUser_.emplace(userNo, std::move(start)).first;
+        }
+        return it->second;
+    }
+
+    Json seed_;
+    std::mutex mutex_;
+    std::map<std::string, Json> byUser_;
+    long long lastId_ = 1000;
+};
+
+Json readSeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    HV_LOG("Sandbox: no contributions seed at " + file.string());
+    return Json::object();
+}
+
+long long number(const Request& request, const std::string& name, long long fallback) {
+    long long value = 0;
+    return record_detail::parseInteger(request.param(name), value) && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+    auto book = std::make_shared<ContributionBook>(readSeed(seedFile));
+    sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action",
+                   [book](const Request&) { return Answer::json(Json{{"contributeInfoList", book->themes()}}); });
+    sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", [book](const Request& request) {
+        long long total = 0;
+        Json rows = book->employees(number(request, "page", 1), number(request, "pageSize", 10), total);
+        return Answer::json(Json{{"contributeUserInfoList", std::move(rows)}, {"total", total}});
+    });
+    sandbox.handle("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", [book](const Request& request) {
+        return Answer::json(Json{{"contributeUserInfoList",
+                                  book->page(request.userNo, number(request, "page", 1), number(request, "pageSize", 10))}});
+    });
+    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", [book](const Request& request) {
+        Json body = request.json();
+        const Json* record = body.is_object() ? jsonFind(body, "contributeUserInfo") : nullptr;
+        return book->save(request.userNo, record ? *record : Json());
+    });
+    sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", [book](const Request& request) {
+        return book->setState(request.userNo, request.param("userContributeId"), false);
+    });
+    sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", [book](const Request& request) {
+        return book->setState(request.userNo, request.param("keyword"), true);
+    });
+}
+
+}  // namespace hv::sandbox
