@@ -5,7 +5,8 @@
 namespace hv {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
+    // Never destroyed: observers held by other statics remove themselves at exit.
+    static NotificationCenter& center = *new NotificationCenter;
     return center;
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "tests/support/TempHome.h"
 
@@ -76,4 +78,16 @@ TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     HvRun unknown = runHv(home, "gallery Nothing\n", "--logged-out");
     EXPECT_NE(unknown.status, 0);
     EXPECT_NE(unknown.out.find("no widget 'Nothing'; the gallery has:"), std::string::npos) << unknown.out;
+}
+
+TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/applications.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
+                              "處理狀態: · 未處理", "證明開立申請記錄"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
