@@ -47,6 +47,11 @@ public:
     // still adds the token.
     ServerRequest& plain();
     ServerRequest& timeout(hv::Seconds total);
+    // A multipart/form-data body: the parts in order (text fields and files).
+    ServerRequest& multipart(std::vector<hv::MultipartPart> parts);
+    ServerRequest& header(std::string name, std::string value);
+    // Upload progress on the main thread (bytes sent, bytes in all).
+    ServerRequest& uploadProgress(std::function<void(std::int64_t, std::int64_t)> report);
 
     hv::RequestId send(Success onSuccess, Failure onFailure) const;
     // Sends for a screen: both sides run only while `owner` lives. Without a failure
@@ -81,4 +86,7 @@ private:
     std::optional<bool> token_;
     std::optional<hv::Seconds> timeout_;
     bool loginOnExpiry_ = false;
+    std::optional<std::vector<hv::MultipartPart>> parts_;
+    hv::HttpPairs headers_;
+    std::function<void(std::int64_t, std::int64_t)> progress_;
 };
