@@ -14,6 +14,7 @@
 #include "sandbox/app/account/AccountRoutes.h"
 #include "sandbox/app/frame/FavoriteRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
+#include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -101,6 +102,7 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
+    addWorkflowRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {
