@@ -122,9 +122,8 @@ void ApplicationFormFrame::setUpPhotoBigView() {
     photoBigView_->setPhotoViewType(4);
     photoBigView_->setDelegate(shared_from_this());
     photoBigView_->setIsEdit(isEdit_);
-    if (photoBigView_->scrollV) photoBigView_->scrollV->setView(view());
     if (auto group = affixGroupNo(); group && !group->empty()) {
-        photoBigView_->setAffixGroupNo(*group);
+        photoBigView_->affixGroupNo = *group;
         photoBigView_->queryAffix();
     }
 }
