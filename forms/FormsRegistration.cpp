@@ -3,6 +3,7 @@
 #include "forms/lists/AllHandleTableViewController.h"
 #include "forms/lists/CardExceptTableViewController.h"
 #include "forms/lists/CertificateApplyTableViewController.h"
+#include "forms/signoff/WorkflowTableViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerForms() {
@@ -14,6 +15,8 @@ void registerForms() {
     Storyboard::registerController(CertificateApplyTableViewController::kStoryboard,
                                    CertificateApplyTableViewController::kIdentifier,
                                    [] { return std::make_shared<CertificateApplyTableViewController>(); });
+    Storyboard::registerController(WorkflowTableViewController::kStoryboard, WorkflowTableViewController::kIdentifier,
+                                   [] { return std::make_shared<WorkflowTableViewController>(); });
     // The new-application segue; its form registers under the destination identifier.
     Storyboard::registerSegue(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
                               AllHandleTableViewController::kNewLeaveSegue,

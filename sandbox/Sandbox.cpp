@@ -20,6 +20,7 @@
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
+#include "sandbox/forms/WorkflowRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -146,6 +147,7 @@ void Sandbox::addBuiltInRoutes() {
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
+    addWorkflowRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -127,6 +127,7 @@ public:
                 line(0, "(this screen is not built yet)");
             body(*top->view());
             above(*top->view());
+            inputViews();
             toolbar(*top);
         } else {
             std::vector<Atom> atoms;
@@ -554,6 +555,24 @@ private:
             text += " " + barButton(b);
         }
         line(0, text + " __");
+    }
+
+    // A picker or other input view standing in for the keyboard of the field being
+    // edited, with its accessory bar above it.
+    void inputViews() {
+        std::vector<Atom> atoms;
+        auto* responder = Responder::currentFirstResponder();
+        ViewPtr input, accessory;
+        if (auto* field = dynamic_cast<TextField*>(responder)) {
+            input = field->inputView();
+            accessory = field->inputAccessoryView();
+        } else if (auto* text = dynamic_cast<TextView*>(responder)) {
+            input = text->inputView();
+            accessory = text->inputAccessoryView();
+        }
+        for (const auto& v : {accessory, input})
+            if (v && !v->superview()) collect(*v, atoms);
+        renderAtoms(atoms, 0);
     }
 
     void body(View& root) {

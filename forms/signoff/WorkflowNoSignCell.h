@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+
+namespace hv {
+class Button;
+class Label;
+class TableView;
+struct HttpError;
+}  // namespace hv
+class HVTextField;
+class WorkflowNoSignCellDelegate;
+struct WfModel;
+struct Employee;
+
+// The row in which the applicant settles the signer of one signing step: a fixed
+// signer is shown, a candidate is picked, or any employee is looked up by number.
+// Every choice goes straight into the step's signers.
+class WorkflowNoSignCell : public hv::TableViewCell,
+                           public hv::TextFieldDelegate,
+                           public hv::PickerViewDataSource,
+                           public hv::PickerViewDelegate {
+public:
+    static constexpr const char* kIdentifier = "WorkflowNoSignCell";
+    static constexpr double kHeight = 41;
+    static constexpr const char* kLookupPath = "hr/personalApply_queryPersonalInfoByEmpNo.action";
+
+    WorkflowNoSignCell();
+    static std::shared_ptr<WorkflowNoSignCell> workflowNoSignCellWithTableView(hv::TableView& table);
+
+    void setModel(std::shared_ptr<WfModel> model);
+    const std::shared_ptr<WfModel>& model() const { return model_; }
+    void setDelegate(std::weak_ptr<WorkflowNoSignCellDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const std::shared_ptr<hv::Label>& signPeoLabel() const { return signPeoLabel_; }
+    double signPeoLabelLeading() const;
+    const std::shared_ptr<hv::Button>& deleteBtn() const { return deleteBtn_; }
+    const std::shared_ptr<HVTextField>& txtField() const { return txtField_; }
+    const std::shared_ptr<HVTextField>& chooseTxtField() const { return chooseTxtField_; }
+    const std::shared_ptr<hv::PickerView>& pickerView() const { return pickerView_; }
+    const std::shared_ptr<hv::View>& toolbar() const { return toolbar_; }
+    const std::string& txtFieldText() const { return txtFieldText_; }
+
+    // The picker's two bar buttons.
+    void pickerDone();
+    void pickerCancel();
+
+    // TextFieldDelegate
+    void textFieldDidBeginEditing(hv::TextField& field) override;
+    void textFieldDidEndEditing(hv::TextField& field) override;
+    bool textFieldShouldReturn(hv::TextField& field) override;
+    // PickerView
+    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
+    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override;
+    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
+
+    // Trims blanks and line breaks and upper-cases the first letter.
+    static std::string normalisedEmpNo(const std::string& typed);
+
+private:
+    void makePicker();
+    std::shared_ptr<HVTextField> makeField(const char* placeholder);
+    void lookUp(const std::string& empNo);
+    // An answer (or failure) of the look-up numbered `serial` for `step`.
+    void lookedUp(const std::shared_ptr<WfModel>& step, unsigned serial, const Employee* employee, bool failed);
+    bool showsStep(const std::shared_ptr<WfModel>& step) const { return model_ == step && txtField_; }
+
+    std::shared_ptr<WfModel> model_;
+    std::weak_ptr<WorkflowNoSignCellDelegate> delegate_;
+    std::shared_ptr<hv::Label> signPeoLabel_;
+    std::shared_ptr<hv::Button> deleteBtn_;
+    std::shared_ptr<HVTextField> txtField_, chooseTxtField_;
+    std::shared_ptr<hv::PickerView> pickerView_;
+    std::shared_ptr<hv::View> toolbar_;
+    std::string txtFieldText_;
+};

@@ -1,0 +1,391 @@
+#include "forms/views/ApplicationFormFrame.h"
+
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/records/User.h"
+#include "forms/model/FormType.h"
+#include "forms/signoff/WorkflowTableViewController.h"
+#include "forms/views/FormHeaderView.h"
+#include "forms/views/FormStateView.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/PhotoScrollView.h"
+
+namespace {
+constexpr const char* kEdit = "編輯";
+constexpr const char* kCancel = "取消";
+constexpr double kBtnRowHeight = 60;
+constexpr double kStripItemWidth = 71;
+
+std::shared_ptr<hv::TableViewCell> rowHolding(const std::shared_ptr<hv::View>& view) {
+    auto cell = std::make_shared<hv::TableViewCell>();
+    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+    if (view) cell->contentView()->addSubview(view);
+    return cell;
+}
+
+// A session that ended on the server (the login screen follows).
+constexpr long kSessionEnded = 550;
+}  // namespace
+
+ApplicationFormFrame::ApplicationFormFrame() : hv::TableViewController(hv::TableView::Style::Plain) {}
+
+ApplicationFormFrame::~ApplicationFormFrame() {
+    for (auto token : observers_) hv::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// ---- set-up ----
+
+void ApplicationFormFrame::viewDidLoad() {
+    hv::TableViewController::viewDidLoad();
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    auto self = [weak] { return std::dynamic_pointer_cast<ApplicationFormFrame>(weak.lock()); };
+
+    auto back = std::make_shared<hv::Button>();
+    back->setFrame(hv::Rect(0, 0, 100, 30));
+    back->setTitle("返回");
+    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
+    back->setImage(hv::Image::named("leftwhite_arrow"));
+    back->setImageEdgeInsets({-2, -15, -2, 80});
+    back->setTitleEdgeInsets({2, -70, 2, 0});
+    back->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
+        if (auto form = self()) form->alertViewShowWithSender(Sender::BackButton);
+    });
+    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
+    navigationItem().setHidesBackButton(true);
+
+    rightBarItem_ = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain, [self](hv::BarButtonItem&) {
+        if (auto form = self()) form->rightBarItemClick();
+    });
+    navigationItem().setRightBarButtonItem(rightBarItem_);
+
+    auto tap = std::make_shared<hv::TapGestureRecognizer>([self](hv::GestureRecognizer&) {
+        if (auto form = self()) form->viewTap();
+    });
+    tap->setCancelsTouchesInView(false);
+    tableView()->addGestureRecognizer(tap);
+
+    formHeaderView_ = FormHeaderView::formHeaderView();
+    formStateView_ = FormStateView::formStateView();
+    formStateView_->setDelegate(std::dynamic_pointer_cast<FormStateViewDelegete>(weak.lock()));
+    headerCell_ = rowHolding(formHeaderView_);
+    stateCell_ = rowHolding(formStateView_);
+
+    double width = hv::Screen::mainSize().width;
+    saveBtn_ = std::make_shared<hv::Button>();
+    submitBtn_ = std::make_shared<hv::Button>();
+    saveBtn_->setTitle("保存");
+    submitBtn_->setTitle("提交");
+    saveBtn_->setFrame(hv::Rect(20, 10, width / 2 - 30, 40));
+    submitBtn_->setFrame(hv::Rect(width / 2 + 10, 10, width / 2 - 30, 40));
+    for (auto* b : {&saveBtn_, &submitBtn_}) {
+        (*b)->setCornerRadius(5);  // rounded, clipped, no border
+        (*b)->setClipsToBounds(true);
+        (*b)->setBorderWidth(0);
+    }
+    saveBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
+        if (auto form = self()) form->saveBtnClick();
+    });
+    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
+        if (auto form = self()) form->submitBtnClick();
+    });
+    btnCell_ = rowHolding(nullptr);
+    btnCell_->contentView()->addSubview(saveBtn_);
+    btnCell_->contentView()->addSubview(submitBtn_);
+
+    photoBigView_ = std::make_shared<PhotoBigView>(hv::Rect(0, 0, width, 100));
+    photoCell_ = rowHolding(photoBigView_);
+
+    auto& center = hv::NotificationCenter::defaultCenter();
+    for (const char* name : {"uploadAffix", "deleteAffix"})
+        observers_.push_back(center.addObserver(name, [self](const hv::Notification&) {
+            if (auto form = self()) form->changeBtnState();
+        }));
+}
+
+void ApplicationFormFrame::setUpPhotoBigView() {
+    Options o = options();
+    photoBigView_->setMaxPhotoNum(o.maxPhotoNum);
+    photoBigView_->setName("附件上傳:");
+    photoBigView_->setPhotoItem({});
+    photoBigView_->setNotice(o.notice);
+    photoBigView_->setPhotoViewType(4);
+    photoBigView_->setDelegate(shared_from_this());
+    photoBigView_->setIsEdit(isEdit_);
+    if (auto group = affixGroupNo(); group && !group->empty()) {
+        photoBigView_->affixGroupNo = *group;
+        photoBigView_->queryAffix();
+    }
+}
+
+// ---- appearance and modes ----
+
+void ApplicationFormFrame::viewWillAppear(bool animated) {
+    hv::TableViewController::viewWillAppear(animated);
+    if (!hasTap_ && !keepEntriesAfterLogin_) fillForm();
+    keepEntriesAfterLogin_ = false;
+    if (auto strip = photoBigView_->scrollV) {
+        auto size = strip->contentSize();
+        size.width = photoBigView_->maxPhotoNum() * kStripItemWidth + 14;
+        strip->setContentSize(size);
+        strip->setShowsHorizontalScrollIndicator(false);
+    }
+}
+
+void ApplicationFormFrame::fillForm() {
+    if (hasRecord()) {
+        isEdit_ = false;
+        fillFromRecord();
+        setUpPhotoBigView();
+        enterViewMode();
+        showBtnCell(mayChange());
+    } else {
+        isEdit_ = true;
+        fillNew();
+        setUpPhotoBigView();
+        enterEditMode();
+    }
+    if (!mayChange()) {
+        rightBarItem_->setEnabled(false);
+        showBtnCell(false);
+    } else {
+        rightBarItem_->setEnabled(true);
+    }
+    startLookUps();
+    btnCheck();
+}
+
+void ApplicationFormFrame::enterEditMode() {
+    isEdit_ = true;
+    rightBarItem_->setTitle(kCancel);
+    showBtnCell(true);
+    setFieldsEnabled(true);
+    fontBlack();
+    photoBigView_->setIsEdit(true);
+    btnCheck();
+}
+
+void ApplicationFormFrame::enterViewMode() {
+    isEdit_ = false;
+    rightBarItem_->setTitle(kEdit);
+    setFieldsEnabled(false);
+    fontGray();
+    photoBigView_->setIsEdit(false);
+    if (photoBigView_->scrollV) photoBigView_->scrollV->shakeStop();
+}
+
+void ApplicationFormFrame::showBtnCell(bool shown) {
+    if (btnCellShown_ == shown) return;
+    btnCellShown_ = shown;
+    reloadRows();
+}
+
+void ApplicationFormFrame::reloadRows() {
+    rows_.clear();
+    rows_.push_back(headerCell_);
+    rows_.push_back(stateCell_);
+    for (auto& row : fieldRows()) rows_.push_back(row);
+    rows_.push_back(photoCell_);
+    if (btnCellShown_) rows_.push_back(btnCell_);
+    if (isViewLoaded()) tableView()->reloadData();
+}
+
+hv::TableViewCellPtr ApplicationFormFrame::cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    return rows_.at(path.row);
+}
+
+std::optional<double> ApplicationFormFrame::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    const auto& row = rows_.at(path.row);
+    if (row == headerCell_) return FormHeaderView::kHeight;
+    if (row == stateCell_) return formStateView_->selfHeight();
+    if (row == photoCell_) return photoBigView_->photoBigViewHeight();
+    if (row == btnCell_) return kBtnRowHeight;
+    return row->frame().height();
+}
+
+void ApplicationFormFrame::rightBarItemClick() {
+    if (rightBarItem_->title() == kEdit) {
+        enterEditMode();
+        return;
+    }
+    view()->endEditing(true);
+    alertViewShowWithSender(Sender::BarButton);
+}
+
+void ApplicationFormFrame::viewTap() { view()->endEditing(true); }
+
+// ---- the abandon question ----
+
+void ApplicationFormFrame::alertViewShowWithSender(Sender sender) {
+    // The back button in view mode has nothing to lose.
+    if (isChanged() && (isEdit_ || sender == Sender::BarButton)) {
+        alertView(sender);
+        return;
+    }
+    if (sender == Sender::BarButton) leaveEditModeUnchanged();
+    else close();
+}
+
+void ApplicationFormFrame::leaveEditModeUnchanged() {
+    enterViewMode();
+    showBtnCell(false);
+}
+
+void ApplicationFormFrame::alertView(Sender sender) {
+    abandonAlert_ = std::make_shared<hv::AlertView>(kAbandonQuestion, "",
+                                                    std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
+                                                    "繼續編輯", std::vector<std::string>{"放棄"});
+    abandonAlert_->setTag(sender == Sender::BarButton ? kBarButtonTag : kBackButtonTag);
+    abandonAlert_->show();
+}
+
+void ApplicationFormFrame::clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) {
+    if (&alert != abandonAlert_.get()) return;
+    if (buttonIndex == alert.cancelButtonIndex()) return;  // 繼續編輯: entries kept
+    discard(alert.tag() == kBarButtonTag ? Sender::BarButton : Sender::BackButton);
+}
+
+void ApplicationFormFrame::discard(Sender sender) {
+    bool newApplication = !hasRecord();
+    if (newApplication && options().removeAttachmentsOnDiscard &&
+        (photoBigView_->affixGroupNo || !photoBigView_->photoItem.empty()))
+        photoBigView_->removeAllFile();
+    if (sender == Sender::BackButton) {
+        close();
+        return;
+    }
+    if (newApplication) fillNew();
+    else fillFromRecord();
+    enterViewMode();
+    showBtnCell(false);
+    btnCheck();
+}
+
+void ApplicationFormFrame::close() {
+    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- the button rule ----
+
+void ApplicationFormFrame::setButtonUsable(hv::Button& button, bool usable) {
+    button.setEnabled(usable);
+    button.setAlpha(usable ? 1.0 : 0.4);
+}
+
+void ApplicationFormFrame::btnCheck() {
+    bool changed = isChanged();
+    bool save = changed;
+    bool submit = !changed && hasRecord();
+    if (!FormFieldRule::allPass(completenessRules())) save = submit = false;
+    setButtonUsable(*saveBtn_, save);
+    setButtonUsable(*submitBtn_, submit);
+}
+
+// ---- rights ----
+
+bool ApplicationFormFrame::isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName) {
+    auto user = User::stored();
+    return user && !user->userNo.empty() && user->userNo == applyEmpNo && user->userName == applyEmpName;
+}
+
+bool ApplicationFormFrame::stateTextAllowsChange(const std::string& stateText) {
+    if (stateText.find("結案") != std::string::npos) return false;
+    return stateText == "開立" || stateText.find("駁回") != std::string::npos;
+}
+
+// ---- sign-off ----
+
+std::shared_ptr<WorkflowTableViewController> ApplicationFormFrame::makeWorkflowScreen() const {
+    auto board = hv::Storyboard::storyboardWithName(WorkflowTableViewController::kStoryboard);
+    return std::dynamic_pointer_cast<WorkflowTableViewController>(
+        board->instantiateViewControllerWithIdentifier(WorkflowTableViewController::kIdentifier));
+}
+
+void ApplicationFormFrame::handOverToSignOff() {
+    Options o = options();
+    if (o.checkHeadSignDept) {
+        auto user = User::stored();
+        if (!user || user->headSignDeptNo.empty()) {
+            MixUtil::showError(kNoHeadSignDept);
+            return;
+        }
+    }
+    HandOver h = handOver();
+    auto screen = makeWorkflowScreen();
+    if (!screen || !h.type) return;
+    screen->setDelegate(std::dynamic_pointer_cast<WorkflowTableViewControllerDelegate>(shared_from_this()));
+    screen->setSignState(WorkflowTableViewController::kStartMode);
+    screen->setSignNo(h.type->signNo);
+    screen->setWhichPage(h.type->whichPage);
+    screen->setFormNo(h.formNo);
+    screen->setApplyHId(h.applyHId);
+    screen->setApplyEmpNo(h.applyEmpNo);
+    bool rejected = o.rejectedStateAsRejected && h.formState.find("駁回") != std::string::npos;
+    screen->setFormState(rejected ? "駁回" : h.formState);
+    screen->setCardExceptType(h.cardExceptType);
+    screen->setIsMoreOrEqual14(h.isMoreOrEqual14);
+    screen->setWfModelActor(h.wfModelActor);
+    workflowVC_ = screen;
+    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void ApplicationFormFrame::signStateBtnClick() {
+    hasTap_ = true;
+    HandOver h = handOver();
+    auto screen = makeWorkflowScreen();
+    if (!screen || !h.type) return;
+    screen->setSignState(WorkflowTableViewController::kViewMode);
+    screen->setSignNo(h.type->signNo);
+    screen->setWhichPage(h.type->whichPage);
+    screen->setFormNo(h.formNo);
+    screen->setApplyHId(h.applyHId);
+    screen->setApplyEmpNo(h.applyEmpNo);
+    screen->setFormState(h.formState.find("駁回") != std::string::npos ? "駁回" : h.formState);
+    screen->setCardExceptType(h.cardExceptType);
+    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void ApplicationFormFrame::updateApplyStatus(const std::string&) {
+    // The list shows the new state when it reads again; the form closes at once.
+    MixUtil::showSuccess(kStarted);
+    close();
+}
+
+// ---- failures and logins ----
+
+void ApplicationFormFrame::reportFailure(const hv::HttpError& error) {
+    // After the login that follows an ended session the form comes back with its entries.
+    if (error.status() == kSessionEnded) keepEntriesAfterLogin_ = true;
+    ErrorMessage::showError(error, true, this);
+}
+
+void ApplicationFormFrame::backAndSkip(LoginViewController& login) {
+    LoginViewControllerDelegate::backAndSkip(login);
+}
+
+// ---- attachments ----
+
+void ApplicationFormFrame::pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) {
+    if (auto* nav = navigationController()) nav->pushViewController(browser, true);
+}
+
+void ApplicationFormFrame::imgViewItemLargeImgAtIndex(ImgView& item, int index) {
+    hasTap_ = true;
+    PhotoBigViewHost::imgViewItemLargeImgAtIndex(item, index);
+}
+
+void ApplicationFormFrame::assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
+                                                                       const std::vector<hv::Asset>& assets) {
+    photoBigView_->setIsEdit(true);
+    PhotoBigViewHost::assetPickerControllerDidFinishPickingAssets(picker, assets);
+}

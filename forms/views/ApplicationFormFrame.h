@@ -1,0 +1,186 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/account/LoginViewController.h"
+#include "forms/lists/ApplicationFormEntry.h"
+#include "forms/signoff/WfModelActor.h"
+#include "forms/signoff/WorkflowTableViewControllerDelegate.h"
+#include "forms/views/FormFieldRule.h"
+#include "forms/views/FormStateViewDelegete.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableViewController.h"
+#include "ui/attachments/PhotoBigViewHost.h"
+
+class FormHeaderView;
+class FormStateView;
+class WorkflowTableViewController;
+struct FormType;
+namespace hv {
+class BarButtonItem;
+class Button;
+class TableViewCell;
+struct HttpError;
+}  // namespace hv
+
+// The frame every application form shares: header block and state bar, the form's
+// own rows, the attachment panel and the save/submit row; view and edit mode on the
+// right bar button; the abandon question before entries are lost; the button rule;
+// the hand-over to the sign-off screen and its history; and the return after a login.
+// A form states its rows, how it fills itself, what counts as a change, its checks
+// and what it hands over.
+class ApplicationFormFrame : public hv::TableViewController,
+                             public ApplicationFormEntry,
+                             public PhotoBigViewHost,
+                             public FormStateViewDelegete,
+                             public WorkflowTableViewControllerDelegate,
+                             public LoginViewControllerDelegate,
+                             public hv::AlertViewDelegate {
+public:
+    static constexpr int kBarButtonTag = 1000;
+    static constexpr int kBackButtonTag = 2000;
+    static constexpr const char* kAbandonQuestion = "是否放棄編輯內容？";
+    static constexpr const char* kNoHeadSignDept = "您還沒有綁定底階代碼，請聯繫單位助理維護!";
+    static constexpr const char* kStarted = "發起電子簽核成功";
+
+    enum class Sender { BarButton, BackButton };
+
+    // What a form hands to the sign-off screen.
+    struct HandOver {
+        const FormType* type = nullptr;
+        std::string formNo;
+        std::optional<long long> applyHId;
+        std::string applyEmpNo;
+        std::string formState;  // the state bar's text
+        std::string cardExceptType;
+        std::string isMoreOrEqual14;
+        std::optional<WfModelActor> wfModelActor;
+    };
+
+    // How a form differs within the frame.
+    struct Options {
+        std::string notice;               // the attachment panel's notice
+        bool checkHeadSignDept = true;    // the hand-over needs the user's sign-off department
+        bool rejectedStateAsRejected = true;  // hand over "駁回" for any state text containing it
+        bool removeAttachmentsOnDiscard = true;  // a new application's uploads go on "放棄"
+        int maxPhotoNum = 5;
+    };
+
+    ApplicationFormFrame();
+    ~ApplicationFormFrame() override;
+
+    // ---- ApplicationFormEntry ----
+    void setHasTap(bool hasTap) override { hasTap_ = hasTap; }
+    bool hasTap() const { return hasTap_; }
+
+    // ---- state ----
+    bool isEdit() const { return isEdit_; }
+    const std::shared_ptr<hv::BarButtonItem>& rightBarItem() const { return rightBarItem_; }
+    const std::shared_ptr<hv::TableViewCell>& btnCell() const { return btnCell_; }
+    bool btnCellShown() const { return btnCellShown_; }
+    const std::shared_ptr<hv::Button>& saveBtn() const { return saveBtn_; }
+    const std::shared_ptr<hv::Button>& submitBtn() const { return submitBtn_; }
+    const std::shared_ptr<FormHeaderView>& formHeaderView() const { return formHeaderView_; }
+    const std::shared_ptr<FormStateView>& formStateView() const { return formStateView_; }
+    const std::shared_ptr<PhotoBigView>& photoBigView() const { return photoBigView_; }
+    std::shared_ptr<WorkflowTableViewController> workflowVC() const { return workflowVC_.lock(); }
+
+    // ---- the frame's operations ----
+    void rightBarItemClick();
+    void alertViewShowWithSender(Sender sender);
+    void alertView(Sender sender);
+    void fontBlack() { applyFieldColor(hv::Color::black()); }
+    void fontGray() { applyFieldColor(hv::Color::gray()); }
+    void viewTap();
+    void changeBtnState() { btnCheck(); }
+    void btnCheck();
+    // The sign-off hand-over after the form's own submit checks.
+    void handOverToSignOff();
+    // Whether the signed-in user applied for what the form shows.
+    static bool isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName);
+    // "開立" or a rejection, and never "結案".
+    static bool stateTextAllowsChange(const std::string& stateText);
+    // Reports a failed request of the form; an ended session keeps the entries for after the login.
+    void reportFailure(const hv::HttpError& error);
+
+    // ---- delegates ----
+    void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
+    void updateApplyStatus(const std::string& statusCode) override;
+    void signStateBtnClick() override;
+    void backAndSkip(LoginViewController& login) override;
+    std::shared_ptr<PhotoBigView> hostedPhotoBigView() const override { return photoBigView_; }
+    void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
+    void imgViewItemLargeImgAtIndex(ImgView& item, int index) override;
+    void hasTapAct() override { hasTap_ = true; }
+    void assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
+                                                     const std::vector<hv::Asset>& assets) override;
+
+    // ---- screen ----
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return rows_.size(); }
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+
+protected:
+    // ---- what each form states ----
+    virtual Options options() const { return {}; }
+    // The form's own rows, between the state bar and the attachment panel.
+    virtual std::vector<std::shared_ptr<hv::TableViewCell>> fieldRows() = 0;
+    // A stored record is shown (else: a new application).
+    virtual bool hasRecord() const = 0;
+    // Fills the rows and the header/state views from the record, or empty for a new one.
+    virtual void fillFromRecord() = 0;
+    virtual void fillNew() = 0;
+    // The look-ups a form starts when it fills itself.
+    virtual void startLookUps() {}
+    // Whether what the form shows differs from the record (a new one: anything entered).
+    virtual bool isChanged() const = 0;
+    // Applicant and state: whether the shown record may be changed now.
+    virtual bool mayChange() const = 0;
+    virtual void setFieldsEnabled(bool enabled) = 0;
+    virtual void applyFieldColor(hv::Color color) = 0;
+    // Completeness checks that keep both buttons off while they fail.
+    virtual std::vector<FormFieldRule> completenessRules() const { return {}; }
+    // What the hand-over and the history give the sign-off screen.
+    virtual HandOver handOver() const = 0;
+    // The record's attachment group, when it has one.
+    virtual std::optional<std::string> affixGroupNo() const { return std::nullopt; }
+    virtual void saveBtnClick() {}
+    virtual void submitBtnClick() {}
+
+    // For forms: re-lays the rows (after a field row changes its height or a mode change).
+    void reloadRows();
+    void enterViewMode();
+    void enterEditMode();
+    // Shows or hides the save/submit row.
+    void showBtnCell(bool shown);
+    // A freshly made sign-off screen, or null when none is registered.
+    std::shared_ptr<WorkflowTableViewController> makeWorkflowScreen() const;
+
+private:
+    void fillForm();
+    void setUpPhotoBigView();
+    void leaveEditModeUnchanged();
+    void discard(Sender sender);
+    void close();
+    static void setButtonUsable(hv::Button& button, bool usable);
+
+    bool hasTap_ = false;
+    bool isEdit_ = false;
+    bool keepEntriesAfterLogin_ = false;
+    bool btnCellShown_ = false;
+    std::shared_ptr<hv::BarButtonItem> rightBarItem_;
+    std::shared_ptr<hv::TableViewCell> btnCell_, headerCell_, stateCell_, photoCell_;
+    std::shared_ptr<hv::Button> saveBtn_, submitBtn_;
+    std::shared_ptr<FormHeaderView> formHeaderView_;
+    std::shared_ptr<FormStateView> formStateView_;
+    std::shared_ptr<PhotoBigView> photoBigView_;
+    std::weak_ptr<WorkflowTableViewController> workflowVC_;
+    std::shared_ptr<hv::AlertView> abandonAlert_;
+    std::vector<std::shared_ptr<hv::TableViewCell>> rows_;
+    std::vector<hv::ObserverToken> observers_;
+};
