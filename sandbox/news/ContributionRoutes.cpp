@@ -136,7 +136,7 @@ private:
     long long lastId_ = 1000;
 };
 
-Json readSeed(const std::filesystem::path& file) {
+Json readContributionSeed(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -145,7 +145,7 @@ Json readSeed(const std::filesystem::path& file) {
     return Json::object();
 }
 
-long long number(const Request& request, const std::string& name, long long fallback) {
+long long requestNumber(const Request& request, const std::string& name, long long fallback) {
     long long value = 0;
     return record_detail::parseInteger(request.param(name), value) && value > 0 ? value : fallback;
 }
@@ -153,17 +153,17 @@ long long number(const Request& request, const std::string& name, long long fall
 }  // namespace
 
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ContributionBook>(readSeed(seedFile));
+    auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile));
     sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action",
                    [book](const Request&) { return Answer::json(Json{{"contributeInfoList", book->themes()}}); });
     sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", [book](const Request& request) {
         long long total = 0;
-        Json rows = book->employees(number(request, "page", 1), number(request, "pageSize", 10), total);
+        Json rows = book->employees(requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10), total);
         return Answer::json(Json{{"contributeUserInfoList", std::move(rows)}, {"total", total}});
     });
     sandbox.handle("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", [book](const Request& request) {
         return Answer::json(Json{{"contributeUserInfoList",
-                                  book->page(request.userNo, number(request, "page", 1), number(request, "pageSize", 10))}});
+                                  book->page(request.userNo, requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10))}});
     });
     sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", [book](const Request& request) {
         Json body = request.json();
