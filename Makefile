@@ -4,7 +4,8 @@ TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 PKGS    := cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
-           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev
+           libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev \
+           libjpeg62-turbo-dev libpng-dev
 
 .PHONY: deps configure build test run bench clean
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -13,6 +14,11 @@ struct Request {
     std::multimap<std::string, std::string> headers;  // names in lower case
     std::multimap<std::string, std::string> params;   // query and form parameters
     std::string body;
+    // File parts of a multipart body (its text fields are in `params`).
+    struct File {
+        std::string name, fileName, contentType, content;
+    };
+    std::vector<File> files;
     std::string userNo;  // the account of a valid "token" header, empty without one
 
     // The body read as JSON; null when it is empty or not JSON.

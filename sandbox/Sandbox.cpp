@@ -13,6 +13,7 @@
 #include "sandbox/app/account/LoginRoutes.h"
 #include "sandbox/app/account/AccountRoutes.h"
 #include "sandbox/app/frame/FavoriteRoutes.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -113,6 +114,7 @@ void Sandbox::addBuiltInRoutes() {
         return Answer::json(answer);
     });
     addLoginRoutes(*this);
+    addAttachmentRoutes(*this, data_.find("attachments.json"));
 }
 
 Answer Sandbox::dispatch(Request request) {
@@ -155,6 +157,10 @@ bool Sandbox::start(int port) {
         request.body = req.body;
         for (const auto& [name, value] : req.headers) request.headers.emplace(lower(name), value);
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
+        for (const auto& [name, part] : req.files) {
+            if (part.filename.empty()) request.params.emplace(name, part.content);
+            else request.files.push_back({name, part.filename, part.content_type, part.content});
+        }
         Answer answer = dispatch(std::move(request));
         res.status = answer.status;
         res.set_content(answer.body, answer.contentType.c_str());

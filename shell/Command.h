@@ -9,9 +9,10 @@ struct Command {
     enum class Kind {
         Empty,    // blank line or comment
         Invalid,  // unknown verb or bad arguments: `error` says which
-        Tap, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
+        Tap, Press, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Gallery,   // open the widget gallery (optionally one widget by name)
-        Gallery2   // the second widget gallery
+        Gallery2,  // the second widget gallery
+        Attach     // open the attachment panel demo (`text`: its variant)
     };
     Kind kind = Kind::Empty;
     std::string target;

@@ -42,6 +42,7 @@ Command invalid(std::string message) {
 const char* CommandParser::helpText() {
     return "commands:\n"
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
+           "  press N|TEXT        hold a finger on element N (a long press)\n"
            "  type N TEXT         type TEXT into field N\n"
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
@@ -54,6 +55,8 @@ const char* CommandParser::helpText() {
            "  more [N]            scroll table N to its end to load more\n"
            "  wait SECONDS        let the app run that long\n"
            "  gallery [NAME]      show the shared widgets with sample data (or widget NAME)\n"
+           "  attach [image|file|new]  open an attachment panel on the sandbox (sample album,\n"
+           "                      camera and Documents files are put in place)\n"
            "  show                print the screen again\n"
            "  gallery2            open the gallery of fields, bars, calendar, pickers and small controls\n"
            "  help                this text\n"
@@ -81,6 +84,7 @@ Command CommandParser::parse(std::string_view line) {
     };
 
     if (verb == "tap") return needTarget(Command::Kind::Tap, "tap N|TEXT");
+    if (verb == "press") return needTarget(Command::Kind::Press, "press N|TEXT");
     if (verb == "clear") return needTarget(Command::Kind::Clear, "clear N");
     if (verb == "return") return needTarget(Command::Kind::Return, "return N");
     if (verb == "swipe") return needTarget(Command::Kind::Swipe, "swipe N");
@@ -123,6 +127,13 @@ Command CommandParser::parse(std::string_view line) {
             return invalid("usage: pick N ROW [COMPONENT]");
         c.kind = Command::Kind::Pick;
         c.target = std::string(target);
+        return c;
+    }
+    if (verb == "attach") {
+        if (!rest.empty() && rest != "image" && rest != "file" && rest != "new")
+            return invalid("usage: attach [image|file|new]");
+        c.kind = Command::Kind::Attach;
+        c.text = rest.empty() ? "image" : std::string(rest);
         return c;
     }
     if (verb == "wait") {

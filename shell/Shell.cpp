@@ -9,7 +9,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "shell/AttachmentDemoViewController.h"
 #include "ui/gallery/WidgetGallery.h"
 #include "shell/CommandParser.h"
 #include "shell/WidgetGallery2.h"
@@ -33,6 +35,18 @@ void Shell::report(const ActionResult& result) {
     else if (!result.message.empty()) err_ << "note: " << result.message << std::endl;
 }
 
+ActionResult Shell::openAttachmentDemo(const std::string& variant) {
+    auto window = Application::shared().keyWindow();
+    std::shared_ptr<ViewController> top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController()->shared_from_this();
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top)) top = tabs->selectedViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+    if (!nav) return {false, "no navigation screen to open the panel on"};
+    AttachmentDemoViewController::seedSampleMedia();
+    nav->pushViewController(std::make_shared<AttachmentDemoViewController>(variant), true);
+    return {true, ""};
+}
+
 bool Shell::execute(const Command& c) {
     using K = Command::Kind;
     ActionResult result;
@@ -45,6 +59,7 @@ bool Shell::execute(const Command& c) {
         case K::Quit: quit_ = true; return true;
         case K::Show: return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
+        case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
         case K::Type: result = driver_.type(Driver::Target::parse(c.target), c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;
@@ -66,6 +81,7 @@ bool Shell::execute(const Command& c) {
         case K::Gallery2:
             result = openWidgetGallery2() ? ActionResult::done() : ActionResult::failed("no screen is showing");
             break;
+        case K::Attach: result = openAttachmentDemo(c.text); break;
     }
     report(result);
     return result.ok;

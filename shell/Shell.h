@@ -16,6 +16,7 @@ public:
     // Carries one command out; false when it could not be (the reason is printed).
     // Sets `quit` on "quit".
     bool execute(const Command& command);
+    ActionResult openAttachmentDemo(const std::string& variant);
     bool quitRequested() const { return quit_; }
 
     // Prints the screen (after letting pending work and requests finish).

@@ -56,6 +56,21 @@ std::string ServerRequest::storedToken() {
     return hv::UserDefaults::standard().stringForKey(AppDelegate::shared().currentTokenKey).value_or("");
 }
 
+ServerRequest& ServerRequest::multipart(std::vector<hv::MultipartPart> parts) {
+    parts_ = std::move(parts);
+    return *this;
+}
+
+ServerRequest& ServerRequest::header(std::string name, std::string value) {
+    headers_.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+ServerRequest& ServerRequest::uploadProgress(std::function<void(std::int64_t, std::int64_t)> report) {
+    progress_ = std::move(report);
+    return *this;
+}
+
 hv::HttpRequest ServerRequest::build() const {
     auto& app = AppDelegate::shared();
     std::string target = absolute_ ? *absolute_ : joinUrl(learning_ ? app.baseUrlStrKvtImg : app.baseUrlStr, path_);
@@ -65,7 +80,13 @@ hv::HttpRequest ServerRequest::build() const {
         if (token_.value_or(groupNeedsToken(path_))) req.addHeader("token", storedToken());
     }
     for (auto& [k, v] : query_) req.addQuery(k, v);
-    if (form_) {
+    for (auto& [k, v] : headers_) req.addHeader(k, v);
+    if (parts_) {
+        for (const auto& part : *parts_) {
+            if (part.isFile()) req.addMultipartFile(part.name, *part.fileName, part.mimeType, part.value);
+            else req.addMultipartField(part.name, part.value);
+        }
+    } else if (form_) {
         req.setFormBody(*form_);
     } else if (params_) {
         if (method_ == "GET") {
@@ -75,6 +96,7 @@ hv::HttpRequest ServerRequest::build() const {
         }
     }
     if (timeout_) req.totalTimeout = *timeout_;
+    req.uploadProgress = progress_;
     return req;
 }
 

@@ -42,6 +42,11 @@ public:
     // No headers at all beyond the body's own (a plain client).
     ServerRequest& plain();
     ServerRequest& timeout(hv::Seconds total);
+    // A multipart/form-data body: the parts in order (text fields and files).
+    ServerRequest& multipart(std::vector<hv::MultipartPart> parts);
+    ServerRequest& header(std::string name, std::string value);
+    // Upload progress on the main thread (bytes sent, bytes in all).
+    ServerRequest& uploadProgress(std::function<void(std::int64_t, std::int64_t)> report);
 
     hv::RequestId send(Success onSuccess, Failure onFailure) const;
     // Blocks until the answer is in (the few places that wait for it).
@@ -69,4 +74,7 @@ private:
     bool plain_ = false;
     std::optional<bool> token_;
     std::optional<hv::Seconds> timeout_;
+    std::optional<std::vector<hv::MultipartPart>> parts_;
+    hv::HttpPairs headers_;
+    std::function<void(std::int64_t, std::int64_t)> progress_;
 };

@@ -5,8 +5,10 @@
 namespace hv {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers removed by other statics' destructors at exit (the
+    // app delegate's, say) must still find it, whatever order the statics were made in.
+    static auto* center = new NotificationCenter;
+    return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(const std::string& name,

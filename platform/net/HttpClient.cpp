@@ -75,6 +75,8 @@ struct Transfer {
 
     HttpClient::SuccessHandler onSuccess;
     HttpClient::FailureHandler onFailure;
+    std::function<void(curl_off_t sent, curl_off_t total)> reportProgress;
+    curl_off_t lastSent = -1;
     std::shared_ptr<std::promise<HttpResult>> sync;
 
     ~Transfer() {
@@ -182,7 +184,18 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     void complete(CURL* easy, CURLcode code);
     void deliver(std::unique_ptr<Transfer> t, HttpResult result);
     void abandon(std::unique_ptr<Transfer> t);
+    static int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow);
 };
+
+// I/O thread: hands each new upload count to the main loop, where it is dropped when
+// the request was cancelled or already answered.
+int HttpClient::Impl::onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(data);
+    if (ulnow == t->lastSent || ultotal <= 0) return 0;
+    t->lastSent = ulnow;
+    if (t->reportProgress) t->reportProgress(ulnow, ultotal);
+    return 0;
+}
 
 RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
     RequestId id = nextId++;
@@ -309,6 +322,23 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
         else if (method == "POST") addHeader("Content-Type:");  // no libcurl default for an empty POST
     }
     addHeader("Expect:");  // no 100-continue round trip before a body
+    if (r.uploadProgress && !t.sync) {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        t.reportProgress = [weak, id = t.id, report = r.uploadProgress](curl_off_t sent, curl_off_t total) {
+            RunLoop::main().post([weak, id, report, sent, total] {
+                auto self = weak.lock();
+                if (!self) return;
+                {
+                    std::lock_guard lock(self->mutex);
+                    if (!self->live.count(id)) return;
+                }
+                report(static_cast<std::int64_t>(sent), static_cast<std::int64_t>(total));
+            });
+        };
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpClient::Impl::onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
     return true;
 }

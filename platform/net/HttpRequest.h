@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,9 @@ public:
     // Zero or less: no limit.
     std::optional<Seconds> connectTimeout;
     std::optional<Seconds> totalTimeout;
+    // Called on the main run loop as the body goes out (bytes sent, bytes in all),
+    // each time the count moves on, never after the request's own callback.
+    std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
 
     HttpRequest& addQuery(std::string name, std::string value);
     HttpRequest& addHeader(std::string name, std::string value);

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentDescription.h"
 #include "platform/ui/Control.h"
@@ -198,6 +199,16 @@ ActionResult Driver::tap(const Target& target) {
     auto e = element(target, &why);
     if (!e) return why;
     return act(*e);
+}
+
+ActionResult Driver::longPress(const Target& target) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    if (!view) return ActionResult::failed(quoted(*e) + " is gone");
+    if (!simulateLongPress(*view)) return ActionResult::failed(quoted(*e) + " takes no long press");
+    return ActionResult::done();
 }
 
 ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {

@@ -61,6 +61,8 @@ public:
     // Taps a button, switch, segment, row (by its text too), bar button, back
     // button, tab, link, item or any view with a tap gesture.
     ActionResult tap(const Target& target);
+    // A press held until the element's long-press recognisers fire.
+    ActionResult longPress(const Target& target);
     // Starts editing the field when needed, then types one character at a time.
     ActionResult type(const Target& field, const std::string& text);
     // Selects all of the field's text and deletes it (the delegate is asked).

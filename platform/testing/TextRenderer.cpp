@@ -51,10 +51,11 @@ using Kind = ScreenElement::Kind;
 
 bool isShown(const View& v) { return !v.isHidden() && v.alpha() > 0.01; }
 
+// Taps or long presses: either makes the view something one can act on.
 bool takesTaps(const View& v) {
     if (!v.isUserInteractionEnabled()) return false;
     for (const auto& g : v.gestureRecognizers())
-        if (g->recognizesTap()) return true;
+        if (g->recognizesTap() || std::string_view(g->kind()) == "LongPressGestureRecognizer") return true;
     return false;
 }
 

@@ -77,3 +77,18 @@ TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     EXPECT_NE(unknown.status, 0);
     EXPECT_NE(unknown.out.find("no widget 'Nothing'; the gallery has:"), std::string::npos) << unknown.out;
 }
+
+TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home,
+                      "wait 4\nalert 否\nattach\ntap 添加附件\nalert 從手機相冊種獲取\ntap IMG_0001.jpg\n"
+                      "tap 完成\nwait 1\npress 附件3\ntap 刪除\nalert 確定\nwait 0.5\ntap 附件1\nwait 0.5\n"
+                      "press 照片\nalert 保存圖片到手機\nwait 0.5\nalert 确定\nback\nback\n"
+                      "attach file\ntap 添加附件\nalert 從手機目錄中獲取文件\ntap 會議紀要.txt\ntap 下一步\n"
+                      "wait 1\ntap 附件4\nwait 0.5\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("已存附件：3 組號：1001"), std::string::npos) << run.out;  // two seeded, one uploaded
+    EXPECT_NE(run.out.find("已存附件：2 組號：1001"), std::string::npos);             // after the delete
+    EXPECT_NE(run.out.find("已存入手机相册"), std::string::npos);
+    EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
+}

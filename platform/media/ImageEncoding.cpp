@@ -1,0 +1,138 @@
+#include "platform/media/ImageEncoding.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include "platform/ui/Image.h"
+
+namespace hv {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Kept out of the functions that call setjmp, so no local with a destructor lives
+// across the jump.
+bool decodeJpegInto(const std::string& bytes, RgbPixels& out) {
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    while (info.output_scanline < info.output_height) {
+        auto* row = reinterpret_cast<unsigned char*>(out.rgb.data()) +
+                    static_cast<std::size_t>(info.output_scanline) * out.width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool encodeJpegInto(const RgbPixels& pixels, int quality, unsigned char** buffer, unsigned long* size) {
+    jpeg_compress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(pixels.width);
+    info.image_height = static_cast<JDIMENSION>(pixels.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pixels.rgb.data())) +
+                    static_cast<std::size_t>(info.next_scanline) * pixels.width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+std::optional<RgbPixels> decodePng(const std::string& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;  // alpha is composed over black, as a JPEG has none
+    RgbPixels out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<RgbPixels> decodePicture(const std::string& bytes) {
+    if (bytes.size() > 8 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes.compare(1, 3, "PNG") == 0)
+        return decodePng(bytes);
+    if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8) {
+        RgbPixels out;
+        if (decodeJpegInto(bytes, out) && out.width > 0 && out.height > 0) return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> encodeJpeg(const RgbPixels& pixels, int quality) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgb.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 3)
+        return std::nullopt;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    bool ok = encodeJpegInto(pixels, std::clamp(quality, 1, 100), &buffer, &size);
+    std::optional<std::string> out;
+    if (ok && buffer) out = std::string(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+std::optional<std::string> jpegRepresentation(const Image& image, double quality) {
+    const auto& data = image.data();
+    if (data.empty()) return std::nullopt;
+    auto pixels = decodePicture(std::string(data.begin(), data.end()));
+    if (!pixels) return std::nullopt;
+    return encodeJpeg(*pixels, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+}
+
+}  // namespace hv

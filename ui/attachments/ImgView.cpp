@@ -1,0 +1,85 @@
+#include "ui/attachments/ImgView.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+ImgView::ImgView(hv::Rect frame) : hv::View(frame) {}
+
+hv::Rect ImgView::imageByScalingToSize(hv::Size target, hv::Size source) {
+    if (source.width == target.width && source.height == target.height) return {0, 0, target.width, target.height};
+    if (source.width <= 0 || source.height <= 0) return {0, 0, target.width, target.height};
+    double factor = std::max(target.width / source.width, target.height / source.height);
+    double w = source.width * factor, h = source.height * factor;
+    return {(target.width - w) / 2, (target.height - h) / 2, w, h};
+}
+
+void ImgView::setImg(const hv::ImagePtr& img) {
+    double w = frame().size.width, h = frame().size.height;
+    imageView_ = std::make_shared<hv::ImageView>(hv::Rect(0, 10, w - 5, h - 10));
+    imageView_->setImage(img);
+    imageView_->setContentMode(hv::ContentMode::AspectFill);
+    imageView_->setBackgroundColor(hv::Color::gray());
+    imageView_->setUserInteractionEnabled(true);
+    imageView_->setCornerRadius(8);
+    imageView_->setClipsToBounds(true);
+    imageView_->setBorderWidth(0.5);
+    imageView_->setBorderColor(hv::Color::clear());
+    std::weak_ptr<hv::View> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<ImgView>(weak.lock()); };
+    imageView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([self](hv::GestureRecognizer&) {
+        if (auto me = self()) me->largeImg();
+    }));
+    auto press = std::make_shared<hv::LongPressGestureRecognizer>([self](hv::GestureRecognizer& g) {
+        if (g.state() != hv::GestureRecognizer::State::Began) return;
+        if (auto me = self()) me->longPress();
+    });
+    press->setMinimumPressDuration(hv::Seconds(1.0));
+    imageView_->addGestureRecognizer(press);
+    addSubview(imageView_);
+
+    deleteBtn_ = std::make_shared<hv::Button>();
+    deleteBtn_->setFrame(hv::Rect(w - 20, 5, 20, 20));
+    deleteBtn_->setImage(hv::Image::named("delete-circular.png"));
+    deleteBtn_->setTag(index);
+    deleteBtn_->setHidden(true);
+    deleteBtn_->setAccessibilityIdentifier("刪除");
+    deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
+        if (auto me = self()) me->deleteImgView();
+    });
+    addSubview(deleteBtn_);
+}
+
+void ImgView::setCanTap(bool canTap) {
+    if (deleteBtn_) deleteBtn_->setEnabled(canTap);
+    canTap_ = canTap;
+}
+
+void ImgView::deleteShow() {
+    if (!deleteBtn_) return;
+    deleteBtn_->setHidden(false);
+    deleteBtn_->setEnabled(true);
+}
+
+void ImgView::deleteHidden() {
+    if (!deleteBtn_) return;
+    deleteBtn_->setHidden(true);
+    deleteBtn_->setEnabled(false);
+}
+
+void ImgView::deleteImgView() {
+    if (auto d = Delegate.lock()) d->imgViewItemDidSelectDeleteButtonAtIndex(*this, deleteBtn_ ? deleteBtn_->tag() : index);
+}
+
+void ImgView::largeImg() {
+    if (auto d = Delegate.lock()) d->imgViewItemLargeImgAtIndex(*this, index);
+}
+
+void ImgView::longPress() {
+    if (!canTap_) return;
+    if (auto d = Delegate.lock()) d->shakeAll();
+}
