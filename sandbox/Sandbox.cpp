@@ -13,6 +13,7 @@
 #include "sandbox/app/account/LoginRoutes.h"
 #include "sandbox/app/account/AccountRoutes.h"
 #include "sandbox/app/frame/FavoriteRoutes.h"
+#include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -99,6 +100,7 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"));
+    addApplicationRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

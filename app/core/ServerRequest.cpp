@@ -75,10 +75,8 @@ hv::HttpRequest ServerRequest::build() const {
     auto& app = AppDelegate::shared();
     std::string target = absolute_ ? *absolute_ : joinUrl(learning_ ? app.baseUrlStrKvtImg : app.baseUrlStr, path_);
     hv::HttpRequest req(method_, target);
-    if (!plain_) {
-        req.addHeader("x-requested-with", "XMLHttpRequest");
-        if (token_.value_or(groupNeedsToken(path_))) req.addHeader("token", storedToken());
-    }
+    if (!plain_) req.addHeader("x-requested-with", "XMLHttpRequest");
+    if (token_.value_or(!plain_ && groupNeedsToken(path_))) req.addHeader("token", storedToken());
     for (auto& [k, v] : query_) req.addQuery(k, v);
     for (auto& [k, v] : headers_) req.addHeader(k, v);
     if (parts_) {

@@ -39,7 +39,8 @@ public:
     ServerRequest& url(std::string absoluteUrl);
     // Overrides the group rule for the "token" header.
     ServerRequest& withToken(bool send);
-    // No headers at all beyond the body's own (a plain client).
+    // No headers at all beyond the body's own (a plain client); `withToken(true)`
+    // still adds the token.
     ServerRequest& plain();
     ServerRequest& timeout(hv::Seconds total);
     // A multipart/form-data body: the parts in order (text fields and files).

@@ -2,6 +2,7 @@
 
 #include "app/account/AccountRegistration.h"
 #include "app/frame/FrameRegistration.h"
+#include "forms/FormsRegistration.h"
 #include "ui/UiRegistration.h"
 
 std::span<const AppModule> appModules() {
@@ -9,6 +10,7 @@ std::span<const AppModule> appModules() {
     static const AppModule modules[] = {
         {"ui", registerUi},
         {"account", registerAccount},
+        {"forms", registerForms},
         {"frame", registerFrame},
     };
     return modules;

@@ -13,7 +13,9 @@
 // or a numeric text for a number member is converted; a value that cannot be
 // converted leaves the member empty). `recordToJson(user)` writes them back in
 // declaration order, base fields first. A member whose name would be a C++ keyword
-// takes a trailing underscore (`class_` maps the key "class").
+// takes a trailing underscore (`class_` maps the key "class"). A record may define
+// `void hvFieldSet(std::string_view key)`, which the mapper calls after setting the
+// field of that key.
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -250,7 +252,11 @@ void fillRecord(T& rec, const Json& j) {
     const auto& table = record_detail::Table<T>::get();
     for (auto it = j.begin(); it != j.end(); ++it) {
         auto f = table.index.find(std::string_view(it.key()));
-        if (f != table.index.end()) table.fields[f->second].set(rec, it.value());
+        if (f == table.index.end()) continue;
+        table.fields[f->second].set(rec, it.value());
+        // A record whose setter does more than store (one field mirrored into
+        // another) says so with `hvFieldSet`, called after each field the mapper set.
+        if constexpr (requires { rec.hvFieldSet(std::string_view()); }) rec.hvFieldSet(table.fields[f->second].key);
     }
 }
 

@@ -1,0 +1,21 @@
+#include "forms/FormsRegistration.h"
+
+#include "forms/lists/AllHandleTableViewController.h"
+#include "forms/lists/CardExceptTableViewController.h"
+#include "forms/lists/CertificateApplyTableViewController.h"
+#include "platform/ui/Storyboard.h"
+
+void registerForms() {
+    using hv::Storyboard;
+    Storyboard::registerController(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
+                                   [] { return std::make_shared<AllHandleTableViewController>(); });
+    Storyboard::registerController(CardExceptTableViewController::kStoryboard, CardExceptTableViewController::kIdentifier,
+                                   [] { return std::make_shared<CardExceptTableViewController>(); });
+    Storyboard::registerController(CertificateApplyTableViewController::kStoryboard,
+                                   CertificateApplyTableViewController::kIdentifier,
+                                   [] { return std::make_shared<CertificateApplyTableViewController>(); });
+    // The new-application segue; its form registers under the destination identifier.
+    Storyboard::registerSegue(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
+                              AllHandleTableViewController::kNewLeaveSegue,
+                              AllHandleTableViewController::kFormIdentifier, hv::StoryboardSegue::Kind::Push);
+}

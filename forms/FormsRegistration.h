@@ -1,0 +1,4 @@
+#pragma once
+
+// The applications' screens in the storyboard registry.
+void registerForms();

@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The employee's leave, punch-card exception and certificate applications: paged
+// lists and deletions, kept in memory per account for the run and seeded from
+// "applications.json" of the data folder (outside the served folders):
+//   {"<userNo>": {"leaves": [...], "cardExcepts": [...], "certificates": [...]}}.
+// A deletion concerns only the asking employee's own records: a record of another
+// employee is refused with 551.
+void addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+}  // namespace hv::sandbox

@@ -1,0 +1,169 @@
+#include "ui/lists/PagedList.h"
+
+#include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/ServerRequest.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+namespace {
+constexpr const char* kEmptyRowIdentifier = "NoDataCell";
+constexpr int kRefreshFrames = 50;
+}  // namespace
+
+PagedList::PagedList(Options options, std::weak_ptr<hv::ViewController> owner)
+    : options_(std::move(options)), owner_(std::move(owner)) {}
+
+bool PagedList::isOffline() { return AppDelegate::shared().netWorkStatus < 1; }
+
+std::size_t PagedList::pageCount(long long total) {
+    return total <= 0 ? 0 : static_cast<std::size_t>((total + kPageSize - 1) / kPageSize);
+}
+
+std::string PagedList::pageTitle(long long total, std::size_t page) {
+    return "數據加載中...\n共" + std::to_string(pageCount(total)) + "頁,第" + std::to_string(page) + "頁";
+}
+
+void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
+    table_ = table;
+    std::weak_ptr<PagedList> weak = weak_from_this();
+    auto header = hv::RefreshHeader::attach(table, [weak] {
+        if (auto self = weak.lock()) self->headerRereshing();
+    });
+    std::vector<std::string> frames;
+    for (int i = 1; i <= kRefreshFrames; ++i) frames.push_back(std::to_string(i));
+    for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
+        header->setImages(frames, state);
+    footer_ = hv::RefreshFooter::attach(table, [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+}
+
+std::shared_ptr<hv::RefreshHeader> PagedList::header() const {
+    auto table = table_.lock();
+    return table ? hv::RefreshHeader::of(*table) : nullptr;
+}
+
+std::shared_ptr<hv::RefreshFooter> PagedList::footer() const { return footer_; }
+
+void PagedList::appear() {
+    if (isOffline()) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    beginRefreshing();
+}
+
+void PagedList::beginRefreshing() {
+    if (auto h = header()) h->beginRefreshing();
+    else headerRereshing();
+}
+
+void PagedList::headerRereshing() {
+    if (isOffline()) {
+        MixUtil::showError(options_.noNetworkMessage);
+        if (auto h = header()) h->endRefreshing();
+        return;
+    }
+    requestPage(1);
+}
+
+void PagedList::loadMoreData() {
+    std::size_t loaded = loadedCount ? loadedCount() : 0;
+    if (static_cast<long long>(loaded) < total_) {
+        requestPage(currentPage_ + 1);
+        return;
+    }
+    if (options_.endAfterAnswer) {
+        if (footer_) footer_->endRefreshing();
+        return;
+    }
+    if (auto h = header()) h->endRefreshing();
+    if (footer_) {
+        footer_->endRefreshing();
+        footer_->noticeNoMoreData();
+    }
+}
+
+void PagedList::endRefreshing() {
+    if (auto h = header()) h->endRefreshing();
+    if (footer_) footer_->endRefreshing();
+}
+
+void PagedList::requestPage(std::size_t page) {
+    if (options_.checkNetwork && isOffline()) {
+        // Nothing is sent and the page stays the last one asked for, so the next
+        // scroll to the end asks for the same page again.
+        if (footer_) footer_->endRefreshing();
+        return;
+    }
+    if (!options_.endAfterAnswer && footer_) footer_->resetNoMoreData();
+    if (willRequest) willRequest();
+    currentPage_ = page;
+    unsigned long long serial = ++latest_;
+
+    hv::Json params = {{"page", page}, {"pageSize", kPageSize}};
+    ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
+    request.params(std::move(params));
+    if (!options_.requestedWith) request.plain().withToken(true);
+    std::weak_ptr<PagedList> weak = weak_from_this();
+    request.send(
+        [weak, serial, page](const hv::Json& answer) {
+            if (auto self = weak.lock()) self->answered(serial, page, answer);
+        },
+        [weak, serial, page](const hv::HttpError& error) {
+            if (auto self = weak.lock()) self->failed(serial, page, error);
+        });
+}
+
+void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer) {
+    if (serial != latest_) return;
+    const hv::Json* found = hv::jsonFind(answer, options_.rowsKey);
+    hv::Json rows = found && found->is_array() ? *found : hv::Json::array();
+    if (onRows) onRows(rows, page == 1);
+    endRefreshing();
+    if (options_.total == Total::AnswerTotal) {
+        total_ = hv::jsonInt(answer, "total");
+    } else {
+        total_ = rows.empty() ? 0 : hv::jsonInt(rows.front(), "totalCount");
+    }
+    setPageDesc();
+    if (options_.endAfterAnswer && footer_) {
+        std::size_t loaded = loadedCount ? loadedCount() : 0;
+        if (static_cast<long long>(loaded) >= total_) footer_->noticeNoMoreData();
+        else footer_->resetNoMoreData();
+    }
+    if (onLoaded) onLoaded();
+}
+
+void PagedList::failed(unsigned long long serial, std::size_t page, const hv::HttpError& error) {
+    if (serial != latest_) return;
+    endRefreshing();
+    // The page that failed was not loaded: the next scroll to the end asks for it again.
+    if (page > 1) currentPage_ = page - 1;
+    auto owner = owner_.lock();
+    ErrorMessage::showError(error, true, owner.get());
+}
+
+void PagedList::setPageDesc() {
+    if (!footer_) return;
+    std::size_t page = options_.titlePage == TitlePage::LastLoaded ? currentPage_ : currentPage_ + 1;
+    footer_->setTitle(pageTitle(total_, page), hv::RefreshState::Refreshing);
+}
+
+std::shared_ptr<hv::TableViewCell> PagedList::emptyRow(hv::TableView& table, const std::string& text) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kEmptyRowIdentifier);
+    if (!cell) {
+        cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kEmptyRowIdentifier);
+        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+        cell->textLabel()->setTextAlignment(hv::TextAlignment::Center);
+        cell->textLabel()->setTextColor(hv::Color::gray());
+    }
+    cell->textLabel()->setText(text);
+    return cell;
+}

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+namespace hv {
+struct HttpError;
+class RefreshFooter;
+class RefreshHeader;
+class TableView;
+class TableViewCell;
+class ViewController;
+}  // namespace hv
+
+// The paging of a list screen: page 1 on every pull-down (and each time the screen
+// appears), the next page when the user scrolls to the end, ten rows a page, until
+// the rows loaded reach the server's total. The screen keeps its records; this block
+// asks, reads the answer's rows and total, drives the pull-down header and the
+// load-more footer (with its title "數據加載中...\n共N頁,第M頁") and hands the rows
+// over. Answers belong to the list that asked, and only the latest request of that
+// list counts: an answer overtaken by a newer request is dropped.
+class PagedList : public std::enable_shared_from_this<PagedList> {
+public:
+    static constexpr std::size_t kPageSize = 10;
+
+    // Where the server's total is read.
+    enum class Total { FirstRowTotalCount, AnswerTotal };
+    // Which page the footer's title names: the one last loaded, or the one about to load.
+    enum class TitlePage { LastLoaded, NextToLoad };
+
+    struct Options {
+        std::string path;
+        std::string rowsKey;
+        bool get = false;              // GET with "page" and "pageSize" in the query, else POST JSON
+        bool requestedWith = true;     // the "x-requested-with" header (the token is always sent)
+        bool checkNetwork = true;      // page requests are sent only with network
+        Total total = Total::FirstRowTotalCount;
+        TitlePage titlePage = TitlePage::LastLoaded;
+        // The footer shows the end of the list after an answer that completes it
+        // (else only once a load-more finds everything loaded).
+        bool endAfterAnswer = false;
+        std::string noNetworkMessage = "網絡不給力";
+    };
+
+    // `owner` is the screen the failures are shown for (held weakly).
+    PagedList(Options options, std::weak_ptr<hv::ViewController> owner);
+
+    // The screen's records: given the rows of an answer, replace (page 1) or append.
+    std::function<void(const hv::Json& rows, bool firstPage)> onRows;
+    // How many records the screen holds now.
+    std::function<std::size_t()> loadedCount;
+    // After rows arrived: the screen reloads its table.
+    std::function<void()> onLoaded;
+    // Before each page request (a screen that sets its title there).
+    std::function<void()> willRequest;
+
+    // The pull-down header (the frames "1" to "50") and the load-more footer.
+    void setupRefresh(const std::shared_ptr<hv::TableView>& table);
+    // The screen came into view: without network a message, else a pull-down refresh.
+    void appear();
+    // Starts the pull-down refresh as the user's pull does.
+    void beginRefreshing();
+    // The pull-down's action: page 1.
+    void headerRereshing();
+    // The footer's action: the next page while rows are missing.
+    void loadMoreData();
+
+    std::size_t currentPage() const { return currentPage_; }
+    long long total() const { return total_; }
+    static std::size_t pageCount(long long total);
+    // The footer's loading title.
+    static std::string pageTitle(long long total, std::size_t page);
+
+    std::shared_ptr<hv::RefreshHeader> header() const;
+    std::shared_ptr<hv::RefreshFooter> footer() const;
+
+    // The one row of an empty list, with `text`.
+    static std::shared_ptr<hv::TableViewCell> emptyRow(hv::TableView& table, const std::string& text);
+    static bool isOffline();
+
+private:
+    void requestPage(std::size_t page);
+    void answered(unsigned long long serial, std::size_t page, const hv::Json& answer);
+    void failed(unsigned long long serial, std::size_t page, const hv::HttpError& error);
+    void setPageDesc();
+    void endRefreshing();
+
+    Options options_;
+    std::weak_ptr<hv::ViewController> owner_;
+    std::weak_ptr<hv::TableView> table_;
+    std::shared_ptr<hv::RefreshFooter> footer_;
+    std::size_t currentPage_ = 1;
+    long long total_ = 0;
+    unsigned long long latest_ = 0;  // serial of the latest page request
+};
