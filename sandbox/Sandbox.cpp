@@ -14,6 +14,7 @@
 #include "sandbox/app/account/AccountRoutes.h"
 #include "sandbox/app/frame/FavoriteRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
+#include "sandbox/news/NewsRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -99,7 +100,7 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 }
 
 void Sandbox::addBuiltInRoutes() {
-    addFavoriteRoutes(*this, data_.find("favorites.json"));
+    addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
@@ -117,6 +118,8 @@ void Sandbox::addBuiltInRoutes() {
     });
     addLoginRoutes(*this);
     addAttachmentRoutes(*this, data_.find("attachments.json"));
+    auto comments = data_.find("comments.json");
+    addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
 }
 
 Answer Sandbox::dispatch(Request request) {

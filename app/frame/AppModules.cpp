@@ -3,6 +3,7 @@
 #include "app/account/AccountRegistration.h"
 #include "app/frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
+#include "news/NewsRegistration.h"
 #include "ui/UiRegistration.h"
 
 std::span<const AppModule> appModules() {
@@ -11,6 +12,7 @@ std::span<const AppModule> appModules() {
         {"ui", registerUi},
         {"account", registerAccount},
         {"forms", registerForms},
+        {"news", registerNews},
         {"frame", registerFrame},
     };
     return modules;

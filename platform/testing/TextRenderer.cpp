@@ -323,7 +323,8 @@ private:
             ScreenElement e = element(Kind::Link, w, w.links()[i].text);
             e.index = i;
             std::string text = e.text;
-            line(indent, tag(add(std::move(e))) + "link: " + text);
+            const char* what = w.links()[i].script.empty() ? "link: " : "picture: ";
+            line(indent, tag(add(std::move(e))) + what + text);
         }
     }
 

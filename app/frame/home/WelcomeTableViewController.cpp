@@ -1,5 +1,7 @@
 #include "app/frame/home/WelcomeTableViewController.h"
 
+#include "app/core/HtmlDocDetailEntry.h"
+
 #include "app/core/records/Advert.h"
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
@@ -288,7 +290,9 @@ void WelcomeTableViewController::openHtmlDoc(const HtmlDoc& doc) {
     // The announcement detail screen comes with the announcements; until it is
     // registered nothing opens.
     auto detail = instantiate("Announcement", "DetailViewController");
-    if (!detail || !navigationController()) return;
+    auto entry = std::dynamic_pointer_cast<HtmlDocDetailEntry>(detail);
+    if (!entry || !navigationController()) return;
+    entry->setHtmDoc(doc);
     announceDetails_ = detail;
     navigationController()->pushViewController(detail, true);
 }
@@ -309,11 +313,16 @@ void WelcomeTableViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame
     if (!target) return;  // no screen belongs to another kind
     std::weak_ptr<WelcomeTableViewController> weak = self();
     ServerRequest::get(target->path).query("id", item.uniqueId).send(
-        [weak, target](const hv::Json&) {
+        [weak, target](const hv::Json& answer) {
             auto s = weak.lock();
             if (!s) return;
-            // The detail screens read their record themselves once their subsystem
-            // registers them; until then the page stays.
+            if (std::string(target->kind) == "pub") {
+                if (const hv::Json* doc = hv::jsonFind(answer, "announcement"); doc && doc->is_object())
+                    s->openHtmlDoc(hv::recordFromJson<HtmlDoc>(*doc));
+                return;
+            }
+            // The other detail screens read their record themselves once their
+            // subsystem registers them; until then the page stays.
             auto vc = s->instantiate(target->storyboard, target->identifier);
             if (vc && s->navigationController()) s->navigationController()->pushViewController(vc, true);
         },

@@ -1,5 +1,7 @@
 #include "app/frame/mine/MyFavourateTableViewController.h"
 
+#include "app/core/HtmlDocDetailEntry.h"
+
 #include <algorithm>
 
 #include "app/core/AppDelegate.h"
@@ -444,7 +446,10 @@ void MyFavourateTableViewController::openRow(std::size_t row) {
             currentHtmlDoc_ = newestArray_.at(row);
             announceDetails_ =
                 hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("DetailViewController");
-            if (announceDetails_) nav->pushViewController(announceDetails_, true);
+            if (auto entry = std::dynamic_pointer_cast<HtmlDocDetailEntry>(announceDetails_)) {
+                entry->setHtmDoc(currentHtmlDoc_);
+                nav->pushViewController(announceDetails_, true);
+            }
             break;
         }
         case 1:

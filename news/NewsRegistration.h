@@ -1,0 +1,4 @@
+#pragma once
+
+// The announcement screens: the document detail and the comments list.
+void registerNews();
