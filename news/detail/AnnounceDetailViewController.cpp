@@ -90,9 +90,9 @@ void AnnounceDetailViewController::viewDidLoad() {
 
     std::weak_ptr<AnnounceDetailViewController> weak = self;
     shareItem_ = hv::BarButtonItem::withImage("link_share", hv::BarButtonItem::Style::Plain,
-                                              [weak] { if (auto s = weak.lock()) s->showShareActionSheet(); });
+                                              [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->showShareActionSheet(); });
     favorbtnItem_ = hv::BarButtonItem::withImage("shoucang", hv::BarButtonItem::Style::Plain,
-                                                 [weak] { if (auto s = weak.lock()) s->favorate(); });
+                                                 [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->favorate(); });
     navigationItem().setRightBarButtonItems({shareItem_, favorbtnItem_});
 
     std::optional<long long> docId = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
