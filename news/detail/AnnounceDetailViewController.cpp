@@ -133,8 +133,10 @@ void AnnounceDetailViewController::loadData() {
     auto weak = weakSelf();
     if (htmDoc_) {
         MixUtil::showMessage("努力加載中，請稍候。。。");
-        std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0 ? htmDoc_->htmlContentUrl
-                                                                        : htmDoc_->fullHtmlContentUrl();
+        // A full address as it stands, else a path in the download folder.
+        std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
+                              ? htmDoc_->htmlContentUrl
+                              : MixUtil::appendPathComponent(downloadBase(), htmDoc_->htmlContentUrl);
         ServerRequest::get("").url(url).withToken(false).send(
             [weak](const hv::Json& reply) {
                 MixUtil::hideHud();

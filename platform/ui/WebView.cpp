@@ -160,6 +160,8 @@ namespace {
 std::optional<std::string> quotedAfter(const std::string& s, std::size_t& pos, const std::string& prefix) {
     if (s.compare(pos, prefix.size(), prefix) != 0) return std::nullopt;
     std::size_t start = pos + prefix.size();
+    if (start >= s.size() || s[start] != '\'') return std::nullopt;
+    ++start;
     std::size_t end = s.find('\'', start);
     if (end == std::string::npos) return std::nullopt;
     pos = end + 1;

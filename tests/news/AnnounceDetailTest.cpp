@@ -9,6 +9,8 @@
 #include "news/comments/LeaveMsgBtn.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ProgressView.h"
+#include "ui/lists/PagedList.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -49,14 +51,20 @@ protected:
         return vc;
     }
     // Taps the page link or picture whose text is `text`.
-    void tapLink(const std::string& text) { ASSERT_TRUE(driver().tap(text).ok) << driver().screen(); }
+    void tapLink(const std::string& text) {
+        ASSERT_TRUE(driver().tap(text).ok) << driver().screen();
+        settle();
+        clock().advance(hv::Seconds(1));
+    }
 
     HtmlDoc doc;
 };
 
 TEST_F(AnnounceDetailTest, PageShowsWithPicturesThatOpenTheBrowserAtTheirPosition) {
     auto vc = open();
-    EXPECT_NE(vc->bodyWebView()->text().find("正文"), std::string::npos);
+    EXPECT_NE(vc->bodyWebView()->text().find("正文"), std::string::npos)
+        << sent("resources/download/pubnotice/html/301.html").size() << " " << vc->htmlString() << " "
+        << (overlayTexts().empty() ? "" : overlayTexts()[0]);
     ASSERT_EQ(vc->photosArray().size(), 2u);
     // The first picture of the page is marker 2: position 1.
     auto links = vc->bodyWebView()->links();
@@ -64,9 +72,10 @@ TEST_F(AnnounceDetailTest, PageShowsWithPicturesThatOpenTheBrowserAtTheirPositio
     ASSERT_FALSE(links[0].script.empty());
     vc->bodyWebView()->activateLink(0);
     settle();
+    clock().advance(hv::Seconds(1));
     auto* nav = vc->navigationController();
     auto browser = std::dynamic_pointer_cast<PhotoBrowser>(nav->topViewController());
-    ASSERT_TRUE(browser);
+    ASSERT_TRUE(browser) << links[0].script << " | " << driver().screen();
     EXPECT_EQ(browser->currentIndex(), 1u);
     EXPECT_EQ(browser->photoCount(), 2u);
 }
@@ -96,6 +105,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     EXPECT_NE(driver().screen().find("甲的內容"), std::string::npos) << driver().screen();
     driver().tap("完成");
     settle();
+    clock().advance(hv::Seconds(1));
 
     tapLink("附件乙");  // the server has no such file
     settle();

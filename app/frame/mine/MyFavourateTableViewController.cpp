@@ -447,7 +447,7 @@ void MyFavourateTableViewController::openRow(std::size_t row) {
             announceDetails_ =
                 hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("DetailViewController");
             if (auto entry = std::dynamic_pointer_cast<HtmlDocDetailEntry>(announceDetails_)) {
-                entry->setHtmDoc(currentHtmlDoc_);
+                entry->setHtmDoc(*currentHtmlDoc_);
                 nav->pushViewController(announceDetails_, true);
             }
             break;
