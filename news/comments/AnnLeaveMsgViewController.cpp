@@ -83,8 +83,7 @@ hv::ViewPtr AnnLeaveMsgViewController::viewForHeaderInSection(hv::TableView&, st
 }
 
 bool AnnLeaveMsgViewController::zanBtnClick(LeaveMsgBtn& button) {
-    // The button sits in its cell.
-    auto* cell = dynamic_cast<LeaveMessageCell*>(button.superview());
+    auto* cell = LeaveMessageCell::cellOf(button);
     if (!cell) return true;
     auto path = tableView_->indexPathForCell(cell);
     if (!path || path->section >= msgArray_.size()) return true;

@@ -54,7 +54,7 @@ void LeaveMessageCell::setHeight(HtmlDocMsgHeightPtr height) {
     const double W = hv::Screen::mainSize().width;
     const double hq = height_->heightQuestion(), ha = height_->heightAnswer(), hc = height_->heightCell();
     auto add = [this](hv::ViewPtr v) {
-        addSubview(v);
+        contentView()->addSubview(v);
         built_.push_back(std::move(v));
     };
 
@@ -132,6 +132,12 @@ void LeaveMessageCell::changeWithScale(double s) {
     }
     hv::Rect line = bottomLine_->frame();
     bottomLine_->setFrame(hv::Rect(line.x(), (hc - 1) * s, W * s, line.height()));
+}
+
+LeaveMessageCell* LeaveMessageCell::cellOf(hv::View& view) {
+    for (hv::View* v = view.superview(); v; v = v->superview())
+        if (auto* cell = dynamic_cast<LeaveMessageCell*>(v)) return cell;
+    return nullptr;
 }
 
 void LeaveMessageCell::myZanBtnClick(const std::shared_ptr<LeaveMsgBtn>& btn) {

@@ -40,6 +40,8 @@ public:
     bool isMyLeaveMsgTVC = false;
 
     void changeWithScale(double scale);
+    // The cell a button of the row sits in.
+    static LeaveMessageCell* cellOf(hv::View& view);
     void myZanBtnClick(const std::shared_ptr<LeaveMsgBtn>& button);
     // Likes the row's comment: nothing is sent without a login (the host hears
     // `noLogin`); a failure changes nothing.

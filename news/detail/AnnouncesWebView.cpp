@@ -92,7 +92,7 @@ hv::ViewPtr AnnouncesWebView::viewForHeaderInSection(hv::TableView&, std::size_t
 }
 
 bool AnnouncesWebView::zanBtnClick(LeaveMsgBtn& button) {
-    auto* cell = dynamic_cast<LeaveMessageCell*>(button.superview());
+    auto* cell = LeaveMessageCell::cellOf(button);
     if (!cell) return true;
     auto path = TVAnnou_->indexPathForCell(cell);
     if (path && path->section < htmlDocMsgArray_.size()) cell->priseUPWithHtmlDocMsgHeight(htmlDocMsgArray_[path->section]);

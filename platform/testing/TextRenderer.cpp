@@ -34,6 +34,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -326,6 +327,10 @@ private:
             const char* what = w.links()[i].script.empty() ? "link: " : "picture: ";
             line(indent, tag(add(std::move(e))) + what + text);
         }
+        // Views an app placed in the page's scroll area, below or over the page.
+        std::vector<Atom> inner;
+        for (const auto& sub : w.scrollView()->subviews()) collect(*sub, inner);
+        renderAtoms(std::move(inner), indent);
     }
 
     static std::string buttonTitle(Button& b) {

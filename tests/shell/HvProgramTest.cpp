@@ -96,11 +96,11 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
 TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
-                      "wait 4\nalert 否\ntap 園區食堂六月份菜單已更新\nwait 1\n"
+                      "wait 4\nalert 否\ntap 園區食堂六月份菜單已更新 · 2016-06-01\nwait 1\n"
                       "tap 菜單.pdf\nwait 1\ntap 完成\n"
                       "tap 點擊下載\nwait 0.5\nback\n"
                       "tap 留言數\nwait 1\nback\nback\n"
-                      "tap 夏季防暑降溫用品發放公告\nwait 1\ntap 留言數\n");
+                      "tap 夏季防暑降溫用品發放公告 · 2016-05-30\nwait 1\ntap 留言數\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("六月份菜單已更新"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("最新留言"), std::string::npos);
