@@ -105,9 +105,9 @@ TEST_F(ListTest, LeaveListReadsPagesUntilTheTotalAndRereadsPageOneOnEachShowing)
     EXPECT_EQ(footerTitle(*list, *table), "數據加載中...\n共3頁,第1頁");
     EXPECT_EQ(table->rectForHeaderInSection(0).height(), 30);
 
-    ASSERT_TRUE(driver().loadMore().ok());
+    ASSERT_TRUE(driver().loadMore().ok);
     settle();
-    ASSERT_TRUE(driver().loadMore().ok());
+    ASSERT_TRUE(driver().loadMore().ok);
     settle();
     EXPECT_EQ(list->records().size(), 25u);
     EXPECT_EQ(list->records().back().leaveApplyHId, 25);
@@ -187,7 +187,7 @@ TEST_F(ListTest, DeletingTheOnlyLeaveLeavesThePlaceholderAndTheHint) {
     answer(kLeaves, leaves(7, 1, 1));
     answer(kLeaveDelete, Json{{"success", true}});
     auto list = open<AllHandleTableViewController>();
-    ASSERT_TRUE(driver().swipeDelete(Driver::Target(list->tableView()), 0, 0).ok());
+    ASSERT_TRUE(driver().swipeDelete(Driver::Target(list->tableView()), 0, 0).ok);
     settle();
     EXPECT_EQ(sent(kLeaveDelete).at(0).json(), (Json{{"leaveApplyHId", 7}}));
     EXPECT_TRUE(list->records().empty());
@@ -340,7 +340,11 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
 
     // The new-application button pre-fills the deputy of the last application.
     list->navigationController()->popViewControllerAnimated(false);
-    *form = StubLeaveForm();
+    form->leave.reset();
+    form->all.clear();
+    form->agentNo.clear();
+    form->agentName.clear();
+    form->hasTap.reset();
     ASSERT_TRUE(list->performSegueWithIdentifier(AllHandleTableViewController::kNewLeaveSegue));
     EXPECT_FALSE(form->leave);
     EXPECT_EQ(form->agentNo, "A0002");
