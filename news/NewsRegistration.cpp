@@ -1,5 +1,23 @@
 #include "news/NewsRegistration.h"
 
+#include "app/core/records/HtmlDoc.h"
+#include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/contributions/ContributionsRegistration.h"
+#include "news/detail/AnnounceDetailViewController.h"
+#include "platform/ui/Storyboard.h"
 
-void registerNews() { registerContributions(); }
+void registerNews() {
+    using hv::Storyboard;
+    // The detail screen takes the document it shows at its creation ("htmDoc").
+    Storyboard::registerController(
+        AnnounceDetailViewController::kStoryboard, AnnounceDetailViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto vc = std::make_shared<AnnounceDetailViewController>();
+            if (const hv::Json* doc = hv::jsonFind(values, "htmDoc"); doc && doc->is_object())
+                vc->setHtmDoc(hv::recordFromJson<HtmlDoc>(*doc));
+            return vc;
+        }));
+    Storyboard::registerController(AnnLeaveMsgViewController::kStoryboard, AnnLeaveMsgViewController::kIdentifier,
+                                   [] { return std::make_shared<AnnLeaveMsgViewController>(); });
+    registerContributions();
+}

@@ -21,6 +21,7 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
+#include "sandbox/news/NewsRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -143,7 +144,7 @@ void Sandbox::saveSessionsLocked() {
 }
 
 void Sandbox::addBuiltInRoutes() {
-    addFavoriteRoutes(*this, data_.find("favorites.json"));
+    addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
@@ -169,6 +170,8 @@ void Sandbox::addBuiltInRoutes() {
     });
     addLoginRoutes(*this);
     addAttachmentRoutes(*this, data_.find("attachments.json"));
+    auto comments = data_.find("comments.json");
+    addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
 }
 
 Answer Sandbox::dispatch(Request request) {

@@ -115,7 +115,7 @@ void registerFrame() {
     // A tab storyboard starts as a navigation stack over a plain screen until the
     // subsystem that owns it registers its real root (registered earlier in the table).
     for (const char* name : {"Welcome", "Announcement", "Groupon", "Mine", "Service"}) {
-        if (Storyboard::exists(name)) continue;
+        if (Storyboard::hasInitial(name)) continue;
         Storyboard::registerInitial(name, [] {
             return std::make_shared<HVNavigationController>(std::make_shared<hv::ViewController>());
         });

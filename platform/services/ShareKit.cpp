@@ -1,6 +1,7 @@
 #include "platform/services/ShareKit.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/ActionSheet.h"
 
 namespace hv {
 
@@ -59,6 +60,36 @@ ShareAppInfo ShareKit::appInfo(int platform) const {
 std::vector<std::string> ShareKit::connectedParts(int platform) const {
     auto it = connected_.find(platform);
     return it == connected_.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool ShareKit::showShareActionSheet(Params params, Completion completion) {
+    if (!registered_) {
+        HV_LOG("ShareKit: share sheet asked for before the app registered");
+        return false;
+    }
+    std::vector<std::string> titles;
+    for (int p : active_) titles.push_back(platformName(p));
+    std::vector<int> platforms = active_;
+    auto sheet = std::make_shared<ActionSheet>(
+        "分享到", "取消", "", titles,
+        [this, platforms, params = std::move(params), completion = std::move(completion)](ActionSheet&, int index) {
+            if (index < 0 || index >= static_cast<int>(platforms.size())) {
+                if (completion) completion(0, State::Cancel, "");
+                return;
+            }
+            int platform = platforms[static_cast<std::size_t>(index)];
+            if (completion) completion(platform, State::Begin, "");
+            if (nextError_) {
+                std::string error = *nextError_;
+                nextError_.reset();
+                if (completion) completion(platform, State::Fail, error);
+                return;
+            }
+            lastShared_ = params;
+            if (completion) completion(platform, State::Success, "");
+        });
+    sheet->showInView(nullptr);
+    return true;
 }
 
 }  // namespace hv

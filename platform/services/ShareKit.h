@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,7 +27,24 @@ public:
     using ImportHandler = std::function<void(int platform)>;
     using ConfigurationHandler = std::function<void(int platform, ShareAppInfo& info)>;
 
+    // What one share sends.
+    struct Params {
+        std::string text, title, url;
+        std::vector<std::string> imageNames;
+    };
+    enum class State { Begin, Success, Fail, Cancel };
+    using Completion = std::function<void(int platform, State state, const std::string& error)>;
+
     static ShareKit& shared();
+    // The share sheet: one button per active platform and "取消". Choosing a platform
+    // stands in for its own screen and reports Success, or Fail with the text that
+    // `failNextShare` set; "取消" reports Cancel. False (nothing shown) before the app
+    // registered.
+    bool showShareActionSheet(Params params, Completion completion);
+    // The next share ends in failure with this error text (tests and the text front end).
+    void failNextShare(std::string error) { nextError_ = std::move(error); }
+    const std::optional<Params>& lastShared() const { return lastShared_; }
+
     void resetForTesting();
 
     // Registers the app; the import handler is called for each active platform and the
@@ -54,6 +72,8 @@ private:
     std::vector<int> active_;
     std::map<int, ShareAppInfo> infos_;
     std::map<int, std::vector<std::string>> connected_;
+    std::optional<std::string> nextError_;
+    std::optional<Params> lastShared_;
 };
 
 }  // namespace hv

@@ -176,7 +176,9 @@ ActionResult Driver::act(const ScreenElement& e) {
         case Kind::Link: {
             auto* w = dynamic_cast<WebView*>(view.get());
             if (!w->isActionable()) return unusable(*view, name);
-            if (!w->activateLink(e.index)) return ActionResult::failed(name + " leads nowhere");
+            if (e.index >= w->links().size()) return ActionResult::failed(name + " leads nowhere");
+            // A tap the page's delegate takes over (and refuses to load) is still a tap.
+            w->activateLink(e.index);
             return ActionResult::done();
         }
         case Kind::Part: {

@@ -37,6 +37,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -371,8 +372,13 @@ private:
             ScreenElement e = element(Kind::Link, w, w.links()[i].text);
             e.index = i;
             std::string text = e.text;
-            line(indent, tag(add(std::move(e))) + "link: " + text);
+            const char* what = w.links()[i].script.empty() ? "link: " : "picture: ";
+            line(indent, tag(add(std::move(e))) + what + text);
         }
+        // Views an app placed in the page's scroll area, below or over the page.
+        std::vector<Atom> inner;
+        for (const auto& sub : w.scrollView()->subviews()) collect(*sub, inner);
+        renderAtoms(std::move(inner), indent);
     }
 
     // What a person sees on a button: its title, else its picture in words.

@@ -56,6 +56,11 @@ void Storyboard::registerSegue(const std::string& name, const std::string& sourc
 
 bool Storyboard::exists(const std::string& name) { return find(name) != nullptr; }
 
+bool Storyboard::hasInitial(const std::string& name) {
+    const auto* e = find(name);
+    return e && e->initial;
+}
+
 void Storyboard::clearForTesting() { registry().clear(); }
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name) {

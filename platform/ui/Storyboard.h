@@ -34,6 +34,8 @@ public:
                               const std::string& segueIdentifier, const std::string& destinationIdentifier,
                               StoryboardSegue::Kind kind);
     static bool exists(const std::string& name);
+    // Whether the storyboard has its initial controller (screens by identifier alone do not give one).
+    static bool hasInitial(const std::string& name);
     static void clearForTesting();
 
     // Always gives an object, so that callers need no check: instantiating from a

@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -60,6 +61,15 @@ void walk(const GumboNode* node, std::string& out, std::vector<WebView::Link>& l
     const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children : &node->v.element.children;
     GumboTag tag = node->type == GUMBO_NODE_DOCUMENT ? GUMBO_TAG_UNKNOWN : node->v.element.tag;
     if (node->type == GUMBO_NODE_ELEMENT && isHidden(tag)) return;
+    if (tag == GUMBO_TAG_IMG) {
+        const GumboAttribute* onclick = gumbo_get_attribute(&node->v.element.attributes, "onclick");
+        if (onclick) {
+            const GumboAttribute* alt = gumbo_get_attribute(&node->v.element.attributes, "alt");
+            const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
+            links.push_back({alt ? alt->value : "", "", onclick->value, src ? src->value : ""});
+        }
+        return;
+    }
     if (tag == GUMBO_TAG_BR) {
         out.push_back('\n');
         return;
@@ -140,7 +150,64 @@ bool WebView::loadRequest(const std::string& url) {
 
 bool WebView::activateLink(std::size_t index) {
     if (index >= links_.size() || !isActionable()) return false;
-    std::string target = resolve(links_[index].href);
+    if (!links_[index].script.empty()) return runTapScript(index);
+    return navigate(resolve(links_[index].href));
+}
+
+namespace {
+
+// The text between the quotes that follow `prefix` at `pos`; nothing when absent.
+std::optional<std::string> quotedAfter(const std::string& s, std::size_t& pos, const std::string& prefix) {
+    if (s.compare(pos, prefix.size(), prefix) != 0) return std::nullopt;
+    std::size_t start = pos + prefix.size();
+    if (start >= s.size() || s[start] != '\'') return std::nullopt;
+    ++start;
+    std::size_t end = s.find('\'', start);
+    if (end == std::string::npos) return std::nullopt;
+    pos = end + 1;
+    return s.substr(start, end - start);
+}
+
+std::string withoutSpaces(const std::string& s) {
+    std::string out;
+    bool quoted = false;
+    for (char c : s) {
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && isSpace(static_cast<unsigned char>(c))) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool WebView::runTapScript(std::size_t index) {
+    if (index >= links_.size()) return false;
+    std::string script = withoutSpaces(links_[index].script);
+    scripts_.push_back(links_[index].script);
+    // A statement label such as "javascript:" before the code.
+    std::size_t label = 0;
+    while (label < script.size() && (std::isalnum(static_cast<unsigned char>(script[label])) || script[label] == '_'))
+        ++label;
+    std::size_t pos = (label > 0 && label < script.size() && script[label] == ':') ? label + 1 : 0;
+
+    std::size_t at = pos;
+    if (auto target = quotedAfter(script, at, "window.location.href=")) return navigate(resolve(*target));
+    at = pos;
+    auto test = quotedAfter(script, at, "if(this.src!=");
+    if (!test || script.compare(at, 2, "){") != 0) return false;
+    at += 2;
+    auto alt = quotedAfter(script, at, "this.alt=");
+    if (!alt || script.compare(at, 1, ";") != 0) return false;
+    ++at;
+    auto src = quotedAfter(script, at, "this.src=");
+    if (!src || links_[index].src == *test) return false;
+    links_[index].text = *alt;
+    links_[index].src = *src;
+    return true;
+}
+
+bool WebView::navigate(const std::string& target) {
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, target, WebNavigationType::LinkClicked)) return false;
     baseUrl_.clear();

@@ -32,9 +32,13 @@ public:
 // Did-finish (or did-fail) arrives on the main run loop after the load starts.
 class WebView : public View {
 public:
+    // An anchor with an href, or a picture with an onclick handler (`script` set,
+    // `href` empty, `src` its address and `text` its alternative text).
     struct Link {
         std::string text;
         std::string href;  // as written in the page
+        std::string script = {};
+        std::string src = {};
         bool operator==(const Link&) const = default;
     };
     // Fetches `url` and calls `done` with the page or with an error text.
@@ -53,7 +57,8 @@ public:
     bool loadHTMLString(const std::string& html, const std::string& baseUrl = {});
     bool loadRequest(const std::string& url);
     // The user follows link `index` of `links()`; false when there is no such link
-    // or the delegate refuses. An allowed link is recorded and loaded.
+    // or the delegate refuses. An allowed link is recorded and loaded. A tapped
+    // picture's onclick handler runs through `runTapScript`.
     bool activateLink(std::size_t index);
     void stopLoading();
     void reload();
@@ -90,11 +95,19 @@ public:
 
     static void setLoader(Loader loader);
 
+    // The two click handlers pages give pictures, since no script engine runs here:
+    // "window.location.href='URL'" navigates (asking the delegate, as a link does),
+    // and "if(this.src!='A'){this.alt='B';this.src='A';}" swaps the picture in place.
+    // A leading statement label ("javascript:") is skipped; any other script is only
+    // recorded. False when nothing happened.
+    bool runTapScript(std::size_t index);
+
     // Extracts text and links from HTML (exposed for reuse by the renderer and tests).
     static std::pair<std::string, std::vector<Link>> parse(const std::string& html);
 
 private:
     void startLoad(const std::string& url, std::optional<std::string> html);
+    bool navigate(const std::string& target);
     void finish(std::uint64_t generation, std::optional<std::string> html, const std::string& error);
     struct HistoryEntry {
         std::string url, baseUrl;

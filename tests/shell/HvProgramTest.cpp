@@ -197,3 +197,21 @@ TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
                               "拍攝地點"})
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
+
+TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home,
+                      "wait 4\nalert 否\ntap 園區食堂六月份菜單已更新 · 2016-06-01\nwait 1\n"
+                      "tap 菜單.pdf\nwait 1\ntap 完成\n"
+                      "tap 點擊下載\nwait 0.5\nback\n"
+                      "tap 留言數\nwait 1\nback\nback\n"
+                      "tap 夏季防暑降溫用品發放公告 · 2016-05-30\nwait 1\ntap 留言數\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("六月份菜單已更新"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("最新留言"), std::string::npos);
+    EXPECT_NE(run.out.find("菜單不錯，希望多些素菜。"), std::string::npos);
+    EXPECT_NE(run.out.find("作者回復"), std::string::npos);
+    EXPECT_NE(run.out.find("menu.pdf"), std::string::npos);   // the preview names the file
+    EXPECT_NE(run.out.find("留言查看"), std::string::npos);   // all comments
+    EXPECT_NE(run.out.find("還沒有留言呦~"), std::string::npos);  // the document without comments
+}

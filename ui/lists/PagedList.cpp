@@ -107,7 +107,9 @@ void PagedList::requestPage(std::size_t page) {
     currentPage_ = page;
     unsigned long long serial = ++latest_;
 
-    hv::Json params = {{"page", page}, {"pageSize", kPageSize}};
+    hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
+    params["page"] = page;
+    params["pageSize"] = kPageSize;
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);

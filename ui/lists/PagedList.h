@@ -43,6 +43,9 @@ public:
         // (else only once a load-more finds everything loaded).
         bool endAfterAnswer = false;
         std::string noNetworkMessage = "網絡不給力";
+        // Keys sent before "page" and "pageSize" in every page request (the record a
+        // list belongs to).
+        hv::Json extraParams = hv::Json::object();
     };
 
     // `owner` is the screen the failures are shown for (held weakly).

@@ -1,5 +1,7 @@
 #include "app/frame/mine/MyFavourateTableViewController.h"
 
+#include "app/core/HtmlDocDetailEntry.h"
+
 #include <algorithm>
 
 #include "app/core/AppDelegate.h"

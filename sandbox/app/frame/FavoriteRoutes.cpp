@@ -48,6 +48,25 @@ public:
         return before - list.size();
     }
 
+    bool contains(const std::string& userNo, const std::string& type, long long id) {
+        auto kind = kKinds.find(type);
+        if (kind == kKinds.end()) return false;
+        std::lock_guard lock(mutex_);
+        for (auto& item : favoritesOf(userNo)[kind->second.list])
+            if (jsonInt(item, kind->second.idField, -1) == id) return true;
+        return false;
+    }
+
+    void insert(const std::string& userNo, const std::string& type, Json record) {
+        auto kind = kKinds.find(type);
+        if (kind == kKinds.end()) return;
+        long long id = jsonInt(record, kind->second.idField, -1);
+        if (contains(userNo, type, id)) return;
+        std::lock_guard lock(mutex_);
+        Json& list = favoritesOf(userNo)[kind->second.list];
+        list.insert(list.begin(), std::move(record));
+    }
+
 private:
     Json& favoritesOf(const std::string& userNo) {
         auto it = byUser_.find(userNo);
@@ -90,8 +109,34 @@ std::set<long long> idList(const std::string& text) {
 
 }  // namespace
 
-void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                       const std::filesystem::path& documentsFile) {
     auto book = std::make_shared<FavoriteBook>(readSeed(seedFile));
+    Json documents = Json::array();
+    if (!documentsFile.empty()) {
+        std::ifstream in(documentsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto json = parseJson(text.str()); json && json->is_array()) documents = *json;
+    }
+    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
+        long long id = 0;
+        record_detail::parseInteger(request.param("sourceId"), id);
+        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"), id)}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents](const Request& request) {
+        std::string type = request.param("type");
+        auto kind = kKinds.find(type);
+        long long id = 0;
+        if (kind == kKinds.end() || !record_detail::parseInteger(request.param("sourceId"), id))
+            return Answer::error(551, "收藏類型有誤！");
+        Json record = {{kind->second.idField, id}};
+        if (type == "A")
+            for (const auto& doc : documents)
+                if (jsonInt(doc, "htmlDocId", -1) == id) record = doc;
+        book->insert(request.userNo, type, std::move(record));
+        return Answer::json(Json{{"success", true}});
+    });
     sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action",
                    [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
     sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", [book](const Request& request) {

@@ -83,3 +83,26 @@ TEST_F(WebViewTest, DelegateDecidesEveryNavigationIncludingLinks) {
     EXPECT_EQ(rec->events.back(), "fail offline");
     EXPECT_EQ(web->text(), "詳情頁");  // a failed load keeps the page shown
 }
+
+TEST_F(WebViewTest, PictureClickHandlersNavigateOrSwapThePictureInPlace) {
+    web->loadHTMLString(
+        "<img src=\"a.png\" alt=\"甲\" onclick=\"javascripts:window.location.href='pic://largeImage:?3';\">"
+        "<img src=\"file:///p.png\" alt=\"乙\" onclick=\"javascripts:if(this.src!='http://h/b.png'){this.alt='下載中';this.src='http://h/b.png';}\">"
+        "<img src=\"c.png\" onclick=\"alert(1)\"><img src=\"d.png\">",
+        "http://campus.example/vlhb/page.html");
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(web->links().size(), 3u);  // a picture without a handler is no link
+    rec->allowLinks = false;
+    EXPECT_FALSE(web->activateLink(0));
+    EXPECT_EQ(rec->asked.back(), "pic://largeImage:?3");
+
+    EXPECT_TRUE(web->activateLink(1));
+    EXPECT_EQ(web->links()[1].text, "下載中");
+    EXPECT_EQ(web->links()[1].src, "http://h/b.png");
+    EXPECT_FALSE(web->activateLink(1));  // already swapped: nothing more happens
+
+    std::size_t asked = rec->asked.size();
+    EXPECT_FALSE(web->activateLink(2));  // any other script is only recorded
+    EXPECT_EQ(rec->asked.size(), asked);
+    EXPECT_EQ(web->evaluatedScripts().back(), "alert(1)");
+}

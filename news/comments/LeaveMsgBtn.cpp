@@ -1,0 +1,25 @@
+#include "news/comments/LeaveMsgBtn.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+double LeaveMsgBtn::titleWidth() const {
+    double size = (scale_ == 0 || scale_ == 1) ? 9 : 9 * scale_;
+    return hv::TextMetrics::sizeOfText(currentTitle(), hv::Font::systemFontOfSize(size), 1e9).width;
+}
+
+void LeaveMsgBtn::layoutSubviews() {
+    hv::Button::layoutSubviews();
+    double w = frame().width();
+    double tw = titleWidth();
+    if (scale_ == 0 || scale_ == 1) {
+        titleLabel()->setFrame(hv::Rect(15, 0, 45, 28));
+        imageView()->setFrame(hv::Rect(w - tw - 20, 6, 15, 15));
+        return;
+    }
+    hv::Rect t = titleLabel()->frame();
+    titleLabel()->setFrame(hv::Rect(t.origin.x, t.origin.y, w, frame().height()));
+    double y = imageView()->frame().origin.y;
+    imageView()->setFrame(hv::Rect(w - 15 * scale_ - tw - 5, y, 15 * scale_, 15 * scale_));
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/ui/Button.h"
+
+// The small icon-and-number button of the comment views (comment count, like
+// count): the number in a 45 × 28 box at x 15, the 15-point icon just left of a
+// right-aligned number. Scaled with the page that hosts it.
+class LeaveMsgBtn : public hv::Button {
+public:
+    LeaveMsgBtn() : hv::Button(Type::Custom) {}
+    const char* kind() const override { return "Button"; }
+
+    bool isSelected = false;
+    void changeWithScale(double scale) { scale_ = scale; setNeedsLayout(); }
+    double scale() const { return scale_; }
+
+    void layoutSubviews() override;
+    // The width of the current title in the button's font size.
+    double titleWidth() const;
+
+private:
+    double scale_ = 0;
+};

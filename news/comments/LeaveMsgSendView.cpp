@@ -1,0 +1,116 @@
+#include "news/comments/LeaveMsgSendView.h"
+
+#include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
+#include "app/core/ServerRequest.h"
+#include "app/core/records/User.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+LeaveMsgSendView::LeaveMsgSendView(hv::Rect frame) : hv::View(frame) {
+    setBackgroundColor(hv::Color::rgb(239, 239, 239));
+    const double W = frame.width();
+    cancelBtn_ = hv::Button::buttonWithType(hv::Button::Type::System);
+    cancelBtn_->setTitle("取消");
+    cancelBtn_->setFrame(hv::Rect(8, 4, 60, 30));
+    sendBtn_ = hv::Button::buttonWithType(hv::Button::Type::System);
+    sendBtn_->setTitle("發送");
+    sendBtn_->setFrame(hv::Rect(W - 68, 4, 60, 30));
+    textView_ = std::make_shared<hv::TextView>(hv::Rect(8, 38, W - 16, frame.height() - 46));
+    textView_->setFont(hv::Font::systemFontOfSize(15));
+    textView_->setAccessibilityIdentifier("留言內容");
+    addSubview(cancelBtn_);
+    addSubview(sendBtn_);
+    addSubview(textView_);
+    updateSendButton("");
+}
+
+std::shared_ptr<LeaveMsgSendView> LeaveMsgSendView::create(hv::Rect frame) {
+    auto view = std::make_shared<LeaveMsgSendView>(frame);
+    std::weak_ptr<LeaveMsgSendView> weak = view;
+    view->textView_->setDelegate(weak);
+    view->sendBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto v = weak.lock()) v->sendBtnClick();
+    });
+    view->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto v = weak.lock()) v->cancelBtnClick();
+    });
+    return view;
+}
+
+void LeaveMsgSendView::updateSendButton(const std::string& text) {
+    bool enabled = !hv::Text::trim(text).empty();
+    sendBtn_->setEnabled(enabled);
+    sendBtn_->setAlpha(enabled ? 1.0 : 0.4);
+}
+
+void LeaveMsgSendView::sendBtnClick() {
+    isSendClick = !AppDelegate::shared().isLogined();
+    sendBtn_->setEnabled(false);
+    hv::Json body = hv::Json::object();
+    body["keyword"] = docID ? hv::Json(*docID) : hv::Json(nullptr);
+    body["message"] = textView_->text();
+    if (auto user = User::stored()) body["userNo"] = user->userNo;
+    std::weak_ptr<LeaveMsgSendView> weak = std::static_pointer_cast<LeaveMsgSendView>(shared_from_this());
+    ServerRequest::post("au/announcementMsg_saveReply.action")
+        .params(std::move(body))
+        .send(
+            [weak](const hv::Json&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->sendBtn_->setEnabled(true);
+                if (auto d = self->delegate.lock()) d->sendOK();
+            },
+            [weak](const hv::HttpError& error) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->sendBtn_->setEnabled(true);
+                self->endEditing(true);
+                auto d = self->delegate.lock();
+                ErrorMessage::showError(error, true, d ? d->leaveMsgHostController() : nullptr);
+            });
+}
+
+void LeaveMsgSendView::cancelBtnClick() { endEditing(true); }
+
+std::string LeaveMsgSendView::cutToRoom(const std::string& replacement, std::size_t room) {
+    bool ascii = true;
+    for (unsigned char c : replacement)
+        if (c >= 0x80) ascii = false;
+    if (ascii) return replacement.substr(0, room);
+    std::string out;
+    std::size_t used = 0;
+    for (const auto& ch : hv::Text::composedCharacters(replacement)) {
+        // Whole composed characters only, and never past the limit.
+        std::size_t n = hv::Text::utf16Length(ch);
+        if (used + n > room) break;
+        out += ch;
+        used += n;
+    }
+    return out;
+}
+
+bool LeaveMsgSendView::shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) {
+    const std::string& current = view.text();
+    std::string candidate = replacement.empty() ? hv::Text::substringUtf16(current, 0, range.location)
+                                                : current + replacement;
+    updateSendButton(candidate);
+
+    std::string next = hv::Text::replaceUtf16(current, range.location, range.length, replacement);
+    std::size_t newLength = hv::Text::utf16Length(next);
+    if (newLength <= kMaxLength) return true;
+    long long room = static_cast<long long>(kMaxLength) -
+                     static_cast<long long>(newLength - hv::Text::utf16Length(replacement));
+    if (room <= 0) return false;
+    std::string cut = cutToRoom(replacement, static_cast<std::size_t>(room));
+    view.setText(hv::Text::replaceUtf16(current, range.location, range.length, cut));
+    updateSendButton(view.text());
+    return false;
+}
+
+void LeaveMsgSendView::textViewDidChange(hv::TextView& view) {
+    if (hv::Text::utf16Length(view.text()) > kMaxLength) view.setText(hv::Text::truncateUtf16(view.text(), kMaxLength));
+    updateSendButton(view.text());
+}

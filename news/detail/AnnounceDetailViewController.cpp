@@ -1,0 +1,444 @@
+#include "news/detail/AnnounceDetailViewController.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/ServerRequest.h"
+#include "news/comments/AnnLeaveMsgViewController.h"
+#include "news/comments/CommentInputHost.h"
+#include "news/comments/LeaveMsgBtn.h"
+#include "news/detail/AnnouncePage.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpError.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+const hv::Color kOrange = hv::Color::rgb(255, 128, 0);
+
+const char* kStylesheet =
+    "body{font-size:16px;line-height:1.6;margin:10px;color:#333}"
+    ".title{font-size:20px;font-weight:bold;margin-bottom:6px}"
+    ".time{font-size:12px;color:#999;margin-bottom:10px}";
+
+std::string lowerExtension(const std::string& path) {
+    auto slash = path.rfind('/');
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return path.substr(dot + 1);
+}
+
+std::string hostOf(const std::string& url) {
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) return "";
+    auto start = scheme + 3;
+    auto end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+std::weak_ptr<AnnounceDetailViewController> AnnounceDetailViewController::weakSelf() {
+    return std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+}
+
+std::string AnnounceDetailViewController::downloadBase() const {
+    const auto& app = AppDelegate::shared();
+    return MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr);
+}
+
+void AnnounceDetailViewController::viewDidLoad() {
+    supportTypes_ = {"xls", "xlsx", "doc", "docx", "txt", "jpg", "jpeg", "tif", "tiff", "png", "pdf", "ppt", "mht",
+                     "pptx", "zip"};
+    const hv::Size screen = hv::Screen::mainSize();
+    const double W = screen.width, H = screen.height;
+    auto self = std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+
+    bodyWebView_ = AnnouncesWebView::create(hv::Rect(0, 0, W, H - 64 - 50));
+    bodyWebView_->setDelegate(std::weak_ptr<hv::WebViewDelegate>(self));
+    bodyWebView_->delegateWebView = std::weak_ptr<AnnouncesWebViewDelegate>(self);
+    bodyWebView_->scrollView()->setBounces(true);
+    bodyWebView_->setScalesPageToFit(false);
+    view()->addSubview(bodyWebView_);
+    downLoadProgressView_ = std::make_shared<hv::ProgressView>();
+    downLoadProgressView_->setFrame(hv::Rect(0, 0, W, 2));
+    downLoadProgressView_->setHidden(true);
+    view()->addSubview(downLoadProgressView_);
+
+    std::error_code ec;
+    const std::string& cache = AppDelegate::shared().cacheDirectory;
+    std::filesystem::create_directories(cache, ec);
+    if (ec) HV_LOG("error:" + ec.message() + " 緩存目錄創建不成功！");
+
+    std::weak_ptr<AnnounceDetailViewController> weak = self;
+    shareItem_ = hv::BarButtonItem::withImage("link_share", hv::BarButtonItem::Style::Plain,
+                                              [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->showShareActionSheet(); });
+    favorbtnItem_ = hv::BarButtonItem::withImage("shoucang", hv::BarButtonItem::Style::Plain,
+                                                 [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->favorate(); });
+    navigationItem().setRightBarButtonItems({shareItem_, favorbtnItem_});
+
+    std::optional<long long> docId = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
+    input_ = CommentInputHost::create(view(), W - 84, std::weak_ptr<LeaveMsgSendViewDelegate>(self), docId);
+    leaveMsgBtn_ = std::make_shared<LeaveMsgBtn>();
+    leaveMsgBtn_->setFrame(hv::Rect(W - 68, 4, 60, 30));
+    leaveMsgBtn_->setImage(hv::Image::named("link_leaveMsg"));
+    leaveMsgBtn_->setTitle("暫無信息");
+    leaveMsgBtn_->setTitleColor(hv::Color::red());
+    leaveMsgBtn_->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
+    leaveMsgBtn_->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
+    leaveMsgBtn_->setAccessibilityIdentifier("留言數");
+    leaveMsgBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
+        if (auto s = weak.lock()) s->leaveMsgBtnClick();
+    });
+    input_->leaveMsgView()->addSubview(leaveMsgBtn_);
+    loadData();
+}
+
+void AnnounceDetailViewController::viewWillAppear(bool) {
+    queryMsgFirst3();
+    queryMessageCount();
+    hv::Window* window = view()->window();
+    input_->appear(window ? std::static_pointer_cast<hv::Window>(window->shared_from_this())
+                          : AppDelegate::shared().window);
+}
+
+void AnnounceDetailViewController::viewDidDisappear(bool) { input_->disappear(); }
+
+// ---- the page ----
+
+void AnnounceDetailViewController::loadData() {
+    auto& app = AppDelegate::shared();
+    if (app.netWorkStatus <= 0) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    auto weak = weakSelf();
+    if (htmDoc_) {
+        MixUtil::showMessage("努力加載中，請稍候。。。");
+        // A full address as it stands, else a path in the download folder.
+        std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
+                              ? htmDoc_->htmlContentUrl
+                              : MixUtil::appendPathComponent(downloadBase(), htmDoc_->htmlContentUrl);
+        ServerRequest::get("").url(url).withToken(false).send(
+            [weak](const hv::Json& reply) {
+                MixUtil::hideHud();
+                if (auto s = weak.lock()) {
+                    s->responseObject_ = reply;
+                    s->showViewBody(reply);
+                }
+            },
+            [weak](const hv::HttpError& error) {
+                MixUtil::hideHud();
+                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            });
+    }
+    if (!app.isLogined() || !htmDoc_) return;
+    ServerRequest::post("au/personalsetupservice_queryFavoriteExsit.action")
+        .params(hv::Json{{"sourceId", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)},
+                         {"type", "A"}})
+        .send(
+            [weak](const hv::Json& reply) {
+                if (auto s = weak.lock()) s->setFavourite(hv::jsonBool(reply, "saveSate"));
+            },
+            [weak](const hv::HttpError& error) {
+                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            });
+}
+
+void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
+    const auto& app = AppDelegate::shared();
+    std::string css = MixUtil::appendPathComponent(app.cacheDirectory, "announce.css");
+    if (!std::filesystem::exists(css)) std::ofstream(css) << kStylesheet;
+    AnnouncePage::Input in;
+    in.reply = reply;
+    if (htmDoc_) {
+        in.title = htmDoc_->htmlTitle;
+        in.source = htmDoc_->source;
+        in.hasSource = !htmDoc_->source.empty();
+        in.createDate = htmDoc_->createDate;
+    }
+    in.downloadBase = downloadBase();
+    in.screenWidth = hv::Screen::mainSize().width;
+    in.placeholdersOnly = app.isNoImage() && app.netWorkStatus <= 1;
+    in.placeholderFile = "file://" + (hv::Image::resourceDirectory() / "placeholder.png").string();
+    in.stylesheetFile = "file://" + css;
+    AnnouncePage page = AnnouncePage::build(in);
+    photosArray_ = std::move(page.photos);
+    htmlString_ = std::move(page.html);
+    bodyWebView_->loadHTMLString(htmlString_);
+}
+
+void AnnounceDetailViewController::webViewDidFinishLoad(hv::WebView&) { bodyWebView_->layoutSubViewWebView(); }
+
+bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, const std::string& url,
+                                                              hv::WebNavigationType) {
+    currentRequestString_ = url;
+    if (url.find("pic://") != std::string::npos) {
+        // The number follows the question mark, whatever the engine made of the port.
+        auto q = url.find('?');
+        largeImage(q == std::string::npos ? std::string() : url.substr(q + 1));
+        return false;  // no page behind this scheme
+    }
+    if (url.find("download/pubnotice") != std::string::npos) {
+        std::string ext = lowerExtension(url.substr(0, url.find_first_of("?#")));
+        if (std::find(supportTypes_.begin(), supportTypes_.end(), ext) != supportTypes_.end()) {
+            openAttachment(url);
+            return false;
+        }
+    }
+    // The page itself, and pages of the campus server only.
+    if (url == "about:blank") return true;
+    std::string host = hostOf(url);
+    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    return web && !host.empty() && host == hostOf(AppDelegate::shared().baseUrlStr);
+}
+
+void AnnounceDetailViewController::largeImage(const std::string& text) {
+    long long index = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && index < 1000000) index = index * 10 + (text[i++] - '0');
+    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(
+        std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this())));
+    browser->displayActionButton = false;
+    browser->displayNavArrows = false;
+    browser->displaySelectionButtons = false;
+    browser->zoomPhotosToFill = true;
+    browser->alwaysShowControls = false;
+    browser->enableGrid = true;
+    browser->startOnGrid = false;
+    browser->autoPlayOnAppear = false;
+    browser->customImageSelectedIconName = "ImageSelected.png";
+    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(index));
+    if (auto* nav = navigationController()) nav->pushViewController(browser, true);
+}
+
+std::optional<PhotoBrowserPhoto> AnnounceDetailViewController::photoBrowserPhotoAtIndex(PhotoBrowser&,
+                                                                                       std::size_t index) {
+    if (index >= photosArray_.size()) return std::nullopt;
+    return PhotoBrowserPhoto{nullptr, photosArray_[index]};
+}
+
+// ---- attachments ----
+
+std::optional<std::string> AnnounceDetailViewController::attachmentCachePath(const std::string& url,
+                                                                            const std::string& cacheFolder) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    auto at = path.find("download/");
+    if (at == std::string::npos) return std::nullopt;
+    std::string relative = path.substr(at + 9);
+    std::string name = relative.substr(relative.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    // Below the download folder's own layout, so files of one name in two folders
+    // stay apart.
+    return MixUtil::cachePathFor(cacheFolder, relative);
+}
+
+void AnnounceDetailViewController::openAttachment(const std::string& url) {
+    auto file = attachmentCachePath(url, AppDelegate::shared().cacheDirectory);
+    if (!file) {
+        HV_LOG("AnnounceDetailViewController: no cache file for " + url);
+        return;
+    }
+    // Missing or older than seven days: fetched again (a stale copy is deleted).
+    if (!MixUtil::isNeedDownLoad(*file)) {
+        preview(*file);
+        return;
+    }
+    if (AppDelegate::shared().netWorkStatus < 1) {
+        MixUtil::showError("網絡不給力");
+        return;
+    }
+    downLoadProgressView_->setProgress(0);
+    downLoadProgressView_->setHidden(false);
+    auto weak = weakSelf();
+    auto resetLater = [weak] {
+        hv::RunLoop::main().schedule(hv::Seconds(0.25), [weak] {
+            if (auto s = weak.lock()) s->downLoadProgressView_->setProgress(0, false);
+        });
+    };
+    std::string saved = *file;
+    MixUtil::downLoadFile(
+        url, saved,
+        [weak, saved, resetLater] {
+            if (auto s = weak.lock()) {
+                s->downLoadProgressView_->setProgress(1, true);
+                s->preview(saved);
+            }
+            resetLater();
+        },
+        [resetLater] { resetLater(); });
+}
+
+void AnnounceDetailViewController::preview(const std::string& file) {
+    if (!docInteractionController_) {
+        docInteractionController_ = hv::DocumentInteractionController::interactionControllerWithURL(file);
+        docInteractionController_->delegate =
+            std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+    } else {
+        docInteractionController_->setURL(file);
+    }
+    docInteractionController_->presentPreviewAnimated(true);
+}
+
+// ---- favourite and sharing ----
+
+void AnnounceDetailViewController::setFavourite(bool saved) {
+    saveFlag_ = saved;
+    favorbtnItem_->setTintColor(saved ? kOrange : hv::Color::white());
+}
+
+void AnnounceDetailViewController::favorate() {
+    auto& app = AppDelegate::shared();
+    if (!app.isLogined()) {
+        MixUtil::showError("登陸後才能收藏哦！");
+        return;
+    }
+    if (app.netWorkStatus < 1) {
+        MixUtil::showError("無可用的網路連結！");
+        return;
+    }
+    if (!htmDoc_) return;
+    favorbtnItem_->setEnabled(false);
+    shareItem_->setEnabled(false);
+    MixUtil::showMessage("操作中，請稍候。。。");
+    bool removing = saveFlag_;
+    auto weak = weakSelf();
+    ServerRequest::post(removing ? "au/personalsetupservice_deleteFavorite.action"
+                                 : "au/personalsetupservice_insertUserFavorite.action")
+        .params(hv::Json{{"sourceId", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)},
+                         {"type", "A"}})
+        .send(
+            [weak, removing](const hv::Json&) {
+                MixUtil::hideHud();
+                auto s = weak.lock();
+                if (!s) return;
+                s->favorbtnItem_->setEnabled(true);
+                s->shareItem_->setEnabled(true);
+                s->setFavourite(!removing);
+                MixUtil::showSuccess(removing ? "已取消收藏！" : "收藏成功！");
+            },
+            [weak](const hv::HttpError& error) {
+                MixUtil::hideHud();
+                auto s = weak.lock();
+                if (!s) return;
+                s->favorbtnItem_->setEnabled(true);
+                s->shareItem_->setEnabled(true);
+                ErrorMessage::showError(error, false, s.get());
+            });
+}
+
+void AnnounceDetailViewController::showShareActionSheet() {
+    if (!htmDoc_) return;
+    std::string id = htmDoc_->htmlDocId ? std::to_string(*htmDoc_->htmlDocId) : "";
+    std::string link = AppDelegate::shared().baseUrlStr + "share.jsp?id=" + id;
+    if (!hv::Image::named("vhharbor.png")) return;
+    hv::ShareKit::Params params{htmDoc_->roundup, htmDoc_->htmlTitle, link, {"vhharbor.png"}};
+    hv::ShareKit::shared().showShareActionSheet(params, [](int, hv::ShareKit::State state, const std::string& error) {
+        if (state == hv::ShareKit::State::Success) {
+            std::make_shared<hv::AlertView>("分享成功", "", "确定", std::vector<std::string>{}, nullptr)->show();
+        } else if (state == hv::ShareKit::State::Fail) {
+            std::make_shared<hv::AlertView>("分享失败", error, "OK", std::vector<std::string>{}, nullptr)->show();
+        }
+    });
+}
+
+// ---- comments ----
+
+void AnnounceDetailViewController::queryMsgFirst3() {
+    if (AppDelegate::shared().netWorkStatus <= 0) {
+        MixUtil::showError("網絡不給力！");
+        return;
+    }
+    if (!htmDoc_) return;
+    auto weak = weakSelf();
+    ServerRequest::post("nau/announcementMsg_queryMsgFirst3.action")
+        .params(hv::Json{{"keyword", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)}})
+        .send(
+            [weak](const hv::Json& reply) {
+                auto s = weak.lock();
+                if (!s) return;
+                std::vector<HtmlDocMsgHeightPtr> list;
+                double sum = 0;
+                const hv::Json* rows = hv::jsonFind(reply, "list");
+                for (auto& m : hv::recordsFromJson<HtmlDocMessage>(rows ? *rows : hv::Json::array())) {
+                    auto h = std::make_shared<HtmlDocMsgHeight>(std::make_shared<HtmlDocMessage>(std::move(m)));
+                    sum += h->heightCell();
+                    list.push_back(std::move(h));
+                }
+                s->leaveMsgArray_ = list;
+                s->bodyWebView_->setHtmlDocMsgArray(std::move(list));
+                s->tableViewH_ = sum + 40.0 * static_cast<double>(s->leaveMsgArray_.size()) + 30;
+                if (s->isFirst_) {
+                    auto scroll = s->bodyWebView_->scrollView();
+                    hv::Size size = scroll->contentSize();
+                    scroll->setContentSize(hv::Size{size.width, size.height + s->tableViewH_});
+                    s->isFirst_ = false;
+                }
+            },
+            [weak](const hv::HttpError& error) {
+                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            });
+}
+
+void AnnounceDetailViewController::queryMessageCount() {
+    if (!htmDoc_) return;
+    auto weak = weakSelf();
+    ServerRequest::post("nau/announcementMsg_queryMessageCount.action")
+        .params(hv::Json{{"keyword", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)}})
+        .send(
+            [weak](const hv::Json& reply) {
+                auto s = weak.lock();
+                if (!s) return;
+                s->totalMsgNum_ = hv::jsonInt(reply, "total");
+                std::string title = std::to_string(s->totalMsgNum_);
+                s->leaveMsgBtn_->setTitle(title);
+                double width = hv::TextMetrics::sizeOfText(title, hv::Font::systemFontOfSize(9), 1e9).width;
+                auto line = s->input_->lineView();
+                hv::Rect f = line->frame();
+                line->setFrame(hv::Rect(f.x(), f.y(), hv::Screen::mainSize().width - 8 - 8 - (width + 28), f.height()));
+            },
+            [weak](const hv::HttpError& error) {
+                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+            });
+}
+
+void AnnounceDetailViewController::leaveMsgBtnClick() {
+    if (totalMsgNum_ == 0) {
+        MixUtil::showError("還沒有留言呦~");
+        return;
+    }
+    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(
+        AnnLeaveMsgViewController::kIdentifier);
+    auto list = std::dynamic_pointer_cast<AnnLeaveMsgViewController>(vc);
+    if (!list || !navigationController()) return;
+    list->docID = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
+    list->setTitle("留言查看");
+    navigationController()->pushViewController(list, true);
+}
+
+void AnnounceDetailViewController::noLoginWebView() { MixUtil::showError("沒有登陸不能點讚呦～"); }
+
+void AnnounceDetailViewController::sendOK() {
+    MixUtil::showSuccess("發表成功!");
+    input_->closeAfterSend();
+    queryMessageCount();
+}

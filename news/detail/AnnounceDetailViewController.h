@@ -1,0 +1,112 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/HtmlDocDetailEntry.h"
+#include "news/comments/HtmlDocMsgHeight.h"
+#include "news/comments/LeaveMsgSendView.h"
+#include "news/detail/AnnouncesWebView.h"
+#include "platform/foundation/Json.h"
+#include "platform/media/DocumentInteractionController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "ui/attachments/PhotoBrowser.h"
+
+namespace hv {
+class BarButtonItem;
+class ProgressView;
+}  // namespace hv
+class CommentInputHost;
+class LeaveMsgBtn;
+
+// The one screen that shows a single HTML document: its page with pictures sized to
+// the screen and the latest comments below, pictures in the photo browser,
+// attachments downloaded into the cache and previewed, the favourite and share
+// buttons, and the comment bar.
+class AnnounceDetailViewController : public hv::ViewController,
+                                     public HtmlDocDetailEntry,
+                                     public hv::WebViewDelegate,
+                                     public AnnouncesWebViewDelegate,
+                                     public LeaveMsgSendViewDelegate,
+                                     public PhotoBrowserDataSource,
+                                     public hv::DocumentInteractionControllerDelegate {
+public:
+    static constexpr const char* kStoryboard = "Announcement";
+    static constexpr const char* kIdentifier = "DetailViewController";
+    static constexpr double kCacheSeconds = 604800;
+
+    void setHtmDoc(const HtmlDoc& doc) override { htmDoc_ = doc; }
+    void setIsFirst(bool first) override { isFirst_ = first; }
+    const std::optional<HtmlDoc>& htmDoc() const { return htmDoc_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void loadData();
+    void showViewBody(const hv::Json& reply);
+    void largeImage(const std::string& text);
+    void favorate();
+    void showShareActionSheet();
+    void queryMsgFirst3();
+    void queryMessageCount();
+    void leaveMsgBtnClick();
+
+    // web view
+    bool shouldStartLoadWithRequest(hv::WebView&, const std::string& url, hv::WebNavigationType type) override;
+    void webViewDidFinishLoad(hv::WebView&) override;
+    // photo browser
+    std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return photosArray_.size(); }
+    std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
+    // preview
+    hv::ViewController* documentInteractionControllerViewControllerForPreview(hv::DocumentInteractionController&) override {
+        return this;
+    }
+    void noLoginWebView() override;
+    void sendOK() override;
+    hv::ViewController* leaveMsgHostController() override { return this; }
+
+    // The local file an attachment address is cached in: its path below the
+    // download folder, inside the cache folder; none for a name that is no file.
+    static std::optional<std::string> attachmentCachePath(const std::string& url, const std::string& cacheFolder);
+
+    const std::shared_ptr<AnnouncesWebView>& bodyWebView() const { return bodyWebView_; }
+    const std::shared_ptr<hv::ProgressView>& downLoadProgressView() const { return downLoadProgressView_; }
+    const std::shared_ptr<hv::BarButtonItem>& favorbtnItem() const { return favorbtnItem_; }
+    const std::shared_ptr<hv::BarButtonItem>& shareItem() const { return shareItem_; }
+    const std::shared_ptr<LeaveMsgBtn>& leaveMsgBtn() const { return leaveMsgBtn_; }
+    const std::shared_ptr<CommentInputHost>& commentInput() const { return input_; }
+    const std::vector<std::string>& photosArray() const { return photosArray_; }
+    const std::vector<HtmlDocMsgHeightPtr>& leaveMsgArray() const { return leaveMsgArray_; }
+    const std::string& htmlString() const { return htmlString_; }
+    bool saveFlag() const { return saveFlag_; }
+    long long totalMsgNum() const { return totalMsgNum_; }
+    double tableViewH() const { return tableViewH_; }
+    bool isFirst() const { return isFirst_; }
+
+private:
+    void openAttachment(const std::string& url);
+    void preview(const std::string& file);
+    void setFavourite(bool saved);
+    std::string downloadBase() const;
+    std::weak_ptr<AnnounceDetailViewController> weakSelf();
+
+    std::optional<HtmlDoc> htmDoc_;
+    bool isFirst_ = false;
+    std::vector<std::string> supportTypes_;
+    hv::Json responseObject_;
+    std::vector<std::string> photosArray_;
+    std::string htmlString_, currentRequestString_;
+    std::shared_ptr<AnnouncesWebView> bodyWebView_;
+    std::shared_ptr<hv::ProgressView> downLoadProgressView_;
+    std::shared_ptr<hv::DocumentInteractionController> docInteractionController_;
+    std::shared_ptr<hv::BarButtonItem> favorbtnItem_, shareItem_;
+    std::shared_ptr<LeaveMsgBtn> leaveMsgBtn_;
+    std::shared_ptr<CommentInputHost> input_;
+    std::vector<HtmlDocMsgHeightPtr> leaveMsgArray_;
+    double tableViewH_ = 30;
+    long long totalMsgNum_ = 0;
+    bool saveFlag_ = false;
+};

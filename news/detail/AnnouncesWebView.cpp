@@ -1,0 +1,104 @@
+#include "news/detail/AnnouncesWebView.h"
+
+#include "news/comments/LeaveMsgBtn.h"
+#include "news/comments/LeaveMsgHeaderView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+std::shared_ptr<AnnouncesWebView> AnnouncesWebView::create(hv::Rect frame) {
+    auto view = std::make_shared<AnnouncesWebView>(frame);
+    view->TVAnnou_->setDataSource(std::weak_ptr<hv::TableViewDataSource>(view));
+    view->TVAnnou_->setDelegate(std::weak_ptr<hv::TableViewDelegate>(view));
+    return view;
+}
+
+AnnouncesWebView::AnnouncesWebView(hv::Rect frame) : hv::WebView(frame) {
+    const double W = hv::Screen::mainSize().width;
+    verImgView_ = std::make_shared<hv::ImageView>(hv::Image::named("link_redVer"));
+    verImgView_->setFrame(hv::Rect(5, 11, 15, 16));
+    leaveMsgNewLabel_ = std::make_shared<hv::Label>();
+    leaveMsgNewLabel_->setFrame(hv::Rect(25, 0, 70, 40));
+    leaveMsgNewLabel_->setText("最新留言");
+    cutOffRuleView_ = std::make_shared<hv::View>(hv::Rect(100, 19, W - 100, 1));
+    cutOffRuleView_->setBackgroundColor(hv::Color::rgb(200, 199, 204));
+    TVAnnou_ = std::make_shared<hv::TableView>(hv::Rect(0, 100, W, 550), hv::TableView::Style::Plain);
+    TVAnnou_->setScrollEnabled(false);
+}
+
+void AnnouncesWebView::setHtmlDocMsgArray(std::vector<HtmlDocMsgHeightPtr> array) {
+    if (!array.empty() && !TVAnnou_->superview()) {
+        for (const hv::ViewPtr& v : std::initializer_list<hv::ViewPtr>{verImgView_, leaveMsgNewLabel_, TVAnnou_, cutOffRuleView_})
+            scrollView()->addSubview(v);
+    }
+    isNoHandLayout_ = false;
+    htmlDocMsgArray_ = std::move(array);
+    double sum = 0;
+    for (const auto& h : htmlDocMsgArray_) sum += h->heightCell();
+    blockHeight_ = sum + 40.0 * static_cast<double>(htmlDocMsgArray_.size()) + 60;
+    hv::Rect t = TVAnnou_->frame();
+    TVAnnou_->setFrame(hv::Rect(t.x(), t.y(), t.width(), blockHeight_));
+    TVAnnou_->reloadData();
+}
+
+void AnnouncesWebView::layoutSubViewWebView() {
+    isNoHandLayout_ = true;
+    scrollView()->setScrollEnabled(false);
+    setNeedsLayout();
+    layoutSubviews();
+}
+
+void AnnouncesWebView::layoutSubviews() {
+    scrollView()->setScrollEnabled(true);
+    hv::Size content = scrollView()->contentSize();
+    double H = content.height;
+    auto place = [H](const hv::ViewPtr& v, double dy) {
+        hv::Rect f = v->frame();
+        v->setFrame(hv::Rect(f.x(), H + dy, f.width(), f.height()));
+    };
+    place(verImgView_, 10);
+    place(leaveMsgNewLabel_, 0);
+    place(cutOffRuleView_, 19);
+    place(TVAnnou_, leaveMsgNewLabel_->frame().height());
+    if (isNoHandLayout_) {
+        // Extended once per finished page: later passes (size changes) leave it.
+        isNoHandLayout_ = false;
+        contentSizeHeight_ = H + blockHeight_ + leaveMsgNewLabel_->frame().height();
+        scrollView()->setContentSize(hv::Size{content.width, contentSizeHeight_});
+        place(verImgView_, 10);
+    }
+    hv::WebView::layoutSubviews();
+}
+
+hv::TableViewCellPtr AnnouncesWebView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    auto cell = LeaveMessageCell::leaveMessageCellWithTableView(table);
+    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+    cell->delegate = std::dynamic_pointer_cast<LeaveMessageCellDelegate>(shared_from_this());
+    if (path.section < htmlDocMsgArray_.size()) cell->setHeight(htmlDocMsgArray_[path.section]);
+    return cell;
+}
+
+std::optional<double> AnnouncesWebView::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    if (path.section >= htmlDocMsgArray_.size()) return std::nullopt;
+    return htmlDocMsgArray_[path.section]->heightCell();
+}
+
+hv::ViewPtr AnnouncesWebView::viewForHeaderInSection(hv::TableView&, std::size_t section) {
+    auto header = std::make_shared<LeaveMsgHeaderView>(hv::Rect(0, 10, hv::Screen::mainSize().width, 40));
+    if (section < htmlDocMsgArray_.size()) header->setMessage(htmlDocMsgArray_[section]->mesage());
+    return header;
+}
+
+bool AnnouncesWebView::zanBtnClick(LeaveMsgBtn& button) {
+    auto* cell = LeaveMessageCell::cellOf(button);
+    if (!cell) return true;
+    auto path = TVAnnou_->indexPathForCell(cell);
+    if (path && path->section < htmlDocMsgArray_.size()) cell->priseUPWithHtmlDocMsgHeight(htmlDocMsgArray_[path->section]);
+    return true;
+}
+
+void AnnouncesWebView::noLogin() {
+    if (auto d = delegateWebView.lock()) d->noLoginWebView();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "news/comments/HtmlDocMsgHeight.h"
+#include "news/comments/LeaveMessageCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/WebView.h"
+
+namespace hv {
+class ImageView;
+class Label;
+}  // namespace hv
+
+class AnnouncesWebViewDelegate {
+public:
+    virtual ~AnnouncesWebViewDelegate() = default;
+    // A like was tried while nobody is logged in.
+    virtual void noLoginWebView() {}
+};
+
+// A web page with the latest comments below it, in the same scrolling area: the
+// heading "最新留言" with its marker and rule, then one comment per section.
+class AnnouncesWebView : public hv::WebView,
+                         public hv::TableViewDataSource,
+                         public hv::TableViewDelegate,
+                         public LeaveMessageCellDelegate {
+public:
+    static std::shared_ptr<AnnouncesWebView> create(hv::Rect frame);
+    explicit AnnouncesWebView(hv::Rect frame);
+
+    void setHtmlDocMsgArray(std::vector<HtmlDocMsgHeightPtr> array);
+    const std::vector<HtmlDocMsgHeightPtr>& htmlDocMsgArray() const { return htmlDocMsgArray_; }
+    std::weak_ptr<AnnouncesWebViewDelegate> delegateWebView;
+
+    // The page finished loading: the next layout pass places the comments below it
+    // and extends the scroll content by them, once.
+    void layoutSubViewWebView();
+    void layoutSubviews() override;
+
+    double contentSizeHeight() const { return contentSizeHeight_; }
+    double blockHeight() const { return blockHeight_; }
+    const std::shared_ptr<hv::TableView>& TVAnnou() const { return TVAnnou_; }
+    const std::shared_ptr<hv::Label>& leaveMsgNewLabel() const { return leaveMsgNewLabel_; }
+
+    std::size_t numberOfSectionsInTableView(hv::TableView&) override { return htmlDocMsgArray_.size(); }
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 40; }
+    hv::ViewPtr viewForHeaderInSection(hv::TableView&, std::size_t section) override;
+
+    bool zanBtnClick(LeaveMsgBtn& button) override;
+    void noLogin() override;
+
+private:
+    std::vector<HtmlDocMsgHeightPtr> htmlDocMsgArray_;
+    std::shared_ptr<hv::ImageView> verImgView_;
+    std::shared_ptr<hv::Label> leaveMsgNewLabel_;
+    std::shared_ptr<hv::View> cutOffRuleView_;
+    std::shared_ptr<hv::TableView> TVAnnou_;
+    double contentSizeHeight_ = 0, blockHeight_ = 60;
+    double pageHeight_ = -1;     // the page height the comments were last placed under
+    bool isNoHandLayout_ = false;
+};

@@ -1,0 +1,132 @@
+#include "sandbox/news/NewsRoutes.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+struct CommentBook {
+    std::mutex mutex;
+    std::map<std::string, Json> byDoc;  // doc id -> array, newest first
+    long long nextId = 9001;
+
+    Json& of(const std::string& doc) {
+        auto it = byDoc.find(doc);
+        if (it == byDoc.end()) it = byDoc.emplace(doc, Json::array()).first;
+        return it->second;
+    }
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string contentTypeOf(const std::filesystem::path& file) {
+    static const std::map<std::string, std::string> types = {
+        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
+        {".txt", "text/plain; charset=utf-8"}, {".pdf", "application/pdf"}, {".html", "text/html; charset=utf-8"}};
+    auto it = types.find(file.extension().string());
+    return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+std::string nowText() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, const std::filesystem::path& filesDir) {
+    auto book = std::make_shared<CommentBook>();
+    if (!commentsFile.empty()) {
+        auto seed = parseJson(readFile(commentsFile));
+        if (seed && seed->is_object())
+            for (auto it = seed->begin(); it != seed->end(); ++it)
+                if (it.value().is_array()) book->byDoc[it.key()] = it.value();
+    } else {
+        HV_LOG("Sandbox: no comments seed");
+    }
+
+    sandbox.handle("vlhb/nau/announcementMsg_queryMsgFirst3.action", [book](const Request& r) {
+        std::lock_guard lock(book->mutex);
+        const Json& all = book->of(r.param("keyword"));
+        Json list = Json::array();
+        for (std::size_t i = 0; i < all.size() && i < 3; ++i) list.push_back(all[i]);
+        return Answer::json(Json{{"list", list}});
+    });
+    sandbox.handle("vlhb/nau/announcementMsg_queryMessageCount.action", [book](const Request& r) {
+        std::lock_guard lock(book->mutex);
+        return Answer::json(Json{{"total", book->of(r.param("keyword")).size()}});
+    });
+    sandbox.handle("vlhb/nau/announcementMsg_queryMessageByDocID.action", [book](const Request& r) {
+        long long page = 1, size = 10;
+        record_detail::parseInteger(r.param("page"), page);
+        record_detail::parseInteger(r.param("pageSize"), size);
+        if (page < 1) page = 1;
+        if (size < 1 || size > 100) size = 10;
+        std::lock_guard lock(book->mutex);
+        const Json& all = book->of(r.param("keyword"));
+        Json list = Json::array();
+        for (std::size_t i = std::size_t((page - 1) * size); i < all.size() && i < std::size_t(page * size); ++i)
+            list.push_back(all[i]);
+        return Answer::json(Json{{"list", list}, {"total", all.size()}});
+    });
+    sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {
+        std::string doc = r.param("keyword");
+        std::string text = r.param("message");
+        if (doc.empty() || text.empty()) return Answer::error(551, "留言內容不能為空！");
+        const Account* account = sandbox.accounts().find(r.userNo);
+        std::lock_guard lock(book->mutex);
+        Json comment = {{"htmlDocMessageId", std::to_string(book->nextId++)},
+                        {"htmlDocId", doc},
+                        {"userNo", r.userNo},
+                        {"userNoName", account ? account->empName : r.userNo},
+                        {"messageContent", text},
+                        {"messageTime", nowText()},
+                        {"priseNum", 0}};
+        Json& list = book->of(doc);
+        list.insert(list.begin(), comment);
+        return Answer::json(Json{{"success", true}});
+    });
+    sandbox.handle("vlhb/au/announcementMsg_addPrise.action", [book](const Request& r) {
+        std::string id = r.param("keyword");
+        std::lock_guard lock(book->mutex);
+        for (auto& [doc, list] : book->byDoc)
+            for (auto& c : list)
+                if (jsonAsText(c.value("htmlDocMessageId", Json(""))) == id) {
+                    c["priseNum"] = jsonInt(c, "priseNum") + 1;
+                    return Answer::json(Json{{"success", true}});
+                }
+        return Answer::error(551, "留言不存在！");
+    });
+
+    // Document files: registered one by one, so only what the folder holds is served.
+    std::error_code ec;
+    if (filesDir.empty() || !std::filesystem::is_directory(filesDir, ec)) return;
+    for (auto it = std::filesystem::recursive_directory_iterator(filesDir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::filesystem::path file = it->path();
+        std::string relative = std::filesystem::relative(file, filesDir).generic_string();
+        sandbox.handle("vlhb/resources/download/" + relative, [file](const Request&) {
+            return Answer{200, contentTypeOf(file), readFile(file)};
+        }, false);
+    }
+}
+
+}  // namespace hv::sandbox
