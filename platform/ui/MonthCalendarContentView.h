@@ -18,7 +18,7 @@ public:
     void setManager(std::weak_ptr<MonthCalendarManager> manager) { manager_ = std::move(manager); }
 
     std::vector<Line> describeContent() const override;
-    // Part 0: previous page, 1: next page, then the days in order.
+    // Tappable areas: 0 the previous page, 1 the next page, then the days in order.
     bool activatePart(std::size_t index) override;
 
 private:
