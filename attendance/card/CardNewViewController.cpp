@@ -2,6 +2,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "attendance/card/CardByWMTableView.h"
 #include "attendance/card/CardPurchases.h"
 #include "attendance/common/AttendancePeriod.h"
@@ -12,10 +13,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "ui/bars/HVSegmentControl.h"
-
-namespace {
-bool offline() { return AppDelegate::shared().netWorkStatus <= 0; }
-}  // namespace
 
 CardNewViewController::CardNewViewController() : busy_(BusyOverlay::make()) {
     setHidesBottomBarWhenPushed(true);
@@ -99,10 +96,7 @@ void CardNewViewController::sgcValueChanged() {
 void CardNewViewController::cardByDayView(CardByDayView&, hv::Date date) { queryDay(date); }
 
 void CardNewViewController::queryDay(hv::Date date) {
-    if (offline()) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
     auto parts = MixUtil::convertDateComponentsFromDate(date);
     std::string year = std::to_string(parts.year), month = std::to_string(parts.month);
     auto weak = weakSelf();
@@ -130,10 +124,7 @@ void CardNewViewController::cardBySectionView(CardBySectionView&, const std::str
 }
 
 void CardNewViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
-    if (offline()) {
-        MixUtil::showError("網絡不給力！");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     auto weak = weakSelf();
     RecordQuery::get(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, weak, busy_,
                      [weak, forSectionView](const hv::Json& answer) {

@@ -2,6 +2,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "attendance/common/AttendancePeriod.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/RecordQuery.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr const char* kDaysKey = "attendanceDayStrs";
-bool offline() { return AppDelegate::shared().netWorkStatus < 1; }
 }  // namespace
 
 AttendenceNewViewController::AttendenceNewViewController() : busy_(BusyOverlay::make()) {
@@ -116,10 +116,7 @@ void AttendenceNewViewController::sgcValueChanged() {
 void AttendenceNewViewController::attendenceByDayView(AttendenceByDayView&, hv::Date date) { queryDay(date); }
 
 void AttendenceNewViewController::queryDay(hv::Date date) {
-    if (offline()) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
     auto weak = weakSelf();
     RecordQuery::get(kDayPath, {{"attendenceStr", AttendancePeriod::dayText(date)}}, weak, busy_,
                      [weak](const hv::Json& answer) {
@@ -141,10 +138,7 @@ void AttendenceNewViewController::attendenceBySectionView(AttendenceBySectionVie
 }
 
 void AttendenceNewViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
-    if (offline()) {
-        MixUtil::showError("網絡不給力！");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     auto weak = weakSelf();
     RecordQuery::get(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, weak, busy_,
                      [weak, forSectionView](const hv::Json& answer) {
