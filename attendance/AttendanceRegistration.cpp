@@ -2,6 +2,9 @@
 
 #include "attendance/card/CardNewViewController.h"
 #include "attendance/daily/AttendenceNewViewController.h"
+#include "attendance/leave/LavHolidayViewController.h"
+#include "attendance/overtime/OvertimeTableViewController.h"
+#include "attendance/stats/StatisticViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerAttendance() {
@@ -11,4 +14,8 @@ void registerAttendance() {
     Storyboard::registerController(direct, "AttendenceNewViewController",
                                    [] { return std::make_shared<AttendenceNewViewController>(); });
     Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
+    const char* service = "Service";
+    Storyboard::registerController(service, "Overtime", [] { return std::make_shared<OvertimeTableViewController>(); });
+    Storyboard::registerController(service, "statistic", [] { return std::make_shared<StatisticViewController>(); });
+    Storyboard::registerController(service, "Holiday", [] { return std::make_shared<LavHolidayViewController>(); });
 }
