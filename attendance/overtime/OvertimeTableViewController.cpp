@@ -39,6 +39,7 @@ void OvertimeTableViewController::viewDidLoad() {
     toolBar_ = HVDateToolBar::hvDateToolBar("M", std::nullopt);
     toolBar_->setType("M");
     toolBar_->setFrame(header->bounds());
+    toolBar_->layoutSubviews();
     header->addSubview(toolBar_);
     table->setTableHeaderView(header);
     currentYear_ = toolBar_->year();

@@ -19,11 +19,11 @@ OvertimeWorkCell::OvertimeWorkCell() : hv::TableViewCell(Style::Default, kIdenti
     auto& content = *contentView();
     topView = std::make_shared<hv::View>();
     content.addSubview(topView);
-    overtimeLabel(*topView, "實報:");
+    realCaption_ = overtimeLabel(*topView, "實報:");
     realStartLbl = overtimeLabel(*topView);
     realEndLbl = overtimeLabel(*topView);
     timeNumLbl = overtimeLabel(*topView);
-    overtimeLabel(content, "預報:");
+    plannedCaption_ = overtimeLabel(content, "預報:");
     bgTime1 = overtimeLabel(content);
     edTime1 = overtimeLabel(content);
     wkTimeNum1 = overtimeLabel(content);
@@ -74,16 +74,14 @@ void OvertimeWorkCell::layoutSubviews() {
     hv::TableViewCell::layoutSubviews();
     double width = contentView()->bounds().width();
     double column = (width - 30) / 5;
-    auto place = [&](hv::View& parent, double y) {
-        const auto& rows = parent.subviews();
-        for (std::size_t i = 0; i < rows.size() && i < 5; ++i) rows[i]->setFrame(hv::Rect(15 + column * i, y, column, 22));
+    auto row = [&](std::initializer_list<hv::View*> views, double y) {
+        double x = 15;
+        for (auto* v : views) {
+            v->setFrame(hv::Rect(x, y, column, 22));
+            x += column;
+        }
     };
     topView->setFrame(hv::Rect(0, 4, width, 26));
-    place(*topView, 2);
-    // The first block's caption, times and hours follow the top block's four labels.
-    double y = topSpace.constant();
-    auto& content = *contentView();
-    const auto& views = content.subviews();
-    for (std::size_t i = 1, col = 0; i < views.size(); ++i, ++col)
-        views[i]->setFrame(hv::Rect(15 + column * col, y, column, 22));
+    row({realCaption_.get(), realStartLbl.get(), realEndLbl.get(), timeNumLbl.get()}, 2);
+    row({plannedCaption_.get(), bgTime1.get(), edTime1.get(), wkTimeNum1.get(), stateLbl.get()}, topSpace.constant());
 }

@@ -36,4 +36,5 @@ public:
 
 private:
     OmsList90Days omsList90Days_;
+    std::shared_ptr<hv::Label> realCaption_, plannedCaption_;
 };

@@ -60,6 +60,7 @@ void StatisticViewController::viewDidLoad() {
     toolBar_ = HVDateToolBar::hvDateToolBar("M", std::nullopt);
     toolBar_->setType("M");
     toolBar_->setFrame(header->bounds());
+    toolBar_->layoutSubviews();
     header->addSubview(toolBar_);
     table->setTableHeaderView(header);
     currentMonth_ = toolBar_->month();
