@@ -11,6 +11,7 @@ namespace hv {
 class ViewController;
 }
 class BusyOverlay;
+class ServerRequest;
 
 // One look-up of the record screens: GET with its parameters in the query, under the
 // screen's busy overlay, sent on the owner-aware road: the answer reaches `onAnswer`
@@ -24,6 +25,9 @@ public:
     static void get(const std::string& path, const Params& params, hv::ViewController& owner,
                     const std::shared_ptr<BusyOverlay>& busy, std::function<void(const hv::Json&)> onAnswer,
                     bool isLogin = true);
+    // The same for a request built by the screen (a POST with a body, other headers).
+    static void send(const ServerRequest& request, hv::ViewController& owner, const std::shared_ptr<BusyOverlay>& busy,
+                     std::function<void(const hv::Json&)> onAnswer, bool isLogin = true);
 
     // The records of a list key; empty when the key is missing or not a list.
     template <class T>
