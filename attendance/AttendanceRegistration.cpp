@@ -2,6 +2,12 @@
 
 #include "attendance/card/CardNewViewController.h"
 #include "attendance/daily/AttendenceNewViewController.h"
+#include "attendance/dorm/RoomTableViewController.h"
+#include "attendance/entrance/EntranceTableViewController.h"
+#include "attendance/health/workerHealthTableViewController.h"
+#include "attendance/leave/LavHolidayViewController.h"
+#include "attendance/overtime/OvertimeTableViewController.h"
+#include "attendance/stats/StatisticViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerAttendance() {
@@ -11,4 +17,25 @@ void registerAttendance() {
     Storyboard::registerController(direct, "AttendenceNewViewController",
                                    [] { return std::make_shared<AttendenceNewViewController>(); });
     Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
+    const char* service = "Service";
+    Storyboard::registerController(service, "Overtime", [] { return std::make_shared<OvertimeTableViewController>(); });
+    Storyboard::registerController(service, "statistic", [] { return std::make_shared<StatisticViewController>(); });
+    Storyboard::registerController(service, "Holiday", [] { return std::make_shared<LavHolidayViewController>(); });
+    Storyboard::registerController(service, "Room", [] { return std::make_shared<RoomTableViewController>(); });
+    // The card-exception form hands over its exception day ("exceptDate", "yyyy-MM-dd").
+    Storyboard::registerController(
+        EntranceTableViewController::kStoryboard, EntranceTableViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto vc = std::make_shared<EntranceTableViewController>();
+            vc->setExceptDate(hv::jsonText(values, "exceptDate"));
+            return vc;
+        }));
+    // The message centre hands over the message's id ("msgId").
+    Storyboard::registerController(
+        workerHealthTableViewController::kStoryboard, workerHealthTableViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto vc = std::make_shared<workerHealthTableViewController>();
+            vc->setMsgId(hv::jsonText(values, "msgId"));
+            return vc;
+        }));
 }

@@ -1,68 +1,33 @@
 #include "attendance/card/CardNewViewController.h"
 
-#include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
 #include "app/core/NetworkCheck.h"
 #include "attendance/card/CardByWMTableView.h"
 #include "attendance/card/CardPurchases.h"
 #include "attendance/common/AttendancePeriod.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/RecordQuery.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
-#include "ui/bars/HVSegmentControl.h"
 
-CardNewViewController::CardNewViewController() : busy_(BusyOverlay::make()) {
-    setHidesBottomBarWhenPushed(true);
-    setTitle("餐卡消費");
-}
+CardNewViewController::CardNewViewController() : PeriodRecordsViewController("餐卡消費") {}
 
-std::weak_ptr<CardNewViewController> CardNewViewController::weakSelf() {
-    return std::static_pointer_cast<CardNewViewController>(shared_from_this());
-}
-
-void CardNewViewController::viewDidLoad() {
-    auto root = view();
-    root->setBackgroundColor(hv::Color::white());
-    hv::Rect bounds = root->bounds();
-    double width = hv::Screen::mainSize().width;
-
-    auto sgc = std::make_shared<HVSegmentControl>(
-        std::vector<std::string>(std::begin(AttendancePeriod::kSegmentTitles), std::end(AttendancePeriod::kSegmentTitles)));
-    sgc->setFrame(hv::Rect(2, 2, width - 4, 25));
-    sgc->setSelectedSegmentIndex(0);
-    sgc->setFontSize(15);
-    auto weak = weakSelf();
-    sgc->addTarget(hv::ControlEvent::ValueChanged, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->sgcValueChanged();
-    });
-    root->addSubview(sgc);
-    sgc_ = sgc;
-
+PeriodRecordsViewController::Panes CardNewViewController::makePanes(hv::Rect dayFrame, hv::Rect listFrame) {
+    auto self = hv::sharedFrom(this);
     auto day = CardByDayView::cardByDayView();
-    day->setFrame(hv::Rect(0, 30, bounds.width(), bounds.height() - 36));
-    day->delegate = weak;
-    root->addSubview(day);
+    day->setFrame(dayFrame);
+    day->delegate = self;
     dayView_ = day;
 
-    auto list = CardByWMTableView::cardByWMTableViewFrame(hv::Rect(0, 30, bounds.width(), bounds.height() - 100));
-    list->setHidden(true);
-    root->addSubview(list);
+    auto list = CardByWMTableView::cardByWMTableViewFrame(listFrame);
     cardTableView_ = list;
 
     auto range = CardBySectionView::cardBySectionView();
-    range->setFrame(hv::Rect(0, 30, bounds.width(), bounds.height() - 100));
-    range->setHidden(true);
-    range->delegate = weak;
-    root->addSubview(range);
+    range->setFrame(listFrame);
+    range->delegate = self;
     cardSectionView_ = range;
+    return {day, list, range};
 }
 
-void CardNewViewController::showTabBar(bool show) {
-    if (auto tabs = tabBarController()) tabs->tabBar().setHidden(!show);
-}
+hv::Date CardNewViewController::shownDay() const { return dayView()->currentDate(); }
 
 void CardNewViewController::viewWillAppear(bool) {
     showTabBar(false);
@@ -74,49 +39,24 @@ void CardNewViewController::viewDidAppear(bool) {
     runSelectedSegment();
 }
 
-void CardNewViewController::viewDidDisappear(bool) { showTabBar(true); }
-
-void CardNewViewController::runSelectedSegment() {
-    switch (sgc()->selectedSegmentIndex()) {
-        case AttendancePeriod::Day: queryDay(dayView()->currentDate()); break;
-        case AttendancePeriod::Week: queryWMData("A"); break;
-        case AttendancePeriod::Month: queryWMData("B"); break;
-        default: break;
-    }
-}
-
-void CardNewViewController::sgcValueChanged() {
-    int index = sgc()->selectedSegmentIndex();
-    dayView()->setHidden(index != AttendancePeriod::Day);
-    cardTableView()->setHidden(index != AttendancePeriod::Week && index != AttendancePeriod::Month);
-    cardSectionView()->setHidden(index != AttendancePeriod::Range);
-    runSelectedSegment();
-}
-
 void CardNewViewController::cardByDayView(CardByDayView&, hv::Date date) { queryDay(date); }
 
 void CardNewViewController::queryDay(hv::Date date) {
     if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
     auto parts = MixUtil::convertDateComponentsFromDate(date);
     std::string year = std::to_string(parts.year), month = std::to_string(parts.month);
-    auto weak = weakSelf();
-    RecordQuery::get(kDayPath, {{"day", AttendancePeriod::dayText(date)}}, weak, busy_, [weak](const hv::Json& answer) {
-        weak.lock()->dayView()->setConsumeDetails(RecordQuery::listOf<EcardDetails>(answer, "recs"));
+    query(kDayPath, {{"day", AttendancePeriod::dayText(date)}}, [this](const hv::Json& answer) {
+        dayView()->setConsumeDetails(RecordQuery::listOf<EcardDetails>(answer, "recs"));
     });
-    RecordQuery::get(
-        kMonthTotalPath, {{"year", year}, {"month", month}}, weak, busy_,
-        [weak](const hv::Json& answer) {
-            weak.lock()->dayView()->monthPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "monthPayCount")));
+    query(
+        kMonthTotalPath, {{"year", year}, {"month", month}},
+        [this](const hv::Json& answer) {
+            dayView()->monthPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "monthPayCount")));
         },
         false);
-    RecordQuery::get(kYearTotalPath, {{"year", year}}, weak, busy_, [weak](const hv::Json& answer) {
-        weak.lock()->dayView()->yearPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "yearPayCount")));
+    query(kYearTotalPath, {{"year", year}}, [this](const hv::Json& answer) {
+        dayView()->yearPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "yearPayCount")));
     });
-}
-
-void CardNewViewController::queryWMData(const std::string& type) {
-    auto bounds = AttendancePeriod::aroundToday(type);
-    queryRange(bounds.start, bounds.end, false);
 }
 
 void CardNewViewController::cardBySectionView(CardBySectionView&, const std::string& start, const std::string& end) {
@@ -125,12 +65,9 @@ void CardNewViewController::cardBySectionView(CardBySectionView&, const std::str
 
 void CardNewViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
     if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
-    auto weak = weakSelf();
-    RecordQuery::get(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, weak, busy_,
-                     [weak, forSectionView](const hv::Json& answer) {
-                         auto self = weak.lock();
-                         auto days = RecordQuery::listOf<EcardPosXfdataByDay>(answer, "days");
-                         if (forSectionView) self->cardSectionView()->setResults(std::move(days));
-                         else self->cardTableView()->setResults(std::move(days));
-                     });
+    query(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, [this, forSectionView](const hv::Json& answer) {
+        auto days = RecordQuery::listOf<EcardPosXfdataByDay>(answer, "days");
+        if (forSectionView) cardSectionView()->setResults(std::move(days));
+        else cardTableView()->setResults(std::move(days));
+    });
 }

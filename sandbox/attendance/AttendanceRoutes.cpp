@@ -1,8 +1,10 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -154,6 +156,159 @@ Answer overtimeOfMonth(const Json& seed, int year, int month) {
     return Answer::json(Json{{"omsList90Dayslist", records}, {"lavdetaillist", leaves}});
 }
 
+// A day of `year` from a seed's month and day; nothing when it does not exist.
+std::optional<sys_days> dayOfYear(int year, const Json& item, const char* dayKey = "day") {
+    year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(jsonInt(item, "month", 1))),
+                       std::chrono::day(unsigned(jsonInt(item, dayKey, 1)))};
+    if (!ymd.ok()) return std::nullopt;
+    return sys_days(ymd);
+}
+
+// The year's leaves that have begun by today, as the server's leave records.
+Json leavesOfYear(const Json& seed, int year) {
+    Json list = Json::array();
+    const Json* leaves = jsonFind(seed, "leaves");
+    if (!leaves || !leaves->is_array()) return list;
+    for (const auto& item : *leaves) {
+        auto begin = dayOfYear(year, item);
+        auto end = dayOfYear(year, item, "endDay");
+        if (!begin || !end || *begin > today()) continue;
+        list.push_back(Json{{"lavEmp", ""},
+                            {"lavHld", jsonText(item, "lavHld")},
+                            {"lavDays", jsonText(item, "lavDays")},
+                            {"lavBegtime", serverDate(*begin, jsonText(item, "begin", "08:00:00"))},
+                            {"lavEndtime", serverDate(*end, jsonText(item, "end", "17:30:00"))},
+                            {"lavCause", jsonText(item, "lavCause")}});
+    }
+    return list;
+}
+
+// Adds `amount` to the total kept under `key` in `totals` (hundredths, so sums are exact).
+void addHundredths(std::map<std::string, long long>& totals, const std::string& key, const std::string& amount) {
+    double value = 0;
+    if (record_detail::parseDouble(amount, value)) totals[key] += (long long)(value * 100 + (value < 0 ? -0.5 : 0.5));
+}
+
+std::string hundredthsText(long long value) { return record_detail::numberText(double(value) / 100); }
+
+// The counts of a period: days worked, overtime hours by type, leave days by type and
+// exceptions by kind, from the same seed the daily records come from.
+Answer countInfo(const Json& seed, const Request& request) {
+    auto start = readDay(request.param("startDateStr"));
+    auto end = readDay(request.param("endDateStr"));
+    if (!start || !end) return Answer::error(551, "日期格式有誤！");
+    auto days = daysBetween(*start, *end);
+    int worked = 0;
+    std::map<std::string, int> exceptions;
+    std::vector<std::string> exceptionOrder;
+    for (sys_days day : days) {
+        if (isWeekend(day)) continue;
+        const Json* entry = seedOf(seed, "workDays", "restDay", day);
+        if (!entry) continue;
+        std::string alt = jsonText(*entry, "altStr");
+        if (alt != "曠工,") ++worked;
+        if (alt == "正常,") continue;
+        if (!exceptions.count(alt)) exceptionOrder.push_back(alt);
+        ++exceptions[alt];
+    }
+    std::map<std::string, long long> overtime, leave;
+    auto inPeriod = [&](sys_days d) { return !days.empty() && d >= days.front() && d <= days.back(); };
+    if (const Json* list = jsonFind(seed, "overtime"); list && list->is_array() && !days.empty()) {
+        year_month_day first(days.front()), last(days.back());
+        for (int y = int(first.year()); y <= int(last.year()); ++y)
+            for (unsigned m = 1; m <= 12; ++m)
+                for (const auto& item : *list) {
+                    year_month_day ymd{std::chrono::year(y), std::chrono::month(m),
+                                       std::chrono::day(unsigned(jsonInt(item, "day", 1)))};
+                    if (ymd.ok() && inPeriod(sys_days(ymd)))
+                        addHundredths(overtime, jsonText(item, "typNo"), jsonText(item, "wkTimeNum2"));
+                }
+    }
+    if (!days.empty()) {
+        year_month_day first(days.front()), last(days.back());
+        for (int y = int(first.year()); y <= int(last.year()); ++y)
+            if (const Json* leaves = jsonFind(seed, "leaves"); leaves && leaves->is_array())
+                for (const auto& item : *leaves)
+                    if (auto begin = dayOfYear(y, item); begin && inPeriod(*begin))
+                        addHundredths(leave, jsonText(item, "lavHld"), jsonText(item, "lavDays"));
+    }
+    Json att = Json::array(), oms = Json::array(), lav = Json::array();
+    for (const auto& alt : exceptionOrder)
+        att.push_back(Json{{"alt", alt}, {"exceptionCount", std::to_string(exceptions[alt])}});
+    for (const auto& [type, hours] : overtime)
+        if (hours > 0) oms.push_back(Json{{"typNo", type}, {"wkCount", hundredthsText(hours)}});
+    for (const auto& [type, count] : leave) lav.push_back(Json{{"lavHld", type}, {"lavCount", hundredthsText(count)}});
+    return Answer::json(Json{{"workDayCount", std::to_string(worked)},
+                             {"atteemploymentlist", att},
+                             {"omsList90Dayslist", oms},
+                             {"lavdetaillist", lav}});
+}
+
+// A day `months` months before today (the day of the month kept where it exists).
+sys_days monthsBeforeToday(int months) {
+    year_month_day now(today());
+    auto shifted = std::chrono::year_month(now.year(), now.month()) - std::chrono::months(months);
+    year_month_day day{shifted.year(), shifted.month(), now.day()};
+    if (!day.ok()) day = year_month_day(std::chrono::year_month_day_last(shifted.year(), std::chrono::month_day_last(shifted.month())));
+    return sys_days(day);
+}
+
+// The door readings of the three days around an exception day ("yyyy-MM-dd").
+Answer doorReadings(const Json& seed, const Request& request) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    std::string text = request.param("strDate");
+    if (std::sscanf(text.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return Answer::error(551, "日期格式有誤！");
+    year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    if (!ymd.ok()) return Answer::error(551, "日期格式有誤！");
+    Json days[3] = {Json::array(), Json::array(), Json::array()};
+    if (const Json* reads = jsonFind(seed, "doorReads"); reads && reads->is_array())
+        for (const auto& read : *reads) {
+            int offset = int(jsonInt(read, "offset", 0));
+            if (offset < -1 || offset > 1) continue;
+            sys_days day = sys_days(ymd) + std::chrono::days(offset);
+            if (day > today() || isWeekend(day)) continue;
+            days[offset + 1].push_back(Json{{"cardtime", serverDate(day, jsonText(read, "time"))}, {"pos", jsonText(read, "pos")}});
+        }
+    return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
+}
+
+Json dormitoriesOf(const Json& seed) {
+    Json list = Json::array();
+    if (const Json* stays = jsonFind(seed, "dormitories"); stays && stays->is_array())
+        for (const auto& stay : *stays) {
+            Json out = stay;
+            out.erase("inMonthsAgo");
+            out.erase("outMonthsAgo");
+            out["inDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "inMonthsAgo", 0))));
+            out["outDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "outMonthsAgo", 0))));
+            list.push_back(std::move(out));
+        }
+    return list;
+}
+
+// The health checks, each in its year (so many years before this one).
+std::vector<Json> healthChecks(const Json& seed) {
+    std::vector<Json> checks;
+    int thisYear = int(year_month_day(today()).year());
+    if (const Json* list = jsonFind(seed, "healthChecks"); list && list->is_array())
+        for (const auto& item : *list) {
+            int year = thisYear - int(jsonInt(item, "yearsAgo", 0));
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, int(jsonInt(item, "month", 1)), int(jsonInt(item, "day", 1)));
+            Json check{{"dedate", date}, {"empNo", "A0001"}, {"empName", "王小明"}, {"year", year}};
+            for (const char* key : {"detype", "deorganization", "deresult", "demanage", "deitem"})
+                if (!jsonText(item, key).empty()) check[key] = jsonText(item, key);
+            checks.push_back(std::move(check));
+        }
+    return checks;
+}
+
+Json withoutYear(Json check) {
+    check.erase("year");
+    return check;
+}
+
 }  // namespace
 
 void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
@@ -202,6 +357,45 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed](const Request& r) {
         return overtimeOfMonth(*seed, intParam(r, "year"), intParam(r, "month"));
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
+                   [seed](const Request& r) { return countInfo(*seed, r); });
+    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
+        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, intParam(r, "year"))}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [seed](const Request&) {
+        const Json* holiday = jsonFind(*seed, "employeeHoliday");
+        return Answer::json(Json{{"employeeHoliday", holiday ? *holiday : Json::object()}});
+    });
+    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
+                   [seed](const Request& r) { return doorReadings(*seed, r); });
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed](const Request&) {
+        return Answer::json(Json{{"dormitories", dormitoriesOf(*seed)}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed](const Request&) {
+        int first = int(year_month_day(today()).year());
+        for (const auto& check : healthChecks(*seed)) first = std::min(first, int(jsonInt(check, "year", first)));
+        return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", [seed](const Request& r) {
+        Json list = Json::array();
+        for (const auto& check : healthChecks(*seed))
+            if (std::to_string(jsonInt(check, "year", 0)) == r.param("year")) list.push_back(Json{{"detype", check["detype"]}});
+        return Answer::json(Json{{"userHealthList", list}});
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", [seed](const Request& r) {
+        std::string type = r.param("strDeType");
+        for (const auto& check : healthChecks(*seed))
+            if (std::to_string(jsonInt(check, "year", 0)) == r.param("year") &&
+                (type.empty() || jsonText(check, "detype") == type))
+                return Answer::json(Json{{"userHealth", withoutYear(check)}});
+        return Answer::json(Json::object());
+    });
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", [seed](const Request& r) {
+        for (const auto& check : healthChecks(*seed))
+            if (jsonText(check, "dedate") == r.param("deDate"))
+                return Answer::json(Json{{"userHealth", withoutYear(check)}, {"deDate", check["dedate"]}});
+        return Answer::json(Json{{"deDate", r.param("deDate")}});
     });
 }
 

@@ -163,6 +163,30 @@ TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, OvertimeStatisticsAndLeaveAgainstTheSandbox) {
+    hv::test::TempHome home;
+    std::ifstream script(scriptPath("overtime-stats-leave.hv"));
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"加班信息 ==", "實報合計:", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
+                              "享有天數 · 10", "剩餘天數 · 26.5"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
+TEST(HvProgram, DormitoryAndHealthChecksAgainstTheSandbox) {
+    hv::test::TempHome home;
+    std::ifstream script(scriptPath("dorm-health.hv"));
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",
+                              "本年度暫無體檢信息"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {

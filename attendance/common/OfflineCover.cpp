@@ -1,0 +1,17 @@
+#include "attendance/common/OfflineCover.h"
+
+#include "app/core/AppDelegate.h"
+#include "ui/placeholders/NoNetWorkView.h"
+
+OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetWorkView::NoNetWorkViewWithBtnBlock(std::move(reload))) {}
+
+bool OfflineCover::isShown() const { return netView_->superview() != nullptr; }
+
+bool OfflineCover::networkUp(hv::View& host) {
+    if (AppDelegate::shared().netWorkStatus <= 0) {
+        if (netView_->superview() != &host) host.addSubview(netView_);
+        return false;
+    }
+    if (isShown()) netView_->removeFromSuperview();
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "attendance/dorm/RoomTableViewController.h"
+
+#include "app/core/MixUtil.h"
+#include "app/core/ServerRequest.h"
+#include "attendance/common/BusyOverlay.h"
+#include "attendance/common/OfflineCover.h"
+#include "attendance/common/RecordQuery.h"
+#include "attendance/dorm/RoomDetailCell.h"
+#include "platform/core/Guarded.h"
+#include "platform/ui/Label.h"
+#include "ui/placeholders/NoDataCell.h"
+
+RoomTableViewController::RoomTableViewController() : busy_(BusyOverlay::make()) {
+    setHidesBottomBarWhenPushed(true);
+    setTitle("住宿信息");
+}
+
+RoomTableViewController::~RoomTableViewController() = default;
+
+void RoomTableViewController::viewDidLoad() {
+    roomArray_.clear();
+    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { queryData(); }));
+}
+
+void RoomTableViewController::viewWillAppear(bool animated) {
+    hv::TableViewController::viewWillAppear(animated);
+    queryData();
+}
+
+void RoomTableViewController::queryData() {
+    if (!netView_->networkUp(*view())) return;
+    RecordQuery::send(ServerRequest::post(kPath), *this, busy_, [this](const hv::Json& answer) {
+        roomArray_ = RecordQuery::listOf<Dormitory>(answer, "dormitories");
+        tableView()->reloadData();
+    });
+}
+
+std::string RoomTableViewController::stayTitle(const Dormitory& stay) {
+    if (stay.reasonType != "1") return {};
+    auto day = [](const std::string& serverDate) {
+        return MixUtil::convertDateToString(MixUtil::convertStringToDate(serverDate), "yyyy年MM月dd日");
+    };
+    std::string end = day(stay.outDate);
+    if (end == MixUtil::convertDateToString(hv::Date::now(), "yyyy年MM月dd日")) end = "現在";
+    return "入住日期：" + day(stay.inDate) + "--" + end;
+}
+
+std::size_t RoomTableViewController::numberOfSectionsInTableView(hv::TableView&) {
+    return roomArray_.empty() ? 1 : roomArray_.size();
+}
+
+std::string RoomTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
+    return roomArray_.empty() ? std::string() : stayTitle(roomArray_[section]);
+}
+
+std::optional<double> RoomTableViewController::heightForHeaderInSection(hv::TableView&, std::size_t section) {
+    return section == 0 ? 35 : 25;
+}
+
+std::optional<double> RoomTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
+    return roomArray_.empty() ? 80 : 247;
+}
+
+hv::TableViewCellPtr RoomTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (roomArray_.empty()) {
+        auto cell = NoDataCell::noDataCellWithTableView(table);
+        cell->noDataStrLabel()->setText("暫無入住信息");
+        return cell;
+    }
+    auto cell = RoomDetailCell::RoomCellWithTableView(table);
+    cell->setDormitory(roomArray_[path.section]);
+    cell->setUserInteractionEnabled(false);
+    return cell;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "attendance/entrance/MenJinRecords.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace hv {
+class Label;
+class TableView;
+}  // namespace hv
+
+// One door-access record: the clock time of the reading and the door.
+class EntranceCell : public hv::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "EntranceCell";
+    static std::shared_ptr<EntranceCell> entranceCellWithTableView(hv::TableView& tableView);
+    // "HH:mm:ss" of a "yyyy-MM-dd'T'HH:mm:ss" text as written (no zone applies); empty
+    // when the text does not follow the pattern.
+    static std::string clockTime(const std::string& cardtime);
+
+    const char* kind() const override { return "EntranceCell"; }
+    const MenJinRecords& menJinRecord() const { return menJinRecord_; }
+    void setMenJinRecord(MenJinRecords record);
+    void layoutSubviews() override;
+
+    std::shared_ptr<hv::Label> cardTime, pos;
+
+    EntranceCell();
+
+private:
+    MenJinRecords menJinRecord_;
+};

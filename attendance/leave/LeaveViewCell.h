@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "attendance/records/LavDetail.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace hv {
+class Label;
+class TableView;
+}  // namespace hv
+
+// One leave: its period, its length and type, and its reason.
+class LeaveViewCell : public hv::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "LeaveViewCell";
+    static std::shared_ptr<LeaveViewCell> LeaveViewCellWithTableView(hv::TableView& tableView);
+
+    const char* kind() const override { return "LeaveViewCell"; }
+    const LavDetail& lavDetails() const { return lavDetails_; }
+    void setLavDetails(LavDetail record);
+    void layoutSubviews() override;
+
+    std::shared_ptr<hv::Label> leavetimeLabel, leaveDaysLabel, leaveReasonLabel;
+    std::string leaveStartStr, leaveEndStr, leaveDays, leaveReason, leaveStates;
+
+    LeaveViewCell();
+
+private:
+    LavDetail lavDetails_;
+};

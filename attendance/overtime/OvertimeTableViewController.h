@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attendance/records/LavDetail.h"
+#include "attendance/records/OmsList90Days.h"
+#include "platform/ui/TableViewController.h"
+#include "ui/bars/HVDateToolBar.h"
+
+class BusyOverlay;
+class OfflineCover;
+
+// A month's overtime records, one section each, closed by the month's reported total
+// less the shift-adjustment hours of the leave records that come with them.
+class OvertimeTableViewController : public hv::TableViewController, public HVDateToolBarDelegate {
+public:
+    static constexpr const char* kMonthPath = "au/employeeSearch_queryOverTimeByEmpNoAndMonth.action";
+
+    // The total line under the list and its bold font size.
+    struct TotalLine {
+        std::string text;
+        double fontSize = 15;
+    };
+    // The total of the last record less 8 hours per leave day, in exact hundredths.
+    static TotalLine totalLine(const std::vector<OmsList90Days>& results, const std::vector<LavDetail>& lavArray);
+
+    OvertimeTableViewController();
+    ~OvertimeTableViewController() override;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    void queryDataByYear(int year, int month);
+    void hvDateToolBarChange(HVDateToolBar& bar, int year, int month) override;
+    void hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) override;
+
+    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
+    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 34; }
+    std::optional<double> heightForFooterInSection(hv::TableView& table, std::size_t section) override;
+    hv::ViewPtr viewForFooterInSection(hv::TableView& table, std::size_t section) override;
+
+    const std::vector<OmsList90Days>& results() const { return results_; }
+    const std::vector<LavDetail>& lavArray() const { return lavArray_; }
+    int currentYear() const { return currentYear_; }
+    int currentMonth() const { return currentMonth_; }
+    const std::shared_ptr<HVDateToolBar>& toolBar() const { return toolBar_; }
+    const OfflineCover& netView() const { return *netView_; }
+
+private:
+    std::unique_ptr<OfflineCover> netView_;
+    std::vector<OmsList90Days> results_;
+    std::vector<LavDetail> lavArray_;
+    int currentYear_ = 0, currentMonth_ = 0;
+    std::shared_ptr<HVDateToolBar> toolBar_;
+    std::shared_ptr<BusyOverlay> busy_;
+};

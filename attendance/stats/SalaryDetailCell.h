@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/TableViewCell.h"
+
+namespace hv {
+class Label;
+class TableView;
+}  // namespace hv
+
+// A row of a caption on the left and its value on the right.
+class SalaryDetailCell : public hv::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "SalaryDetailCell";
+    // A reusable cell of the table, else a new one.
+    static std::shared_ptr<SalaryDetailCell> SalaryDetailCellWithTableView(hv::TableView& tableView);
+
+    const char* kind() const override { return "SalaryDetailCell"; }
+    void layoutSubviews() override;
+
+    std::shared_ptr<hv::Label> keyLabel, valueLabel;
+
+    SalaryDetailCell();
+};

@@ -1,0 +1,185 @@
+#include "attendance/stats/StatisticViewController.h"
+
+#include <cstdio>
+
+#include "app/core/MixUtil.h"
+#include "attendance/common/BusyOverlay.h"
+#include "attendance/common/OfflineCover.h"
+#include "attendance/common/RecordQuery.h"
+#include "attendance/stats/LeaveTypeTable.h"
+#include "attendance/stats/SalaryDetailCell.h"
+#include "platform/core/Guarded.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "ui/placeholders/NoDataCell.h"
+
+namespace {
+enum StatisticSection { kWorkDays = 0, kOvertime = 1, kLeave = 2, kExceptions = 3 };
+
+// The day count of a month in the device's calendar.
+int daysInStatisticMonth(int year, int month) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%d-01T00:00:00", year, month);
+    auto first = MixUtil::convertStringToDate(text);
+    if (!first) return 0;
+    return hv::Calendar().daysInMonth(*first);
+}
+
+std::shared_ptr<SalaryDetailCell> statisticCell(hv::TableView& table, const std::string& key, const std::string& value) {
+    auto cell = SalaryDetailCell::SalaryDetailCellWithTableView(table);
+    cell->keyLabel->setFont(hv::Font::boldSystemFontOfSize(16));
+    cell->valueLabel->setFont(hv::Font::boldSystemFontOfSize(16));
+    cell->keyLabel->setText(key);
+    cell->valueLabel->setText(value);
+    cell->setUserInteractionEnabled(false);
+    return cell;
+}
+}  // namespace
+
+StatisticViewController::StatisticViewController()
+    : hv::TableViewController(hv::TableView::Style::Grouped), busy_(BusyOverlay::make()) {
+    setHidesBottomBarWhenPushed(true);
+    setTitle("月度出勤統計");
+}
+
+StatisticViewController::~StatisticViewController() = default;
+
+void StatisticViewController::viewDidLoad() {
+    omsType_ = {{"1", "G1"}, {"2", "G2"}, {"3", "G3"}};
+    yearMonthType_ = "M";
+    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
+        "年度", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](auto&&...) { change(); })));
+    netView_ = std::make_unique<OfflineCover>(
+        hv::guarded(this, [this] { statisticData(currentYear_, currentMonth_); }));
+
+    auto table = tableView();
+    auto header = std::make_shared<hv::View>(hv::Rect(0, 0, table->bounds().width(), HVDateToolBar::kClosedHeight));
+    toolBar_ = HVDateToolBar::hvDateToolBar("M", std::nullopt);
+    toolBar_->setType("M");
+    toolBar_->setFrame(header->bounds());
+    toolBar_->layoutSubviews();
+    header->addSubview(toolBar_);
+    table->setTableHeaderView(header);
+    currentMonth_ = toolBar_->month();
+    currentYear_ = toolBar_->year();
+    toolBar_->setToolDelegate(hv::sharedFrom(this));
+}
+
+void StatisticViewController::viewDidAppear(bool) { statisticData(currentYear_, currentMonth_); }
+
+void StatisticViewController::statisticData(int year, int month) {
+    if (!netView_->networkUp(*view())) return;
+    char start[32], end[32];
+    if (yearMonthType_ == "M") {
+        std::snprintf(start, sizeof start, "%d/%d/01", year, month);
+        std::snprintf(end, sizeof end, "%d/%d/%d", year, month, daysInStatisticMonth(year, month));
+    } else {
+        std::snprintf(start, sizeof start, "%d/01/01", year);
+        std::snprintf(end, sizeof end, "%d/12/31", year);
+    }
+    firstDate_ = start;
+    lastDate_ = end;
+    RecordQuery::get(kCountPath, {{"startDateStr", firstDate_}, {"endDateStr", lastDate_}}, *this, busy_,
+                     [this](const hv::Json& answer) {
+                         workDayCount_ = hv::jsonText(answer, "workDayCount");
+                         attendanceArray_ = RecordQuery::listOf<Atteemployment>(answer, "atteemploymentlist");
+                         omsListArray_ = RecordQuery::listOf<OmsList90Days>(answer, "omsList90Dayslist");
+                         lavDetailArray_ = RecordQuery::listOf<LavDetail>(answer, "lavdetaillist");
+                         tableView()->reloadData();
+                     });
+}
+
+void StatisticViewController::change() {
+    if (yearMonthType_ == "M") {
+        yearMonthType_ = "Y";
+        toolBar_->setType("Y");
+        toolBar_->labelButton()->setTitle(std::to_string(currentYear_) + "年");
+        setTitle("年度出勤統計");
+        navigationItem().rightBarButtonItem()->setTitle("月度");
+        toolBar_->pickerView()->reloadAllComponents();
+        statisticData(currentYear_, 1);
+    } else {
+        yearMonthType_ = "M";
+        toolBar_->setType("M");
+        auto today = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+        int month = currentYear_ == today.year ? today.month : 12;
+        currentMonth_ = month;
+        toolBar_->setMonth(month);
+        toolBar_->labelButton()->setTitle(std::to_string(currentYear_) + "年" + std::to_string(month) + "月");
+        setTitle("月度出勤統計");
+        navigationItem().rightBarButtonItem()->setTitle("年度");
+        toolBar_->pickerView()->reloadAllComponents();
+        statisticData(currentYear_, month);
+    }
+    toolBar_->layoutSubviews();
+}
+
+void StatisticViewController::hvDateToolBarChange(HVDateToolBar&, int year, int month) {
+    currentMonth_ = month;
+    currentYear_ = year;
+    statisticData(year, month);
+}
+
+void StatisticViewController::hvDateToolBarYearChange(HVDateToolBar&, int year) {
+    currentYear_ = year;
+    currentMonth_ = 1;
+    statisticData(year, 1);
+}
+
+void StatisticViewController::hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) {
+    auto table = tableView();
+    hv::Rect f = table->tableHeaderView() ? table->tableHeaderView()->frame() : bar.frame();
+    bar.setFrame(hv::Rect(f.x(), f.y(), f.width(), newHeight));
+    table->setTableHeaderView(hv::sharedFrom(&bar));
+}
+
+std::size_t StatisticViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
+    switch (section) {
+        case kOvertime: return omsListArray_.empty() ? 1 : omsListArray_.size();
+        case kLeave: return lavDetailArray_.empty() ? 1 : lavDetailArray_.size();
+        case kExceptions: return attendanceArray_.empty() ? 1 : attendanceArray_.size();
+        default: return 1;
+    }
+}
+
+std::string StatisticViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
+    switch (section) {
+        case kOvertime: return "加班統計";
+        case kLeave: return "請假統計";
+        case kExceptions: return "考勤異常統計";
+        default: return {};
+    }
+}
+
+hv::TableViewCellPtr StatisticViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    auto noData = [&](const char* text, bool touchable) {
+        auto cell = NoDataCell::noDataCellWithTableView(table);
+        cell->noDataStrLabel()->setText(text);
+        cell->setUserInteractionEnabled(touchable);
+        return cell;
+    };
+    switch (path.section) {
+        case kWorkDays:
+            return statisticCell(table, "出勤統計", (workDayCount_.empty() ? "0" : workDayCount_) + "天");
+        case kOvertime: {
+            if (omsListArray_.empty()) return noData("暫無加班信息！", true);
+            const auto& oms = omsListArray_[path.row];
+            auto it = omsType_.find(oms.typNo);
+            return statisticCell(table, it == omsType_.end() ? "" : it->second, oms.wkCount + "小時");
+        }
+        case kLeave: {
+            if (lavDetailArray_.empty()) return noData("暫無請假信息！", true);
+            const auto& lav = lavDetailArray_[path.row];
+            return statisticCell(table, LeaveTypeTable::text(lav.lavHld), lav.lavCount + "天");
+        }
+        default: {
+            if (attendanceArray_.empty()) return noData("暫無考勤異常信息！", false);
+            const auto& att = attendanceArray_[path.row];
+            std::string kind = !att.alt.empty() && att.alt.back() == ',' ? att.alt.substr(0, att.alt.size() - 1) : "";
+            return statisticCell(table, kind, att.exceptionCount + "次");
+        }
+    }
+}
