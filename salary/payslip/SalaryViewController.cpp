@@ -97,6 +97,7 @@ void SalaryViewController::viewDidLoad() {
     creatLeaveMsgView();
     questView_ = SalaryExceptQuestView::salaryExceptQuestView(hv::Rect(0, screen.height, screen.width, 187));
     questView_->delegate = std::shared_ptr<SalaryExceptQuestViewDelegate>(shared_from_this(), this);
+    questView_->setHidden(true);
     root->addSubview(questView_);
 }
 
@@ -364,6 +365,8 @@ void SalaryViewController::queryExceptProject() {
                                   if (code.substr(0, code.find('-')) == "F") offered.push_back(std::move(entry));
                               }
                               questView_->setPickerArray(std::move(offered));
+                              // Reports that arrived first show their pay items by name now.
+                              if (!complaintRecords_.empty()) showComplaints();
                           }),
               [](const hv::HttpError&) {});
 }
@@ -375,36 +378,40 @@ void SalaryViewController::queryComplaintsByMonth(int year, int month) {
         .loginOnExpiry()
         .send(*this, hv::guarded(this, [this](const hv::Json& answer) {
                   const hv::Json* list = hv::jsonFind(answer, "complaintRecList");
-                  std::vector<ComplaintRec> records;
-                  if (list && list->is_array()) records = hv::recordsFromJson<ComplaintRec>(*list);
-                  const auto& items = questView_->pickerArray();
-                  std::vector<ExceptFeedbackCellHeight> rows;
-                  double total = 0;
-                  for (auto& record : records) {
-                      if (!items.empty() && record.targetScope) {
-                          auto it = std::find_if(items.begin(), items.end(), [&](const TableColumnDesc& item) {
-                              return item.columnValue == *record.targetScope;
-                          });
-                          if (it != items.end()) record.targetScope = it->valueDesc;
-                      }
-                      ExceptFeedbackCellHeight row;
-                      row.setComplaint(std::move(record));
-                      total += row.heightOfCell;
-                      rows.push_back(std::move(row));
-                  }
-                  const double width = hv::Screen::mainSize().width;
-                  const double height = total + 50;
-                  if (!rows.empty()) {
-                      feedbackList_->setHidden(false);
-                      auto frame = feedbackList_->frame();
-                      feedbackList_->setFrame(hv::Rect(frame.x(), frame.y(), frame.width(), height));
-                      scrollView_->setContentSize({width, kContentHeight + height});
-                  } else {
-                      feedbackList_->setHidden(true);
-                      scrollView_->setContentSize({width, kContentHeight});
-                  }
-                  feedbackList_->setComplaintArray(std::move(rows));
+                  complaintRecords_.clear();
+                  if (list && list->is_array()) complaintRecords_ = hv::recordsFromJson<ComplaintRec>(*list);
+                  showComplaints();
               }));
+}
+
+void SalaryViewController::showComplaints() {
+    const auto& items = questView_->pickerArray();
+    std::vector<ExceptFeedbackCellHeight> rows;
+    double total = 0;
+    for (auto record : complaintRecords_) {
+        if (!items.empty() && record.targetScope) {
+            auto it = std::find_if(items.begin(), items.end(), [&](const TableColumnDesc& item) {
+                return item.columnValue == *record.targetScope;
+            });
+            if (it != items.end()) record.targetScope = it->valueDesc;
+        }
+        ExceptFeedbackCellHeight row;
+        row.setComplaint(std::move(record));
+        total += row.heightOfCell;
+        rows.push_back(std::move(row));
+    }
+    const double width = hv::Screen::mainSize().width;
+    const double height = total + 50;
+    if (!rows.empty()) {
+        feedbackList_->setHidden(false);
+        auto frame = feedbackList_->frame();
+        feedbackList_->setFrame(hv::Rect(frame.x(), frame.y(), frame.width(), height));
+        scrollView_->setContentSize({width, kContentHeight + height});
+    } else {
+        feedbackList_->setHidden(true);
+        scrollView_->setContentSize({width, kContentHeight});
+    }
+    feedbackList_->setComplaintArray(std::move(rows));
 }
 
 void SalaryViewController::creatLeaveMsgView() {
@@ -464,6 +471,7 @@ void SalaryViewController::movePanel(double panelY, double maskHeight, double ma
 void SalaryViewController::openPanel() {
     const double height = hv::Screen::mainSize().height;
     questView_->prepareForMonth(exceptYear_, exceptMonth_);
+    questView_->setHidden(false);
     if (mask_) {
         maskTap_ = std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this](hv::GestureRecognizer&) { dismissMenu(); }));
@@ -501,6 +509,7 @@ void SalaryViewController::dismissMenu() {
     if (mask_ && maskTap_) mask_->removeGestureRecognizer(maskTap_.get());
     maskTap_.reset();
     movePanel(height, height, 0);
+    questView_->setHidden(true);  // below the screen: nothing of it shows
     questView_->modelEmpty();
 }
 

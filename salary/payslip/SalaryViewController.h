@@ -2,10 +2,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "salary/feedback/SalaryExceptQuestViewDelegate.h"
+#include "salary/records/ComplaintRec.h"
 #include "salary/sheet/SalaryDelegate.h"
 #include "ui/bars/HVDateToolBar.h"
 
@@ -100,6 +102,7 @@ private:
     void applyMonthRange(const hv::Json& answer);
     void applyPayslip(int year, int month, const EmpSalaryDetails& record);
     void applyFailedPayslip(int year, int month);
+    void showComplaints();
     void sendSign(int year, int month, long long salaryId, bool leaving);
     void askToSignBeforeLeaving();
     void placeMask();
@@ -115,6 +118,8 @@ private:
     // The month of the last payslip request: only its reply may fill the sheet.
     int requestedYear_ = 0, requestedMonth_ = 0;
     bool panelRaised_ = false;
+    // The month's reports as received; shown with the pay items known at the time.
+    std::vector<ComplaintRec> complaintRecords_;
 
     std::shared_ptr<HVDateToolBar> bar_;
     std::shared_ptr<hv::ScrollView> scrollView_;
