@@ -28,7 +28,9 @@ TEST(ExceptDescriptionLimitTest, AnInsertionPastTheLimitKeepsOnlyWhatFitsInWhole
         auto d = L::check(c.text, c.range, c.insertion);
         EXPECT_EQ(d.accept, c.accept) << c.insertion;
         EXPECT_EQ(d.fittedText, c.fitted) << c.insertion;
-        if (d.fittedText) EXPECT_LE(hv::Text::utf16Length(*d.fittedText), L::kMaxLength);
+        if (d.fittedText) {
+            EXPECT_LE(hv::Text::utf16Length(*d.fittedText), L::kMaxLength);
+        }
     }
     EXPECT_EQ(L::clamp(std::string(120, 'z')), std::string(100, 'z'));
 }

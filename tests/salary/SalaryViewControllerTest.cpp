@@ -34,7 +34,11 @@ protected:
         server().answer("GET", std::string("/vlhb/") + S::kDetailPath, [this](const RecordedRequest& r) {
             std::lock_guard lock(mutex);
             auto it = payslips.find(r.query.count("year") ? r.query.at("year") + "-" + r.query.at("month") : "");
-            if (it == payslips.end()) return FakeResponse{200, "{}"};
+            if (it == payslips.end()) {
+                FakeResponse none;
+                none.body = "{}";
+                return none;
+            }
             return it->second;
         });
         answer(S::kSignPath, Json{{"success", true}});
@@ -47,7 +51,10 @@ protected:
     void TearDown() override { AlertView::dismissAllForTesting(); }
     void setPayslip(int year, int month, const Json& body, int status = 200) {
         std::lock_guard lock(mutex);
-        payslips[std::to_string(year) + "-" + std::to_string(month)] = FakeResponse{status, body.dump()};
+        FakeResponse response;
+        response.status = status;
+        response.body = body.dump();
+        payslips[std::to_string(year) + "-" + std::to_string(month)] = response;
     }
     // The payslip pushed over a first screen, so that leaving has somewhere to go.
     void open() {
@@ -197,9 +204,10 @@ TEST_F(PayslipScreenTest, AFailedMonthKeepsTheShownMonthItsIdAndTheLatestMonthTo
 
 TEST_F(PayslipScreenTest, AReplyForAMonthLeftBehindDoesNotFillTheSheet) {
     open();
+    setPayslip(2016, 2, payslipJson("22", "0"));
     {
         std::lock_guard lock(mutex);
-        payslips["2016-2"] = FakeResponse{200, payslipJson("22", "0").dump(), "application/json", {}, Seconds(0.3)};
+        payslips["2016-2"].delay = Seconds(0.3);
     }
     setPayslip(2016, 1, payslipJson("11", "1"));
     screen->dateBar()->leftBtnClick();
