@@ -65,6 +65,22 @@ bool AccountBook::setPassword(const std::string& userNo, const std::string& pass
     return true;
 }
 
+bool AccountBook::setUserField(const std::string& userNo, const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a) return false;
+    if (!a->user.is_object()) a->user = Json::object();
+    a->user[key] = value;
+    return true;
+}
+
+Json AccountBook::userOf(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& a : accounts_)
+        if (a.userNo == userNo) return a.user;
+    return nullptr;
+}
+
 Account* AccountBook::findMutable(const std::string& userNo) {
     for (auto& a : accounts_)
         if (a.userNo == userNo) return &a;

@@ -44,6 +44,11 @@ public:
     // A new password for a registered employee; false when there is none.
     bool setPassword(const std::string& userNo, const std::string& password);
     const std::vector<Account>& all() const { return accounts_; }
+    // Sets one text field of the employee's user record; false for an unknown employee.
+    bool setUserField(const std::string& userNo, const std::string& key, const std::string& value);
+    // A copy of the employee's user record (null for an unknown employee), taken under
+    // the lock that `setUserField` writes under.
+    Json userOf(const std::string& userNo) const;
 
     static std::string hashPassword(const std::string& salt, const std::string& password);
 

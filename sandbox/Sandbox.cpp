@@ -19,6 +19,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
+#include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
@@ -147,6 +148,7 @@ void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
+    addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
@@ -160,7 +162,7 @@ void Sandbox::addBuiltInRoutes() {
     handle("vlhb/au/queryUser.action", [this](const Request& request) {
         const Account* account = accounts_.find(request.userNo);
         if (!account) return Answer::error(550, kExpired);
-        Json answer = {{"loginUserInfo", account->user}, {"ownToTestDept", account->ownToTestDept}};
+        Json answer = {{"loginUserInfo", accounts_.userOf(request.userNo)}, {"ownToTestDept", account->ownToTestDept}};
         return Answer::json(answer);
     });
     // Logging out ends the session on the server too, not only in the app.

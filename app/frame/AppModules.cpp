@@ -5,6 +5,7 @@
 #include "forms/FormsRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "news/NewsRegistration.h"
+#include "salary/SalaryRegistration.h"
 #include "ui/UiRegistration.h"
 
 std::span<const AppModule> appModules() {
@@ -15,6 +16,7 @@ std::span<const AppModule> appModules() {
         {"forms", registerForms},
         {"attendance", registerAttendance},
         {"news", registerNews},
+        {"salary", registerSalary},
         {"frame", registerFrame},
     };
     return modules;

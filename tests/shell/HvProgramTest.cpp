@@ -113,6 +113,19 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
     }
 }
 
+TEST(HvProgram, PayslipFromTheNoticeThroughSigningDetailsAndAnAnomalyReport) {
+    hv::test::TempHome home;
+    std::ifstream in(scriptPath("payslip.hv"));
+    ASSERT_TRUE(in);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    HvRun run = runHv(home, text, "--logged-out", "HV_PRODUCTION_HOST=");
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
+                              "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
+                              "employeeSearch_signSalary.action 200"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,

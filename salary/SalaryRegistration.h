@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the payslip screens with the storyboard registry.
+void registerSalary();

@@ -1,0 +1,238 @@
+#include "salary/details/SalaryFineTableViewController.h"
+
+#include <cstdio>
+
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/ServerRequest.h"
+#include "app/core/records/User.h"
+#include "attendance/common/RecordDates.h"
+#include "platform/core/Guarded.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "salary/details/SalaryFineAmounts.h"
+#include "salary/details/SalaryFineCell.h"
+#include "ui/placeholders/NoDataCell.h"
+
+namespace {
+
+constexpr double kTotalHeight = 50;
+constexpr double kThin = 0.1;
+const char* const kDormitoryTitles[] = {"水費", "電費", "物業費", "住宿費"};
+
+std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+template <class T>
+std::vector<T> fineListOf(const hv::Json& answer, const char* key) {
+    const hv::Json* list = hv::jsonFind(answer, key);
+    return list && list->is_array() ? hv::recordsFromJson<T>(*list) : std::vector<T>{};
+}
+
+}  // namespace
+
+SalaryFineTableViewController::SalaryFineTableViewController() { setHidesBottomBarWhenPushed(true); }
+
+void SalaryFineTableViewController::viewDidLoad() {
+    tableView()->registerCellFactory(SalaryFineCell::kIdentifier, [] { return std::make_shared<SalaryFineCell>(); });
+}
+
+void SalaryFineTableViewController::viewWillAppear(bool) {
+    tableView()->setContentInset({0, 0, 0, 0});
+    queryWagesPlus();
+}
+
+void SalaryFineTableViewController::queryWagesPlus() {
+    auto user = User::stored();
+    const std::string empNo = user ? user->userNo : std::string();
+    std::string path;
+    hv::Json body;
+    switch (type) {
+        case 1:
+            path = kWagesPlusPath;
+            body = {{"month", currentYearAndMonth}, {"condition", mainCategoryNo}};
+            break;
+        case 2: path = kOverWorksPath; break;
+        case 3: path = kLeavesPath; break;
+        case 4: path = kNoWorksPath; break;
+        case 5: path = kDelayAndLeavePath; break;
+        case 6: path = kCardExceptionPath; break;
+        case 7: path = kDormitoryPath; break;
+        case 8: {
+            path = kMealCardPath;
+            auto days = SalaryFineAmounts::monthDays(year, month);
+            body = {{"startDateStr", days.first}, {"endDateStr", days.last}};
+            break;
+        }
+        default: return;
+    }
+    if (type >= 2 && type <= 7) {
+        body = {{"empNo", empNo}, {"year", year}, {"month", month}};
+        if (type == 2 || type == 3) body["typeNo"] = typeNo;
+    }
+    MixUtil::showMessage("查詢中，請稍候...");
+    ServerRequest::post(path).params(std::move(body)).send(
+        *this,
+        hv::guarded(this,
+                    [this](const hv::Json& answer) {
+                        MixUtil::hideHud();
+                        applyAnswer(answer);
+                    }),
+        hv::guarded(this, [this](const hv::HttpError& error) {
+            MixUtil::hideHud();
+            ErrorMessage::showError(error, true, this);
+        }));
+}
+
+void SalaryFineTableViewController::applyAnswer(const hv::Json& answer) {
+    switch (type) {
+        case 1:
+            wagesPlusArray.clear();
+            for (auto& record : fineListOf<WagesPlus>(answer, "wagesPluses")) {
+                WagesPlusHeight row;
+                row.setWarePlus(std::move(record));
+                wagesPlusArray.push_back(std::move(row));
+            }
+            break;
+        case 2: omsListArray = fineListOf<OmsList90Days>(answer, "omsList90DayList"); break;
+        case 3: lavArray = fineListOf<LavDetail>(answer, "lavDetailList"); break;
+        case 4:
+        case 5:
+        case 6: atteemploymentAray = fineListOf<Atteemployment>(answer, "atteemploymentList"); break;
+        case 7: dormitoryArray = fineListOf<Dormitory>(answer, "dormitorieList"); break;
+        case 8: {
+            foodArray = fineListOf<EcardPosXfdataByDay>(answer, "days");
+            foodRecords.clear();
+            for (const auto& day : foodArray) foodRecords.push_back(day.purchases());
+            const hv::Json* total = hv::jsonFind(answer, "cardPosCostFact");
+            cardPosCostFact = total ? *total : hv::Json();
+            break;
+        }
+        default: break;
+    }
+    tableView()->reloadData();
+}
+
+bool SalaryFineTableViewController::listEmpty() const {
+    switch (type) {
+        case 1: return wagesPlusArray.empty();
+        case 2: return omsListArray.empty();
+        case 3: return lavArray.empty();
+        case 4:
+        case 5:
+        case 6: return atteemploymentAray.empty();
+        case 7: return dormitoryArray.empty();
+        case 8: return foodArray.empty();
+        default: return true;
+    }
+}
+
+std::size_t SalaryFineTableViewController::numberOfSectionsInTableView(hv::TableView&) {
+    return type == 8 && !foodArray.empty() ? foodArray.size() : 1;
+}
+
+std::size_t SalaryFineTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
+    if (listEmpty()) return 1;
+    switch (type) {
+        case 1: return wagesPlusArray.size();
+        case 2: return omsListArray.size();
+        case 3: return lavArray.size();
+        case 7: return 4;
+        case 8: return foodRecords.at(section).size();
+        default: return atteemploymentAray.size();
+    }
+}
+
+hv::TableViewCellPtr SalaryFineTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (listEmpty()) {
+        auto empty = NoDataCell::noDataCellWithTableView(table);
+        empty->noDataStrLabel()->setText(kEmptyText);
+        return empty;
+    }
+    auto cell = SalaryFineCell::salaryFineCellWithTableView(table);
+    cell->type = type;
+    switch (type) {
+        case 1: cell->setWarePlusHeight(wagesPlusArray.at(path.row)); break;
+        case 2: cell->setOmsList90Days(omsListArray.at(path.row)); break;
+        case 3: cell->setLavDetail(lavArray.at(path.row)); break;
+        case 7: {
+            // Only the first record's charges are shown.
+            const auto& dorm = dormitoryArray.front();
+            const float prices[] = {dorm.waterPrice, dorm.electriPrice, dorm.managePrice, dorm.stayPrice};
+            cell->dormitoryWithTitle(kDormitoryTitles[path.row], prices[path.row]);
+            break;
+        }
+        case 8: cell->setEcardPos(foodRecords.at(path.section).at(path.row)); break;
+        default: cell->setAtteemployment(atteemploymentAray.at(path.row)); break;
+    }
+    return cell;
+}
+
+std::optional<double> SalaryFineTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    if (type != 1) return 40;
+    return wagesPlusArray.empty() ? 50 : wagesPlusArray.at(path.row).cellHeight;
+}
+
+std::string SalaryFineTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
+    if (type != 8 || foodArray.empty()) return {};
+    return RecordDates::dayTitle(foodArray.at(section).day);
+}
+
+std::optional<double> SalaryFineTableViewController::heightForHeaderInSection(hv::TableView&, std::size_t) {
+    return type == 8 ? 30 : kThin;
+}
+
+std::string SalaryFineTableViewController::totalText(std::size_t section) const {
+    if (listEmpty()) return {};
+    double sum = 0;
+    switch (type) {
+        case 1:
+            for (const auto& row : wagesPlusArray) sum += row.warePlus().plusAmount.value_or(0);
+            return formatted("總計:%.2f元", sum);
+        case 2:
+            for (const auto& r : omsListArray) sum += SalaryFineAmounts::number(r.wkTimeNum2);
+            return formatted("總計:%.1fH", sum);
+        case 3:
+            for (const auto& r : lavArray) sum += SalaryFineAmounts::number(r.lavHour);
+            return formatted("總計:%.1fH", sum);
+        case 4:
+            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::number(r.sumQq);
+            return formatted("總計:%.1f分鐘", sum * 60);
+        case 5:
+            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::lateOrEarlyMinutes(r);
+            return formatted("總計:%.1f分鐘", sum);
+        case 6:
+            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::number(r.exceptionCount);
+            return formatted("總計:%.0f次", sum);
+        case 7: {
+            const auto& d = dormitoryArray.front();
+            return formatted("總計:%.2f元", double(d.waterPrice) + d.electriPrice + d.managePrice + d.stayPrice);
+        }
+        case 8:
+            if (section + 1 != foodArray.size()) return {};
+            return "總計:" + hv::jsonAsText(cardPosCostFact) + "元";
+        default: return {};
+    }
+}
+
+std::optional<double> SalaryFineTableViewController::heightForFooterInSection(hv::TableView&, std::size_t section) {
+    return totalText(section).empty() ? kThin : kTotalHeight;
+}
+
+hv::ViewPtr SalaryFineTableViewController::viewForFooterInSection(hv::TableView&, std::size_t section) {
+    const double width = hv::Screen::mainSize().width;
+    auto footer = std::make_shared<hv::View>();
+    footer->setFrame(hv::Rect(0, 0, width, kTotalHeight));
+    std::string total = totalText(section);
+    if (total.empty()) return footer;
+    auto label = std::make_shared<hv::Label>(hv::Rect(8, 0, width - 16, kTotalHeight));
+    label->setTextAlignment(hv::TextAlignment::Right);
+    label->setTextColor(hv::Color::red());
+    label->setText(std::move(total));
+    footer->addSubview(label);
+    return footer;
+}

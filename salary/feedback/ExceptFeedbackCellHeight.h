@@ -1,0 +1,17 @@
+#pragma once
+#include "salary/records/ComplaintRec.h"
+
+// The layout of one anomaly report row, computed when its record is set.
+class ExceptFeedbackCellHeight {
+public:
+    void setComplaint(ComplaintRec complaint);
+    const ComplaintRec& complaint() const { return complaint_; }
+    // "%@ - %@" of the pay item and the description.
+    std::string questText() const;
+    bool hasAnswer() const;
+
+    double heightOfCell = 0, heightOfQuest = 0, heightOfAnswer = 0, heightOfAnswerView = 0;
+
+private:
+    ComplaintRec complaint_;
+};

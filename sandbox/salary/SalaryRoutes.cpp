@@ -1,0 +1,327 @@
+#include "sandbox/salary/SalaryRoutes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
+
+// One calendar month as a count of months since year 0.
+struct PayMonth {
+    int index = 0;
+    static PayMonth of(int year, int month) { return {year * 12 + (month - 1)}; }
+    int year() const { return index / 12; }
+    int month() const { return index % 12 + 1; }
+    int yyyymm() const { return year() * 100 + month(); }
+    bool operator<(const PayMonth& o) const { return index < o.index; }
+};
+
+PayMonth thisMonth() {
+    auto c = Calendar().components(Date::now());
+    return PayMonth::of(c.year, c.month);
+}
+
+std::string payDate(const PayMonth& m, int day, const std::string& time = "00:00:00") {
+    using namespace std::chrono;
+    unsigned last = unsigned(year_month_day_last(std::chrono::year(m.year()) / std::chrono::month(unsigned(m.month())) /
+                                                 std::chrono::last)
+                                 .day());
+    unsigned d = std::min<unsigned>(unsigned(std::max(day, 1)), last);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02uT%s", m.year(), m.month(), d, time.c_str());
+    return text;
+}
+
+int intParam(const Request& request, const char* name) {
+    try {
+        return std::stoi(request.param(name));
+    } catch (...) {
+        return 0;
+    }
+}
+
+Json readSalarySeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    HV_LOG("Sandbox: no salary seed at " + file.string());
+    return Json::object();
+}
+
+// What changes while the server runs, per employee.
+struct SalaryBook {
+    std::mutex mutex;
+    std::map<std::string, std::set<int>> signedMonths;  // employee -> yyyymm
+    std::set<std::string> seeded;                       // employees whose state was set up
+    std::map<std::string, Json> complaints;             // employee -> list of records
+    std::set<std::string> agreed;
+};
+
+class SalaryService {
+public:
+    explicit SalaryService(Json seed) : seed_(std::move(seed)) {}
+
+    PayMonth latest() const { return PayMonth{thisMonth().index - 1}; }
+    PayMonth first() const { return PayMonth{latest().index - int(jsonInt(seed_, "months", 12)) + 1}; }
+    bool holds(const PayMonth& m) const { return !(m < first()) && !(latest() < m); }
+
+    // A stable id per employee and month.
+    long long payslipId(const std::string& userNo, const PayMonth& m) const {
+        long long digits = 0;
+        for (char c : userNo)
+            if (c >= '0' && c <= '9') digits = digits * 10 + (c - '0');
+        return (digits % 1000) * 1000000 + m.yyyymm();
+    }
+
+    void seedEmployee(const std::string& userNo) {
+        if (!book_.seeded.insert(userNo).second) return;
+        std::set<int> unsignedBack;
+        if (const Json* back = jsonFind(seed_, "unsignedMonthsBack"); back && back->is_array())
+            for (const auto& b : *back) unsignedBack.insert(b.get<int>());
+        for (PayMonth m = first(); !(latest() < m); m.index++)
+            if (!unsignedBack.count(latest().index - m.index)) book_.signedMonths[userNo].insert(m.yyyymm());
+        Json list = Json::array();
+        long long id = 1;
+        if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
+            for (const auto& c : *seeds) {
+                PayMonth m{latest().index - int(jsonInt(c, "monthsBack"))};
+                char target[8];
+                std::snprintf(target, sizeof target, "%06d", m.yyyymm());
+                Json record = {{"complaintRecId", std::to_string(id++)},
+                               {"target", target},
+                               {"complainType", "C"},
+                               {"targetType", "F"},
+                               {"isRealName", "N"},
+                               {"status", "1"},
+                               {"targetScope", jsonText(c, "targetScope")},
+                               {"complainContent", jsonText(c, "complainContent")},
+                               {"createDate", payDate(PayMonth{m.index + 1}, int(jsonInt(c, "createDay", 1)),
+                                                      jsonText(c, "createTime", "09:00:00"))}};
+                if (c.contains("dealResult")) record["dealResult"] = c["dealResult"];
+                list.push_back(std::move(record));
+            }
+        book_.complaints[userNo] = std::move(list);
+    }
+
+    Answer startDate(const Request& r) {
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(r.userNo);
+        return Answer::json(Json{{"salaryStartDate", payDate(first(), 1)}, {"salaryEndDate", payDate(latest(), 1)}});
+    }
+
+    Answer payslip(const Request& r, const Sandbox& sandbox) {
+        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        if (!holds(m)) return Answer::json(Json::object());
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(r.userNo);
+        Json salary = seed_.value("payslip", Json::object());
+        salary["salaryInfoId"] = std::to_string(payslipId(r.userNo, m));
+        salary["empNo"] = r.userNo;
+        if (const Account* account = sandbox.accounts().find(r.userNo)) salary["empNam"] = account->empName;
+        salary["year"] = std::to_string(m.year());
+        salary["month"] = std::to_string(m.month());
+        salary["signStatus"] = book_.signedMonths[r.userNo].count(m.yyyymm()) ? "1" : "0";
+        return Answer::json(Json{{"salary", salary}});
+    }
+
+    Answer sign(const Request& r) {
+        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        long long id = 0;
+        try {
+            id = std::stoll(r.param("salaryId"));
+        } catch (...) {
+        }
+        // Only the employee's own payslip of that month can be signed.
+        if (!holds(m) || id != payslipId(r.userNo, m)) return Answer::error(551, kNoPayslip);
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(r.userNo);
+        book_.signedMonths[r.userNo].insert(m.yyyymm());
+        return Answer::json(Json{{"success", true}});
+    }
+
+    Answer wagesPlus(const Request& r) {
+        const Json* all = jsonFind(seed_, "wagesPluses");
+        const Json* list = all ? jsonFind(*all, r.param("condition")) : nullptr;
+        Json rows = list ? *list : Json::array();
+        for (auto& row : rows) row["empNo"] = r.userNo;
+        return Answer::json(Json{{"wagesPluses", rows}});
+    }
+
+    // Records of the asked month from a seed list whose entries carry a "day".
+    Json dated(const Request& r, const Json* list, const char* dateKey) const {
+        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        Json rows = Json::array();
+        if (!list || !list->is_array()) return rows;
+        for (const auto& entry : *list) {
+            Json row = entry;
+            row.erase("day");
+            row[dateKey] = payDate(m, int(jsonInt(entry, "day", 1)));
+            row["empNo"] = r.userNo;
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    Answer overWorks(const Request& r) {
+        const Json* kinds = jsonFind(seed_, "overWorks");
+        Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "wkDate");
+        for (auto& row : rows) {
+            row["wkTimeNum2"] = row["hours"];
+            row["typNo"] = r.param("typeNo");
+            row.erase("hours");
+        }
+        return Answer::json(Json{{"omsList90DayList", rows}});
+    }
+
+    Answer leaves(const Request& r) {
+        const Json* kinds = jsonFind(seed_, "leaves");
+        Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "eclsDate");
+        for (auto& row : rows) {
+            row["lavHour"] = row["hours"];
+            row["lavHld"] = r.param("typeNo");
+            row.erase("hours");
+        }
+        return Answer::json(Json{{"lavDetailList", rows}});
+    }
+
+    Answer attendance(const Request& r, const char* seedKey) {
+        return Answer::json(Json{{"atteemploymentList", dated(r, jsonFind(seed_, seedKey), "whatDate")}});
+    }
+
+    Answer dormitory(const Request& r) {
+        Json room = seed_.value("dormitory", Json::object());
+        room["empNo"] = r.userNo;
+        return Answer::json(Json{{"dormitorieList", Json::array({room})}});
+    }
+
+    Answer mealCard(const Request& r) {
+        int y = 0, mo = 0, d = 0;
+        if (std::sscanf(r.param("startDateStr").c_str(), "%d/%d/%d", &y, &mo, &d) != 3)
+            return Answer::json(Json{{"days", Json::array()}, {"cardPosCostFact", 0}});
+        PayMonth m = PayMonth::of(y, mo);
+        Json days = Json::array();
+        long long cents = 0;
+        if (const Json* seeds = jsonFind(seed_, "mealCard"); seeds && seeds->is_array())
+            for (const auto& day : *seeds) {
+                int dom = int(jsonInt(day, "day", 1));
+                Json child = Json::array();
+                if (const Json* records = jsonFind(day, "child"); records && records->is_array())
+                    for (const auto& c : *records) {
+                        std::string money = jsonText(c, "xfusemoney");
+                        double value = 0;
+                        if (record_detail::parseDouble(money, value)) cents += static_cast<long long>(value * 100 + 0.5);
+                        child.push_back({{"xfposday", payDate(m, dom, jsonText(c, "time"))},
+                                         {"empno", r.userNo},
+                                         {"devName", jsonText(c, "devName")},
+                                         {"xfusemoney", money},
+                                         {"isExempt", jsonText(c, "isExempt")}});
+                    }
+                days.push_back({{"day", payDate(m, dom)}, {"child", child}});
+            }
+        char total[32];
+        std::snprintf(total, sizeof total, "%lld.%02lld", cents / 100, cents % 100);
+        return Answer::json(Json{{"days", days}, {"cardPosCostFact", total}});
+    }
+
+    Answer complaints(const Request& r) {
+        char target[8];
+        std::snprintf(target, sizeof target, "%06d", PayMonth::of(intParam(r, "year"), intParam(r, "month")).yyyymm());
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(r.userNo);
+        Json rows = Json::array();
+        for (const auto& c : book_.complaints[r.userNo])
+            if (jsonText(c, "target") == target) rows.push_back(c);
+        return Answer::json(Json{{"complaintRecList", rows}});
+    }
+
+    Answer saveComplaint(const Request& r) {
+        Json body = r.json();
+        const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
+        if (!complain || !complain->is_object() || jsonText(*complain, "complainContent").empty() ||
+            jsonText(*complain, "target").size() != 6)
+            return Answer::error(552, "反饋內容不完整");
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(r.userNo);
+        auto& list = book_.complaints[r.userNo];
+        Json record = Json::object();
+        for (const char* key : {"target", "complainType", "isRealName", "targetType", "status", "targetScope",
+                                "complainContent"})
+            record[key] = jsonText(*complain, key);
+        record["complaintRecId"] = std::to_string(list.size() + 1);
+        auto now = Calendar().components(Date::now());
+        char created[40];
+        std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                      now.minute, now.second);
+        record["createDate"] = created;
+        list.push_back(std::move(record));
+        return Answer::json(Json{{"success", true}});
+    }
+
+    Answer codeTable(const Request& r) {
+        const Json* tables = jsonFind(seed_, "codeTables");
+        const Json* entries = tables ? jsonFind(*tables, r.param("tableName") + "." + r.param("columnName")) : nullptr;
+        Json types = Json::array();
+        if (entries && entries->is_array())
+            for (const auto& e : *entries)
+                types.push_back({{"tableName", r.param("tableName")},
+                                 {"columnName", r.param("columnName")},
+                                 {"columnValue", e[0]},
+                                 {"valueDesc", e[1]}});
+        return Answer::json(Json{{"types", types}});
+    }
+
+private:
+    Json seed_;
+    SalaryBook book_;
+};
+
+}  // namespace
+
+void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile));
+    auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path,
+                       [service, handler](const Request& r) { return (service.get()->*handler)(r); });
+    };
+    route("au/employeeSearch_querySalaryInfoStartDate.action", &SalaryService::startDate);
+    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action",
+                   [service, &sandbox](const Request& r) { return service->payslip(r, sandbox); });
+    route("au/employeeSearch_signSalary.action", &SalaryService::sign);
+    route("au/employeeSearch_queryWagesPlus.action", &SalaryService::wagesPlus);
+    route("hr/wageInfo_queryOverWorks.action", &SalaryService::overWorks);
+    route("hr/wageInfo_queryLeaves.action", &SalaryService::leaves);
+    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action",
+                   [service](const Request& r) { return service->attendance(r, "noWorks"); });
+    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action",
+                   [service](const Request& r) { return service->attendance(r, "delayAndLeave"); });
+    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action",
+                   [service](const Request& r) { return service->attendance(r, "cardException"); });
+    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", &SalaryService::dormitory);
+    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
+    route("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
+    route("party/partyComplaintRec_saveComplaint.action", &SalaryService::saveComplaint);
+    route("hr/certificateApply_queryColumnDesc.action", &SalaryService::codeTable);
+    // The agreement to the e-salary notice is kept with the employee's user record.
+    sandbox.handle("vlhb/au/affirmESalary.action", [&sandbox](const Request& r) {
+        if (r.param("isAgree") != "Y") return Answer::error(552, "請先閱讀並同意電子薪資須知");
+        sandbox.accounts().setUserField(r.userNo, "isAgreeEsalary", "Y");
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The employee's payslips and what stands behind them: a year of payslips up to last
+// month (the latest and one older month unsigned until signed), the records behind
+// every payslip item, the pay-anomaly reports with HR's answers, the e-salary
+// agreement and the code tables. Everything is answered for the employee of the
+// token, whatever employee number a request carries. Made from the seed
+// "salary-seed.json" (outside the served folders); signatures and reports live in
+// memory.
+void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+}  // namespace hv::sandbox
