@@ -123,6 +123,7 @@ TEST_F(StatisticScreenTest, YearModeAsksForWholeYearsAndMonthModeComesBackOnAFit
     EXPECT_EQ(range(), std::make_pair(std::string("2015/12/01"), std::string("2015/12/31")));
     screen->change();
     pickYear(2016);
+    settle();  // the year's request lands first, so the last one the server sees is the month's
     screen->change();
     settle();
     EXPECT_EQ(screen->currentMonth(), 2);
