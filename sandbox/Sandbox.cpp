@@ -21,6 +21,8 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
+#include "sandbox/forms/LeaveRoutes.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -145,10 +147,12 @@ void Sandbox::saveSessionsLocked() {
 
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
-    addApplicationRoutes(*this, data_.find("applications.json"));
+    auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
+    addLeaveRoutes(*this, applications, data_.find("leave.json"));
+    addCodeTableRoutes(*this, data_.find("code-tables.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
-    addWorkflowRoutes(*this, data_.find("applications.json"));
+    addWorkflowRoutes(*this, applications);
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {
