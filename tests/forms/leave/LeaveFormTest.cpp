@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/support/AppFixture.h"
 #include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/HVTextField.h"
 #include "ui/fields/HVTextView.h"
 
@@ -375,6 +376,28 @@ TEST_F(LeaveFormTest, EditingAStoredRecordAsksBeforeDroppingChangesAndSubmitsOnl
     form->alertViewShowWithSender(ApplicationFormFrame::Sender::BackButton);
     driver().tapAlertButton("放棄");
     settle();
+    EXPECT_EQ(window->topViewController(), base.get());
+}
+
+TEST_F(LeaveFormTest, ANewFormAsksOnlyWhenSomethingBeyondThePresetAgentWasEnteredAndDropsItsUploads) {
+    open();
+    // Only the list's agent: "取消" locks the empty form without a question.
+    form->rightBarItemClick();
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+    EXPECT_FALSE(form->leaveTypeTxt->isEnabled());
+
+    // An uploaded attachment is something to lose; "放棄" deletes its group on the server.
+    form->rightBarItemClick();
+    form->photoBigView()->affixGroupNo = "G77";
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+    answer("hr/deletePermissionImgs.action", Json{{"success", true}});
+    form->alertViewShowWithSender(ApplicationFormFrame::Sender::BackButton);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::visibleAlerts().back()->message(), "");  // nothing stored yet
+    driver().tapAlertButton("放棄");
+    settle();
+    EXPECT_EQ(sent("hr/deletePermissionImgs.action").at(0).json(), (Json{{"affixGroupNo", "G77"}}));
     EXPECT_EQ(window->topViewController(), base.get());
 }
 
