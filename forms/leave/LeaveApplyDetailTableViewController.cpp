@@ -434,6 +434,12 @@ std::optional<std::string> LeaveApplyDetailTableViewController::affixGroupNo() c
     return oneLeave_->affixGroupNo;
 }
 
+double LeaveApplyDetailTableViewController::stateRowHeight() const {
+    // An open form has no history to show: a plain row.
+    std::string text = stateText();
+    return text.empty() || text == "開立" ? 40 : ApplicationFormFrame::stateRowHeight();
+}
+
 std::string LeaveApplyDetailTableViewController::abandonMessage() const {
     // The panel uploads and deletes at once; the client cannot take that back.
     return oneLeave_ ? "已上傳或刪除的附件已保存在服務器上，放棄編輯不會恢復。" : std::string();

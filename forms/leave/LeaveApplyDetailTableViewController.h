@@ -113,6 +113,7 @@ protected:
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
     std::string abandonMessage() const override;
+    double stateRowHeight() const override;
 
 private:
     void buildRows();

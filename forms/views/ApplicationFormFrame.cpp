@@ -198,11 +198,13 @@ hv::TableViewCellPtr ApplicationFormFrame::cellForRowAtIndexPath(hv::TableView&,
 std::optional<double> ApplicationFormFrame::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
     const auto& row = rows_.at(path.row);
     if (row == headerCell_) return FormHeaderView::kHeight;
-    if (row == stateCell_) return formStateView_->selfHeight();
+    if (row == stateCell_) return stateRowHeight();
     if (row == photoCell_) return photoBigView_->photoBigViewHeight();
     if (row == btnCell_) return kBtnRowHeight;
     return row->frame().height();
 }
+
+double ApplicationFormFrame::stateRowHeight() const { return formStateView_->selfHeight(); }
 
 void ApplicationFormFrame::rightBarItemClick() {
     if (rightBarItem_->title() == kEdit) {

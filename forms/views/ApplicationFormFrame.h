@@ -152,6 +152,8 @@ protected:
     virtual HandOver handOver() const = 0;
     // The record's attachment group, when it has one.
     virtual std::optional<std::string> affixGroupNo() const { return std::nullopt; }
+    // Height of the state bar's row; the bar's own measure by default.
+    virtual double stateRowHeight() const;
     // The abandon question's message (none by default).
     virtual std::string abandonMessage() const { return {}; }
     virtual void saveBtnClick() {}

@@ -333,6 +333,10 @@ TEST_F(LeaveFormTest, StoredRecordsOpenReadOnlyAndOnlyTheirApplicantEditsOpenOrR
         EXPECT_FALSE(form->leaveTypeTxt->isEnabled());
         EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
         EXPECT_EQ(form->btnCellShown(), c.editable);
+        // The state row is plain while open; the balances show only while editing.
+        auto height = [&](std::size_t row) { return *form->heightForRowAtIndexPath(*form->tableView(), IndexPath::forRow(row, 0)); };
+        EXPECT_EQ(height(1) == 40, c.status == "0");
+        EXPECT_EQ(height(2), 0);
         // Another applicant's record keeps that applicant's contact data.
         EXPECT_EQ(form->formHeaderView()->telLabel->text(), c.applicant == "A0001" ? "13912345678" : "13800000001");
         form->navigationController()->popToRootViewControllerAnimated(false);
