@@ -1,5 +1,7 @@
 #include "forms/FormsRegistration.h"
 
+#include "forms/leave/LeaveApplyDetailTableViewController.h"
+#include "forms/leave/NeedDataTableViewController.h"
 #include "forms/lists/AllHandleTableViewController.h"
 #include "forms/lists/CardExceptTableViewController.h"
 #include "forms/lists/CertificateApplyTableViewController.h"
@@ -17,6 +19,12 @@ void registerForms() {
                                    [] { return std::make_shared<CertificateApplyTableViewController>(); });
     Storyboard::registerController(WorkflowTableViewController::kStoryboard, WorkflowTableViewController::kIdentifier,
                                    [] { return std::make_shared<WorkflowTableViewController>(); });
+    Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,
+                                   LeaveApplyDetailTableViewController::kIdentifier,
+                                   [] { return std::make_shared<LeaveApplyDetailTableViewController>(); });
+    Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,
+                                   NeedDataTableViewController::kIdentifier,
+                                   [] { return std::make_shared<NeedDataTableViewController>(); });
     // The new-application segue; its form registers under the destination identifier.
     Storyboard::registerSegue(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
                               AllHandleTableViewController::kNewLeaveSegue,

@@ -22,6 +22,8 @@
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
+#include "sandbox/forms/LeaveRoutes.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -146,11 +148,13 @@ void Sandbox::saveSessionsLocked() {
 
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
-    addApplicationRoutes(*this, data_.find("applications.json"));
+    auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
+    addLeaveRoutes(*this, applications, data_.find("leave.json"));
+    addCodeTableRoutes(*this, data_.find("code-tables.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
-    addWorkflowRoutes(*this, data_.find("applications.json"));
+    addWorkflowRoutes(*this, applications);
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -7,6 +7,7 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
@@ -48,9 +49,6 @@ ApplicationFormFrame::~ApplicationFormFrame() {
 
 void ApplicationFormFrame::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto self = [weak] { return std::dynamic_pointer_cast<ApplicationFormFrame>(weak.lock()); };
-
     auto back = std::make_shared<hv::Button>();
     back->setFrame(hv::Rect(0, 0, 100, 30));
     back->setTitle("返回");
@@ -58,26 +56,23 @@ void ApplicationFormFrame::viewDidLoad() {
     back->setImage(hv::Image::named("leftwhite_arrow"));
     back->setImageEdgeInsets({-2, -15, -2, 80});
     back->setTitleEdgeInsets({2, -70, 2, 0});
-    back->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->alertViewShowWithSender(Sender::BackButton);
-    });
+    back->addTarget(hv::ControlEvent::TouchUpInside,
+                    hv::guarded(this, [this](hv::Control&) { alertViewShowWithSender(Sender::BackButton); }));
     navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
     navigationItem().setHidesBackButton(true);
 
-    rightBarItem_ = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain, [self](hv::BarButtonItem&) {
-        if (auto form = self()) form->rightBarItemClick();
-    });
+    rightBarItem_ = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain,
+                                                 hv::guarded(this, [this](hv::BarButtonItem&) { rightBarItemClick(); }));
     navigationItem().setRightBarButtonItem(rightBarItem_);
 
-    auto tap = std::make_shared<hv::TapGestureRecognizer>([self](hv::GestureRecognizer&) {
-        if (auto form = self()) form->viewTap();
-    });
+    auto tap = std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
     tap->setCancelsTouchesInView(false);
     tableView()->addGestureRecognizer(tap);
 
     formHeaderView_ = FormHeaderView::formHeaderView();
     formStateView_ = FormStateView::formStateView();
-    formStateView_->setDelegate(std::dynamic_pointer_cast<FormStateViewDelegete>(weak.lock()));
+    formStateView_->setDelegate(std::static_pointer_cast<FormStateViewDelegete>(hv::sharedFrom(this)));
     headerCell_ = rowHolding(formHeaderView_);
     stateCell_ = rowHolding(formStateView_);
 
@@ -93,12 +88,9 @@ void ApplicationFormFrame::viewDidLoad() {
         (*b)->setClipsToBounds(true);
         (*b)->setBorderWidth(0);
     }
-    saveBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->saveBtnClick();
-    });
-    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->submitBtnClick();
-    });
+    saveBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { saveBtnClick(); }));
+    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside,
+                          hv::guarded(this, [this](hv::Control&) { submitBtnClick(); }));
     btnCell_ = rowHolding(nullptr);
     btnCell_->contentView()->addSubview(saveBtn_);
     btnCell_->contentView()->addSubview(submitBtn_);
@@ -108,9 +100,8 @@ void ApplicationFormFrame::viewDidLoad() {
 
     auto& center = hv::NotificationCenter::defaultCenter();
     for (const char* name : {"uploadAffix", "deleteAffix"})
-        observers_.push_back(center.addObserver(name, [self](const hv::Notification&) {
-            if (auto form = self()) form->changeBtnState();
-        }));
+        observers_.push_back(
+            center.addObserver(name, hv::guarded(this, [this](const hv::Notification&) { changeBtnState(); })));
 }
 
 void ApplicationFormFrame::setUpPhotoBigView() {
@@ -207,11 +198,13 @@ hv::TableViewCellPtr ApplicationFormFrame::cellForRowAtIndexPath(hv::TableView&,
 std::optional<double> ApplicationFormFrame::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
     const auto& row = rows_.at(path.row);
     if (row == headerCell_) return FormHeaderView::kHeight;
-    if (row == stateCell_) return formStateView_->selfHeight();
+    if (row == stateCell_) return stateRowHeight();
     if (row == photoCell_) return photoBigView_->photoBigViewHeight();
     if (row == btnCell_) return kBtnRowHeight;
     return row->frame().height();
 }
+
+double ApplicationFormFrame::stateRowHeight() const { return formStateView_->selfHeight(); }
 
 void ApplicationFormFrame::rightBarItemClick() {
     if (rightBarItem_->title() == kEdit) {
@@ -223,6 +216,11 @@ void ApplicationFormFrame::rightBarItemClick() {
 }
 
 void ApplicationFormFrame::viewTap() { view()->endEditing(true); }
+
+void ApplicationFormFrame::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    table.deselectRowAtIndexPath(path, false);
+    viewTap();
+}
 
 // ---- the abandon question ----
 
@@ -242,7 +240,7 @@ void ApplicationFormFrame::leaveEditModeUnchanged() {
 }
 
 void ApplicationFormFrame::alertView(Sender sender) {
-    abandonAlert_ = std::make_shared<hv::AlertView>(kAbandonQuestion, "",
+    abandonAlert_ = std::make_shared<hv::AlertView>(kAbandonQuestion, abandonMessage(),
                                                     std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
                                                     "繼續編輯", std::vector<std::string>{"放棄"});
     abandonAlert_->setTag(sender == Sender::BarButton ? kBarButtonTag : kBackButtonTag);

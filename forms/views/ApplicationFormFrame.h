@@ -94,7 +94,8 @@ public:
     void alertView(Sender sender);
     void fontBlack() { applyFieldColor(hv::Color::black()); }
     void fontGray() { applyFieldColor(hv::Color::gray()); }
-    void viewTap();
+    // The tap on the table: ends editing.
+    virtual void viewTap();
     void changeBtnState() { btnCheck(); }
     void btnCheck();
     // The sign-off hand-over after the form's own submit checks.
@@ -124,6 +125,8 @@ public:
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return rows_.size(); }
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    // A tap on a row is a tap on the table: it ends editing.
+    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
 protected:
     // ---- what each form states ----
@@ -149,6 +152,10 @@ protected:
     virtual HandOver handOver() const = 0;
     // The record's attachment group, when it has one.
     virtual std::optional<std::string> affixGroupNo() const { return std::nullopt; }
+    // Height of the state bar's row; the bar's own measure by default.
+    virtual double stateRowHeight() const;
+    // The abandon question's message (none by default).
+    virtual std::string abandonMessage() const { return {}; }
     virtual void saveBtnClick() {}
     virtual void submitBtnClick() {}
 

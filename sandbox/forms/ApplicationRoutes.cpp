@@ -1,82 +1,16 @@
 #include "sandbox/forms/ApplicationRoutes.h"
 
-#include <algorithm>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
 
 namespace hv::sandbox {
 
 namespace {
-
-// One kind of application: its seed list and the id its deletion names.
-struct ApplicationKind {
-    const char* seedKey;
-    const char* idField;
-};
-const ApplicationKind kLeaves{"leaves", "leaveApplyHId"};
-const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId"};
-const ApplicationKind kCertificates{"certificates", "certificateApplyBId"};
-
-class ApplicationBook {
-public:
-    explicit ApplicationBook(Json seed) : seed_(std::move(seed)) {}
-
-    // One page (counted from 1) of the account's records, and the total.
-    std::pair<Json, long long> page(const std::string& userNo, const ApplicationKind& kind, long long page, long long size) {
-        std::lock_guard lock(mutex_);
-        const Json& list = listOf(userNo, kind);
-        Json rows = Json::array();
-        long long total = static_cast<long long>(list.size());
-        if (page < 1) page = 1;
-        if (size < 1) size = 10;
-        for (long long i = (page - 1) * size; i < total && i < page * size; ++i) rows.push_back(list[std::size_t(i)]);
-        return {rows, total};
-    }
-
-    enum class Removal { Removed, NotOwn, Missing };
-    Removal remove(const std::string& userNo, const ApplicationKind& kind, long long id) {
-        std::lock_guard lock(mutex_);
-        Json& list = listOf(userNo, kind);
-        auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
-        auto it = std::find_if(list.begin(), list.end(), matches);
-        if (it != list.end()) {
-            list.erase(it);
-            return Removal::Removed;
-        }
-        // Someone else's record (as seeded or as kept in this run) is not this employee's to delete.
-        for (auto other = seed_.begin(); other != seed_.end(); ++other) {
-            if (other.key() == userNo) continue;
-            const Json& theirs = listOf(other.key(), kind);
-            if (std::any_of(theirs.begin(), theirs.end(), matches)) return Removal::NotOwn;
-        }
-        return Removal::Missing;
-    }
-
-private:
-    Json& listOf(const std::string& userNo, const ApplicationKind& kind) {
-        auto it = byUser_.find(userNo);
-        if (it == byUser_.end()) {
-            Json start = Json::object();
-            const Json* mine = jsonFind(seed_, userNo);
-            for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates}) {
-                const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
-                start[k->seedKey] = list && list->is_array() ? *list : Json::array();
-            }
-            it = byUser_.emplace(userNo, std::move(start)).first;
-        }
-        return it->second[kind.seedKey];
-    }
-
-    Json seed_;
-    std::mutex mutex_;
-    std::map<std::string, Json> byUser_;
-};
 
 Json readApplicationSeed(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -111,7 +45,7 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
 
 }  // namespace
 
-void addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
     auto pageOf = [book](const Request& request, const ApplicationKind& kind) {
         return book->page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
@@ -134,6 +68,7 @@ void addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFil
                    [book](const Request& request) { return deletion(*book, request, kCardExcepts); });
     sandbox.handle("vlhb/hr/certificateApply_deleteCertificateApplyByBId.action",
                    [book](const Request& request) { return deletion(*book, request, kCertificates); });
+    return book;
 }
 
 }  // namespace hv::sandbox

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 
 namespace hv::sandbox {
 
+class ApplicationBook;
 class Sandbox;
 
 // The employee's leave, punch-card exception and certificate applications: paged
@@ -10,7 +12,7 @@ class Sandbox;
 // "applications.json" of the data folder (outside the served folders):
 //   {"<userNo>": {"leaves": [...], "cardExcepts": [...], "certificates": [...]}}.
 // A deletion concerns only the asking employee's own records: a record of another
-// employee is refused with 551.
-void addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+// employee is refused with 551. The book is returned for the routes that change it.
+std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
 }  // namespace hv::sandbox

@@ -235,6 +235,18 @@ TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, NewLeaveSavedSubmittedThroughSignOffAndItsHistory) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/leave.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"年休假: · 6.5天", "實際天數: · 1天", "新增信息成功", "審核流程確認頁面", "發起電子簽核成功",
+                              "假別: · 事假 · 表單狀態: · 簽核中", "審核進度查看頁面"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,

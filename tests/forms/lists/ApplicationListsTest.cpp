@@ -358,6 +358,9 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
 }
 
 TEST_F(ListTest, ATapOnAFormNotBuiltStaysOnTheList) {
+    // Whatever stands under the form's name is not a leave form.
+    Storyboard::registerController("Service", AllHandleTableViewController::kFormIdentifier,
+                                   [] { return std::make_shared<ViewController>(); });
     answer(kLeaves, leaves(1, 1, 1));
     auto list = open<AllHandleTableViewController>();
     list->tableView()->tapRow({0, 0});

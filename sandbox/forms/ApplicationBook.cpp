@@ -1,0 +1,93 @@
+#include "sandbox/forms/ApplicationBook.h"
+
+#include <algorithm>
+
+namespace hv::sandbox {
+
+Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
+    auto it = byUser_.find(userNo);
+    if (it == byUser_.end()) {
+        Json start = Json::object();
+        const Json* mine = jsonFind(seed_, userNo);
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates}) {
+            const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
+            start[k->seedKey] = list && list->is_array() ? *list : Json::array();
+        }
+        it = byUser_.emplace(userNo, std::move(start)).first;
+    }
+    return it->second[kind.seedKey];
+}
+
+std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, const ApplicationKind& kind,
+                                                 long long page, long long size) {
+    std::lock_guard lock(mutex_);
+    const Json& list = listOf(userNo, kind);
+    Json rows = Json::array();
+    long long total = static_cast<long long>(list.size());
+    if (page < 1) page = 1;
+    if (size < 1) size = 10;
+    for (long long i = (page - 1) * size; i < total && i < page * size; ++i) rows.push_back(list[std::size_t(i)]);
+    return {rows, total};
+}
+
+ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, const ApplicationKind& kind, long long id) {
+    std::lock_guard lock(mutex_);
+    Json& list = listOf(userNo, kind);
+    auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
+    auto it = std::find_if(list.begin(), list.end(), matches);
+    if (it != list.end()) {
+        list.erase(it);
+        return Removal::Removed;
+    }
+    // Someone else's record (as seeded or as kept in this run) is not this employee's to delete.
+    for (auto other = seed_.begin(); other != seed_.end(); ++other) {
+        if (other.key() == userNo) continue;
+        const Json& theirs = listOf(other.key(), kind);
+        if (std::any_of(theirs.begin(), theirs.end(), matches)) return Removal::NotOwn;
+    }
+    return Removal::Missing;
+}
+
+std::optional<Json> ApplicationBook::find(const std::string& userNo, const ApplicationKind& kind, long long id) {
+    std::lock_guard lock(mutex_);
+    for (const auto& record : listOf(userNo, kind))
+        if (jsonInt(record, kind.idField, -1) == id) return record;
+    return std::nullopt;
+}
+
+void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {
+    std::lock_guard lock(mutex_);
+    Json& list = listOf(userNo, kind);
+    list.insert(list.begin(), std::move(record));
+}
+
+bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record) {
+    std::lock_guard lock(mutex_);
+    long long id = jsonInt(record, kind.idField, -1);
+    for (auto& stored : listOf(userNo, kind))
+        if (jsonInt(stored, kind.idField, -2) == id) {
+            stored = record;
+            return true;
+        }
+    return false;
+}
+
+std::string ApplicationBook::ownerOfHead(long long headId) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> accounts;
+    for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
+    for (const auto& [who, lists] : byUser_) accounts.push_back(who);
+    for (const auto& who : accounts)
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates})
+            for (const auto& record : listOf(who, *k))
+                for (const char* key : {"leaveApplyHId", "cardExceptApplyHId", "certificateApplyHId"})
+                    if (jsonInt(record, key, -1) == headId) return who;
+    return {};
+}
+
+long long ApplicationBook::nextId() {
+    std::lock_guard lock(mutex_);
+    return ++nextId_;
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The server's code tables, "hr/certificateApply_queryColumnDesc.action" with
+// {"tableName", "columnName"}: answered from "code-tables.json" of the data folder,
+// {"<table>": {"<column>": [["<columnValue>", "<valueDesc>"], ...]}}. A table or column
+// not there answers an empty "types".
+void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file);
+
+}  // namespace hv::sandbox

@@ -1,0 +1,279 @@
+#include "sandbox/forms/LeaveRoutes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Text.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr double kLeaveDay = 86400;
+
+std::optional<Date> leaveDay(const std::string& text) {
+    // A server date text or a plain day; only the day counts.
+    std::string day = text.substr(0, 10);
+    if (day.size() != 10) return std::nullopt;
+    return DateFormatter("yyyy-MM-dd", std::nullopt, TimeZone::gmt()).parse(day);
+}
+std::optional<Date> leaveInstant(const std::string& text) {
+    return DateFormatter("yyyy-MM-dd'T'HH:mm:ss", std::nullopt, TimeZone::gmt()).parse(text);
+}
+std::string leaveDayText(Date d) { return DateFormatter("yyyy-MM-dd", std::nullopt, TimeZone::gmt()).format(d); }
+
+// What "leave.json" holds.
+struct LeaveData {
+    Json applyTypes = Json::array();
+    Json leaveClasses = Json::array();
+    Json balances = Json::object();   // userNo -> EmpHoliday
+    Json contacts = Json::object();   // userNo -> {"weChatNo"}
+    Json departments = Json::object();  // deptNo -> name
+    std::set<std::string> restDays;   // "yyyy-MM-dd"
+    Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
+
+    bool isRestDay(Date day) const { return restDays.count(leaveDayText(day)) > 0; }
+
+    bool knows(const Json& list, const char* key, const std::string& text) const {
+        return std::any_of(list.begin(), list.end(), [&](const Json& e) { return jsonText(e, key) == text; });
+    }
+
+    // Working days from `first` to `last`, both included.
+    long workingDays(Date first, Date last) const {
+        long days = 0;
+        for (Date d = first; d <= last; d = d.dateByAddingTimeInterval(kLeaveDay))
+            if (!isRestDay(d)) ++days;
+        return days;
+    }
+};
+
+LeaveData readLeaveData(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j = parseJson(text.str()).value_or(Json::object());
+    LeaveData data;
+    if (!j.is_object()) return data;
+    for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
+                               std::pair{"balances", &data.balances}, std::pair{"contacts", &data.contacts},
+                               std::pair{"departments", &data.departments}, std::pair{"shift", &data.shift}})
+        if (const Json* v = jsonFind(j, key)) *target = *v;
+    if (const Json* days = jsonFind(j, "restDays"); days && days->is_array())
+        for (const auto& d : *days) data.restDays.insert(jsonAsText(d));
+    return data;
+}
+
+Json balanceOf(const LeaveData& data, const std::string& userNo) {
+    const Json* mine = jsonFind(data.balances, userNo);
+    return mine && mine->is_object() ? *mine : Json::object();
+}
+
+// The balance a class draws on; nothing for a class without one.
+std::optional<double> balanceFor(const Json& holiday, const std::string& leaveClass) {
+    static const std::pair<const char*, const char*> kDrawsOn[] = {
+        {"年休假", "annualLeaveDaysSurplus"},         {"上年度剩餘年假", "annualLeaveDaysPastSurplus"},
+        {"病假", "sickLeaveDaysSurplus"},             {"事假", "absenceLeaveSurplus"},
+        {"彈性調班", "restLeaveDaysSurplus"},         {"產檢假", "gestationCheckDaysSurplus"},
+    };
+    for (const auto& [name, key] : kDrawsOn)
+        if (leaveClass == name) return std::max(0.0, std::atof(jsonText(holiday, key, "0").c_str()));
+    return std::nullopt;
+}
+
+bool leaveNeedsAttachment(const std::string& leaveClass) {
+    return !(leaveClass == "年休假" || leaveClass == "彈性調班" || leaveClass == "事假" || leaveClass == "上年度剩餘年假");
+}
+
+bool isOpenOrRejected(const Json& leave) {
+    std::string state = jsonText(leave, "leaveApplyStatus");
+    return state == "0" || state == "X";
+}
+
+// The checks a save must pass; an empty text when it does.
+std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& leave, const std::string& userNo) {
+    if (!data.knows(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc")))
+        return "請選擇請假類型！";
+    if (!data.knows(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc")))
+        return "請選擇假別！";
+    auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
+    auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
+    if (!start || !end || *end < *start) return "請假時間有誤！";
+    if (!leaveDay(jsonText(leave, "scheduleStartDate")) || !leaveDay(jsonText(leave, "scheduleEndDate")))
+        return "請選擇排班日期！";
+    if (!(jsonDouble(leave, "applyDays", 0) > 0)) return "請假實際天數為0，不能申請";
+    std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
+    if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
+    std::string agent = jsonText(leave, "agentEmpNo");
+    if (agent.empty() || agent == userNo || !sandbox.accounts().find(agent)) return "代理人工號有誤！";
+    return {};
+}
+
+Json leaveOf(const Request& request) {
+    Json body = request.json();
+    const Json* leave = body.is_object() ? jsonFind(body, "leaveApplyB") : nullptr;
+    return leave && leave->is_object() ? *leave : Json();
+}
+
+Answer insertLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+    Json leave = leaveOf(request);
+    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
+    if (jsonText(leave, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
+    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+        return Answer::error(551, problem);
+    long long id = book.nextId();
+    leave["leaveApplyHId"] = id;
+    leave["leaveApplyBId"] = id + 500000;
+    leave["leaveFormNo"] = "LA" + std::to_string(id);
+    leave["leaveApplyStatus"] = "0";
+    leave["applyDeptNo"] = request.param("deptNo");
+    const Account* account = sandbox.accounts().find(request.userNo);
+    leave["applyEmpName"] = leave["empName"] = account ? account->empName : jsonText(leave, "applyEmpName");
+    leave["empNo"] = request.userNo;
+    book.add(request.userNo, kLeaves, leave);
+    return Answer::json(Json{{"leaveApplyB", leave}});
+}
+
+Answer updateLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+    Json leave = leaveOf(request);
+    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
+    auto stored = book.find(request.userNo, kLeaves, jsonInt(leave, "leaveApplyHId", -1));
+    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
+    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
+    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+        return Answer::error(551, problem);
+    // What the applicant may change; the rest stays the server's.
+    for (const char* key : {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc", "leaveStartTime",
+                            "leaveEndTime", "scheduleStartDate", "scheduleEndDate", "serialDays", "applyDays",
+                            "leaveReason", "agentEmpNo", "agentEmpName", "affixGroupNo"})
+        if (leave.contains(key)) (*stored)[key] = leave[key];
+    book.replace(request.userNo, kLeaves, *stored);
+    return Answer::json(Json{{"leaveApplyB", *stored}});
+}
+
+Answer resetState(ApplicationBook& book, const Request& request) {
+    long long id = 0;
+    if (!record_detail::parseInteger(request.param("leaveApplyHId"), id)) return Answer::error(551, "缺少表單編號！");
+    auto stored = book.find(request.userNo, kLeaves, id);
+    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
+    // Only back to open, and only from open or rejected.
+    if (request.param("state") != "0" || !isOpenOrRejected(*stored)) return Answer::error(551, "表單狀態不能修改！");
+    (*stored)["leaveApplyStatus"] = "0";
+    book.replace(request.userNo, kLeaves, *stored);
+    return Answer::json(Json{{"success", true}});
+}
+
+Answer submitCheck(const LeaveData& data, ApplicationBook& book, const Request& request) {
+    Json leave = leaveOf(request);
+    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
+    long long id = jsonInt(leave, "leaveApplyHId", -1);
+    auto stored = book.find(request.userNo, kLeaves, id);
+    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
+    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能重複提交！");
+    std::string leaveClass = jsonText(*stored, "leaveTypeValueDesc");
+    if (leaveNeedsAttachment(leaveClass) && jsonText(*stored, "affixGroupNo").empty())
+        return Answer::error(551, "此假別需上傳附件，請先上傳附件！");
+    double days = jsonDouble(*stored, "applyDays", 0);
+    if (auto balance = balanceFor(balanceOf(data, request.userNo), leaveClass); balance && days > *balance)
+        return Answer::error(551, "所請天數超出剩餘假期，不能提交！");
+    auto start = leaveInstant(jsonText(*stored, "leaveStartTime"));
+    auto end = leaveInstant(jsonText(*stored, "leaveEndTime"));
+    if (!start || !end) return Answer::error(551, "請假時間有誤！");
+    auto [all, total] = book.page(request.userNo, kLeaves, 1, 100000);
+    for (const auto& other : all) {
+        if (jsonInt(other, "leaveApplyHId", -2) == id) continue;
+        std::string state = jsonText(other, "leaveApplyStatus");
+        if (state == "X" || state == "E") continue;
+        auto otherStart = leaveInstant(jsonText(other, "leaveStartTime"));
+        auto otherEnd = leaveInstant(jsonText(other, "leaveEndTime"));
+        if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end)
+            return Answer::error(551, "該時段已有請假記錄" + jsonText(other, "leaveFormNo") + "，不能重複申請！");
+    }
+    return Answer::json(Json{{"moreOrEqual14", jsonInt(*stored, "serialDays", 0) >= 14 ? "Y" : "N"}});
+}
+
+Answer shiftOf(const LeaveData& data, const Request& request) {
+    auto day = leaveDay(request.param("eclsDate"));
+    if (!day) return Answer::error(551, "日期格式有誤！");
+    std::string text = leaveDayText(*day);
+    if (data.isRestDay(*day))
+        return Answer::json(Json{{"empWorkClass", {{"workClassNo", "OT"}, {"workClassName", "休息"}, {"workDate", text},
+                                                   {"empNo", request.userNo}}}});
+    auto at = [&](const char* part, int index) {
+        const Json* times = jsonFind(data.shift, part);
+        return text + " " + (times && times->is_array() && times->size() == 2 ? jsonAsText((*times)[index]) : "00:00");
+    };
+    return Answer::json(Json{{"empWorkClass",
+                              {{"workClassNo", jsonText(data.shift, "workClassNo", "A1")},
+                               {"workClassName", jsonText(data.shift, "workClassName")},
+                               {"workStartTimeAm", at("am", 0)},
+                               {"workEndTimeAm", at("am", 1)},
+                               {"workStartTimePm", at("pm", 0)},
+                               {"workEndTimePm", at("pm", 1)},
+                               {"workDate", text},
+                               {"empNo", request.userNo}}}});
+}
+
+}  // namespace
+
+void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file) {
+    auto data = std::make_shared<const LeaveData>(readLeaveData(file));
+    Sandbox* server = &sandbox;
+    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
+                   [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
+    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
+                   [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
+    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [data](const Request& request) {
+        Json holiday = balanceOf(*data, request.userNo);
+        if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
+        return Answer::json(Json{{"employeeHoliday", holiday}});
+    });
+    // The asking employee's own record (contact data and department).
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [data, server](const Request& request) {
+        const Account* account = server->accounts().find(request.userNo);
+        if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
+        const Json* contact = jsonFind(data->contacts, request.userNo);
+        std::string dept = jsonText(account->user, "deptNo");
+        return Answer::json(Json{{"emp",
+                                  {{"empNo", account->userNo},
+                                   {"empName", account->empName},
+                                   {"mobilePhone", account->mobile},
+                                   {"weChatNo", contact ? jsonText(*contact, "weChatNo") : std::string()},
+                                   {"mailAddress", jsonText(account->user, "mailAddress")},
+                                   {"deptNo", dept},
+                                   {"departmentNo", dept},
+                                   {"departmentName", jsonText(data->departments, dept)},
+                                   {"corporation", "VL"}}}});
+    });
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
+        const Account* account = server->accounts().find(request.param("empNo"));
+        return Answer::json(Json{{"empName", account ? account->empName : std::string()}});
+    });
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
+                   [data](const Request& request) { return shiftOf(*data, request); });
+    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", [data](const Request& request) {
+        auto first = leaveDay(request.param("leaveStartTime"));
+        auto last = leaveDay(request.param("leaveEndTime"));
+        if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
+        return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
+    });
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, server, book](const Request& request) {
+        return insertLeave(*data, *server, *book, request);
+    });
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, server, book](const Request& request) {
+        return updateLeave(*data, *server, *book, request);
+    });
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
+                   [book](const Request& request) { return resetState(*book, request); });
+    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action",
+                   [data, book](const Request& request) { return submitCheck(*data, *book, request); });
+}
+
+}  // namespace hv::sandbox

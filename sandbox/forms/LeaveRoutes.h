@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+namespace hv::sandbox {
+
+class ApplicationBook;
+class Sandbox;
+
+// The leave application's server side, with the rules a real server keeps:
+//   - look-ups: leave types and classes, the employee's balances, contact data, an
+//     agent's name, the shift of a day (rest days from the data), the working days
+//     between two schedule dates;
+//   - insert and update of the asking employee's own leaves only, checked (known type
+//     and class, dates that read and do not run backwards, days above 0, a reason of 2
+//     to 200 characters, an agent who exists and is not the applicant), the state reset;
+//   - the submit check: only an open or rejected leave of the applicant, with the
+//     attachments its class needs, within the balance, not overlapping another leave;
+//     it answers "moreOrEqual14".
+// Data from "leave.json" of the data folder; the leaves live in the application book.
+void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file);
+
+}  // namespace hv::sandbox

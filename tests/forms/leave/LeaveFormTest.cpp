@@ -1,0 +1,558 @@
+#include "forms/leave/LeaveApplyDetailTableViewController.h"
+#include "forms/leave/LeaveKinds.h"
+#include "forms/signoff/WorkflowTableViewController.h"
+#include "forms/views/FormHeaderView.h"
+#include "forms/views/FormStateView.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "tests/app/support/AppFixture.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/PhotoScrollView.h"
+#include "ui/fields/HVTextField.h"
+#include "ui/fields/HVTextView.h"
+
+namespace hv::test {
+namespace {
+
+using Form = LeaveApplyDetailTableViewController;
+
+const char* kShift = "hr/LeaveApply_queryEmpClsInfo.action";
+const char* kRealDay = "hr/LeaveApply_queryRealDay.action";
+const char* kInsert = "hr/LeaveApply_insertLeave.action";
+const char* kUpdate = "hr/LeaveApply_updateLeave.action";
+const char* kState = "hr/LeaveApply_updateLeaveHState.action";
+const char* kCheck = "hr/LeaveApply_isChecked.action";
+const char* kEmpName = "hr/LeaveApply_queryEmpName.action";
+
+Json shiftOn(const std::string& day, const std::string& classNo = "A1") {
+    return Json{{"empWorkClass",
+                 {{"workClassNo", classNo},
+                  {"workStartTimeAm", day + " 08:00"},
+                  {"workEndTimeAm", day + " 12:00"},
+                  {"workStartTimePm", day + " 13:30"},
+                  {"workEndTimePm", day + " 17:30"}}}};
+}
+
+// A stored leave of A0001: full-day personal leave on 2016-12-05 and 06.
+Json storedLeave() {
+    return Json{{"leaveApplyHId", 3000},     {"leaveApplyBId", 5000},
+                {"leaveFormNo", "LA3000"},    {"applyEmpNo", "A0001"},
+                {"applyEmpName", "王小明"},   {"empNo", "A0001"},
+                {"empName", "王小明"},        {"mobilePhoneNo", "13800000001"},
+                {"weChatNo", "wx_wang"},      {"applyType", "1"},
+                {"applyTypeValueDesc", "全天假"}, {"leaveType", "01"},
+                {"leaveTypeValueDesc", "事假"}, {"leaveStartTime", "2016-12-05T08:00:00"},
+                {"leaveEndTime", "2016-12-06T17:30:00"}, {"scheduleStartDate", "2016-12-05T00:00:00"},
+                {"scheduleEndDate", "2016-12-06T00:00:00"}, {"applyDays", 2},
+                {"serialDays", 2},            {"leaveReason", "家中有事"},
+                {"agentEmpNo", "A0002"},      {"agentEmpName", "李美麗"},
+                {"leaveApplyStatus", "0"}};
+}
+
+class LeaveFormTest : public AppFixture {
+protected:
+    void SetUp() override {
+        loginAs("A0001", "test-token",
+                Json{{"userName", "王小明"}, {"deptNo", "D100"}, {"headSignDeptNo", "D100"}});
+        answer("hr/LeaveApply_queryApplyType.action",
+               Json{{"leaveApplyBList", Json::array({{{"applyType", "1"}, {"applyTypeValueDesc", "全天假"}},
+                                                     {{"applyType", "2"}, {"applyTypeValueDesc", "上半天假"}},
+                                                     {{"applyType", "3"}, {"applyTypeValueDesc", "下半天假"}},
+                                                     {{"applyType", "4"}, {"applyTypeValueDesc", "上半天小時假"}},
+                                                     {{"applyType", "5"}, {"applyTypeValueDesc", "下半天小時假"}}})}});
+        Json classes = Json::array();
+        for (auto [code, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"01", "事假"}, {"02", "病假"}, {"03", "年休假"}, {"04", "婚假"}, {"07", "喪假"}, {"08", "小產假"}})
+            classes.push_back(Json{{"leaveType", code}, {"leaveTypeValueDesc", text}});
+        answer("hr/LeaveApply_queryLeaveType.action", Json{{"leaveApplyBList", classes}});
+        answer("au/employeeSearch_queryEmployeeHoliday.action",
+               Json{{"employeeHoliday",
+                     {{"annualLeaveDaysSurplus", "5"}, {"sickLeaveDaysSurplus", "-1"}, {"absenceLeaveSurplus", "3.5"},
+                      {"annualLeaveDaysPastSurplus", "0"}, {"restLeaveDaysSurplus", "2"},
+                      {"gestationCheckDaysRights", "0"}, {"gestationCheckDaysSurplus", "0"}}}});
+        answer("hr/personalApply_queryPersonalInfo.action",
+               Json{{"emp", {{"mobilePhone", "13912345678"}, {"weChatNo", ""}}}});
+        answerCodeTable("HR_LEAVE_APPLY_B", "SANG_JIA", {{"1", "父母"}, {"2", "祖父母"}, {"3", "其他"}});
+        answerCodeTable("HR_LEAVE_APPLY_B", "XIAOCHAN", {{"1", "未滿2月"}, {"2", "2至3月"}, {"3", "3至4月"}, {"4", "4月以上"}});
+        answerCodeTable("HR_LEAVE_APPLY_B", "JIE_JIA", {{"1", "放環"}, {"2", "取環"}, {"3", "結紮"}, {"4", "其他"}});
+        answer(kEmpName, Json{{"empName", "李美麗"}});
+        answer(kState, Json{{"success", true}});
+    }
+
+    // The form in a navigation stack above a base screen, filled.
+    std::shared_ptr<Form> open(std::optional<Json> record = std::nullopt, const std::string& agent = "A0002") {
+        form = std::dynamic_pointer_cast<Form>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("leaveApplyDetail"));
+        EXPECT_TRUE(form);
+        if (record) form->setOneLeave(recordFromJson<LeaveB>(*record));
+        else {
+            form->setAgentNo(agent);
+            form->setAgentName(agent.empty() ? "" : "李美麗");
+        }
+        form->setHasTap(false);
+        base = std::make_shared<ViewController>();
+        window = show(base);
+        base->navigationController()->pushViewController(form, false);
+        settle();
+        return form;
+    }
+
+    // Scrolls the form to its top (the choices) or its foot (agent, reason, buttons).
+    void toTop() { form->tableView()->setContentOffset(Point{0, 0}); }
+    void toFoot() { form->tableView()->setContentOffset(Point{0, 500}); }
+    void tapButton(const std::shared_ptr<Button>& button) {
+        toFoot();
+        ASSERT_TRUE(driver().tap(button).ok);
+        settle();
+    }
+    // Picks row `row` of the field's picker and confirms.
+    void choose(const std::shared_ptr<HVTextField>& field, std::size_t row) {
+        toTop();
+        ASSERT_TRUE(driver().tap(field).ok) << field->placeholder();
+        ASSERT_TRUE(form->myPickerView->pickRow(row, 0));
+        form->checkBtnClick();
+        settle();
+    }
+    // Picks a campus day ("yyyy-MM-dd") or wall time ("yyyy-MM-dd HH:mm") in a date picker.
+    void pickDate(const std::shared_ptr<HVTextField>& field, const std::string& when) {
+        toTop();
+        ASSERT_TRUE(driver().tap(field).ok);
+        ASSERT_TRUE(form->myDatePIckerView);
+        std::string text = when.size() == 10 ? when + " 10:00" : when;
+        auto at = DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt()).parse(text);
+        ASSERT_TRUE(at);
+        form->myDatePIckerView->setDate(at->dateByAddingTimeInterval(-28800));  // a device at UTC+8
+        form->checkBtnClick();
+        settle();
+    }
+    void typeReason(const std::string& text) {
+        auto view = form->reasonTxtView->textView();
+        toFoot();
+        driver().clear(view);
+        ASSERT_TRUE(driver().type(view, text).ok);
+        view->resignFirstResponder();
+        settle();
+    }
+    // A new full-day personal leave from 2016-12-05 to 12-06, complete.
+    void fillFullDay() {
+        choose(form->leaveTypeTxt, 0);
+        choose(form->leaveClassTxt, 0);
+        answer(kShift, shiftOn("2016-12-05"));
+        pickDate(form->schedualStartTime, "2016-12-05");
+        answer(kShift, shiftOn("2016-12-06"));
+        answer(kRealDay, Json{{"realDay", 2}});
+        pickDate(form->schedualEndTime, "2016-12-06");
+        typeReason("家中有事");
+    }
+    bool usable(const std::shared_ptr<Button>& b) { return b->isEnabled() && b->alpha() == 1.0; }
+    std::string stateText() { return form->formStateView()->formStateLabel()->text(); }
+
+    std::shared_ptr<Form> form;
+    std::shared_ptr<ViewController> base;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndCloses) {
+    open();
+    EXPECT_EQ(form->rightBarItem()->title(), "取消");
+    EXPECT_EQ(stateText(), "開立");
+    EXPECT_FALSE(form->formStateView()->signStateBtn());
+    EXPECT_EQ(form->leaveTimeLabel->text(), "暫無信息");
+    EXPECT_EQ(form->delPeoIDTxt->text(), "A0002");
+    EXPECT_EQ(form->yearLeaveDays->text(), "5天");
+    EXPECT_EQ(form->illLeaveDays->text(), "0天");
+    EXPECT_EQ(form->casualLeaveDays->text(), "3.5天");
+    EXPECT_EQ(form->babyBreakLeaveDays->text(), "");
+    EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無信息");
+    EXPECT_FALSE(form->leaveClassTxt->isEnabled());
+
+    fillFullDay();
+    EXPECT_EQ(sent(kShift).front().json(), (Json{{"eclsDate", "2016-12-05T00:00:00"}}));
+    EXPECT_EQ(form->startTimeTxt->text(), "2016年12月05日 08:00");
+    EXPECT_EQ(form->endTimeTxt->text(), "2016年12月06日 17:30");
+    EXPECT_EQ(sent(kRealDay).back().json(), (Json{{"leaveStartTime", "2016-12-05"}, {"leaveEndTime", "2016-12-06"}}));
+    EXPECT_EQ(form->leaveTimeLabel->text(), "2天");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "2天");
+    EXPECT_TRUE(usable(form->saveBtn()));
+    EXPECT_FALSE(usable(form->submitBtn()));
+
+    Json stored = storedLeave();
+    stored["leaveApplyHId"] = 4000;
+    stored["leaveFormNo"] = "LA4000";
+    answer(kInsert, Json{{"leaveApplyB", stored}});
+    tapButton(form->saveBtn());
+    Json body = sent(kInsert).at(0).json().value();
+    EXPECT_EQ(body["deptNo"], "D100");
+    const Json& sentLeave = body["leaveApplyB"];
+    for (auto [key, value] : std::vector<std::pair<std::string, Json>>{
+             {"applyType", "1"}, {"leaveType", "01"}, {"leaveStartTime", "2016-12-05T08:00:00"},
+             {"leaveEndTime", "2016-12-06T17:30:00"}, {"scheduleStartDate", "2016-12-05T00:00:00"},
+             {"serialDays", 2}, {"applyDays", 2}, {"agentEmpNo", "A0002"}, {"agentEmpName", "李美麗"},
+             {"creater", "王小明"}, {"applyEmpNo", "A0001"}, {"leaveApplyStatus", "0"}})
+        EXPECT_EQ(sentLeave[key], value) << key;
+    EXPECT_EQ(sent(kState).at(0).json(), (Json{{"leaveApplyHId", 4000}, {"state", "0"}}));
+    EXPECT_EQ(overlayTexts().back(), "新增信息成功");
+    EXPECT_EQ(form->formHeaderView()->formNoLabel->text(), "LA4000");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    EXPECT_TRUE(usable(form->submitBtn()));
+
+    answer(kCheck, Json{{"moreOrEqual14", "N"}});
+    tapButton(form->submitBtn());
+    EXPECT_EQ(sent(kCheck).at(0).json().value()["leaveApplyB"]["leaveApplyHId"], 4000);
+    auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(window->topViewController()->shared_from_this());
+    ASSERT_TRUE(signOff);
+    EXPECT_EQ(signOff->signState(), "未簽核");
+    EXPECT_EQ(signOff->signNo(), "HRM003-VLHB");
+    EXPECT_EQ(signOff->whichPage(), "LA");
+    EXPECT_EQ(signOff->formNo(), "LA4000");
+    EXPECT_EQ(signOff->applyHId(), 4000);
+    EXPECT_EQ(signOff->applyEmpNo(), "A0001");
+    EXPECT_EQ(signOff->formState(), "開立");
+    EXPECT_EQ(signOff->isMoreOrEqual14(), "N");
+
+    // The sign-off screen closes itself and tells the form, which closes too.
+    signOff->navigationController()->popViewControllerAnimated(false);
+    signOff->delegate()->updateApplyStatus("S");
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "發起電子簽核成功");
+    EXPECT_EQ(window->topViewController(), base.get());
+}
+
+TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear) {
+    struct Case {
+        std::size_t leaveClass;   // row among the server's classes
+        std::optional<std::size_t> extra;  // row of the extra choice
+        std::string firstDay, lastDay, restCode;
+        std::string start, scheduleEnd, length, message;
+    };
+    const Case cases[] = {
+        // A rest day refuses a personal leave and clears its dates and times.
+        {0, {}, "2016-12-04", "", "OT", "", "", "暫無信息", "休息天不能請假！"},
+        // Marriage leave is taken on a rest day too: 30 days, the last 29 days on.
+        {3, {}, "2016-12-04", "", "OT", "2016年12月04日 08:00", "2017年01月02日", "30天", ""},
+        // Funeral leave: first kinship 8 days, third 3.
+        {4, 0, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2016年12月12日", "8天", ""},
+        {4, 2, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2016年12月07日", "3天", ""},
+        // Miscarriage leave: the fourth stage 98 days.
+        {5, 3, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年03月12日", "98天", ""},
+        // Annual leave may not cross the turn of the year.
+        {2, {}, "2016-12-30", "2017-01-02", "A1", "2016年12月30日 08:00", "2017年01月02日", "暫無信息",
+         "此假別不能跨年申請，請分兩筆請假！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.leaveClass) + " " + c.firstDay);
+        open();
+        choose(form->leaveTypeTxt, 0);
+        choose(form->leaveClassTxt, c.leaveClass);
+        if (c.extra) {
+            EXPECT_FALSE(form->severalCellTxt->isHidden());
+            choose(form->severalCellTxt, *c.extra);
+        }
+        answer(kShift, shiftOn(c.firstDay, c.restCode));
+        pickDate(form->schedualStartTime, c.firstDay);
+        if (!c.lastDay.empty()) {
+            answer(kShift, shiftOn(c.lastDay));
+            pickDate(form->schedualEndTime, c.lastDay);
+        }
+        EXPECT_EQ(form->startTimeTxt->text(), c.start);
+        EXPECT_EQ(form->schedualEndTime->text(), c.scheduleEnd);
+        EXPECT_EQ(form->leaveTimeLabel->text(), c.length);
+        if (!c.message.empty()) {
+            EXPECT_EQ(overlayTexts().back(), c.message);
+            EXPECT_EQ(form->endTimeTxt->text(), "");
+            EXPECT_FALSE(form->endTDate);
+        }
+        EXPECT_FALSE(usable(form->saveBtn()));
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        window.reset();
+        settle();
+    }
+}
+
+TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
+    open();
+    choose(form->leaveTypeTxt, 1);  // 上半天假
+    choose(form->leaveClassTxt, 4);  // 病假 among the half-day classes
+    answer(kShift, shiftOn("2016-12-05"));
+    pickDate(form->schedualStartTime, "2016-12-05");
+    EXPECT_TRUE(form->schedualEndTime->isHidden());
+    EXPECT_EQ(form->schedualEndTime->text(), "2016年12月05日");
+    EXPECT_EQ(form->endTimeTxt->text(), "2016年12月05日 12:00");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.5天");
+
+    choose(form->leaveTypeTxt, 3);  // 上半天小時假
+    EXPECT_EQ(form->leaveClassTxt->text(), "");
+    choose(form->leaveClassTxt, 2);  // 事假
+    pickDate(form->schedualStartTime, "2016-12-05");
+    EXPECT_TRUE(form->endTimeTxt->isEnabled());
+    pickDate(form->endTimeTxt, "2016-12-05 09:30");
+    EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
+    EXPECT_EQ(form->endTimeTxt->text(), "");
+    EXPECT_EQ(form->pickerTag(), Form::kEndTimeTag);  // the picker stays for another time
+    form->myDatePIckerView->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
+                                         .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    form->checkBtnClick();
+    EXPECT_EQ(form->endTimeTxt->text(), "2016年12月05日 10:00");
+    EXPECT_EQ(form->leaveTimeLabel->text(), "1天");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
+}
+
+TEST_F(LeaveFormTest, StoredRecordsOpenReadOnlyAndOnlyTheirApplicantEditsOpenOrRejectedOnes) {
+    struct Case {
+        std::string applicant, status, rejectReason;
+        double applyDays;
+        std::string stateShown, daysShown;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"A0001", "0", "", 0.125, "開立", "0.125天", true},
+        {"A0001", "X", "請補附病歷", 0.25, "駁回(請補附病歷)", "0.25天", true},
+        {"A0002", "X", "請補附病歷", 0.5, "駁回(請補附病歷)", "0.5天", false},
+        {"A0001", "4", "", 2, "結案", "2天", false},
+        {"A0001", "S", "", 2, "簽核中", "2天", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.applicant + c.status);
+        Json record = storedLeave();
+        record["applyEmpNo"] = c.applicant;
+        record["leaveApplyStatus"] = c.status;
+        record["applyDays"] = c.applyDays;
+        if (!c.rejectReason.empty()) record["rejectReason"] = c.rejectReason;
+        open(record);
+        EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+        EXPECT_EQ(stateText(), c.stateShown);
+        EXPECT_EQ(form->realLeaveTimeLabel->text(), c.daysShown);
+        EXPECT_EQ(form->startTimeTxt->text(), "2016年12月05日 08:00");
+        EXPECT_FALSE(form->leaveTypeTxt->isEnabled());
+        EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
+        EXPECT_EQ(form->btnCellShown(), c.editable);
+        // The state row is plain while open; the balances show only while editing.
+        auto height = [&](std::size_t row) { return *form->heightForRowAtIndexPath(*form->tableView(), IndexPath::forRow(row, 0)); };
+        EXPECT_EQ(height(1) == 40, c.status == "0");
+        EXPECT_EQ(height(2), 0);
+        // Another applicant's record keeps that applicant's contact data.
+        EXPECT_EQ(form->formHeaderView()->telLabel->text(), c.applicant == "A0001" ? "13912345678" : "13800000001");
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        window.reset();
+        settle();
+    }
+}
+
+TEST_F(LeaveFormTest, EditingAStoredRecordAsksBeforeDroppingChangesAndSubmitsOnlyWhatWasSaved) {
+    open(storedLeave());
+    EXPECT_TRUE(usable(form->submitBtn()));
+    // Unchanged: "取消" leaves edit mode without a question; so does the back button.
+    form->rightBarItemClick();
+    EXPECT_EQ(form->rightBarItem()->title(), "取消");
+    EXPECT_TRUE(form->leaveClassTxt->isEnabled());
+    EXPECT_FALSE(form->startTimeTxt->isEnabled());  // the shift gives it
+    form->rightBarItemClick();
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+
+    form->rightBarItemClick();
+    typeReason("家中有急事");
+    EXPECT_TRUE(usable(form->saveBtn()));
+    EXPECT_FALSE(usable(form->submitBtn()));  // changed since the last save
+    form->rightBarItemClick();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    auto alert = AlertView::visibleAlerts().back();
+    EXPECT_EQ(alert->title(), "是否放棄編輯內容？");
+    EXPECT_NE(alert->message().find("附件"), std::string::npos);  // uploads are not rolled back
+    driver().tapAlertButton("繼續編輯");
+    EXPECT_EQ(form->reasonTxtView->textView()->text(), "家中有急事");
+    form->rightBarItemClick();
+    driver().tapAlertButton("放棄");
+    EXPECT_EQ(form->reasonTxtView->textView()->text(), "家中有事");
+    EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+    EXPECT_FALSE(form->leaveTypeTxt->isEnabled());
+
+    // Changed, then the back button: "放棄" closes the form.
+    form->rightBarItemClick();
+    typeReason("另有原因");
+    form->alertViewShowWithSender(ApplicationFormFrame::Sender::BackButton);
+    driver().tapAlertButton("放棄");
+    settle();
+    EXPECT_EQ(window->topViewController(), base.get());
+}
+
+TEST_F(LeaveFormTest, ANewFormAsksOnlyWhenSomethingBeyondThePresetAgentWasEnteredAndDropsItsUploads) {
+    open();
+    // Only the list's agent: "取消" locks the empty form without a question.
+    form->rightBarItemClick();
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+    EXPECT_FALSE(form->leaveTypeTxt->isEnabled());
+
+    // An uploaded attachment is something to lose; "放棄" deletes its group on the server.
+    form->rightBarItemClick();
+    form->photoBigView()->affixGroupNo = "G77";
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+    answer("hr/deletePermissionImgs.action", Json{{"success", true}});
+    form->alertViewShowWithSender(ApplicationFormFrame::Sender::BackButton);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::visibleAlerts().back()->message(), "");  // nothing stored yet
+    driver().tapAlertButton("放棄");
+    settle();
+    EXPECT_EQ(sent("hr/deletePermissionImgs.action").at(0).json(), (Json{{"affixGroupNo", "G77"}}));
+    EXPECT_EQ(window->topViewController(), base.get());
+}
+
+TEST_F(LeaveFormTest, AFailedUpdateRestoresTheRecordAndAnEndedSessionKeepsTheEntries) {
+    // A half-day record has one schedule date: the undo keeps every value in its place.
+    Json record = storedLeave();
+    record["applyTypeValueDesc"] = "上半天假";
+    record["applyType"] = "2";
+    record["scheduleEndDate"] = "";
+    record["leaveEndTime"] = "2016-12-05T12:00:00";
+    record["applyDays"] = 0.5;
+    record["serialDays"] = 1;
+    open(record);
+    LeaveB before = *form->oneLeave();
+    form->rightBarItemClick();
+    typeReason("另有原因");
+    answer(kUpdate, Json{{"errormessage", "忙"}}, 551);
+    form->saveBtnClick();  // the hidden end date keeps the button off; the undo is what counts
+    settle();
+    ASSERT_EQ(sent(kUpdate).size(), 1u);
+    EXPECT_EQ(sent(kUpdate)[0].json().value()["leaveApplyB"]["leaveReason"], "另有原因");
+    EXPECT_EQ(recordToJson(*form->oneLeave()), recordToJson(before));
+    EXPECT_EQ(form->reasonTxtView->textView()->text(), "另有原因");
+
+    // The session ends during the save: after the login the form shows the same entries.
+    answer(kUpdate, Json{{"errormessage", "登錄已過期"}}, 550);
+    form->saveBtnClick();
+    settle();
+    EXPECT_NE(window->topViewController(), form.get());  // the login screen
+    window->topViewController()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(window->topViewController(), form.get());
+    EXPECT_EQ(form->reasonTxtView->textView()->text(), "另有原因");
+    EXPECT_EQ(recordToJson(*form->oneLeave()), recordToJson(before));
+}
+
+TEST_F(LeaveFormTest, SubmitNeedsTheSignOffDepartmentAndStopsOnTheServersRefusal) {
+    open(storedLeave());
+    loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"headSignDeptNo", ""}});
+    tapButton(form->submitBtn());
+    EXPECT_EQ(overlayTexts().back(), "您還沒有綁定底階代碼，請聯繫單位助理維護!");
+    EXPECT_TRUE(sent(kCheck).empty());
+
+    loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"headSignDeptNo", "D100"}});
+    answer(kCheck, Json{{"errormessage", "該時段已有請假記錄"}}, 551);
+    tapButton(form->submitBtn());
+    EXPECT_EQ(overlayTexts().back(), "該時段已有請假記錄");
+    EXPECT_EQ(window->topViewController(), form.get());
+    EXPECT_TRUE(usable(form->submitBtn()));
+
+    // A class that needs an attachment is not submitted without one.
+    Json sick = storedLeave();
+    sick["leaveTypeValueDesc"] = "病假";
+    form->setOneLeave(recordFromJson<LeaveB>(sick));
+    form->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(form->leaveClassTxt->text(), "病假");  // the reused form refilled for the new record
+    form->submitBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "請先上傳所需圖片!");
+    EXPECT_EQ(sent(kCheck).size(), 1u);
+}
+
+TEST_F(LeaveFormTest, TheHistoryOpensFromTheStateBarAndTheFormKeepsItsEntriesOnReturn) {
+    Json record = storedLeave();
+    record["leaveApplyStatus"] = "X";
+    record["rejectReason"] = "日期有誤";
+    answer("workflow/workFlow_queryOrderInfoByUserOrderId.action", Json{{"taskes", Json::array()}});
+    open(record);
+    form->rightBarItemClick();
+    typeReason("改過的原因");
+    ASSERT_TRUE(form->formStateView()->signStateBtn());
+    toTop();
+    ASSERT_TRUE(driver().tap(form->formStateView()->signStateBtn()).ok);
+    settle();
+    auto history = std::dynamic_pointer_cast<WorkflowTableViewController>(window->topViewController()->shared_from_this());
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->signState(), "簽核中");
+    EXPECT_EQ(history->formState(), "駁回");
+    EXPECT_EQ(history->applyHId(), 3000);
+    EXPECT_EQ(sent("workflow/workFlow_queryOrderInfoByUserOrderId.action").at(0).json(), (Json{{"userOrderId", 3000}}));
+    history->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(form->reasonTxtView->textView()->text(), "改過的原因");
+}
+
+TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
+    open();
+    fillFullDay();
+    // 事假 of 2 days against a balance of 3.5: fits. 4 days does not.
+    answer(kRealDay, Json{{"realDay", 4}});
+    pickDate(form->schedualEndTime, "2016-12-08");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "4天");
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "所請天數超出所剩事假天數");
+    EXPECT_TRUE(sent(kInsert).empty());
+
+    // A failed days request leaves no number: Save is off and refuses.
+    answer(kRealDay, Json{{"errormessage", "忙"}}, 551);
+    pickDate(form->schedualEndTime, "2016-12-06");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "暫無信息");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "請假實際天數為0，不能申請");
+    EXPECT_TRUE(sent(kInsert).empty());
+}
+
+TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
+    open(std::nullopt, "");
+    struct Case {
+        std::string typed, shown, icon, name;
+    };
+    const Case cases[] = {
+        {"a123456", "A123456", "check16", "李美麗"},
+        {"A0001", "A0001", "wrong16", ""},   // the applicant himself
+        {"AB12345", "AB12345", "wrong16", ""},
+        {"A1234", "A1234", "wrong16", ""},
+    };
+    toFoot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        driver().clear(form->delPeoIDTxt);
+        driver().type(form->delPeoIDTxt, c.typed);
+        form->delPeoIDTxt->resignFirstResponder();
+        settle();
+        EXPECT_EQ(form->delPeoIDTxt->text(), c.shown);
+        EXPECT_EQ(form->delPeoIDTxt->rightImgName(), c.icon);
+        EXPECT_EQ(form->delPeoName->text(), c.name);
+    }
+    EXPECT_EQ(sent(kEmpName).size(), 1u);
+    EXPECT_EQ(sent(kEmpName)[0].json(), (Json{{"empNo", "A123456"}}));
+}
+
+TEST(LeaveKinds, FixedLengthsDaysTextsAndAttachments) {
+    using namespace LeaveKinds;
+    std::vector<std::string> three{"a", "b", "c"}, four{"a", "b", "c", "d"};
+    EXPECT_EQ(fixedDays("產假", "", {}), 98);
+    EXPECT_EQ(fixedDays("多胞胎生育假", "3", {}), 30);
+    EXPECT_EQ(fixedDays("多胞胎生育假", "", {}), std::nullopt);
+    EXPECT_EQ(fixedDays("節育假", "c", four), 2);
+    EXPECT_EQ(fixedDays("節育假", "d", four), 1);
+    EXPECT_EQ(fixedDays("節育假", "z", four), 21);
+    EXPECT_EQ(fixedDays("喪假", "b", three), 5);
+    EXPECT_EQ(fixedDays("事假", "", {}), std::nullopt);
+    EXPECT_EQ(applyDaysText(0.375), "0.375天");
+    EXPECT_EQ(applyDaysText(0.5), "0.5天");
+    EXPECT_EQ(applyDaysText(3), "3天");
+    EXPECT_EQ(leadingNumber("暫無信息"), std::nullopt);
+    EXPECT_EQ(leadingNumber("2.5天"), 2.5);
+    EXPECT_FALSE(needsAttachment("上年度剩餘年假"));
+    EXPECT_TRUE(needsAttachment("婚假"));
+}
+
+}  // namespace
+}  // namespace hv::test

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "sandbox/Sandbox.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped data: A0001 and A0002, their balances, rest days in December 2016.
+class LeaveRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        mine = sandbox->issueSession("A0001");
+        other = sandbox->issueSession("A0002");
+    }
+    Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox->dispatch(r);
+    }
+    Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    std::string refusal(const Answer& a) { return a.status == 551 ? jsonText(json(a), "errormessage") : ""; }
+
+    // A personal leave of A0001 on two working days.
+    static Json leave() {
+        return Json{{"applyEmpNo", "A0001"},          {"applyType", "1"},
+                    {"applyTypeValueDesc", "全天假"}, {"leaveType", "01"},
+                    {"leaveTypeValueDesc", "事假"},   {"leaveStartTime", "2016-12-05T08:00:00"},
+                    {"leaveEndTime", "2016-12-06T17:30:00"}, {"scheduleStartDate", "2016-12-05T00:00:00"},
+                    {"scheduleEndDate", "2016-12-06T00:00:00"}, {"serialDays", 2},
+                    {"applyDays", 2},                 {"leaveReason", "家中有事"},
+                    {"agentEmpNo", "A0002"},          {"agentEmpName", "李美麗"}};
+    }
+    Json insert(const Json& l) {
+        Answer a = call("hr/LeaveApply_insertLeave.action", mine, Json{{"leaveApplyB", l}, {"deptNo", "D100"}});
+        EXPECT_EQ(a.status, 200) << a.body;
+        return json(a)["leaveApplyB"];
+    }
+
+    std::unique_ptr<Sandbox> sandbox;
+    std::string mine, other;
+};
+
+TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
+    Json workday = json(call("hr/LeaveApply_queryEmpClsInfo.action", mine, Json{{"eclsDate", "2016-12-05T00:00:00"}}));
+    EXPECT_EQ(workday["empWorkClass"]["workStartTimeAm"], "2016-12-05 08:00");
+    EXPECT_EQ(workday["empWorkClass"]["workEndTimePm"], "2016-12-05 17:30");
+    Json rest = json(call("hr/LeaveApply_queryEmpClsInfo.action", mine, Json{{"eclsDate", "2016-12-04T00:00:00"}}));
+    EXPECT_EQ(rest["empWorkClass"]["workClassNo"], "OT");
+    Json days = json(call("hr/LeaveApply_queryRealDay.action", mine,
+                          Json{{"leaveStartTime", "2016-12-02"}, {"leaveEndTime", "2016-12-05"}}));
+    EXPECT_EQ(days["realDay"], 3);
+    EXPECT_EQ(call("hr/LeaveApply_queryRealDay.action", mine,
+                   Json{{"leaveStartTime", "2016-12-05"}, {"leaveEndTime", "2016-12-02"}}).status, 551);
+    EXPECT_EQ(json(call("au/employeeSearch_queryEmployeeHoliday.action", other))["employeeHoliday"]["vEmpNo"], "A0002");
+}
+
+TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
+    struct Case {
+        const char* key;
+        Json value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"agentEmpNo", "A0001", "代理人工號有誤！"},
+        {"agentEmpNo", "Z9999", "代理人工號有誤！"},
+        {"leaveReason", "我", "請假事由須為2~200字！"},
+        {"applyDays", 0, "請假實際天數為0，不能申請"},
+        {"leaveEndTime", "2016-12-04T17:30:00", "請假時間有誤！"},
+        {"leaveTypeValueDesc", "長假", "請選擇假別！"},
+        {"applyEmpNo", "A0002", "只能為自己申請請假！"},
+    };
+    for (const auto& c : cases) {
+        Json l = leave();
+        l[c.key] = c.value;
+        EXPECT_EQ(refusal(call("hr/LeaveApply_insertLeave.action", mine, Json{{"leaveApplyB", l}})), c.refusal)
+            << c.key;
+    }
+    Json stored = insert(leave());
+    EXPECT_EQ(stored["leaveApplyStatus"], "0");
+    EXPECT_EQ(stored["leaveFormNo"], "LA" + std::to_string(stored["leaveApplyHId"].get<long long>()));
+    // Another employee neither updates, resets nor submits it.
+    for (const char* path : {"hr/LeaveApply_updateLeave.action", "hr/LeaveApply_isChecked.action"})
+        EXPECT_EQ(call(path, other, Json{{"leaveApplyB", stored}}).status, 551) << path;
+    EXPECT_EQ(call("hr/LeaveApply_updateLeaveHState.action", other,
+                   Json{{"leaveApplyHId", stored["leaveApplyHId"]}, {"state", "0"}}).status, 551);
+    // The applicant's update keeps the server's own fields.
+    Json changed = stored;
+    changed["leaveReason"] = "另有原因";
+    changed["leaveApplyStatus"] = "4";
+    Json updated = json(call("hr/LeaveApply_updateLeave.action", mine, Json{{"leaveApplyB", changed}}))["leaveApplyB"];
+    EXPECT_EQ(updated["leaveReason"], "另有原因");
+    EXPECT_EQ(updated["leaveApplyStatus"], "0");
+}
+
+TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlapsThenSignOffStarts) {
+    Json sick = leave();
+    sick["leaveTypeValueDesc"] = "病假";
+    sick["leaveStartTime"] = "2016-12-07T08:00:00";
+    sick["leaveEndTime"] = "2016-12-07T17:30:00";
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(sick)}})),
+              "此假別需上傳附件，請先上傳附件！");
+    Json long_ = leave();
+    long_["applyDays"] = 13;  // personal leave left: 12 days
+    long_["leaveStartTime"] = "2016-12-12T08:00:00";
+    long_["leaveEndTime"] = "2016-12-28T17:30:00";
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(long_)}})),
+              "所請天數超出剩餘假期，不能提交！");
+
+    Json first = insert(leave());
+    Json check = json(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}}));
+    EXPECT_EQ(check["moreOrEqual14"], "N");
+    Json overlapping = leave();
+    overlapping["leaveStartTime"] = "2016-12-06T08:00:00";
+    Json second = insert(overlapping);
+    EXPECT_NE(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})).find("該時段已有請假記錄"),
+              std::string::npos);
+
+    Json start{{"formNo", "HRM003-VLHB"},
+               {"vars", Json::object()},
+               {"userOrderId", first["leaveApplyHId"]},
+               {"modeles", Json::array({{{"modelType", "TaskModel"},
+                                         {"modelName", "課級主管"},
+                                         {"signActores", Json::array({{{"actorEmpNo", "B1001"},
+                                                                       {"actorEmpName", "王課長"}}})}}})}};
+    // Only the applicant starts the sign-off of a leave kept in this run.
+    EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
+    EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);
+    Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 10}}));
+    for (const auto& row : page["leaveApplyBList"])
+        if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}})),
+              "表單已提交簽核，不能重複提交！");
+}
+
+}  // namespace
