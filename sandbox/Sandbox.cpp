@@ -20,6 +20,7 @@
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
+#include "sandbox/forms/CardCertificateRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 
@@ -149,6 +150,7 @@ void Sandbox::addBuiltInRoutes() {
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, data_.find("applications.json"));
+    addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {
