@@ -37,7 +37,7 @@ void CertificateApplyTableViewController::viewDidLoad() {
             auto list = weak.lock();
             if (!list) return;
             auto form = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kFormIdentifier);
-            auto entry = std::dynamic_pointer_cast<ApplicationFormEntry>(form);
+            auto entry = std::dynamic_pointer_cast<CertificateFormEntry>(form);
             if (!entry) return;  // the registry logged the missing form
             entry->setHasTap(false);
             if (auto* nav = list->navigationController()) nav->pushViewController(form, true);

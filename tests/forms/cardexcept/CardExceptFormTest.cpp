@@ -201,6 +201,7 @@ TEST_F(CardExceptFormTest, StoredFormsRightsAndSubmitChecks) {
 
     // A changed time must be saved before it is submitted.
     form->rightBarItemClick();
+    answer(kDoor, Json{{"cardDate", "2016/11/25 18:06:00"}, {"cardPlace", "西門"}});
     pickTime(18, 5);
     form->submitBtnClick();
     EXPECT_EQ(overlayTexts().back(), "請先保存再提交！");

@@ -19,10 +19,10 @@
 namespace hv::test {
 namespace {
 
-const char* kPersonal = "hr/personalApply_queryPersonalInfo.action";
-const char* kInsert = "hr/certificateApply_insertCashgiftApply.action";
-const char* kUpdate = "hr/certificateApply_updateCertificateApply.action";
-const char* kState = "hr/certificateApply_updateCertificateApplyHState.action";
+const char* kCerPersonal = "hr/personalApply_queryPersonalInfo.action";
+const char* kCerInsert = "hr/certificateApply_insertCashgiftApply.action";
+const char* kCerUpdate = "hr/certificateApply_updateCertificateApply.action";
+const char* kCerState = "hr/certificateApply_updateCertificateApplyHState.action";
 
 Json marriageRecord(const std::string& status) {
     return Json{{"certificateApplyBId", 9008},      {"certificateApplyHId", 9508},
@@ -39,7 +39,7 @@ class CertificateFormTest : public AppFixture {
 protected:
     void SetUp() override {
         loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"deptNo", "D100"}});
-        answer(kPersonal, Json{{"emp", {{"mobilePhone", "13812345678"}, {"corporation", "C01"}}}});
+        answer(kCerPersonal, Json{{"emp", {{"mobilePhone", "13812345678"}, {"corporation", "C01"}}}});
         answerCodeTable("HR_CERTIFICATE_APPLY_B", "CERTIFICATE_TYPE", {{"1", "婚育證明"}, {"2", "在職證明"}});
         answerCodeTable("HR_CERTIFICATE_APPLY_B", "CERTIFICATE_REASON", {{"1", "辦理一孩證件使用"}, {"2", "辦理二孩證件使用"}});
         answerCodeTable("PD_EMPLOYEE", "CORPORATION", {{"C01", "園區第一公司"}});
@@ -84,17 +84,17 @@ TEST_F(CertificateFormTest, OtherTypeSavesThenGoesStraightToWaiting) {
     Json saved{{"certificateApplyHId", 77}, {"certificateFormNo", "CA77"}, {"certificateTypeDesc", "在職證明"},
                {"certificateReason", "辦理簽證"}, {"certificateApplyStatus", "0"}, {"applyEmpNo", "A0001"},
                {"applyEmpName", "王小明"}};
-    answer(kInsert, Json{{"cerB", saved}});
-    answer(kState, Json{{"status", "0"}});
+    answer(kCerInsert, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
     form->saveBtnClick();
     settle();
-    Json body = sent(kInsert).at(0).json().value();
+    Json body = sent(kCerInsert).at(0).json().value();
     EXPECT_EQ(body["deptNo"], "D100");
     EXPECT_EQ(body["cerB"]["certificateType"], "2");
     EXPECT_EQ(body["cerB"]["corpNo"], "C01");
     EXPECT_EQ(body["cerB"]["mobilePhone"], "13812345678");
     EXPECT_FALSE(body["cerB"].contains("weChatNo") && body["cerB"]["weChatNo"] == "暫無數據");
-    EXPECT_EQ(sent(kState).at(0).json(), (Json{{"status", "0"}, {"certificateApplyHId", 77}}));
+    EXPECT_EQ(sent(kCerState).at(0).json(), (Json{{"status", "0"}, {"certificateApplyHId", 77}}));
     EXPECT_EQ(overlayTexts().back(), "保存成功");
     EXPECT_EQ(form->formHeaderView()->formNoLabel->text(), "CA77");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
@@ -103,10 +103,10 @@ TEST_F(CertificateFormTest, OtherTypeSavesThenGoesStraightToWaiting) {
     // The same again is refused; submitting needs no sign-off for this type.
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "已經保存");
-    answer(kState, Json{{"status", "2"}});
+    answer(kCerState, Json{{"status", "2"}});
     form->submitBtnClick();
     settle();
-    EXPECT_EQ(sent(kState).back().json().value()["status"], "2");
+    EXPECT_EQ(sent(kCerState).back().json().value()["status"], "2");
     EXPECT_EQ(overlayTexts().back(), "提交成功");
     EXPECT_NE(window->topViewController(), form.get());
 }
@@ -126,12 +126,12 @@ TEST_F(CertificateFormTest, StoredMarriageFormSavesAChangedSpouseAndHandsOverToS
     EXPECT_FALSE(form->isModifyOrNot());
     Json saved = marriageRecord("0");
     saved["partnerName"] = "陳美華";
-    answer(kUpdate, Json{{"cerB", saved}});
-    answer(kState, Json{{"status", "0"}});
+    answer(kCerUpdate, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
     form->saveBtnClick();
     settle();
-    ASSERT_EQ(sent(kUpdate).size(), 1u);
-    Json cer = sent(kUpdate).at(0).json().value()["cerB"];
+    ASSERT_EQ(sent(kCerUpdate).size(), 1u);
+    Json cer = sent(kCerUpdate).at(0).json().value()["cerB"];
     EXPECT_EQ(cer["partnerName"], "陳美華");
     EXPECT_EQ(cer["marryCondition"], "C");
     EXPECT_EQ(cer["registDate"], "2015-05-20T00:00:00");
@@ -188,7 +188,7 @@ TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
     form->applyReason->textView()->setText("   ");
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "申請原因不能為空");
-    EXPECT_TRUE(sent(kInsert).empty());
+    EXPECT_TRUE(sent(kCerInsert).empty());
 }
 
 }  // namespace
