@@ -20,6 +20,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -146,6 +147,13 @@ void CardExceptApplyTableViewController::viewDidLoad() {
         if (auto form = self()) form->enterBtnClick();
     });
 
+    // Photos uploaded for an exception that is left without saving go with it.
+    if (auto item = navigationItem().leftBarButtonItem())
+        if (auto back = std::dynamic_pointer_cast<hv::Button>(item->customView()))
+            back->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
+                if (auto form = self()) form->removeUnsavedPhotos();
+            });
+
     dateCell_ = ceRow("異常日期:", exceptDateLabel_);
     typeCell_ = ceRow("異常類型:", exceptTypeLabel_);
     workCell_ = ceRow("班別:", workidDescLabel_);
@@ -248,6 +256,14 @@ std::optional<double> CardExceptApplyTableViewController::heightForRowAtIndexPat
 std::optional<std::string> CardExceptApplyTableViewController::affixGroupNo() const {
     if (excptInfo_.affixGroupNo.empty()) return std::nullopt;
     return excptInfo_.affixGroupNo;
+}
+
+void CardExceptApplyTableViewController::removeUnsavedPhotos() {
+    // A change asks first; "放棄" then takes a new form's photos.
+    if (isChanged() && isEdit()) return;
+    const auto& panel = photoBigView();
+    bool panelHas = (panel->affixGroupNo && !panel->affixGroupNo->empty()) || !panel->photoItem.empty();
+    if (!hasSave_ && excptInfo_.affixGroupNo.empty() && panelHas) panel->removeAllFile();
 }
 
 // ---- look-ups ----

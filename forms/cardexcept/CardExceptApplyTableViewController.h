@@ -63,6 +63,8 @@ public:
     void queryUserInfo();
     void queryWorkClass();
     void enterBtnClick();
+    // The back button: photos of a form never saved are removed from the server.
+    void removeUnsavedPhotos();
     void checkBtnClick();
     void cancelBtnClick();
     void saveBtnClick() override;

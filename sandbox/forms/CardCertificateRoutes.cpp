@@ -68,6 +68,7 @@ public:
         form["cardExceptApplyHId"] = 88000 + n;
         form["cardExceptApplyStatus"] = "0";
         form["applyEmpNo"] = userNo;
+        form["applyEmpName"] = personalInfo(userNo).value("empName", "");
         form["creater"] = userNo;
         std::string month = jsonAsText(form.value("exceptionDate", Json(""))).substr(0, 7);
         saved_[userNo + " " + month + " " + jsonAsText(form.value("exceptionTypeNo", Json("")))] += 1;
@@ -82,6 +83,7 @@ public:
             cer["certificateApplyHId"] = 97000 + n;
             cer["certificateApplyBId"] = 96000 + n;
             cer["applyEmpNo"] = userNo;
+            cer["applyEmpName"] = personalInfo(userNo).value("empName", "");
         }
         cer["certificateApplyStatus"] = "0";
         return cer;

@@ -3,11 +3,13 @@
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormStateView.h"
+#include "ui/attachments/PhotoBigView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -244,6 +246,20 @@ TEST_F(CardExceptFormTest, AReusedFormIgnoresAnswersForTheRecordBefore) {
     EXPECT_EQ(form->startWorkTime(), 8 * 60);
     EXPECT_EQ(form->excptInfo().applyDeptNo, "D777");
     EXPECT_EQ(form->workDateText()->text(), "2016-11-24");
+}
+
+TEST_F(CardExceptFormTest, BackFromAFormNeverSavedRemovesItsUploadedPhotos) {
+    const char* remove = "hr/deletePermissionImgs.action";
+    answer(remove, Json{{"success", true}});
+    open(exception("U"));
+    form->photoBigView()->affixGroupNo = "G9";  // an upload made the group
+    auto back = std::dynamic_pointer_cast<Button>(form->navigationItem().leftBarButtonItem()->customView());
+    ASSERT_TRUE(back);
+    back->handleTap();
+    settle();
+    ASSERT_EQ(sent(remove).size(), 1u);
+    EXPECT_EQ(sent(remove)[0].json(), (Json{{"affixGroupNo", "G9"}}));
+    EXPECT_NE(window->topViewController(), form.get());
 }
 
 TEST_F(CardExceptFormTest, ReasonStopsAtTwoHundredCharacters) {
