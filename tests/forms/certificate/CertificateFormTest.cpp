@@ -4,6 +4,8 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -177,6 +179,40 @@ TEST_F(CertificateFormTest, SecondChildShowsTheChildBlockWithItsDocument) {
     EXPECT_EQ(form->babyID->text(), "4403");
     EXPECT_EQ(form->babySex->text(), "女");
     EXPECT_FALSE(form->isModifyOrNot());  // the stored sex "9" has no text
+}
+
+// Leaving the marriage-and-birth type asks before its stored attachments go; picking
+// a type that is not a change deletes nothing.
+TEST_F(CertificateFormTest, TypeChangeDeletesAttachmentsOnlyWhenItChangesAndAfterAsking) {
+    const char* remove = "hr/deletePermissionImgs.action";
+    answer(remove, Json{{"success", true}});
+    open(marriageRecord("0"));
+    form->rightBarItemClick();
+    form->photoBigView()->affixGroupNo = "G1";
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+
+    pick(form->cerType, 1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    AlertView::visibleAlerts().back()->tapButtonAtIndex(0);  // 取消: the type stays
+    settle();
+    EXPECT_EQ(form->cerType->text(), "婚育證明");
+    EXPECT_EQ(form->coupleName->text(), "陳美玲");
+    EXPECT_TRUE(sent(remove).empty());
+
+    pick(form->cerType, 1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    AlertView::visibleAlerts().back()->tapButtonAtIndex(1);
+    settle();
+    EXPECT_EQ(form->cerType->text(), "在職證明");
+    EXPECT_EQ(form->coupleName->text(), "");
+    EXPECT_FALSE(form->spouseShown());
+    EXPECT_EQ(sent(remove).size(), 1u);
+
+    // The same type again: no question, nothing deleted.
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+    pick(form->cerType, 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(sent(remove).size(), 1u);
 }
 
 TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
