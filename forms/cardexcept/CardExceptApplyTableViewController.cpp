@@ -92,6 +92,7 @@ void CardExceptApplyTableViewController::setExcptInfo(const CardExceptApplyB& re
     startWorkTime_.reset();
     endWorkTime_.reset();
     applyCount_.reset();
+    timePickerView_.reset();  // shown again at this record's own punch
 }
 
 bool CardExceptApplyTableViewController::hasRecord() const {
