@@ -1,5 +1,7 @@
 #include "forms/FormsRegistration.h"
 
+#include "forms/cardexcept/CardExceptApplyTableViewController.h"
+#include "forms/certificate/CertificateApplyDetailTableViewController.h"
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 #include "forms/leave/NeedDataTableViewController.h"
 #include "forms/lists/AllHandleTableViewController.h"
@@ -17,6 +19,12 @@ void registerForms() {
     Storyboard::registerController(CertificateApplyTableViewController::kStoryboard,
                                    CertificateApplyTableViewController::kIdentifier,
                                    [] { return std::make_shared<CertificateApplyTableViewController>(); });
+    Storyboard::registerController(CardExceptApplyTableViewController::kStoryboard,
+                                   CardExceptApplyTableViewController::kIdentifier,
+                                   [] { return std::make_shared<CardExceptApplyTableViewController>(); });
+    Storyboard::registerController(CertificateApplyDetailTableViewController::kStoryboard,
+                                   CertificateApplyDetailTableViewController::kIdentifier,
+                                   [] { return std::make_shared<CertificateApplyDetailTableViewController>(); });
     Storyboard::registerController(WorkflowTableViewController::kStoryboard, WorkflowTableViewController::kIdentifier,
                                    [] { return std::make_shared<WorkflowTableViewController>(); });
     Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,

@@ -21,6 +21,7 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
+#include "sandbox/forms/CardCertificateRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/forms/LeaveRoutes.h"
 #include "sandbox/forms/CodeTableRoutes.h"
@@ -155,6 +156,7 @@ void Sandbox::addBuiltInRoutes() {
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
+    addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

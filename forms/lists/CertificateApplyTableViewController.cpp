@@ -3,7 +3,9 @@
 #include "forms/lists/CertificateApplyCell.h"
 #include "forms/lists/CertificateFormEntry.h"
 #include "forms/model/FormStatusCode.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 
 namespace {
@@ -28,6 +30,18 @@ bool CertificateApplyTableViewController::canDelete(const CertificateApplyB& rec
 void CertificateApplyTableViewController::viewDidLoad() {
     ApplicationListViewController::viewDidLoad();
     setTitle("證明開立申請記錄");
+    // A new application: the form opened without a record.
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    navigationItem().setRightBarButtonItem(
+        hv::BarButtonItem::withTitle("新增", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
+            auto list = weak.lock();
+            if (!list) return;
+            auto form = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kFormIdentifier);
+            auto entry = std::dynamic_pointer_cast<CertificateFormEntry>(form);
+            if (!entry) return;  // the registry logged the missing form
+            entry->setHasTap(false);
+            if (auto* nav = list->navigationController()) nav->pushViewController(form, true);
+        }));
 }
 
 std::size_t CertificateApplyTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {

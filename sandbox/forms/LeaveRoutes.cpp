@@ -250,7 +250,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                                    {"deptNo", dept},
                                    {"departmentNo", dept},
                                    {"departmentName", jsonText(data->departments, dept)},
-                                   {"corporation", "VL"}}}});
+                                   {"corporation", contact ? jsonText(*contact, "corporation") : std::string()}}}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
         const Account* account = server->accounts().find(request.param("empNo"));

@@ -272,19 +272,6 @@ public:
         return Answer::json(Json{{"success", true}});
     }
 
-    Answer codeTable(const Request& r) {
-        const Json* tables = jsonFind(seed_, "codeTables");
-        const Json* entries = tables ? jsonFind(*tables, r.param("tableName") + "." + r.param("columnName")) : nullptr;
-        Json types = Json::array();
-        if (entries && entries->is_array())
-            for (const auto& e : *entries)
-                types.push_back({{"tableName", r.param("tableName")},
-                                 {"columnName", r.param("columnName")},
-                                 {"columnValue", e[0]},
-                                 {"valueDesc", e[1]}});
-        return Answer::json(Json{{"types", types}});
-    }
-
 private:
     Json seed_;
     SalaryBook book_;
@@ -315,7 +302,6 @@ void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
     route("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
     route("party/partyComplaintRec_saveComplaint.action", &SalaryService::saveComplaint);
-    route("hr/certificateApply_queryColumnDesc.action", &SalaryService::codeTable);
     // The agreement to the e-salary notice is kept with the employee's user record.
     sandbox.handle("vlhb/au/affirmESalary.action", [&sandbox](const Request& r) {
         if (r.param("isAgree") != "Y") return Answer::error(552, "請先閱讀並同意電子薪資須知");

@@ -200,6 +200,17 @@ TEST(HvProgram, DormitoryAndHealthChecksAgainstTheSandbox) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, CardExceptionsAndCertificatesSaveAndSubmit) {
+    hv::test::TempHome home;
+    std::ifstream script(scriptPath("cardexcept-certificate.hv"));
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"刷卡異常申請", "已成功保存！", "審核流程確認頁面", "保存成功", "提交成功", "婚育證明"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {

@@ -1,0 +1,137 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "forms/lists/CardExceptFormEntry.h"
+#include "forms/model/CardExceptApplyB.h"
+#include "forms/views/ApplicationFormFrame.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+class HVTextField;
+class HVTextView;
+namespace hv {
+class DatePicker;
+class Label;
+}  // namespace hv
+
+// The punch-card exception form ("ExceptApplyTVCon" of "Service"): the actual time of
+// coming to or leaving work for one exception day, a reason and, without a door
+// record, surveillance photos; saved within the month's limits and handed to sign-off.
+// The list keeps one of these for all its rows, so every appearance refills it from
+// the record last given.
+class CardExceptApplyTableViewController : public ApplicationFormFrame,
+                                           public CardExceptFormEntry,
+                                           public hv::TextFieldDelegate,
+                                           public hv::TextViewDelegate {
+public:
+    static constexpr const char* kStoryboard = "Service";
+    static constexpr const char* kIdentifier = "ExceptApplyTVCon";
+    static constexpr const char* kEntranceIdentifier = "entranceTVC";
+    static constexpr int kTimeTag = 100, kDayTag = 200, kReasonTag = 5555, kTimePickerTag = 101, kDatePickerTag = 201;
+    static constexpr std::size_t kReasonLimit = 200;
+    static constexpr const char* kNoData = "暫無數據";
+
+    // ---- CardExceptFormEntry / ApplicationFormEntry ----
+    void setExcptInfo(const CardExceptApplyB& record) override;
+    void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
+    const CardExceptApplyB& excptInfo() const { return excptInfo_; }
+
+    // ---- what the screen shows and keeps ----
+    const std::shared_ptr<HVTextField>& workDateText() const { return workDateText_; }
+    const std::shared_ptr<HVTextField>& workTimeText() const { return workTimeText_; }
+    const std::shared_ptr<HVTextView>& exceptReasonView() const { return exceptReasonView_; }
+    const std::shared_ptr<hv::Label>& exceptDateLabel() const { return exceptDateLabel_; }
+    const std::shared_ptr<hv::Label>& applyTimesLabel() const { return applyTimesLabel_; }
+    const std::shared_ptr<hv::Label>& entranceTimeLabel() const { return entranceTimeLabel_; }
+    const std::shared_ptr<hv::Label>& entrancePlaceLabel() const { return entrancePlaceLabel_; }
+    const std::shared_ptr<hv::DatePicker>& timePickerView() const { return timePickerView_; }
+    const std::shared_ptr<hv::DatePicker>& datePickerView() const { return datePickerView_; }
+    bool showPhotoBigView() const { return showPhotoBigView_; }
+    bool hasSave() const { return hasSave_; }
+    std::optional<long long> applyCount() const { return applyCount_; }
+    // Start and end of the day's shift in minutes after midnight; the end of a night
+    // shift lies on the next day (more than 24 h).
+    std::optional<int> startWorkTime() const { return startWorkTime_; }
+    std::optional<int> endWorkTime() const { return endWorkTime_; }
+    const std::string& stateText() const { return stateText_; }
+
+    // ---- operations ----
+    void loadData();
+    void queryUserInfo();
+    void queryWorkClass();
+    void enterBtnClick();
+    // The back button: photos of a form never saved are removed from the server.
+    void removeUnsavedPhotos();
+    void checkBtnClick();
+    void cancelBtnClick();
+    void saveBtnClick() override;
+    void submitBtnClick() override;
+    // Whether a time of day (minutes after midnight) lies in the window of the form's
+    // exception type: within 7 hours of the shift's start ("U") or end (else), counted
+    // across midnight.
+    bool timeInWindow(int minutes) const;
+
+    // ---- delegates ----
+    bool textFieldShouldBeginEditing(hv::TextField& field) override;
+    void textFieldDidEndEditing(hv::TextField& field) override;
+    void textViewDidBeginEditing(hv::TextView& view) override;
+    bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
+    void textViewDidChange(hv::TextView& view) override;
+    void textViewDidEndEditing(hv::TextView& view) override;
+
+    // ---- screen ----
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+
+protected:
+    Options options() const override;
+    std::vector<std::shared_ptr<hv::TableViewCell>> fieldRows() override;
+    bool hasRecord() const override;
+    void fillFromRecord() override { loadData(); }
+    void fillNew() override { loadData(); }
+    bool isChanged() const override;
+    bool mayChange() const override;
+    void setFieldsEnabled(bool enabled) override;
+    void applyFieldColor(hv::Color color) override;
+    std::vector<FormFieldRule> completenessRules() const override;
+    HandOver handOver() const override;
+    std::optional<std::string> affixGroupNo() const override;
+
+private:
+    bool isStart() const { return excptInfo_.exceptionTypeNo == "U"; }
+    std::string storedActualTime() const;
+    std::string actualTimeText() const;  // "yyyy-MM-ddTHH:mm:00" of the two fields
+    bool hasDoorRecord() const;
+    bool hasUploadedPhoto() const;
+    bool photosPresent() const;
+    const char* emptyTimeMessage() const;
+    std::optional<std::string> monthLimitMessage() const;
+    void queryExceptCount();
+    void queryMenJin();
+    void creatPicker();
+    void refitReason();
+    void showDoorRecord();
+
+    CardExceptApplyB excptInfo_;
+    unsigned generation_ = 0;  // a newer record makes answers for the older one stale
+    bool hasSave_ = false;
+    bool showPhotoBigView_ = false;
+    std::optional<long long> applyCount_;
+    std::optional<int> startWorkTime_, endWorkTime_;
+    std::optional<std::array<std::string, 5>> infoArray_;
+    std::string stateText_;
+    double textCellHeight_ = 0;
+    int objUI_ = 0;  // the tag of the field that last began editing
+    std::shared_ptr<HVTextField> workDateText_, workTimeText_;
+    std::shared_ptr<HVTextView> exceptReasonView_;
+    std::shared_ptr<hv::Label> exceptDateLabel_, exceptTypeLabel_, workidDescLabel_, entranceTimeLabel_,
+        entrancePlaceLabel_, applyTimesLabel_;
+    std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
+        reasonCell_;
+    std::shared_ptr<hv::View> pickerView_;
+    std::shared_ptr<hv::DatePicker> datePickerView_, timePickerView_;
+};

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "forms/cardexcept/CardExceptApplyTableViewController.h"
+#include "forms/signoff/WorkflowTableViewController.h"
+#include "forms/views/FormStateView.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "tests/app/support/AppFixture.h"
+#include "ui/fields/HVTextField.h"
+#include "ui/fields/HVTextView.h"
+
+namespace hv::test {
+namespace {
+
+const char* kShift = "hr/LeaveApply_queryWorkClass.action";
+const char* kCount = "hr/CardExceptApply_queryCardExceptCount.action";
+const char* kDoor = "hr/CardExceptApply_queryMenJin.action";
+const char* kInsert = "hr/CardExceptApply_insertCardExcept.action";
+const char* kUpdate = "hr/CardExceptApply_updateCardExcept.action";
+const char* kPersonal = "hr/personalApply_queryPersonalInfo.action";
+
+Json exception(const std::string& type, const std::string& day = "2016-11-25") {
+    return Json{{"cardExceptApplyBId", 7000},     {"exceptionDate", day + "T00:00:00"},
+                {"exceptionTypeNo", type},        {"exceptionTypeDesc", type == "U" ? "上班未刷卡" : "下班未刷卡"},
+                {"workidDesc", "常日班"},          {"empNo", "A0001"},
+                {"empName", "王小明"}};
+}
+
+class CardExceptFormTest : public AppFixture {
+protected:
+    void SetUp() override {
+        loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"headSignDeptNo", "D100"}, {"deptNo", "D100"}});
+        shift("08:00", "17:00");
+        answer(kCount, Json{{"exceptCount", {{"U", 1}, {"V", "2"}}}}, 200, "GET");
+        answer(kPersonal, Json{{"emp", {{"deptNo", "D555"}}}});
+        answer(kDoor, Json::object());
+    }
+    void shift(const std::string& start, const std::string& end) {
+        answer(kShift, Json{{"workClass", Json::array({{{"workStartTimeAm", start}, {"workEndTimePm", end}}})}});
+    }
+    std::shared_ptr<CardExceptApplyTableViewController> open(const Json& record) {
+        form = std::dynamic_pointer_cast<CardExceptApplyTableViewController>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("ExceptApplyTVCon"));
+        form->setExcptInfo(recordFromJson<CardExceptApplyB>(record));
+        form->setHasTap(false);
+        auto base = std::make_shared<ViewController>();
+        window = show(base);
+        base->navigationController()->pushViewController(form, false);
+        settle();
+        return form;
+    }
+    // Picks a time of day in the time picker the way the user does, then "確定".
+    void pickTime(int hour, int minute) {
+        ASSERT_TRUE(form->workTimeText()->becomeFirstResponder());
+        ASSERT_TRUE(form->timePickerView());
+        form->timePickerView()->setDate(Date::fromTimeIntervalSince1970(hour * 3600.0 + minute * 60.0 - 28800));
+        form->checkBtnClick();
+        form->view()->endEditing(true);
+        settle();
+    }
+    void typeReason(const std::string& text) {
+        ASSERT_TRUE(driver().type(form->exceptReasonView()->textView(), text).ok);
+        form->view()->endEditing(true);
+        settle();
+    }
+    std::shared_ptr<CardExceptApplyTableViewController> form;
+    std::shared_ptr<Window> window;
+};
+
+// The window is 7 hours either side of the shift's start ("U") or end ("V"), counted
+// across midnight for a night shift.
+TEST_F(CardExceptFormTest, TimeWindowFollowsTheShiftAcrossMidnight) {
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* type;
+        int hour, minute;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"08:00", "17:00", "U", 1, 0, true},   {"08:00", "17:00", "U", 14, 59, true},
+        {"08:00", "17:00", "U", 15, 30, false}, {"08:00", "17:00", "V", 9, 30, false},
+        {"08:00", "17:00", "V", 23, 59, true},  {"20:00", "05:00", "V", 22, 0, true},
+        {"20:00", "05:00", "V", 0, 0, true},    {"20:00", "05:00", "V", 11, 59, true},
+        {"20:00", "05:00", "V", 12, 30, false}, {"20:00", "05:00", "U", 1, 0, true},
+        {"20:00", "05:00", "U", 13, 0, true},   {"20:00", "05:00", "U", 3, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end + " " + c.type + " " + std::to_string(c.hour) + ":" +
+                     std::to_string(c.minute));
+        shift(c.start, c.end);
+        open(exception(c.type));
+        pickTime(c.hour, c.minute);
+        bool taken = !form->workTimeText()->text().empty();
+        EXPECT_EQ(taken, c.inside);
+        if (!c.inside)
+            EXPECT_EQ(overlayTexts().back(),
+                      std::string(c.type) == "U" ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內");
+    }
+    EXPECT_EQ(form->endWorkTime(), 29 * 60);  // the night shift ends the next day
+}
+
+TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored) {
+    open(exception("U"));
+    EXPECT_EQ(form->rightBarItem()->title(), "取消");
+    EXPECT_EQ(form->workDateText()->text(), "2016-11-25");
+    EXPECT_EQ(form->workTimeText()->text(), "");
+    EXPECT_EQ(form->stateText(), "未處理");
+    EXPECT_EQ(form->applyTimesLabel()->text(), "1次");
+    EXPECT_EQ(sent(kCount).at(0).query.at("exceptDate"), "2016-11-25T00:00:00");
+    EXPECT_EQ(sent(kShift).at(0).json(), (Json{{"leaveStartTime", "2016-11-25"}}));
+
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "實際上班時間不能為空！");
+
+    // A time without a door record needs photos.
+    pickTime(8, 15);
+    EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-25 08:15:00"}, {"type", "U"}}));
+    EXPECT_TRUE(form->showPhotoBigView());
+    EXPECT_EQ(form->entranceTimeLabel()->text(), "暫無數據");
+    typeReason("忘記帶卡");
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "請上傳相關監控照片");
+    EXPECT_TRUE(sent(kInsert).empty());
+
+    // With a door record it saves: an insert with the applicant's department.
+    answer(kDoor, Json{{"cardDate", "2016/11/25 08:16:02"}, {"cardPlace", "東門"}});
+    pickTime(8, 16);
+    EXPECT_EQ(form->entranceTimeLabel()->text(), "2016-11-25 08:16:02");
+    EXPECT_FALSE(form->showPhotoBigView());
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+    Json stored = exception("U");
+    stored["cardExceptApplyNo"] = "CE1";
+    stored["cardExceptApplyHId"] = 81;
+    stored["cardExceptApplyStatus"] = "0";
+    stored["applyEmpNo"] = "A0001";
+    stored["applyEmpName"] = "王小明";
+    stored["actualComeTime"] = "2016-11-25T08:16:00";
+    stored["exceptionReason"] = "忘記帶卡";
+    stored["entranceGuardTime"] = "2016-11-25T08:16:02";
+    stored["entranceGuardPos"] = "東門";
+    answer(kInsert, Json{{"cardExcept", stored}});
+    form->saveBtnClick();
+    settle();
+    Json body = sent(kInsert).at(0).json().value();
+    EXPECT_EQ(body["deptNo"], "D555");
+    EXPECT_EQ(body["cardExcept"]["actualComeTime"], "2016-11-25T08:16:00");
+    EXPECT_EQ(body["cardExcept"]["exceptionReason"], "忘記帶卡");
+    EXPECT_EQ(body["cardExcept"]["entranceGuardTime"], "2016-11-25T08:16:02");
+    EXPECT_EQ(form->excptInfo().cardExceptApplyNo, "CE1");
+    EXPECT_TRUE(form->hasSave());
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
+
+    // The month's limit stops a save: two "U" already this month.
+    answer(kCount, Json{{"exceptCount", {{"U", 2}}}}, 200, "GET");
+    typeReason("，另補");
+    form->loadData();
+    settle();
+    typeReason("再補");
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "上班異常每月只可以申請2次");
+    EXPECT_TRUE(sent(kUpdate).empty());
+}
+
+TEST_F(CardExceptFormTest, StoredFormsRightsAndSubmitChecks) {
+    Json theirs = exception("V");
+    theirs["cardExceptApplyNo"] = "CE9";
+    theirs["cardExceptApplyStatus"] = "0";
+    theirs["applyEmpNo"] = "A0002";
+    theirs["applyEmpName"] = "李小華";
+    open(theirs);
+    EXPECT_EQ(form->rightBarItem()->title(), "");
+    EXPECT_FALSE(form->rightBarItem()->isEnabled());
+    EXPECT_EQ(form->workDateText()->leftText(), "實際下班時間:");
+
+    Json mine = exception("V");
+    mine["cardExceptApplyNo"] = "CE8";
+    mine["cardExceptApplyHId"] = 88;
+    mine["cardExceptApplyStatus"] = "X";
+    mine["rejectReason"] = "時間不符";
+    mine["applyEmpNo"] = "A0001";
+    mine["applyEmpName"] = "王小明";
+    mine["actualGoTime"] = "2016-11-25T17:40:00";
+    mine["exceptionReason"] = "加班";
+    mine["entranceGuardTime"] = "2016-11-25T17:41:00";
+    mine["entranceGuardPos"] = "西門";
+    open(mine);
+    EXPECT_EQ(form->stateText(), "駁回(時間不符)");
+    EXPECT_EQ(form->workTimeText()->text(), "17:40");
+    EXPECT_EQ(form->rightBarItem()->title(), "編輯");
+    EXPECT_TRUE(form->rightBarItem()->isEnabled());
+
+    // A changed time must be saved before it is submitted.
+    form->rightBarItemClick();
+    answer(kDoor, Json{{"cardDate", "2016/11/25 18:06:00"}, {"cardPlace", "西門"}});
+    pickTime(18, 5);
+    form->submitBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "請先保存再提交！");
+
+    // As stored, it goes to sign-off as "駁回" with the form's own values.
+    open(mine);
+    form->submitBtnClick();
+    auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(
+        form->navigationController()->topViewController());
+    ASSERT_TRUE(signOff);
+    EXPECT_EQ(signOff->formState(), "駁回");
+    EXPECT_EQ(signOff->formNo(), "CE8");
+    EXPECT_EQ(signOff->cardExceptType(), "V");
+
+    // Without a sign-off department nothing is handed over.
+    loginAs("A0001", "test-token", Json{{"userName", "王小明"}});
+    open(mine);
+    form->submitBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "您還沒有綁定底階代碼，請聯繫單位助理維護!");
+}
+
+// The list gives one form every record in turn: answers still under way for the
+// record shown before must not land on the next one.
+TEST_F(CardExceptFormTest, AReusedFormIgnoresAnswersForTheRecordBefore) {
+    shift("20:00", "05:00");
+    open(exception("V", "2016-11-10"));
+    EXPECT_EQ(form->startWorkTime(), 20 * 60);
+
+    shift("08:00", "17:00");
+    answer(kPersonal, Json{{"emp", {{"deptNo", "D777"}}}});
+    form->setExcptInfo(recordFromJson<CardExceptApplyB>(exception("U", "2016-11-25")));
+    EXPECT_FALSE(form->startWorkTime());  // the night shift belonged to the other day
+    form->viewWillAppear(false);
+    form->setExcptInfo(recordFromJson<CardExceptApplyB>(exception("V", "2016-11-24")));
+    settle();
+    EXPECT_FALSE(form->startWorkTime());
+    EXPECT_EQ(form->excptInfo().applyDeptNo, "");
+    form->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(form->startWorkTime(), 8 * 60);
+    EXPECT_EQ(form->excptInfo().applyDeptNo, "D777");
+    EXPECT_EQ(form->workDateText()->text(), "2016-11-24");
+}
+
+TEST_F(CardExceptFormTest, BackFromAFormNeverSavedRemovesItsUploadedPhotos) {
+    const char* remove = "hr/deletePermissionImgs.action";
+    answer(remove, Json{{"success", true}});
+    open(exception("U"));
+    form->photoBigView()->affixGroupNo = "G9";  // an upload made the group
+    auto back = std::dynamic_pointer_cast<Button>(form->navigationItem().leftBarButtonItem()->customView());
+    ASSERT_TRUE(back);
+    back->handleTap();
+    settle();
+    ASSERT_EQ(sent(remove).size(), 1u);
+    EXPECT_EQ(sent(remove)[0].json(), (Json{{"affixGroupNo", "G9"}}));
+    EXPECT_NE(window->topViewController(), form.get());
+}
+
+TEST_F(CardExceptFormTest, ReasonStopsAtTwoHundredCharacters) {
+    open(exception("U"));
+    auto text = form->exceptReasonView()->textView();
+    text->setText(std::string(180, 'a'));
+    ASSERT_TRUE(text->becomeFirstResponder());
+    text->setSelectedRange({180, 0});
+    text->insertText(std::string(50, 'b'));
+    EXPECT_EQ(text->text(), std::string(180, 'a') + std::string(20, 'b'));
+    text->insertText("c");
+    EXPECT_EQ(text->text().size(), 200u);
+}
+
+}  // namespace
+}  // namespace hv::test

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "forms/certificate/CertificateApplyDetailTableViewController.h"
+#include "forms/signoff/WorkflowTableViewController.h"
+#include "forms/views/FormHeaderView.h"
+#include "forms/views/FormStateView.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "tests/app/support/AppFixture.h"
+#include "ui/fields/HVTextField.h"
+#include "ui/fields/HVTextView.h"
+
+namespace hv::test {
+namespace {
+
+const char* kCerPersonal = "hr/personalApply_queryPersonalInfo.action";
+const char* kCerInsert = "hr/certificateApply_insertCashgiftApply.action";
+const char* kCerUpdate = "hr/certificateApply_updateCertificateApply.action";
+const char* kCerState = "hr/certificateApply_updateCertificateApplyHState.action";
+
+Json marriageRecord(const std::string& status) {
+    return Json{{"certificateApplyBId", 9008},      {"certificateApplyHId", 9508},
+                {"certificateFormNo", "MB1"},       {"applyEmpNo", "A0001"},
+                {"applyEmpName", "王小明"},          {"empNo", "A0001"},
+                {"certificateApplyStatus", status}, {"certificateType", "1"},
+                {"certificateTypeDesc", "婚育證明"}, {"certificateReason", "辦理一孩證件使用"},
+                {"marryCondition", "C"},            {"registDate", "2015-05-20T00:00:00"},
+                {"partnerName", "陳美玲"},           {"partnerSex", "0"},
+                {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", "園區醫院"}};
+}
+
+class CertificateFormTest : public AppFixture {
+protected:
+    void SetUp() override {
+        loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"deptNo", "D100"}});
+        answer(kCerPersonal, Json{{"emp", {{"mobilePhone", "13812345678"}, {"corporation", "C01"}}}});
+        answerCodeTable("HR_CERTIFICATE_APPLY_B", "CERTIFICATE_TYPE", {{"1", "婚育證明"}, {"2", "在職證明"}});
+        answerCodeTable("HR_CERTIFICATE_APPLY_B", "CERTIFICATE_REASON", {{"1", "辦理一孩證件使用"}, {"2", "辦理二孩證件使用"}});
+        answerCodeTable("PD_EMPLOYEE", "CORPORATION", {{"C01", "園區第一公司"}});
+    }
+    void open(const std::optional<Json>& record) {
+        form = std::dynamic_pointer_cast<CertificateApplyDetailTableViewController>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("cerApplyDetailTVC"));
+        ASSERT_TRUE(form);
+        if (record) form->setOneCerApplyB(recordFromJson<CertificateApplyB>(*record));
+        form->setHasTap(false);
+        auto base = std::make_shared<ViewController>();
+        window = show(base);
+        base->navigationController()->pushViewController(form, false);
+        settle();
+    }
+    void pick(const std::shared_ptr<HVTextField>& field, int row) {
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(form->myPicker());
+        form->myPicker()->selectRow(row, 0);
+        form->checkBtnClick();
+        settle();
+    }
+    std::shared_ptr<CertificateApplyDetailTableViewController> form;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(CertificateFormTest, OtherTypeSavesThenGoesStraightToWaiting) {
+    open(std::nullopt);
+    EXPECT_EQ(form->rightBarItem()->title(), "取消");
+    EXPECT_EQ(form->corporationLabel->text(), "園區第一公司");
+    // A missing WeChat id shows as such and is never saved as one.
+    EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無數據");
+    pick(form->cerType, 1);
+    EXPECT_EQ(form->cerType->text(), "在職證明");
+    EXPECT_FALSE(form->spouseShown());
+    ASSERT_TRUE(driver().type(form->applyReason->textView(), "辦理簽證").ok);
+    form->view()->endEditing(true);
+    settle();
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+
+    Json saved{{"certificateApplyHId", 77}, {"certificateFormNo", "CA77"}, {"certificateTypeDesc", "在職證明"},
+               {"certificateReason", "辦理簽證"}, {"certificateApplyStatus", "0"}, {"applyEmpNo", "A0001"},
+               {"applyEmpName", "王小明"}};
+    answer(kCerInsert, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
+    form->saveBtnClick();
+    settle();
+    Json body = sent(kCerInsert).at(0).json().value();
+    EXPECT_EQ(body["deptNo"], "D100");
+    EXPECT_EQ(body["cerB"]["certificateType"], "2");
+    EXPECT_EQ(body["cerB"]["corpNo"], "C01");
+    EXPECT_EQ(body["cerB"]["mobilePhone"], "13812345678");
+    EXPECT_FALSE(body["cerB"].contains("weChatNo") && body["cerB"]["weChatNo"] == "暫無數據");
+    EXPECT_EQ(sent(kCerState).at(0).json(), (Json{{"status", "0"}, {"certificateApplyHId", 77}}));
+    EXPECT_EQ(overlayTexts().back(), "保存成功");
+    EXPECT_EQ(form->formHeaderView()->formNoLabel->text(), "CA77");
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
+
+    // The same again is refused; submitting needs no sign-off for this type.
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "已經保存");
+    answer(kCerState, Json{{"status", "2"}});
+    form->submitBtnClick();
+    settle();
+    EXPECT_EQ(sent(kCerState).back().json().value()["status"], "2");
+    EXPECT_EQ(overlayTexts().back(), "提交成功");
+    EXPECT_NE(window->topViewController(), form.get());
+}
+
+TEST_F(CertificateFormTest, StoredMarriageFormSavesAChangedSpouseAndHandsOverToSignOff) {
+    open(marriageRecord("0"));
+    EXPECT_EQ(form->marryCondition->text(), "復婚");
+    EXPECT_EQ(form->marryDate->text(), "2015年05月20日");
+    EXPECT_EQ(form->coupleSex->text(), "女");
+    EXPECT_TRUE(form->spouseShown());
+    EXPECT_FALSE(form->childShown());
+    EXPECT_TRUE(form->isModifyOrNot());
+    EXPECT_TRUE(form->rightBarItem()->isEnabled());
+
+    form->rightBarItemClick();
+    form->coupleName->setText("陳美華");
+    EXPECT_FALSE(form->isModifyOrNot());
+    Json saved = marriageRecord("0");
+    saved["partnerName"] = "陳美華";
+    answer(kCerUpdate, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
+    form->saveBtnClick();
+    settle();
+    ASSERT_EQ(sent(kCerUpdate).size(), 1u);
+    Json cer = sent(kCerUpdate).at(0).json().value()["cerB"];
+    EXPECT_EQ(cer["partnerName"], "陳美華");
+    EXPECT_EQ(cer["marryCondition"], "C");
+    EXPECT_EQ(cer["registDate"], "2015-05-20T00:00:00");
+    EXPECT_EQ(cer["partnerSex"], "0");
+    EXPECT_TRUE(form->isModifyOrNot());
+
+    form->submitBtnClick();
+    auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(form->navigationController()->topViewController());
+    ASSERT_TRUE(signOff);
+    EXPECT_EQ(signOff->formNo(), "MB1");
+    EXPECT_EQ(signOff->formState(), "開立");
+}
+
+// Whether the applicant may edit comes from the stored state code, whatever text a
+// list showed last (a form opened from a message has none).
+TEST_F(CertificateFormTest, EditRightFollowsTheStatusCode) {
+    struct Case {
+        const char* status;
+        const char* shownText;
+        bool editable;
+    };
+    const Case cases[] = {{"0", "", true}, {"X", "", true}, {"2", "開立", false}, {"4", "駁回", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Json record = marriageRecord(c.status);
+        record["cerApplyStatusDesc"] = c.shownText;
+        open(record);
+        EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
+        EXPECT_EQ(form->btnCellShown(), c.editable);
+    }
+}
+
+TEST_F(CertificateFormTest, SecondChildShowsTheChildBlockWithItsDocument) {
+    Json record = marriageRecord("0");
+    record["certificateReason"] = "辦理二孩證件使用";
+    record["childName"] = "小明";
+    record["childSex"] = "9";
+    record["childIdNumber"] = "4403";
+    record["childBirthNo"] = "";
+    open(record);
+    EXPECT_TRUE(form->childShown());
+    EXPECT_EQ(form->babyCerType->text(), "身份證");
+    EXPECT_EQ(form->babyID->text(), "4403");
+    EXPECT_EQ(form->babySex->text(), "女");
+    EXPECT_FALSE(form->isModifyOrNot());  // the stored sex "9" has no text
+}
+
+// Leaving the marriage-and-birth type asks before its stored attachments go; picking
+// a type that is not a change deletes nothing.
+TEST_F(CertificateFormTest, TypeChangeDeletesAttachmentsOnlyWhenItChangesAndAfterAsking) {
+    const char* remove = "hr/deletePermissionImgs.action";
+    answer(remove, Json{{"success", true}});
+    open(marriageRecord("0"));
+    form->rightBarItemClick();
+    form->photoBigView()->affixGroupNo = "G1";
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+
+    pick(form->cerType, 1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    AlertView::visibleAlerts().back()->tapButtonAtIndex(0);  // 取消: the type stays
+    settle();
+    EXPECT_EQ(form->cerType->text(), "婚育證明");
+    EXPECT_EQ(form->coupleName->text(), "陳美玲");
+    EXPECT_TRUE(sent(remove).empty());
+
+    pick(form->cerType, 1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    AlertView::visibleAlerts().back()->tapButtonAtIndex(1);
+    settle();
+    EXPECT_EQ(form->cerType->text(), "在職證明");
+    EXPECT_EQ(form->coupleName->text(), "");
+    EXPECT_FALSE(form->spouseShown());
+    EXPECT_EQ(sent(remove).size(), 1u);
+
+    // The same type again: no question, nothing deleted.
+    form->photoBigView()->photoItem.push_back(PhotoItem{});
+    pick(form->cerType, 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(sent(remove).size(), 1u);
+}
+
+TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
+    open(std::nullopt);
+    pick(form->cerType, 1);
+    form->applyReason->textView()->setText(std::string(101, 'x'));
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "申請理由已超過100個字");
+    form->applyReason->textView()->setText("   ");
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "申請原因不能為空");
+    EXPECT_TRUE(sent(kCerInsert).empty());
+}
+
+}  // namespace
+}  // namespace hv::test
