@@ -363,10 +363,7 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
         return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, intParam(r, "year"))}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [seed](const Request&) {
-        const Json* holiday = jsonFind(*seed, "employeeHoliday");
-        return Answer::json(Json{{"employeeHoliday", holiday ? *holiday : Json::object()}});
-    });
+    // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
                    [seed](const Request& r) { return doorReadings(*seed, r); });
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed](const Request&) {

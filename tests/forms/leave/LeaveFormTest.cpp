@@ -23,10 +23,10 @@ namespace {
 
 using Form = LeaveApplyDetailTableViewController;
 
-const char* kShift = "hr/LeaveApply_queryEmpClsInfo.action";
+const char* kLeaveShift = "hr/LeaveApply_queryEmpClsInfo.action";
 const char* kRealDay = "hr/LeaveApply_queryRealDay.action";
-const char* kInsert = "hr/LeaveApply_insertLeave.action";
-const char* kUpdate = "hr/LeaveApply_updateLeave.action";
+const char* kLeaveInsert = "hr/LeaveApply_insertLeave.action";
+const char* kLeaveUpdate = "hr/LeaveApply_updateLeave.action";
 const char* kState = "hr/LeaveApply_updateLeaveHState.action";
 const char* kCheck = "hr/LeaveApply_isChecked.action";
 const char* kEmpName = "hr/LeaveApply_queryEmpName.action";
@@ -144,9 +144,9 @@ protected:
     void fillFullDay() {
         choose(form->leaveTypeTxt, 0);
         choose(form->leaveClassTxt, 0);
-        answer(kShift, shiftOn("2016-12-05"));
+        answer(kLeaveShift, shiftOn("2016-12-05"));
         pickDate(form->schedualStartTime, "2016-12-05");
-        answer(kShift, shiftOn("2016-12-06"));
+        answer(kLeaveShift, shiftOn("2016-12-06"));
         answer(kRealDay, Json{{"realDay", 2}});
         pickDate(form->schedualEndTime, "2016-12-06");
         typeReason("家中有事");
@@ -174,7 +174,7 @@ TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndC
     EXPECT_FALSE(form->leaveClassTxt->isEnabled());
 
     fillFullDay();
-    EXPECT_EQ(sent(kShift).front().json(), (Json{{"eclsDate", "2016-12-05T00:00:00"}}));
+    EXPECT_EQ(sent(kLeaveShift).front().json(), (Json{{"eclsDate", "2016-12-05T00:00:00"}}));
     EXPECT_EQ(form->startTimeTxt->text(), "2016年12月05日 08:00");
     EXPECT_EQ(form->endTimeTxt->text(), "2016年12月06日 17:30");
     EXPECT_EQ(sent(kRealDay).back().json(), (Json{{"leaveStartTime", "2016-12-05"}, {"leaveEndTime", "2016-12-06"}}));
@@ -186,9 +186,9 @@ TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndC
     Json stored = storedLeave();
     stored["leaveApplyHId"] = 4000;
     stored["leaveFormNo"] = "LA4000";
-    answer(kInsert, Json{{"leaveApplyB", stored}});
+    answer(kLeaveInsert, Json{{"leaveApplyB", stored}});
     tapButton(form->saveBtn());
-    Json body = sent(kInsert).at(0).json().value();
+    Json body = sent(kLeaveInsert).at(0).json().value();
     EXPECT_EQ(body["deptNo"], "D100");
     const Json& sentLeave = body["leaveApplyB"];
     for (auto [key, value] : std::vector<std::pair<std::string, Json>>{
@@ -255,10 +255,10 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
             EXPECT_FALSE(form->severalCellTxt->isHidden());
             choose(form->severalCellTxt, *c.extra);
         }
-        answer(kShift, shiftOn(c.firstDay, c.restCode));
+        answer(kLeaveShift, shiftOn(c.firstDay, c.restCode));
         pickDate(form->schedualStartTime, c.firstDay);
         if (!c.lastDay.empty()) {
-            answer(kShift, shiftOn(c.lastDay));
+            answer(kLeaveShift, shiftOn(c.lastDay));
             pickDate(form->schedualEndTime, c.lastDay);
         }
         EXPECT_EQ(form->startTimeTxt->text(), c.start);
@@ -280,7 +280,7 @@ TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     open();
     choose(form->leaveTypeTxt, 1);  // 上半天假
     choose(form->leaveClassTxt, 4);  // 病假 among the half-day classes
-    answer(kShift, shiftOn("2016-12-05"));
+    answer(kLeaveShift, shiftOn("2016-12-05"));
     pickDate(form->schedualStartTime, "2016-12-05");
     EXPECT_TRUE(form->schedualEndTime->isHidden());
     EXPECT_EQ(form->schedualEndTime->text(), "2016年12月05日");
@@ -418,16 +418,16 @@ TEST_F(LeaveFormTest, AFailedUpdateRestoresTheRecordAndAnEndedSessionKeepsTheEnt
     LeaveB before = *form->oneLeave();
     form->rightBarItemClick();
     typeReason("另有原因");
-    answer(kUpdate, Json{{"errormessage", "忙"}}, 551);
+    answer(kLeaveUpdate, Json{{"errormessage", "忙"}}, 551);
     form->saveBtnClick();  // the hidden end date keeps the button off; the undo is what counts
     settle();
-    ASSERT_EQ(sent(kUpdate).size(), 1u);
-    EXPECT_EQ(sent(kUpdate)[0].json().value()["leaveApplyB"]["leaveReason"], "另有原因");
+    ASSERT_EQ(sent(kLeaveUpdate).size(), 1u);
+    EXPECT_EQ(sent(kLeaveUpdate)[0].json().value()["leaveApplyB"]["leaveReason"], "另有原因");
     EXPECT_EQ(recordToJson(*form->oneLeave()), recordToJson(before));
     EXPECT_EQ(form->reasonTxtView->textView()->text(), "另有原因");
 
     // The session ends during the save: after the login the form shows the same entries.
-    answer(kUpdate, Json{{"errormessage", "登錄已過期"}}, 550);
+    answer(kLeaveUpdate, Json{{"errormessage", "登錄已過期"}}, 550);
     form->saveBtnClick();
     settle();
     EXPECT_NE(window->topViewController(), form.get());  // the login screen
@@ -496,7 +496,7 @@ TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "4天");
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "所請天數超出所剩事假天數");
-    EXPECT_TRUE(sent(kInsert).empty());
+    EXPECT_TRUE(sent(kLeaveInsert).empty());
 
     // A failed days request leaves no number: Save is off and refuses.
     answer(kRealDay, Json{{"errormessage", "忙"}}, 551);
@@ -505,7 +505,7 @@ TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
     EXPECT_FALSE(usable(form->saveBtn()));
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "請假實際天數為0，不能申請");
-    EXPECT_TRUE(sent(kInsert).empty());
+    EXPECT_TRUE(sent(kLeaveInsert).empty());
 }
 
 TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
