@@ -22,6 +22,7 @@
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
+#include "sandbox/news/MessageRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -172,6 +173,7 @@ void Sandbox::addBuiltInRoutes() {
     addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
+    addMessageRoutes(*this, data_.find("messages.json"));
 }
 
 Answer Sandbox::dispatch(Request request) {
