@@ -13,6 +13,7 @@ MyMsgCell::MyMsgCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     msgBodyTextView_->setSelectable(false);
     readLabel_ = std::make_shared<hv::Label>();
     readLabel_->setBackgroundColor(hv::Color::rgb(255, 59, 48));
+    readLabel_->setText("•");
     tailLabel_ = std::make_shared<hv::Label>();
     tailLabel_->setFont(hv::Font::systemFontOfSize(12));
     tailLabel_->setTextColor(hv::Color::rgb(142, 142, 147));

@@ -215,3 +215,16 @@ TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSa
     EXPECT_NE(run.out.find("留言查看"), std::string::npos);   // all comments
     EXPECT_NE(run.out.find("還沒有留言呦~"), std::string::npos);  // the document without comments
 }
+
+TEST(HvProgram, MessageCentreReadsDeletesRoutesAndListsOwnComments) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/messages.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200",
+                              "取消全選", "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
+                              "新消息提醒已開啟", "原文:夏季防暑降溫用品發放公告", "addPrise.action 200"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
