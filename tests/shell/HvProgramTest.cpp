@@ -225,6 +225,6 @@ TEST(HvProgram, MessageCentreReadsDeletesRoutesAndListsOwnComments) {
     EXPECT_EQ(run.status, 0) << run.out;
     for (const char* shown : {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200",
                               "取消全選", "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
-                              "新消息提醒已開啟", "原文:夏季防暑降溫用品發放公告", "addPrise.action 200"})
+                              "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"})
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
