@@ -58,7 +58,7 @@ TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("我的 (4)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
+    EXPECT_NE(run.out.find("我的 (8)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
 }
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {
@@ -79,7 +79,7 @@ TEST(HvProgram, AConfiguredServerIsUsedInsteadOfTheSandbox) {
     std::ofstream(home / "config.json") << R"({"server": "http://127.0.0.1:9"})";
     HvRun run = runHv(home, "wait 5.5\ntab 我的\n", "", "env -u HV_SERVER");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.find("我的 (4)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("我的 (8)"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("sandbox: "), std::string::npos) << run.out;  // no sandbox was started
 }
 
