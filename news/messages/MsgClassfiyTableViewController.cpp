@@ -31,7 +31,7 @@ MsgClassfiyTableViewController::MsgClassfiyTableViewController() : hv::TableView
 }
 
 MsgClassfiyTableViewController::~MsgClassfiyTableViewController() {
-    hv::NotificationCenter::defaultCenter().removeObserver(this, kMsgNotification);
+    hv::NotificationCenter::defaultCenter().removeObserver(static_cast<const hv::ViewController*>(this));
 }
 
 void MsgClassfiyTableViewController::viewDidLoad() {
@@ -39,7 +39,7 @@ void MsgClassfiyTableViewController::viewDidLoad() {
     tableView()->setSeparatorStyle(hv::TableView::SeparatorStyle::None);
     isViewShow_ = false;
     hv::NotificationCenter::defaultCenter().addObserver(
-        kMsgNotification, hv::guarded(this, [this](const hv::Notification& n) { receiveMsg(n); }));
+        kMsgNotification, hv::guarded(this, [this](const hv::Notification& n) { receiveMsg(n); }), weak_from_this());
     // The notification settings page is reached from here.
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "提醒設置", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
