@@ -14,8 +14,13 @@ void registerAttendance() {
     using hv::Storyboard;
     // Screens made in code go under the frame's storyboard of direct screens.
     const char* direct = "Direct";
+    // A message about a day hands its id over at creation ("msgId").
     Storyboard::registerController(direct, "AttendenceNewViewController",
-                                   [] { return std::make_shared<AttendenceNewViewController>(); });
+                                   Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+                                       auto vc = std::make_shared<AttendenceNewViewController>();
+                                       vc->setMsgId(hv::jsonText(values, "msgId"));
+                                       return vc;
+                                   }));
     Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
     const char* service = "Service";
     Storyboard::registerController(service, "Overtime", [] { return std::make_shared<OvertimeTableViewController>(); });

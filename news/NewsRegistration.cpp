@@ -4,6 +4,7 @@
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/contributions/ContributionsRegistration.h"
 #include "news/detail/AnnounceDetailViewController.h"
+#include "news/messages/MessagesRegistration.h"
 #include "platform/ui/Storyboard.h"
 
 void registerNews() {
@@ -15,9 +16,11 @@ void registerNews() {
             auto vc = std::make_shared<AnnounceDetailViewController>();
             if (const hv::Json* doc = hv::jsonFind(values, "htmDoc"); doc && doc->is_object())
                 vc->setHtmDoc(hv::recordFromJson<HtmlDoc>(*doc));
+            if (hv::jsonBool(values, "isFirst")) vc->setIsFirst(true);
             return vc;
         }));
     Storyboard::registerController(AnnLeaveMsgViewController::kStoryboard, AnnLeaveMsgViewController::kIdentifier,
                                    [] { return std::make_shared<AnnLeaveMsgViewController>(); });
     registerContributions();
+    registerMessages();
 }

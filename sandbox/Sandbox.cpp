@@ -26,6 +26,7 @@
 #include "sandbox/forms/LeaveRoutes.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
+#include "sandbox/news/MessageRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -180,6 +181,7 @@ void Sandbox::addBuiltInRoutes() {
     addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
+    addMessageRoutes(*this, data_.find("messages.json"));
 }
 
 Answer Sandbox::dispatch(Request request) {

@@ -25,6 +25,6 @@ void HVTabBarViewController::queryUnReadedMsg() {
         .send(*this, [this](const hv::Json& answer) {
             if (viewControllers().size() <= kMineTab) return;
             auto counts = hv::jsonFind(answer, "typeMessageCount");
-            viewControllers()[kMineTab]->tabBarItem().setBadgeValue(unreadBadgeText(counts ? *counts : hv::Json()));
+            UnreadBadge::apply(counts, &viewControllers()[kMineTab]->tabBarItem());
         });
 }

@@ -86,6 +86,23 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
             list.push_back(all[i]);
         return Answer::json(Json{{"list", list}, {"total", all.size()}});
     });
+    // The own comments are those of the token's employee, whatever "userNo" the body names.
+    sandbox.handle("vlhb/au/announcementMsg_queryMessageByUserNo.action", [book](const Request& r) {
+        long long page = 1, size = 10;
+        record_detail::parseInteger(r.param("page"), page);
+        record_detail::parseInteger(r.param("pageSize"), size);
+        if (page < 1) page = 1;
+        if (size < 1 || size > 100) size = 10;
+        std::lock_guard lock(book->mutex);
+        Json own = Json::array();
+        for (const auto& [doc, list] : book->byDoc)
+            for (const Json& c : list)
+                if (jsonText(c, "userNo") == r.userNo) own.push_back(c);
+        Json list = Json::array();
+        for (std::size_t i = std::size_t((page - 1) * size); i < own.size() && i < std::size_t(page * size); ++i)
+            list.push_back(own[i]);
+        return Answer::json(Json{{"list", list}, {"total", own.size()}});
+    });
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {
         std::string doc = r.param("keyword");
         std::string text = r.param("message");

@@ -58,7 +58,7 @@ TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("我的 (4)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
+    EXPECT_NE(run.out.find("我的 (8)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
 }
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {
@@ -79,7 +79,7 @@ TEST(HvProgram, AConfiguredServerIsUsedInsteadOfTheSandbox) {
     std::ofstream(home / "config.json") << R"({"server": "http://127.0.0.1:9"})";
     HvRun run = runHv(home, "wait 5.5\ntab 我的\n", "", "env -u HV_SERVER");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.find("我的 (4)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("我的 (8)"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("sandbox: "), std::string::npos) << run.out;  // no sandbox was started
 }
 
@@ -274,4 +274,17 @@ TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSa
     EXPECT_NE(run.out.find("menu.pdf"), std::string::npos);   // the preview names the file
     EXPECT_NE(run.out.find("留言查看"), std::string::npos);   // all comments
     EXPECT_NE(run.out.find("還沒有留言呦~"), std::string::npos);  // the document without comments
+}
+
+TEST(HvProgram, MessageCentreReadsDeletesRoutesAndListsOwnComments) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/messages.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200",
+                              "取消全選", "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
+                              "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }

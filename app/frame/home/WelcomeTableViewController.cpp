@@ -253,8 +253,8 @@ void WelcomeTableViewController::queryNewMsg() {
             auto counts = hv::jsonFind(answer, "typeMessageCount");
             auto badge = unreadBadgeText(counts ? *counts : hv::Json());
             auto tabs = tabBarController();
-            if (tabs && tabs->viewControllers().size() > kMineTab)
-                tabs->viewControllers()[kMineTab]->tabBarItem().setBadgeValue(badge);
+            bool hasTab = tabs && tabs->viewControllers().size() > kMineTab;
+            UnreadBadge::apply(counts, hasTab ? &tabs->viewControllers()[kMineTab]->tabBarItem() : nullptr);
             if (badge) msgBtn_->showBadge();
             else msgBtn_->hideBadge();
         });

@@ -37,12 +37,6 @@ constexpr double kStripHeight = 76;
 
 bool isSmallPhone() { return hv::Screen::mainSize().height == 480; }
 
-// Sum of the counts that make a numeric badge; 0 for "!" or none.
-int iconBadgeNumber(const std::optional<std::string>& badge) {
-    if (!badge || *badge == "!") return 0;
-    long long n = 0;
-    return hv::record_detail::parseInteger(*badge, n) ? int(n) : 0;
-}
 }  // namespace
 
 struct MineWelcomeTableViewController::Tile {
@@ -316,8 +310,8 @@ void MineWelcomeTableViewController::queryNewMsgNumber() {
         [this](const hv::Json& answer) {
             const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");
             auto badge = unreadBadgeText(counts ? *counts : hv::Json());
-            if (auto* nav = navigationController()) nav->tabBarItem().setBadgeValue(badge);
-            hv::Application::shared().setApplicationIconBadgeNumber(iconBadgeNumber(badge));
+            auto* nav = navigationController();
+            UnreadBadge::apply(counts, nav ? &nav->tabBarItem() : nullptr);
             msgCountLabel_->setText(badge.value_or(""));
             msgCountLabel_->setHidden(!badge);
         });

@@ -10,6 +10,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Application.h"
 #include "tests/app/support/AppFixture.h"
 
 using namespace hv;
@@ -107,6 +109,29 @@ TEST_F(MessagesTest, PushedScreensHideTheTabBarAndGetTheAppsBackTitle) {
     ASSERT_TRUE(root->navigationItem().backBarButtonItem());
     EXPECT_EQ(root->navigationItem().backBarButtonItem()->title(), "返回");
     EXPECT_EQ(nav->backButtonTitle(), "返回");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnreadBadge, AppliesToTheTabAndTheIconByTheCountedSum) {
+    struct Case { Json counts; bool present; std::optional<std::string> tab; int icon; };
+    for (auto& c : std::vector<Case>{{{{"A", 2}, {"E", 1}, {"A1", 3}}, true, "3", 3},
+                                     {{{"A1", 5}, {"M", 1}}, true, "!", 0},
+                                     {Json::object(), true, std::nullopt, 0},
+                                     {nullptr, false, std::nullopt, 0}}) {
+        SCOPED_TRACE(c.counts.dump());
+        hv::TabBarItem tab;
+        tab.setBadgeValue("9");
+        Application::shared().setApplicationIconBadgeNumber(7);
+        UnreadBadge::apply(c.present ? &c.counts : nullptr, &tab);
+        EXPECT_EQ(tab.badgeValue(), c.tab);
+        EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), c.icon);
+    }
+    Application::shared().setApplicationIconBadgeNumber(1);
+    UnreadBadge::changeIconBadge(-3);
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
 }
 
 }  // namespace

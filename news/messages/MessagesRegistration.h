@@ -1,0 +1,4 @@
+#pragma once
+
+// The message centre's screens and the own-comments list.
+void registerMessages();

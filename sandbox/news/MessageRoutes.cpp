@@ -1,0 +1,151 @@
+#include "sandbox/news/MessageRoutes.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Record.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+class MessageBook {
+public:
+    explicit MessageBook(Json seed) : seed_(std::move(seed)) {}
+
+    // The employee's messages, copied from the seed on first use. Callers hold the lock.
+    Json& of(const std::string& userNo) {
+        auto it = byUser_.find(userNo);
+        if (it != byUser_.end()) return it->second;
+        Json copy = Json::array();
+        if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
+            for (Json m : *list) {
+                m["userNo"] = userNo;
+                copy.push_back(std::move(m));
+            }
+        return byUser_.emplace(userNo, std::move(copy)).first->second;
+    }
+    Json notice(const std::string& bid) const {
+        if (const Json* notices = jsonFind(seed_, "notices"); notices && notices->is_object())
+            if (auto it = notices->find(bid); it != notices->end()) return *it;
+        return nullptr;
+    }
+    std::mutex mutex;
+
+private:
+    Json seed_;
+    std::map<std::string, Json> byUser_;
+};
+
+bool isPublicMessage(const Json& m) { return jsonText(m, "isPubNotice") == "Y"; }
+
+// The key a message's unread count comes under.
+std::string countKeyOf(const Json& m) {
+    std::string type = jsonText(m, "messageType");
+    return isPublicMessage(m) ? type + "1" : type;
+}
+
+std::set<long long> idsOf(const Request& r, const char* key) {
+    std::set<long long> ids;
+    Json body = r.json();
+    if (const Json* list = jsonFind(body, key); list && list->is_array())
+        for (const Json& id : *list) {
+            long long n = 0;
+            if (record_detail::assign(n, id)) ids.insert(n);
+        }
+    return ids;
+}
+
+std::string readMessagesSeed(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+    Json seed = Json::object();
+    if (seedFile.empty()) HV_LOG("Sandbox: no messages seed");
+    else if (auto parsed = parseJson(readMessagesSeed(seedFile))) seed = *parsed;
+    auto book = std::make_shared<MessageBook>(std::move(seed));
+
+    sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {
+        std::lock_guard lock(book->mutex);
+        Json counts = Json::object();
+        for (const Json& m : book->of(r.userNo))
+            if (jsonText(m, "isReaded") == "N") {
+                std::string key = countKeyOf(m);
+                counts[key] = jsonInt(counts, key) + 1;
+            }
+        return Answer::json(Json{{"typeMessageCount", counts}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_queryUserMessageByType.action", [book](const Request& r) {
+        std::string type = r.param("messageType"), pub = r.param("isPubNotice");
+        std::lock_guard lock(book->mutex);
+        Json list = Json::array();
+        for (const Json& m : book->of(r.userNo))
+            if (jsonText(m, "messageType") == type && jsonText(m, "isPubNotice") == pub) list.push_back(m);
+        return Answer::json(Json{{"message", list}});
+    });
+
+    // Marking read and deleting touch only the employee's messages of the road's kind.
+    auto markRead = [book](bool pub) {
+        return [book, pub](const Request& r) {
+            long long id = 0;
+            if (!record_detail::parseInteger(r.param("userMessageId"), id)) return Answer::error(551, "消息不存在！");
+            std::lock_guard lock(book->mutex);
+            for (Json& m : book->of(r.userNo))
+                if (jsonInt(m, "userMessageId") == id && isPublicMessage(m) == pub) {
+                    m["isReaded"] = "Y";
+                    return Answer::json(Json{{"success", true}});
+                }
+            return Answer::error(551, "消息不存在！");
+        };
+    };
+    auto markAll = [book](bool pub) {
+        return [book, pub](const Request& r) {
+            std::set<long long> ids = idsOf(r, "userMessageIds");
+            std::lock_guard lock(book->mutex);
+            for (Json& m : book->of(r.userNo))
+                if (ids.count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub) m["isReaded"] = "Y";
+            return Answer::json(Json{{"success", true}});
+        };
+    };
+    auto remove = [book](bool pub) {
+        return [book, pub](const Request& r) {
+            std::set<long long> ids = idsOf(r, "userMessageIds");
+            if (ids.empty()) return Answer::error(551, "請選擇要刪除的消息！");
+            std::lock_guard lock(book->mutex);
+            Json& all = book->of(r.userNo);
+            Json kept = Json::array();
+            for (Json& m : all)
+                if (!(ids.count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub)) kept.push_back(std::move(m));
+            all = std::move(kept);
+            return Answer::json(Json{{"success", true}});
+        };
+    };
+    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessage.action", markRead(false));
+    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReaded.action", markRead(true));
+    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessages.action", markAll(false));
+    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", markAll(true));
+    sandbox.handle("vlhb/au/personalsetupservice_deleteUserMessage.action", remove(false));
+    sandbox.handle("vlhb/au/personalsetupservice_deletePubUserMessage.action", remove(true));
+
+    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [book](const Request& r) {
+        Json notice = book->notice(r.param("bid"));
+        if (!notice.is_object()) return Answer::error(551, "申請單不存在！");
+        long long type = 0;
+        record_detail::parseInteger(r.param("noticeType"), type);
+        return Answer::json(Json{{"noticeType", type}, {"notice", notice}});
+    }, true);
+}
+
+}  // namespace hv::sandbox

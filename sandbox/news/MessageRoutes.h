@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The message centre: every employee gets their own copy of the messages seeded from
+// "messages.json" ({"messages": [...], "notices": {"<bid>": {...}}}), read and
+// deleted per employee of the token; the unread counts by category; the notice
+// look-up of application messages.
+void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+}  // namespace hv::sandbox
