@@ -21,6 +21,7 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
+#include "sandbox/news/AnnouncementRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -172,6 +173,7 @@ void Sandbox::addBuiltInRoutes() {
     addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
+    addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
 }
 
 Answer Sandbox::dispatch(Request request) {
