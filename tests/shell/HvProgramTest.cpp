@@ -198,6 +198,18 @@ TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, AnnouncementTabColumnsPagesEditorAndSearch) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/announcements.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
+                              "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
