@@ -1,10 +1,12 @@
 #include "news/NewsRegistration.h"
 
 #include "app/core/records/HtmlDoc.h"
+#include "news/columns/AnnounceViewController.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/contributions/ContributionsRegistration.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessagesRegistration.h"
+#include "news/search/AnnounceSearchViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerNews() {
@@ -21,6 +23,11 @@ void registerNews() {
         }));
     Storyboard::registerController(AnnLeaveMsgViewController::kStoryboard, AnnLeaveMsgViewController::kIdentifier,
                                    [] { return std::make_shared<AnnLeaveMsgViewController>(); });
+    // The tab's root (the frame puts it in the tab's navigation stack) and its search.
+    Storyboard::registerController(AnnounceViewController::kStoryboard, AnnounceViewController::kIdentifier,
+                                   [] { return std::make_shared<AnnounceViewController>(); });
+    Storyboard::registerController(AnnounceSearchViewController::kStoryboard, AnnounceSearchViewController::kIdentifier,
+                                   [] { return std::make_shared<AnnounceSearchViewController>(); });
     registerContributions();
     registerMessages();
 }

@@ -25,6 +25,7 @@
 #include "sandbox/forms/WorkflowRoutes.h"
 #include "sandbox/forms/LeaveRoutes.h"
 #include "sandbox/forms/CodeTableRoutes.h"
+#include "sandbox/news/AnnouncementRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 #include "sandbox/news/MessageRoutes.h"
 
@@ -182,6 +183,7 @@ void Sandbox::addBuiltInRoutes() {
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
     addMessageRoutes(*this, data_.find("messages.json"));
+    addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
 }
 
 Answer Sandbox::dispatch(Request request) {

@@ -9,7 +9,7 @@ struct Command {
     enum class Kind {
         Empty,    // blank line or comment
         Invalid,  // unknown verb or bad arguments: `error` says which
-        Tap, Press, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
+        Tap, Press, Drag, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Gallery,   // open the widget gallery (optionally one widget by name)
         Gallery2,  // the second widget gallery
         Attach     // open the attachment panel demo (`text`: its variant)

@@ -44,6 +44,7 @@ const char* CommandParser::helpText() {
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
            "                      (or, when no element shows all of it, the one element showing part of it)\n"
            "  press N|TEXT        hold a finger on element N (a long press)\n"
+           "  drag N M            drag element N onto the place of element M\n"
            "  type N TEXT         type TEXT into field N, in place of what it holds\n"
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
@@ -104,6 +105,15 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "pull" || verb == "more") {
         c.kind = verb == "pull" ? Command::Kind::Pull : Command::Kind::More;
         c.target = std::string(rest);
+        return c;
+    }
+    if (verb == "drag") {
+        std::string_view to;
+        std::string_view from = firstWord(rest, to);
+        if (from.empty() || to.empty()) return invalid("usage: drag N M");
+        c.kind = Command::Kind::Drag;
+        c.target = std::string(from);
+        c.text = std::string(to);
         return c;
     }
     if (verb == "type") {

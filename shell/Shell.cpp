@@ -146,6 +146,7 @@ bool Shell::execute(const Command& c) {
         case K::Show: return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
         case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
+        case K::Drag: result = driver_.drag(Driver::Target::parse(c.target), Driver::Target::parse(c.text)); break;
         case K::Type: result = typeReplacing(c.target, c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;

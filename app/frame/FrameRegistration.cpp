@@ -112,12 +112,17 @@ void registerFrame() {
     registerSettings();
     Storyboard::registerInitial("Main", [] { return std::make_shared<WaitViewController>(); });
     Storyboard::registerController("Main", "mainTabBar", [] { return std::make_shared<HVTabBarViewController>(); });
-    // A tab storyboard starts as a navigation stack over a plain screen until the
-    // subsystem that owns it registers its real root (registered earlier in the table).
-    for (const char* name : {"Welcome", "Announcement", "Groupon", "Mine", "Service"}) {
-        if (Storyboard::hasInitial(name)) continue;
-        Storyboard::registerInitial(name, [] {
-            return std::make_shared<HVNavigationController>(std::make_shared<hv::ViewController>());
+    // A tab storyboard is a navigation stack over the root screen its subsystem
+    // registers (under the identifier named here), or over a plain screen until the
+    // subsystem that owns it is built.
+    struct TabRoot { const char* storyboard; const char* root; };
+    for (const TabRoot tab : {TabRoot{"Welcome", nullptr}, TabRoot{"Announcement", "AnnounceViewController"},
+                              TabRoot{"Groupon", nullptr}, TabRoot{"Mine", nullptr}, TabRoot{"Service", nullptr}}) {
+        if (Storyboard::hasInitial(tab.storyboard)) continue;
+        Storyboard::registerInitial(tab.storyboard, [tab] {
+            hv::ViewControllerPtr root;
+            if (tab.root) root = Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.root);
+            return std::make_shared<HVNavigationController>(root ? root : std::make_shared<hv::ViewController>());
         });
     }
 }

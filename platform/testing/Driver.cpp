@@ -1,5 +1,7 @@
 #include "platform/testing/Driver.h"
 
+#include "platform/ui/PanGestureRecognizer.h"
+
 #include <cctype>
 
 #include "platform/core/RunLoop.h"
@@ -221,6 +223,26 @@ ActionResult Driver::longPress(const Target& target) {
     if (!view) return ActionResult::failed(quoted(*e) + " is gone");
     if (!simulateLongPress(*view)) return ActionResult::failed(quoted(*e) + " takes no long press");
     return ActionResult::done();
+}
+
+ActionResult Driver::drag(const Target& from, const Target& to) {
+    ActionResult why;
+    auto source = element(from, &why);
+    if (!source) return why;
+    auto target = element(to, &why);
+    if (!target) return why;
+    auto view = source->view.lock();
+    auto place = target->view.lock();
+    if (!view || !place) return ActionResult::failed("the element is gone");
+    Rect a = view->frameInWindow(), b = place->frameInWindow();
+    Point translation{b.midX() - a.midX(), b.midY() - a.midY()};
+    bool pans = false;
+    for (const auto& g : view->gestureRecognizers())
+        if (dynamic_cast<PanGestureRecognizer*>(g.get()) && g->isEnabled()) pans = true;
+    if (pans ? simulatePan(*view, translation)
+             : simulateLongPressDrag(*view, {a.width() / 2, a.height() / 2}, translation))
+        return ActionResult::done();
+    return ActionResult::failed(quoted(*source) + " cannot be dragged");
 }
 
 ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {

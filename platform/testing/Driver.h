@@ -64,6 +64,9 @@ public:
     ActionResult tap(const Target& target);
     // A press held until the element's long-press recognisers fire.
     ActionResult longPress(const Target& target);
+    // Drags an element onto another's place: a pan when the element takes one, else a
+    // long press that moves.
+    ActionResult drag(const Target& from, const Target& to);
     // Starts editing the field when needed, then types one character at a time.
     ActionResult type(const Target& field, const std::string& text);
     // Selects all of the field's text and deletes it (the delegate is asked).

@@ -90,4 +90,18 @@ bool simulatePan(View& view, Point translation) {
     return fired;
 }
 
+bool simulateLongPressDrag(View& view, Point start, Point translation) {
+    bool fired = false;
+    for (auto& g : enabledOf<LongPressGestureRecognizer>(view)) {
+        g->setLocation(start);
+        g->transition(GestureRecognizer::State::Began);
+        g->setLocation({start.x + translation.x, start.y + translation.y});
+        g->transition(GestureRecognizer::State::Changed);
+        g->transition(GestureRecognizer::State::Ended);
+        g->state_ = GestureRecognizer::State::Possible;
+        fired = true;
+    }
+    return fired;
+}
+
 }  // namespace hv

@@ -52,6 +52,7 @@ private:
     friend bool simulateLongPress(View&);
     friend bool simulateSwipe(View&, int);
     friend bool simulatePan(View&, Point);
+    friend bool simulateLongPressDrag(View&, Point, Point);
 };
 
 // Gestures as the user makes them on `view`. Each returns true when at least one
@@ -62,5 +63,8 @@ bool simulateLongPress(View& view);
 // `direction` is one SwipeGestureRecognizer::Direction bit.
 bool simulateSwipe(View& view, int direction);
 bool simulatePan(View& view, Point translation);
+// A press held at `start` (in the view's coordinates) that then moves by `translation`
+// and lifts: Began, Changed and Ended with the touch's location.
+bool simulateLongPressDrag(View& view, Point start, Point translation);
 
 }  // namespace hv

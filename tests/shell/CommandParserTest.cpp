@@ -17,6 +17,8 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"  tap 登 錄  ", K::Tap, "登 錄", "", 0},
         {"type 2 hello  world", K::Type, "2", "hello  world", 0},
         {"pick 4 7 1", K::Pick, "4", "", 7},
+        {"drag 5 安全 生產", K::Drag, "5", "安全 生產", 0},
+        {"drag 5", K::Invalid, "", "", 0},
         {"tab 12", K::Tab, "12", "", 0},
         {"tab 我的", K::Tab, "我的", "", 0},
         {"alert OK", K::Alert, "OK", "", 0},

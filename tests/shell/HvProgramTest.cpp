@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/TempHome.h"
 
@@ -113,19 +115,6 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
     }
 }
 
-TEST(HvProgram, PayslipFromTheNoticeThroughSigningDetailsAndAnAnomalyReport) {
-    hv::test::TempHome home;
-    std::ifstream in(scriptPath("payslip.hv"));
-    ASSERT_TRUE(in);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    HvRun run = runHv(home, text, "--logged-out", "HV_PRODUCTION_HOST=");
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
-                              "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
-                              "employeeSearch_signSalary.action 200"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
 TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
@@ -164,53 +153,6 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
     EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
 }
 
-TEST(HvProgram, ApplicationListsPageSwipeAndOpenFromTheHomePage) {
-    hv::test::TempHome home;
-    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/applications.hv");
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
-                              "處理狀態: · 未處理", "證明開立申請記錄"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
-TEST(HvProgram, OvertimeStatisticsAndLeaveAgainstTheSandbox) {
-    hv::test::TempHome home;
-    std::ifstream script(scriptPath("overtime-stats-leave.hv"));
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"加班信息 ==", "實報合計:", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
-                              "享有天數 · 10", "剩餘天數 · 26.5"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
-TEST(HvProgram, DormitoryAndHealthChecksAgainstTheSandbox) {
-    hv::test::TempHome home;
-    std::ifstream script(scriptPath("dorm-health.hv"));
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",
-                              "本年度暫無體檢信息"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
-TEST(HvProgram, CardExceptionsAndCertificatesSaveAndSubmit) {
-    hv::test::TempHome home;
-    std::ifstream script(scriptPath("cardexcept-certificate.hv"));
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"刷卡異常申請", "已成功保存！", "審核流程確認頁面", "保存成功", "提交成功", "婚育證明"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
@@ -234,30 +176,6 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
     }
 }
 
-TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
-    hv::test::TempHome home;
-    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/contributions.hv");
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
-                              "拍攝地點"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
-TEST(HvProgram, NewLeaveSavedSubmittedThroughSignOffAndItsHistory) {
-    hv::test::TempHome home;
-    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/leave.hv");
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
-    EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"年休假: · 6.5天", "實際天數: · 1天", "新增信息成功", "審核流程確認頁面", "發起電子簽核成功",
-                              "假別: · 事假 · 表單狀態: · 簽核中", "審核進度查看頁面"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
-}
-
 TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
@@ -276,15 +194,59 @@ TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSa
     EXPECT_NE(run.out.find("還沒有留言呦~"), std::string::npos);  // the document without comments
 }
 
-TEST(HvProgram, MessageCentreReadsDeletesRoutesAndListsOwnComments) {
+// The walk-through scripts of shell/scripts, each a person's way through a group of
+// screens against the sandbox: the script ends with status 0 and shows what it should.
+struct ScriptWalk {
+    const char* name;
+    const char* script;
+    std::vector<std::string> shown;
+    const char* flags = "";
+    const char* environment = "";
+};
+
+class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
+
+TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
+    const ScriptWalk& walk = GetParam();
     hv::test::TempHome home;
-    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/messages.hv");
-    std::stringstream text;
-    text << script.rdbuf();
-    HvRun run = runHv(home, text.str());
+    std::ifstream in(scriptPath(walk.script));
+    ASSERT_TRUE(in) << walk.script;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    HvRun run = runHv(home, text, walk.flags, walk.environment);
     EXPECT_EQ(run.status, 0) << run.out;
-    for (const char* shown : {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200",
-                              "取消全選", "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
-                              "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"})
-        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+    for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, HvScript,
+    ::testing::Values(
+        ScriptWalk{"Payslip", "payslip.hv",
+                   {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
+                    "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
+                    "employeeSearch_signSalary.action 200"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"ApplicationLists", "applications.hv",
+                   {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
+                    "處理狀態: · 未處理", "證明開立申請記錄"}},
+        ScriptWalk{"OvertimeStatisticsLeave", "overtime-stats-leave.hv",
+                   {"加班信息 ==", "實報合計:", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
+                    "享有天數 · 10", "剩餘天數 · 26.5"}},
+        ScriptWalk{"DormitoryHealth", "dorm-health.hv",
+                   {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",
+                    "本年度暫無體檢信息"}},
+        ScriptWalk{"CardExceptionCertificate", "cardexcept-certificate.hv",
+                   {"刷卡異常申請", "已成功保存！", "審核流程確認頁面", "保存成功", "提交成功", "婚育證明"}},
+        ScriptWalk{"Contributions", "contributions.hv",
+                   {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
+                    "拍攝地點"}},
+        ScriptWalk{"Leave", "leave.hv",
+                   {"年休假: · 6.5天", "實際天數: · 1天", "新增信息成功", "審核流程確認頁面", "發起電子簽核成功",
+                    "假別: · 事假 · 表單狀態: · 簽核中", "審核進度查看頁面"}},
+        ScriptWalk{"AnnouncementTab", "announcements.hv",
+                   {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
+                    "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
+        ScriptWalk{"MessageCentre", "messages.hv",
+                   {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
+                    "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
+                    "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}}),
+    [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });

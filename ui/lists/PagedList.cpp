@@ -105,6 +105,7 @@ void PagedList::requestPage(std::size_t page) {
     if (!options_.endAfterAnswer && footer_) footer_->resetNoMoreData();
     if (willRequest) willRequest();
     currentPage_ = page;
+    loading_ = true;
     unsigned long long serial = ++latest_;
 
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
@@ -125,11 +126,15 @@ void PagedList::requestPage(std::size_t page) {
 
 void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer) {
     if (serial != latest_) return;
-    const hv::Json* found = hv::jsonFind(answer, options_.rowsKey);
+    loading_ = false;
+    // Without a key the answer is the list itself.
+    const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
     hv::Json rows = found && found->is_array() ? *found : hv::Json::array();
     if (onRows) onRows(rows, page == 1);
     endRefreshing();
-    if (options_.total == Total::AnswerTotal) {
+    if (countTotal) {
+        total_ = countTotal(rows, page == 1);
+    } else if (options_.total == Total::AnswerTotal) {
         total_ = hv::jsonInt(answer, "total");
     } else {
         total_ = rows.empty() ? 0 : hv::jsonInt(rows.front(), "totalCount");
@@ -145,6 +150,7 @@ void PagedList::answered(unsigned long long serial, std::size_t page, const hv::
 
 void PagedList::failed(unsigned long long serial, std::size_t page, const hv::HttpError& error) {
     if (serial != latest_) return;
+    loading_ = false;
     endRefreshing();
     // The page that failed was not loaded: the next scroll to the end asks for it again.
     if (page > 1) currentPage_ = page - 1;

@@ -33,7 +33,7 @@ public:
 
     struct Options {
         std::string path;
-        std::string rowsKey;
+        std::string rowsKey;           // empty: the answer is the list of rows
         bool get = false;              // GET with "page" and "pageSize" in the query, else POST JSON
         bool requestedWith = true;     // the "x-requested-with" header (the token is always sent)
         bool checkNetwork = true;      // page requests are sent only with network
@@ -59,6 +59,9 @@ public:
     std::function<void()> onLoaded;
     // Before each page request (a screen that sets its title there).
     std::function<void()> willRequest;
+    // The server's total for an answer's rows, where a list reads it in its own way
+    // (a list that takes rows out of page 1); by default the first row's "totalCount".
+    std::function<long long(const hv::Json& rows, bool firstPage)> countTotal;
 
     // The pull-down header (the frames "1" to "50") and the load-more footer.
     void setupRefresh(const std::shared_ptr<hv::TableView>& table);
@@ -70,6 +73,11 @@ public:
     void headerRereshing();
     // The footer's action: the next page while rows are missing.
     void loadMoreData();
+
+    // Sets one of the keys sent before "page" and "pageSize" (a search key).
+    void setParam(const std::string& key, hv::Json value) { options_.extraParams[key] = std::move(value); }
+    // Whether a page request is under way.
+    bool isLoading() const { return loading_; }
 
     std::size_t currentPage() const { return currentPage_; }
     long long total() const { return total_; }
@@ -98,4 +106,5 @@ private:
     std::size_t currentPage_ = 1;
     long long total_ = 0;
     unsigned long long latest_ = 0;  // serial of the latest page request
+    bool loading_ = false;
 };

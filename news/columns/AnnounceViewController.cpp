@@ -1,0 +1,183 @@
+#include "news/columns/AnnounceViewController.h"
+
+#include "app/core/AppDelegate.h"
+#include "app/core/ErrorMessage.h"
+#include "app/core/MixUtil.h"
+#include "app/core/ServerRequest.h"
+#include "news/columns/AnnounceColumnFiles.h"
+#include "news/columns/AnnounceView.h"
+#include "platform/core/Guarded.h"
+#include "platform/core/Log.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/placeholders/NoNetWorkView.h"
+
+namespace {
+
+constexpr const char* kUserColumnsPath = "au/queryUserAnnounceColumn.action";
+constexpr const char* kValidPath = "nau/announcement_validLocalMenus.action";
+constexpr const char* kWidePath = "nau/announcement_queryUserWideColumn.action";
+constexpr const char* kUpdatePath = "au/updateUserMenus.action";
+constexpr const char* kByIdPath = "nau/announcement_queryAnnounceById.action";
+constexpr const char* kPlaceholderId = "-99999";
+
+std::string columnNames(const std::vector<WebMenu>& menus) {
+    std::string out;
+    for (const auto& m : menus) out += (out.empty() ? "" : ",") + m.menuNo + ":" + m.menuName;
+    return out;
+}
+
+}  // namespace
+
+void AnnounceViewController::viewDidLoad() {
+    if (auto* nav = navigationController()) nav->navigationBar().setTranslucent(false);
+    setTitle("公告");
+    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
+        "搜索", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { openSearch(); })));
+    netView_ = NoNetWorkView::NoNetWorkViewWithBtnBlock(hv::guarded(this, [this] { initView(); }));
+    firstLoad_ = true;
+    initView();
+}
+
+void AnnounceViewController::viewWillAppear(bool animated) {
+    hv::ViewController::viewWillAppear(animated);
+    auto& app = AppDelegate::shared();
+    // An edit that could not be stored while offline is sent once the network is back.
+    if (unsaved_ && app.isLogined() && app.netWorkStatus > 0) {
+        auto edit = std::move(*unsaved_);
+        unsaved_.reset();
+        saveUserColumns(edit.userColumns, edit.optionalColumns);
+    }
+    if (!firstLoad_ && (!announceView_ || app.isNeedReLoadAnnounceMenu())) {
+        initView();
+        app.needReLoadAnnounceMenu = false;
+    }
+    firstLoad_ = false;
+}
+
+void AnnounceViewController::initView() {
+    auto& app = AppDelegate::shared();
+    if (app.netWorkStatus == 0) {
+        if (netView_ && !netView_->superview()) view()->addSubview(netView_);
+        return;
+    }
+    if (netView_ && netView_->superview()) netView_->removeFromSuperview();
+    MixUtil::showMessage("努力加載中,請稍候...");
+    auto fail = hv::guarded(this, [this](const hv::HttpError& e) { loadFailed(e); });
+    if (app.isLogined()) {
+        ServerRequest::post(kUserColumnsPath).send(
+            *this, hv::guarded(this, [this](const hv::Json& answer) { buildFromAnswer(answer); }), fail);
+        return;
+    }
+    if (AnnounceColumnFiles::exist()) {
+        if (auto stored = AnnounceColumnFiles::read()) {
+            if (app.netWorkStatus == 0) {
+                buildTab(std::move(stored->userColumns), std::move(stored->optionalColumns));
+                return;
+            }
+            hv::Log::line("stored columns: " + columnNames(stored->userColumns));
+            ServerRequest::post(kValidPath)
+                .params({{"webMenus", WebMenu::toServer(stored->userColumns)}})
+                .send(
+                    *this,
+                    hv::guarded(this,
+                                [this](const hv::Json& answer) {
+                                    std::vector<WebMenu> chosen, optional;
+                                    for (auto& menu : WebMenu::listFrom(hv::jsonFind(answer, "webMenus")))
+                                        (menu.isUserMenu() ? chosen : optional).push_back(std::move(menu));
+                                    chosen.insert(chosen.begin(), WebMenu::newest());
+                                    buildTab(std::move(chosen), std::move(optional));
+                                }),
+                    fail);
+            return;
+        }
+        // Files that do not read are treated as missing: the server's defaults.
+        hv::Log::line("column files unreadable");
+    }
+    ServerRequest::get(kWidePath).send(
+        *this, hv::guarded(this, [this](const hv::Json& answer) { buildFromAnswer(answer); }), fail);
+}
+
+void AnnounceViewController::buildFromAnswer(const hv::Json& answer) {
+    auto chosen = WebMenu::listFrom(hv::jsonFind(answer, "userColumn"));
+    chosen.insert(chosen.begin(), WebMenu::newest());
+    buildTab(std::move(chosen), WebMenu::listFrom(hv::jsonFind(answer, "optionalColumn")));
+}
+
+void AnnounceViewController::loadFailed(const hv::HttpError& error) {
+    MixUtil::hideHud();
+    ErrorMessage::showError(error, false, this);
+}
+
+void AnnounceViewController::buildTab(std::vector<WebMenu> userColumns, std::vector<WebMenu> optionalColumns) {
+    if (announceView_) announceView_->removeFromSuperview();
+    auto screen = hv::Screen::bounds().size;
+    announceView_ = AnnounceView::initWithFrame(hv::Rect(0, 0, screen.width, screen.height - 64),
+                                                std::move(userColumns), std::move(optionalColumns),
+                                                std::static_pointer_cast<AnnounceViewController>(shared_from_this()));
+    view()->addSubview(announceView_);
+    // A no-network panel shown meanwhile stays on top.
+    if (netView_ && netView_->superview()) view()->bringSubviewToFront(netView_.get());
+    MixUtil::hideHud();
+}
+
+void AnnounceViewController::saveUserColumns(const std::vector<WebMenu>& userColumns,
+                                             const std::vector<WebMenu>& optionalColumns) {
+    auto& app = AppDelegate::shared();
+    if (app.isLogined()) {
+        if (app.netWorkStatus <= 0) {
+            // The employee's columns live on the server: the anonymous files are not
+            // theirs to take this edit. Keep it for the next save.
+            unsaved_ = Unsaved{userColumns, optionalColumns};
+            MixUtil::showError("欄目保存失敗");
+            return;
+        }
+        unsaved_.reset();
+        ServerRequest::post(kUpdatePath)
+            .params({{"webMenus", WebMenu::toServer(userColumns)}})
+            .send(
+                *this, [](const hv::Json&) {},
+                hv::guarded(this, [this, userColumns, optionalColumns](const hv::HttpError&) {
+                    unsaved_ = Unsaved{userColumns, optionalColumns};
+                    MixUtil::showError("欄目保存失敗");
+                }));
+        return;
+    }
+    if (!AnnounceColumnFiles::write(userColumns, optionalColumns)) hv::Log::line("保存失敗！");
+}
+
+void AnnounceViewController::openSearch() {
+    auto search = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kSearchIdentifier);
+    if (search && navigationController()) navigationController()->pushViewController(search, true);
+}
+
+void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path, CustomTableView& list) {
+    if (path.row >= list.tableInfoArray().size()) return;
+    performShowDetail(list.tableInfoArray()[path.row]);
+}
+
+void AnnounceViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame&, const SGFocusImageItem& item) {
+    if (item.uniqueId == kPlaceholderId) return;
+    ServerRequest::get(kByIdPath).query("id", item.uniqueId).send(
+        *this, hv::guarded(this, [this](const hv::Json& answer) {
+            const hv::Json* record = hv::jsonFind(answer, "announcement");
+            if (!record || !record->is_object()) return;
+            performShowDetail(hv::recordFromJson<HtmlDoc>(*record));
+        }));
+}
+
+void AnnounceViewController::performShowDetail(const HtmlDoc& doc) {
+    currentHtmlDoc_ = doc;
+    auto detail = hv::Storyboard::storyboardWithName(kStoryboard)
+                      ->instantiateViewControllerWithIdentifier(
+                          "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}});
+    if (!detail) {
+        hv::Log::line("announcement detail screen not available");
+        return;
+    }
+    if (navigationController()) navigationController()->pushViewController(detail, true);
+}

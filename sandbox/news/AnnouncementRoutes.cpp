@@ -1,0 +1,162 @@
+#include "sandbox/news/AnnouncementRoutes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/foundation/Text.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+struct AnnouncementBook {
+    std::mutex mutex;
+    Json columns = Json::array();
+    std::vector<std::string> defaults;
+    std::vector<Json> docs;                                // newest first
+    std::map<std::string, std::vector<std::string>> chosen;  // userNo -> menuNos
+
+    const Json* column(const std::string& menuNo) const {
+        for (const auto& c : columns)
+            if (jsonText(c, "menuNo") == menuNo) return &c;
+        return nullptr;
+    }
+    // {"userColumn", "optionalColumn"} for an arrangement of chosen column codes.
+    Json arrangement(const std::vector<std::string>& picked) const {
+        Json user = Json::array(), optional = Json::array();
+        for (const auto& no : picked)
+            if (const Json* c = column(no)) user.push_back(*c);
+        for (const auto& c : columns)
+            if (std::find(picked.begin(), picked.end(), jsonText(c, "menuNo")) == picked.end()) optional.push_back(c);
+        return Json{{"userColumn", user}, {"optionalColumn", optional}};
+    }
+};
+
+std::string readAnnouncementFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) out += char(cp);
+    else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
+    else { out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F)); }
+}
+
+// The app's escape form back to text: "%uXXXX" and "%XX".
+std::string unescapeSearchKey(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned value = 0;
+        if (text[i] == '%' && i + 5 < text.size() + 0 && text[i + 1] == 'u' &&
+            std::sscanf(text.substr(i + 2, 4).c_str(), "%4x", &value) == 1) {
+            appendUtf8(out, value);
+            i += 5;
+        } else if (text[i] == '%' && i + 2 < text.size() && std::sscanf(text.substr(i + 1, 2).c_str(), "%2x", &value) == 1) {
+            appendUtf8(out, value);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+Answer pageOf(const std::vector<Json>& rows, const Request& r) {
+    long long page = 1, size = 10;
+    record_detail::parseInteger(r.param("page"), page);
+    record_detail::parseInteger(r.param("pageSize"), size);
+    if (page < 1) page = 1;
+    if (size < 1 || size > 100) size = 10;
+    Json list = Json::array();
+    for (std::size_t i = std::size_t((page - 1) * size); i < rows.size() && i < std::size_t(page * size); ++i) {
+        Json row = rows[i];
+        row["totalCount"] = rows.size();
+        list.push_back(row);
+    }
+    return Answer::json(list);
+}
+
+}  // namespace
+
+void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                           const std::filesystem::path& documentsFile) {
+    auto book = std::make_shared<AnnouncementBook>();
+    if (auto seed = parseJson(readAnnouncementFile(seedFile)); seed && seed->is_object()) {
+        if (auto* c = jsonFind(*seed, "columns"); c && c->is_array()) book->columns = *c;
+        if (auto* d = jsonFind(*seed, "defaultUserColumns"); d && d->is_array())
+            for (const auto& no : *d) book->defaults.push_back(jsonAsText(no));
+        if (auto* docs = jsonFind(*seed, "docs"); docs && docs->is_array())
+            for (const auto& doc : *docs) book->docs.push_back(doc);
+    }
+    if (auto docs = parseJson(readAnnouncementFile(documentsFile)); docs && docs->is_array())
+        for (const auto& doc : *docs) book->docs.push_back(doc);
+    std::stable_sort(book->docs.begin(), book->docs.end(), [](const Json& a, const Json& b) {
+        return jsonText(a, "createDate") > jsonText(b, "createDate");
+    });
+
+    sandbox.handle("vlhb/nau/announcement_queryNewestAnnounce.action",
+                   [book](const Request& r) { return pageOf(book->docs, r); });
+    sandbox.handle("vlhb/nau/announcement_queryCategoryAnnounce.action", [book](const Request& r) {
+        std::string menuNo = r.param("menuNo");
+        std::vector<Json> pinned, plain;
+        for (const auto& doc : book->docs)
+            if (jsonText(doc, "menuNo") == menuNo) (jsonText(doc, "isTop") == "N" || jsonText(doc, "isTop").empty() ? plain : pinned).push_back(doc);
+        for (auto& doc : plain)
+            if (!doc.contains("isTop")) doc["isTop"] = "N";
+        pinned.insert(pinned.end(), plain.begin(), plain.end());
+        return pageOf(pinned, r);
+    });
+    sandbox.handle("vlhb/nau/announcement_queryAnnounceById.action", [book](const Request& r) {
+        std::string id = r.param("id");
+        for (const auto& doc : book->docs)
+            if (jsonAsText(doc.value("htmlDocId", Json(""))) == id) return Answer::json(Json{{"announcement", doc}});
+        return Answer::error(551, "公告不存在！");
+    });
+    sandbox.handle("vlhb/nau/announcement_queryConditionAnnounce.action", [book](const Request& r) {
+        std::string key = unescapeSearchKey(r.param("searchKey"));
+        std::vector<Json> hits;
+        if (!key.empty())
+            for (const auto& doc : book->docs)
+                if (Text::containsInsensitive(jsonText(doc, "htmlTitle"), key)) hits.push_back(doc);
+        return pageOf(hits, r);
+    });
+    sandbox.handle("vlhb/nau/announcement_queryUserWideColumn.action",
+                   [book](const Request&) { return Answer::json(book->arrangement(book->defaults)); });
+    sandbox.handle("vlhb/nau/announcement_validLocalMenus.action", [book](const Request& r) {
+        Json body = r.json();
+        std::vector<std::string> picked;
+        if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
+            for (const auto& m : *menus)
+                if (book->column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
+        Json out = Json::array();
+        Json arranged = book->arrangement(picked);
+        for (auto c : arranged["userColumn"]) { c["userMenu"] = true; out.push_back(c); }
+        for (auto c : arranged["optionalColumn"]) { c["userMenu"] = false; out.push_back(c); }
+        return Answer::json(Json{{"webMenus", out}});
+    });
+    sandbox.handle("vlhb/au/queryUserAnnounceColumn.action", [book](const Request& r) {
+        std::lock_guard lock(book->mutex);
+        auto it = book->chosen.find(r.userNo);
+        return Answer::json(book->arrangement(it == book->chosen.end() ? book->defaults : it->second));
+    });
+    sandbox.handle("vlhb/au/updateUserMenus.action", [book](const Request& r) {
+        Json body = r.json();
+        std::vector<std::string> picked;
+        if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
+            for (const auto& m : *menus)
+                if (book->column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
+        std::lock_guard lock(book->mutex);
+        book->chosen[r.userNo] = picked;
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox
