@@ -204,6 +204,9 @@ struct ScriptWalk {
     const char* environment = "";
 };
 
+// Names the walk by its script in test output.
+void PrintTo(const ScriptWalk& walk, std::ostream* out) { *out << walk.script; }
+
 class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
 
 TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
@@ -247,6 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
-                    "updateUserMessages.action 200", "'SalaryDetails' (Service) is not built yet",
+                    "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });
