@@ -451,4 +451,38 @@ TEST_F(WelcomeTest, TableScrollFadesTheBarBackground) {
     }
 }
 
+TEST_F(WelcomeTest, StripEndHintOnlyForAPullPastTheEndAwayFromTheScreenWidth) {
+    Storyboard::registerController("Service", "serviceWelcome", [] { return std::make_shared<ViewController>(); });
+    auto strip = home()->collectionVSC()->collectionView;
+    const double height = strip->contentSize().height;
+    auto drag = [&](double contentWidth, double x) {
+        strip->setContentSize({contentWidth, height});
+        strip->setContentOffset({x, 0});
+        home()->scrollViewDidScroll(*strip);
+    };
+    struct Case {
+        double contentWidth, x;
+        const char* why;
+    };
+    // No hint: at the content's end, or past a narrower content whose measured end
+    // is exactly the screen's width.
+    for (Case c : {Case{375, 0, "at the end"}, Case{300, 0, "end equals the screen width"}}) {
+        drag(c.contentWidth, c.x);
+        EXPECT_FALSE(home()->stripHint()) << c.why;
+    }
+    drag(375, 30);
+    auto hint = home()->stripHint();
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->frame(), Rect(325, 0, 50, 190));
+    EXPECT_EQ(hint->superview(), home()->collectionVSC().get());
+    drag(375, 40);
+    EXPECT_EQ(home()->stripHint(), hint);  // shown once per appearance
+    EXPECT_EQ(top(), "");
+
+    drag(375, 70);  // far enough: the service page
+    settle();
+    clock().advance(Seconds(1));
+    EXPECT_EQ(top(), "Service/serviceWelcome");
+}
+
 }  // namespace
