@@ -130,4 +130,6 @@ void CommentInputHost::closeAfterSend() {
     maskView_->setFrame(hv::Rect(m.x(), m.y(), m.width(), 0));
     maskView_->setAlpha(0);
     leaveMsgTView_->textView()->setText("");
+    // An emptied input cannot send: the button follows the text it now holds.
+    leaveMsgTView_->updateSendButton("");
 }

@@ -13,6 +13,8 @@
 #include "news/comments/LeaveMsgSendView.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "platform/foundation/Text.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -322,6 +324,37 @@ TEST_F(AnnounceDetailTest, AcceptedCommentClosesTheInputAndCountsAgain) {
     EXPECT_EQ(sent("nau/announcementMsg_queryMessageCount.action").size(), counted + 1);
 }
 
+TEST_F(AnnounceDetailTest, SharingSendsTheLinkAndTellsHowItWent) {
+    auto& kit = hv::ShareKit::shared();
+    kit.resetForTesting();
+    kit.registerApp("kit-key", {hv::ShareKit::kMail}, {}, {});
+    doc.roundup = "端午放假三天";
+    auto vc = open();
+    auto lastAlert = [] {
+        auto alerts = hv::AlertView::visibleAlerts();
+        return alerts.empty() ? std::shared_ptr<hv::AlertView>() : alerts.back();
+    };
+
+    ASSERT_TRUE(vc->shareItem()->press());
+    ASSERT_TRUE(driver().tap("Mail").ok) << driver().screen();
+    ASSERT_TRUE(kit.lastShared());
+    EXPECT_EQ(kit.lastShared()->url, AppDelegate::shared().baseUrlStr + "share.jsp?id=301");
+    EXPECT_EQ(kit.lastShared()->title, "端午節放假");
+    EXPECT_EQ(kit.lastShared()->text, "端午放假三天");
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "分享成功");
+    ASSERT_TRUE(driver().tapAlertButton("确定").ok);
+
+    kit.failNextShare("網絡錯誤");
+    ASSERT_TRUE(vc->shareItem()->press());
+    ASSERT_TRUE(driver().tap("Mail").ok);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "分享失败");
+    EXPECT_EQ(lastAlert()->message(), "網絡錯誤");
+    ASSERT_TRUE(driver().tapAlertButton("OK").ok);
+    kit.resetForTesting();
+}
+
 class CommentsListTest : public hv::test::AppFixture {
 protected:
     CommentsListTest() {
@@ -422,6 +455,7 @@ TEST_F(CommentsListTest, SendingACommentPostsTheLimitedTextAndReloadsFromPageOne
     clock().advance(hv::Seconds(1));
     settle();
     EXPECT_EQ(input->textView()->text(), "");
+    EXPECT_FALSE(input->sendBtn()->isEnabled());  // an emptied input cannot post a blank comment
     auto pages = sent("nau/announcementMsg_queryMessageByDocID.action");
     ASSERT_GT(pages.size(), pagesAsked);
     EXPECT_EQ(hv::jsonInt(*pages.back().json(), "page"), 1);

@@ -198,6 +198,17 @@ TEST(HvProgram, ContributionsShowThemesRankingsAndSubmitFromATheme) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, AnnouncementFavouriteAndCommentFromTheScript) {
+    hv::test::TempHome home;
+    std::ifstream script(std::string(std::getenv("HV_TEST_SOURCE")) + "/shell/scripts/announcement.hv");
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
