@@ -11,14 +11,16 @@
 
 void registerNews() {
     using hv::Storyboard;
-    // The detail screen takes the document it shows at its creation ("htmDoc").
+    // The detail screen takes the document it shows ("htmDoc") and whether the first
+    // comments answer enlarges the page ("isFirst") at its creation.
     Storyboard::registerController(
         AnnounceDetailViewController::kStoryboard, AnnounceDetailViewController::kIdentifier,
         Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
             auto vc = std::make_shared<AnnounceDetailViewController>();
             if (const hv::Json* doc = hv::jsonFind(values, "htmDoc"); doc && doc->is_object())
                 vc->setHtmDoc(hv::recordFromJson<HtmlDoc>(*doc));
-            if (hv::jsonBool(values, "isFirst")) vc->setIsFirst(true);
+            if (const hv::Json* first = hv::jsonFind(values, "isFirst"); first && first->is_boolean())
+                vc->setIsFirst(first->get<bool>());
             return vc;
         }));
     Storyboard::registerController(AnnLeaveMsgViewController::kStoryboard, AnnLeaveMsgViewController::kIdentifier,

@@ -3,8 +3,10 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
 
+bool NetworkCheck::isOnline() { return AppDelegate::shared().netWorkStatus >= 1; }
+
 bool NetworkCheck::isReachable(const char* message) {
-    if (AppDelegate::shared().netWorkStatus >= 1) return true;
+    if (isOnline()) return true;
     MixUtil::showError(message);
     return false;
 }

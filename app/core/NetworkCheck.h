@@ -9,4 +9,7 @@ public:
 
     // Whether the app sees a network now; when not, shows `message` and answers false.
     static bool isReachable(const char* message = kMessage);
+    // Whether the app sees a network now, telling the user nothing (steps that skip
+    // quietly without one).
+    static bool isOnline();
 };

@@ -8,7 +8,7 @@
 #include "app/frame/HVTabBarViewController.h"
 #include "app/frame/WaitViewController.h"
 #include "app/frame/home/WelcomeTableViewController.h"
-#include "app/frame/home/subMenuCollectionCell.h"
+#include "ui/menus/subMenuCollectionCell.h"
 #include "app/frame/mine/MineCollectionViewCell.h"
 #include "app/frame/mine/MineWelcomeTableViewController.h"
 #include "app/frame/mine/MyFavourateTableViewController.h"

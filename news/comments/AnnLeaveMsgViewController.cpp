@@ -4,6 +4,7 @@
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/LeaveMsgHeaderView.h"
 #include "news/comments/LeaveMsgBtn.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -19,10 +20,8 @@ void AnnLeaveMsgViewController::viewDidLoad() {
     view()->addSubview(tableView_);
     input_ = CommentInputHost::create(view(), W - 16, std::weak_ptr<LeaveMsgSendViewDelegate>(self), docID);
 
-    std::weak_ptr<AnnLeaveMsgViewController> weak = self;
-    auto tap = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto s = weak.lock()) s->input_->dismissMenu();
-    });
+    auto tap = std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { input_->dismissMenu(); }));
     tap->setCancelsTouchesInView(true);
     view()->addGestureRecognizer(tap);
 

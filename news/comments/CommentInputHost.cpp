@@ -1,6 +1,7 @@
 #include "news/comments/CommentInputHost.h"
 
 #include "news/comments/LeaveMsgSendView.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -46,14 +47,12 @@ std::shared_ptr<CommentInputHost> CommentInputHost::create(const std::shared_ptr
     host->maskView_->setAlpha(0);
     host->maskView_->setAccessibilityIdentifier("留言遮罩");
 
-    std::weak_ptr<CommentInputHost> weak = host;
     auto& center = hv::NotificationCenter::defaultCenter();
-    host->showToken_ = center.addObserver(hv::Keyboard::WillShowNotification, [weak](const hv::Notification& n) {
-        if (auto h = weak.lock()) h->keyboardWillShow(n);
-    });
-    host->hideToken_ = center.addObserver(hv::Keyboard::WillHideNotification, [weak](const hv::Notification&) {
-        if (auto h = weak.lock()) h->keyboardWillHide();
-    });
+    CommentInputHost* h = host.get();
+    host->showToken_ = center.addObserver(hv::Keyboard::WillShowNotification,
+                                          hv::guarded(h, [h](const hv::Notification& n) { h->keyboardWillShow(n); }));
+    host->hideToken_ = center.addObserver(hv::Keyboard::WillHideNotification,
+                                          hv::guarded(h, [h](const hv::Notification&) { h->keyboardWillHide(); }));
     return host;
 }
 
@@ -108,10 +107,8 @@ void CommentInputHost::keyboardWillHide() {
 
 void CommentInputHost::addTapWithView() {
     removeTapWithView();
-    std::weak_ptr<CommentInputHost> weak = weak_from_this();
-    singleTap_ = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto h = weak.lock()) h->dismissMenu();
-    });
+    singleTap_ = std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { dismissMenu(); }));
     maskView_->addGestureRecognizer(singleTap_);
 }
 
@@ -133,4 +130,6 @@ void CommentInputHost::closeAfterSend() {
     maskView_->setFrame(hv::Rect(m.x(), m.y(), m.width(), 0));
     maskView_->setAlpha(0);
     leaveMsgTView_->textView()->setText("");
+    // An emptied input cannot send: the button follows the text it now holds.
+    leaveMsgTView_->updateSendButton("");
 }

@@ -3,6 +3,7 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ServerRequest.h"
 #include "news/comments/LeaveMsgBtn.h"
+#include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -74,13 +75,9 @@ void LeaveMessageCell::setHeight(HtmlDocMsgHeightPtr height) {
     zanButton_->setImage(hv::Image::named(m.hasZan ? "link_zanB" : "link_zanG"));
     zanButton_->setTitle(m.shownPriseNum());
     zanButton_->setAccessibilityIdentifier("讚" + m.htmlDocMessageId);
-    std::weak_ptr<LeaveMessageCell> weak = std::static_pointer_cast<LeaveMessageCell>(shared_from_this());
-    std::weak_ptr<LeaveMsgBtn> weakBtn = zanButton_;
-    zanButton_->addTarget(hv::ControlEvent::TouchUpInside, [weak, weakBtn](hv::Control&) {
-        auto self = weak.lock();
-        auto btn = weakBtn.lock();
-        if (self && btn) self->myZanBtnClick(btn);
-    });
+    zanButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& tapped) {
+                              myZanBtnClick(std::static_pointer_cast<LeaveMsgBtn>(tapped.shared_from_this()));
+                          }));
     add(zanButton_);
 
     if (m.hasReply()) {
@@ -154,12 +151,15 @@ void LeaveMessageCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& he
         return;
     }
     auto message = height->mesage();
-    std::weak_ptr<LeaveMessageCell> weak = std::static_pointer_cast<LeaveMessageCell>(shared_from_this());
+    // The liked record and its button change even when the row went meanwhile.
+    auto liked = hv::guarded(this, [this](HtmlDocMessage& m) {
+        if (auto d = delegate.lock()) d->hasZanWithBtn(m);
+    });
     std::shared_ptr<LeaveMsgBtn> tapped = button_;
     ServerRequest::post("au/announcementMsg_addPrise.action")
         .params(hv::Json{{"keyword", message->htmlDocMessageId}})
         .send(
-            [weak, message, tapped](const hv::Json&) {
+            [liked, message, tapped](const hv::Json&) {
                 long long count = message->priseNum.value_or(0) + 1;
                 if (tapped) {
                     tapped->setEnabled(false);
@@ -168,9 +168,7 @@ void LeaveMessageCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& he
                 }
                 message->priseNum = count;
                 message->hasZan = true;
-                auto self = weak.lock();
-                if (!self) return;
-                if (auto d = self->delegate.lock()) d->hasZanWithBtn(*message);
+                liked(*message);
             },
             [](const hv::HttpError&) {});  // a failed like changes nothing and says nothing
 }

@@ -4,6 +4,7 @@
 #include "app/core/ErrorMessage.h"
 #include "app/core/ServerRequest.h"
 #include "app/core/records/User.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
@@ -29,14 +30,12 @@ LeaveMsgSendView::LeaveMsgSendView(hv::Rect frame) : hv::View(frame) {
 
 std::shared_ptr<LeaveMsgSendView> LeaveMsgSendView::create(hv::Rect frame) {
     auto view = std::make_shared<LeaveMsgSendView>(frame);
-    std::weak_ptr<LeaveMsgSendView> weak = view;
-    view->textView_->setDelegate(weak);
-    view->sendBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto v = weak.lock()) v->sendBtnClick();
-    });
-    view->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto v = weak.lock()) v->cancelBtnClick();
-    });
+    view->textView_->setDelegate(std::weak_ptr<LeaveMsgSendView>(view));
+    LeaveMsgSendView* v = view.get();
+    view->sendBtn_->addTarget(hv::ControlEvent::TouchUpInside,
+                              hv::guarded(v, [v](hv::Control&) { v->sendBtnClick(); }));
+    view->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside,
+                                hv::guarded(v, [v](hv::Control&) { v->cancelBtnClick(); }));
     return view;
 }
 
@@ -53,24 +52,19 @@ void LeaveMsgSendView::sendBtnClick() {
     body["keyword"] = docID ? hv::Json(*docID) : hv::Json(nullptr);
     body["message"] = textView_->text();
     if (auto user = User::stored()) body["userNo"] = user->userNo;
-    std::weak_ptr<LeaveMsgSendView> weak = std::static_pointer_cast<LeaveMsgSendView>(shared_from_this());
     ServerRequest::post("au/announcementMsg_saveReply.action")
         .params(std::move(body))
-        .send(
-            [weak](const hv::Json&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->sendBtn_->setEnabled(true);
-                if (auto d = self->delegate.lock()) d->sendOK();
-            },
-            [weak](const hv::HttpError& error) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->sendBtn_->setEnabled(true);
-                self->endEditing(true);
-                auto d = self->delegate.lock();
-                ErrorMessage::showError(error, true, d ? d->leaveMsgHostController() : nullptr);
-            });
+        .send(hv::guarded(this,
+                          [this](const hv::Json&) {
+                              sendBtn_->setEnabled(true);
+                              if (auto d = delegate.lock()) d->sendOK();
+                          }),
+              hv::guarded(this, [this](const hv::HttpError& error) {
+                  sendBtn_->setEnabled(true);
+                  endEditing(true);
+                  auto d = delegate.lock();
+                  ErrorMessage::showError(error, true, d ? d->leaveMsgHostController() : nullptr);
+              }));
 }
 
 void LeaveMsgSendView::cancelBtnClick() { endEditing(true); }

@@ -5,6 +5,7 @@
 #include "app/core/ServerRequest.h"
 #include "app/core/records/User.h"
 #include "news/contributions/ContributeStatus.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
@@ -35,20 +36,16 @@ std::shared_ptr<hv::Label> label(hv::Rect frame, std::string text) {
 
 void ContributeFormViewController::viewDidLoad() {
     setTitle("我要投稿");
-    auto weak = std::weak_ptr<ContributeFormViewController>(
-        std::static_pointer_cast<ContributeFormViewController>(shared_from_this()));
-    editBtn = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->editBtnClick();
-    });
+    editBtn = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain,
+                                           hv::guarded(this, [this](hv::BarButtonItem&) { editBtnClick(); }));
     navigationItem().setRightBarButtonItem(editBtn);
     if (contributeInfo) editBtn->setTitle(kCancel);
     isEdit = true;
 
     // The back button asks before a changed form is left.
     navigationItem().setLeftBarButtonItem(
-        hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = weak.lock()) self->alertViewShowWithSender();
-        }));
+        hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain,
+                                     hv::guarded(this, [this](hv::BarButtonItem&) { alertViewShowWithSender(); })));
 
     double w = hv::Screen::bounds().size.width;
     scrollView = std::make_shared<hv::ScrollView>(view()->bounds());
@@ -88,20 +85,39 @@ void ContributeFormViewController::viewDidLoad() {
     saveBtn = hv::Button::buttonWithType(hv::Button::Type::System);
     saveBtn->setFrame(hv::Rect(20, 5, w / 2 - 30, 34));
     saveBtn->setTitle(std::string("保存"));
-    saveBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->saveBtnClick();
-    });
+    saveBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { saveBtnClick(); }));
     submitBtn = hv::Button::buttonWithType(hv::Button::Type::System);
     submitBtn->setFrame(hv::Rect(w / 2 + 10, 5, w / 2 - 30, 34));
     submitBtn->setTitle(std::string("提交"));
-    submitBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->submitBtnClick();
-    });
+    submitBtn->addTarget(hv::ControlEvent::TouchUpInside,
+                         hv::guarded(this, [this](hv::Control&) { submitBtnClick(); }));
     bottomView->addSubview(saveBtn);
     bottomView->addSubview(submitBtn);
     scrollView->addSubview(bottomView);
 
     initView();
+}
+
+std::shared_ptr<hv::TextView> ContributeFormViewController::addTextArea(double y, double width, double height,
+                                                                        const char* caption, const char* placeholder) {
+    scrollView->addSubview(label(hv::Rect(8, y, 70, kRow), caption));
+    textArea_ = std::make_shared<hv::TextView>(hv::Rect(80, y, width - 88, height));
+    placeholderLabel = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
+    placeholderLabel->setText(placeholder);
+    placeholderLabel->setTextColor(hv::Color::lightGray());
+    textArea_->addSubview(placeholderLabel);
+    textArea_->setDelegate(std::weak_ptr<hv::TextViewDelegate>(hv::sharedFrom(this)));
+    scrollView->addSubview(textArea_);
+    return textArea_;
+}
+
+void ContributeFormViewController::setAreaText(const std::string& text) {
+    textArea_->setText(text);
+    placeholderLabel->setHidden(!text.empty());
+}
+
+void ContributeFormViewController::textViewDidChange(hv::TextView& textView) {
+    if (&textView == textArea_.get()) placeholderLabel->setHidden(!textView.text().empty());
 }
 
 void ContributeFormViewController::initView() {
@@ -171,19 +187,16 @@ bool ContributeFormViewController::editing() const { return editBtn->title() == 
 const std::string& ContributeFormViewController::titleText() const { return contributeNameTF->text(); }
 
 void ContributeFormViewController::queryDepartment() {
-    auto weak = std::weak_ptr<ContributeFormViewController>(
-        std::static_pointer_cast<ContributeFormViewController>(shared_from_this()));
     ServerRequest::post(kDepartmentPath)
-        .send(
-            [weak](const hv::Json& answer) {
-                auto self = weak.lock();
-                const hv::Json* emp = hv::jsonFind(answer, "emp");
-                if (!self || !emp || !emp->is_object()) return;
-                self->departmentNo = hv::jsonText(*emp, "departmentNo");
-                self->departmentName = hv::jsonText(*emp, "departmentName");
-                self->departmentLevelNoTF->setText(self->departmentName);
-            },
-            [](const hv::HttpError& error) { ErrorMessage::showError(error, true, nullptr); });
+        .send(hv::guarded(this,
+                          [this](const hv::Json& answer) {
+                              const hv::Json* emp = hv::jsonFind(answer, "emp");
+                              if (!emp || !emp->is_object()) return;
+                              departmentNo = hv::jsonText(*emp, "departmentNo");
+                              departmentName = hv::jsonText(*emp, "departmentName");
+                              departmentLevelNoTF->setText(departmentName);
+                          }),
+              [](const hv::HttpError& error) { ErrorMessage::showError(error, true, nullptr); });
 }
 
 bool ContributeFormViewController::isHasEdit() const {
@@ -209,13 +222,10 @@ void ContributeFormViewController::editBtnClick() {
 
 void ContributeFormViewController::alertViewShowWithSender() {
     if (editing() && isHasEdit()) {
-        auto weak = std::weak_ptr<ContributeFormViewController>(
-            std::static_pointer_cast<ContributeFormViewController>(shared_from_this()));
         auto alert = std::make_shared<hv::AlertView>(kDiscardQuestion, "", "繼續編輯", std::vector<std::string>{"放棄"},
-                                                     [weak](hv::AlertView&, int index) {
-                                                         if (auto self = weak.lock(); self && index == 1)
-                                                             self->giveUpBtnClick();
-                                                     });
+                                                     hv::guarded(this, [this](hv::AlertView&, int index) {
+                                                         if (index == 1) giveUpBtnClick();
+                                                     }));
         alert->show();
         return;
     }
@@ -280,34 +290,35 @@ void ContributeFormViewController::saveContributeUserInfo() {
     record.affixGroupNo = photoBigView->affixGroupNo;
 
     auto overlay = MixUtil::showMessage("保存中...");
-    auto weak = std::weak_ptr<ContributeFormViewController>(
-        std::static_pointer_cast<ContributeFormViewController>(shared_from_this()));
+    // The overlay goes whether or not the form is still there.
+    auto saved = hv::guarded(this, [this](const hv::Json& answer) {
+        const hv::Json* stored = hv::jsonFind(answer, "contributeUserInfo");
+        if (!stored || !stored->is_object()) {
+            // Without the stored record there is no id to submit or to save
+            // over: the save did not take, and the form stays as it is.
+            MixUtil::showError("保存失敗！");
+            return;
+        }
+        MixUtil::showSuccess("保存成功！");
+        contributeUserInfo = hv::recordFromJson<ContributeUserInfo>(*stored);
+        contributeNameTF->setText(contributeUserInfo->contributeName.value_or(""));
+        showSavedRecord(*contributeUserInfo);
+        setViewsStatus(false);
+        setSaveEnabled(false);
+        editBtn->setTitle(kEdit);
+        flag_ = false;
+    });
+    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::post(kSavePath)
         .params(hv::Json{{"contributeUserInfo", hv::recordToJson(record)}})
         .send(
-            [weak, overlay](const hv::Json& answer) {
+            [saved, overlay](const hv::Json& answer) {
                 MixUtil::hideHud(overlay);
-                auto self = weak.lock();
-                if (!self) return;
-                const hv::Json* stored = hv::jsonFind(answer, "contributeUserInfo");
-                if (!stored || !stored->is_object()) {
-                    // Without the stored record there is no id to submit or to save
-                    // over: the save did not take, and the form stays as it is.
-                    MixUtil::showError("保存失敗！");
-                    return;
-                }
-                MixUtil::showSuccess("保存成功！");
-                self->contributeUserInfo = hv::recordFromJson<ContributeUserInfo>(*stored);
-                self->contributeNameTF->setText(self->contributeUserInfo->contributeName.value_or(""));
-                self->showSavedRecord(*self->contributeUserInfo);
-                self->setViewsStatus(false);
-                self->setSaveEnabled(false);
-                self->editBtn->setTitle(kEdit);
-                self->flag_ = false;
+                saved(answer);
             },
-            [weak, overlay](const hv::HttpError& error) {
+            [failed, overlay](const hv::HttpError& error) {
                 MixUtil::hideHud(overlay);
-                if (auto self = weak.lock()) ErrorMessage::showError(error, true, self.get());
+                failed(error);
             });
 }
 
@@ -321,27 +332,27 @@ void ContributeFormViewController::submitBtnClick() {
 
 void ContributeFormViewController::submitContributeUserInfo() {
     auto overlay = MixUtil::showMessage("提交中...");
-    auto weak = std::weak_ptr<ContributeFormViewController>(
-        std::static_pointer_cast<ContributeFormViewController>(shared_from_this()));
+    auto submitted = hv::guarded(this, [this] {
+        MixUtil::showSuccess("提交成功！");
+        auto history = hv::Storyboard::storyboardWithName(kStoryboard)
+                           ->instantiateViewControllerWithIdentifier(kHistoryIdentifier);
+        if (!history) {
+            HV_LOG("ContributeFormViewController: no screen \"" + std::string(kHistoryIdentifier) + "\"");
+            return;
+        }
+        if (auto* nav = navigationController()) nav->pushViewController(history, true);
+    });
+    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"userContributeId", *contributeUserInfo->userContributeId}, {"state", "S"}})
         .send(
-            [weak, overlay](const hv::Json&) {
+            [submitted, overlay](const hv::Json&) {
                 MixUtil::hideHud(overlay);
-                auto self = weak.lock();
-                if (!self) return;
-                MixUtil::showSuccess("提交成功！");
-                auto history =
-                    hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kHistoryIdentifier);
-                if (!history) {
-                    HV_LOG("ContributeFormViewController: no screen \"" + std::string(kHistoryIdentifier) + "\"");
-                    return;
-                }
-                if (auto* nav = self->navigationController()) nav->pushViewController(history, true);
+                submitted();
             },
-            [weak, overlay](const hv::HttpError& error) {
+            [failed, overlay](const hv::HttpError& error) {
                 MixUtil::hideHud(overlay);
-                if (auto self = weak.lock()) ErrorMessage::showError(error, true, self.get());
+                failed(error);
             });
 }
 

@@ -6,6 +6,7 @@
 #include "news/contributions/ContributeInfo.h"
 #include "news/contributions/ContributeUserInfo.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/attachments/PhotoBigViewHost.h"
 
@@ -23,7 +24,10 @@ struct HttpError;
 // the edit button and the record; the discard question; save (the whole record, status
 // "0") and submit (state "S", then the history). Each form adds its own inputs,
 // checks and record fields.
-class ContributeFormViewController : public hv::ViewController, public PhotoBigViewHost, public hv::TextFieldDelegate {
+class ContributeFormViewController : public hv::ViewController,
+                                     public PhotoBigViewHost,
+                                     public hv::TextFieldDelegate,
+                                     public hv::TextViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kHistoryIdentifier = "MineHistoryTabVC";
@@ -42,6 +46,8 @@ public:
     std::shared_ptr<hv::View> bottomView;
     std::shared_ptr<hv::Button> saveBtn, submitBtn;
     std::shared_ptr<hv::Label> statusLB, rejectReasonTitleLB, rejectReasonLB;
+    // The grey hint inside the form's text area, shown while the area is empty.
+    std::shared_ptr<hv::Label> placeholderLabel;
     std::shared_ptr<hv::BarButtonItem> editBtn;
 
     bool isEdit = true;
@@ -68,6 +74,8 @@ public:
 
     // Only the fields that open a sheet of their own are wired here.
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
+    // The text area's hint follows its text.
+    void textViewDidChange(hv::TextView& textView) override;
 
 protected:
     // ---- what each form states ----
@@ -89,6 +97,10 @@ protected:
     virtual void showSavedRecord(const ContributeUserInfo& record) { showRecordInputs(&record); }
 
     const std::string& titleText() const;
+    // The form's text area under `caption`, `height` high, with its grey hint.
+    std::shared_ptr<hv::TextView> addTextArea(double y, double width, double height, const char* caption,
+                                              const char* placeholder);
+    void setAreaText(const std::string& text);
 
 private:
     void initView();
@@ -98,6 +110,7 @@ private:
     void setSaveEnabled(bool enabled);
     void layoutBottom();
 
+    std::shared_ptr<hv::TextView> textArea_;
     bool flag_ = false;  // "取消" asked to end the edit, not to leave
     double contentBottom_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "news/contributions/MineRankView.h"
 #include "news/contributions/ThemeVC.h"
 #include "news/contributions/UserRankView.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
 #include "platform/net/HttpError.h"
@@ -42,10 +43,8 @@ void ContributeScrollVC::viewDidLoad() {
     mainScrollV = std::make_shared<hv::ScrollView>(view()->bounds());
     mainScrollV->setContentSize(hv::Size(w, 1000));
     view()->addSubview(mainScrollV);
-    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
-    itemBtn = hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-        if (auto self = weak.lock()) self->myContribute();
-    });
+    itemBtn = hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain,
+                                           hv::guarded(this, [this](hv::BarButtonItem&) { myContribute(); }));
     navigationItem().setRightBarButtonItem(itemBtn);
     setTitle("文宣投稿");
 }
@@ -81,37 +80,27 @@ void ContributeScrollVC::queryData(const std::string& path, std::function<void(c
         if (failed) failed();
         return;
     }
-    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
-    ServerRequest::post(path).send(
-        [weak, done](const hv::Json& answer) {
-            if (weak.lock()) done(answer);
-        },
-        [weak, failed](const hv::HttpError& error) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (failed) failed();
-            ErrorMessage::showError(error, true, self.get());
-        });
+    ServerRequest::post(path).send(*this, std::move(done), [this, failed](const hv::HttpError& error) {
+        if (failed) failed();
+        ErrorMessage::showError(error, true, this);
+    });
 }
 
 void ContributeScrollVC::queryContributes() {
     auto overlay = MixUtil::showMessage("數據加載中...");
-    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
     queryData(
         kThemesPath,
-        [weak, overlay](const hv::Json& answer) {
+        [this, overlay](const hv::Json& answer) {
             MixUtil::hideHud(overlay);
-            auto self = weak.lock();
-            if (!self) return;
             const hv::Json* list = hv::jsonFind(answer, "contributeInfoList");
-            self->themes = list ? hv::recordsFromJson<ContributeInfo>(*list) : std::vector<ContributeInfo>{};
-            self->createThemeView();
-            self->addSeg();
-            if (!self->scrollV) self->buildPages();
-            double top = self->segView->frame().maxY();
-            self->scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
-            self->mainScrollV->setContentSize(hv::Size(screenWidth(), self->scrollV->frame().maxY()));
-            self->queryMineRank();
+            themes = list ? hv::recordsFromJson<ContributeInfo>(*list) : std::vector<ContributeInfo>{};
+            createThemeView();
+            addSeg();
+            if (!scrollV) buildPages();
+            double top = segView->frame().maxY();
+            scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
+            mainScrollV->setContentSize(hv::Size(screenWidth(), scrollV->frame().maxY()));
+            queryMineRank();
         },
         [overlay] { MixUtil::hideHud(overlay); });
 }
@@ -133,16 +122,14 @@ void ContributeScrollVC::createThemeView() {
     heading->setText(n > 0 ? hv::format("%li月主題", month) : hv::format("%li月暫無主題", month));
     themeV->addSubview(heading);
 
-    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
     for (std::size_t i = 0; i < n; ++i) {
         auto button = hv::Button::buttonWithType(hv::Button::Type::Custom);
         button->setTag(int(i));
         button->setFrame(hv::Rect(30 + double(i % 4) * (d + 30), 46 + double(i / 4) * (d + 10), d + 5, d + 5));
         button->setTitle(themes[i].contributeSubject.value_or(""));
         button->setBackgroundColor(MixUtil::colorFromHexRGB("365898"));
-        button->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& sender) {
-            if (auto self = weak.lock()) self->showTheme(sender.tag());
-        });
+        button->addTarget(hv::ControlEvent::TouchUpInside,
+                          hv::guarded(this, [this](hv::Control& sender) { showTheme(sender.tag()); }));
         themeV->addSubview(button);
     }
 }
@@ -178,13 +165,10 @@ void ContributeScrollVC::buildPages() {
     scrollV->addSubview(userRankView);
     userRankView->loadData();
     deptRankView = DeptRankView::deptRankViewWithFrame(hv::Rect(w, 0, w, h - 100), self);
-    std::weak_ptr<ContributeScrollVC> weak = self;
-    deptRankView->chgBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto me = weak.lock()) me->changCondition();
-    });
-    auto tap = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto me = weak.lock()) me->labelClick();
-    });
+    deptRankView->chgBtn->addTarget(hv::ControlEvent::TouchUpInside,
+                                    hv::guarded(this, [this](hv::Control&) { changCondition(); }));
+    auto tap =
+        std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) { labelClick(); }));
     deptRankView->topLab->addGestureRecognizer(tap);
     deptRankView->topLab->setUserInteractionEnabled(true);
     scrollV->addSubview(deptRankView);
@@ -194,12 +178,10 @@ void ContributeScrollVC::buildPages() {
 }
 
 void ContributeScrollVC::queryMineRank() {
-    auto weak = std::weak_ptr<ContributeScrollVC>(std::static_pointer_cast<ContributeScrollVC>(shared_from_this()));
-    queryData(MineRankView::kPath, [weak](const hv::Json& answer) {
-        auto self = weak.lock();
-        if (!self || !self->mineRankView) return;
+    queryData(MineRankView::kPath, [this](const hv::Json& answer) {
+        if (!mineRankView) return;
         const hv::Json* mine = hv::jsonFind(answer, "contributeUserInfo");
-        self->mineRankView->loadData(mine ? hv::recordFromJson<ContributeInfo>(*mine) : ContributeInfo{});
+        mineRankView->loadData(mine ? hv::recordFromJson<ContributeInfo>(*mine) : ContributeInfo{});
     });
 }
 

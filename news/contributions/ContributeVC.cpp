@@ -7,6 +7,7 @@
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
 #include "platform/net/HttpError.h"
@@ -50,11 +51,9 @@ void ContributeVC::viewDidLoad() {
     view()->addSubview(themeLab);
     view()->addSubview(tableLab);
     view()->addSubview(tableV);
-    auto weak = std::weak_ptr<ContributeVC>(std::static_pointer_cast<ContributeVC>(shared_from_this()));
     navigationItem().setRightBarButtonItem(
-        hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = weak.lock()) self->mineContribute();
-        }));
+        hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain,
+                                     hv::guarded(this, [this](hv::BarButtonItem&) { mineContribute(); })));
     setTitle("文宣投稿");
 }
 
@@ -70,18 +69,17 @@ void ContributeVC::mineContribute() {
 
 void ContributeVC::queryDeptContributeNum() {
     auto overlay = MixUtil::showMessage("數據查詢中...");
-    auto weak = std::weak_ptr<ContributeVC>(std::static_pointer_cast<ContributeVC>(shared_from_this()));
+    auto show = hv::guarded(this, [this](const hv::Json& answer) {
+        const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
+        createTableView(list ? hv::recordsFromJson<ContributeRankData>(*list) : std::vector<ContributeRankData>{});
+    });
     // The table names the month before this one, so that is the month asked for.
     ServerRequest::post(kPath)
         .params(hv::Json{{"monthStr", tableMonth()}})
         .send(
-            [weak, overlay](const hv::Json& answer) {
+            [show, overlay](const hv::Json& answer) {
                 MixUtil::hideHud(overlay);
-                auto self = weak.lock();
-                if (!self) return;
-                const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
-                self->createTableView(list ? hv::recordsFromJson<ContributeRankData>(*list)
-                                           : std::vector<ContributeRankData>{});
+                show(answer);
             },
             [overlay](const hv::HttpError&) {
                 MixUtil::hideHud(overlay);

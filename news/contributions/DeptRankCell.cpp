@@ -1,6 +1,5 @@
 #include "news/contributions/DeptRankCell.h"
 
-#include "news/contributions/RankBadge.h"
 #include <cmath>
 
 #include "platform/foundation/Format.h"
@@ -17,14 +16,9 @@ std::string count(const std::optional<long long>& n) { return n ? std::to_string
 
 }  // namespace
 
-DeptRankCell::DeptRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+DeptRankCell::DeptRankCell()
+    : RankCell(kIdentifier, hv::Rect(5, 3, hv::Screen::bounds().size.width - 10, 77), hv::Rect(5, 16, 45, 45)) {
     double w = hv::Screen::bounds().size.width;
-    bgView = std::make_shared<hv::View>(hv::Rect(5, 3, w - 10, 77));
-    contentView()->addSubview(bgView);
-    rankImg = std::make_shared<hv::ImageView>(hv::Rect(5, 16, 45, 45));
-    bgView->addSubview(rankImg);
-    rankText = std::make_shared<hv::Label>(hv::Rect(5, 16, 45, 45));
-    bgView->addSubview(rankText);
     deptLab = std::make_shared<hv::Label>(hv::Rect(55, 3, w - 70, 21));
     bgView->addSubview(deptLab);
     tabV = std::make_shared<hv::View>(hv::Rect(55, 26, w - 70, 48));
@@ -32,15 +26,12 @@ DeptRankCell::DeptRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
 }
 
 std::shared_ptr<DeptRankCell> DeptRankCell::deptRankCellWithTableView(hv::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<DeptRankCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = std::make_shared<DeptRankCell>();
-    cell->bgView->setBackgroundColor(hv::Color::white());
-    return cell;
+    return dequeue<DeptRankCell>(table);
 }
 
 void DeptRankCell::loadData(const ContributeRankData* record) {
     if (!record) return;
-    RankBadge::show(record->rankNum.value_or(""), *rankImg, *rankText);
+    showRank(*record);
     deptLab->setText(hv::format("%@-%@", record->departmentLevelNo.value_or(""), record->topDeptName.value_or("")));
     // A reused card shows only this record's grid.
     while (!tabV->subviews().empty()) tabV->subviews().back()->removeFromSuperview();

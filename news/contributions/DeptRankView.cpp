@@ -4,6 +4,7 @@
 #include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
 #include "news/contributions/DeptRankCell.h"
+#include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -33,13 +34,9 @@ std::shared_ptr<DeptRankView> DeptRankView::deptRankViewWithFrame(hv::Rect frame
     view->addSubview(view->topLab);
     view->rightBtn = barButton(*view, hv::Rect(w - 110, 5, 30, 30), ">");
     view->chgBtn = barButton(*view, hv::Rect(w - 70, 5, 60, 30), "年度");
-    std::weak_ptr<DeptRankView> weak = view;
-    view->leftBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->forward();
-    });
-    view->rightBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->backwards();
-    });
+    DeptRankView* v = view.get();
+    view->leftBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->forward(); }));
+    view->rightBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->backwards(); }));
     view->tabView = std::make_shared<hv::TableView>(hv::Rect(0, 40, w, frame.size.height - 40));
     view->tabView->setDataSource(std::weak_ptr<hv::TableViewDataSource>(view));
     view->tabView->setDelegate(std::weak_ptr<hv::TableViewDelegate>(view));
@@ -71,25 +68,23 @@ void DeptRankView::backwards() {
 void DeptRankView::queryDeptRank(const ContributePeriod& period) {
     if (!NetworkCheck::isReachable()) return;
     unsigned long long serial = ++latest_;
-    std::weak_ptr<DeptRankView> weak = std::static_pointer_cast<DeptRankView>(shared_from_this());
     ServerRequest::post(period.path())
         .params(hv::Json{{"keyword", period.keyword()}})
-        .send(
-            [weak, serial](const hv::Json& answer) {
-                auto self = weak.lock();
-                if (!self || serial != self->latest_) return;
-                const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
-                self->datas = list ? hv::recordsFromJson<ContributeRankData>(*list) : std::vector<ContributeRankData>{};
-                self->tabView->reloadData();
-            },
-            [weak, serial](const hv::HttpError& error) {
-                auto self = weak.lock();
-                if (!self || serial != self->latest_) return;
-                self->datas.clear();
-                self->tabView->reloadData();
-                auto owner = self->owner_.lock();
-                ErrorMessage::showError(error, true, owner.get());
-            });
+        .send(hv::guarded(this,
+                          [this, serial](const hv::Json& answer) {
+                              if (serial != latest_) return;
+                              const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
+                              datas = list ? hv::recordsFromJson<ContributeRankData>(*list)
+                                           : std::vector<ContributeRankData>{};
+                              tabView->reloadData();
+                          }),
+              hv::guarded(this, [this, serial](const hv::HttpError& error) {
+                  if (serial != latest_) return;
+                  datas.clear();
+                  tabView->reloadData();
+                  auto owner = owner_.lock();
+                  ErrorMessage::showError(error, true, owner.get());
+              }));
 }
 
 hv::TableViewCellPtr DeptRankView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {

@@ -1,6 +1,7 @@
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -42,30 +43,18 @@ double IWantToContributeForPhotosViewController::buildInputs(double y, double wi
     photoPlaceTF->setPlaceholder("拍攝地點");
     scrollView->addSubview(photoPlaceTF);
     y += 38;
-    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "描述:"));
-    contributeDescTV = std::make_shared<hv::TextView>(hv::Rect(80, y, width - 88, 100));
-    label = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
-    label->setText("(不超過100字)");
-    label->setTextColor(hv::Color::lightGray());
-    contributeDescTV->addSubview(label);
-    contributeDescTV->setDelegate(std::weak_ptr<hv::TextViewDelegate>(self));
-    scrollView->addSubview(contributeDescTV);
+    contributeDescTV = addTextArea(y, width, 100, "描述:", "(不超過100字)");
     return y + 108;
 }
 
-void IWantToContributeForPhotosViewController::setDesc(const std::string& text) {
-    contributeDescTV->setText(text);
-    label->setHidden(!text.empty());
-}
-
 void IWantToContributeForPhotosViewController::showRecordInputs(const ContributeUserInfo* record) {
-    setDesc(record ? record->contributeDesc.value_or("") : "");
+    setAreaText(record ? record->contributeDesc.value_or("") : "");
     photoPlaceTF->setText(record ? record->photoPlace.value_or("") : "");
     photoDateTF->setText(record ? dayText(record->photoDate) : "");
 }
 
 void IWantToContributeForPhotosViewController::showSavedRecord(const ContributeUserInfo& record) {
-    setDesc(record.contributeDesc.value_or(""));
+    setAreaText(record.contributeDesc.value_or(""));
     photoPlaceTF->setText(record.photoPlace.value_or(""));
 }
 
@@ -122,22 +111,16 @@ bool IWantToContributeForPhotosViewController::textFieldShouldBeginEditing(hv::T
 
 void IWantToContributeForPhotosViewController::creatPicker() {
     double w = hv::Screen::bounds().size.width, h = hv::Screen::bounds().size.height;
-    auto weak = std::weak_ptr<IWantToContributeForPhotosViewController>(
-        std::static_pointer_cast<IWantToContributeForPhotosViewController>(shared_from_this()));
     _myView = std::make_shared<hv::View>(hv::Rect(0, h - 300, w, 300));
     _myView->setBackgroundColor(hv::Color::white());
     auto cancel = hv::Button::buttonWithType(hv::Button::Type::System);
     cancel->setFrame(hv::Rect(20, 8, 50, 30));
     cancel->setTitle(std::string("取消"));
-    cancel->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->cancelBtnClick();
-    });
+    cancel->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { cancelBtnClick(); }));
     _checkBtn = hv::Button::buttonWithType(hv::Button::Type::System);
     _checkBtn->setFrame(hv::Rect(w - 70, 8, 50, 30));
     _checkBtn->setTitle(std::string("確定"));
-    _checkBtn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->checkBtnClick();
-    });
+    _checkBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { checkBtnClick(); }));
     myDatePIckerView = std::make_shared<hv::DatePicker>(hv::Rect(0, 50, w, 274));
     myDatePIckerView->setDatePickerMode(hv::DatePicker::Mode::Date);
     myDatePIckerView->setLocale("zh_CN");
@@ -154,8 +137,4 @@ void IWantToContributeForPhotosViewController::checkBtnClick() {
         photoDateTF->setText(MixUtil::convertDateToString(myDatePIckerView->date(), "yyyy-MM-dd"));
     if (_myView) _myView->removeFromSuperview();
     view()->endEditing(true);
-}
-
-void IWantToContributeForPhotosViewController::textViewDidChange(hv::TextView& textView) {
-    label->setHidden(!textView.text().empty());
 }

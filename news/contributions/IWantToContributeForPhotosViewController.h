@@ -3,24 +3,21 @@
 #include <string>
 
 #include "news/contributions/ContributeFormViewController.h"
-#include "platform/ui/TextView.h"
 
 namespace hv {
 class Button;
 class DatePicker;
-class Label;
 class View;
 }  // namespace hv
 
 // "我要投稿" for a photo contribution: title, day and place of the photos, a short
 // description and one to five pictures.
-class IWantToContributeForPhotosViewController : public ContributeFormViewController, public hv::TextViewDelegate {
+class IWantToContributeForPhotosViewController : public ContributeFormViewController {
 public:
     static constexpr const char* kIdentifier = "ContributeForPhotosViewController";
 
     std::shared_ptr<hv::TextView> contributeDescTV;
     std::shared_ptr<hv::TextField> photoDateTF, photoPlaceTF;
-    std::shared_ptr<hv::Label> label;  // the description's placeholder
     std::shared_ptr<hv::DatePicker> myDatePIckerView;
     std::shared_ptr<hv::View> _myView;  // the date sheet
     std::shared_ptr<hv::Button> _checkBtn;
@@ -30,8 +27,6 @@ public:
     void creatPicker();
     void cancelBtnClick();
     void checkBtnClick();
-
-    void textViewDidChange(hv::TextView& textView) override;
 
     // A server date text as the field shows it ("yyyy-MM-dd"); empty when it does not read.
     static std::string dayText(const std::optional<std::string>& serverDate);
@@ -47,7 +42,4 @@ protected:
     void configurePanel(PhotoBigView& panel) override;
     void loadAttachments(PhotoBigView& panel) override;
     void showSavedRecord(const ContributeUserInfo& record) override;
-
-private:
-    void setDesc(const std::string& text);
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -10,26 +11,12 @@
 #include "ui/attachments/PhotoScrollView.h"
 
 double IWantToContributeForWordsViewController::buildInputs(double y, double width) {
-    auto caption = std::make_shared<hv::Label>(hv::Rect(8, y, 70, 30));
-    caption->setText("正文:");
-    scrollView->addSubview(caption);
-    contributeArticleTV = std::make_shared<hv::TextView>(hv::Rect(80, y, width - 88, 160));
-    label = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
-    label->setText("在此處添加文字");
-    label->setTextColor(hv::Color::lightGray());
-    contributeArticleTV->addSubview(label);
-    contributeArticleTV->setDelegate(std::dynamic_pointer_cast<hv::TextViewDelegate>(shared_from_this()));
-    scrollView->addSubview(contributeArticleTV);
+    contributeArticleTV = addTextArea(y, width, 160, "正文:", "在此處添加文字");
     return y + 168;
 }
 
-void IWantToContributeForWordsViewController::setBody(const std::string& text) {
-    contributeArticleTV->setText(text);
-    label->setHidden(!text.empty());
-}
-
 void IWantToContributeForWordsViewController::showRecordInputs(const ContributeUserInfo* record) {
-    setBody(record ? record->contributeArticle.value_or("") : "");
+    setAreaText(record ? record->contributeArticle.value_or("") : "");
 }
 
 bool IWantToContributeForWordsViewController::inputsMatch(const ContributeUserInfo* record) const {
@@ -61,10 +48,6 @@ void IWantToContributeForWordsViewController::configurePanel(PhotoBigView& panel
 
 void IWantToContributeForWordsViewController::loadAttachments(PhotoBigView& panel) { panel.queryAffixForFiles(); }
 
-void IWantToContributeForWordsViewController::textViewDidChange(hv::TextView& textView) {
-    label->setHidden(!textView.text().empty());
-}
-
 void IWantToContributeForWordsViewController::pushToFileView(const std::string& relativePath) {
     const AppDelegate& app = AppDelegate::shared();
     std::string remote = MixUtil::appendPathComponent(app.baseUrlStr + app.baseDownLoadPathStr, relativePath);
@@ -87,15 +70,9 @@ void IWantToContributeForWordsViewController::pushToFileView(const std::string& 
         preview(*local);
         return;
     }
-    auto weak = std::weak_ptr<ViewController>(shared_from_this());
     std::string path = *local;
-    MixUtil::downLoadFile(
-        remote, path,
-        [weak, path] {
-            if (auto self = std::static_pointer_cast<IWantToContributeForWordsViewController>(weak.lock()))
-                self->preview(path);
-        },
-        [remote] { HV_LOG("文件下載失敗！" + remote); });
+    MixUtil::downLoadFile(remote, path, hv::guarded(this, [this, path] { preview(path); }),
+                          [remote] { HV_LOG("文件下載失敗！" + remote); });
 }
 
 void IWantToContributeForWordsViewController::preview(const std::string& localPath) {

@@ -4,29 +4,19 @@
 #include <vector>
 
 #include "news/contributions/ContributeFormViewController.h"
-#include "platform/ui/TextView.h"
 #include "ui/attachments/PhotoBrowser.h"
 
-namespace hv {
-class Label;
-}
-
 // "我要投稿" for a text contribution: title, body and up to five attached files.
-class IWantToContributeForWordsViewController : public ContributeFormViewController,
-                                                public hv::TextViewDelegate,
-                                                public PhotoBrowserDataSource {
+class IWantToContributeForWordsViewController : public ContributeFormViewController, public PhotoBrowserDataSource {
 public:
     static constexpr const char* kIdentifier = "ContributeForWordsView";
 
     std::shared_ptr<hv::TextView> contributeArticleTV;
-    std::shared_ptr<hv::Label> label;  // the body's placeholder
     std::vector<PhotoBrowserPhoto> photos;
 
     // A tapped attachment: pictures in the photo browser, other files downloaded once
     // (kept seven days) and previewed.
     void pushToFileView(const std::string& relativePath) override;
-
-    void textViewDidChange(hv::TextView& textView) override;
 
     std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return photos.size(); }
     std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
@@ -44,5 +34,4 @@ protected:
 
 private:
     void preview(const std::string& localPath);
-    void setBody(const std::string& text);
 };

@@ -8,6 +8,7 @@
 #include "news/contributions/HistoryCell.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
@@ -20,32 +21,25 @@ MineHistoryTabVC::MineHistoryTabVC() : hv::TableViewController(hv::TableView::St
 
 void MineHistoryTabVC::viewDidLoad() {
     setTitle("我的投稿");
-    auto weak = std::weak_ptr<MineHistoryTabVC>(std::static_pointer_cast<MineHistoryTabVC>(shared_from_this()));
-    navigationItem().setLeftBarButtonItem(
-        hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = weak.lock()) self->backHome();
-        }));
+    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle(
+        "返回", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { backHome(); })));
     PagedList::Options options;
     options.path = kPath;
     options.rowsKey = "contributeUserInfoList";
     options.get = true;
     // An empty page ends the list, even when the rows fall short of the total claimed.
     options.endAfterAnswer = true;
-    paged_ = std::make_shared<PagedList>(options, weak);
-    paged_->onRows = [weak](const hv::Json& rows, bool firstPage) {
-        auto self = weak.lock();
-        if (!self) return;
+    // The list is the screen's own: its callbacks never outlive it.
+    paged_ = std::make_shared<PagedList>(options, weak_from_this());
+    paged_->onRows = [this](const hv::Json& rows, bool firstPage) {
         auto page = hv::recordsFromJson<ContributeUserInfo>(rows);
-        if (firstPage) self->records_ = std::move(page);
-        else self->records_.insert(self->records_.end(), page.begin(), page.end());
+        if (firstPage)
+            records_ = std::move(page);
+        else
+            records_.insert(records_.end(), page.begin(), page.end());
     };
-    paged_->loadedCount = [weak] {
-        auto self = weak.lock();
-        return self ? self->records_.size() : std::size_t(0);
-    };
-    paged_->onLoaded = [weak] {
-        if (auto self = weak.lock()) self->tableView()->reloadData();
-    };
+    paged_->loadedCount = [this] { return records_.size(); };
+    paged_->onLoaded = [this] { tableView()->reloadData(); };
     paged_->setupRefresh(tableView());
 }
 
@@ -99,16 +93,11 @@ void MineHistoryTabVC::commitEditingStyle(hv::TableView&, hv::TableViewCellEditi
     if (style != hv::TableViewCellEditingStyle::Delete || path.row >= records_.size()) return;
     const auto& id = records_[path.row].userContributeId;
     if (!id) return;
-    auto weak = std::weak_ptr<MineHistoryTabVC>(std::static_pointer_cast<MineHistoryTabVC>(shared_from_this()));
     ServerRequest::post(kDeletePath)
         .params(hv::Json{{"keyword", *id}})
         .plain()
         .withToken(true)
         .send(
-            [weak](const hv::Json&) {
-                if (auto self = weak.lock()) self->headerRereshing();
-            },
-            [weak](const hv::HttpError& error) {
-                if (auto self = weak.lock()) ErrorMessage::showError(error, true, self.get());
-            });
+            *this, [this](const hv::Json&) { headerRereshing(); },
+            [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
 }

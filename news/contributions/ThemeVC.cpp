@@ -5,6 +5,7 @@
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -63,10 +64,7 @@ void ThemeVC::viewDidLoad() {
     btn = hv::Button::buttonWithType(hv::Button::Type::System);
     btn->setFrame(hv::Rect(40, 400, w - 80, 40));
     btn->setTitle(std::string("我要投稿"));
-    auto weak = std::weak_ptr<ThemeVC>(std::static_pointer_cast<ThemeVC>(shared_from_this()));
-    btn->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->contribute();
-    });
+    btn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { contribute(); }));
     view()->addSubview(btn);
 }
 
@@ -100,14 +98,14 @@ void ThemeVC::contribute() {
     if (!theme) return;
     if (theme->contributeType == std::string("A")) return gotoWords();
     if (theme->contributeType == std::string("B")) return gotoPhotos();
-    auto weak = std::weak_ptr<ThemeVC>(std::static_pointer_cast<ThemeVC>(shared_from_this()));
-    auto alert = std::make_shared<hv::AlertView>("請選擇投稿類", "", "取消", std::vector<std::string>{"文字類", "圖片類"},
-                                                 [weak](hv::AlertView&, int index) {
-                                                     auto self = weak.lock();
-                                                     if (!self) return;
-                                                     if (index == 1) self->gotoWords();
-                                                     else if (index == 2) self->gotoPhotos();
-                                                 });
+    auto alert =
+        std::make_shared<hv::AlertView>("請選擇投稿類", "", "取消", std::vector<std::string>{"文字類", "圖片類"},
+                                        hv::guarded(this, [this](hv::AlertView&, int index) {
+                                            if (index == 1)
+                                                gotoWords();
+                                            else if (index == 2)
+                                                gotoPhotos();
+                                        }));
     alert->show();
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
-#include "news/contributions/RankBadge.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -27,13 +26,9 @@ std::string UserRankCell::portraitAddress(const std::string& portraitPath) {
                                         portraitPath);
 }
 
-UserRankCell::UserRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+UserRankCell::UserRankCell()
+    : RankCell(kIdentifier, hv::Rect(5, 3, hv::Screen::bounds().size.width - 20, 55), hv::Rect(5, 5, 45, 45)) {
     double w = hv::Screen::bounds().size.width;
-    bgView = std::make_shared<hv::View>(hv::Rect(5, 3, w - 20, 55));
-    contentView()->addSubview(bgView);
-    rankImg = std::make_shared<hv::ImageView>(hv::Rect(5, 5, 45, 45));
-    bgView->addSubview(rankImg);
-    rankText = addLabel(*bgView, hv::Rect(5, 5, 45, 45));
     headImg = std::make_shared<hv::ImageView>(hv::Rect(55, 7, 40, 40));
     bgView->addSubview(headImg);
     empLab = addLabel(*bgView, hv::Rect(100, 5, w - 200, 21));
@@ -42,15 +37,12 @@ UserRankCell::UserRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
 }
 
 std::shared_ptr<UserRankCell> UserRankCell::userRankCellWithTableView(hv::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<UserRankCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = std::make_shared<UserRankCell>();
-    cell->bgView->setBackgroundColor(hv::Color::white());
-    return cell;
+    return dequeue<UserRankCell>(table);
 }
 
 void UserRankCell::loadData(const ContributeRankData* record) {
     if (!record) return;
-    RankBadge::show(record->rankNum.value_or(""), *rankImg, *rankText);
+    showRank(*record);
     auto placeholder = hv::Image::named(record->empSex == std::string("1") ? "man.png" : "woman.png");
     hv::ImageLoader::shared().setImageWithURL(headImg, portraitAddress(record->portraitPath.value_or("")), placeholder);
     empLab->setText(hv::format("  %@   %@", record->empNo.value_or(""), record->empName.value_or("")));

@@ -1,18 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "news/contributions/ContributeRankData.h"
-#include "platform/ui/TableViewCell.h"
-
-namespace hv {
-class ImageView;
-class Label;
-class TableView;
-class View;
-}  // namespace hv
+#include "news/contributions/RankCell.h"
 
 // A card of the employee ranking: badge, portrait, number and name, department, count.
-class UserRankCell : public hv::TableViewCell {
+class UserRankCell : public RankCell {
 public:
     static constexpr const char* kIdentifier = "UserRankCell";
     static constexpr double kHeight = 61;
@@ -24,7 +16,6 @@ public:
     // A portrait below the server's download folder.
     static std::string portraitAddress(const std::string& portraitPath);
 
-    std::shared_ptr<hv::View> bgView;
-    std::shared_ptr<hv::ImageView> rankImg, headImg;
-    std::shared_ptr<hv::Label> rankText, empLab, deptLab, totalLab;
+    std::shared_ptr<hv::ImageView> headImg;
+    std::shared_ptr<hv::Label> empLab, deptLab, totalLab;
 };

@@ -17,21 +17,17 @@ std::shared_ptr<UserRankView> UserRankView::userRankViewWithFrame(hv::Rect frame
     options.total = PagedList::Total::AnswerTotal;
     options.endAfterAnswer = true;
     view->paged_ = std::make_shared<PagedList>(options, std::move(owner));
-    std::weak_ptr<UserRankView> weak = view;
-    view->paged_->onRows = [weak](const hv::Json& rows, bool firstPage) {
-        auto self = weak.lock();
-        if (!self) return;
+    // The list is the view's own: its callbacks never outlive it.
+    UserRankView* v = view.get();
+    view->paged_->onRows = [v](const hv::Json& rows, bool firstPage) {
         auto page = hv::recordsFromJson<ContributeRankData>(rows);
-        if (firstPage || !self->datas) self->datas = std::move(page);
-        else self->datas->insert(self->datas->end(), page.begin(), page.end());
+        if (firstPage || !v->datas)
+            v->datas = std::move(page);
+        else
+            v->datas->insert(v->datas->end(), page.begin(), page.end());
     };
-    view->paged_->loadedCount = [weak] {
-        auto self = weak.lock();
-        return self && self->datas ? self->datas->size() : std::size_t(0);
-    };
-    view->paged_->onLoaded = [weak] {
-        if (auto self = weak.lock()) self->tabView->reloadData();
-    };
+    view->paged_->loadedCount = [v] { return v->datas ? v->datas->size() : std::size_t(0); };
+    view->paged_->onLoaded = [v] { v->tabView->reloadData(); };
     view->paged_->setupRefresh(view->tabView);
     return view;
 }

@@ -7,17 +7,21 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/LeaveMsgBtn.h"
 #include "news/detail/AnnouncePage.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpError.h"
 #include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
@@ -27,6 +31,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 
@@ -56,8 +61,8 @@ std::string hostOf(const std::string& url) {
 
 }  // namespace
 
-std::weak_ptr<AnnounceDetailViewController> AnnounceDetailViewController::weakSelf() {
-    return std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+hv::Json AnnounceDetailViewController::docKeyword() const {
+    return htmDoc_ && htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr);
 }
 
 std::string AnnounceDetailViewController::downloadBase() const {
@@ -70,7 +75,7 @@ void AnnounceDetailViewController::viewDidLoad() {
                      "pptx", "zip"};
     const hv::Size screen = hv::Screen::mainSize();
     const double W = screen.width, H = screen.height;
-    auto self = std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+    auto self = hv::sharedFrom(this);
 
     bodyWebView_ = AnnouncesWebView::create(hv::Rect(0, 0, W, H - 64 - 50));
     bodyWebView_->setDelegate(std::weak_ptr<hv::WebViewDelegate>(self));
@@ -88,11 +93,11 @@ void AnnounceDetailViewController::viewDidLoad() {
     std::filesystem::create_directories(cache, ec);
     if (ec) HV_LOG("error:" + ec.message() + " 緩存目錄創建不成功！");
 
-    std::weak_ptr<AnnounceDetailViewController> weak = self;
-    shareItem_ = hv::BarButtonItem::withImage("link_share", hv::BarButtonItem::Style::Plain,
-                                              [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->showShareActionSheet(); });
+    shareItem_ =
+        hv::BarButtonItem::withImage("link_share", hv::BarButtonItem::Style::Plain,
+                                     hv::guarded(this, [this](hv::BarButtonItem&) { showShareActionSheet(); }));
     favorbtnItem_ = hv::BarButtonItem::withImage("shoucang", hv::BarButtonItem::Style::Plain,
-                                                 [weak](hv::BarButtonItem&) { if (auto s = weak.lock()) s->favorate(); });
+                                                 hv::guarded(this, [this](hv::BarButtonItem&) { favorate(); }));
     navigationItem().setRightBarButtonItems({shareItem_, favorbtnItem_});
 
     std::optional<long long> docId = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
@@ -105,10 +110,25 @@ void AnnounceDetailViewController::viewDidLoad() {
     leaveMsgBtn_->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
     leaveMsgBtn_->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
     leaveMsgBtn_->setAccessibilityIdentifier("留言數");
-    leaveMsgBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto s = weak.lock()) s->leaveMsgBtnClick();
-    });
+    leaveMsgBtn_->addTarget(hv::ControlEvent::TouchUpInside,
+                            hv::guarded(this, [this](hv::Control&) { leaveMsgBtnClick(); }));
     input_->leaveMsgView()->addSubview(leaveMsgBtn_);
+
+    // A round button over the page, shown once the reader followed a link: it goes
+    // back in the page's history and can be dragged out of the way.
+    backBtn_ = std::make_shared<hv::Button>(hv::Button::Type::Custom);
+    backBtn_->setFrame(hv::Rect(W - 52, H - 64 - CommentInputHost::kBarOffset - 52, 44, 44));
+    backBtn_->setImage(hv::Image::named("link_back"));
+    backBtn_->setAccessibilityIdentifier("上一頁");
+    backBtn_->setHidden(true);
+    backBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { back(); }));
+    backBtn_->addGestureRecognizer(std::make_shared<hv::PanGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer& pan) { handlePan(pan); })));
+    view()->addSubview(backBtn_);
+    auto tap =
+        std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
     loadData();
 }
 
@@ -125,42 +145,34 @@ void AnnounceDetailViewController::viewDidDisappear(bool) { input_->disappear();
 // ---- the page ----
 
 void AnnounceDetailViewController::loadData() {
-    auto& app = AppDelegate::shared();
-    if (app.netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
-    auto weak = weakSelf();
+    if (!NetworkCheck::isReachable()) return;
     if (htmDoc_) {
         MixUtil::showMessage("努力加載中，請稍候。。。");
         // A full address as it stands, else a path in the download folder.
         std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
                               ? htmDoc_->htmlContentUrl
                               : MixUtil::appendPathComponent(downloadBase(), htmDoc_->htmlContentUrl);
+        // The overlay goes whether or not the screen is still there.
+        auto show = hv::guarded(this, [this](const hv::Json& reply) {
+            responseObject_ = reply;
+            showViewBody(reply);
+        });
+        auto failed =
+            hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, false, this); });
         ServerRequest::get("").url(url).withToken(false).send(
-            [weak](const hv::Json& reply) {
+            [show](const hv::Json& reply) {
                 MixUtil::hideHud();
-                if (auto s = weak.lock()) {
-                    s->responseObject_ = reply;
-                    s->showViewBody(reply);
-                }
+                show(reply);
             },
-            [weak](const hv::HttpError& error) {
+            [failed](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
+                failed(error);
             });
     }
-    if (!app.isLogined() || !htmDoc_) return;
+    if (!AppDelegate::shared().isLogined() || !htmDoc_) return;
     ServerRequest::post("au/personalsetupservice_queryFavoriteExsit.action")
-        .params(hv::Json{{"sourceId", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)},
-                         {"type", "A"}})
-        .send(
-            [weak](const hv::Json& reply) {
-                if (auto s = weak.lock()) s->setFavourite(hv::jsonBool(reply, "saveSate"));
-            },
-            [weak](const hv::HttpError& error) {
-                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
-            });
+        .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
+        .send(*this, [this](const hv::Json& reply) { setFavourite(hv::jsonBool(reply, "saveSate")); });
 }
 
 void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
@@ -186,7 +198,36 @@ void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
     bodyWebView_->loadHTMLString(htmlString_);
 }
 
-void AnnounceDetailViewController::webViewDidFinishLoad(hv::WebView&) { bodyWebView_->layoutSubViewWebView(); }
+void AnnounceDetailViewController::webViewDidFinishLoad(hv::WebView&) {
+    bodyWebView_->layoutSubViewWebView();
+    updateBackButton();
+}
+
+void AnnounceDetailViewController::updateBackButton() { backBtn_->setHidden(!bodyWebView_->canGoBack()); }
+
+void AnnounceDetailViewController::back() {
+    if (bodyWebView_->canGoBack()) bodyWebView_->goBack();
+    updateBackButton();
+}
+
+void AnnounceDetailViewController::viewTap() {
+    view()->endEditing(true);
+    input_->dismissMenu();
+}
+
+void AnnounceDetailViewController::handlePan(hv::GestureRecognizer& recognizer) {
+    auto* pan = dynamic_cast<hv::PanGestureRecognizer*>(&recognizer);
+    hv::View* moved = recognizer.view();
+    if (!pan || !moved) return;
+    using State = hv::GestureRecognizer::State;
+    if (recognizer.state() == State::Ended || recognizer.state() == State::Failed) return;
+    if (hv::View* parent = moved->superview()) parent->bringSubviewToFront(moved);
+    hv::Point t = pan->translation();
+    hv::Point c = moved->center();
+    hv::Rect f = moved->frame();
+    moved->setFrame(hv::Rect(c.x + t.x - f.width() / 2, c.y + t.y - f.height() / 2, f.width(), f.height()));
+    pan->setTranslation({0, 0});
+}
 
 bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, const std::string& url,
                                                               hv::WebNavigationType) {
@@ -215,8 +256,7 @@ void AnnounceDetailViewController::largeImage(const std::string& text) {
     long long index = 0;
     std::size_t i = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && index < 1000000) index = index * 10 + (text[i++] - '0');
-    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(
-        std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this())));
+    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)));
     browser->displayActionButton = false;
     browser->displayNavArrows = false;
     browser->displaySelectionButtons = false;
@@ -263,36 +303,28 @@ void AnnounceDetailViewController::openAttachment(const std::string& url) {
         preview(*file);
         return;
     }
-    if (AppDelegate::shared().netWorkStatus < 1) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     downLoadProgressView_->setProgress(0);
     downLoadProgressView_->setHidden(false);
-    auto weak = weakSelf();
-    auto resetLater = [weak] {
-        hv::RunLoop::main().schedule(hv::Seconds(0.25), [weak] {
-            if (auto s = weak.lock()) s->downLoadProgressView_->setProgress(0, false);
-        });
-    };
+    auto resetLater = hv::guarded(this, [this] {
+        hv::RunLoop::main().schedule(hv::Seconds(0.25),
+                                     hv::guarded(this, [this] { downLoadProgressView_->setProgress(0, false); }));
+    });
     std::string saved = *file;
-    MixUtil::downLoadFile(
-        url, saved,
-        [weak, saved, resetLater] {
-            if (auto s = weak.lock()) {
-                s->downLoadProgressView_->setProgress(1, true);
-                s->preview(saved);
-            }
-            resetLater();
-        },
-        [resetLater] { resetLater(); });
+    MixUtil::downLoadFile(url, saved,
+                          hv::guarded(this,
+                                      [this, saved, resetLater] {
+                                          downLoadProgressView_->setProgress(1, true);
+                                          preview(saved);
+                                          resetLater();
+                                      }),
+                          resetLater);
 }
 
 void AnnounceDetailViewController::preview(const std::string& file) {
     if (!docInteractionController_) {
         docInteractionController_ = hv::DocumentInteractionController::interactionControllerWithURL(file);
-        docInteractionController_->delegate =
-            std::static_pointer_cast<AnnounceDetailViewController>(shared_from_this());
+        docInteractionController_->delegate = hv::sharedFrom(this);
     } else {
         docInteractionController_->setURL(file);
     }
@@ -312,37 +344,34 @@ void AnnounceDetailViewController::favorate() {
         MixUtil::showError("登陸後才能收藏哦！");
         return;
     }
-    if (app.netWorkStatus < 1) {
-        MixUtil::showError("無可用的網路連結！");
-        return;
-    }
+    if (!NetworkCheck::isReachable("無可用的網路連結！")) return;
     if (!htmDoc_) return;
     favorbtnItem_->setEnabled(false);
     shareItem_->setEnabled(false);
     MixUtil::showMessage("操作中，請稍候。。。");
     bool removing = saveFlag_;
-    auto weak = weakSelf();
+    auto done = hv::guarded(this, [this, removing](const hv::Json&) {
+        favorbtnItem_->setEnabled(true);
+        shareItem_->setEnabled(true);
+        setFavourite(!removing);
+        MixUtil::showSuccess(removing ? "已取消收藏！" : "收藏成功！");
+    });
+    auto failed = hv::guarded(this, [this](const hv::HttpError& error) {
+        favorbtnItem_->setEnabled(true);
+        shareItem_->setEnabled(true);
+        ErrorMessage::showError(error, false, this);
+    });
     ServerRequest::post(removing ? "au/personalsetupservice_deleteFavorite.action"
                                  : "au/personalsetupservice_insertUserFavorite.action")
-        .params(hv::Json{{"sourceId", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)},
-                         {"type", "A"}})
+        .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
         .send(
-            [weak, removing](const hv::Json&) {
+            [done](const hv::Json& reply) {
                 MixUtil::hideHud();
-                auto s = weak.lock();
-                if (!s) return;
-                s->favorbtnItem_->setEnabled(true);
-                s->shareItem_->setEnabled(true);
-                s->setFavourite(!removing);
-                MixUtil::showSuccess(removing ? "已取消收藏！" : "收藏成功！");
+                done(reply);
             },
-            [weak](const hv::HttpError& error) {
+            [failed](const hv::HttpError& error) {
                 MixUtil::hideHud();
-                auto s = weak.lock();
-                if (!s) return;
-                s->favorbtnItem_->setEnabled(true);
-                s->shareItem_->setEnabled(true);
-                ErrorMessage::showError(error, false, s.get());
+                failed(error);
             });
 }
 
@@ -364,61 +393,44 @@ void AnnounceDetailViewController::showShareActionSheet() {
 // ---- comments ----
 
 void AnnounceDetailViewController::queryMsgFirst3() {
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError("網絡不給力！");
-        return;
-    }
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     if (!htmDoc_) return;
-    auto weak = weakSelf();
     ServerRequest::post("nau/announcementMsg_queryMsgFirst3.action")
-        .params(hv::Json{{"keyword", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)}})
-        .send(
-            [weak](const hv::Json& reply) {
-                auto s = weak.lock();
-                if (!s) return;
-                std::vector<HtmlDocMsgHeightPtr> list;
-                double sum = 0;
-                const hv::Json* rows = hv::jsonFind(reply, "list");
-                for (auto& m : hv::recordsFromJson<HtmlDocMessage>(rows ? *rows : hv::Json::array())) {
-                    auto h = std::make_shared<HtmlDocMsgHeight>(std::make_shared<HtmlDocMessage>(std::move(m)));
-                    sum += h->heightCell();
-                    list.push_back(std::move(h));
-                }
-                s->leaveMsgArray_ = list;
-                s->bodyWebView_->setHtmlDocMsgArray(std::move(list));
-                s->tableViewH_ = sum + 40.0 * static_cast<double>(s->leaveMsgArray_.size()) + 30;
-                if (s->isFirst_) {
-                    auto scroll = s->bodyWebView_->scrollView();
-                    hv::Size size = scroll->contentSize();
-                    scroll->setContentSize(hv::Size{size.width, size.height + s->tableViewH_});
-                    s->isFirst_ = false;
-                }
-            },
-            [weak](const hv::HttpError& error) {
-                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
-            });
+        .params(hv::Json{{"keyword", docKeyword()}})
+        .send(*this, [this](const hv::Json& reply) {
+            std::vector<HtmlDocMsgHeightPtr> list;
+            double sum = 0;
+            const hv::Json* rows = hv::jsonFind(reply, "list");
+            for (auto& m : hv::recordsFromJson<HtmlDocMessage>(rows ? *rows : hv::Json::array())) {
+                auto h = std::make_shared<HtmlDocMsgHeight>(std::make_shared<HtmlDocMessage>(std::move(m)));
+                sum += h->heightCell();
+                list.push_back(std::move(h));
+            }
+            leaveMsgArray_ = list;
+            bodyWebView_->setHtmlDocMsgArray(std::move(list));
+            tableViewH_ = sum + 40.0 * static_cast<double>(leaveMsgArray_.size()) + 30;
+            if (isFirst_) {
+                auto scroll = bodyWebView_->scrollView();
+                hv::Size size = scroll->contentSize();
+                scroll->setContentSize(hv::Size{size.width, size.height + tableViewH_});
+                isFirst_ = false;
+            }
+        });
 }
 
 void AnnounceDetailViewController::queryMessageCount() {
     if (!htmDoc_) return;
-    auto weak = weakSelf();
     ServerRequest::post("nau/announcementMsg_queryMessageCount.action")
-        .params(hv::Json{{"keyword", htmDoc_->htmlDocId ? hv::Json(*htmDoc_->htmlDocId) : hv::Json(nullptr)}})
-        .send(
-            [weak](const hv::Json& reply) {
-                auto s = weak.lock();
-                if (!s) return;
-                s->totalMsgNum_ = hv::jsonInt(reply, "total");
-                std::string title = std::to_string(s->totalMsgNum_);
-                s->leaveMsgBtn_->setTitle(title);
-                double width = hv::TextMetrics::sizeOfText(title, hv::Font::systemFontOfSize(9), 1e9).width;
-                auto line = s->input_->lineView();
-                hv::Rect f = line->frame();
-                line->setFrame(hv::Rect(f.x(), f.y(), hv::Screen::mainSize().width - 8 - 8 - (width + 28), f.height()));
-            },
-            [weak](const hv::HttpError& error) {
-                if (auto s = weak.lock()) ErrorMessage::showError(error, false, s.get());
-            });
+        .params(hv::Json{{"keyword", docKeyword()}})
+        .send(*this, [this](const hv::Json& reply) {
+            totalMsgNum_ = hv::jsonInt(reply, "total");
+            std::string title = std::to_string(totalMsgNum_);
+            leaveMsgBtn_->setTitle(title);
+            double width = hv::TextMetrics::sizeOfText(title, hv::Font::systemFontOfSize(9), 1e9).width;
+            auto line = input_->lineView();
+            hv::Rect f = line->frame();
+            line->setFrame(hv::Rect(f.x(), f.y(), hv::Screen::mainSize().width - 8 - 8 - (width + 28), f.height()));
+        });
 }
 
 void AnnounceDetailViewController::leaveMsgBtnClick() {

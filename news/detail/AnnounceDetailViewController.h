@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/HtmlDocDetailEntry.h"
+#include "app/core/records/HtmlDoc.h"
 #include "news/comments/HtmlDocMsgHeight.h"
 #include "news/comments/LeaveMsgSendView.h"
 #include "news/detail/AnnouncesWebView.h"
@@ -16,6 +16,8 @@
 
 namespace hv {
 class BarButtonItem;
+class Button;
+class GestureRecognizer;
 class ProgressView;
 }  // namespace hv
 class CommentInputHost;
@@ -26,7 +28,6 @@ class LeaveMsgBtn;
 // attachments downloaded into the cache and previewed, the favourite and share
 // buttons, and the comment bar.
 class AnnounceDetailViewController : public hv::ViewController,
-                                     public HtmlDocDetailEntry,
                                      public hv::WebViewDelegate,
                                      public AnnouncesWebViewDelegate,
                                      public LeaveMsgSendViewDelegate,
@@ -37,8 +38,10 @@ public:
     static constexpr const char* kIdentifier = "DetailViewController";
     static constexpr double kCacheSeconds = 604800;
 
-    void setHtmDoc(const HtmlDoc& doc) override { htmDoc_ = doc; }
-    void setIsFirst(bool first) override { isFirst_ = first; }
+    // Both are handed over at creation (the registry's values "htmDoc" and "isFirst").
+    void setHtmDoc(const HtmlDoc& doc) { htmDoc_ = doc; }
+    // Lets the first latest-comments answer enlarge the page's scroll content once.
+    void setIsFirst(bool first) { isFirst_ = first; }
     const std::optional<HtmlDoc>& htmDoc() const { return htmDoc_; }
 
     void viewDidLoad() override;
@@ -53,6 +56,12 @@ public:
     void queryMsgFirst3();
     void queryMessageCount();
     void leaveMsgBtnClick();
+    // The floating back button: the page's own history, when it has one.
+    void back();
+    // Ends editing and closes the comment input.
+    void viewTap();
+    // Drags the recogniser's view along with the finger.
+    void handlePan(hv::GestureRecognizer& recognizer);
 
     // web view
     bool shouldStartLoadWithRequest(hv::WebView&, const std::string& url, hv::WebNavigationType type) override;
@@ -76,6 +85,7 @@ public:
     const std::shared_ptr<hv::ProgressView>& downLoadProgressView() const { return downLoadProgressView_; }
     const std::shared_ptr<hv::BarButtonItem>& favorbtnItem() const { return favorbtnItem_; }
     const std::shared_ptr<hv::BarButtonItem>& shareItem() const { return shareItem_; }
+    const std::shared_ptr<hv::Button>& backBtn() const { return backBtn_; }
     const std::shared_ptr<LeaveMsgBtn>& leaveMsgBtn() const { return leaveMsgBtn_; }
     const std::shared_ptr<CommentInputHost>& commentInput() const { return input_; }
     const std::vector<std::string>& photosArray() const { return photosArray_; }
@@ -91,7 +101,8 @@ private:
     void preview(const std::string& file);
     void setFavourite(bool saved);
     std::string downloadBase() const;
-    std::weak_ptr<AnnounceDetailViewController> weakSelf();
+    hv::Json docKeyword() const;
+    void updateBackButton();
 
     std::optional<HtmlDoc> htmDoc_;
     bool isFirst_ = false;
@@ -103,6 +114,7 @@ private:
     std::shared_ptr<hv::ProgressView> downLoadProgressView_;
     std::shared_ptr<hv::DocumentInteractionController> docInteractionController_;
     std::shared_ptr<hv::BarButtonItem> favorbtnItem_, shareItem_;
+    std::shared_ptr<hv::Button> backBtn_;
     std::shared_ptr<LeaveMsgBtn> leaveMsgBtn_;
     std::shared_ptr<CommentInputHost> input_;
     std::vector<HtmlDocMsgHeightPtr> leaveMsgArray_;

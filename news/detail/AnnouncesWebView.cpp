@@ -12,6 +12,7 @@ std::shared_ptr<AnnouncesWebView> AnnouncesWebView::create(hv::Rect frame) {
     auto view = std::make_shared<AnnouncesWebView>(frame);
     view->TVAnnou_->setDataSource(std::weak_ptr<hv::TableViewDataSource>(view));
     view->TVAnnou_->setDelegate(std::weak_ptr<hv::TableViewDelegate>(view));
+    view->scrollView()->setScrollDelegate(std::weak_ptr<hv::TableViewDelegate>(view));
     return view;
 }
 
@@ -28,10 +29,13 @@ AnnouncesWebView::AnnouncesWebView(hv::Rect frame) : hv::WebView(frame) {
     TVAnnou_->setScrollEnabled(false);
 }
 
+std::vector<hv::ViewPtr> AnnouncesWebView::blockViews() const {
+    return {verImgView_, leaveMsgNewLabel_, TVAnnou_, cutOffRuleView_};
+}
+
 void AnnouncesWebView::setHtmlDocMsgArray(std::vector<HtmlDocMsgHeightPtr> array) {
     if (!array.empty() && !TVAnnou_->superview()) {
-        for (const hv::ViewPtr& v : std::initializer_list<hv::ViewPtr>{verImgView_, leaveMsgNewLabel_, TVAnnou_, cutOffRuleView_})
-            scrollView()->addSubview(v);
+        for (const hv::ViewPtr& v : blockViews()) scrollView()->addSubview(v);
     }
     isNoHandLayout_ = false;
     htmlDocMsgArray_ = std::move(array);
@@ -52,24 +56,53 @@ void AnnouncesWebView::layoutSubViewWebView() {
 
 void AnnouncesWebView::layoutSubviews() {
     scrollView()->setScrollEnabled(true);
-    hv::Size content = scrollView()->contentSize();
-    double H = content.height;
-    auto place = [H](const hv::ViewPtr& v, double dy) {
-        hv::Rect f = v->frame();
-        v->setFrame(hv::Rect(f.x(), H + dy, f.width(), f.height()));
-    };
-    place(verImgView_, 10);
-    place(leaveMsgNewLabel_, 0);
-    place(cutOffRuleView_, 19);
-    place(TVAnnou_, leaveMsgNewLabel_->frame().height());
-    if (isNoHandLayout_) {
-        // Extended once per finished page: later passes (size changes) leave it.
-        isNoHandLayout_ = false;
-        contentSizeHeight_ = H + blockHeight_ + leaveMsgNewLabel_->frame().height();
-        scrollView()->setContentSize(hv::Size{content.width, contentSizeHeight_});
+    // Once zoomed, only zooming moves the block.
+    if (!hasZoom_) {
+        hv::Size content = scrollView()->contentSize();
+        double H = content.height;
+        auto place = [H](const hv::ViewPtr& v, double dy) {
+            hv::Rect f = v->frame();
+            v->setFrame(hv::Rect(f.x(), H + dy, f.width(), f.height()));
+        };
         place(verImgView_, 10);
+        place(leaveMsgNewLabel_, 0);
+        place(cutOffRuleView_, 19);
+        place(TVAnnou_, leaveMsgNewLabel_->frame().height());
+        verImgFrame_ = verImgView_->frame();
+        labelFrame_ = leaveMsgNewLabel_->frame();
+        ruleFrame_ = cutOffRuleView_->frame();
+        if (isNoHandLayout_) {
+            // Extended once per finished page: later passes (size changes) leave it.
+            isNoHandLayout_ = false;
+            contentSizeHeight_ = H + blockHeight_ + leaveMsgNewLabel_->frame().height();
+            scrollView()->setContentSize(hv::Size{content.width, contentSizeHeight_});
+        }
     }
     hv::WebView::layoutSubviews();
+}
+
+void AnnouncesWebView::scrollViewWillBeginZooming(hv::ScrollView& scroll) {
+    if (&scroll != scrollView().get()) return;
+    for (const hv::ViewPtr& v : blockViews()) v->setHidden(true);
+}
+
+void AnnouncesWebView::scrollViewDidEndZooming(hv::ScrollView& scroll, double s) {
+    if (&scroll != scrollView().get()) return;
+    for (const hv::ViewPtr& v : blockViews()) v->setHidden(false);
+    const double W = hv::Screen::mainSize().width;
+    hv::Size content = scroll.contentSize();
+    scale_ = s;
+    hv::Rect marker(verImgView_->frame().x(), content.height - (blockHeight_ + 20) * s, verImgFrame_.width() * s,
+                    verImgFrame_.height() * s);
+    verImgView_->setFrame(marker);
+    hv::Rect heading(marker.maxX() + 5, marker.y() - 10 * s, labelFrame_.width() * s, labelFrame_.height() * s);
+    leaveMsgNewLabel_->setFrame(heading);
+    leaveMsgNewLabel_->setFont(hv::Font::systemFontOfSize(17 * s));
+    cutOffRuleView_->setFrame(hv::Rect(heading.maxX() + 5, heading.y() + 19 * s, (W - 100) * s, s));
+    TVAnnou_->setFrame(hv::Rect(TVAnnou_->frame().x(), heading.maxY(), W * s, blockHeight_ * s));
+    TVAnnou_->reloadData();
+    scroll.setContentSize(hv::Size{content.width, contentSizeHeight_ * s});
+    hasZoom_ = true;
 }
 
 hv::TableViewCellPtr AnnouncesWebView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -77,17 +110,19 @@ hv::TableViewCellPtr AnnouncesWebView::cellForRowAtIndexPath(hv::TableView& tabl
     cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
     cell->delegate = std::dynamic_pointer_cast<LeaveMessageCellDelegate>(shared_from_this());
     if (path.section < htmlDocMsgArray_.size()) cell->setHeight(htmlDocMsgArray_[path.section]);
+    if (scaled()) cell->changeWithScale(scale_);
     return cell;
 }
 
 std::optional<double> AnnouncesWebView::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
     if (path.section >= htmlDocMsgArray_.size()) return std::nullopt;
-    return htmlDocMsgArray_[path.section]->heightCell();
+    return htmlDocMsgArray_[path.section]->heightCell() * factor();
 }
 
 hv::ViewPtr AnnouncesWebView::viewForHeaderInSection(hv::TableView&, std::size_t section) {
     auto header = std::make_shared<LeaveMsgHeaderView>(hv::Rect(0, 10, hv::Screen::mainSize().width, 40));
     if (section < htmlDocMsgArray_.size()) header->setMessage(htmlDocMsgArray_[section]->mesage());
+    if (scaled()) header->changeWithScale(scale_);
     return header;
 }
 

@@ -124,4 +124,15 @@ void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
     setContentOffset(clampOffset(p), animated);
 }
 
+bool ScrollView::zoomByUser(double scale) {
+    if (!(scale > 0) || isHidden() || !isUserInteractionEnabled()) return false;
+    auto delegate = delegate_.lock();
+    if (delegate) delegate->scrollViewWillBeginZooming(*this);
+    double factor = scale / zoomScale_;
+    zoomScale_ = scale;
+    setContentSize(Size{contentSize_.width * factor, contentSize_.height * factor});
+    if (delegate) delegate->scrollViewDidEndZooming(*this, scale);
+    return true;
+}
+
 }  // namespace hv

@@ -18,6 +18,8 @@ public:
     virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    virtual void scrollViewWillBeginZooming(ScrollView&) {}
+    virtual void scrollViewDidEndZooming(ScrollView&, double scale) {}
 };
 
 // What scroll observers hear (refresh controls watch a scroll view this way).
@@ -75,6 +77,12 @@ public:
     // the swipe went a quarter of a page or more, else back to its page.
     // Returns false when scrolling is off or the view takes no touches.
     bool scrollByUser(double dx, double dy);
+    // A pinch that ends at `scale` (1 is the content's own size): the delegate hears
+    // the zoom begin, the content size follows the scale, then the delegate hears it
+    // end. False for a scale of 0 or less, or when the view takes no touches.
+    bool zoomByUser(double scale);
+    double zoomScale() const { return zoomScale_; }
+
     // Current page of a paging view (horizontal, by width).
     int currentPage() const;
     // Scrolls the least distance that makes `rect` (content coordinates) visible.
@@ -93,6 +101,7 @@ private:
     bool paging_ = false, bounces_ = true, alwaysBounceVertical_ = false, scrollEnabled_ = true;
     bool showsH_ = true, showsV_ = true, scrollsToTop_ = true;
     bool dragging_ = false, decelerating_ = false;
+    double zoomScale_ = 1;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::map<std::size_t, Observer> observers_;
     std::size_t nextObserver_ = 1;

@@ -6,9 +6,22 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/MixUtil.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
+#include "news/comments/CommentInputHost.h"
+#include "news/comments/LeaveMessageCell.h"
 #include "news/comments/LeaveMsgBtn.h"
+#include "news/comments/LeaveMsgHeaderView.h"
+#include "news/comments/LeaveMsgSendView.h"
 #include "news/detail/AnnounceDetailViewController.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ProgressView.h"
 #include "ui/lists/PagedList.h"
 #include "platform/ui/NavigationController.h"
@@ -190,6 +203,158 @@ TEST_F(AnnounceDetailTest, LayoutPassesExtendThePageOnlyOnce) {
     EXPECT_EQ(web.scrollView()->contentSize().height, once);
 }
 
+TEST_F(AnnounceDetailTest, TheScreenTakesItsDocumentAndFirstFlagAtCreation) {
+    auto vc = std::dynamic_pointer_cast<AnnounceDetailViewController>(
+        hv::Storyboard::storyboardWithName("Announcement")
+            ->instantiateViewControllerWithIdentifier("DetailViewController",
+                                                      hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}}));
+    ASSERT_TRUE(vc);
+    ASSERT_TRUE(vc->htmDoc());
+    EXPECT_EQ(vc->htmDoc()->htmlDocId, 301);
+    EXPECT_TRUE(vc->isFirst());
+    show(vc);
+    settle();
+    // The first comments answer enlarged the page once, and only once.
+    EXPECT_FALSE(vc->isFirst());
+    EXPECT_NE(vc->bodyWebView()->text().find("正文"), std::string::npos);
+}
+
+TEST_F(AnnounceDetailTest, BackButtonFollowsThePageHistoryAndDragsAlong) {
+    std::string own = AppDelegate::shared().baseUrlStr + "nau/page.html";
+    server().answer("GET", "/vlhb/nau/page.html", 200, "<p>另一頁</p>", "text/html");
+    auto vc = open();
+    auto back = vc->backBtn();
+    EXPECT_TRUE(back->isHidden());  // nothing to go back to yet
+    ASSERT_TRUE(vc->bodyWebView()->loadRequest(own));
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_FALSE(back->isHidden());
+    back->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_NE(vc->bodyWebView()->text().find("正文"), std::string::npos);
+    EXPECT_TRUE(back->isHidden());
+
+    // A drag moves the button by the finger's way and starts afresh each move.
+    back->setHidden(false);
+    hv::Rect before = back->frame();
+    ASSERT_TRUE(hv::simulatePan(*back, hv::Point{-30, -40}));
+    EXPECT_EQ(back->frame(), hv::Rect(before.x() - 30, before.y() - 40, before.width(), before.height()));
+    EXPECT_EQ(vc->view()->subviews().back().get(), back.get());  // brought to the front
+    auto pan = std::dynamic_pointer_cast<hv::PanGestureRecognizer>(back->gestureRecognizers().front());
+    ASSERT_TRUE(pan);
+    EXPECT_EQ(pan->translation(), (hv::Point{0, 0}));
+    // A pan that has ended moves nothing, whatever translation it reports.
+    struct FinishedPan : hv::PanGestureRecognizer {
+        void finish() { transition(State::Ended); }
+    } finished;
+    finished.setView(back.get());
+    finished.finish();
+    finished.setTranslation({50, 50});
+    hv::Rect moved = back->frame();
+    vc->handlePan(finished);
+    EXPECT_EQ(back->frame(), moved);
+}
+
+TEST_F(AnnounceDetailTest, ZoomScalesTheCommentBlockAndBack) {
+    auto vc = open();
+    auto& web = *vc->bodyWebView();
+    auto scroll = web.scrollView();
+    const double W = 375, block = web.blockHeight(), extended = web.contentSizeHeight();
+    ASSERT_GT(extended, 0);
+    auto row = [&] { return web.heightForRowAtIndexPath(*web.TVAnnou(), {0, 0}); };
+    double plainRow = web.htmlDocMsgArray()[0]->heightCell();
+
+    ASSERT_TRUE(scroll->zoomByUser(2));
+    EXPECT_EQ(web.zoomScale(), 2);
+    EXPECT_FALSE(web.verImgView()->isHidden());
+    hv::Size zoomed = scroll->contentSize();
+    EXPECT_EQ(zoomed.height, extended * 2);
+    EXPECT_EQ(web.verImgView()->frame(), hv::Rect(5, extended * 2 - (block + 20) * 2, 30, 32));
+    hv::Rect heading = web.leaveMsgNewLabel()->frame();
+    EXPECT_EQ(heading, hv::Rect(5 + 30 + 5, web.verImgView()->frame().y() - 20, 140, 80));
+    EXPECT_EQ(web.leaveMsgNewLabel()->font().size, 34);
+    EXPECT_EQ(web.cutOffRuleView()->frame(), hv::Rect(heading.maxX() + 5, heading.y() + 38, (W - 100) * 2, 2));
+    EXPECT_EQ(web.TVAnnou()->frame(), hv::Rect(0, heading.maxY(), W * 2, block * 2));
+    EXPECT_EQ(row(), plainRow * 2);
+    auto cell = std::dynamic_pointer_cast<LeaveMessageCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->zanButton()->frame().x(), (W - 78) * 2);
+
+    // Later layout passes leave the block where the zoom put it.
+    hv::Rect marker = web.verImgView()->frame();
+    web.layoutSubviews();
+    EXPECT_EQ(web.verImgView()->frame(), marker);
+
+    // Back to 1: rows and headers are built unscaled again.
+    ASSERT_TRUE(scroll->zoomByUser(1));
+    EXPECT_EQ(web.zoomScale(), 1);
+    EXPECT_EQ(scroll->contentSize().height, extended);
+    EXPECT_EQ(row(), plainRow);
+    cell = std::dynamic_pointer_cast<LeaveMessageCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->zanButton()->frame().x(), W - 68);
+}
+
+TEST_F(AnnounceDetailTest, AcceptedCommentClosesTheInputAndCountsAgain) {
+    loginAs("F1234");
+    answer("au/announcementMsg_saveReply.action", {{"success", true}});
+    auto vc = open();
+    std::size_t counted = sent("nau/announcementMsg_queryMessageCount.action").size();
+    auto input = vc->commentInput()->leaveMsgTView();
+    ASSERT_TRUE(driver().tap(vc->commentInput()->leaveMsgText()).ok);
+    ASSERT_TRUE(driver().type(input->textView(), "說得好").ok);
+    // A tap on the screen closes the input and keeps what was typed.
+    EXPECT_TRUE(vc->commentInput()->isOpen());
+    ASSERT_TRUE(hv::simulateTaps(*vc->view(), 1));
+    clock().advance(hv::Seconds(1));
+    EXPECT_FALSE(vc->commentInput()->isOpen());
+    EXPECT_EQ(input->textView()->text(), "說得好");
+    ASSERT_TRUE(driver().tap(vc->commentInput()->leaveMsgText()).ok);
+    EXPECT_TRUE(vc->commentInput()->isOpen());
+    input->sendBtn()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_EQ(*sent("au/announcementMsg_saveReply.action").at(0).json(),
+              (hv::Json{{"keyword", 301}, {"message", "說得好"}, {"userNo", "F1234"}}));
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "發表成功!"), texts.end());
+    clock().advance(hv::Seconds(1));
+    EXPECT_EQ(input->textView()->text(), "");
+    EXPECT_FALSE(vc->commentInput()->isOpen());
+    EXPECT_EQ(sent("nau/announcementMsg_queryMessageCount.action").size(), counted + 1);
+}
+
+TEST_F(AnnounceDetailTest, SharingSendsTheLinkAndTellsHowItWent) {
+    auto& kit = hv::ShareKit::shared();
+    kit.resetForTesting();
+    kit.registerApp("kit-key", {hv::ShareKit::kMail}, {}, {});
+    doc.roundup = "端午放假三天";
+    auto vc = open();
+    auto lastAlert = [] {
+        auto alerts = hv::AlertView::visibleAlerts();
+        return alerts.empty() ? std::shared_ptr<hv::AlertView>() : alerts.back();
+    };
+
+    ASSERT_TRUE(vc->shareItem()->press());
+    ASSERT_TRUE(driver().tap("Mail").ok) << driver().screen();
+    ASSERT_TRUE(kit.lastShared());
+    EXPECT_EQ(kit.lastShared()->url, AppDelegate::shared().baseUrlStr + "share.jsp?id=301");
+    EXPECT_EQ(kit.lastShared()->title, "端午節放假");
+    EXPECT_EQ(kit.lastShared()->text, "端午放假三天");
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "分享成功");
+    ASSERT_TRUE(driver().tapAlertButton("确定").ok);
+
+    kit.failNextShare("網絡錯誤");
+    ASSERT_TRUE(vc->shareItem()->press());
+    ASSERT_TRUE(driver().tap("Mail").ok);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "分享失败");
+    EXPECT_EQ(lastAlert()->message(), "網絡錯誤");
+    ASSERT_TRUE(driver().tapAlertButton("OK").ok);
+    kit.resetForTesting();
+}
+
 class CommentsListTest : public hv::test::AppFixture {
 protected:
     CommentsListTest() {
@@ -250,6 +415,64 @@ TEST_F(CommentsListTest, LikeWithoutLoginSendsNothing) {
     settle();
     EXPECT_TRUE(sent("au/announcementMsg_addPrise.action").empty());
     EXPECT_TRUE(cell->zanButton()->isEnabled());
+}
+
+TEST_F(CommentsListTest, SendingACommentPostsTheLimitedTextAndReloadsFromPageOne) {
+    loginAs("F1234");
+    server().answer("POST", "/vlhb/au/announcementMsg_saveReply.action", [this](const hv::test::RecordedRequest& r) {
+        hv::Json body = r.json().value_or(hv::Json::object());
+        all.insert(all.begin(), hv::Json{{"htmlDocMessageId", "900"}, {"messageContent", body["message"]}});
+        return hv::test::FakeResponse{200, hv::Json{{"success", true}}.dump()};
+    });
+    auto input = vc->commentInput()->leaveMsgTView();
+    ASSERT_TRUE(driver().tap(vc->commentInput()->leaveMsgText()).ok);
+    EXPECT_TRUE(input->textView()->isFirstResponder());
+
+    // Blank text leaves the send button off.
+    ASSERT_TRUE(driver().type(input->textView(), " \n ").ok);
+    EXPECT_FALSE(input->sendBtn()->isEnabled());
+    EXPECT_DOUBLE_EQ(input->sendBtn()->alpha(), 0.4);
+
+    // 3 + 196 units typed, then more than fits: the text stops at 200 units, the
+    // emoji (2 units) is not split.
+    input->textView()->setText("");
+    std::string text = std::string(196, 'a') + "留言";
+    ASSERT_TRUE(driver().type(input->textView(), text + "😀再多").ok);
+    EXPECT_EQ(input->textView()->text(), text + "😀");
+    EXPECT_EQ(hv::Text::utf16Length(input->textView()->text()), 200u);
+    EXPECT_TRUE(input->sendBtn()->isEnabled());
+    EXPECT_DOUBLE_EQ(input->sendBtn()->alpha(), 1.0);
+
+    std::size_t pagesAsked = sent("nau/announcementMsg_queryMessageByDocID.action").size();
+    input->sendBtn()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(input->sendBtn()->isEnabled());  // one send at a time
+    settle();
+    auto posted = sent("au/announcementMsg_saveReply.action");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ((*posted[0].json())["message"], text + "😀");
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "發表成功!"), texts.end());
+    clock().advance(hv::Seconds(1));
+    settle();
+    EXPECT_EQ(input->textView()->text(), "");
+    EXPECT_FALSE(input->sendBtn()->isEnabled());  // an emptied input cannot post a blank comment
+    auto pages = sent("nau/announcementMsg_queryMessageByDocID.action");
+    ASSERT_GT(pages.size(), pagesAsked);
+    EXPECT_EQ(hv::jsonInt(*pages.back().json(), "page"), 1);
+    ASSERT_EQ(vc->msgArray().size(), 10u);
+    EXPECT_EQ(vc->msgArray()[0]->mesage()->htmlDocMessageId, "900");
+}
+
+TEST_F(CommentsListTest, SendRefusedForAMissingLoginKeepsTheText) {
+    answer("au/announcementMsg_saveReply.action", {{"errormessage", "請先登錄"}}, 550);
+    auto input = vc->commentInput()->leaveMsgTView();
+    ASSERT_TRUE(driver().tap(vc->commentInput()->leaveMsgText()).ok);
+    ASSERT_TRUE(driver().type(input->textView(), "你好").ok);
+    input->sendBtn()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_TRUE(input->isSendClick);
+    EXPECT_EQ(input->textView()->text(), "你好");
+    EXPECT_TRUE(input->sendBtn()->isEnabled());  // the user may try again
 }
 
 }  // namespace

@@ -248,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"AnnouncementTab", "announcements.hv",
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
                     "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
+        ScriptWalk{"AnnouncementFavouriteComment", "announcement.hv",
+                   {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"}},
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "updateUserMessages.action 200", "電子工資單",

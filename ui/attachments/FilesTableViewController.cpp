@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/media/LocalFileLoader.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
@@ -24,11 +25,9 @@ bool FilesTableViewController::isInternalFile(const std::string& name) {
 
 void FilesTableViewController::viewDidLoad() {
     indexPathsForSelectedItems.clear();
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
-        "下一步", hv::BarButtonItem::Style::Done, [weak](hv::BarButtonItem&) {
-            if (auto me = std::static_pointer_cast<FilesTableViewController>(weak.lock())) me->finishPickingAssets();
-        }));
+    navigationItem().setRightBarButtonItem(
+        hv::BarButtonItem::withTitle("下一步", hv::BarButtonItem::Style::Done,
+                                     hv::guarded(this, [this](hv::BarButtonItem&) { finishPickingAssets(); })));
     dirArray.clear();
     std::error_code ec;
     for (fs::directory_iterator it(MixUtil::getDocumentDirectory(), ec), end; !ec && it != end; it.increment(ec)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -29,15 +30,11 @@ void ImgView::setImg(const hv::ImagePtr& img) {
     imageView_->setClipsToBounds(true);
     imageView_->setBorderWidth(0.5);
     imageView_->setBorderColor(hv::Color::clear());
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<ImgView>(weak.lock()); };
-    imageView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([self](hv::GestureRecognizer&) {
-        if (auto me = self()) me->largeImg();
+    imageView_->addGestureRecognizer(
+        std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) { largeImg(); })));
+    auto press = std::make_shared<hv::LongPressGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer& g) {
+        if (g.state() == hv::GestureRecognizer::State::Began) longPress();
     }));
-    auto press = std::make_shared<hv::LongPressGestureRecognizer>([self](hv::GestureRecognizer& g) {
-        if (g.state() != hv::GestureRecognizer::State::Began) return;
-        if (auto me = self()) me->longPress();
-    });
     press->setMinimumPressDuration(hv::Seconds(1.0));
     imageView_->addGestureRecognizer(press);
     addSubview(imageView_);
@@ -48,9 +45,7 @@ void ImgView::setImg(const hv::ImagePtr& img) {
     deleteBtn_->setTag(index);
     deleteBtn_->setHidden(true);
     deleteBtn_->setAccessibilityIdentifier("刪除");
-    deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto me = self()) me->deleteImgView();
-    });
+    deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { deleteImgView(); }));
     addSubview(deleteBtn_);
 }
 

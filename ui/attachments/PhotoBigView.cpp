@@ -7,8 +7,10 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
 #include "app/core/records/FileInfo.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Record.h"
@@ -244,8 +246,7 @@ void PhotoBigView::upload() {
         auto bytes = uploadBytes(photoItem[i].image);
         if (bytes) parts.push_back({"files", *bytes, std::to_string(i) + ".png", "image/png", {}});
     }
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    auto relist = [weak] { if (auto me = std::static_pointer_cast<PhotoBigView>(weak.lock())) me->queryAffix(); };
+    auto relist = hv::guarded(this, [this] { queryAffix(); });
     if (!uploadPicRequestRUL.empty()) sendUpload(uploadPicRequestRUL, true, std::move(parts), false, relist);
     else sendUpload(isNoAround ? "hvAffix/uploadImgs.action" : "hr/permissionImgUpload.action", false,
                     std::move(parts), false, relist);
@@ -263,10 +264,8 @@ void PhotoBigView::uploadFiles() {
             parts.push_back({"files", f["data"], f["fileName"], f["mimeType"], {}});
         }
     }
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    sendUpload("hr/permissionImgUpload.action", false, std::move(parts), false, [weak] {
-        if (auto me = std::static_pointer_cast<PhotoBigView>(weak.lock())) me->queryAffixForFiles();
-    });
+    sendUpload("hr/permissionImgUpload.action", false, std::move(parts), false,
+               hv::guarded(this, [this] { queryAffixForFiles(); }));
 }
 
 void PhotoBigView::uploadWithIsCoverImg(const std::string& isCoverImg, const std::string& keyword) {
@@ -279,10 +278,8 @@ void PhotoBigView::uploadWithIsCoverImg(const std::string& isCoverImg, const std
             if (auto bytes = uploadBytes(photoItem[i].image))
                 parts.push_back({"files", *bytes, std::to_string(i) + ".png", "image/png", {}});
     }
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    sendUpload("hr/uploadImgs.action", false, std::move(parts), true, [weak] {
-        if (auto me = std::static_pointer_cast<PhotoBigView>(weak.lock())) me->queryAffixOfSperate();
-    });
+    sendUpload("hr/uploadImgs.action", false, std::move(parts), true,
+               hv::guarded(this, [this] { queryAffixOfSperate(); }));
 }
 
 void PhotoBigView::sendUpload(const std::string& path, bool fullAddress, std::vector<hv::MultipartPart> parts,
@@ -417,7 +414,7 @@ void PhotoBigView::loadList(bool files) {
                     continue;
                 }
                 if (MixUtil::isNeedDownLoad(*local)) {
-                    if (app.netWorkStatus < 1) continue;
+                    if (!NetworkCheck::isOnline()) continue;
                     std::string target = *local;
                     MixUtil::downLoadFile(
                         address, target, [placeFrom, target] { placeFrom(target, true, false); },
@@ -489,7 +486,7 @@ void PhotoBigView::queryAffixOfSperate() {
                 if (!local) {
                     placeFrom(std::nullopt);
                 } else if (MixUtil::isNeedDownLoad(*local)) {
-                    if (app.netWorkStatus < 1) continue;
+                    if (!NetworkCheck::isOnline()) continue;
                     std::string target = *local;
                     MixUtil::downLoadFile(r.smallImgUrl, target, [placeFrom, target] { placeFrom(target); },
                                           [placeFrom] { placeFrom(std::nullopt); });

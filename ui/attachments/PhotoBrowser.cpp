@@ -1,5 +1,6 @@
 #include "ui/attachments/PhotoBrowser.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -47,10 +48,9 @@ void PhotoBrowser::viewDidLoad() {
         }));
     view()->addSubview(page_);
     navigationItem().setRightBarButtonItems(
-        {hv::BarButtonItem::withTitle("下一張", hv::BarButtonItem::Style::Plain,
-                                      [weak](hv::BarButtonItem&) {
-                                          if (auto b = weak.lock()) b->setCurrentPhotoIndex(b->current_ + 1);
-                                      }),
+        {hv::BarButtonItem::withTitle(
+             "下一張", hv::BarButtonItem::Style::Plain,
+             hv::guarded(this, [this](hv::BarButtonItem&) { setCurrentPhotoIndex(current_ + 1); })),
          hv::BarButtonItem::withTitle("上一張", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
              if (auto b = weak.lock(); b && b->current_ > 0) b->setCurrentPhotoIndex(b->current_ - 1);
          })});
@@ -89,9 +89,8 @@ void PhotoBrowser::showSavePhotoMessage(hv::ImageView& imageView) {
 void PhotoBrowser::clickedButtonAtIndex(hv::ActionSheet& sheet, int buttonIndex) {
     if (buttonIndex != 0 || !currentImage) return;
     std::weak_ptr<PhotoBrowser> weak = std::static_pointer_cast<PhotoBrowser>(shared_from_this());
-    hv::PhotoLibrary::saveImageToSavedPhotosAlbum(currentImage, [weak](bool ok) {
-        if (auto b = weak.lock()) b->imageDidFinishSaving(ok);
-    });
+    hv::PhotoLibrary::saveImageToSavedPhotosAlbum(currentImage,
+                                                  hv::guarded(this, [this](bool ok) { imageDidFinishSaving(ok); }));
 }
 
 void PhotoBrowser::imageDidFinishSaving(bool ok) {

@@ -1,5 +1,6 @@
 #include "ui/attachments/PhotoScrollView.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/media/AssetsPickerController.h"
 #include "platform/media/ImagePickerController.h"
@@ -46,10 +47,7 @@ void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
         photoBtn_->setImage(hv::Image::named("zengjiab"));
         photoBtn_->setImage(hv::Image::named("zengjiab"), hv::ControlState::Highlighted);
         photoBtn_->setAccessibilityIdentifier("添加附件");
-        std::weak_ptr<hv::View> weak = weak_from_this();
-        photoBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-            if (auto me = std::static_pointer_cast<PhotoScrollView>(weak.lock())) me->openMenu();
-        });
+        photoBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { openMenu(); }));
         addSubview(photoBtn_);
     }
 }

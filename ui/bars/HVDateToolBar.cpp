@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -52,11 +53,8 @@ void HVDateToolBar::build(bool startAtEndDate, std::optional<hv::Date> endDate, 
     rightBtn_ = stripButton(">", Rect(width - 60, 0, 60, kClosedHeight));
     btnDone_ = stripButton("完成", Rect(width - 60, kClosedHeight, 60, 30));
     btnDone_->setHidden(true);
-    std::weak_ptr<HVDateToolBar> weak = std::static_pointer_cast<HVDateToolBar>(shared_from_this());
-    auto on = [weak](void (HVDateToolBar::*fn)()) {
-        return [weak, fn](hv::Control&) {
-            if (auto self = weak.lock()) ((*self).*fn)();
-        };
+    auto on = [this](void (HVDateToolBar::*fn)()) {
+        return hv::guarded(this, [this, fn](hv::Control&) { (this->*fn)(); });
     };
     leftBtn_->addTarget(hv::ControlEvent::TouchUpInside, on(&HVDateToolBar::leftBtnClick));
     rightBtn_->addTarget(hv::ControlEvent::TouchUpInside, on(&HVDateToolBar::rightBtnClick));

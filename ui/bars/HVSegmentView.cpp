@@ -1,5 +1,6 @@
 #include "ui/bars/HVSegmentView.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -23,13 +24,10 @@ std::shared_ptr<hv::Button> HVSegmentView::makeButton(std::size_t i, std::size_t
     auto b = hv::Button::buttonWithType(system ? hv::Button::Type::System : hv::Button::Type::Custom);
     b->setFrame({static_cast<double>(i) * w, 0, w, height});
     b->setTag(kFirstTag + static_cast<int>(i));
-    std::weak_ptr<HVSegmentView> self = std::static_pointer_cast<HVSegmentView>(shared_from_this());
-    b->addTarget(hv::ControlEvent::TouchUpInside, [self, i](hv::Control&) {
-        auto bar = self.lock();
-        if (!bar) return;
-        bar->select(i);
-        if (auto d = bar->delegate.lock()) d->hVSegmentView(*bar, i);
-    });
+    b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, i](hv::Control&) {
+                     select(i);
+                     if (auto d = delegate.lock()) d->hVSegmentView(*this, i);
+                 }));
     addSubview(b);
     buttons_.push_back(b);
     return b;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -42,11 +43,8 @@ WHDateToolBar::WHDateToolBar() {
 }
 
 void WHDateToolBar::wire() {
-    std::weak_ptr<WHDateToolBar> self = std::static_pointer_cast<WHDateToolBar>(shared_from_this());
-    auto on = [self](void (WHDateToolBar::*fn)()) {
-        return [self, fn](hv::Control&) {
-            if (auto bar = self.lock()) ((*bar).*fn)();
-        };
+    auto on = [this](void (WHDateToolBar::*fn)()) {
+        return hv::guarded(this, [this, fn](hv::Control&) { (this->*fn)(); });
     };
     leftBtn()->addTarget(hv::ControlEvent::TouchUpInside, on(&WHDateToolBar::leftBtnClick));
     rightBtn()->addTarget(hv::ControlEvent::TouchUpInside, on(&WHDateToolBar::rightBtnClick));

@@ -1,5 +1,6 @@
 #include "ui/calendar/HVCalendarView.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
@@ -47,9 +48,8 @@ void HVCalendarView::build(bool withTap) {
     menu->setTextAlignment(hv::TextAlignment::Center);
     if (withTap) {
         menu->setUserInteractionEnabled(true);
-        menu->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([self](hv::GestureRecognizer&) {
-            if (auto v = self.lock()) v->menuClick();
-        }));
+        menu->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+            hv::guarded(this, [this](hv::GestureRecognizer&) { menuClick(); })));
     }
     auto content = std::make_shared<hv::MonthCalendarContentView>();
     addSubview(menu);
@@ -64,14 +64,10 @@ void HVCalendarView::build(bool withTap) {
     bar->setBackgroundColor(hv::Color::white());
     auto today = hv::Button::buttonWithType(hv::Button::Type::System);
     today->setTitle("今天");
-    today->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto v = self.lock()) v->todayClick();
-    });
+    today->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { todayClick(); }));
     auto mode = hv::Button::buttonWithType(hv::Button::Type::System);
     mode->setTitle(kWeekTitle);
-    mode->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto v = self.lock()) v->modeClick();
-    });
+    mode->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { modeClick(); }));
     bar->addSubview(today);
     bar->addSubview(mode);
     addSubview(bar);
@@ -99,9 +95,9 @@ void HVCalendarView::layoutSubviews() {
     double g = isWeekMode() ? kWeekGridHeight : kMonthGridHeight;
     viewHeight_ = g + kStripHeight + kToolbarHeight + 2;
     std::weak_ptr<HVCalendarView> self = std::static_pointer_cast<HVCalendarView>(shared_from_this());
-    hv::View::animate(hv::Seconds(kLayoutAnimation), [&] { placeParts(g); }, [self](bool) {
-        if (auto v = self.lock()) v->calendar_->reloadData();
-    });
+    hv::View::animate(
+        hv::Seconds(kLayoutAnimation), [&] { placeParts(g); },
+        hv::guarded(this, [this](bool) { calendar_->reloadData(); }));
 }
 
 void HVCalendarView::setCurrentDate(hv::Date date) {
@@ -168,9 +164,7 @@ void HVCalendarView::menuClick() {
         done->setBackgroundImage(hv::Image::named("done"));
         done->setAccessibilityIdentifier("done");
         std::weak_ptr<HVCalendarView> self = std::static_pointer_cast<HVCalendarView>(shared_from_this());
-        done->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-            if (auto v = self.lock()) v->pickerDone();
-        });
+        done->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { pickerDone(); }));
         topView_->addSubview(datePicker_);
         topView_->addSubview(done);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
@@ -86,10 +87,9 @@ void KWFormView::buildCells() {
             cell->setTag(static_cast<int>(kTagBase + 100 * r + c));
             addSubview(cell);
             if (action) {
-                std::weak_ptr<KWFormView> weak = std::static_pointer_cast<KWFormView>(shared_from_this());
-                cell->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& sender) {
-                    if (auto self = weak.lock()) self->cellTapped(static_cast<Button&>(sender));
-                });
+                cell->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& sender) {
+                                    cellTapped(static_cast<Button&>(sender));
+                                }));
             } else {
                 cell->setUserInteractionEnabled(false);
             }

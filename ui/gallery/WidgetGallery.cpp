@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -19,11 +20,9 @@ class GalleryListController : public hv::TableViewController {
 public:
     void viewDidLoad() override {
         setTitle("Widget gallery");
-        std::weak_ptr<hv::ViewController> weak = shared_from_this();
-        navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle("關閉", hv::BarButtonItem::Style::Plain,
-                                                                           [weak](hv::BarButtonItem&) {
-            if (auto self = weak.lock()) self->dismissViewControllerAnimated(false);
-        }));
+        navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle(
+            "關閉", hv::BarButtonItem::Style::Plain,
+            hv::guarded(this, [this](hv::BarButtonItem&) { dismissViewControllerAnimated(false); })));
         tableView()->reloadData();
     }
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return WidgetGallery::samples().size(); }

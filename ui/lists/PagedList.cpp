@@ -3,7 +3,9 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
@@ -19,7 +21,7 @@ constexpr int kRefreshFrames = 50;
 PagedList::PagedList(Options options, std::weak_ptr<hv::ViewController> owner)
     : options_(std::move(options)), owner_(std::move(owner)) {}
 
-bool PagedList::isOffline() { return AppDelegate::shared().netWorkStatus < 1; }
+bool PagedList::isOffline() { return !NetworkCheck::isOnline(); }
 
 std::size_t PagedList::pageCount(long long total) {
     return total <= 0 ? 0 : static_cast<std::size_t>((total + kPageSize - 1) / kPageSize);
@@ -31,17 +33,12 @@ std::string PagedList::pageTitle(long long total, std::size_t page) {
 
 void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
     table_ = table;
-    std::weak_ptr<PagedList> weak = weak_from_this();
-    auto header = hv::RefreshHeader::attach(table, [weak] {
-        if (auto self = weak.lock()) self->headerRereshing();
-    });
+    auto header = hv::RefreshHeader::attach(table, hv::guarded(this, [this] { headerRereshing(); }));
     std::vector<std::string> frames;
     for (int i = 1; i <= kRefreshFrames; ++i) frames.push_back(std::to_string(i));
     for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
         header->setImages(frames, state);
-    footer_ = hv::RefreshFooter::attach(table, [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    footer_ = hv::RefreshFooter::attach(table, hv::guarded(this, [this] { loadMoreData(); }));
 }
 
 std::shared_ptr<hv::RefreshHeader> PagedList::header() const {
@@ -52,10 +49,7 @@ std::shared_ptr<hv::RefreshHeader> PagedList::header() const {
 std::shared_ptr<hv::RefreshFooter> PagedList::footer() const { return footer_; }
 
 void PagedList::appear() {
-    if (isOffline()) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
+    if (!NetworkCheck::isReachable()) return;
     beginRefreshing();
 }
 
@@ -65,8 +59,7 @@ void PagedList::beginRefreshing() {
 }
 
 void PagedList::headerRereshing() {
-    if (isOffline()) {
-        MixUtil::showError(options_.noNetworkMessage);
+    if (!NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
         if (auto h = header()) h->endRefreshing();
         return;
     }
@@ -114,14 +107,8 @@ void PagedList::requestPage(std::size_t page) {
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
-    std::weak_ptr<PagedList> weak = weak_from_this();
-    request.send(
-        [weak, serial, page](const hv::Json& answer) {
-            if (auto self = weak.lock()) self->answered(serial, page, answer);
-        },
-        [weak, serial, page](const hv::HttpError& error) {
-            if (auto self = weak.lock()) self->failed(serial, page, error);
-        });
+    request.send(hv::guarded(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); }),
+                 hv::guarded(this, [this, serial, page](const hv::HttpError& error) { failed(serial, page, error); }));
 }
 
 void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -70,9 +71,8 @@ const hv::ViewPtr& ConditionDoubleTableView::handleView() {
         handleView_->addSubview(line);
         std::weak_ptr<ConditionDoubleTableView> weak =
             std::dynamic_pointer_cast<ConditionDoubleTableView>(shared_from_this());
-        handleView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-            if (auto self = weak.lock()) self->hideTableView();
-        }));
+        handleView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+            hv::guarded(this, [this](hv::GestureRecognizer&) { hideTableView(); })));
         handleView_->setAccessibilityIdentifier("dropdownline");
     }
     return handleView_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "ui/menus/DKFilterCell.h"
@@ -28,14 +29,13 @@ std::shared_ptr<DKFilterView> DKFilterView::initWithFrame(Rect frame) {
     table->setDelegate(std::static_pointer_cast<hv::TableViewDelegate>(panel));
     panel->tableView_ = table;
     panel->addSubview(table);
-    std::weak_ptr<DKFilterView> weak = panel;
+    DKFilterView* p = panel.get();
     auto& center = hv::NotificationCenter::defaultCenter();
-    panel->observers_.push_back(center.addObserver(DKFilterCell::kPickItem, [weak](const hv::Notification& n) {
-        if (auto self = weak.lock()) self->showPickerView(n);
-    }, panel));
-    panel->observers_.push_back(center.addObserver(DKFilterCell::kButtonClicked, [weak](const hv::Notification& n) {
-        if (auto self = weak.lock()) self->filterButtonClicked(n);
-    }, panel));
+    panel->observers_.push_back(center.addObserver(
+        DKFilterCell::kPickItem, hv::guarded(p, [p](const hv::Notification& n) { p->showPickerView(n); }), panel));
+    panel->observers_.push_back(
+        center.addObserver(DKFilterCell::kButtonClicked,
+                           hv::guarded(p, [p](const hv::Notification& n) { p->filterButtonClicked(n); }), panel));
     return panel;
 }
 

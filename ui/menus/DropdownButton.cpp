@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -23,14 +24,13 @@ std::shared_ptr<DropdownButton> DropdownButton::initWithFrame(hv::Rect frame, co
     auto strip = hv::View::make<DropdownButton>(frame);
     strip->setBackgroundColor(hv::Color::rgb(255, 255, 0));
     double w = frame.width(), h = frame.height();
-    std::weak_ptr<DropdownButton> weak = strip;
+    DropdownButton* s = strip.get();
     for (int i = 0; i < 3; ++i) {
         std::string title = i < static_cast<int>(titles.size()) ? titles[i] : std::string();
         auto item = DropdownItem::initWithFrame(hv::Rect(i * w / 3, 0, w / 3, h), title, hv::Image::named("mark1"));
         item->setTag(kItemTagBase + i);
-        item->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& sender) {
-            if (auto self = weak.lock()) self->itemTapped(sender.tag());
-        });
+        item->addTarget(hv::ControlEvent::TouchUpInside,
+                        hv::guarded(s, [s](hv::Control& sender) { s->itemTapped(sender.tag()); }));
         strip->addSubview(item);
     }
     for (int i = 1; i <= 2; ++i) {
@@ -42,11 +42,7 @@ std::shared_ptr<DropdownButton> DropdownButton::initWithFrame(hv::Rect frame, co
     line->setBackgroundColor(kLineGrey);
     strip->addSubview(line);
     strip->observer_ = hv::NotificationCenter::defaultCenter().addObserver(
-        "hideMenu",
-        [weak](const hv::Notification& n) {
-            if (auto self = weak.lock()) self->hideMenu(n);
-        },
-        strip);
+        "hideMenu", hv::guarded(s, [s](const hv::Notification& n) { s->hideMenu(n); }), strip);
     return strip;
 }
 

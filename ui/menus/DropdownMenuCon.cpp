@@ -1,5 +1,6 @@
 #include "ui/menus/DropdownMenuCon.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -29,9 +30,8 @@ void DropdownMenuCon::viewDidLoad() {
     addChildViewController(showList());
     v->addSubview(dropdownButton());
     std::weak_ptr<DropdownMenuCon> weak = std::dynamic_pointer_cast<DropdownMenuCon>(shared_from_this());
-    observer_ = hv::NotificationCenter::defaultCenter().addObserver("hideMenu", [weak](const hv::Notification&) {
-        if (auto self = weak.lock()) self->hideMask();
-    });
+    observer_ = hv::NotificationCenter::defaultCenter().addObserver(
+        "hideMenu", hv::guarded(this, [this](const hv::Notification&) { hideMask(); }));
 }
 
 const std::shared_ptr<DropdownButton>& DropdownMenuCon::dropdownButton() {
@@ -57,9 +57,8 @@ const hv::ViewPtr& DropdownMenuCon::mask() {
         mask_->setHidden(true);
         mask_->setAccessibilityIdentifier("dropdownMask");
         std::weak_ptr<DropdownMenuCon> weak = std::dynamic_pointer_cast<DropdownMenuCon>(shared_from_this());
-        mask_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-            if (auto self = weak.lock()) self->hideDropdownMenu();
-        }));
+        mask_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+            hv::guarded(this, [this](hv::GestureRecognizer&) { hideDropdownMenu(); })));
     }
     return mask_;
 }

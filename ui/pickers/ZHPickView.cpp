@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Application.h"
@@ -54,13 +55,9 @@ std::shared_ptr<ZHPickView> ZHPickView::initDatePickWithDate(std::optional<hv::D
     sheet->addSubview(picker);
     sheet->place(natural.height);
     // Buttons are wired once the sheet is shared, so their actions can hold it weakly.
-    std::weak_ptr<ZHPickView> self = sheet;
-    sheet->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto s = self.lock()) s->remove();
-    });
-    sheet->doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto s = self.lock()) s->doneClick();
-    });
+    ZHPickView* s = sheet.get();
+    sheet->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(s, [s](hv::Control&) { s->remove(); }));
+    sheet->doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(s, [s](hv::Control&) { s->doneClick(); }));
     return sheet;
 }
 
@@ -86,13 +83,8 @@ void ZHPickView::buildPicker() {
     pickerView_->reloadAllComponents();
     addSubview(pickerView_);
     place(natural.height);
-    std::weak_ptr<ZHPickView> weak = self;
-    cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto s = weak.lock()) s->remove();
-    });
-    doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto s = weak.lock()) s->doneClick();
-    });
+    cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { remove(); }));
+    doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { doneClick(); }));
 }
 
 void ZHPickView::place(double pickerHeight) {

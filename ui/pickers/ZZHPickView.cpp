@@ -1,6 +1,7 @@
 #include "ui/pickers/ZZHPickView.h"
 
 #include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -44,18 +45,14 @@ void ZZHPickView::buildHeader(const std::string& title) {
     submitBtn_->setTitleColor(hv::Color{0, 0.5, 0, 1});
     submitBtn_->setBackgroundColor(hv::Color::white());
     submitBtn_->titleLabel()->setFont(hv::Font::boldSystemFontOfSize(15));
-    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto s = self.lock()) s->submit();
-    });
+    submitBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { submit(); }));
     cancelBtn_ = hv::Button::buttonWithType(hv::Button::Type::Custom);
     cancelBtn_->setFrame({0, 10, 50, 29.5});
     cancelBtn_->setTitle("取消");
     cancelBtn_->setTitleColor(hv::Color::gray());
     cancelBtn_->setBackgroundColor(hv::Color::white());
     cancelBtn_->titleLabel()->setFont(hv::Font::boldSystemFontOfSize(15));
-    cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto s = self.lock()) s->cancel();
-    });
+    cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { cancel(); }));
     bar->addSubview(cancelBtn_);
     bar->addSubview(submitBtn_);
     addSubview(bar);
@@ -73,9 +70,9 @@ void ZZHPickView::setDateViewWithTitle(const std::string& title) {
     datePicker_->setLocale("zh_Hans_CN");
     datePicker_->setDate(hv::Date::now());
     std::weak_ptr<ZZHPickView> self = std::static_pointer_cast<ZZHPickView>(shared_from_this());
-    datePicker_->addTarget(hv::ControlEvent::ValueChanged, [self](hv::Control& c) {
-        if (auto s = self.lock()) s->selectedStr_ = dayText(static_cast<hv::DatePicker&>(c).date());
-    });
+    datePicker_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control& c) {
+                               selectedStr_ = dayText(static_cast<hv::DatePicker&>(c).date());
+                           }));
     addSubview(datePicker_);
     setFrame({0, screen.height - 300, screen.width, 300});
 }

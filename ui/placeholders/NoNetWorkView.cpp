@@ -1,5 +1,6 @@
 #include "ui/placeholders/NoNetWorkView.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
@@ -19,10 +20,9 @@ std::shared_ptr<NoNetWorkView> NoNetWorkView::fromNib() {
     view->reloadBtn_ = hv::Button::buttonWithType(hv::Button::Type::System);
     view->reloadBtn_->setFrame(hv::Rect(110, 230, 100, 36));
     view->reloadBtn_->setTitle("重新加載");
-    std::weak_ptr<NoNetWorkView> weak = view;
-    view->reloadBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        if (auto self = weak.lock()) self->reloadBtnClick();
-    });
+    NoNetWorkView* v = view.get();
+    view->reloadBtn_->addTarget(hv::ControlEvent::TouchUpInside,
+                                hv::guarded(v, [v](hv::Control&) { v->reloadBtnClick(); }));
     view->addSubview(view->reloadBtn_);
     view->onLayout = [](hv::View& v) {
         auto& self = static_cast<NoNetWorkView&>(v);

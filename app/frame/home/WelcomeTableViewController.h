@@ -105,6 +105,8 @@ public:
     bool salaryOrReport() const { return salaryOrReport_; }
     bool hasCheckElectPay() const { return hasCheckElectPay_; }
     bool hasGo() const { return hasGo_; }
+    // The "查看更多" hint shown once the strip was pulled past its end.
+    const std::shared_ptr<hv::View>& stripHint() const { return stripHint_; }
     bool isViewShow() const { return isViewShow_; }
     double barBackgroundAlpha() const { return barBackgroundAlpha_; }
     const std::vector<HtmlDoc>& newestArray() const { return newestArray_; }

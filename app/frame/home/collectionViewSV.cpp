@@ -1,6 +1,6 @@
 #include "app/frame/home/collectionViewSV.h"
 
-#include "app/frame/home/subMenuCollectionCell.h"
+#include "ui/menus/subMenuCollectionCell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

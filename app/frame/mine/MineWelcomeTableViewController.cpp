@@ -113,9 +113,6 @@ void MineWelcomeTableViewController::viewDidLoad() {
     cv_ = strip(4);
     cv2_ = strip(2);
 
-    auto storyboard = hv::Storyboard::storyboardWithName(kStoryboard);
-    myOrderCon_ = storyboard->instantiateViewControllerWithIdentifier("myOrders");
-    myTreasureCon_ = storyboard->instantiateViewControllerWithIdentifier("myTreasure");
     if (auto* nav = navigationController()) nav->navigationBar().setTintColor(hv::Color::white());
 
     header_ = buildHeader();
@@ -403,8 +400,14 @@ void MineWelcomeTableViewController::openLeaveMessages() { pushNew("myLeaveMsg",
 
 void MineWelcomeTableViewController::openTile(const Tile& tile) {
     auto* nav = navigationController();
-    auto list = tile.order ? myOrderCon_ : myTreasureCon_;
-    if (!nav || !list) {
+    if (!nav) return;
+    // The list's state is handed over at its creation ("tag" for orders, "stateTag"
+    // for draws); the list queries its first page with it each time it shows.
+    auto list = hv::Storyboard::storyboardWithName(kStoryboard)
+                    ->instantiateViewControllerWithIdentifier(tile.order ? "myOrders" : "myTreasure",
+                                                              hv::Json{{tile.order ? "tag" : "stateTag", tile.state}});
+    (tile.order ? myOrderCon_ : myTreasureCon_) = list;
+    if (!list) {
         HV_LOG(std::string("The ") + (tile.order ? "order" : "draw") + " list is not available in this build");
         return;
     }

@@ -1,7 +1,5 @@
 #include "app/frame/mine/MyFavourateTableViewController.h"
 
-#include "app/core/HtmlDocDetailEntry.h"
-
 #include <algorithm>
 
 #include "app/core/AppDelegate.h"

@@ -6,7 +6,7 @@
 #include "app/frame/home/HomeEntry.h"
 #include "app/account/lock/LLLockPassword.h"
 #include "app/core/records/User.h"
-#include "app/frame/home/subMenuCollectionCell.h"
+#include "ui/menus/subMenuCollectionCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Application.h"

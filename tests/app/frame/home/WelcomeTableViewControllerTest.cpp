@@ -451,4 +451,46 @@ TEST_F(WelcomeTest, TableScrollFadesTheBarBackground) {
     }
 }
 
+TEST_F(WelcomeTest, StripEndHintOnlyForAPullPastTheEndAwayFromTheScreenWidth) {
+    Storyboard::registerController("Service", "serviceWelcome", [] { return std::make_shared<ViewController>(); });
+    auto strip = home()->collectionVSC()->collectionView;
+    strip->layoutIfNeeded();
+    const double shown = home()->collectionVSC()->frame().size.width;
+    const double c = strip->contentSize().width, height = strip->contentSize().height;
+    // Content narrower than the screen, at rest: its end is passed, but the measured
+    // end is exactly the screen's width, so no hint (and not far enough to leave).
+    strip->setContentSize({c - 55, height});
+    home()->scrollViewDidScroll(*strip);
+    EXPECT_FALSE(home()->stripHint());
+    EXPECT_EQ(top(), "");
+    strip->setContentSize({c, height});
+    // Drags the strip so that its measured end lies at `e`.
+    auto dragTo = [&](double e) {
+        strip->setContentOffset({e - shown + strip->contentInset().right, 0});
+        home()->scrollViewDidScroll(*strip);
+        ASSERT_EQ(strip->contentSize().width, c);
+    };
+    struct Case {
+        double e;
+        const char* why;
+    };
+    for (Case k : {Case{c - 10, "short of the end"}, Case{c, "at the end"}}) {
+        dragTo(k.e);
+        EXPECT_FALSE(home()->stripHint()) << k.why;
+    }
+    dragTo(c + 30);
+    auto hint = home()->stripHint();
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->frame(), Rect(c - 50, 0, 50, 190));
+    EXPECT_EQ(hint->superview(), home()->collectionVSC().get());
+    dragTo(c + 69);
+    EXPECT_EQ(home()->stripHint(), hint);  // shown once per appearance
+    EXPECT_EQ(top(), "");
+
+    dragTo(c + 70);  // far enough: the service page
+    settle();
+    clock().advance(Seconds(1));
+    EXPECT_EQ(top(), "Service/serviceWelcome");
+}
+
 }  // namespace

@@ -194,5 +194,42 @@ TEST_F(MinePageTest, GatedRowsResumeTheirOwnEntry) {
     EXPECT_TRUE(dynamic_cast<MyFavourateTableViewController*>(top()));
 }
 
+TEST_F(MinePageTest, TilesHandTheirStateToTheListsTheyOpen) {
+    // Stand-ins that keep what they were created with.
+    std::vector<std::pair<std::string, Json>> made;
+    for (const char* id : {"myOrders", "myTreasure"})
+        Storyboard::registerController("Mine", id, Storyboard::ValuesFactory([&made, id](const Json& values) {
+                                           made.emplace_back(id, values);
+                                           return std::make_shared<ViewController>();
+                                       }));
+    loginAs("A0001");
+    open();
+    struct Case {
+        bool drawStrip;
+        std::size_t item;
+        const char* identifier;
+        Json values;
+        const char* title;  // the order list's title; draws keep theirs
+    };
+    const Case cases[] = {
+        {false, 0, "myOrders", Json{{"tag", "1"}}, "待付款"},
+        {false, 1, "myOrders", Json{{"tag", "2"}}, "待使用"},
+        {false, 2, "myOrders", Json{{"tag", "3"}}, "待評價"},
+        {false, 3, "myOrders", Json{{"tag", "5"}}, "退款"},
+        {true, 0, "myTreasure", Json{{"stateTag", "2"}}, ""},
+        {true, 1, "myTreasure", Json{{"stateTag", "3"}}, ""},
+    };
+    for (const Case& c : cases) {
+        made.clear();
+        tapTile(c.drawStrip, c.item);
+        ASSERT_EQ(made.size(), 1u) << c.identifier << " " << c.item;
+        EXPECT_EQ(made[0].first, c.identifier);
+        EXPECT_EQ(made[0].second, c.values);
+        EXPECT_NE(top(), page.get());
+        EXPECT_EQ(top()->navigationItem().title(), c.title);
+        nav().popToRootViewControllerAnimated(false);
+    }
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -1,4 +1,4 @@
-#include "app/frame/home/subMenuCollectionCell.h"
+#include "ui/menus/subMenuCollectionCell.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
