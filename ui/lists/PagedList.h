@@ -71,6 +71,9 @@ public:
     // The footer's action: the next page while rows are missing.
     void loadMoreData();
 
+    // Replaces the keys sent before "page" and "pageSize" (a list whose owner changes).
+    void setExtraParams(hv::Json params) { options_.extraParams = std::move(params); }
+
     std::size_t currentPage() const { return currentPage_; }
     long long total() const { return total_; }
     static std::size_t pageCount(long long total);
