@@ -200,6 +200,18 @@ TEST(HvProgram, DormitoryAndHealthChecksAgainstTheSandbox) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, InsuranceRewardsAndPartyFeesAgainstTheSandbox) {
+    hv::test::TempHome home;
+    std::ifstream script(scriptPath("welfare.hv"));
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str());
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"個人月繳\n0.50", "暫無數據", "點此查詢公積金信息>>", "門診費用憑社保卡直接結算",
+                              "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
