@@ -103,8 +103,8 @@ InsuranceScrollView::InsuranceScrollView(hv::Rect frame, int layout) : hv::Scrol
     addSubview(remarkTextView);
 
     detailTableView = std::make_shared<hv::TableView>(hv::Rect(0, infoBottom_ + 40, width, 44), hv::TableView::Style::Plain);
+    // Always shown: its history section says when there is no year.
     detailTableView->setScrollEnabled(false);
-    detailTableView->setHidden(true);
     detailTableView->registerCellFactory(InsuranceYearlyPaidCell::kIdentifier,
                                          [] { return std::make_shared<InsuranceYearlyPaidCell>(); });
     addSubview(detailTableView);
@@ -125,8 +125,6 @@ void InsuranceScrollView::reloadData(const std::string& code) {
         for (const auto& v : {hv::ViewPtr(hisTitle), hv::ViewPtr(hisYear), hv::ViewPtr(hisMoney), lineView})
             v->setHidden(false);
     }
-    // The table always shows: its history section says when there is no year.
-    detailTableView->setHidden(false);
     if (auto height = InsuranceFigures::viewHeight(tag(), P, H)) viewHeight_ = *height;
 
     auto texts = InsuranceFigures::of(code, record);

@@ -1,12 +1,12 @@
 #include "salary/partyfee/PartyPayTableViewController.h"
 
 #include "app/core/records/User.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "salary/partyfee/PartyPayCell.h"
 #include "ui/lists/PagedList.h"
 #include "ui/placeholders/NoDataCell.h"
-#include "platform/ui/Label.h"
 
 PartyPayTableViewController::PartyPayTableViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setHidesBottomBarWhenPushed(true);
@@ -37,7 +37,7 @@ void PartyPayTableViewController::viewDidLoad() {
         else partyPayArray_.insert(partyPayArray_.end(), page.begin(), page.end());
     };
     paged_->loadedCount = [this] { return partyPayArray_.size(); };
-    paged_->onLoaded = [this] { tableView()->reloadData(); };
+    paged_->onLoaded = [this] { showPayments(); };
     paged_->setupRefresh(tableView());
 }
 
@@ -47,13 +47,18 @@ void PartyPayTableViewController::viewWillAppear(bool animated) {
     // (the pull-down only says there is no network).
     if (!PagedList::isOffline()) {
         partyPayArray_.clear();
-        tableView()->reloadData();
+        showPayments();
     }
     paged_->beginRefreshing();
 }
 
-std::size_t PartyPayTableViewController::numberOfRowsInSection(hv::TableView& table, std::size_t) {
-    table.setScrollEnabled(!partyPayArray_.empty());
+void PartyPayTableViewController::showPayments() {
+    // The empty-list row fills the screen and stays put.
+    tableView()->setScrollEnabled(!partyPayArray_.empty());
+    tableView()->reloadData();
+}
+
+std::size_t PartyPayTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {
     return partyPayArray_.empty() ? 1 : partyPayArray_.size();
 }
 

@@ -31,6 +31,8 @@ public:
     PagedList& pagedList() { return *paged_; }
 
 private:
+    void showPayments();
+
     std::vector<PartyPayment> partyPayArray_;
     std::shared_ptr<PagedList> paged_;
 };
