@@ -1,4 +1,5 @@
 #include "salary/SalaryRegistration.h"
+#include "salary/WelfareRegistration.h"
 
 #include "platform/ui/Storyboard.h"
 #include "salary/details/SalaryFineTableViewController.h"
@@ -17,4 +18,5 @@ void registerSalary() {
                                    [] { return std::make_shared<SalaryContactUsTableViewController>(); });
     Storyboard::registerController(service, SalaryFineTableViewController::kIdentifier,
                                    [] { return std::make_shared<SalaryFineTableViewController>(); });
+    registerWelfare();
 }

@@ -20,6 +20,7 @@
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
+#include "sandbox/salary/WelfareRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/CardCertificateRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
@@ -156,6 +157,7 @@ void Sandbox::addBuiltInRoutes() {
     addCodeTableRoutes(*this, data_.find("code-tables.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
+    addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
     addCardCertificateRoutes(*this, data_.find("card-certificate.json"));

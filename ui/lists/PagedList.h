@@ -78,6 +78,8 @@ public:
     void setParam(const std::string& key, hv::Json value) { options_.extraParams[key] = std::move(value); }
     // Whether a page request is under way.
     bool isLoading() const { return loading_; }
+    // Replaces the keys sent before "page" and "pageSize" (a list whose owner changes).
+    void setExtraParams(hv::Json params) { options_.extraParams = std::move(params); }
 
     std::size_t currentPage() const { return currentPage_; }
     long long total() const { return total_; }

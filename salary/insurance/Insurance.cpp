@@ -1,0 +1,7 @@
+#include "salary/insurance/Insurance.h"
+
+#include "app/core/MixUtil.h"
+
+std::string Insurance::joinsDatText() const {
+    return MixUtil::convertDateToString(MixUtil::convertStringToDate(joinsDat), "yyyy年MM月dd日");
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "app/core/records/BaseProperties.h"
+#include "platform/foundation/Record.h"
+
+// One published reward or punishment decision, as the list shows it.
+struct DisReport : BaseProperties {
+    std::string reportType, state, empNo, inureDate, reportNo, remark, dealResult, dealResultDesc, proDesc,
+        termTypeDesc, termResume;
+
+    HV_RECORD_DERIVED(DisReport, BaseProperties, reportType, state, empNo, inureDate, reportNo, remark, dealResult,
+                      dealResultDesc, proDesc, termTypeDesc, termResume)
+};
+
+// One decision in full: the matter, the rule clause it rests on and the result.
+struct DisReportDetail : BaseProperties {
+    std::string preportType, reportNo, reportDate, state, empNo, proDesc, dealResult, dealResultDesc, termType,
+        termTypeDesc, termOrder, termResume, termContent;
+
+    HV_RECORD_DERIVED(DisReportDetail, BaseProperties, preportType, reportNo, reportDate, state, empNo, proDesc,
+                      dealResult, dealResultDesc, termType, termTypeDesc, termOrder, termResume, termContent)
+};
