@@ -1,6 +1,7 @@
 #include "salary/SalaryRegistration.h"
 
 #include "platform/ui/Storyboard.h"
+#include "salary/SalaryPayListsRegistration.h"
 #include "salary/details/SalaryFineTableViewController.h"
 #include "salary/payslip/NeedToKnowViewController.h"
 #include "salary/payslip/SalaryContactUsTableViewController.h"
@@ -17,4 +18,5 @@ void registerSalary() {
                                    [] { return std::make_shared<SalaryContactUsTableViewController>(); });
     Storyboard::registerController(service, SalaryFineTableViewController::kIdentifier,
                                    [] { return std::make_shared<SalaryFineTableViewController>(); });
+    registerSalaryPayLists();
 }

@@ -19,6 +19,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
+#include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "sandbox/forms/WorkflowRoutes.h"
@@ -149,6 +150,7 @@ void Sandbox::addBuiltInRoutes() {
     addApplicationRoutes(*this, data_.find("applications.json"));
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
+    addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, data_.find("applications.json"));
     addAccountRoutes(*this);
