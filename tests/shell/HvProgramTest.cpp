@@ -200,6 +200,18 @@ TEST(HvProgram, DormitoryAndHealthChecksAgainstTheSandbox) {
         EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
 
+TEST(HvProgram, SalaryReportAndBankCardApplicationsAgainstTheSandbox) {
+    hv::test::TempHome home;
+    std::ifstream script(scriptPath("paylists.hv"));
+    std::stringstream text;
+    text << script.rdbuf();
+    HvRun run = runHv(home, text.str(), "", "HV_PRODUCTION_HOST=");
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* shown : {"薪資報表 ==", "平均薪資 · ", "實發獎金合計 · ", "field: \"201601\"", "狀態： · 駁回",
+                              "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
