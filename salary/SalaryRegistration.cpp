@@ -2,6 +2,7 @@
 #include "salary/WelfareRegistration.h"
 
 #include "platform/ui/Storyboard.h"
+#include "salary/SalaryPayListsRegistration.h"
 #include "salary/details/SalaryFineTableViewController.h"
 #include "salary/payslip/NeedToKnowViewController.h"
 #include "salary/payslip/SalaryContactUsTableViewController.h"
@@ -19,4 +20,5 @@ void registerSalary() {
     Storyboard::registerController(service, SalaryFineTableViewController::kIdentifier,
                                    [] { return std::make_shared<SalaryFineTableViewController>(); });
     registerWelfare();
+    registerSalaryPayLists();
 }

@@ -19,6 +19,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
+#include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/salary/WelfareRoutes.h"
 #include "sandbox/news/ContributionRoutes.h"
@@ -158,6 +159,7 @@ void Sandbox::addBuiltInRoutes() {
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
+    addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
     addCardCertificateRoutes(*this, data_.find("card-certificate.json"));

@@ -1,0 +1,4 @@
+#pragma once
+
+// The pay lists, the salary report and the bank-card applications.
+void registerSalaryPayLists();

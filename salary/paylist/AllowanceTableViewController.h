@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "salary/paylist/EmpAlloance.h"
+#include "salary/paylist/StaticRowsTableViewController.h"
+
+// One allowance in detail; it shows the record it was given and sends nothing.
+class AllowanceTableViewController : public StaticRowsTableViewController {
+public:
+    static constexpr const char* kIdentifier = "Allowance";
+
+    AllowanceTableViewController();
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void setAllowanceModel(EmpAlloance model) { allowanceModel = std::move(model); }
+
+    EmpAlloance allowanceModel;
+    std::shared_ptr<hv::Label> alloTypeLabel, moneyLabel, applyDateLabel, expireDateLabel, cancelDateLabel,
+        cancelReaseonLabel, examLabel;
+};

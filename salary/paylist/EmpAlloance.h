@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "app/core/records/BaseProperties.h"
+#include "platform/foundation/Record.h"
+
+// One allowance of the employee.
+struct EmpAlloance : BaseProperties {
+    long long empAlloanceId = 0;
+    std::string empNo, examResults, allowanceKind, allowMoney, recordDate, effectiveDate, cancleDate, applyState,
+        version, cnacleReason;
+
+    HV_RECORD_DERIVED(EmpAlloance, BaseProperties, empAlloanceId, empNo, examResults, allowanceKind, allowMoney,
+                      recordDate, effectiveDate, cancleDate, applyState, version, cnacleReason)
+};

@@ -1,0 +1,197 @@
+#include "salary/report/SalaryReportSearchTableViewController.h"
+
+#include "app/core/MixUtil.h"
+#include "platform/core/Guarded.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "salary/report/SalaryReportTableViewController.h"
+#include "ui/fields/HVTextField.h"
+
+namespace {
+std::shared_ptr<hv::Button> reportToolbarButton(const char* title, hv::Rect frame) {
+    auto button = hv::Button::buttonWithType(hv::Button::Type::System);
+    button->setFrame(frame);
+    button->setTitle(title);
+    return button;
+}
+}  // namespace
+
+SalaryReportSearchTableViewController::SalaryReportSearchTableViewController() {
+    setHidesBottomBarWhenPushed(true);
+    setTitle("薪資報表");
+}
+
+SalaryReportSearchTableViewController::~SalaryReportSearchTableViewController() = default;
+
+SalaryReportRange::YearMonth SalaryReportSearchTableViewController::today() const {
+    auto parts = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+    return {parts.year, parts.month};
+}
+
+void SalaryReportSearchTableViewController::viewDidLoad() {
+    const double width = hv::Screen::mainSize().width;
+    auto self = hv::sharedFrom(this);
+    searchCell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "searchCell");
+    searchCell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+    auto makeField = [&](const char* caption, double y) {
+        auto field = std::make_shared<HVTextField>(hv::Rect(15, y, width - 30, 44));
+        field->setLeftText(caption);
+        field->setRightImgName("");
+        field->setKeyboardType(hv::KeyboardType::NumberPad);
+        field->setDelegate(self);
+        searchCell->contentView()->addSubview(field);
+        return field;
+    };
+    startDateTextField = makeField("開始年月", 10);
+    endDateTextField = makeField("結束年月", 74);
+    searchBtn = hv::Button::buttonWithType(hv::Button::Type::Custom);
+    searchBtn->setFrame(hv::Rect(15, 140, width - 30, 40));
+    searchBtn->setTitle("查詢");
+    MixUtil::setButtonType(*searchBtn);
+    searchBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { searchBtnClick(); }));
+    searchCell->contentView()->addSubview(searchBtn);
+
+    view()->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { view()->endEditing(true); })));
+
+    auto back = std::make_shared<hv::Button>();
+    back->setFrame(hv::Rect(0, 0, 100, 30));
+    back->setTitle("返回");
+    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
+    back->setImage(hv::Image::named("leftwhite_arrow"));
+    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+                        view()->endEditing(true);
+                        if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+                    }));
+    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
+    navigationItem().setHidesBackButton(true);
+
+    toolbar = std::make_shared<hv::View>(hv::Rect(0, 0, width, 44));
+    auto cancel = reportToolbarButton("取消", hv::Rect(8, 7, 60, 30));
+    cancel->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { cancelBtnItemClick(); }));
+    auto check = reportToolbarButton("確定", hv::Rect(width - 68, 7, 60, 30));
+    check->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { checkBtnItemClick(); }));
+    toolbar->addSubview(cancel);
+    toolbar->addSubview(check);
+
+    pickerView = std::make_shared<hv::PickerView>();
+    pickerView->setFrame(hv::Rect(0, 0, width, 250));
+    pickerView->setDataSource(self);
+    pickerView->setDelegate(self);
+}
+
+void SalaryReportSearchTableViewController::viewWillAppear(bool animated) {
+    hv::TableViewController::viewWillAppear(animated);
+    auto range = SalaryReportRange::defaultRange(today());
+    startDateTextField->setText(range.start);
+    endDateTextField->setText(range.end);
+    updateSearchButton(range.start, range.end);
+}
+
+bool SalaryReportSearchTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
+    yearAndMonthArray = &field == startDateTextField.get()
+                            ? SalaryReportRange::startYears(today())
+                            : SalaryReportRange::endYears(startDateTextField->text(), today());
+    monthArray = yearAndMonthArray.empty() ? std::vector<int>{} : yearAndMonthArray.front().monthArray;
+    pickerView->reloadAllComponents();
+    if (!yearAndMonthArray.empty()) pickerView->selectRow(0, 0);
+    if (!monthArray.empty()) pickerView->selectRow(0, 1);
+    field.setInputView(pickerView);
+    field.setInputAccessoryView(toolbar);
+    return true;
+}
+
+void SalaryReportSearchTableViewController::textFieldDidBeginEditing(hv::TextField& field) {
+    editing_ = &field;
+    bool start = &field == startDateTextField.get();
+    static_cast<HVTextField&>(field).hvTextAlertTextShow(start ? kStartHint : kEndHint, searchCell);
+}
+
+void SalaryReportSearchTableViewController::textFieldDidEndEditing(hv::TextField& field) {
+    if (editing_ == &field) editing_ = nullptr;
+    startDateTextField->hvTextAlertTextHidden();
+    endDateTextField->hvTextAlertTextHidden();
+    if (field.text().size() == 6)
+        updateSearchButton(startDateTextField->text(), endDateTextField->text());
+    else
+        updateSearchButton({}, {});
+}
+
+bool SalaryReportSearchTableViewController::shouldChangeCharactersInRange(hv::TextField& field, hv::Range range,
+                                                                          const std::string& replacement) {
+    std::string old = field.text();
+    std::string next = old;
+    if (replacement.empty() && range.length > 0)
+        next = old.substr(0, std::min(range.location, old.size()));
+    else if (!replacement.empty())
+        next = old + replacement;
+    bool start = &field == startDateTextField.get();
+    if (next.size() == 6)
+        updateSearchButton(start ? next : startDateTextField->text(), start ? endDateTextField->text() : next);
+    else
+        updateSearchButton({}, {});
+    return true;
+}
+
+void SalaryReportSearchTableViewController::updateSearchButton(const std::string& startText,
+                                                               const std::string& endText) {
+    bool ok = SalaryReportRange::searchable(startText, endText, today());
+    searchBtn->setEnabled(ok);
+    searchBtn->setAlpha(ok ? 1.0 : 0.4);
+}
+
+std::size_t SalaryReportSearchTableViewController::numberOfRowsInComponent(hv::PickerView&, std::size_t component) {
+    return component == 0 ? yearAndMonthArray.size() : monthArray.size();
+}
+
+std::string SalaryReportSearchTableViewController::titleForRow(hv::PickerView&, std::size_t row,
+                                                               std::size_t component) {
+    if (component == 0) return row < yearAndMonthArray.size() ? yearAndMonthArray[row].year : std::string();
+    return row < monthArray.size() ? std::to_string(monthArray[row]) : std::string();
+}
+
+void SalaryReportSearchTableViewController::didSelectRow(hv::PickerView& picker, std::size_t row,
+                                                         std::size_t component) {
+    if (component != 0 || row >= yearAndMonthArray.size()) return;
+    monthArray = yearAndMonthArray[row].monthArray;
+    picker.reloadComponent(1);
+    if (!monthArray.empty()) picker.selectRow(0, 1, true);
+}
+
+void SalaryReportSearchTableViewController::cancelBtnItemClick() { view()->endEditing(true); }
+
+void SalaryReportSearchTableViewController::checkBtnItemClick() {
+    int yearRow = pickerView->selectedRowInComponent(0);
+    int monthRow = pickerView->selectedRowInComponent(1);
+    // A year listed without months (January's current year) gives no month: the
+    // field keeps its six-digit text.
+    if (editing_ && yearRow >= 0 && std::size_t(yearRow) < yearAndMonthArray.size() && monthRow >= 0 &&
+        std::size_t(monthRow) < monthArray.size()) {
+        int year = std::stoi(yearAndMonthArray[std::size_t(yearRow)].year);
+        editing_->setText(SalaryReportRange::text({year, monthArray[std::size_t(monthRow)]}));
+    }
+    view()->endEditing(true);
+}
+
+void SalaryReportSearchTableViewController::searchBtnClick() {
+    view()->endEditing(true);
+    auto start = SalaryReportRange::parse(startDateTextField->text());
+    auto end = SalaryReportRange::parse(endDateTextField->text());
+    if (!start || !end) return;
+    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Service");
+    auto report = std::dynamic_pointer_cast<SalaryReportTableViewController>(
+        board->instantiateViewControllerWithIdentifier(SalaryReportTableViewController::kIdentifier));
+    auto* nav = navigationController();
+    if (!report || !nav) return;
+    report->startYear = start->year;
+    report->startMonth = start->month;
+    report->endYear = end->year;
+    report->endMonth = end->month;
+    nav->pushViewController(report, true);
+}

@@ -1,0 +1,155 @@
+#include "sandbox/salary/PayListRoutes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+Json readPayListSeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    HV_LOG("Sandbox: no pay-list seed at " + file.string());
+    return Json::object();
+}
+
+// Cents of a decimal text; the seed's amounts are plain "1234.56" texts.
+long long payListCents(const std::string& text) {
+    long long whole = 0, frac = 0;
+    int digits = 0;
+    bool point = false, negative = !text.empty() && text[0] == '-';
+    for (char c : text) {
+        if (c == '.') point = true;
+        else if (c >= '0' && c <= '9') {
+            if (!point) whole = whole * 10 + (c - '0');
+            else if (digits < 2) { frac = frac * 10 + (c - '0'); ++digits; }
+        }
+    }
+    while (digits++ < 2) frac *= 10;
+    long long cents = whole * 100 + frac;
+    return negative ? -cents : cents;
+}
+
+double payListAmount(long long cents) { return double(cents) / 100.0; }
+
+class PayListService {
+public:
+    explicit PayListService(Json seed) : seed_(std::move(seed)) {}
+
+    // Months are counted from year 0; the history ends with last month.
+    int latestMonth() const {
+        auto c = Calendar().components(Date::now());
+        return c.year * 12 + (c.month - 1) - 1;
+    }
+
+    Answer report(const Request& r) {
+        int from = std::atoi(r.param("startYear").c_str()) * 12 + std::atoi(r.param("startMonth").c_str()) - 1;
+        int to = std::atoi(r.param("endYear").c_str()) * 12 + std::atoi(r.param("endMonth").c_str()) - 1;
+        const Json* pays = jsonFind(seed_, "netPay");
+        const Json* gifts = jsonFind(seed_, "bonus");
+        std::size_t count = pays && pays->is_array() ? pays->size() : 0;
+        int first = latestMonth() - int(count) + 1;
+        Json list = Json::array();
+        long long salaryTotal = 0, cashTotal = 0;
+        int factFirst = -1, factLast = -1;
+        for (int m = std::max(from, first); m <= std::min(to, latestMonth()); ++m) {
+            std::size_t i = std::size_t(m - first);
+            std::string pay = jsonAsText((*pays)[i]);
+            std::string gift = gifts && gifts->is_array() && i < gifts->size() ? jsonAsText((*gifts)[i]) : "0";
+            salaryTotal += payListCents(pay);
+            cashTotal += payListCents(gift);
+            if (factFirst < 0) factFirst = m;
+            factLast = m;
+            list.push_back({{"empNo", r.userNo},
+                            {"year", std::to_string(m / 12)},
+                            {"month", std::to_string(m % 12 + 1)},
+                            {"realPaySalary", pay},
+                            {"bonus1", gift}});
+        }
+        Json answer = {{"salaryList", list}};
+        if (!list.empty()) {
+            long long n = (long long)list.size();
+            answer["avgSalary"] = payListAmount(salaryTotal / n);
+            answer["salaryCount"] = payListAmount(salaryTotal);
+            answer["avgCash"] = payListAmount(cashTotal / n);
+            answer["cashCount"] = payListAmount(cashTotal);
+            answer["factSYear"] = factFirst / 12;
+            answer["factSMonth"] = factFirst % 12 + 1;
+            answer["factEYear"] = factLast / 12;
+            answer["factEMonth"] = factLast % 12 + 1;
+        }
+        return Answer::json(answer);
+    }
+
+    Answer debitCards(const Request& r) {
+        std::lock_guard lock(mutex_);
+        return Answer::json(Json{{"debitCardApplyB", appliesOf(r.userNo)}});
+    }
+
+    Answer deleteDebitCard(const Request& r) {
+        std::lock_guard lock(mutex_);
+        Json& list = appliesOf(r.userNo);
+        std::string id = r.param("debitCardApplyHId");
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (jsonAsText((*it)["debitCardApplyHId"]) != id) continue;
+            std::string status = jsonText(*it, "debitCardApplyStatus");
+            if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交，不能刪除");
+            list.erase(it);
+            return Answer::json(Json{{"success", true}});
+        }
+        return Answer::error(551, "申請單不存在");
+    }
+
+private:
+    // The employee's applications, made from the seed on first use; every employee
+    // gets ids of his own.
+    Json& appliesOf(const std::string& userNo) {
+        auto found = applies_.find(userNo);
+        if (found != applies_.end()) return found->second;
+        Json list = Json::array();
+        const Json* byEmployee = jsonFind(seed_, "bankCardApplies");
+        const Json* seeds = byEmployee ? jsonFind(*byEmployee, userNo) : nullptr;
+        if (!seeds && byEmployee) seeds = jsonFind(*byEmployee, "*");
+        if (seeds && seeds->is_array())
+            for (auto apply : *seeds) {
+                long long id = nextId_++;
+                apply["debitCardApplyHId"] = id;
+                apply["debitCardApplyBId"] = id;
+                apply["creater"] = userNo;
+                apply["empNo"] = userNo;
+                list.push_back(std::move(apply));
+            }
+        return applies_[userNo] = std::move(list);
+    }
+
+    Json seed_;
+    std::mutex mutex_;
+    std::map<std::string, Json> applies_;
+    long long nextId_ = 7001;
+};
+
+}  // namespace
+
+void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile));
+    auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path,
+                       [service, handler](const Request& r) { return (service.get()->*handler)(r); });
+    };
+    route("hr/wageInfo_querySalaryReport.action", &PayListService::report);
+    route("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
+    route("hr/DebitCardApply_deleteDebitCard.action", &PayListService::deleteDebitCard);
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Calendar.h"
+#include "sandbox/Sandbox.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped pay-list seed: two years of pay history and bank-card applications.
+class PayListRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mine = sandbox.issueSession("A0001");
+        other = sandbox.issueSession("A0002");
+        auto now = Calendar().components(Date::now());
+        lastMonth = now.year * 12 + now.month - 2;
+    }
+    Json post(const std::string& path, const std::string& token, const Json& body, int* status = nullptr) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        Answer a = sandbox.dispatch(r);
+        if (status) *status = a.status;
+        return parseJson(a.body).value_or(Json());
+    }
+    Json report(int fromMonthsBack, int toMonthsBack) {
+        int from = lastMonth - fromMonthsBack, to = lastMonth - toMonthsBack;
+        return post("hr/wageInfo_querySalaryReport.action", mine,
+                    Json{{"startYear", from / 12}, {"startMonth", from % 12 + 1}, {"endYear", to / 12},
+                         {"endMonth", to % 12 + 1}});
+    }
+
+    Sandbox sandbox;
+    std::string mine, other;
+    int lastMonth = 0;
+};
+
+TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTwoYearsOfHistory) {
+    Json whole = report(30, 0);  // reaches back past the history: cut to its 24 months
+    ASSERT_EQ(whole["salaryList"].size(), 24u);
+    EXPECT_EQ(whole["factEYear"], lastMonth / 12);
+    EXPECT_EQ(whole["factEMonth"], lastMonth % 12 + 1);
+    EXPECT_EQ(whole["factSMonth"], (lastMonth - 23) % 12 + 1);
+
+    Json three = report(2, 0);
+    ASSERT_EQ(three["salaryList"].size(), 3u);
+    double total = 0;
+    for (const auto& m : three["salaryList"]) total += std::stod(m["realPaySalary"].get<std::string>());
+    EXPECT_NEAR(three["salaryCount"].get<double>(), total, 0.005);
+    EXPECT_NEAR(three["avgSalary"].get<double>(), total / 3, 0.01);
+
+    EXPECT_TRUE(report(40, 30)["salaryList"].empty());
+}
+
+TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOnesDelete) {
+    Json own = post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"];
+    Json theirs = post("hr/DebitCardApply_queryDebitCards.action", other, Json::object())["debitCardApplyB"];
+    ASSERT_EQ(own.size(), 5u);
+    ASSERT_EQ(theirs.size(), 3u);
+    EXPECT_EQ(theirs[0]["creater"], "A0002");
+
+    auto idOf = [&](const std::string& status) {
+        for (const auto& a : own)
+            if (a["debitCardApplyStatus"] == status) return a["debitCardApplyHId"];
+        return Json();
+    };
+    int status = 0;
+    post("hr/DebitCardApply_deleteDebitCard.action", mine, Json{{"debitCardApplyHId", idOf("1")}}, &status);
+    EXPECT_EQ(status, 551);
+    // Another employee's id is not found among the caller's applications.
+    post("hr/DebitCardApply_deleteDebitCard.action", other, Json{{"debitCardApplyHId", idOf("0")}}, &status);
+    EXPECT_EQ(status, 551);
+    post("hr/DebitCardApply_deleteDebitCard.action", mine, Json{{"debitCardApplyHId", idOf("X")}}, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"].size(), 4u);
+}
+
+}  // namespace
