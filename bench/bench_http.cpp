@@ -157,12 +157,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     // The means carry the waits of a busy machine (a thread woken late); the medians
     // show the typical round trip, and the target is set on them.
-    bool met = true;
-    auto print = [&met](const char* form, const PairResult& r) {
+    auto print = [](const char* form, const PairResult& r) {
         double average = r.curlMean > 0 ? r.clientMean / r.curlMean : 0;
         double typical = r.curlMedian > 0 ? r.clientMedian / r.curlMedian : 0;
         bool ok = typical > 0 && typical <= 1.5;
-        met = met && ok;
         std::printf("HttpClient round trip vs bare libcurl (%s, mean): %.2fx (%.0f us vs %.0f us)\n", form, average,
                     r.clientMean, r.curlMean);
         std::printf("HttpClient round trip vs bare libcurl (%s, median): %.2fx (%.0f us vs %.0f us) (target <= 1.5x) %s\n",
@@ -171,6 +169,5 @@ int main(int argc, char** argv) {
     print("separate runs", gSeparate);
     print("interleaved", gPair);
     benchmark::Shutdown();
-    (void)met;  // a noisy machine is reported, not failed
     return 0;
 }

@@ -53,19 +53,29 @@ std::optional<std::string> statusOf(const std::string& line) {
 struct Shell::StatusFeed {
     std::mutex mutex;
     std::vector<std::string> pending;
+    // At the terminal, log lines wait while a line is being typed, like the screen.
+    bool holdLog = false;
+    std::string heldLog;
 };
 
 Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err), status_(std::make_shared<StatusFeed>()) {
     std::weak_ptr<StatusFeed> feed = status_;
     Log::setSink([feed](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
         auto f = feed.lock();
-        if (!f) return;
-        if (auto status = statusOf(std::string(text))) {
-            std::lock_guard lock(f->mutex);
-            f->pending.push_back(*status);
+        if (!f) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+            return;
         }
+        auto status = statusOf(std::string(text));
+        std::lock_guard lock(f->mutex);
+        if (f->holdLog) {
+            f->heldLog.append(text).push_back('\n');
+        } else {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
+        if (status) f->pending.push_back(*status);
     });
 }
 
@@ -211,6 +221,10 @@ int Shell::runScript(std::istream& in) {
 int Shell::runInteractive() {
     interactive_ = true;
     TerminalMode keys(STDIN_FILENO);
+    if (keys.active()) {
+        std::lock_guard lock(status_->mutex);
+        status_->holdLog = true;
+    }
     LineEditor editor(kPrompt);
     show();
     out_ << kPrompt << std::flush;
@@ -249,15 +263,33 @@ int Shell::runInteractive() {
         // What timers or answers changed is printed only between lines, never into
         // one being typed; what stayed the same is not printed again.
         if (handled || quit_ || atEnd || editor.typing()) continue;
+        std::string log;
+        {
+            std::lock_guard lock(status_->mutex);
+            log.swap(status_->heldLog);
+        }
+        if (!log.empty()) {
+            out_ << "\r\x1b[K" << std::flush;
+            std::fwrite(log.data(), 1, log.size(), stderr);
+            std::fflush(stderr);
+        }
         std::string screen = driver_.screen();
         if (screen != lastScreen_) {
             lastScreen_ = screen;
             out_ << "\r\x1b[K\n" << screen;
             printStatus();
             out_ << kPrompt << std::flush;
+        } else if (!log.empty()) {
+            out_ << kPrompt << std::flush;
         }
     }
     loop.unwatch(watch);
+    {
+        std::lock_guard lock(status_->mutex);
+        status_->holdLog = false;
+        std::fwrite(status_->heldLog.data(), 1, status_->heldLog.size(), stderr);
+        status_->heldLog.clear();
+    }
     if (keys.active() && !quit_) out_ << "\n" << std::flush;
     return 0;
 }

@@ -76,6 +76,8 @@ private:
 
 // The launch screen gives way to the home page a few seconds in: a person who has
 // started typing meanwhile keeps their line whole, and sees the page once it is entered.
+// (Screens that change by themselves, such as the home page's banner, are printed
+// again only while nothing is being typed.)
 TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     hv::test::TempHome home;
     HvOnTerminal hv(home);
@@ -85,18 +87,16 @@ TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     ASSERT_EQ(launch.find("首頁"), std::string::npos) << launch;
 
     hv.type("wai");
+    // The home page, its answers and the server's log lines all come meanwhile;
+    // after the echo of what was typed nothing is printed.
     std::string whileTyping = hv.readFor(6);
-    EXPECT_NE(whileTyping.find("wai"), std::string::npos) << whileTyping;  // echoed as typed
-    EXPECT_EQ(whileTyping.find("首頁"), std::string::npos) << whileTyping;
+    auto echo = whileTyping.find("wai");
+    ASSERT_NE(echo, std::string::npos) << whileTyping;
+    EXPECT_EQ(whileTyping.substr(echo), "wai") << whileTyping;
 
     hv.type("t 0.1\n");
     std::string after = hv.readUntil("首頁", 20);
     EXPECT_NE(after.find("首頁"), std::string::npos) << after;
-
-    // Nothing changes on the home page now, so nothing is printed again.
-    hv.readUntil("> ", 5);
-    std::string idle = hv.readFor(3);
-    EXPECT_EQ(idle.find("首頁"), std::string::npos) << idle;
 
     hv.type("quit\n");
     EXPECT_EQ(hv.exitStatus(20), 0);
