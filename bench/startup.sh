@@ -28,9 +28,9 @@ import os, subprocess, sys, time
 hv, sandbox_program, home = sys.argv[1], sys.argv[2], sys.argv[3]
 app_home, script = os.path.join(home, "app"), os.path.join(home, "script")
 
-def run(args):
+def run(args, command=None):
     """CPU seconds and peak RSS (MB) of one hv run, from its own rusage."""
-    p = subprocess.Popen([hv, "--home", app_home, "--script", script] + args,
+    p = subprocess.Popen(command or [hv, "--home", app_home, "--script", script] + args,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(p.pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
@@ -54,6 +54,8 @@ finally:
     server.terminate()
     server.wait()
 inside = [run([]) for _ in range(3)]
+# Loading the program and its libraries alone: hv stopping at its usage line.
+loading = [run([], [hv, "--help"]) for _ in range(5)]
 
 # The quit alone: the same flow, the quit typed once the home page has stood a moment.
 quits = []
@@ -77,6 +79,8 @@ mem_ok, cpu_ok, quit_ok = peak_mb < 60, cpu_ms <= 80, quit_s <= 0.5
 print("startup: peak RSS %.1f MB (target < 60 MB: %s)" % (peak_mb, "met" if mem_ok else "NOT met"))
 print("startup: CPU time %.1f ms, median of %d runs (target <= 80 ms: %s)"
       % (cpu_ms, len(alone), "met" if cpu_ok else "NOT met"))
+print("startup: of which loading the program and its libraries (hv --help) %.1f ms"
+      % (median([cpu for cpu, _ in loading]) * 1000))
 print("startup: with the sandbox inside hv, %.1f ms CPU, median of %d runs" % (inside_ms, len(inside)))
 print("startup: quit %.2f s after the home page, median of %d runs (target <= 0.5 s: %s)"
       % (quit_s, len(quits), "met" if quit_ok else "NOT met"))
