@@ -9,7 +9,6 @@
 #include <numeric>
 #include <vector>
 
-#include "RatioReporter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
@@ -77,20 +76,6 @@ private:
     std::string payload_;
 };
 
-void BM_HttpClientRoundTrip(benchmark::State& state) {
-    auto url = server().url("vlhb/au/ping.action");
-    for (auto _ : state)
-        if (!clientRoundTrip(url)) state.SkipWithError("request failed");
-}
-BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_BareCurl(benchmark::State& state) {
-    BareCurl curl(server().url("vlhb/au/ping.action"));
-    for (auto _ : state)
-        if (!curl.perform()) state.SkipWithError("request failed");
-}
-BENCHMARK(BM_BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 // Both kinds in turn within each iteration, so a load that comes and goes on the
 // machine weighs on both alike. Per-request times are kept: on a busy machine a
 // few requests wait for a CPU far longer than the rest, and the median shows the
@@ -99,6 +84,7 @@ struct PairResult {
     double clientMedian = 0, curlMedian = 0, clientMean = 0, curlMean = 0;
 };
 PairResult gPair;
+PairResult gSeparate;
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -109,6 +95,36 @@ double median(std::vector<double> v) {
 double mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
+
+template <typename Fn>
+std::vector<double> timedRounds(benchmark::State& state, Fn&& roundTrip) {
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!roundTrip()) state.SkipWithError("request failed");
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    return times;
+}
+
+// Each kind on its own, one request after another.
+void BM_HttpClientRoundTrip(benchmark::State& state) {
+    auto url = server().url("vlhb/au/ping.action");
+    auto times = timedRounds(state, [&] { return clientRoundTrip(url); });
+    gSeparate.clientMedian = median(times);
+    gSeparate.clientMean = mean(times);
+    state.counters["median_us"] = gSeparate.clientMedian;
+}
+BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BareCurl(benchmark::State& state) {
+    BareCurl curl(server().url("vlhb/au/ping.action"));
+    auto times = timedRounds(state, [&] { return curl.perform(); });
+    gSeparate.curlMedian = median(times);
+    gSeparate.curlMean = mean(times);
+    state.counters["median_us"] = gSeparate.curlMedian;
+}
+BENCHMARK(BM_BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 void BM_InterleavedPair(benchmark::State& state) {
     auto url = server().url("vlhb/au/ping.action");
@@ -138,15 +154,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     server().answer("POST", "/vlhb/au/ping.action", 200, kAnswer);
     hv::RunLoop::main().adoptCurrentThread();
-    hv::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("HttpClient round trip vs bare libcurl (separate runs)", "BM_HttpClientRoundTrip/real_time",
-                        "BM_BareCurl/real_time", 0);
-    double typical = gPair.curlMedian > 0 ? gPair.clientMedian / gPair.curlMedian : 0;
-    double average = gPair.curlMean > 0 ? gPair.clientMean / gPair.curlMean : 0;
-    std::printf("HttpClient round trip vs bare libcurl (interleaved, mean): %.2fx\n", average);
-    std::printf("HttpClient round trip vs bare libcurl (interleaved, median): %.2fx (target <= 1.5x) %s\n", typical,
-                typical > 0 && typical <= 1.5 ? "ok" : "MISSED");
+    benchmark::RunSpecifiedBenchmarks();
+    // The means carry the waits of a busy machine (a thread woken late); the medians
+    // show the typical round trip, and the target is set on them.
+    auto print = [](const char* form, const PairResult& r) {
+        double average = r.curlMean > 0 ? r.clientMean / r.curlMean : 0;
+        double typical = r.curlMedian > 0 ? r.clientMedian / r.curlMedian : 0;
+        bool ok = typical > 0 && typical <= 1.5;
+        std::printf("HttpClient round trip vs bare libcurl (%s, mean): %.2fx (%.0f us vs %.0f us)\n", form, average,
+                    r.clientMean, r.curlMean);
+        std::printf("HttpClient round trip vs bare libcurl (%s, median): %.2fx (%.0f us vs %.0f us) (target <= 1.5x) %s\n",
+                    form, typical, r.clientMedian, r.curlMedian, ok ? "ok" : "MISSED");
+    };
+    print("separate runs", gSeparate);
+    print("interleaved", gPair);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,8 @@
 # the whole test run, with ccache off. Prints CPU-minutes (user + system) and the
 # cost per thousand lines of C++ in the tree.
 # Usage: bench/build_cost.sh [BUILD_DIR] [extra cmake arguments...]
-#   BUILD_DIR defaults to a temporary folder, removed afterwards.
+#   BUILD_DIR defaults to a temporary folder, removed afterwards. HV_JOBS sets the
+#   parallel jobs (default: every core); CPU time hardly depends on it.
 set -eu
 cd "$(dirname "$0")/.."
 dir="${1:-}"
@@ -18,7 +19,7 @@ fi
 CCACHE_DISABLE=1 python3 - "$dir" "$@" <<'PY'
 import os, resource, subprocess, sys, time
 build, extra = sys.argv[1], sys.argv[2:]
-jobs = str(os.cpu_count() or 2)
+jobs = os.environ.get("HV_JOBS") or str(os.cpu_count() or 2)
 
 def measured(cmd, **kw):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -29,10 +30,14 @@ def measured(cmd, **kw):
     user, sys_ = after.ru_utime - before.ru_utime, after.ru_stime - before.ru_stime
     return p.returncode, user / 60, sys_ / 60, wall / 60
 
+# Every C++ source of the tree (subsystem folders included), build folders aside.
 def lines():
     total = 0
-    for top in ("platform", "app", "ui", "shell", "sandbox", "tests", "bench"):
-        for root, _, files in os.walk(top):
+    for top in sorted(os.listdir(".")):
+        if top.startswith(".") or not os.path.isdir(top) or os.path.exists(os.path.join(top, "CMakeCache.txt")):
+            continue
+        for root, dirs, files in os.walk(top):
+            dirs[:] = [d for d in dirs if not os.path.exists(os.path.join(root, d, "CMakeCache.txt"))]
             for f in files:
                 if f.endswith((".cpp", ".h")):
                     with open(os.path.join(root, f), "rb") as fh:
@@ -45,7 +50,11 @@ rc, u0, s0, w0 = measured(configure, stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: configure failed")
 rc, u1, s1, w1 = measured(["cmake", "--build", build, "-j", jobs], stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: build failed")
-rc, u2, s2, w2 = measured(["ctest", "-j", jobs, "--output-on-failure"], cwd=build,
+# As `make test` runs them.
+env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1",
+           LSAN_OPTIONS="suppressions=" + os.path.abspath(".lsan-suppressions"),
+           UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+rc, u2, s2, w2 = measured(["ctest", "-j", jobs, "--output-on-failure"], cwd=build, env=env,
                           stdout=subprocess.DEVNULL)
 tests_ok = rc == 0
 

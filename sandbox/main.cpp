@@ -12,7 +12,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
 int usage() {
-    std::cerr << "usage: hv-sandbox [--port N] [--data DIR]\n";
+    std::cerr << "usage: hv-sandbox [--port N] [--data DIR] [--sessions FILE]\n";
     return 2;
 }
 }  // namespace
@@ -20,6 +20,7 @@ int usage() {
 int main(int argc, char** argv) {
     int port = 0;
     std::filesystem::path data = hv::sandbox::Sandbox::defaultDataDir();
+    std::filesystem::path sessions;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -29,11 +30,14 @@ int main(int argc, char** argv) {
             port = static_cast<int>(value);
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
+        } else if (arg == "--sessions" && i + 1 < argc) {
+            sessions = argv[++i];  // kept there, as hv keeps them in its home
         } else {
             return usage();
         }
     }
     hv::sandbox::Sandbox sandbox(data);
+    if (!sessions.empty()) sandbox.keepSessionsIn(sessions);
     if (!sandbox.start(port)) return 1;
     std::cout << "hv-sandbox listening on " << sandbox.origin() << " (data " << sandbox.dataDir().string()
               << ")" << std::endl;

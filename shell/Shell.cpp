@@ -20,6 +20,8 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextField.h"
 #include "shell/CommandParser.h"
+#include "shell/LineEditor.h"
+#include "shell/TerminalMode.h"
 #include "shell/WidgetGallery2.h"
 
 namespace hv::shell {
@@ -30,6 +32,7 @@ namespace {
 // answers arrive, so a server that never answers does not hold the person up.
 constexpr double kScriptSettleSeconds = 15;
 constexpr double kInteractiveSettleSeconds = 0.3;
+constexpr const char* kPrompt = "> ";
 
 // The log lines a person needs, in words; others stay on standard error only.
 std::optional<std::string> statusOf(const std::string& line) {
@@ -50,19 +53,29 @@ std::optional<std::string> statusOf(const std::string& line) {
 struct Shell::StatusFeed {
     std::mutex mutex;
     std::vector<std::string> pending;
+    // At the terminal, log lines wait while a line is being typed, like the screen.
+    bool holdLog = false;
+    std::string heldLog;
 };
 
 Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err), status_(std::make_shared<StatusFeed>()) {
     std::weak_ptr<StatusFeed> feed = status_;
     Log::setSink([feed](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
         auto f = feed.lock();
-        if (!f) return;
-        if (auto status = statusOf(std::string(text))) {
-            std::lock_guard lock(f->mutex);
-            f->pending.push_back(*status);
+        if (!f) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+            return;
         }
+        auto status = statusOf(std::string(text));
+        std::lock_guard lock(f->mutex);
+        if (f->holdLog) {
+            f->heldLog.append(text).push_back('\n');
+        } else {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
+        if (status) f->pending.push_back(*status);
     });
 }
 
@@ -208,46 +221,77 @@ int Shell::runScript(std::istream& in) {
 
 int Shell::runInteractive() {
     interactive_ = true;
+    TerminalMode keys(STDIN_FILENO);
+    if (keys.active()) {
+        std::lock_guard lock(status_->mutex);
+        status_->holdLog = true;
+    }
+    LineEditor editor(kPrompt);
     show();
-    out_ << "> " << std::flush;
-    std::string pending;
+    out_ << kPrompt << std::flush;
     bool atEnd = false;
     auto& loop = RunLoop::main();
     // The loop sleeps until a key arrives, a timer is due or an answer is posted.
-    WatchId keys = loop.watchReadable(STDIN_FILENO, [&] {
+    WatchId watch = loop.watchReadable(STDIN_FILENO, [&] {
         char buffer[512];
         ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) atEnd = true;  // end of input
-        else pending.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0) {
+            atEnd = true;  // end of input
+            return;
+        }
+        std::string_view bytes(buffer, static_cast<std::size_t>(n));
+        // Without the terminal's line editing the shell echoes; from a pipe the
+        // lines are only taken apart.
+        std::string echo = editor.feed(bytes);
+        if (keys.active()) out_ << echo << std::flush;
     });
     while (!quit_ && !atEnd) {
         loop.runOnce(Seconds(3600));
         loop.runUntilIdle();
         bool handled = false;
-        std::size_t eol;
-        while (!quit_ && (eol = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, eol);
-            pending.erase(0, eol + 1);
-            Command c = CommandParser::parse(line);
+        while (!quit_) {
+            auto line = editor.nextLine();
+            if (!line) break;
+            Command c = CommandParser::parse(*line);
             execute(c);
             if (!quit_ && c.kind != Command::Kind::Empty && c.kind != Command::Kind::Help &&
                 c.kind != Command::Kind::Invalid)
                 show();
-            if (!quit_) out_ << "> " << std::flush;
+            if (!quit_) out_ << kPrompt << std::flush;
             handled = true;
         }
+        if (editor.atEnd()) atEnd = true;
         // What timers or answers changed is printed only between lines, never into
-        // one being typed.
-        if (handled || quit_ || !pending.empty()) continue;
+        // one being typed; what stayed the same is not printed again.
+        if (handled || quit_ || atEnd || editor.typing()) continue;
+        std::string log;
+        {
+            std::lock_guard lock(status_->mutex);
+            log.swap(status_->heldLog);
+        }
+        if (!log.empty()) {
+            out_ << "\r\x1b[K" << std::flush;
+            std::fwrite(log.data(), 1, log.size(), stderr);
+            std::fflush(stderr);
+        }
         std::string screen = driver_.screen();
         if (screen != lastScreen_) {
             lastScreen_ = screen;
-            out_ << "\n" << screen;
+            out_ << "\r\x1b[K\n" << screen;
             printStatus();
-            out_ << "> " << std::flush;
+            out_ << kPrompt << std::flush;
+        } else if (!log.empty()) {
+            out_ << kPrompt << std::flush;
         }
     }
-    loop.unwatch(keys);
+    loop.unwatch(watch);
+    {
+        std::lock_guard lock(status_->mutex);
+        status_->holdLog = false;
+        std::fwrite(status_->heldLog.data(), 1, status_->heldLog.size(), stderr);
+        status_->heldLog.clear();
+    }
+    if (keys.active() && !quit_) out_ << "\n" << std::flush;
     return 0;
 }
 

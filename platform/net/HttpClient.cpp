@@ -277,6 +277,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // I/O thread only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
     std::unordered_map<RequestId, CURL*> byId;
+    // Finished handles, reset and kept for the next requests: making one costs more
+    // than the rest of a small request's work on this thread.
+    std::vector<CURL*> spareHandles;
+
+    CURL* takeHandle();
+    void recycleHandle(Transfer& t);
 
     RequestId enqueue(std::unique_ptr<Transfer> t);
     void run();
@@ -348,11 +354,34 @@ void HttpClient::Impl::run() {
     }
     active.clear();
     byId.clear();
+    for (CURL* easy : spareHandles) curl_easy_cleanup(easy);
+    spareHandles.clear();
+}
+
+CURL* HttpClient::Impl::takeHandle() {
+    if (spareHandles.empty()) return curl_easy_init();
+    CURL* easy = spareHandles.back();
+    spareHandles.pop_back();
+    return easy;
+}
+
+// A reset handle keeps nothing of its request (options, headers, body, callbacks);
+// only libcurl's caches stay, as they do for the multi handle's connections.
+void HttpClient::Impl::recycleHandle(Transfer& t) {
+    constexpr std::size_t kMaxSpareHandles = 8;
+    if (!t.easy) return;
+    if (spareHandles.size() < kMaxSpareHandles) {
+        curl_easy_reset(t.easy);
+        spareHandles.push_back(t.easy);
+    } else {
+        curl_easy_cleanup(t.easy);
+    }
+    t.easy = nullptr;
 }
 
 bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
     const HttpRequest& r = t.request;
-    CURL* e = t.easy = curl_easy_init();
+    CURL* e = t.easy = takeHandle();
     if (!e) {
         error = "cannot create a transfer";
         return false;
@@ -469,7 +498,8 @@ void HttpClient::Impl::abort(RequestId id) {
     CURL* easy = found->second;
     byId.erase(found);
     curl_multi_remove_handle(multi, easy);
-    active.erase(easy);  // the transfer's destructor frees the handle and any temporary file
+    if (auto found = active.find(easy); found != active.end()) recycleHandle(*found->second);
+    active.erase(easy);  // the transfer's destructor frees any temporary file
 }
 
 void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
@@ -522,6 +552,7 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     } else {
         result.response = std::move(t->response);
     }
+    recycleHandle(*t);
     deliver(std::move(t), std::move(result));
 }
 

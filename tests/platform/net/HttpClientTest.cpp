@@ -510,3 +510,41 @@ TEST_F(HttpClientTest, DownloadRemovesTemporaryFilesOfDeadProcesses) {
     EXPECT_TRUE(std::filesystem::exists(ours));  // a live process's download is left alone
     EXPECT_EQ(readFile(home / "c.pdf"), "pdf");
 }
+
+// Finished transfers' handles serve later requests: nothing of one request may reach
+// the next (method, body, headers, a HEAD's missing body, a short timeout).
+TEST_F(HttpClientTest, ALaterRequestCarriesNothingOfAnEarlierOne) {
+    server.answer("POST", "/vlhb/au/a.action", 200, R"({"a":1})");
+    server.answer("GET", "/vlhb/au/b.action", 200, R"({"b":2})");
+    server.answer("PUT", "/vlhb/au/c.action", 200, R"({"c":3})");
+
+    auto post = HttpRequest::post(server.url("vlhb/au/a.action"));
+    post.setJsonBody(Json{{"x", 1}}).addHeader("token", "t-1").addHeader("x-only-first", "yes");
+    post.totalTimeout = Seconds(0.001);  // may well time out; only what follows matters
+    roundTrip(post);
+    // A HEAD sends for no body; the GETs after it must get theirs.
+    EXPECT_EQ(roundTrip(HttpRequest("HEAD", server.url("vlhb/au/b.action"))).calls, 1);
+
+    for (int i = 0; i < 3; ++i) {
+        auto get = roundTrip(HttpRequest::get(server.url("vlhb/au/b.action")));
+        ASSERT_TRUE(get.response) << (get.error ? get.error->description : "no callback");
+        EXPECT_EQ(get.response->body, R"({"b":2})");
+    }
+    auto gets = server.requests("/vlhb/au/b.action");
+    ASSERT_FALSE(gets.empty());
+    const auto& last = gets.back();
+    EXPECT_EQ(last.method, "GET");
+    EXPECT_EQ(last.body, "");
+    EXPECT_FALSE(last.header("token"));
+    EXPECT_FALSE(last.header("x-only-first"));
+    EXPECT_FALSE(last.header("Content-Type"));
+
+    auto put = HttpRequest("PUT", server.url("vlhb/au/c.action"));
+    put.setJsonBody(Json{{"y", 2}});
+    auto putOut = roundTrip(put);
+    ASSERT_TRUE(putOut.response) << (putOut.error ? putOut.error->description : "no callback");
+    auto putGot = server.lastRequest("/vlhb/au/c.action");
+    ASSERT_TRUE(putGot);
+    EXPECT_EQ(putGot->method, "PUT");
+    EXPECT_EQ(putGot->body, R"({"y":2})");
+}
