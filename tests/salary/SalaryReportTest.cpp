@@ -14,7 +14,7 @@
 namespace hv::test {
 namespace {
 
-namespace R = SalaryReportRange;
+namespace ReportRange = SalaryReportRange;
 
 TEST(NetPayValueTest, CutsToCentsOnTheDecimalText) {
     struct Case {
@@ -37,7 +37,7 @@ TEST(NetPayValueTest, CutsToCentsOnTheDecimalText) {
 
 TEST(SalaryReportRangeTest, DefaultRangeStaysWithinTheReportableMonths) {
     struct Case {
-        R::YearMonth today;
+        ReportRange::YearMonth today;
         const char *start, *end;
     } cases[] = {{{2016, 3}, "201601", "201602"},   // would be 201512: the earliest month holds
                  {{2016, 6}, "201603", "201605"},
@@ -45,14 +45,14 @@ TEST(SalaryReportRangeTest, DefaultRangeStaysWithinTheReportableMonths) {
                  {{2017, 3}, "201612", "201702"},
                  {{2017, 4}, "201701", "201703"}};
     for (const auto& c : cases) {
-        auto range = R::defaultRange(c.today);
+        auto range = ReportRange::defaultRange(c.today);
         EXPECT_EQ(range.start, c.start) << c.today.year << "-" << c.today.month;
         EXPECT_EQ(range.end, c.end) << c.today.year << "-" << c.today.month;
     }
 }
 
 TEST(SalaryReportRangeTest, ChecksOfStartAndEnd) {
-    R::YearMonth march16{2016, 3};
+    ReportRange::YearMonth march16{2016, 3};
     struct Case {
         const char *start, *end;
         bool startOk, endOk;
@@ -61,28 +61,28 @@ TEST(SalaryReportRangeTest, ChecksOfStartAndEnd) {
                  {"201603", "201603", false, false}, {"201613", "201602", false, false},
                  {"20160", "201602", false, false}, {"2016a1", "201602", false, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(R::startCheck(c.start, march16), c.startOk) << c.start;
-        EXPECT_EQ(R::endCheck(c.end, c.start, march16), c.endOk) << c.start << "~" << c.end;
+        EXPECT_EQ(ReportRange::startCheck(c.start, march16), c.startOk) << c.start;
+        EXPECT_EQ(ReportRange::endCheck(c.end, c.start, march16), c.endOk) << c.start << "~" << c.end;
     }
-    EXPECT_TRUE(R::searchable("201601", "201612", {2017, 1}));
-    EXPECT_FALSE(R::searchable("201601", "201701", {2017, 1}));
+    EXPECT_TRUE(ReportRange::searchable("201601", "201612", {2017, 1}));
+    EXPECT_FALSE(ReportRange::searchable("201601", "201701", {2017, 1}));
 }
 
 TEST(SalaryReportRangeTest, PickerYearsRunFrom2016ToThisYear) {
-    auto start = R::startYears({2017, 1});
+    auto start = ReportRange::startYears({2017, 1});
     ASSERT_EQ(start.size(), 2u);
     EXPECT_EQ(start[0].year, "2016");
     EXPECT_EQ(start[0].monthArray.size(), 12u);
     EXPECT_EQ(start[1].year, "2017");
     EXPECT_TRUE(start[1].monthArray.empty());  // listed, but no month yet
 
-    auto end = R::endYears("201611", {2018, 4});
+    auto end = ReportRange::endYears("201611", {2018, 4});
     ASSERT_EQ(end.size(), 3u);
     EXPECT_EQ(end[0], (YearAndMonthModel{"2016", {11, 12}}));
     EXPECT_EQ(end[1].monthArray.size(), 12u);
     EXPECT_EQ(end[2], (YearAndMonthModel{"2018", {1, 2, 3}}));
-    EXPECT_EQ(R::endYears("201803", {2018, 4}), (std::vector<YearAndMonthModel>{{"2018", {3}}}));
-    EXPECT_TRUE(R::endYears("", {2018, 4}).empty());
+    EXPECT_EQ(ReportRange::endYears("201803", {2018, 4}), (std::vector<YearAndMonthModel>{{"2018", {3}}}));
+    EXPECT_TRUE(ReportRange::endYears("", {2018, 4}).empty());
 }
 
 class SalaryReportScreenTest : public AppFixture {

@@ -14,17 +14,17 @@
 namespace hv::test {
 namespace {
 
-using P = SalaryTableViewController;
+using PayLists = SalaryTableViewController;
 
 TEST(SalaryPayMonthTest, TheLatestPaidMonthTurnsOnTheTwelfth) {
     struct Case {
         int y, m, d;
-        P::PayMonth paid;
+        PayLists::PayMonth paid;
     } cases[] = {{2016, 3, 11, {2016, 1}}, {2016, 3, 12, {2016, 2}}, {2016, 1, 20, {2015, 12}},
                  {2016, 1, 5, {2015, 11}},  {2016, 2, 5, {2015, 12}},  {2016, 2, 12, {2016, 1}},
                  {2016, 12, 31, {2016, 11}}};
     for (const auto& c : cases)
-        EXPECT_EQ(P::latestPaidMonth(c.y, c.m, c.d), c.paid) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(PayLists::latestPaidMonth(c.y, c.m, c.d), c.paid) << c.y << "-" << c.m << "-" << c.d;
 }
 
 Json allowanceJson(const std::string& kind, Json state) {
@@ -40,13 +40,13 @@ protected:
     void SetUp() override {
         setToday(clock(), dayAt(2016, 3, 11));
         loginAs("A0001");
-        answer(P::kSalaryPath, payslipJson("31", "1", {{"realPaySalary", "1234.56"}}), 200, "GET");
-        answer(P::kAllowancePath, Json{{"empAlloancelist", Json::array({allowanceJson("夜班", "Y"),
+        answer(PayLists::kSalaryPath, payslipJson("31", "1", {{"realPaySalary", "1234.56"}}), 200, "GET");
+        answer(PayLists::kAllowancePath, Json{{"empAlloancelist", Json::array({allowanceJson("夜班", "Y"),
                                                                          allowanceJson("高溫", "N"),
                                                                          allowanceJson("交通", nullptr)})}},
                200, "GET");
-        answer(P::kCashGiftPath, Json{{"empCashGiftlist", Json::array()}}, 200, "GET");
-        screen = std::dynamic_pointer_cast<P>(
+        answer(PayLists::kCashGiftPath, Json{{"empCashGiftlist", Json::array()}}, 200, "GET");
+        screen = std::dynamic_pointer_cast<PayLists>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Salary"));
         ASSERT_TRUE(screen);
     }
@@ -66,13 +66,13 @@ protected:
     }
 
     CampusZone zone;
-    std::shared_ptr<P> screen;
+    std::shared_ptr<PayLists> screen;
     std::shared_ptr<Window> window;
 };
 
 TEST_F(PayListsScreenTest, ShowsTheLatestNetPayTheAllowancesAndTheEmptyGiftSection) {
     open();
-    auto payslip = sent(P::kSalaryPath);
+    auto payslip = sent(PayLists::kSalaryPath);
     ASSERT_EQ(payslip.size(), 1u);
     EXPECT_EQ(payslip[0].method, "GET");
     EXPECT_EQ(payslip[0].query.at("year"), "2016");
@@ -95,25 +95,25 @@ TEST_F(PayListsScreenTest, ShowsTheLatestNetPayTheAllowancesAndTheEmptyGiftSecti
 }
 
 TEST_F(PayListsScreenTest, AMissingPayslipAndFailuresKeepWhatIsShownAndEachFailureIsReported) {
-    answer(P::kSalaryPath, Json{{"salary", Json::object()}}, 200, "GET");
+    answer(PayLists::kSalaryPath, Json{{"salary", Json::object()}}, 200, "GET");
     open();
     EXPECT_EQ(rowText(0, 0), "暫無數據");
     ASSERT_EQ(screen->allowance().size(), 3u);
 
     // Two of three fail on the next appearance: the lists stay and the overlay goes.
-    answer(P::kAllowancePath, Json{{"errormessage", "系統繁忙"}}, 551, "GET");
-    answer(P::kCashGiftPath, Json{{"errormessage", "系統忙碌"}}, 551, "GET");
+    answer(PayLists::kAllowancePath, Json{{"errormessage", "系統繁忙"}}, 551, "GET");
+    answer(PayLists::kCashGiftPath, Json{{"errormessage", "系統忙碌"}}, 551, "GET");
     screen->queryAll();
     settle();
     EXPECT_EQ(screen->allowance().size(), 3u);
     auto texts = overlayTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "系統繁忙"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "系統忙碌"), texts.end());
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), P::kLoadingText), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), PayLists::kLoadingText), texts.end());
 }
 
 TEST_F(PayListsScreenTest, RowsOpenTheirDetailsAndComingBackAsksAgain) {
-    answer(P::kCashGiftPath,
+    answer(PayLists::kCashGiftPath,
            Json{{"empCashGiftlist", Json::array({Json{{"cashKind", "結婚"}, {"cashGiftAmount", "800.00"},
                                                       {"applyDate", "2016-01-20T00:00:00"}, {"applyState", "Y"},
                                                       {"effectiveDate", ""}}})}},
@@ -137,8 +137,8 @@ TEST_F(PayListsScreenTest, RowsOpenTheirDetailsAndComingBackAsksAgain) {
 
     screen->navigationController()->popViewControllerAnimated(false);
     settle();
-    EXPECT_EQ(sent(P::kAllowancePath).size(), 2u);
-    EXPECT_EQ(sent(P::kCashGiftPath).size(), 2u);
+    EXPECT_EQ(sent(PayLists::kAllowancePath).size(), 2u);
+    EXPECT_EQ(sent(PayLists::kCashGiftPath).size(), 2u);
 
     table->tapRow({2, 0});
     settle();
