@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-std::optional<std::int64_t> MoneyCents::parse(std::string_view text) {
+std::optional<std::int64_t> MoneyCents::parse(std::string_view text, Rounding rounding) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     bool negative = false;
@@ -12,7 +12,7 @@ std::optional<std::int64_t> MoneyCents::parse(std::string_view text) {
     }
     std::int64_t whole = 0, fraction = 0;
     int fractionDigits = 0;
-    bool digits = false, point = false, roundUp = false;
+    bool digits = false, point = false, roundUp = false, dropped = false;
     for (char c : text) {
         if (c == '.' && !point) { point = true; continue; }
         if (c < '0' || c > '9') return std::nullopt;
@@ -23,14 +23,17 @@ std::optional<std::int64_t> MoneyCents::parse(std::string_view text) {
         } else if (fractionDigits < 2) {
             fraction = fraction * 10 + (c - '0');
             ++fractionDigits;
-        } else if (fractionDigits == 2) {
-            roundUp = c >= '5';
+        } else {
+            if (fractionDigits == 2) roundUp = c >= '5';
+            dropped = dropped || c != '0';
             ++fractionDigits;
         }
     }
     if (!digits) return std::nullopt;
     while (fractionDigits < 2) { fraction *= 10; ++fractionDigits; }
-    std::int64_t cents = whole * 100 + fraction + (roundUp ? 1 : 0);
+    std::int64_t cents = whole * 100 + fraction;
+    if (rounding == Rounding::Floor) return negative ? -cents - (dropped ? 1 : 0) : cents;
+    cents += roundUp ? 1 : 0;
     return negative ? -cents : cents;
 }
 

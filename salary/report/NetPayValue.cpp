@@ -1,42 +1,11 @@
 #include "salary/report/NetPayValue.h"
 
+#include "attendance/common/MoneyCents.h"
+
 std::optional<NetPayValue> NetPayValue::fromText(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    long long whole = 0, fraction = 0;
-    int fractionDigits = 0;
-    bool digits = false, point = false, dropped = false;
-    for (char c : text) {
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9') return std::nullopt;
-        digits = true;
-        if (!point) {
-            if (whole > 90'000'000'000'000'000LL / 10) return std::nullopt;
-            whole = whole * 10 + (c - '0');
-        } else if (fractionDigits < 2) {
-            fraction = fraction * 10 + (c - '0');
-            ++fractionDigits;
-        } else if (c != '0') {
-            dropped = true;
-        }
-    }
-    if (!digits) return std::nullopt;
-    while (fractionDigits < 2) {
-        fraction *= 10;
-        ++fractionDigits;
-    }
-    long long cents = whole * 100 + fraction;
-    // A floor: a negative amount with cut digits goes one cent further down.
-    if (negative) cents = -cents - (dropped ? 1 : 0);
-    return NetPayValue{cents};
+    auto cents = MoneyCents::parse(text, MoneyCents::Rounding::Floor);
+    if (!cents) return std::nullopt;
+    return NetPayValue{*cents};
 }
 
 std::string NetPayValue::text() const {
