@@ -34,14 +34,7 @@ OvertimeTableViewController::~OvertimeTableViewController() = default;
 
 void OvertimeTableViewController::viewDidLoad() {
     netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { queryDataByYear(currentYear_, currentMonth_); }));
-    auto table = tableView();
-    auto header = std::make_shared<hv::View>(hv::Rect(0, 0, table->bounds().width(), HVDateToolBar::kClosedHeight));
-    toolBar_ = HVDateToolBar::hvDateToolBar("M", std::nullopt);
-    toolBar_->setType("M");
-    toolBar_->setFrame(header->bounds());
-    toolBar_->layoutSubviews();
-    header->addSubview(toolBar_);
-    table->setTableHeaderView(header);
+    toolBar_ = HVDateToolBar::asTableHeader(*tableView(), "M");
     currentYear_ = toolBar_->year();
     currentMonth_ = toolBar_->month();
     toolBar_->setToolDelegate(hv::sharedFrom(this));

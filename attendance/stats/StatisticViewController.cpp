@@ -55,14 +55,7 @@ void StatisticViewController::viewDidLoad() {
     netView_ = std::make_unique<OfflineCover>(
         hv::guarded(this, [this] { statisticData(currentYear_, currentMonth_); }));
 
-    auto table = tableView();
-    auto header = std::make_shared<hv::View>(hv::Rect(0, 0, table->bounds().width(), HVDateToolBar::kClosedHeight));
-    toolBar_ = HVDateToolBar::hvDateToolBar("M", std::nullopt);
-    toolBar_->setType("M");
-    toolBar_->setFrame(header->bounds());
-    toolBar_->layoutSubviews();
-    header->addSubview(toolBar_);
-    table->setTableHeaderView(header);
+    toolBar_ = HVDateToolBar::asTableHeader(*tableView(), "M");
     currentMonth_ = toolBar_->month();
     currentYear_ = toolBar_->year();
     toolBar_->setToolDelegate(hv::sharedFrom(this));

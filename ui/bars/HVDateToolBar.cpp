@@ -6,6 +6,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 
 using hv::Button;
 using hv::Rect;
@@ -30,6 +31,17 @@ int indexIn(const std::vector<int>& list, int value) {
 }  // namespace
 
 HVDateToolBar::HVDateToolBar() = default;
+
+std::shared_ptr<HVDateToolBar> HVDateToolBar::asTableHeader(hv::TableView& table, const std::string& type) {
+    auto header = std::make_shared<hv::View>(hv::Rect(0, 0, table.bounds().width(), kClosedHeight));
+    auto bar = hvDateToolBar(type, std::nullopt);
+    bar->setType(type);
+    bar->setFrame(header->bounds());
+    bar->layoutSubviews();
+    header->addSubview(bar);
+    table.setTableHeaderView(header);
+    return bar;
+}
 
 std::shared_ptr<HVDateToolBar> HVDateToolBar::hvDateToolBar(const std::string& type, std::optional<hv::Date> endDate) {
     auto bar = hv::View::make<HVDateToolBar>();

@@ -9,6 +9,7 @@
 #include "platform/ui/View.h"
 
 namespace hv {
+class TableView;
 class Button;
 }
 
@@ -39,6 +40,9 @@ public:
     // `endDate` is read only for type "S", where the bar starts at its month. The
     // factory leaves `type` empty: hosts call setType with the same text next.
     static std::shared_ptr<HVDateToolBar> hvDateToolBar(const std::string& type, std::optional<hv::Date> endDate);
+    // A closed bar of the type made the header of a table (the record lists that page by
+    // month or year over their rows).
+    static std::shared_ptr<HVDateToolBar> asTableHeader(hv::TableView& table, const std::string& type);
 
     const char* kind() const override { return "HVDateToolBar"; }
 
