@@ -66,15 +66,7 @@ void LeaveMessageCell::setHeight(HtmlDocMsgHeightPtr height) {
     timeLabel_->setTextColor(kGrey);
     add(timeLabel_);
 
-    zanButton_ = std::make_shared<LeaveMsgBtn>();
-    zanButton_->setFrame(hv::Rect(W - 68, T, 60, 21));
-    zanButton_->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
-    zanButton_->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
-    zanButton_->setTitleColor(kGrey);
-    zanButton_->setEnabled(!m.hasZan);
-    zanButton_->setImage(hv::Image::named(m.hasZan ? "link_zanB" : "link_zanG"));
-    zanButton_->setTitle(m.shownPriseNum());
-    zanButton_->setAccessibilityIdentifier("讚" + m.htmlDocMessageId);
+    zanButton_ = LeaveMsgBtn::likeButton(m, hv::Rect(W - 68, T, 60, 21), kGrey);
     zanButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& tapped) {
                               myZanBtnClick(std::static_pointer_cast<LeaveMsgBtn>(tapped.shared_from_this()));
                           }));

@@ -1,5 +1,6 @@
 #include "news/comments/LeaveMsgBtn.h"
 
+#include "news/comments/HtmlDocMessage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
@@ -22,4 +23,17 @@ void LeaveMsgBtn::layoutSubviews() {
     titleLabel()->setFrame(hv::Rect(t.origin.x, t.origin.y, w, frame().height()));
     double y = imageView()->frame().origin.y;
     imageView()->setFrame(hv::Rect(w - 15 * scale_ - tw - 5, y, 15 * scale_, 15 * scale_));
+}
+
+std::shared_ptr<LeaveMsgBtn> LeaveMsgBtn::likeButton(const HtmlDocMessage& m, hv::Rect frame, hv::Color grey) {
+    auto button = std::make_shared<LeaveMsgBtn>();
+    button->setFrame(frame);
+    button->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
+    button->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
+    button->setTitleColor(grey);
+    button->setEnabled(!m.hasZan);
+    button->setImage(hv::Image::named(m.hasZan ? "link_zanB" : "link_zanG"));
+    button->setTitle(m.shownPriseNum());
+    button->setAccessibilityIdentifier("讚" + m.htmlDocMessageId);
+    return button;
 }

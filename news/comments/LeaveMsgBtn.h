@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "platform/ui/Button.h"
+
+struct HtmlDocMessage;
 
 // The small icon-and-number button of the comment views (comment count, like
 // count): the number in a 45 × 28 box at x 15, the 15-point icon just left of a
@@ -7,6 +11,9 @@
 class LeaveMsgBtn : public hv::Button {
 public:
     LeaveMsgBtn() : hv::Button(Type::Custom) {}
+    // A comment's like button: grey number right-aligned under the text, the filled
+    // icon (and no second like) once the user has liked it.
+    static std::shared_ptr<LeaveMsgBtn> likeButton(const HtmlDocMessage& message, hv::Rect frame, hv::Color grey);
     const char* kind() const override { return "Button"; }
 
     bool isSelected = false;

@@ -6,6 +6,7 @@
 #include "app/core/ServerRequest.h"
 #include "app/core/records/User.h"
 #include "news/comments/LeaveMsgBtn.h"
+#include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -93,22 +94,10 @@ void MyLeaveMsgCell::setHeight(HtmlDocMsgHeightPtr height) {
     time->setTextColor(kMyCommentGrey);
     toContent(time);
 
-    zanButton_ = std::make_shared<LeaveMsgBtn>();
-    zanButton_->setFrame(hv::Rect(W - 68, T, 60, 21));
-    zanButton_->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
-    zanButton_->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
-    zanButton_->setTitleColor(kMyCommentGrey);
-    zanButton_->setEnabled(!m.hasZan);
-    zanButton_->setImage(hv::Image::named(m.hasZan ? "link_zanB" : "link_zanG"));
-    zanButton_->setTitle(m.shownPriseNum());
-    zanButton_->setAccessibilityIdentifier("讚" + m.htmlDocMessageId);
-    std::weak_ptr<MyLeaveMsgCell> weak = std::static_pointer_cast<MyLeaveMsgCell>(shared_from_this());
-    std::weak_ptr<LeaveMsgBtn> weakBtn = zanButton_;
-    zanButton_->addTarget(hv::ControlEvent::TouchUpInside, [weak, weakBtn](hv::Control&) {
-        auto self = weak.lock();
-        auto btn = weakBtn.lock();
-        if (self && btn) self->myZanBtnClick(btn);
-    });
+    zanButton_ = LeaveMsgBtn::likeButton(m, hv::Rect(W - 68, T, 60, 21), kMyCommentGrey);
+    zanButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& tapped) {
+                              myZanBtnClick(std::static_pointer_cast<LeaveMsgBtn>(tapped.shared_from_this()));
+                          }));
     toContent(zanButton_);
 
     double L = T + 29;
@@ -135,11 +124,9 @@ void MyLeaveMsgCell::setHeight(HtmlDocMsgHeightPtr height) {
         MixUtil::setButtonType(*link);
         link->setTitle("原文:" + m.htmlTitle);
         link->setImage(hv::Image::named("arrowRight"));
-        link->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control& control) {
-            auto self = weak.lock();
-            auto* button = dynamic_cast<hv::Button*>(&control);
-            if (self && button) self->btnClickWithBtn(*button);
-        });
+        link->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control& control) {
+                            if (auto* button = dynamic_cast<hv::Button*>(&control)) btnClickWithBtn(*button);
+                        }));
         titleButton_ = link;
         toContent(link);
     }
