@@ -11,7 +11,6 @@ struct Command {
         Invalid,  // unknown verb or bad arguments: `error` says which
         Tap, Press, Drag, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Gallery,   // open the widget gallery (optionally one widget by name)
-        Gallery2,  // the second widget gallery
         Attach     // open the attachment panel demo (`text`: its variant)
     };
     Kind kind = Kind::Empty;

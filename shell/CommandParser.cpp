@@ -60,7 +60,6 @@ const char* CommandParser::helpText() {
            "  attach [image|file|new]  open an attachment panel on the sandbox (sample album,\n"
            "                      camera and Documents files are put in place)\n"
            "  show                print the screen again\n"
-           "  gallery2            open the gallery of fields, bars, calendar, pickers and small controls\n"
            "  help                this text\n"
            "  quit                leave\n";
 }
@@ -94,7 +93,6 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "show") return noArgs(Command::Kind::Show);
-    if (verb == "gallery2") return noArgs(Command::Kind::Gallery2);
     if (verb == "help") return noArgs(Command::Kind::Help);
     if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
     if (verb == "gallery") {

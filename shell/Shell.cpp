@@ -22,7 +22,6 @@
 #include "shell/CommandParser.h"
 #include "shell/LineEditor.h"
 #include "shell/TerminalMode.h"
-#include "shell/WidgetGallery2.h"
 
 namespace hv::shell {
 
@@ -174,9 +173,6 @@ bool Shell::execute(const Command& c) {
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
         case K::Gallery: result = openGallery(c.target); break;
-        case K::Gallery2:
-            result = openWidgetGallery2() ? ActionResult::done() : ActionResult::failed("no screen is showing");
-            break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
     }
     report(result);

@@ -6,6 +6,7 @@
 #include "ui/controls/FieldInSteppers.h"
 #include "ui/controls/LoadMoreCell.h"
 #include "ui/controls/SubMenuCell.h"
+#include "ui/gallery/WidgetSamplePages.h"
 #include "ui/gallery/WidgetSamples.h"
 #include "ui/placeholders/NoDataCell.h"
 #include "ui/placeholders/NoNetWorkView.h"
@@ -21,4 +22,5 @@ void registerUi() {
     hv::NibRegistry::registerNib("SubMenuCell", [] { return std::make_shared<SubMenuCell>(); });
     hv::NibRegistry::registerNib("FieldInSteppers", [] { return std::make_shared<FieldInSteppers>(hv::Rect(0, 0, 120, 30)); });
     registerWidgetSamples();
+    registerWidgetSamplePages();
 }

@@ -10,16 +10,16 @@
 
 namespace {
 
-// A person walks through the second widget gallery in hv, against its sandbox.
-TEST(Gallery2Program, EachWidgetShowsAndAnswersTheDriver) {
+// A person walks through the widget gallery's pages of fields, bars, calendars and pickers in hv, against its sandbox.
+TEST(GalleryPagesProgram, EachWidgetShowsAndAnswersTheDriver) {
     hv::test::TempHome home;
-    auto file = home / "gallery2.txt";
-    std::ofstream(file) << "wait 4\nalert 否\ngallery2\n"
-                           "tap 月曆與周曆\ntap previous\ntap 12\ntap 周模式\nwait 1\nback\n"
-                           "tap 選擇器\ntap 選年月\npick 9 2 1\ntap 8\ntap 選周\npick 9 1 0\ntap 8\nback\n"
-                           "tap 鏈接文本\ntap www.campus.cn/menu\nback\n"
-                           "tap 標籤輸入框與文本框\ntap 檢查\nback\n"
-                           "tap 進度條\nback\ntap 分段控件\ntap 產品處排行\nquit\n";
+    auto file = home / "gallery-pages.txt";
+    std::ofstream(file) << "wait 4\nalert 否\n"
+                           "gallery 月曆與周曆\ntap previous\ntap 12\ntap 周模式\nwait 1\nback\ntap 關閉\n"
+                           "gallery 選擇器\ntap 選年月\npick 9 2 1\ntap 8\ntap 選周\npick 9 1 0\ntap 8\nback\ntap 關閉\n"
+                           "gallery 鏈接文本\ntap www.campus.cn/menu\nback\ntap 關閉\n"
+                           "gallery 標籤輸入框與文本框\ntap 檢查\nback\ntap 關閉\n"
+                           "gallery 進度條\nback\ntap 關閉\ngallery 分段控件\ntap 產品處排行\nquit\n";
     std::string command = std::string(HV_PROGRAM) + " --logged-out --home " + home.path().string() + " --script " +
                           file.string() + " 2>&1";
     std::string out;

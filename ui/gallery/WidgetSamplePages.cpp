@@ -1,4 +1,4 @@
-#include "shell/WidgetGallery2.h"
+#include "ui/gallery/WidgetSamplePages.h"
 
 #include <functional>
 #include <string>
@@ -26,10 +26,11 @@
 #include "ui/fields/HVTextView.h"
 #include "ui/fields/HVTextViewWithURL.h"
 #include "ui/pickers/ZHPickView.h"
+#include "ui/gallery/WidgetGallery.h"
+#include "ui/pickers/ZHPickView.h"
 #include "ui/pickers/ZZHPickView.h"
 
-namespace hv::shell {
-
+namespace hv {
 namespace {
 
 std::string dayText(Date d) { return DateFormatter("yyyy-MM-dd").format(d); }
@@ -233,42 +234,16 @@ void smallControls(GalleryPage& page, View& root, double& y) {
     root.addSubview(std::make_shared<FieldInSteppers>(Rect(8, y + 90, 120, 30)));
 }
 
-class GalleryList : public ViewController {
-public:
-    void viewDidLoad() override {
-        setTitle("組件展示二");
-        view()->setBackgroundColor(Color::white());
-        const std::vector<std::pair<std::string, Builder>> pages = {
-            {"標籤輸入框與文本框", fields}, {"分段控件", segments}, {"月曆與周曆", calendar},
-            {"年份條", yearBar},           {"選擇器", pickers},     {"鏈接文本", linkedText},
-            {"進度條", stepBar},           {"小按鈕", smallControls},
-        };
-        double y = 70;
-        for (const auto& [name, build] : pages) {
-            std::weak_ptr<ViewController> self = shared_from_this();
-            view()->addSubview(makeButton(name, Rect(8, y, width() - 16, 36), [self, name, build] {
-                auto me = self.lock();
-                if (me && me->navigationController())
-                    me->navigationController()->pushViewController(std::make_shared<GalleryPage>(name, build), false);
-            }));
-            y += 44;
-        }
-    }
-};
-
 }  // namespace
+}  // namespace hv
 
-bool openWidgetGallery2() {
-    auto window = Application::shared().keyWindow();
-    ViewController* top = window ? window->topViewController() : nullptr;
-    if (!top) return false;
-    auto list = std::make_shared<GalleryList>();
-    if (auto* nav = top->navigationController()) {
-        nav->pushViewController(list, false);
-        return true;
-    }
-    top->presentViewController(std::make_shared<NavigationController>(list), false);
-    return true;
+void registerWidgetSamplePages() {
+    using namespace hv;
+    const std::vector<std::pair<std::string, Builder>> pages = {
+        {"標籤輸入框與文本框", fields}, {"分段控件", segments}, {"月曆與周曆", calendar},
+        {"年份條", yearBar},           {"選擇器", pickers},     {"鏈接文本", linkedText},
+        {"進度條", stepBar},           {"小按鈕", smallControls},
+    };
+    for (const auto& [name, build] : pages)
+        WidgetGallery::add(name, [name, build] { return std::make_shared<GalleryPage>(name, build); });
 }
-
-}  // namespace hv::shell
