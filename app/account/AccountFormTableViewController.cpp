@@ -83,6 +83,20 @@ bool AccountFormTableViewController::isTelecomNumber(const std::string& number) 
 
 // ---- checks ------------------------------------------------------------------------
 
+std::string AccountFormTableViewController::codeMessage(const std::string& code) {
+    static const hv::Regex fourDigits("^\\d{4}$");
+    if (code.empty()) return "不能為空";
+    return fourDigits.matches(code) ? std::string() : "驗證碼為4位數字";
+}
+
+std::string AccountFormTableViewController::passwordMessage(const std::string& password, const std::string& other) {
+    static const hv::Regex length("^.{6,16}$");
+    if (password.empty()) return "不能為空";
+    if (!length.matches(password)) return "密碼長度應在6﹣16位之間";
+    if (!other.empty() && other != password) return "兩次輸入密碼不一致";
+    return {};
+}
+
 bool AccountFormTableViewController::checkValid() {
     for (auto& field : layout_.fields) checkValidTextField(*field);
     return validDictionary_.empty();

@@ -46,6 +46,10 @@ public:
     // checkValid answers whether no message remains.
     virtual void checkValidTextField(hv::TextField& field) = 0;
     bool checkValid();
+    // The rules the registration and reset forms share: the message, or empty when the
+    // text passes (`other` is the other password field's text).
+    static std::string codeMessage(const std::string& code);
+    static std::string passwordMessage(const std::string& password, const std::string& other);
     // The code button's action: the form's own checks, then `sendCodeToTelephoneOnFile`.
     virtual void getPhoneKey() = 0;
 

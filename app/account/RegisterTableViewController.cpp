@@ -54,8 +54,6 @@ void RegisterTableViewController::viewDidLoad() {
 
 void RegisterTableViewController::checkValidTextField(hv::TextField& field) {
     static const hv::Regex masked("^\\d{3}\\*{4}\\d{4}$");
-    static const hv::Regex code("^\\d{4}$");
-    static const hv::Regex passwd("^.{6,16}$");
     std::size_t section = sectionOf(field);
     std::string message;
     switch (section) {
@@ -76,15 +74,12 @@ void RegisterTableViewController::checkValidTextField(hv::TextField& field) {
             if (!masked.search(hv::Text::trim(field.text()))) message = "手機號碼格式不正確";
             break;
         case kRegisterCode:
-            if (field.text().empty()) message = "不能為空";
-            else if (!code.search(field.text())) message = "驗證碼為4位數字";
+            message = codeMessage(field.text());
             break;
         case kRegisterPasswd:
         case kRegisterConfirm: {
             const std::string& other = (section == kRegisterPasswd ? userConfirmPasswd : userPasswdTxt)->text();
-            if (field.text().empty()) message = "不能為空";
-            else if (!passwd.search(field.text())) message = "密碼長度應在6﹣16位之間";
-            else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";
+            message = passwordMessage(field.text(), other);
             break;
         }
         default:

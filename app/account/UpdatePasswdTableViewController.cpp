@@ -59,8 +59,6 @@ void UpdatePasswdTableViewController::textFieldDidEndEditing(hv::TextField& fiel
 
 void UpdatePasswdTableViewController::checkValidTextField(hv::TextField& field) {
     static const hv::Regex masked("^\\d{3}\\*{4}\\d{4}$");
-    static const hv::Regex code("^\\d{4}$");
-    static const hv::Regex passwd("^.{6,16}$");
     std::size_t section = sectionOf(field);
     std::string message;
     switch (section) {
@@ -80,15 +78,12 @@ void UpdatePasswdTableViewController::checkValidTextField(hv::TextField& field) 
             break;
         }
         case kResetCode:
-            if (field.text().empty()) message = "不能為空";
-            else if (!code.matches(field.text())) message = "驗證碼為4位數字";
+            message = codeMessage(field.text());
             break;
         case kResetPasswd:
         case kResetConfirm: {
             const std::string& other = (section == kResetPasswd ? userConfirmPasswd : userPasswdTxt)->text();
-            if (field.text().empty()) message = "不能為空";
-            else if (!passwd.matches(field.text())) message = "密碼長度應在6﹣16位之間";
-            else if (!other.empty() && other != field.text()) message = "兩次輸入密碼不一致";
+            message = passwordMessage(field.text(), other);
             break;
         }
         default:
