@@ -143,10 +143,11 @@ TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPla
     auto inserts = sent("hr/DebitCardApply_insertDebitCard.action");
     ASSERT_EQ(inserts.size(), 1u);
     Json body = bodyOf(inserts[0]);
+    ASSERT_TRUE(body.contains("debitB")) << body.dump();
     EXPECT_EQ(body["deptNo"], "D100");
-    const Json& debit = body["debitB"];
-    EXPECT_EQ(debit["mobilePhoneNo"], "");
-    EXPECT_EQ(debit["weChatNo"], "");
+    Json debit = body["debitB"];
+    EXPECT_EQ(jsonText(debit, "mobilePhoneNo"), "");  // never the placeholder shown
+    EXPECT_EQ(jsonText(debit, "weChatNo"), "");
     EXPECT_EQ(debit["previousBankCardNo"], "6222024000001234567");
     EXPECT_EQ(debit["previousBankName"], "中國工商銀行");
     EXPECT_EQ(debit["currentBankName"], "中國建設銀行");
