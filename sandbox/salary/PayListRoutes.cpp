@@ -46,7 +46,7 @@ double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 class PayListService {
 public:
-    explicit PayListService(Json seed) : seed_(std::move(seed)) {}
+    PayListService(Json seed, const Sandbox* server) : seed_(std::move(seed)), server_(server) {}
 
     // Months are counted from year 0; the history ends with last month.
     int latestMonth() const {
@@ -198,12 +198,18 @@ private:
                 apply["debitCardApplyBId"] = id;
                 apply["creater"] = userNo;
                 apply["empNo"] = userNo;
+                // Filed by the employee himself, so open and rejected ones are his to change.
+                if (const Account* account = server_->accounts().find(userNo)) {
+                    apply["createrName"] = account->empName;
+                    apply["empName"] = account->empName;
+                }
                 list.push_back(std::move(apply));
             }
         return applies_[userNo] = std::move(list);
     }
 
     Json seed_;
+    const Sandbox* server_;
     std::mutex mutex_;
     std::map<std::string, Json> applies_;
     long long nextId_ = 7001;
@@ -212,7 +218,7 @@ private:
 }  // namespace
 
 void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile));
+    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile), &sandbox);
     auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
