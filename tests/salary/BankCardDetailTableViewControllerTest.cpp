@@ -167,7 +167,7 @@ TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPla
     EXPECT_EQ(overlayTexts().back(), "提交成功");
 }
 
-TEST_F(BankCardFormTest, CardEqualToTheOldOneFailsAndUnsavedChangesCannotBeSubmitted) {
+TEST_F(BankCardFormTest, ACardEqualToTheReplacedOneFailsAndNothingIncompleteIsSubmitted) {
     open(Json::object());
     type(form->curBankCardNo, "6222024000001234567");
     EXPECT_FALSE(form->isBankNo());
@@ -199,6 +199,31 @@ TEST_F(BankCardFormTest, TheRightToEditFollowsTheStatusCode) {
         EXPECT_EQ(form->btnCellShown(), c.editable) << c.status;
         EXPECT_FALSE(form->curBankCardNo->isEnabled());
     }
+}
+
+TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
+    Json record{{"debitCardApplyHId", 5},           {"debitCardFormNo", "DC5"},
+                {"creater", "A0001"},               {"createrName", "王小明"},
+                {"debitCardApplyStatus", "X"},      {"rejectReason", "照片不清晰"},
+                {"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+                {"currentBankCardOwner", "王小明"},  {"previousBankCardNo", "6222024000001234567"}};
+    open(record);
+    EXPECT_EQ(form->formStateView()->formStateLabel()->text(), "駁回(照片不清晰)");
+    storePhotos(3);
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    EXPECT_TRUE(form->submitBtn()->isEnabled());  // saved and unchanged: submit at once
+    form->saveBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "請修改後再保存");
+
+    form->rightBarItemClick();  // 編輯
+    type(form->curBankCardNo, "6225880123456789");
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+    form->submitBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "請先保存");
+    EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
 }
 
 }  // namespace
