@@ -1,7 +1,9 @@
 #include "salary/SalaryPayListsRegistration.h"
 
 #include "platform/ui/Storyboard.h"
+#include "salary/bankcard/BankCardDetailTableViewController.h"
 #include "salary/bankcard/BankCardTableViewController.h"
+#include "salary/bankcard/BnakNeedDataTableViewController.h"
 #include "salary/paylist/AllowanceTableViewController.h"
 #include "salary/paylist/BonusTableViewController.h"
 #include "salary/paylist/SalaryTableViewController.h"
@@ -23,4 +25,16 @@ void registerSalaryPayLists() {
                                    [] { return std::make_shared<SalaryReportTableViewController>(); });
     Storyboard::registerController(service, BankCardTableViewController::kIdentifier,
                                    [] { return std::make_shared<BankCardTableViewController>(); });
+    // The form takes the application it shows at creation: the record itself (the list),
+    // {"oneBankCardApply": record} (a notice) or nothing (a new application).
+    Storyboard::registerController(
+        service, BankCardDetailTableViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto form = std::make_shared<BankCardDetailTableViewController>();
+            if (auto apply = BankCardDetailTableViewController::applyFromValues(values))
+                form->setOneBankCardApply(*apply);
+            return form;
+        }));
+    Storyboard::registerController(service, BnakNeedDataTableViewController::kIdentifier,
+                                   [] { return std::make_shared<BnakNeedDataTableViewController>(); });
 }

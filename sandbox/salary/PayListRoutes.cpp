@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -45,7 +46,7 @@ double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 class PayListService {
 public:
-    explicit PayListService(Json seed) : seed_(std::move(seed)) {}
+    PayListService(Json seed, const Sandbox* server) : seed_(std::move(seed)), server_(server) {}
 
     // Months are counted from year 0; the history ends with last month.
     int latestMonth() const {
@@ -111,7 +112,76 @@ public:
         return Answer::error(551, "申請單不存在");
     }
 
+    // A new application: ids and a form number from the sandbox, state "0".
+    Answer insertDebitCard(const Request& r) {
+        std::lock_guard lock(mutex_);
+        Json body = r.json();
+        const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
+        if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        Json apply = *given;
+        long long id = nextId_++;
+        apply["debitCardApplyHId"] = id;
+        apply["debitCardApplyBId"] = id;
+        char number[32];
+        std::snprintf(number, sizeof number, "DC%08lld", id);
+        apply["debitCardFormNo"] = number;
+        apply["creater"] = r.userNo;
+        apply["empNo"] = r.userNo;
+        apply["debitCardApplyStatus"] = "0";
+        appliesOf(r.userNo).insert(appliesOf(r.userNo).begin(), apply);
+        return Answer::json(Json{{"debitB", apply}});
+    }
+
+    // Changes an open or rejected application of the asking employee; the state goes back to "0".
+    Answer updateDebitCard(const Request& r) {
+        std::lock_guard lock(mutex_);
+        Json body = r.json();
+        const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
+        if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        Json* stored = applyOf(r.userNo, jsonAsText((*given)["debitCardApplyHId"]));
+        if (!stored) return Answer::error(551, "申請單不存在");
+        std::string status = jsonText(*stored, "debitCardApplyStatus");
+        if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交，不能修改");
+        for (const char* key : {"currentBankCardNo", "currentBankName", "currentBankCardOwner", "affixGroupNo",
+                                "mobilePhoneNo", "weChatNo"})
+            if (given->contains(key)) (*stored)[key] = (*given)[key];
+        (*stored)["debitCardApplyStatus"] = "0";
+        return Answer::json(Json{{"debitB", *stored}});
+    }
+
+    // Submitting: an open or rejected application becomes "1".
+    Answer updateDebitCardState(const Request& r) {
+        std::lock_guard lock(mutex_);
+        Json* stored = applyOf(r.userNo, r.param("debitCardApplyHId"));
+        if (!stored) return Answer::error(551, "申請單不存在");
+        std::string status = jsonText(*stored, "debitCardApplyStatus");
+        if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交");
+        if (r.param("state") != "1") return Answer::error(551, "狀態不正確");
+        (*stored)["debitCardApplyStatus"] = "1";
+        (*stored)["applyDate"] = Json(DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now()));
+        return Answer::json(Json{{"success", true}});
+    }
+
+    Answer oldCards(const Request& r) {
+        const Json* byEmployee = jsonFind(seed_, "bankCards");
+        const Json* cards = byEmployee ? jsonFind(*byEmployee, r.userNo) : nullptr;
+        if (!cards && byEmployee) cards = jsonFind(*byEmployee, "*");
+        Json list = Json::array();
+        if (cards && cards->is_array())
+            for (auto card : *cards) {
+                card["empNo"] = r.userNo;
+                list.push_back(std::move(card));
+            }
+        return Answer::json(Json{{"empDebitCardInfo", list}});
+    }
+
 private:
+    Json* applyOf(const std::string& userNo, const std::string& headId) {
+        for (auto& apply : appliesOf(userNo))
+            if (jsonAsText(apply["debitCardApplyHId"]) == headId) return &apply;
+        return nullptr;
+    }
+
     // The employee's applications, made from the seed on first use; every employee
     // gets ids of his own.
     Json& appliesOf(const std::string& userNo) {
@@ -128,12 +198,18 @@ private:
                 apply["debitCardApplyBId"] = id;
                 apply["creater"] = userNo;
                 apply["empNo"] = userNo;
+                // Filed by the employee himself, so open and rejected ones are his to change.
+                if (const Account* account = server_->accounts().find(userNo)) {
+                    apply["createrName"] = account->empName;
+                    apply["empName"] = account->empName;
+                }
                 list.push_back(std::move(apply));
             }
         return applies_[userNo] = std::move(list);
     }
 
     Json seed_;
+    const Sandbox* server_;
     std::mutex mutex_;
     std::map<std::string, Json> applies_;
     long long nextId_ = 7001;
@@ -142,7 +218,7 @@ private:
 }  // namespace
 
 void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile));
+    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile), &sandbox);
     auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
@@ -150,6 +226,10 @@ void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     route("hr/wageInfo_querySalaryReport.action", &PayListService::report);
     route("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
     route("hr/DebitCardApply_deleteDebitCard.action", &PayListService::deleteDebitCard);
+    route("hr/DebitCardApply_insertDebitCard.action", &PayListService::insertDebitCard);
+    route("hr/DebitCardApply_updateDebitCard.action", &PayListService::updateDebitCard);
+    route("hr/DebitCardApply_updateDebitCardState.action", &PayListService::updateDebitCardState);
+    route("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
 }
 
 }  // namespace hv::sandbox

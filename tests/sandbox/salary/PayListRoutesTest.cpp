@@ -79,4 +79,35 @@ TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOne
     EXPECT_EQ(post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"].size(), 4u);
 }
 
+TEST_F(PayListRoutesTest, ANewApplicationIsStoredChangedAndSubmittedOnce) {
+    Json debit{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+               {"currentBankCardOwner", "王小明"}, {"affixGroupNo", "G9"}, {"debitCardApplyStatus", "1"}};
+    Json stored = post("hr/DebitCardApply_insertDebitCard.action", mine, Json{{"debitB", debit}, {"deptNo", "D1"}})["debitB"];
+    EXPECT_EQ(stored["debitCardApplyStatus"], "0");  // the sandbox decides the state, not the caller
+    EXPECT_EQ(stored["creater"], "A0001");
+    ASSERT_TRUE(stored["debitCardApplyHId"].is_number());
+    EXPECT_FALSE(jsonText(stored, "debitCardFormNo").empty());
+
+    stored["currentBankName"] = "招商銀行";
+    Json updated = post("hr/DebitCardApply_updateDebitCard.action", mine, Json{{"debitB", stored}})["debitB"];
+    EXPECT_EQ(updated["currentBankName"], "招商銀行");
+
+    Json submit{{"debitCardApplyHId", stored["debitCardApplyHId"]}, {"state", "1"}};
+    int status = 0;
+    post("hr/DebitCardApply_updateDebitCardState.action", other, submit, &status);
+    EXPECT_EQ(status, 551);  // not the caller's
+    post("hr/DebitCardApply_updateDebitCardState.action", mine, submit, &status);
+    EXPECT_EQ(status, 200);
+    post("hr/DebitCardApply_updateDebitCardState.action", mine, submit, &status);
+    EXPECT_EQ(status, 551);  // submitted once
+    post("hr/DebitCardApply_updateDebitCard.action", mine, Json{{"debitB", stored}}, &status);
+    EXPECT_EQ(status, 551);  // and no longer changed
+    Json own = post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"];
+    EXPECT_EQ(own[0]["debitCardApplyStatus"], "1");
+
+    Json cards = post("hr/DebitCardApply_queryOldCards.action", mine, Json::object())["empDebitCardInfo"];
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]["empNo"], "A0001");
+}
+
 }  // namespace

@@ -1,0 +1,230 @@
+#include "salary/bankcard/BankCardDetailTableViewController.h"
+
+#include "forms/views/FormHeaderView.h"
+#include "forms/views/FormStateView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "salary/bankcard/BnakNeedDataTableViewController.h"
+#include "tests/salary/SalaryTestSupport.h"
+#include "ui/attachments/PhotoBigView.h"
+#include "ui/fields/HVTextField.h"
+
+namespace hv::test {
+namespace {
+
+using BcForm = BankCardDetailTableViewController;
+
+TEST(BankCardFormChecksTest, CardNumbersAndHolderNames) {
+    struct Case {
+        const char* text;
+        bool card, name;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"6217000010012345", true, false},     // 16 digits
+             {"6217000010012345678", true, false},  // 19 digits
+             {"621700001001234", false, false},     // 15
+             {"62170000100123456", false, false},   // 17
+             {"621700001001234567", false, false},  // 18
+             {"62170000100123456789", false, false},
+             {"6217 0000 1001 2345", false, false},
+             {"62170000100123ab", false, false},
+             {"王", false, false},
+             {"王小", false, true},
+             {"王小明王小明王小明王小明王小明王小明王小", false, true},    // 20
+             {"王小明王小明王小明王小明王小明王小明王小明", false, false},  // 21
+             {"Wang", false, false},
+         }) {
+        EXPECT_EQ(BcForm::isBankCardNo(c.text), c.card) << c.text;
+        EXPECT_EQ(BcForm::isChinese(c.text), c.name) << c.text;
+    }
+}
+
+TEST(BankCardFormChecksTest, TheReplacedCardIsTheOneOpenedLast) {
+    BankCardInfo older{1, "A0001", "BOC", "111", "2015-01-01T00:00:00", "", "甲", "0", "中國銀行"};
+    BankCardInfo newer{2, "A0001", "ICBC", "222", "2019-01-01T00:00:00", "", "乙", "1", "中國工商銀行"};
+    EXPECT_EQ(BcForm::replacedCard({newer, older})->cardNo, "222");
+    EXPECT_EQ(BcForm::replacedCard({older, newer})->cardNo, "222");
+    EXPECT_FALSE(BcForm::replacedCard({}));
+}
+
+TEST(BankCardFormChecksTest, CreationValuesGiveTheRecord) {
+    Json record{{"debitCardApplyHId", 7}, {"debitCardFormNo", "DC7"}};
+    EXPECT_EQ(BcForm::applyFromValues(record)->formNo, "DC7");
+    EXPECT_EQ(BcForm::applyFromValues(Json{{"oneBankCardApply", record}})->debitCardApplyHId, 7);
+    EXPECT_FALSE(BcForm::applyFromValues(Json::object()));
+}
+
+TEST(BankCardNotesTest, BankRowsComeFromTheDataFile) {
+    auto notes = BnakNeedDataTableViewController::loadNotes();
+    ASSERT_EQ(notes.size(), 7u);
+    EXPECT_EQ(notes[4].bankName, "招商銀行");
+    EXPECT_EQ(notes[5].pwd, "482957");
+    EXPECT_EQ(notes[6].bankSerTel, "95566");
+}
+
+class BankCardFormTest : public AppFixture {
+protected:
+    void SetUp() override {
+        loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"deptNo", "D100"}});
+        answer("hr/personalApply_queryPersonalInfo.action",
+               Json{{"emp", {{"mobilePhone", ""}, {"weChatNo", ""}, {"corporation", "C01"}}}});
+        answerCodeTable("PD_EMPLOYEE", "CORPORATION", {{"C01", "園區第一公司"}});
+        answerCodeTable("HR_EMP_DEBIT_CARD_INFO", "C01", {{"01", "中國建設銀行"}, {"02", "招商銀行"}});
+        answer("hr/DebitCardApply_queryOldCards.action",
+               Json{{"empDebitCardInfo",
+                     Json::array({{{"cardNo", "6222024000001234567"}, {"bankName", "中國工商銀行"},
+                                   {"accountName", "王小明"}, {"openAccountDate", "2019-03-01T00:00:00"}},
+                                  {{"cardNo", "6013820000009876543"}, {"bankName", "中國銀行"},
+                                   {"accountName", "王小明"}, {"openAccountDate", "2015-07-12T00:00:00"}}})}});
+        Json saved{{"debitCardApplyHId", 88}, {"debitCardFormNo", "DC88"}, {"creater", "A0001"},
+                   {"createrName", "王小明"}, {"currentBankCardNo", "6217000010012345678"},
+                   {"currentBankName", "中國建設銀行"}, {"currentBankCardOwner", "王小明"},
+                   {"debitCardApplyStatus", "0"}, {"affixGroupNo", "G1"}};
+        answer("hr/DebitCardApply_insertDebitCard.action", Json{{"debitB", saved}});
+        answer("hr/DebitCardApply_updateDebitCardState.action", Json{{"success", true}});
+    }
+    void open(const Json& values) {
+        form = std::dynamic_pointer_cast<BcForm>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("bankCardDetailTVC", values));
+        ASSERT_TRUE(form);
+        auto base = std::make_shared<ViewController>();
+        window = show(base);
+        base->navigationController()->pushViewController(form, false);
+        settle();
+    }
+    void type(const std::shared_ptr<HVTextField>& field, const std::string& text) {
+        ASSERT_TRUE(field->becomeFirstResponder());
+        field->setText(text);
+        form->view()->endEditing(true);
+        settle();
+    }
+    void storePhotos(int n) {
+        auto panel = form->photoBigView();
+        panel->affixGroupNo = "G1";
+        panel->photoItem.assign(std::size_t(n), PhotoItem{});
+        panel->myPhotoPoint = n;
+        form->changeBtnState();
+    }
+    void fillValid() {
+        type(form->curBankCardNo, "6217000010012345678");
+        ASSERT_TRUE(form->curBankCardName->becomeFirstResponder());
+        form->myPicker()->selectRow(0, 0);
+        form->pickerCheck();
+        type(form->curBankCardUser, "王小明");
+    }
+    std::shared_ptr<BcForm> form;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPlaceholders) {
+    open(Json::object());
+    EXPECT_EQ(form->preBankCardNo->text(), "6222024000001234567");  // the card opened last, not the last listed
+    EXPECT_EQ(form->formHeaderView()->telLabel->text(), "暫無數據");
+    EXPECT_EQ(form->corporationLabel->text(), "園區第一公司");
+    fillValid();
+    EXPECT_TRUE(form->isBankNo());
+    EXPECT_TRUE(form->isBankUser());
+    storePhotos(2);
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    form->saveBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "請先上傳所需圖片");
+    EXPECT_TRUE(sent("hr/DebitCardApply_insertDebitCard.action").empty());
+
+    storePhotos(3);
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+    form->saveBtnClick();
+    settle();
+    auto inserts = sent("hr/DebitCardApply_insertDebitCard.action");
+    ASSERT_EQ(inserts.size(), 1u);
+    Json body = bodyOf(inserts[0]);
+    ASSERT_TRUE(body.contains("debitB")) << body.dump();
+    EXPECT_EQ(body["deptNo"], "D100");
+    Json debit = body["debitB"];
+    EXPECT_EQ(jsonText(debit, "mobilePhoneNo"), "");  // never the placeholder shown
+    EXPECT_EQ(jsonText(debit, "weChatNo"), "");
+    EXPECT_EQ(debit["previousBankCardNo"], "6222024000001234567");
+    EXPECT_EQ(debit["previousBankName"], "中國工商銀行");
+    EXPECT_EQ(debit["currentBankName"], "中國建設銀行");
+    EXPECT_EQ(debit["debitCardApplyStatus"], "0");
+    EXPECT_EQ(debit["affixGroupNo"], "G1");
+    EXPECT_EQ(overlayTexts().back(), "新增信息成功");
+    EXPECT_EQ(form->formHeaderView()->formNoLabel->text(), "DC88");
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
+
+    form->submitBtnClick();
+    settle();
+    auto states = sent("hr/DebitCardApply_updateDebitCardState.action");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(bodyOf(states[0])["debitCardApplyHId"], 88);
+    EXPECT_EQ(bodyOf(states[0])["state"], "1");
+    EXPECT_EQ(overlayTexts().back(), "提交成功");
+}
+
+TEST_F(BankCardFormTest, ACardEqualToTheReplacedOneFailsAndNothingIncompleteIsSubmitted) {
+    open(Json::object());
+    type(form->curBankCardNo, "6222024000001234567");
+    EXPECT_FALSE(form->isBankNo());
+    form->submitBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "開戶銀行未選擇");
+    EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
+}
+
+TEST_F(BankCardFormTest, TheRightToEditFollowsTheStatusCode) {
+    struct Case {
+        const char *status, *desc, *creater;
+        bool editable;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"X", "駁回(照片不清晰)", "A0001", true},
+             {"0", "", "A0001", true},  // a notice's record brings no state text
+             {"", "", "A0001", true},
+             {"1", "開立", "A0001", false},  // the text does not grant the right, the code does
+             {"3", "作業中", "A0001", false},
+             {"4", "結案", "A0001", false},
+             {"0", "開立", "A0002", false},
+         }) {
+        Json record{{"debitCardApplyHId", 5},          {"debitCardFormNo", "DC5"}, {"creater", c.creater},
+                    {"createrName", "王小明"},          {"debitCardApplyStatus", c.status},
+                    {"debitCardApplyStatusDesc", c.desc}, {"currentBankCardNo", "6217000010012345678"}};
+        open(Json{{"oneBankCardApply", record}});
+        EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable) << c.status << " " << c.creater;
+        EXPECT_EQ(form->btnCellShown(), c.editable) << c.status;
+        EXPECT_FALSE(form->curBankCardNo->isEnabled());
+    }
+}
+
+TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
+    Json record{{"debitCardApplyHId", 5},           {"debitCardFormNo", "DC5"},
+                {"creater", "A0001"},               {"createrName", "王小明"},
+                {"debitCardApplyStatus", "X"},      {"rejectReason", "照片不清晰"},
+                {"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+                {"currentBankCardOwner", "王小明"},  {"previousBankCardNo", "6222024000001234567"}};
+    open(record);
+    EXPECT_EQ(form->formStateView()->formStateLabel()->text(), "駁回(照片不清晰)");
+    storePhotos(3);
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    EXPECT_TRUE(form->submitBtn()->isEnabled());  // saved and unchanged: submit at once
+    form->saveBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "請修改後再保存");
+
+    form->rightBarItemClick();  // 編輯
+    type(form->curBankCardNo, "6225880123456789");
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+    form->submitBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "請先保存");
+    EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
+}
+
+}  // namespace
+}  // namespace hv::test
