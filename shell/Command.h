@@ -11,6 +11,7 @@ struct Command {
         Invalid,  // unknown verb or bad arguments: `error` says which
         Tap, Press, Drag, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Gallery,   // open the widget gallery (optionally one widget by name)
+        Open,      // push a registered screen by storyboard (`target`) and identifier (`text`)
         Attach     // open the attachment panel demo (`text`: its variant)
     };
     Kind kind = Kind::Empty;

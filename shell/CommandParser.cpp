@@ -59,6 +59,8 @@ const char* CommandParser::helpText() {
            "  gallery [NAME]      show the shared widgets with sample data (or widget NAME)\n"
            "  attach [image|file|new]  open an attachment panel on the sandbox (sample album,\n"
            "                      camera and Documents files are put in place)\n"
+           "  open BOARD ID       push the registered screen ID of storyboard BOARD (for screens\n"
+           "                      that no other screen opens)\n"
            "  show                print the screen again\n"
            "  help                this text\n"
            "  quit                leave\n";
@@ -103,6 +105,15 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "pull" || verb == "more") {
         c.kind = verb == "pull" ? Command::Kind::Pull : Command::Kind::More;
         c.target = std::string(rest);
+        return c;
+    }
+    if (verb == "open") {
+        std::string_view id;
+        std::string_view board = firstWord(rest, id);
+        if (board.empty() || id.empty()) return invalid("usage: open BOARD ID");
+        c.kind = Command::Kind::Open;
+        c.target = std::string(board);
+        c.text = std::string(id);
         return c;
     }
     if (verb == "drag") {

@@ -13,6 +13,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "ui/gallery/WidgetGallery.h"
@@ -133,15 +134,33 @@ std::string Shell::echoed(const std::string& line, const Command& command) {
     return "type " + command.target + " " + masked;
 }
 
-ActionResult Shell::openAttachmentDemo(const std::string& variant) {
+namespace {
+
+// The navigation stack of what is showing: the top presented screen, or the selected tab's.
+std::shared_ptr<NavigationController> shownNavigation() {
     auto window = Application::shared().keyWindow();
     std::shared_ptr<ViewController> top = window ? window->rootViewController() : nullptr;
     while (top && top->presentedViewController()) top = top->presentedViewController()->shared_from_this();
     if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top)) top = tabs->selectedViewController();
-    auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+    return std::dynamic_pointer_cast<NavigationController>(top);
+}
+
+}  // namespace
+
+ActionResult Shell::openAttachmentDemo(const std::string& variant) {
+    auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open the panel on"};
     AttachmentDemoViewController::seedSampleMedia();
     nav->pushViewController(std::make_shared<AttachmentDemoViewController>(variant), true);
+    return {true, ""};
+}
+
+ActionResult Shell::openScreen(const std::string& board, const std::string& identifier) {
+    auto nav = shownNavigation();
+    if (!nav) return {false, "no navigation screen to open it on"};
+    auto screen = Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(identifier);
+    if (!screen) return {false, "'" + identifier + "' (" + board + ") is not built yet"};
+    nav->pushViewController(screen, true);
     return {true, ""};
 }
 
@@ -173,6 +192,7 @@ bool Shell::execute(const Command& c) {
             break;
         case K::Wait: result = driver_.wait(c.seconds); break;
         case K::Gallery: result = openGallery(c.target); break;
+        case K::Open: result = openScreen(c.target, c.text); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
     }
     report(result);

@@ -45,6 +45,7 @@ private:
     std::shared_ptr<StatusFeed> status_;
     // Presents the widget gallery over the top screen, opened at `name` when given.
     ActionResult openGallery(const std::string& name);
+    ActionResult openScreen(const std::string& board, const std::string& identifier);
     // The script line as echoed: what is typed into a secure field is masked.
     std::string echoed(const std::string& line, const Command& command);
 

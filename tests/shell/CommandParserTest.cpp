@@ -26,6 +26,8 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"more 5", K::More, "5", "", 0},
         {"gallery", K::Gallery, "", "", 0},
         {"gallery  Line chart ", K::Gallery, "Line chart", "", 0},
+        {"open Service Salary", K::Open, "Service", "Salary", 0},
+        {"open Service", K::Invalid, "", "", 0},
         {"# a comment", K::Empty, "", "", 0},
         {"", K::Empty, "", "", 0},
         {"back", K::Back, "", "", 0},
