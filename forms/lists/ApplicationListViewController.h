@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/account/LoginViewController.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ErrorMessage.h"
 #include "app/core/MixUtil.h"
 #include "app/core/ServerRequest.h"
@@ -69,7 +70,7 @@ private:
         Deletion d = deletion();
         auto id = idOf(record);
         if (!id) return;
-        if (d.checkNetwork && PagedList::isOffline()) {
+        if (d.checkNetwork && !NetworkCheck::isOnline()) {
             MixUtil::showError("網絡不給力");
             return;
         }

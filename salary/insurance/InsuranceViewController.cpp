@@ -1,6 +1,7 @@
 #include "salary/insurance/InsuranceViewController.h"
 
 #include "app/core/MixUtil.h"
+#include "app/core/NetworkCheck.h"
 #include "app/core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/RecordQuery.h"
@@ -68,7 +69,7 @@ void InsuranceViewController::reloadPages() {
 }
 
 void InsuranceViewController::refreshData() {
-    if (PagedList::isOffline()) {
+    if (!NetworkCheck::isOnline()) {
         MixUtil::showError("網絡不給力");
         return;
     }

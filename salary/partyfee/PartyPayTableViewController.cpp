@@ -1,5 +1,6 @@
 #include "salary/partyfee/PartyPayTableViewController.h"
 
+#include "app/core/NetworkCheck.h"
 #include "app/core/records/User.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -45,7 +46,7 @@ void PartyPayTableViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
     // Each visit starts again from page 1; without network the payments shown stay
     // (the pull-down only says there is no network).
-    if (!PagedList::isOffline()) {
+    if (NetworkCheck::isOnline()) {
         partyPayArray_.clear();
         showPayments();
     }

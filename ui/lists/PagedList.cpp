@@ -21,7 +21,6 @@ constexpr int kRefreshFrames = 50;
 PagedList::PagedList(Options options, std::weak_ptr<hv::ViewController> owner)
     : options_(std::move(options)), owner_(std::move(owner)) {}
 
-bool PagedList::isOffline() { return !NetworkCheck::isOnline(); }
 
 std::size_t PagedList::pageCount(long long total) {
     return total <= 0 ? 0 : static_cast<std::size_t>((total + kPageSize - 1) / kPageSize);
@@ -89,7 +88,7 @@ void PagedList::endRefreshing() {
 }
 
 void PagedList::requestPage(std::size_t page) {
-    if (options_.checkNetwork && isOffline()) {
+    if (options_.checkNetwork && !NetworkCheck::isOnline()) {
         // Nothing is sent and the page stays the last one asked for, so the next
         // scroll to the end asks for the same page again.
         if (footer_) footer_->endRefreshing();

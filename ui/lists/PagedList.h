@@ -92,8 +92,6 @@ public:
 
     // The one row of an empty list, with `text`.
     static std::shared_ptr<hv::TableViewCell> emptyRow(hv::TableView& table, const std::string& text);
-    // No network now (the quiet test, nothing shown).
-    static bool isOffline();
 
 private:
     void requestPage(std::size_t page);
