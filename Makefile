@@ -4,7 +4,7 @@ BUILD   ?= build
 TEST_BUILD ?= build-test
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
-PKGS    := cmake ninja-build g++ pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
+PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
            libjpeg62-turbo-dev libpng-dev libcairo2-dev

@@ -58,7 +58,7 @@ struct Shell::StatusFeed {
     std::string heldLog;
 };
 
-Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err), status_(std::make_shared<StatusFeed>()) {
+Shell::Shell(std::ostream& out, std::ostream& err) : status_(std::make_shared<StatusFeed>()), out_(out), err_(err) {
     std::weak_ptr<StatusFeed> feed = status_;
     Log::setSink([feed](std::string_view text) {
         auto f = feed.lock();

@@ -73,5 +73,5 @@ void CardByDayView::layoutSubviews() {
     monthPayLabel->setFrame(hv::Rect(15, y + 4, width / 2 - 20, 30));
     yearPayLabel->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
     dailyTableView->setFrame(hv::Rect(0, y + 39, width, tableHeight.constant()));
-    setContentSize(hv::Size(width, viewHeight.constant()));
+    setContentSize(hv::Size{width, viewHeight.constant()});
 }

@@ -74,5 +74,5 @@ void CardBySectionView::layoutSubviews() {
     endLbl->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
     totalPaidLabel->setFrame(hv::Rect(15, y + 38, width - 30, 34));
     tableView->setFrame(hv::Rect(0, y + kDatesHeight, width, tableViewHeight.constant()));
-    setContentSize(hv::Size(width, viewHeight.constant()));
+    setContentSize(hv::Size{width, viewHeight.constant()});
 }

@@ -71,5 +71,5 @@ void AttendenceByDayView::layoutSubviews() {
         label->setFrame(hv::Rect(15, y, width - 30, kLineHeight));
         y += kLineHeight;
     }
-    setContentSize(hv::Size(width, viewHeight.constant()));
+    setContentSize(hv::Size{width, viewHeight.constant()});
 }

@@ -63,5 +63,5 @@ void AttendenceBySectionView::layoutSubviews() {
     startLbl->setFrame(hv::Rect(15, y + 7, width / 2 - 20, 30));
     endLbl->setFrame(hv::Rect(width / 2 + 5, y + 7, width / 2 - 20, 30));
     tableView->setFrame(hv::Rect(0, y + kDatesHeight, width, tableViewHeight.constant()));
-    setContentSize(hv::Size(width, viewHeight.constant()));
+    setContentSize(hv::Size{width, viewHeight.constant()});
 }

@@ -96,7 +96,7 @@ public:
     std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
 
     void viewDidLoad() override;
-    void viewTap();
+    void viewTap() override;
 
 protected:
     Options options() const override;

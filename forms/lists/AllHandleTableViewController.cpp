@@ -111,9 +111,13 @@ void AllHandleTableViewController::leftBtnClick() {
     // A fresh service page tells the class to look for on the stack.
     auto probe = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kServicePage);
     const hv::ViewController* servicePage = nullptr;
-    if (probe)
-        for (const auto& vc : nav->viewControllers())
-            if (typeid(*vc) == typeid(*probe)) servicePage = vc.get();
+    if (probe) {
+        const hv::ViewController& wanted = *probe;
+        for (const auto& vc : nav->viewControllers()) {
+            const hv::ViewController& shown = *vc;
+            if (typeid(shown) == typeid(wanted)) servicePage = vc.get();
+        }
+    }
     if (servicePage) nav->popToViewController(servicePage, true);
     else nav->popToRootViewControllerAnimated(true);  // the home page is the root of its tab
 }

@@ -11,7 +11,7 @@ class ImageView;
 class TableView;
 }  // namespace hv
 class LeaveMsgBtn;
-class HtmlDocMessage;
+struct HtmlDocMessage;
 
 // What a comment cell tells its host; every operation is optional.
 class LeaveMessageCellDelegate {

@@ -167,7 +167,7 @@ void ContributeFormViewController::layoutBottom() {
     double y = contentBottom_ + (rejectReasonLB->isHidden() ? 0 : 46);
     auto f = bottomView->frame();
     bottomView->setFrame(hv::Rect(f.origin.x, y, f.size.width, f.size.height));
-    scrollView->setContentSize(hv::Size(hv::Screen::bounds().size.width, y + 60));
+    scrollView->setContentSize(hv::Size{hv::Screen::bounds().size.width, y + 60});
 }
 
 void ContributeFormViewController::setViewsStatus(bool editable) {

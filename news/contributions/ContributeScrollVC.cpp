@@ -41,7 +41,7 @@ double ContributeScrollVC::themeStripHeight(double width, std::size_t n) {
 void ContributeScrollVC::viewDidLoad() {
     double w = screenWidth();
     mainScrollV = std::make_shared<hv::ScrollView>(view()->bounds());
-    mainScrollV->setContentSize(hv::Size(w, 1000));
+    mainScrollV->setContentSize(hv::Size{w, 1000});
     view()->addSubview(mainScrollV);
     itemBtn = hv::BarButtonItem::withTitle("我的投稿", hv::BarButtonItem::Style::Plain,
                                            hv::guarded(this, [this](hv::BarButtonItem&) { myContribute(); }));
@@ -56,7 +56,7 @@ void ContributeScrollVC::viewWillAppear(bool) {
 
 void ContributeScrollVC::viewWillDisappear(bool) {
     if (pickview) pickview->remove();
-    mainScrollV->setContentSize(hv::Size(screenWidth(), 0));
+    mainScrollV->setContentSize(hv::Size{screenWidth(), 0});
 }
 
 void ContributeScrollVC::myContribute() {
@@ -99,7 +99,7 @@ void ContributeScrollVC::queryContributes() {
             if (!scrollV) buildPages();
             double top = segView->frame().maxY();
             scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
-            mainScrollV->setContentSize(hv::Size(screenWidth(), scrollV->frame().maxY()));
+            mainScrollV->setContentSize(hv::Size{screenWidth(), scrollV->frame().maxY()});
             queryMineRank();
         },
         [overlay] { MixUtil::hideHud(overlay); });
@@ -160,7 +160,7 @@ void ContributeScrollVC::buildPages() {
     scrollV = std::make_shared<hv::ScrollView>(hv::Rect(0, segView->frame().maxY(), w, h - 100));
     scrollV->setScrollDelegate(std::weak_ptr<hv::ScrollViewDelegate>(self));
     scrollV->setPagingEnabled(true);
-    scrollV->setContentSize(hv::Size(2 * w, h - 100));
+    scrollV->setContentSize(hv::Size{2 * w, h - 100});
     userRankView = UserRankView::userRankViewWithFrame(hv::Rect(0, 0, w - 10, h - 150), self);
     scrollV->addSubview(userRankView);
     userRankView->loadData();
@@ -193,10 +193,10 @@ void ContributeScrollVC::queryDeptRank() {
 void ContributeScrollVC::hVSegmentView(HVSegmentView&, std::size_t index) {
     if (!scrollV) return;
     if (index == 0) {
-        scrollV->setContentOffset(hv::Point(0, 0), true);
+        scrollV->setContentOffset(hv::Point{0, 0}, true);
         return;
     }
-    scrollV->setContentOffset(hv::Point(screenWidth(), 0), true);
+    scrollV->setContentOffset(hv::Point{screenWidth(), 0}, true);
     queryDeptRank();
 }
 

@@ -105,5 +105,5 @@ void ContributeVC::createTableView(const std::vector<ContributeRankData>& record
     double b = std::floor(w / 6);
     // Each showing replaces the grid of the last one.
     while (!tableV->subviews().empty()) tableV->subviews().back()->removeFromSuperview();
-    tableV->addSubview(builder->startCreatWithWidths({b, 2 * b, b, b, w - 5 * b}, hv::Point(0, 0)));
+    tableV->addSubview(builder->startCreatWithWidths({b, 2 * b, b, b, w - 5 * b}, hv::Point{0, 0}));
 }

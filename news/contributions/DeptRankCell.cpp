@@ -48,6 +48,6 @@ std::shared_ptr<KWFormView> DeptRankCell::createTableView(const std::vector<Cont
         builder->setBorderColor(hv::Color::lightGray());
     }
     double w = std::floor((hv::Screen::bounds().size.width - rankImg->frame().size.width - 61) / 3);
-    auto grid = builder->startCreatWithWidths({w, w - 1, w}, hv::Point(0, 1));
+    auto grid = builder->startCreatWithWidths({w, w - 1, w}, hv::Point{0, 1});
     return grid;
 }

@@ -96,7 +96,7 @@ void IWantToContributeForPhotosViewController::writeInputs(ContributeUserInfo& r
 }
 
 void IWantToContributeForPhotosViewController::configurePanel(PhotoBigView& panel) {
-    panel.scrollV->setContentSize(hv::Size(5 * 71 + 14, panel.scrollV->frame().size.height));
+    panel.scrollV->setContentSize(hv::Size{5 * 71 + 14, panel.scrollV->frame().size.height});
     panel.scrollV->setShowsHorizontalScrollIndicator(false);
 }
 

@@ -41,7 +41,7 @@ void IWantToContributeForWordsViewController::writeInputs(ContributeUserInfo& re
 
 void IWantToContributeForWordsViewController::configurePanel(PhotoBigView& panel) {
     panel.scrollV->isHasFileUpload = true;
-    panel.scrollV->setContentSize(hv::Size(5 * 71 + 14, panel.scrollV->frame().size.height));
+    panel.scrollV->setContentSize(hv::Size{5 * 71 + 14, panel.scrollV->frame().size.height});
     panel.scrollV->setShowsHorizontalScrollIndicator(false);
     panel.isContribut = true;
 }

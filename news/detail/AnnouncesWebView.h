@@ -77,7 +77,6 @@ private:
     std::shared_ptr<hv::View> cutOffRuleView_;
     std::shared_ptr<hv::TableView> TVAnnou_;
     double contentSizeHeight_ = 0, blockHeight_ = 60;
-    double pageHeight_ = -1;     // the page height the comments were last placed under
     bool isNoHandLayout_ = false;
     bool hasZoom_ = false;
     double scale_ = 0;

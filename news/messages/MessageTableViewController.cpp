@@ -251,7 +251,7 @@ void MessageTableViewController::updateMsgIsReaded(const std::shared_ptr<UserMes
                 auto row = rowOfMessage(id);
                 if (!row) return;  // deleted or reloaded meanwhile
                 messages_[*row]->isReaded = "Y";
-                tableView()->reloadRowsAtIndexPaths({hv::IndexPath(0, *row)});
+                tableView()->reloadRowsAtIndexPaths({hv::IndexPath{0, *row}});
             },
             [this, lowersIconBadge](const hv::HttpError& error) {
                 // The message is still unread on the server: so is the icon.
@@ -297,7 +297,7 @@ void MessageTableViewController::selectAll() {
         return;
     }
     for (std::size_t row = 0; row < myMsgCellArray_.size(); ++row) {
-        hv::IndexPath path(0, row);
+        hv::IndexPath path{0, row};
         tempArray_.push_back(path);
         tempObjArray_.push_back(myMsgCellArray_[row]);
         table->selectRowAtIndexPath(path, false, hv::TableViewScrollPosition::Bottom);
@@ -347,7 +347,7 @@ void MessageTableViewController::removeMessages(const std::vector<long long>& id
     // The rows the messages hold now, which a reload may have moved or dropped.
     std::vector<hv::IndexPath> rows;
     for (long long id : ids)
-        if (auto row = rowOfMessage(id)) rows.emplace_back(0, *row);
+        if (auto row = rowOfMessage(id)) rows.push_back(hv::IndexPath{0, *row});
     if (rows.empty()) return;
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row > b.row; });
     for (const auto& path : rows) {
@@ -358,7 +358,7 @@ void MessageTableViewController::removeMessages(const std::vector<long long>& id
     auto table = tableView();
     table->beginUpdates();
     table->deleteRowsAtIndexPaths(rows);
-    if (myMsgCellArray_.empty()) table->insertRowsAtIndexPaths({hv::IndexPath(0, 0)});
+    if (myMsgCellArray_.empty()) table->insertRowsAtIndexPaths({hv::IndexPath{0, 0}});
     table->endUpdates();
 }
 

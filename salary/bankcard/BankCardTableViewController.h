@@ -24,6 +24,7 @@ public:
     void setupRefresh();
     void headerRereshing();
     void queryDebitCards();
+    using hv::ViewController::shouldPerformSegueWithIdentifier;
     // The new-application button: allowed only while no application is under way.
     bool shouldPerformSegueWithIdentifier(const std::string& identifier);
     void newApplication();

@@ -85,7 +85,7 @@ void PhotoBigView::setMaxPhotoNum(std::int32_t n) {
     maxPhotoNum_ = n;
     if (!scrollV) return;
     scrollV->maxPhotoNum = n;
-    scrollV->setContentSize(hv::Size(n * 68.0 + 14, scrollV->frame().size.height));
+    scrollV->setContentSize(hv::Size{n * 68.0 + 14, scrollV->frame().size.height});
 }
 
 void PhotoBigView::setMinPhotoNum(std::int32_t n) {

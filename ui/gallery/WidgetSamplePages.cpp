@@ -245,5 +245,5 @@ void registerWidgetSamplePages() {
         {"進度條", stepBar},           {"小按鈕", smallControls},
     };
     for (const auto& [name, build] : pages)
-        WidgetGallery::add(name, [name, build] { return std::make_shared<GalleryPage>(name, build); });
+        WidgetGallery::add(name, [name = name, build = build] { return std::make_shared<GalleryPage>(name, build); });
 }

@@ -161,7 +161,7 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     tabs()->setSelectedIndex(2);  // the home page, which badges on its own, is off screen
     auto mine = tabs()->viewControllers()[3];
     long long posted = -1;
-    NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification& n) {
+    auto observer = NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification& n) {
         posted = n.userInfo["unReadedMsgNum"].get<long long>();
     });
     auto push = [&](int badge) {
@@ -184,17 +184,19 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     app().logOutLocally();
     EXPECT_FALSE(mine->tabBarItem().badgeValue().has_value());
     EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
+    NotificationCenter::defaultCenter().removeObserver(observer);  // it holds this test's locals
 }
 
 TEST_F(AppDelegateTest, PushBeforeTheFrameChangesNothing) {
     launch();
     int posts = 0;
-    NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification&) { ++posts; });
+    auto observer = NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification&) { ++posts; });
     bool completed = false;
     Application::shared().receiveRemoteNotification({{"aps", {{"badge", 3}}}},
                                                     [&](BackgroundFetchResult) { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(posts, 0);
+    NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
 TEST_F(AppDelegateTest, DeviceTokenIsReportedWithTheUserAfterTheCheck) {

@@ -24,11 +24,11 @@ TEST_F(MessageListTest, EmptyCategoryShowsOnePlaceholderAndNoEditing) {
     auto list = openList("A", "N", Json::array());
     auto& table = *list->tableView();
     ASSERT_EQ(table.numberOfRowsInSection(0), 1u);
-    auto cell = std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(table, hv::IndexPath(0, 0)));
+    auto cell = std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(table, hv::IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->noDataStrLabel()->text(), "暫無消息");
     EXPECT_FALSE(list->editBtn()->isEnabled());
-    EXPECT_FALSE(table.swipeToDelete(hv::IndexPath(0, 0)));
+    EXPECT_FALSE(table.swipeToDelete(hv::IndexPath{0, 0}));
     EXPECT_TRUE(sent(kDelete).empty());
 }
 
@@ -42,7 +42,7 @@ TEST_F(MessageListTest, NotLoggedInAsksNothing) {
 TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
     auto list = openList("A", "N", Json::array({message(11, false), message(12, true), message(13, true)}));
     EXPECT_EQ(list->messagesIDs(), (std::vector<long long>{12, 13}));
-    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath(0, 1)));
+    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 1}));
     EXPECT_FALSE(cell->readLabel()->isHidden());
 
     hv::Application::shared().setApplicationIconBadgeNumber(3);
@@ -53,7 +53,7 @@ TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
     EXPECT_EQ(*sent(kRead).back().json(), (Json{{"userMessageId", 12}}));
     EXPECT_EQ(list->messages()[1]->isReaded, "Y");
     EXPECT_EQ(list->messagesIDs(), (std::vector<long long>{13}));
-    cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath(0, 1)));
+    cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 1}));
     EXPECT_TRUE(cell->readLabel()->isHidden());
 
     tapRow(*list, 0);  // already read: nothing sent, icon alone
@@ -90,14 +90,14 @@ TEST_F(MessageListTest, IconMovesOnlyForCountedCategoriesAndComesBackOnFailure) 
 TEST_F(MessageListTest, SwipeDeletesByIdEvenWhenAReloadMovedTheRows) {
     auto list = openList("B", "N", Json::array({message(31, false), message(32, false), message(33, false)}));
     setNetwork(0);
-    EXPECT_TRUE(list->tableView()->swipeToDelete(hv::IndexPath(0, 1)));
+    EXPECT_TRUE(list->tableView()->swipeToDelete(hv::IndexPath{0, 1}));
     EXPECT_TRUE(sent(kDelete).empty());
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
     setNetwork(2);
 
     // The delete answers late; a reload meanwhile puts another message on row 1.
     server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(0.3));
-    EXPECT_TRUE(list->tableView()->swipeToDelete(hv::IndexPath(0, 1)));
+    EXPECT_TRUE(list->tableView()->swipeToDelete(hv::IndexPath{0, 1}));
     answer(kList, Json{{"message", Json::array({message(34, true), message(31, false), message(32, false)})}});
     list->queryData();
     settle();
@@ -138,7 +138,7 @@ TEST_F(MessageListTest, SelectionModeSelectsAllDeletesAndLeavesThePlaceholder) {
     EXPECT_EQ(sentIds(sent(kDelete).back()), (std::vector<long long>{41, 42}));
     EXPECT_TRUE(list->messages().empty());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath(0, 0))));
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 0})));
 }
 
 TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {
@@ -207,7 +207,7 @@ TEST_F(MessageListTest, ReadAllSendsTheUnreadIdsAndClearsThemFromIconAndList) {
 
 TEST_F(MessageListTest, LinksInTheTextOpenOutsideAndOtherTapsActLikeTheRow) {
     auto list = openList("Y", "N", Json::array({message(91, true, "", "會議詳情見 http://www.campus.example/m 。")}));
-    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath(0, 0)));
+    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     cell->clickLinkTextView("http://www.campus.example/m");
     EXPECT_EQ(hv::Application::shared().openedURLs().back(), "http://www.campus.example/m");

@@ -24,7 +24,7 @@ protected:
     }
     // The badge a row shows, "" when hidden.
     static std::string badge(MsgClassfiyTableViewController& vc, std::size_t section, std::size_t row) {
-        auto cell = std::dynamic_pointer_cast<msgCCell>(vc.cellForRowAtIndexPath(*vc.tableView(), hv::IndexPath(section, row)));
+        auto cell = std::dynamic_pointer_cast<msgCCell>(vc.cellForRowAtIndexPath(*vc.tableView(), hv::IndexPath{section, row}));
         return cell->msgCountLabel()->isHidden() ? "" : cell->msgCountLabel()->text();
     }
 };

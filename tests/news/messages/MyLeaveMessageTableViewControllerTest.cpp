@@ -40,7 +40,7 @@ protected:
         return vc;
     }
     std::shared_ptr<MyLeaveMsgCell> cell(MyLeaveMessageTableViewController& vc, std::size_t row) {
-        return std::dynamic_pointer_cast<MyLeaveMsgCell>(vc.cellForRowAtIndexPath(*vc.tableView(), hv::IndexPath(0, row)));
+        return std::dynamic_pointer_cast<MyLeaveMsgCell>(vc.cellForRowAtIndexPath(*vc.tableView(), hv::IndexPath{0, row}));
     }
     std::shared_ptr<hv::Window> window_;
 };
@@ -49,17 +49,17 @@ TEST_F(MyLeaveMessageTest, NoCommentsShowsOneRow) {
     auto vc = open({});
     EXPECT_EQ(*sent(kOwn).back().json(), (Json{{"userNo", "A0001"}, {"page", 1}, {"pageSize", 10}}));
     EXPECT_EQ(sent(kOwn).back().header("token"), "test-token");
-    auto row = std::dynamic_pointer_cast<NoDataCell>(vc->cellForRowAtIndexPath(*vc->tableView(), hv::IndexPath(0, 0)));
+    auto row = std::dynamic_pointer_cast<NoDataCell>(vc->cellForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, 0}));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->noDataStrLabel()->text(), "您還沒有留言呦～");
-    EXPECT_EQ(vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath(0, 0)), 50);
+    EXPECT_EQ(vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, 0}), 50);
 }
 
 TEST_F(MyLeaveMessageTest, RowsGrowForNameAndTitleAndKeepTheirAnnouncementIds) {
     auto vc = open({comment(1, "王小明", "端午節"), comment(2, "", ""), comment(3, "", "食堂"), comment(4, "王小明", "", "謝謝")});
     ASSERT_EQ(vc->msgArray().size(), 4u);
     EXPECT_EQ(vc->docIds(), (std::vector<std::string>{"301", "", "303", ""}));
-    auto height = [&](std::size_t row) { return *vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath(0, row)); };
+    auto height = [&](std::size_t row) { return *vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, row}); };
     const double plain = vc->msgArray()[1]->heightCell();
     EXPECT_EQ(height(0), plain + 48 + 28);
     EXPECT_EQ(height(1), plain);
@@ -74,7 +74,7 @@ TEST_F(MyLeaveMessageTest, TitleLinkOpensTheAnnouncementOnceAtATime) {
     auto vc = open({comment(1, "王小明", "端午節")});
     server().answer("GET", "/vlhb/" + std::string(kDoc), 200,
                     Json{{"announcement", {{"htmlDocId", 301}, {"htmlTitle", "端午節"}}}}, hv::Seconds(0.2));
-    auto row = vc->tableView()->cellForRowAtIndexPath(hv::IndexPath(0, 0));
+    auto row = vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0});
     auto link = std::dynamic_pointer_cast<MyLeaveMsgCell>(row)->titleButton();
     ASSERT_TRUE(link);
     auto tapped = driver().tap(link);
@@ -93,7 +93,7 @@ TEST_F(MyLeaveMessageTest, TitleLinkOpensTheAnnouncementOnceAtATime) {
 TEST_F(MyLeaveMessageTest, LikeCountsOnceAndIsRememberedAcrossRefreshes) {
     auto vc = open({comment(1, "王小明", "端午節")});
     answer("au/announcementMsg_addPrise.action", Json{{"success", true}});
-    auto row = std::dynamic_pointer_cast<MyLeaveMsgCell>(vc->tableView()->cellForRowAtIndexPath(hv::IndexPath(0, 0)));
+    auto row = std::dynamic_pointer_cast<MyLeaveMsgCell>(vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(driver().tap(row->zanButton()).ok);
     settle();
     EXPECT_EQ(*sent("au/announcementMsg_addPrise.action").back().json(), (Json{{"keyword", "1"}}));

@@ -11,6 +11,8 @@ namespace hv {
 namespace {
 
 struct Listener : AlertViewDelegate, ActionSheetDelegate {
+    using ActionSheetDelegate::didDismissWithButtonIndex;
+    using ActionSheetDelegate::willDismissWithButtonIndex;
     std::vector<std::string> calls;
     void clickedButtonAtIndex(AlertView& a, int i) override { add("clicked", a.title(), i); }
     void willDismissWithButtonIndex(AlertView& a, int i) override { add("willDismiss", a.title(), i); }
