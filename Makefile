@@ -4,6 +4,9 @@ BUILD   ?= build
 TEST_BUILD ?= build-test
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
+# The hv walk-throughs mostly wait on the app's timers, so ctest runs more tests at once
+# than there are cores.
+TEST_JOBS ?= $(shell echo $$(( 4 * $(JOBS) )))
 PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
@@ -34,7 +37,7 @@ configure-test: deps
 test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(TEST_JOBS)
 
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target hv

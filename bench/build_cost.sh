@@ -50,11 +50,11 @@ rc, u0, s0, w0 = measured(configure, stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: configure failed")
 rc, u1, s1, w1 = measured(["cmake", "--build", build, "-j", jobs], stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: build failed")
-# As `make test` runs them.
+# As `make test` runs them: four tests per job, since the hv walk-throughs mostly wait.
 env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1",
            LSAN_OPTIONS="suppressions=" + os.path.abspath(".lsan-suppressions"),
            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
-rc, u2, s2, w2 = measured(["ctest", "-j", jobs, "--output-on-failure"], cwd=build, env=env,
+rc, u2, s2, w2 = measured(["ctest", "-j", str(4 * int(jobs)), "--output-on-failure"], cwd=build, env=env,
                           stdout=subprocess.DEVNULL)
 tests_ok = rc == 0
 

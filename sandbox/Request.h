@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Record.h"
 
 namespace hv::sandbox {
 
@@ -32,6 +33,11 @@ struct Request {
         if (j.is_object() && j.contains(name)) return jsonAsText(j[name]);
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
+    }
+    // An integer parameter; `fallback` when it is absent or not a whole number.
+    long long intParam(const std::string& name, long long fallback = 0) const {
+        long long value = 0;
+        return record_detail::parseInteger(param(name), value) ? value : fallback;
     }
 };
 

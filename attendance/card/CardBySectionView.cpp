@@ -7,7 +7,7 @@
 #include "platform/ui/TableView.h"
 
 namespace {
-constexpr double kDatesHeight = 77;
+constexpr double kCardDatesHeight = 77;
 }
 
 CardBySectionView::CardBySectionView() {
@@ -34,7 +34,7 @@ std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
         view->addSubview(part);
     view->viewWidth.setConstant(width);
     view->calendarHeight.setConstant(view->calendarView->viewHeight());
-    view->viewHeight.setConstant(view->calendarHeight.constant() + kDatesHeight);
+    view->viewHeight.setConstant(view->calendarHeight.constant() + kCardDatesHeight);
     return view;
 }
 
@@ -47,7 +47,7 @@ void CardBySectionView::setResults(std::vector<EcardPosXfdataByDay> results) {
 
 void CardBySectionView::setHeight(double height) {
     tableViewHeight.setConstant(height);
-    viewHeight.setConstant(height + calendarHeight.constant() + kDatesHeight);
+    viewHeight.setConstant(height + calendarHeight.constant() + kCardDatesHeight);
     setNeedsLayout();
 }
 
@@ -73,6 +73,6 @@ void CardBySectionView::layoutSubviews() {
     startLbl->setFrame(hv::Rect(15, y + 4, width / 2 - 20, 30));
     endLbl->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
     totalPaidLabel->setFrame(hv::Rect(15, y + 38, width - 30, 34));
-    tableView->setFrame(hv::Rect(0, y + kDatesHeight, width, tableViewHeight.constant()));
+    tableView->setFrame(hv::Rect(0, y + kCardDatesHeight, width, tableViewHeight.constant()));
     setContentSize(hv::Size{width, viewHeight.constant()});
 }

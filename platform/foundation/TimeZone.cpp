@@ -8,7 +8,7 @@
 namespace hv {
 
 namespace {
-std::mutex gDeviceMutex;
+std::mutex gDeviceZoneMutex;
 std::optional<std::string>& deviceSlot() {
     static std::optional<std::string> id;
     return id;
@@ -32,7 +32,7 @@ std::optional<TimeZone> TimeZone::named(std::string_view id) {
 TimeZone TimeZone::gmt() { return TimeZone("GMT"); }
 
 TimeZone TimeZone::device() {
-    std::lock_guard lock(gDeviceMutex);
+    std::lock_guard lock(gDeviceZoneMutex);
     if (!deviceSlot()) {
         std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
         icu::UnicodeString id;
@@ -43,7 +43,7 @@ TimeZone TimeZone::device() {
 }
 
 void TimeZone::setDevice(std::string_view id) {
-    std::lock_guard lock(gDeviceMutex);
+    std::lock_guard lock(gDeviceZoneMutex);
     deviceSlot() = std::string(id);
 }
 

@@ -117,12 +117,6 @@ Answer rangeDays(const Request& request, const std::function<Json(sys_days)>& ma
     return Answer::json(Json{{key, list}});
 }
 
-int intParam(const Request& request, const char* name) {
-    long long value = 0;
-    record_detail::parseInteger(request.param(name), value);
-    return int(value);
-}
-
 std::vector<sys_days> monthDays(int year, int month) {
     year_month_day first{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(1)};
     if (!first.ok()) return {};
@@ -335,11 +329,11 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         return Answer::json(Json{{"recs", recs}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed](const Request& r) {
-        long long cents = centsOf(*seed, monthDays(intParam(r, "year"), intParam(r, "month")));
+        long long cents = centsOf(*seed, monthDays(int(r.intParam("year")), int(r.intParam("month"))));
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed](const Request& r) {
-        int year = intParam(r, "year");
+        int year = int(r.intParam("year"));
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
             for (sys_days d : monthDays(year, m)) days.push_back(d);
@@ -356,12 +350,12 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                                         "days");
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed](const Request& r) {
-        return overtimeOfMonth(*seed, intParam(r, "year"), intParam(r, "month"));
+        return overtimeOfMonth(*seed, int(r.intParam("year")), int(r.intParam("month")));
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
                    [seed](const Request& r) { return countInfo(*seed, r); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
-        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, intParam(r, "year"))}});
+        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, int(r.intParam("year")))}});
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",

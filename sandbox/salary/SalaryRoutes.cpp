@@ -46,14 +46,6 @@ std::string payDate(const PayMonth& m, int day, const std::string& time = "00:00
     return text;
 }
 
-int intParam(const Request& request, const char* name) {
-    try {
-        return std::stoi(request.param(name));
-    } catch (...) {
-        return 0;
-    }
-}
-
 Json readSalarySeed(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -125,7 +117,7 @@ public:
     }
 
     Answer payslip(const Request& r, const Sandbox& sandbox) {
-        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
         if (!holds(m)) return Answer::json(Json::object());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
@@ -140,7 +132,7 @@ public:
     }
 
     Answer sign(const Request& r) {
-        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
         long long id = 0;
         try {
             id = std::stoll(r.param("salaryId"));
@@ -164,7 +156,7 @@ public:
 
     // Records of the asked month from a seed list whose entries carry a "day".
     Json dated(const Request& r, const Json* list, const char* dateKey) const {
-        PayMonth m = PayMonth::of(intParam(r, "year"), intParam(r, "month"));
+        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
         Json rows = Json::array();
         if (!list || !list->is_array()) return rows;
         for (const auto& entry : *list) {
@@ -240,7 +232,7 @@ public:
 
     Answer complaints(const Request& r) {
         char target[8];
-        std::snprintf(target, sizeof target, "%06d", PayMonth::of(intParam(r, "year"), intParam(r, "month")).yyyymm());
+        std::snprintf(target, sizeof target, "%06d", PayMonth::of(int(r.intParam("year")), int(r.intParam("month"))).yyyymm());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         Json rows = Json::array();

@@ -27,14 +27,6 @@ const Json& welfareOf(const Json& seed, const char* section, const std::string& 
     return mine ? *mine : none;
 }
 
-long long welfareNumber(const Request& r, const char* name, long long fallback) {
-    try {
-        return std::stoll(r.param(name));
-    } catch (...) {
-        return fallback;
-    }
-}
-
 // The payments of an employee, newest first: one a quarter going back from the
 // latest quarter paid.
 Json partyPayments(const Json& seed, const std::string& userNo) {
@@ -104,8 +96,8 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     // Answered for the employee of the token, whatever "empNo" the body carries.
     sandbox.handle("vlhb/party/partyPayment_queryPayHistory.action", [seed](const Request& r) {
         Json all = partyPayments(*seed, r.userNo);
-        const long long size = std::clamp<long long>(welfareNumber(r, "pageSize", 10), 1, 100);
-        const long long page = std::max<long long>(welfareNumber(r, "page", 1), 1);
+        const long long size = std::clamp<long long>(r.intParam("pageSize", 10), 1, 100);
+        const long long page = std::max<long long>(r.intParam("page", 1), 1);
         const long long total = static_cast<long long>(all.size());
         Json rows = Json::array();
         for (long long i = (page - 1) * size; i < std::min(total, page * size); ++i) rows.push_back(all[i]);
