@@ -1,5 +1,7 @@
 #include "ui/attachments/PhotoBigView.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -333,11 +335,20 @@ void PhotoBigView::queryAffix() {
 void PhotoBigView::queryAffixForImg() { loadList(false); }
 void PhotoBigView::queryAffixForFiles() { loadList(true); }
 
-void PhotoBigView::place(PhotoItem item, const std::string& name, const std::string& id, const std::string& itemNo) {
-    photoItem.push_back(std::move(item));
-    imgNameArray_.push_back(name);
-    affixIdArray.push_back(id);
-    if (!isNoAround) itemNoArray.push_back(itemNo);
+// Downloads finish in any order; the listed items keep the server's order, ahead of
+// pictures picked meanwhile.
+void PhotoBigView::place(PhotoItem item, const std::string& name, const std::string& id, const std::string& itemNo,
+                         std::size_t listIndex) {
+    const auto slot = std::upper_bound(listSlots_.begin(), listSlots_.end(), listIndex);
+    const auto at = static_cast<std::size_t>(slot - listSlots_.begin());
+    listSlots_.insert(slot, listIndex);
+    auto insertAt = [at](auto& items, auto value) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(at, items.size())), std::move(value));
+    };
+    insertAt(photoItem, std::move(item));
+    insertAt(imgNameArray_, name);
+    insertAt(affixIdArray, id);
+    if (!isNoAround) insertAt(itemNoArray, itemNo);
 }
 
 std::string PhotoBigView::addressFor(const std::string& relative) const {
@@ -366,10 +377,12 @@ void PhotoBigView::loadList(bool files) {
             me->itemNoArray.clear();
             me->imgNameArray_.clear();
             me->photoItem.clear();
+            me->listSlots_.clear();
             std::uint64_t generation = ++me->listGeneration_;
             std::size_t listed = records.size();
             auto& app = AppDelegate::shared();
-            for (const auto& r : records) {
+            for (std::size_t listIndex = 0; listIndex < records.size(); ++listIndex) {
+                const auto& r = records[listIndex];
                 std::string relative, name, id, itemNo = idText(r.itemNo);
                 if (me->isNoAround) {
                     std::string file = lastComponent(r.imgUrl);
@@ -387,7 +400,7 @@ void PhotoBigView::loadList(bool files) {
                 bool image = !files || MixUtil::isImg(relative);
                 std::string oldName = r.fileOldName;
                 // Places the local copy (or the placeholder after a failed fetch).
-                auto placeFrom = [weak, generation, listed, files, image, name, id, itemNo, oldName, relative](
+                auto placeFrom = [weak, generation, listed, files, image, name, id, itemNo, oldName, relative, listIndex](
                                      const std::optional<std::string>& file, bool fetched, bool failed) {
                     auto self = std::static_pointer_cast<PhotoBigView>(weak.lock());
                     if (!self || self->listGeneration_ != generation) return;  // a newer list took over
@@ -401,7 +414,7 @@ void PhotoBigView::loadList(bool files) {
                     } else {
                         item.file = {{"fileName", oldName}, {"filePath", file.value_or("")}, {"fileNewName", relative}};
                     }
-                    self->place(std::move(item), name, id, itemNo);
+                    self->place(std::move(item), name, id, itemNo, listIndex);
                     if (self->photoItem.size() == listed || (files && !fetched)) {
                         self->rebuildStrip(self->isEdit_);
                         self->myPhotoPoint = static_cast<std::int32_t>(self->photoItem.size());

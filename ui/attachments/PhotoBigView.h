@@ -116,7 +116,8 @@ private:
     bool refusePick(std::size_t adding);
     void sendUpload(const std::string& path, bool fullAddress, std::vector<hv::MultipartPart> parts,
                     bool isCover, std::function<void()> relist);
-    void place(PhotoItem item, const std::string& name, const std::string& id, const std::string& itemNo);
+    void place(PhotoItem item, const std::string& name, const std::string& id, const std::string& itemNo,
+               std::size_t listIndex);
     void loadList(bool files);
     void failed(const hv::HttpError& error);
     std::string addressFor(const std::string& path) const;
@@ -126,6 +127,8 @@ private:
     bool isEdit_ = false, showProgress_ = false, hiddenAddBtn_ = false, isBigImg_ = false;
     std::weak_ptr<hv::ViewController> delegate_;
     std::vector<std::string> imgNameArray_;
+    // The list positions of the items placed from the current list, in order.
+    std::vector<std::size_t> listSlots_;
     std::vector<ImgInfo> imgInfoArray_;  // dating variant, cover first
     std::shared_ptr<hv::Label> nameLabel_, noticeLabel_, progress_;
     double nameHeight_ = 0, scrollHeight_ = 0, noticeHeight_ = 0;

@@ -267,9 +267,14 @@ TEST_F(PhotoBigViewTest, TappingAPictureOpensTheBrowserOnItFromTheServer) {
     answerList(hv::Json::array({{{"affixId", 1}, {"filePath", "a"}, {"fileName", "1.jpg"}},
                                 {{"affixId", 2}, {"filePath", "a"}, {"fileName", "2.jpg"}},
                                 {{"affixId", 3}, {"filePath", "a"}, {"fileName", "3.jpg"}}}));
-    for (auto f : {"a/1.jpg", "a/2.jpg", "a/3.jpg"}) serveFile(f, jpegBytes(8, 8));
+    // The first picture arrives last: the strip still keeps the list's order.
+    for (auto f : {"a/2.jpg", "a/3.jpg"}) serveFile(f, jpegBytes(8, 8));
+    server().answer("GET", "/vlhb/resources/download/a/1.jpg", [bytes = jpegBytes(8, 8)](const hv::test::RecordedRequest&) {
+        return hv::test::FakeResponse{200, bytes, "image/jpeg", {}, hv::Seconds(0.15)};
+    });
     panel().queryAffix();
     settle();
+    EXPECT_EQ(panel().imgNameArray(), (std::vector<std::string>{"a/1.jpg", "a/2.jpg", "a/3.jpg"}));
     host->imgViewItemLargeImgAtIndex(*panel().scrollV->imgViewArray[2], 2);
     ASSERT_EQ(host->browsers.size(), 1u);
     auto& browser = *host->browsers[0];
