@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -288,8 +289,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // than the rest of a small request's work.
     std::vector<CURL*> spareHandles;
     // What libcurl wants watched (socket -> CURL_POLL_IN/OUT/INOUT) and when it next
-    // wants to be called without socket activity.
-    std::unordered_map<curl_socket_t, int> watched;
+    // wants to be called without socket activity. Ordered, so that sockets ready
+    // together are served oldest first (a lower number is, as a rule, older): requests
+    // sent together go out in the order they were sent.
+    std::map<curl_socket_t, int> watched;
     std::optional<std::chrono::steady_clock::time_point> timerDue;
     // The deadline the I/O thread sleeps towards; a change it does not know of
     // (a socket, an earlier deadline) sets `watchChanged` and wakes it.
