@@ -292,7 +292,15 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // wants to be called without socket activity. Ordered, so that sockets ready
     // together are served oldest first (a lower number is, as a rule, older): requests
     // sent together go out in the order they were sent.
-    std::map<curl_socket_t, int> watched;
+    // Each watch has a serial of its own: a socket closed and its number reused
+    // while the I/O thread polled is a new watch, and what the poll said of the
+    // old one is not applied to it.
+    struct Watch {
+        int what = 0;
+        std::uint64_t serial = 0;
+    };
+    std::map<curl_socket_t, Watch> watched;
+    std::uint64_t watchSerial = 0;
     std::optional<std::chrono::steady_clock::time_point> timerDue;
     // The deadline the I/O thread sleeps towards; a change it does not know of
     // (a socket, an earlier deadline) sets `watchChanged` and wakes it.
@@ -338,7 +346,9 @@ int HttpClient::Impl::onSocket(CURL*, curl_socket_t socket, int what, void* user
     if (what == CURL_POLL_REMOVE) {
         self->watched.erase(socket);
     } else {
-        self->watched[socket] = what;
+        auto [watch, added] = self->watched.try_emplace(socket, Watch{what, self->watchSerial + 1});
+        if (added) ++self->watchSerial;
+        else watch->second.what = what;
     }
     self->watchChanged = true;
     return 0;
@@ -436,15 +446,19 @@ RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
 void HttpClient::Impl::run() {
     using SteadyClock = std::chrono::steady_clock;
     std::vector<pollfd> fds;
+    std::vector<std::uint64_t> serials;  // beside fds
     std::unique_lock curlLock(curlMutex);
     for (;;) {
         fds.clear();
+        serials.clear();
         fds.push_back({wakeFd, POLLIN, 0});
-        for (auto [socket, what] : watched) {
+        serials.push_back(0);
+        for (const auto& [socket, watch] : watched) {
             short events = 0;
-            if (what & CURL_POLL_IN) events |= POLLIN;
-            if (what & CURL_POLL_OUT) events |= POLLOUT;
+            if (watch.what & CURL_POLL_IN) events |= POLLIN;
+            if (watch.what & CURL_POLL_OUT) events |= POLLOUT;
             fds.push_back({socket, events, 0});
+            serials.push_back(watch.serial);
         }
         pollDue = timerDue;
         watchChanged = false;
@@ -472,11 +486,12 @@ void HttpClient::Impl::run() {
         for (std::size_t i = 1; i < fds.size(); ++i) {
             short r = fds[i].revents;
             if (!r) continue;
+            auto watch = watched.find(fds[i].fd);
+            if (watch == watched.end() || watch->second.serial != serials[i]) continue;
             int events = 0;
             if (r & POLLIN) events |= CURL_CSELECT_IN;
             if (r & POLLOUT) events |= CURL_CSELECT_OUT;
             if (r & (POLLERR | POLLHUP | POLLNVAL)) events |= CURL_CSELECT_ERR;
-            // A socket closed meanwhile is unknown to libcurl, which ignores it.
             drive(fds[i].fd, events);
         }
         if (timerDue && SteadyClock::now() >= *timerDue) drive(CURL_SOCKET_TIMEOUT, 0);
