@@ -2,22 +2,16 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <map>
 #include <mutex>
-#include <optional>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,8 +103,8 @@ HttpResult failed(HttpError error) {
     return r;
 }
 
-// One request while libcurl drives it. Once added to the multi handle it is touched
-// only under the client's curlMutex, by whichever thread holds it.
+// One request while the I/O thread owns it. Everything here is touched only by
+// that thread once the transfer has been handed over.
 struct Transfer {
     RequestId id = 0;
     HttpRequest request;
@@ -270,128 +264,38 @@ bool moveIntoPlace(Transfer& t) {
 }  // namespace
 
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
-    // Bookkeeping of requests: taken alone, or after `curlMutex`, never before it.
     std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<RequestId> cancels;
     std::unordered_set<RequestId> live;  // sent, callbacks neither run nor cancelled
     bool stopping = false;
     std::atomic<std::size_t> inFlight{0};
     std::atomic<RequestId> nextId{1};
 
-    // The multi handle and everything it drives. Any thread that sends a request
-    // writes it itself under this lock, so the I/O thread's wake-up overlaps the
-    // server's work instead of preceding it; the I/O thread polls without it.
-    std::mutex curlMutex;
     CURLM* multi = nullptr;
-    bool closed = false;  // the I/O thread has ended: nothing more is added
+    std::thread thread;
+    // I/O thread only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
     std::unordered_map<RequestId, CURL*> byId;
     // Finished handles, reset and kept for the next requests: making one costs more
-    // than the rest of a small request's work.
+    // than the rest of a small request's work on this thread.
     std::vector<CURL*> spareHandles;
-    // What libcurl wants watched (socket -> CURL_POLL_IN/OUT/INOUT) and when it next
-    // wants to be called without socket activity. Ordered, so that sockets ready
-    // together are served oldest first (a lower number is, as a rule, older): requests
-    // sent together go out in the order they were sent.
-    // Each watch has a serial of its own: a socket closed and its number reused
-    // while the I/O thread polled is a new watch, and what the poll said of the
-    // old one is not applied to it.
-    struct Watch {
-        int what = 0;
-        std::uint64_t serial = 0;
-    };
-    std::map<curl_socket_t, Watch> watched;
-    std::uint64_t watchSerial = 0;
-    std::optional<std::chrono::steady_clock::time_point> timerDue;
-    // The deadline the I/O thread sleeps towards; a change it does not know of
-    // (a socket, an earlier deadline) sets `watchChanged` and wakes it.
-    std::optional<std::chrono::steady_clock::time_point> pollDue;
-    bool watchChanged = false;
-    int wakeFd = -1;  // an eventfd the I/O thread polls beside libcurl's sockets
-
-    std::thread thread;
-
-    Impl();
-    ~Impl();
 
     CURL* takeHandle();
     void recycleHandle(Transfer& t);
 
     RequestId enqueue(std::unique_ptr<Transfer> t);
     void run();
+    void start(std::unique_ptr<Transfer> t);
     bool prepare(Transfer& t, std::string& error);
-    void drive(curl_socket_t socket, int events);
     void abort(RequestId id);
     void complete(CURL* easy, CURLcode code);
     void deliver(std::unique_ptr<Transfer> t, HttpResult result);
     void abandon(std::unique_ptr<Transfer> t);
-    void wakeIfChanged(std::unique_lock<std::mutex>& curlLock);
-    void wake() const;
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*);
-    static int onTimer(CURLM*, long timeoutMs, void* user);
     static int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow);
 };
 
-HttpClient::Impl::Impl() {
-    wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "HttpClient: eventfd");
-}
-
-HttpClient::Impl::~Impl() {
-    if (wakeFd >= 0) ::close(wakeFd);
-}
-
-// Under curlMutex, from inside libcurl.
-int HttpClient::Impl::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
-    auto* self = static_cast<Impl*>(user);
-    if (what == CURL_POLL_REMOVE) {
-        self->watched.erase(socket);
-    } else {
-        auto [watch, added] = self->watched.try_emplace(socket, Watch{what, self->watchSerial + 1});
-        if (added) ++self->watchSerial;
-        else watch->second.what = what;
-    }
-    self->watchChanged = true;
-    return 0;
-}
-
-// Under curlMutex, from inside libcurl: -1 drops the deadline.
-int HttpClient::Impl::onTimer(CURLM*, long timeoutMs, void* user) {
-    auto* self = static_cast<Impl*>(user);
-    if (timeoutMs < 0) {
-        self->timerDue.reset();
-        return 0;
-    }
-    auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    self->timerDue = due;
-    if (!self->pollDue || due < *self->pollDue) self->watchChanged = true;
-    return 0;
-}
-
-void HttpClient::Impl::wake() const {
-    std::uint64_t one = 1;
-    // A full counter (EAGAIN) already wakes the thread.
-    [[maybe_unused]] auto written = ::write(wakeFd, &one, sizeof one);
-}
-
-// Called by threads other than the I/O thread after they used the multi handle:
-// the lock is let go first so the woken thread does not wait for it.
-void HttpClient::Impl::wakeIfChanged(std::unique_lock<std::mutex>& curlLock) {
-    bool changed = std::exchange(watchChanged, false);
-    curlLock.unlock();
-    if (changed) wake();
-}
-
-// Under curlMutex: lets libcurl act on a ready socket (or its deadline, for
-// CURL_SOCKET_TIMEOUT) and settles the transfers that ended.
-void HttpClient::Impl::drive(curl_socket_t socket, int events) {
-    int running = 0;
-    curl_multi_socket_action(multi, socket, events, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-        if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
-}
-
-// The driving thread hands each new upload count to the main loop, where it is dropped when
+// I/O thread: hands each new upload count to the main loop, where it is dropped when
 // the request was cancelled or already answered.
 int HttpClient::Impl::onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
     auto* t = static_cast<Transfer*>(data);
@@ -401,8 +305,6 @@ int HttpClient::Impl::onProgress(void* data, curl_off_t, curl_off_t, curl_off_t 
     return 0;
 }
 
-// Any thread: the request is prepared outside the lock, then added and written at
-// once when its connection is ready (a reused one is), before the I/O thread wakes.
 RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
     RequestId id = nextId++;
     t->id = id;
@@ -413,90 +315,39 @@ RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
             live.insert(id);
             ++inFlight;
         }
+        incoming.push_back(std::move(t));
     }
-    std::unique_lock curlLock(curlMutex);
-    t->easy = takeHandle();
-    curlLock.unlock();
-    std::string error;
-    if (!prepare(*t, error)) {
-        deliver(std::move(t), failed(makeError(HttpError::Kind::File, error)));
-        return id;
-    }
-    curlLock.lock();
-    bool dropped = closed;
-    if (!dropped && !t->sync) {
-        std::lock_guard lock(mutex);
-        dropped = !live.count(id);  // cancelled while it was being prepared
-    }
-    if (dropped) {
-        if (!closed) recycleHandle(*t);
-        curlLock.unlock();
-        abandon(std::move(t));
-        return id;
-    }
-    CURL* easy = t->easy;
-    byId[id] = easy;
-    active[easy] = std::move(t);
-    curl_multi_add_handle(multi, easy);
-    drive(CURL_SOCKET_TIMEOUT, 0);
-    wakeIfChanged(curlLock);
+    curl_multi_wakeup(multi);
     return id;
 }
 
 void HttpClient::Impl::run() {
-    using SteadyClock = std::chrono::steady_clock;
-    std::vector<pollfd> fds;
-    std::vector<std::uint64_t> serials;  // beside fds
-    std::unique_lock curlLock(curlMutex);
     for (;;) {
-        fds.clear();
-        serials.clear();
-        fds.push_back({wakeFd, POLLIN, 0});
-        serials.push_back(0);
-        for (const auto& [socket, watch] : watched) {
-            short events = 0;
-            if (watch.what & CURL_POLL_IN) events |= POLLIN;
-            if (watch.what & CURL_POLL_OUT) events |= POLLOUT;
-            fds.push_back({socket, events, 0});
-            serials.push_back(watch.serial);
-        }
-        pollDue = timerDue;
-        watchChanged = false;
-        int timeoutMs = -1;
-        if (timerDue) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(*timerDue - SteadyClock::now()).count();
-            timeoutMs = static_cast<int>(std::clamp<decltype(left)>(left, 0, 60000));
-        }
-        curlLock.unlock();
-
-        // Sleeps until a socket is ready, libcurl's deadline or a wake-up for a new
-        // socket, an earlier deadline or the stop.
-        ::poll(fds.data(), fds.size(), timeoutMs);
-        if (fds[0].revents) {
-            std::uint64_t count;
-            [[maybe_unused]] auto got = ::read(wakeFd, &count, sizeof count);
-        }
+        std::vector<std::unique_ptr<Transfer>> adds;
+        std::vector<RequestId> drops;
         bool stop;
         {
             std::lock_guard lock(mutex);
+            adds.swap(incoming);
+            drops.swap(cancels);
             stop = stopping;
         }
-        curlLock.lock();
-        if (stop) break;
-        for (std::size_t i = 1; i < fds.size(); ++i) {
-            short r = fds[i].revents;
-            if (!r) continue;
-            auto watch = watched.find(fds[i].fd);
-            if (watch == watched.end() || watch->second.serial != serials[i]) continue;
-            int events = 0;
-            if (r & POLLIN) events |= CURL_CSELECT_IN;
-            if (r & POLLOUT) events |= CURL_CSELECT_OUT;
-            if (r & (POLLERR | POLLHUP | POLLNVAL)) events |= CURL_CSELECT_ERR;
-            drive(fds[i].fd, events);
+        if (stop) {
+            for (auto& t : adds) abandon(std::move(t));
+            break;
         }
-        if (timerDue && SteadyClock::now() >= *timerDue) drive(CURL_SOCKET_TIMEOUT, 0);
+        for (auto& t : adds) start(std::move(t));
+        for (auto id : drops) abort(id);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+        // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
+        // wait) or a wakeup for a new request, a cancel or the stop.
+        curl_multi_poll(multi, nullptr, 0, 60000, nullptr);
     }
-    closed = true;
     for (auto& [easy, t] : active) {
         curl_multi_remove_handle(multi, easy);
         abandon(std::move(t));
@@ -530,7 +381,7 @@ void HttpClient::Impl::recycleHandle(Transfer& t) {
 
 bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
     const HttpRequest& r = t.request;
-    CURL* e = t.easy;  // taken under the lock by the caller
+    CURL* e = t.easy = takeHandle();
     if (!e) {
         error = "cannot create a transfer";
         return false;
@@ -627,6 +478,18 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
     return true;
+}
+
+void HttpClient::Impl::start(std::unique_ptr<Transfer> t) {
+    std::string error;
+    if (!prepare(*t, error)) {
+        deliver(std::move(t), failed(makeError(HttpError::Kind::File, error)));
+        return;
+    }
+    CURL* easy = t->easy;
+    byId[t->id] = easy;
+    active[easy] = std::move(t);
+    curl_multi_add_handle(multi, easy);
 }
 
 void HttpClient::Impl::abort(RequestId id) {
@@ -734,11 +597,7 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
     // The main loop must outlive the client: completions are posted to it.
     RunLoop::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = impl_->multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
-    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, impl_.get());
-    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
-    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, impl_.get());
+    impl_->multi = curl_multi_init();
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
@@ -753,9 +612,8 @@ void HttpClient::shutdown() {
         if (impl_->stopping) return;
         impl_->stopping = true;
     }
-    impl_->wake();
+    curl_multi_wakeup(impl_->multi);
     if (impl_->thread.joinable()) impl_->thread.join();
-    std::lock_guard curlLock(impl_->curlMutex);
     curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
 }
@@ -798,24 +656,20 @@ void HttpClient::cancel(RequestId id) {
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->live.erase(id) == 0) return;
+        impl_->cancels.push_back(id);
         --impl_->inFlight;
     }
-    std::unique_lock curlLock(impl_->curlMutex);
-    impl_->abort(id);
-    impl_->wakeIfChanged(curlLock);
+    curl_multi_wakeup(impl_->multi);
 }
 
 void HttpClient::cancelAll() {
-    std::vector<RequestId> ids;
     {
         std::lock_guard lock(impl_->mutex);
-        ids.assign(impl_->live.begin(), impl_->live.end());
+        for (RequestId id : impl_->live) impl_->cancels.push_back(id);
         impl_->inFlight -= impl_->live.size();
         impl_->live.clear();
     }
-    std::unique_lock curlLock(impl_->curlMutex);
-    for (RequestId id : ids) impl_->abort(id);
-    impl_->wakeIfChanged(curlLock);
+    curl_multi_wakeup(impl_->multi);
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }

@@ -14,15 +14,15 @@ namespace hv {
 
 using RequestId = std::uint64_t;
 
-// HTTP on libcurl's multi interface: the sending thread writes its request at once,
-// one I/O thread waits for the answers, and one connection pool serves them all.
-// Completions are posted to RunLoop::main(): a status in 200..299 goes to
-// onSuccess, anything else to onFailure (with the response and its body whenever
-// the server answered). Only http and https are spoken. Redirects are followed
-// only within the same scheme, host and port (the headers, a session token among
-// them, never reach another server); any other redirect is answered as its 3xx
-// status. HTTPS peers are verified. Answers held in memory and downloads each have
-// a size limit; going past it is a TooLarge failure. Any thread may send.
+// HTTP on libcurl's multi interface: one I/O thread drives every transfer and one
+// connection pool serves them all. Completions are posted to RunLoop::main(): a
+// status in 200..299 goes to onSuccess, anything else to onFailure (with the
+// response and its body whenever the server answered). Only http and https are
+// spoken. Redirects are followed only within the same scheme, host and port (the
+// headers, a session token among them, never reach another server); any other
+// redirect is answered as its 3xx status. HTTPS peers are verified. Answers held
+// in memory and downloads each have a size limit; going past it is a TooLarge
+// failure.
 class HttpClient {
 public:
     using SuccessHandler = std::function<void(const HttpResponse&)>;
