@@ -554,10 +554,10 @@ TEST_F(HttpClientTest, ALaterRequestCarriesNothingOfAnEarlierOne) {
     EXPECT_EQ(putGot->body, R"({"y":2})");
 }
 
-// The sending thread writes its request itself while the I/O thread sleeps on the
-// sockets it knew of: a request on a new connection must still be watched, and a
-// request cancelled right after it was written must leave the pool usable.
-TEST_F(HttpClientTest, RequestsSentWhileTheIoThreadWaitsAreAnsweredAndCancelsRightAfterWritingHold) {
+// A request needing a connection of its own while another is held is still answered,
+// and requests cancelled right after they were sent leave the pool usable (a closed
+// connection's socket number is soon taken by the next one).
+TEST_F(HttpClientTest, RequestsBesideAHeldOneAreAnsweredAndCancelsRightAfterSendingLeaveThePoolUsable) {
     server.noAnswer("GET", "/hang", Seconds(2));
     server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.1));
     server.answer("GET", "/fast", 200, R"({"ok":1})");
@@ -565,7 +565,7 @@ TEST_F(HttpClientTest, RequestsSentWhileTheIoThreadWaitsAreAnsweredAndCancelsRig
     int calls = 0;
     auto count = [&](const auto&) { ++calls; };
 
-    // The I/O thread now waits on the held connection only; the next request needs one of its own.
+    // The held connection is busy; the next request needs one of its own.
     auto hang = client.send(HttpRequest::get(server.url("hang")), count, count);
     ASSERT_TRUE(server.waitForRequests(1));
     auto fast = roundTrip(HttpRequest::get(server.url("fast")));
@@ -573,7 +573,7 @@ TEST_F(HttpClientTest, RequestsSentWhileTheIoThreadWaitsAreAnsweredAndCancelsRig
     EXPECT_EQ(fast.response->body, R"({"ok":1})");
     client.cancel(hang);
 
-    // Written and cancelled at once, over and over: no callback, and what follows is answered.
+    // Sent and cancelled at once, over and over: no callback, and what follows is answered.
     for (int i = 0; i < 5; ++i) {
         client.cancel(client.send(HttpRequest::get(server.url("slow")), count, count));
         auto after = roundTrip(HttpRequest::get(server.url("fast")));
@@ -584,8 +584,8 @@ TEST_F(HttpClientTest, RequestsSentWhileTheIoThreadWaitsAreAnsweredAndCancelsRig
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
-// Several threads share the multi handle; each answer reaches its own callback once,
-// on the main thread, and blocking requests from other threads are answered too.
+// Several threads send at once; each answer reaches its own callback once, on the
+// main thread, and blocking requests from other threads are answered too.
 // (Each thread keeps one request out at a time: the test server has few workers.)
 TEST_F(HttpClientTest, RequestsFromSeveralThreadsAtOnceAreEachAnsweredOnce) {
     server.answer("POST", "/echo", [](const RecordedRequest& r) {
@@ -637,8 +637,8 @@ TEST_F(HttpClientTest, RequestsFromSeveralThreadsAtOnceAreEachAnsweredOnce) {
     for (auto& [body, times] : answered) EXPECT_EQ(times, 1) << body;
 }
 
-// Parts of an upload may be written by the sending thread and the rest by the I/O
-// thread; the counts still arrive on the main loop, in order, up to the whole.
+// Upload counts are taken where libcurl writes the body and handed to the main loop:
+// they arrive there in order, up to the whole.
 TEST_F(HttpClientTest, UploadProgressReachesTheMainLoopInOrderUpToTheWhole) {
     server.answer("POST", "/up", 200, "{}");
     std::vector<std::pair<std::int64_t, std::int64_t>> seen;
