@@ -30,10 +30,15 @@ struct Outcome {
 struct HttpClientTest : ::testing::Test {
     FakeServer server;
 
+    Seconds connectTimeout = HttpClient::defaultConnectTimeout();
+    Seconds totalTimeout = HttpClient::defaultTotalTimeout();
+
     void SetUp() override {
         RunLoop::main().reset();
         RunLoop::main().adoptCurrentThread();
     }
+    // A test that lowers the process-wide timeouts must not shorten the next ones'.
+    void TearDown() override { HttpClient::setDefaultTimeouts(connectTimeout, totalTimeout); }
 
     // Sends through the shared client and turns the main loop until a callback ran.
     Outcome roundTrip(HttpRequest request) {
@@ -547,4 +552,110 @@ TEST_F(HttpClientTest, ALaterRequestCarriesNothingOfAnEarlierOne) {
     ASSERT_TRUE(putGot);
     EXPECT_EQ(putGot->method, "PUT");
     EXPECT_EQ(putGot->body, R"({"y":2})");
+}
+
+// A request needing a connection of its own while another is held is still answered,
+// and requests cancelled right after they were sent leave the pool usable (a closed
+// connection's socket number is soon taken by the next one).
+TEST_F(HttpClientTest, RequestsBesideAHeldOneAreAnsweredAndCancelsRightAfterSendingLeaveThePoolUsable) {
+    server.noAnswer("GET", "/hang", Seconds(2));
+    server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.1));
+    server.answer("GET", "/fast", 200, R"({"ok":1})");
+    auto& client = HttpClient::shared();
+    int calls = 0;
+    auto count = [&](const auto&) { ++calls; };
+
+    // The held connection is busy; the next request needs one of its own.
+    auto hang = client.send(HttpRequest::get(server.url("hang")), count, count);
+    ASSERT_TRUE(server.waitForRequests(1));
+    auto fast = roundTrip(HttpRequest::get(server.url("fast")));
+    ASSERT_TRUE(fast.response) << (fast.error ? fast.error->description : "no callback");
+    EXPECT_EQ(fast.response->body, R"({"ok":1})");
+    client.cancel(hang);
+
+    // Sent and cancelled at once, over and over: no callback, and what follows is answered.
+    for (int i = 0; i < 5; ++i) {
+        client.cancel(client.send(HttpRequest::get(server.url("slow")), count, count));
+        auto after = roundTrip(HttpRequest::get(server.url("fast")));
+        ASSERT_TRUE(after.response) << i << ": " << (after.error ? after.error->description : "no callback");
+    }
+    RunLoop::main().runUntil([] { return false; }, Seconds(0.3));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+// Several threads send at once; each answer reaches its own callback once, on the
+// main thread, and blocking requests from other threads are answered too.
+// (Each thread keeps one request out at a time: the test server has few workers.)
+TEST_F(HttpClientTest, RequestsFromSeveralThreadsAtOnceAreEachAnsweredOnce) {
+    server.answer("POST", "/echo", [](const RecordedRequest& r) {
+        FakeResponse out;
+        out.body = r.body;
+        return out;
+    });
+    constexpr int kThreads = 4, kEach = 15;
+    auto& client = HttpClient::shared();
+    std::map<std::string, int> answered;
+    bool offMain = false;
+    std::atomic<int> syncOk{0}, finished{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([&, t] {
+            std::atomic<int> done{0};
+            for (int i = 0; i < kEach; ++i) {
+                auto body = Json{{"t", t}, {"i", i}};
+                auto settle = [&] {
+                    ++done;
+                    done.notify_one();
+                };
+                client.send(
+                    HttpRequest::post(server.url("echo")).setJsonBody(body),
+                    [&, settle, sent = body.dump()](const HttpResponse& r) {
+                        offMain |= !RunLoop::main().isMainThread();
+                        ++answered[sent];
+                        EXPECT_EQ(r.body, sent);
+                        settle();
+                    },
+                    [&, settle](const HttpError& e) {
+                        ADD_FAILURE() << e.description;
+                        settle();
+                    });
+                done.wait(i);
+            }
+            auto sync = client.sendSync(HttpRequest::post(server.url("echo")).setJsonBody(Json{{"sync", t}}));
+            if (sync.ok() && sync.response->body == Json{{"sync", t}}.dump()) ++syncOk;
+            ++finished;
+            RunLoop::main().post([] {});  // the loop re-checks its condition
+        });
+    }
+    bool ended = RunLoop::main().runUntil([&] { return finished == kThreads && client.inFlight() == 0; }, Seconds(20));
+    for (auto& s : senders) s.join();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(offMain);
+    EXPECT_EQ(syncOk.load(), kThreads);
+    EXPECT_EQ(answered.size(), static_cast<std::size_t>(kThreads * kEach));
+    for (auto& [body, times] : answered) EXPECT_EQ(times, 1) << body;
+}
+
+// Upload counts are taken where libcurl writes the body and handed to the main loop:
+// they arrive there in order, up to the whole.
+TEST_F(HttpClientTest, UploadProgressReachesTheMainLoopInOrderUpToTheWhole) {
+    server.answer("POST", "/up", 200, "{}");
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+    bool offMain = false;
+    auto request = HttpRequest::post(server.url("up"));
+    request.addMultipartFile("file", "big.bin", "application/octet-stream", std::string(2 << 20, 'x'));
+    request.uploadProgress = [&](std::int64_t sent, std::int64_t total) {
+        offMain |= !RunLoop::main().isMainThread();
+        seen.emplace_back(sent, total);
+    };
+    auto out = roundTrip(request);
+    ASSERT_TRUE(out.response) << (out.error ? out.error->description : "no callback");
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(offMain);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back().first, seen.back().second);
+    EXPECT_GT(seen.back().second, 2 << 20);
+    EXPECT_EQ(server.lastRequest("/up")->files.at(0).content.size(), 2u << 20);
 }
