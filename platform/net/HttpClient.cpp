@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -273,6 +274,13 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::atomic<RequestId> nextId{1};
 
     CURLM* multi = nullptr;
+    // Wakes the I/O thread for a new request, a cancel or the stop: an eventfd costs
+    // fewer and cheaper system calls than libcurl's own wake-up socket pair.
+    int wakeFd = -1;
+    void wake() const {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wakeFd, &one, sizeof one);
+    }
     std::thread thread;
     // I/O thread only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
@@ -317,7 +325,7 @@ RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
         }
         incoming.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi);
+    wake();
     return id;
 }
 
@@ -346,7 +354,12 @@ void HttpClient::Impl::run() {
             if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
         // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
         // wait) or a wakeup for a new request, a cancel or the stop.
-        curl_multi_poll(multi, nullptr, 0, 60000, nullptr);
+        curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, &woken, 1, 60000, nullptr);
+        if (woken.revents) {
+            std::uint64_t count;
+            [[maybe_unused]] auto n = ::read(wakeFd, &count, sizeof count);
+        }
     }
     for (auto& [easy, t] : active) {
         curl_multi_remove_handle(multi, easy);
@@ -598,6 +611,7 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
     RunLoop::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     impl_->multi = curl_multi_init();
+    impl_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
@@ -612,10 +626,12 @@ void HttpClient::shutdown() {
         if (impl_->stopping) return;
         impl_->stopping = true;
     }
-    curl_multi_wakeup(impl_->multi);
+    impl_->wake();
     if (impl_->thread.joinable()) impl_->thread.join();
     curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
+    ::close(impl_->wakeFd);
+    impl_->wakeFd = -1;
 }
 
 HttpClient& HttpClient::shared() {
@@ -659,7 +675,7 @@ void HttpClient::cancel(RequestId id) {
         impl_->cancels.push_back(id);
         --impl_->inFlight;
     }
-    curl_multi_wakeup(impl_->multi);
+    impl_->wake();
 }
 
 void HttpClient::cancelAll() {
@@ -669,7 +685,7 @@ void HttpClient::cancelAll() {
         impl_->inFlight -= impl_->live.size();
         impl_->live.clear();
     }
-    curl_multi_wakeup(impl_->multi);
+    impl_->wake();
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
