@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -565,8 +566,14 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     } else {
         result.response = std::move(t->response);
     }
-    recycleHandle(*t);
+    // The answer goes out first: resetting the handle for later requests can wait.
+    // What the handle still points at (headers, form) stays here until it is reset.
+    Transfer spare;
+    spare.easy = std::exchange(t->easy, nullptr);
+    spare.headerList = std::exchange(t->headerList, nullptr);
+    spare.mime = std::exchange(t->mime, nullptr);
     deliver(std::move(t), std::move(result));
+    recycleHandle(spare);
 }
 
 void HttpClient::Impl::deliver(std::unique_ptr<Transfer> t, HttpResult result) {
