@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -283,6 +285,14 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         [[maybe_unused]] auto n = ::write(wakeFd, &one, sizeof one);
     }
     std::thread thread;
+    // Downloads are flushed to disk and moved into place on a thread of their own,
+    // started with the first one: a disk's sync can last long enough to hold up every
+    // other request on the I/O thread.
+    std::thread finisher;
+    std::mutex finishMutex;
+    std::condition_variable finishReady;
+    std::deque<std::pair<std::unique_ptr<Transfer>, CURLcode>> finishing;
+    bool finisherStops = false;
     // I/O thread only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
     std::unordered_map<RequestId, CURL*> byId;
@@ -299,6 +309,11 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     bool prepare(Transfer& t, std::string& error);
     void abort(RequestId id);
     void complete(CURL* easy, CURLcode code);
+    // Settles the outcome of a finished transfer (its download written out) and hands it on.
+    void settle(std::unique_ptr<Transfer> t, CURLcode code);
+    void finishLater(std::unique_ptr<Transfer> t, CURLcode code);
+    void runFinisher();
+    void stopFinisher();
     void deliver(std::unique_ptr<Transfer> t, HttpResult result);
     void abandon(std::unique_ptr<Transfer> t);
     static int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow);
@@ -535,6 +550,20 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl);
     t->response.status = status;
     t->response.url = finalUrl ? finalUrl : t->url;
+
+    // The answer goes out first: resetting the handle for later requests can wait.
+    // What the handle still points at (headers, form) stays here until it is reset.
+    Transfer spare;
+    spare.easy = std::exchange(t->easy, nullptr);
+    spare.headerList = std::exchange(t->headerList, nullptr);
+    spare.mime = std::exchange(t->mime, nullptr);
+    if (t->file || t->destination) finishLater(std::move(t), code);
+    else settle(std::move(t), code);
+    recycleHandle(spare);
+}
+
+void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {
+    const long status = t->response.status;
     if (t->file) {
         // A finished download reaches the disk before it is renamed into place.
         bool synced = std::fflush(t->file) == 0 && ::fsync(::fileno(t->file)) == 0;
@@ -566,14 +595,39 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     } else {
         result.response = std::move(t->response);
     }
-    // The answer goes out first: resetting the handle for later requests can wait.
-    // What the handle still points at (headers, form) stays here until it is reset.
-    Transfer spare;
-    spare.easy = std::exchange(t->easy, nullptr);
-    spare.headerList = std::exchange(t->headerList, nullptr);
-    spare.mime = std::exchange(t->mime, nullptr);
     deliver(std::move(t), std::move(result));
-    recycleHandle(spare);
+}
+
+void HttpClient::Impl::finishLater(std::unique_ptr<Transfer> t, CURLcode code) {
+    {
+        std::lock_guard lock(finishMutex);
+        finishing.emplace_back(std::move(t), code);
+    }
+    finishReady.notify_one();
+    if (!finisher.joinable()) finisher = std::thread([this] { runFinisher(); });
+}
+
+// Finishes every download handed over, the last ones too once asked to stop.
+void HttpClient::Impl::runFinisher() {
+    std::unique_lock lock(finishMutex);
+    for (;;) {
+        finishReady.wait(lock, [this] { return finisherStops || !finishing.empty(); });
+        if (finishing.empty()) return;
+        auto [t, code] = std::move(finishing.front());
+        finishing.pop_front();
+        lock.unlock();
+        settle(std::move(t), code);
+        lock.lock();
+    }
+}
+
+void HttpClient::Impl::stopFinisher() {
+    {
+        std::lock_guard lock(finishMutex);
+        finisherStops = true;
+    }
+    finishReady.notify_one();
+    if (finisher.joinable()) finisher.join();
 }
 
 void HttpClient::Impl::deliver(std::unique_ptr<Transfer> t, HttpResult result) {
@@ -635,6 +689,7 @@ void HttpClient::shutdown() {
     }
     impl_->wake();
     if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->stopFinisher();
     curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
     ::close(impl_->wakeFd);
