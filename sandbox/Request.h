@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -38,6 +40,16 @@ struct Request {
     long long intParam(const std::string& name, long long fallback = 0) const {
         long long value = 0;
         return record_detail::parseInteger(param(name), value) ? value : fallback;
+    }
+    // The rows [first, end) of `count` that the request's "page" (from 1) and "pageSize"
+    // (10 when absent or outside 1-100) ask for.
+    std::pair<std::size_t, std::size_t> pageSlice(std::size_t count) const {
+        const long long page = std::max(intParam("page", 1), 1LL);
+        long long size = intParam("pageSize", 10);
+        if (size < 1 || size > 100) size = 10;
+        const std::size_t skip = std::min<std::size_t>(std::size_t(page - 1), count) * std::size_t(size);
+        const std::size_t first = std::min(skip, count);
+        return {first, std::min(count, first + std::size_t(size))};
     }
 };
 

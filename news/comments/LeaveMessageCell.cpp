@@ -123,11 +123,7 @@ void LeaveMessageCell::changeWithScale(double s) {
     bottomLine_->setFrame(hv::Rect(line.x(), (hc - 1) * s, W * s, line.height()));
 }
 
-LeaveMessageCell* LeaveMessageCell::cellOf(hv::View& view) {
-    for (hv::View* v = view.superview(); v; v = v->superview())
-        if (auto* cell = dynamic_cast<LeaveMessageCell*>(v)) return cell;
-    return nullptr;
-}
+LeaveMessageCell* LeaveMessageCell::cellOf(hv::View& view) { return view.enclosing<LeaveMessageCell>(); }
 
 void LeaveMessageCell::myZanBtnClick(const std::shared_ptr<LeaveMsgBtn>& btn) {
     auto d = delegate.lock();

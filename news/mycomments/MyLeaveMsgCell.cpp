@@ -132,11 +132,7 @@ void MyLeaveMsgCell::setHeight(HtmlDocMsgHeightPtr height) {
     }
 }
 
-MyLeaveMsgCell* MyLeaveMsgCell::cellOf(hv::View& view) {
-    for (hv::View* v = view.superview(); v; v = v->superview())
-        if (auto* cell = dynamic_cast<MyLeaveMsgCell*>(v)) return cell;
-    return nullptr;
-}
+MyLeaveMsgCell* MyLeaveMsgCell::cellOf(hv::View& view) { return view.enclosing<MyLeaveMsgCell>(); }
 
 void MyLeaveMsgCell::myZanBtnClick(const std::shared_ptr<LeaveMsgBtn>& btn) {
     auto d = delegate.lock();

@@ -301,7 +301,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::vector<CURL*> spareHandles;
 
     CURL* takeHandle();
-    void recycleHandle(Transfer& t);
+    void recycleHandle(CURL* easy);
 
     RequestId enqueue(std::unique_ptr<Transfer> t);
     void run();
@@ -396,16 +396,15 @@ CURL* HttpClient::Impl::takeHandle() {
 
 // A reset handle keeps nothing of its request (options, headers, body, callbacks);
 // only libcurl's caches stay, as they do for the multi handle's connections.
-void HttpClient::Impl::recycleHandle(Transfer& t) {
+void HttpClient::Impl::recycleHandle(CURL* easy) {
     constexpr std::size_t kMaxSpareHandles = 8;
-    if (!t.easy) return;
+    if (!easy) return;
     if (spareHandles.size() < kMaxSpareHandles) {
-        curl_easy_reset(t.easy);
-        spareHandles.push_back(t.easy);
+        curl_easy_reset(easy);
+        spareHandles.push_back(easy);
     } else {
-        curl_easy_cleanup(t.easy);
+        curl_easy_cleanup(easy);
     }
-    t.easy = nullptr;
 }
 
 bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
@@ -527,7 +526,7 @@ void HttpClient::Impl::abort(RequestId id) {
     CURL* easy = found->second;
     byId.erase(found);
     curl_multi_remove_handle(multi, easy);
-    if (auto found = active.find(easy); found != active.end()) recycleHandle(*found->second);
+    if (auto found = active.find(easy); found != active.end()) recycleHandle(std::exchange(found->second->easy, nullptr));
     active.erase(easy);  // the transfer's destructor frees any temporary file
 }
 
@@ -553,13 +552,14 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
 
     // The answer goes out first: resetting the handle for later requests can wait.
     // What the handle still points at (headers, form) stays here until it is reset.
-    Transfer spare;
-    spare.easy = std::exchange(t->easy, nullptr);
-    spare.headerList = std::exchange(t->headerList, nullptr);
-    spare.mime = std::exchange(t->mime, nullptr);
+    CURL* done = std::exchange(t->easy, nullptr);
+    curl_slist* headers = std::exchange(t->headerList, nullptr);
+    curl_mime* form = std::exchange(t->mime, nullptr);
     if (t->file || t->destination) finishLater(std::move(t), code);
     else settle(std::move(t), code);
-    recycleHandle(spare);
+    recycleHandle(done);
+    curl_mime_free(form);
+    curl_slist_free_all(headers);
 }
 
 void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {

@@ -106,6 +106,13 @@ public:
 
     // Hierarchy.
     View* superview() const { return superview_; }
+    // The nearest view above this one that is a `T` (a control's cell, say), or null.
+    template <typename T>
+    T* enclosing() const {
+        for (View* v = superview_; v; v = v->superview_)
+            if (auto* found = dynamic_cast<T*>(v)) return found;
+        return nullptr;
+    }
     const std::vector<ViewPtr>& subviews() const { return subviews_; }
     void addSubview(ViewPtr v);
     void insertSubview(ViewPtr v, std::size_t index);

@@ -432,17 +432,25 @@ void BankCardDetailTableViewController::needData() {
 
 // ---- saving and submitting ----
 
+// What both saving and submitting ask first, in the order the messages go.
+std::vector<FormFieldRule> BankCardDetailTableViewController::requiredEntries() const {
+    return {
+        {[this] { return !curBankCardNo->text().empty(); }, "現銀行帳號未填寫"},
+        {[this] { return !curBankCardName->text().empty(); }, "開戶銀行未選擇"},
+        {[this] { return !curBankCardUser->text().empty(); }, "開戶姓名未填寫"},
+        {[this] { return photosStored(); }, kBcdSaveMissingPhotos},
+    };
+}
+
 void BankCardDetailTableViewController::saveBtnClick() {
     view()->endEditing(true);
-    if (!FormFieldRule::check({
-            {[this] { return !curBankCardNo->text().empty(); }, "現銀行帳號未填寫"},
-            {[this] { return !curBankCardName->text().empty(); }, "開戶銀行未選擇"},
-            {[this] { return !curBankCardUser->text().empty(); }, "開戶姓名未填寫"},
-            {[this] { return photosStored(); }, kBcdSaveMissingPhotos},
-            {[this] { return !sameAsRecord(); }, "請修改後再保存"},
-            {[this] { return isBankNo_; }, "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同"},
-            {[this] { return isBankUser_; }, "開戶姓名必須是漢字"},
-        }))
+    auto rules = requiredEntries();
+    rules.insert(rules.end(), {
+                                  {[this] { return !sameAsRecord(); }, "請修改後再保存"},
+                                  {[this] { return isBankNo_; }, "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同"},
+                                  {[this] { return isBankUser_; }, "開戶姓名必須是漢字"},
+                              });
+    if (!FormFieldRule::check(rules))
         return;
 
     auto user = User::stored();
@@ -499,13 +507,9 @@ void BankCardDetailTableViewController::saveBtnClick() {
 
 void BankCardDetailTableViewController::submitBtnClick() {
     view()->endEditing(true);
-    if (!FormFieldRule::check({
-            {[this] { return !curBankCardNo->text().empty(); }, "現銀行帳號未填寫"},
-            {[this] { return !curBankCardName->text().empty(); }, "開戶銀行未選擇"},
-            {[this] { return !curBankCardUser->text().empty(); }, "開戶姓名未填寫"},
-            {[this] { return photosStored(); }, kBcdSaveMissingPhotos},
-            {[this] { return hasRecord() && sameAsRecord() && applyHID_ != 0; }, "請先保存"},
-        }))
+    auto rules = requiredEntries();
+    rules.push_back({[this] { return hasRecord() && sameAsRecord() && applyHID_ != 0; }, "請先保存"});
+    if (!FormFieldRule::check(rules))
         return;
     ServerRequest::post("hr/DebitCardApply_updateDebitCardState.action")
         .params(hv::Json{{"debitCardApplyHId", applyHID_}, {"state", "1"}})

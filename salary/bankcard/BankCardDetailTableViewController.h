@@ -84,6 +84,7 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
 
 private:
+    std::vector<FormFieldRule> requiredEntries() const;
     void resetFields();
     void showOldCard(const BankCardInfo* card);
     void queryPersonalInfo();

@@ -70,13 +70,9 @@ std::string unescapeSearchKey(const std::string& text) {
 }
 
 Answer pageOf(const std::vector<Json>& rows, const Request& r) {
-    long long page = 1, size = 10;
-    record_detail::parseInteger(r.param("page"), page);
-    record_detail::parseInteger(r.param("pageSize"), size);
-    if (page < 1) page = 1;
-    if (size < 1 || size > 100) size = 10;
+    const auto [first, end] = r.pageSlice(rows.size());
     Json list = Json::array();
-    for (std::size_t i = std::size_t((page - 1) * size); i < rows.size() && i < std::size_t(page * size); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         Json row = rows[i];
         row["totalCount"] = rows.size();
         list.push_back(row);

@@ -142,8 +142,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [book](const Request& r) {
         Json notice = book->notice(r.param("bid"));
         if (!notice.is_object()) return Answer::error(551, "申請單不存在！");
-        long long type = 0;
-        record_detail::parseInteger(r.param("noticeType"), type);
+        const long long type = r.intParam("noticeType");
         return Answer::json(Json{{"noticeType", type}, {"notice", notice}});
     }, true);
 }

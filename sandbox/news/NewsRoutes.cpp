@@ -74,33 +74,23 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         return Answer::json(Json{{"total", book->of(r.param("keyword")).size()}});
     });
     sandbox.handle("vlhb/nau/announcementMsg_queryMessageByDocID.action", [book](const Request& r) {
-        long long page = 1, size = 10;
-        record_detail::parseInteger(r.param("page"), page);
-        record_detail::parseInteger(r.param("pageSize"), size);
-        if (page < 1) page = 1;
-        if (size < 1 || size > 100) size = 10;
         std::lock_guard lock(book->mutex);
         const Json& all = book->of(r.param("keyword"));
+        const auto [first, end] = r.pageSlice(all.size());
         Json list = Json::array();
-        for (std::size_t i = std::size_t((page - 1) * size); i < all.size() && i < std::size_t(page * size); ++i)
-            list.push_back(all[i]);
+        for (std::size_t i = first; i < end; ++i) list.push_back(all[i]);
         return Answer::json(Json{{"list", list}, {"total", all.size()}});
     });
     // The own comments are those of the token's employee, whatever "userNo" the body names.
     sandbox.handle("vlhb/au/announcementMsg_queryMessageByUserNo.action", [book](const Request& r) {
-        long long page = 1, size = 10;
-        record_detail::parseInteger(r.param("page"), page);
-        record_detail::parseInteger(r.param("pageSize"), size);
-        if (page < 1) page = 1;
-        if (size < 1 || size > 100) size = 10;
         std::lock_guard lock(book->mutex);
         Json own = Json::array();
         for (const auto& [doc, list] : book->byDoc)
             for (const Json& c : list)
                 if (jsonText(c, "userNo") == r.userNo) own.push_back(c);
+        const auto [first, end] = r.pageSlice(own.size());
         Json list = Json::array();
-        for (std::size_t i = std::size_t((page - 1) * size); i < own.size() && i < std::size_t(page * size); ++i)
-            list.push_back(own[i]);
+        for (std::size_t i = first; i < end; ++i) list.push_back(own[i]);
         return Answer::json(Json{{"list", list}, {"total", own.size()}});
     });
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {

@@ -133,11 +133,7 @@ public:
 
     Answer sign(const Request& r) {
         PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
-        long long id = 0;
-        try {
-            id = std::stoll(r.param("salaryId"));
-        } catch (...) {
-        }
+        const long long id = r.intParam("salaryId");
         // Only the employee's own payslip of that month can be signed.
         if (!holds(m) || id != payslipId(r.userNo, m)) return Answer::error(551, kNoPayslip);
         std::lock_guard lock(book_.mutex);

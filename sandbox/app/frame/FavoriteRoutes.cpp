@@ -120,9 +120,8 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (auto json = parseJson(text.str()); json && json->is_array()) documents = *json;
     }
     sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
-        long long id = 0;
-        record_detail::parseInteger(request.param("sourceId"), id);
-        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"), id)}});
+        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
+                                                              request.intParam("sourceId"))}});
     });
     sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents](const Request& request) {
         std::string type = request.param("type");
