@@ -1,6 +1,6 @@
 #include "news/NewsRegistration.h"
 
-#include "app/core/records/HtmlDoc.h"
+#include "core/records/HtmlDoc.h"
 #include "news/columns/AnnounceViewController.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/contributions/ContributionsRegistration.h"

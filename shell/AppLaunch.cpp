@@ -1,7 +1,7 @@
 #include "shell/AppLaunch.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/frame/AppModules.h"
+#include "core/AppDelegate.h"
+#include "frame/AppModules.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Folders.h"
 #include "platform/media/ImageEncoding.h"

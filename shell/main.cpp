@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppConfig.h"
+#include "core/AppConfig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Folders.h"

@@ -1,7 +1,7 @@
 #include "attendance/card/CardNewViewController.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
 #include "attendance/card/CardByWMTableView.h"
 #include "attendance/card/CardPurchases.h"
 #include "attendance/common/AttendancePeriod.h"

@@ -1,6 +1,6 @@
 #include "attendance/common/AttendancePeriod.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/foundation/Calendar.h"
 
 AttendancePeriod::Bounds AttendancePeriod::weekAround(hv::Date day) {

@@ -1,6 +1,6 @@
 #include "attendance/common/BusyOverlay.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/ui/ProgressOverlay.h"
 
 std::shared_ptr<BusyOverlay> BusyOverlay::make(std::string text) { return std::make_shared<BusyOverlay>(std::move(text)); }

@@ -1,6 +1,6 @@
 #include "attendance/common/OfflineCover.h"
 
-#include "app/core/AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "ui/placeholders/NoNetWorkView.h"
 
 OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetWorkView::NoNetWorkViewWithBtnBlock(std::move(reload))) {}

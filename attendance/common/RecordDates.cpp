@@ -1,6 +1,6 @@
 #include "attendance/common/RecordDates.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 
 namespace RecordDates {
 

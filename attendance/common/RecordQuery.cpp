@@ -1,7 +1,7 @@
 #include "attendance/common/RecordQuery.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/ServerRequest.h"
+#include "core/ErrorMessage.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/ViewController.h"

@@ -1,7 +1,7 @@
 #include "attendance/daily/AttendenceNewViewController.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
 #include "attendance/common/AttendancePeriod.h"
 #include "attendance/daily/AttendenceByWMTableView.h"
 #include "attendance/records/AttendanceDayStr.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/core/ServerRequest.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/RecordQuery.h"
 #include "attendance/entrance/EntranceCell.h"

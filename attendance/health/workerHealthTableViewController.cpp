@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/OfflineCover.h"
 #include "attendance/common/RecordQuery.h"

@@ -1,6 +1,6 @@
 #include "attendance/leave/LavHolidayViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/OfflineCover.h"
 #include "attendance/common/RecordQuery.h"

@@ -1,6 +1,6 @@
 #include "attendance/leave/LeaveViewCell.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "attendance/stats/LeaveTypeTable.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

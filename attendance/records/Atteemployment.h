@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 
 // One day's attendance result of one employee; in the statistics answer, one kind of
 // exception with its count. Date-time fields keep the server's text.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 
 // One purchase of the meal-card day list.
 struct EcardDetails : BaseProperties {

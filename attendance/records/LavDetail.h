@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 
 // One leave record; in the statistics answer, one leave type's total days.
 struct LavDetail : BaseProperties {

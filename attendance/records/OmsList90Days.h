@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 
 // One overtime record; in the statistics answer, one overtime type's total hours.
 // Block 1 is the pre-reported overtime, block 2 what was actually reported.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/OfflineCover.h"
 #include "attendance/common/RecordQuery.h"

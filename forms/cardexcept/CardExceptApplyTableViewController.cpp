@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/TableColumnDesc.h"
-#include "app/core/records/User.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/TableColumnDesc.h"
+#include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/Employee.h"
+#include "core/records/Employee.h"
 #include "forms/lists/CertificateFormEntry.h"
 #include "forms/model/CertificateApplyB.h"
 #include "forms/views/ApplicationFormFrame.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <regex>
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/TableColumnDesc.h"
-#include "app/core/records/User.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/TableColumnDesc.h"
+#include "core/records/User.h"
 #include "forms/leave/LeaveKinds.h"
 #include "forms/model/EmpHoliday.h"
 #include "forms/model/FormStatusCode.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/account/LoginViewController.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
+#include "account/LoginViewController.h"
+#include "core/NetworkCheck.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
 #include "platform/foundation/Record.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/TableViewController.h"

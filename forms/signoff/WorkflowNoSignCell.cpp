@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/Employee.h"
+#include "core/ErrorMessage.h"
+#include "core/ServerRequest.h"
+#include "core/records/Employee.h"
 #include "forms/signoff/WfModel.h"
 #include "forms/signoff/WorkflowNoSignCellDelegate.h"
 #include "platform/foundation/Text.h"

@@ -1,9 +1,9 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "forms/signoff/WfModel.h"
 #include "forms/signoff/WfTask.h"
 #include "forms/signoff/WorkflowBaseInfoCell.h"

@@ -1,6 +1,6 @@
 #include "forms/signoff/WorkflowVars.h"
 
-#include "app/core/records/User.h"
+#include "core/records/User.h"
 
 namespace {
 void putText(hv::Json& vars, const char* key, const std::string& value) {

@@ -1,8 +1,8 @@
 #include "forms/views/ApplicationFormFrame.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/records/User.h"
 #include "forms/model/FormType.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/LoginViewController.h"
+#include "account/LoginViewController.h"
 #include "forms/lists/ApplicationFormEntry.h"
 #include "forms/signoff/WfModelActor.h"
 #include "forms/signoff/WorkflowTableViewControllerDelegate.h"

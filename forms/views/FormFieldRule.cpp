@@ -1,6 +1,6 @@
 #include "forms/views/FormFieldRule.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 
 bool FormFieldRule::check(const std::vector<FormFieldRule>& rules) {
     for (const auto& rule : rules)

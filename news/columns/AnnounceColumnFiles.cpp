@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchive.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "news/columns/AnnounceMenuDealBar.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"

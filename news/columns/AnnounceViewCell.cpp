@@ -1,8 +1,8 @@
 #include "news/columns/AnnounceViewCell.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
-#include "app/core/records/HtmlDoc.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
+#include "core/records/HtmlDoc.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"

@@ -1,9 +1,9 @@
 #include "news/columns/AnnounceViewController.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
 #include "news/columns/AnnounceColumnFiles.h"
 #include "news/columns/AnnounceView.h"
 #include "platform/core/Guarded.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/records/HtmlDoc.h"
+#include "core/records/HtmlDoc.h"
 #include "news/columns/CustomTableView.h"
 #include "news/columns/WebMenu.h"
 #include "platform/ui/ViewController.h"

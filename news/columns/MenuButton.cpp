@@ -1,6 +1,6 @@
 #include "news/columns/MenuButton.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"

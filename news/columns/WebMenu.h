@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 #include "platform/foundation/Json.h"
 
 // One announcement column. Its members are the server's keys; archived to the column

@@ -1,6 +1,6 @@
 #include "news/comments/AnnLeaveMsgViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/LeaveMsgHeaderView.h"
 #include "news/comments/LeaveMsgBtn.h"

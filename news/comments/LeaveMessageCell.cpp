@@ -1,7 +1,7 @@
 #include "news/comments/LeaveMessageCell.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ServerRequest.h"
+#include "core/AppDelegate.h"
+#include "core/ServerRequest.h"
 #include "news/comments/LeaveMsgBtn.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"

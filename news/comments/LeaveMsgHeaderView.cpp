@@ -1,6 +1,6 @@
 #include "news/comments/LeaveMsgHeaderView.h"
 
-#include "app/core/DownloadAddress.h"
+#include "core/DownloadAddress.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"

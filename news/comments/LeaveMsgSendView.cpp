@@ -1,9 +1,9 @@
 #include "news/comments/LeaveMsgSendView.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"

@@ -1,9 +1,9 @@
 #include "news/contributions/ContributeFormViewController.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "news/contributions/ContributeStatus.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "news/contributions/ContributeInfo.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 
 std::optional<hv::Date> ContributeInfo::startDay() const {
     return startDate ? MixUtil::convertStringToDate(*startDate) : std::nullopt;

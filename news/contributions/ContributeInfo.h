@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/FileInfo.h"
+#include "core/records/FileInfo.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"

@@ -1,9 +1,9 @@
 #include "news/contributions/ContributeScrollVC.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/DeptRankView.h"
 #include "news/contributions/MineRankView.h"

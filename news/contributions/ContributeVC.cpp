@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"

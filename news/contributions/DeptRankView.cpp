@@ -1,8 +1,8 @@
 #include "news/contributions/DeptRankView.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/ErrorMessage.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "news/contributions/DeptRankCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"

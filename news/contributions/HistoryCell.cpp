@@ -1,6 +1,6 @@
 #include "news/contributions/HistoryCell.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "news/contributions/ContributeStatus.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Label.h"

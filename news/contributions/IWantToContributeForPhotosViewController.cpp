@@ -1,6 +1,6 @@
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"

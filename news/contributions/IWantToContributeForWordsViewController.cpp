@@ -1,7 +1,7 @@
 #include "news/contributions/IWantToContributeForWordsViewController.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "news/contributions/MineHistoryTabVC.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/ServerRequest.h"
+#include "core/ErrorMessage.h"
+#include "core/ServerRequest.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/ContributeScrollVC.h"
 #include "news/contributions/ContributeStatus.h"

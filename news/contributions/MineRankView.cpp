@@ -1,7 +1,7 @@
 #include "news/contributions/MineRankView.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/records/User.h"
+#include "core/MixUtil.h"
+#include "core/records/User.h"
 #include "news/contributions/UserRankCell.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Image.h"

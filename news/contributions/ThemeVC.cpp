@@ -1,7 +1,7 @@
 #include "news/contributions/ThemeVC.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/LeaveMsgBtn.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/HtmlDoc.h"
+#include "core/records/HtmlDoc.h"
 #include "news/comments/HtmlDocMsgHeight.h"
 #include "news/comments/LeaveMsgSendView.h"
 #include "news/detail/AnnouncesWebView.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/foundation/Record.h"
 
 namespace {

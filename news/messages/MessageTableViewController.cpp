@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/UnreadBadge.h"
-#include "app/account/lock/LLLockPassword.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
+#include "core/UnreadBadge.h"
+#include "account/lock/LLLockPassword.h"
 #include "news/messages/MessageLink.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/account/LoginGate.h"
-#include "app/account/LoginViewController.h"
-#include "app/account/lock/LLLockResultDelegate.h"
+#include "account/LoginGate.h"
+#include "account/LoginViewController.h"
+#include "account/lock/LLLockResultDelegate.h"
 #include "news/messages/MyMsgCell.h"
 #include "news/messages/MyMsgCellHeight.h"
 #include "platform/foundation/Json.h"

@@ -1,7 +1,7 @@
 #include "news/messages/MsgClassfiyTableViewController.h"
 
-#include "app/core/ServerRequest.h"
-#include "app/core/UnreadBadge.h"
+#include "core/ServerRequest.h"
+#include "core/UnreadBadge.h"
 #include "news/messages/MessageSettingViewController.h"
 #include "news/messages/MessageTableViewController.h"
 #include "platform/ui/BarButtonItem.h"

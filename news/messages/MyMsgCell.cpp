@@ -1,6 +1,6 @@
 #include "news/messages/MyMsgCell.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "news/messages/MyMsgCellHeight.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"

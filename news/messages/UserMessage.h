@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 
 // One message the server keeps for the logged-in employee.
 struct UserMessage : BaseProperties {

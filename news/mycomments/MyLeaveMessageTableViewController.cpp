@@ -1,8 +1,8 @@
 #include "news/mycomments/MyLeaveMessageTableViewController.h"
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "news/comments/LeaveMsgBtn.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"

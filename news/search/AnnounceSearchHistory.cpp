@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/KeyedArchive.h"

@@ -1,6 +1,6 @@
 #include "news/search/AnnounceSearchViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/HtmlDoc.h"
+#include "core/records/HtmlDoc.h"
 #include "news/columns/CustomTableView.h"
 #include "news/search/AnnounceSearchHistory.h"
 #include "platform/ui/TableView.h"

@@ -1,9 +1,9 @@
 #include "salary/bankcard/BankCardDetailTableViewController.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/TableColumnDesc.h"
-#include "app/core/records/User.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/TableColumnDesc.h"
+#include "core/records/User.h"
 #include "attendance/common/RecordQuery.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/RecordQuery.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"

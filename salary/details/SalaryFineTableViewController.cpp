@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "attendance/common/RecordDates.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"

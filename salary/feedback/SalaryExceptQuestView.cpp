@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/ServerRequest.h"
+#include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/TableColumnDesc.h"
+#include "core/records/TableColumnDesc.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"

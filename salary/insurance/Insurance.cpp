@@ -1,6 +1,6 @@
 #include "salary/insurance/Insurance.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 
 std::string Insurance::joinsDatText() const {
     return MixUtil::convertDateToString(MixUtil::convertStringToDate(joinsDat), "yyyy年MM月dd日");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 #include "platform/foundation/Record.h"
 
 // One year of payments into an insurance account.

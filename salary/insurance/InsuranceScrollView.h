@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/HtmlDoc.h"
+#include "core/records/HtmlDoc.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"

@@ -1,8 +1,8 @@
 #include "salary/insurance/InsuranceViewController.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/RecordQuery.h"
 #include "platform/core/Guarded.h"

@@ -1,7 +1,7 @@
 #include "salary/partyfee/PartyPayTableViewController.h"
 
-#include "app/core/NetworkCheck.h"
-#include "app/core/records/User.h"
+#include "core/NetworkCheck.h"
+#include "core/records/User.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"

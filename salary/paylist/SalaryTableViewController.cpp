@@ -1,6 +1,6 @@
 #include "salary/paylist/SalaryTableViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/RecordQuery.h"
 #include "platform/ui/Label.h"

@@ -1,9 +1,9 @@
 #include "salary/payslip/NeedToKnowViewController.h"
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/User.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"

@@ -1,6 +1,6 @@
 #include "salary/report/SalaryReportSearchTableViewController.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

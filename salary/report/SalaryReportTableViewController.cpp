@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/ServerRequest.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/RecordQuery.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"

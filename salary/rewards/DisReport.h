@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/core/records/BaseProperties.h"
+#include "core/records/BaseProperties.h"
 #include "platform/foundation/Record.h"
 
 // One published reward or punishment decision, as the list shows it.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/records/User.h"
+#include "core/records/User.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"

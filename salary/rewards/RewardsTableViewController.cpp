@@ -1,7 +1,7 @@
 #include "salary/rewards/RewardsTableViewController.h"
 
-#include "app/core/MixUtil.h"
-#include "app/core/ServerRequest.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/BusyOverlay.h"
 #include "attendance/common/OfflineCover.h"
 #include "attendance/common/RecordDates.h"

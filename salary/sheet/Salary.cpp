@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/bars/HVSegmentControl.h"
 #include "ui/placeholders/NoDataCell.h"

@@ -6,7 +6,7 @@
 #include "attendance/common/MoneyCents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/bars/HVSegmentControl.h"
 #include "ui/placeholders/NoDataCell.h"

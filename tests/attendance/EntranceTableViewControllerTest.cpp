@@ -3,7 +3,7 @@
 #include "attendance/entrance/EntranceCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
 

@@ -4,7 +4,7 @@
 #include "attendance/dorm/RoomDetailCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "news/comments/AnnLeaveMsgViewController.h"
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/LeaveMessageCell.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/core/AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "news/columns/AnnounceColumnFiles.h"
 #include "news/columns/AnnounceMenuView.h"
 #include "news/columns/AnnounceView.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/carousel/SGFocusImageFrame.h"
 #include "ui/lists/PagedList.h"
 #include "ui/placeholders/NoNetWorkView.h"

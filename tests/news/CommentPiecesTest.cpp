@@ -4,7 +4,7 @@
 #include "news/comments/LeaveMsgSendView.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 
 namespace hv::test {

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/core/AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

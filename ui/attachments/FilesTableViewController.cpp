@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/media/LocalFileLoader.h"
 #include "platform/ui/BarButtonItem.h"

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/ErrorMessage.h"
-#include "app/core/MixUtil.h"
-#include "app/core/NetworkCheck.h"
-#include "app/core/ServerRequest.h"
-#include "app/core/records/FileInfo.h"
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
+#include "core/records/FileInfo.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"

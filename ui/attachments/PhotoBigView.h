@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/ImgInfo.h"
+#include "core/records/ImgInfo.h"
 #include "platform/media/AssetsPickerController.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/net/HttpRequest.h"

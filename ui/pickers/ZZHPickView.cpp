@@ -1,6 +1,6 @@
 #include "ui/pickers/ZZHPickView.h"
 
-#include "app/core/MixUtil.h"
+#include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/fields/HVTextField.h"
 #include "ui/fields/HVTextView.h"
 

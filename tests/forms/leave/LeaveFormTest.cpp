@@ -12,7 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/PhotoBigView.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/HVTextField.h"

@@ -23,7 +23,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 
 namespace hv::test {
 namespace {

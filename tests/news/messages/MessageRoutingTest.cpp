@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/account/LoginViewController.h"
-#include "app/account/lock/LLLockPassword.h"
-#include "app/account/lock/LLLockViewController.h"
-#include "app/core/AppDelegate.h"
+#include "account/LoginViewController.h"
+#include "account/lock/LLLockPassword.h"
+#include "account/lock/LLLockViewController.h"
+#include "core/AppDelegate.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessageLink.h"
 #include "platform/ui/Storyboard.h"

@@ -4,7 +4,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 
 namespace {
 

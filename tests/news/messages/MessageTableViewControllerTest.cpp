@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "news/messages/MyMsgCell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"

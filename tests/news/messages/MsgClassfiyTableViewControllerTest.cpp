@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/AppDelegate.h"
+#include "core/AppDelegate.h"
 #include "news/messages/MsgClassfiyTableViewController.h"
 #include "news/messages/msgCCell.h"
 #include "platform/core/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageEncoding.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/FilesTableViewController.h"
 #include "ui/attachments/PhotoBigViewHost.h"
 

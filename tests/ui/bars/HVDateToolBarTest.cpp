@@ -4,7 +4,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/bars/HVDateToolBar.h"
 
 namespace {

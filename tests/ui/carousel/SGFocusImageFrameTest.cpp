@@ -2,14 +2,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/AppDelegate.h"
-#include "app/core/MixUtil.h"
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "ui/carousel/SGFocusImageFrame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 
 namespace fs = std::filesystem;
 

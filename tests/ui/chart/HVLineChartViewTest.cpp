@@ -3,7 +3,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/chart/HVLineChartView.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/forms/KWFormViewQuickBuilder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/menus/DKFilterCell.h"
 #include "ui/menus/DKFilterModel.h"
 #include "ui/menus/DKFilterSectionHeaderView.h"

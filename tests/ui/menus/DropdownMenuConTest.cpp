@@ -4,7 +4,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/menus/DropdownItem.h"
 #include "ui/menus/DropdownMenuCon.h"
 

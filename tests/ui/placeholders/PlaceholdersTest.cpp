@@ -2,7 +2,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/support/AppFixture.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/placeholders/NoDataCell.h"
 #include "ui/placeholders/NoNetWorkView.h"
 

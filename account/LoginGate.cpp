@@ -1,0 +1,33 @@
+#include "account/LoginGate.h"
+
+#include "account/LoginViewController.h"
+#include "platform/core/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+
+std::shared_ptr<LoginViewController> LoginGate::screen(hv::ViewController& page) {
+    if (screen_) return screen_;
+    auto vc = hv::Storyboard::storyboardWithName(LoginViewController::kStoryboard)
+                  ->instantiateViewControllerWithIdentifier(LoginViewController::kIdentifier);
+    screen_ = std::dynamic_pointer_cast<LoginViewController>(vc);
+    if (!screen_) {
+        HV_LOG("login gate: no login screen registered");
+        return nullptr;
+    }
+    screen_->setDelegate(std::dynamic_pointer_cast<LoginViewControllerDelegate>(page.shared_from_this()));
+    return screen_;
+}
+
+bool LoginGate::open(hv::ViewController& page, std::string entry) {
+    entry_ = std::move(entry);
+    auto login = screen(page);
+    auto* nav = page.navigationController();
+    if (!login || !nav) return false;
+    nav->pushViewController(login, true);
+    return true;
+}
+
+void LoginGate::leave(LoginViewController& login) {
+    auto* nav = login.navigationController();
+    if (nav && nav->topViewController().get() == &login) nav->popViewControllerAnimated(false);
+}

@@ -1,7 +1,0 @@
-#include "app/core/records/HtmlDoc.h"
-
-#include "app/core/DownloadAddress.h"
-
-std::string HtmlDoc::fullSmallImgUrl() const { return DownloadAddress::of(smallImgUrl); }
-std::string HtmlDoc::fullMiddleImgUrl() const { return DownloadAddress::of(middleImgUrl); }
-std::string HtmlDoc::fullHtmlContentUrl() const { return DownloadAddress::of(htmlContentUrl); }

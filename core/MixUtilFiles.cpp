@@ -1,0 +1,173 @@
+// Folders, files and cached downloads.
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/HttpClient.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kCacheLifetime = 604800;  // seven days, in either direction
+constexpr std::string_view kExcludedFolder = "coursewarecache";
+
+// A local path that climbs out of its folder ("..") is never a cache file the app
+// made itself: it came from a server path that was joined without care.
+bool climbsOut(const std::string& path) {
+    for (const auto& part : fs::path(path))
+        if (part == "..") return true;
+    return path.find('\0') != std::string::npos;
+}
+
+std::uintmax_t regularFileSize(const fs::path& path) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::is_regular_file(status)) return 0;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+float treeMegabytes(const std::string& folder, bool skipCourseware) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return 0;
+    std::uintmax_t total = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (skipCourseware &&
+            it->path().lexically_relative(folder).string().find(kExcludedFolder) != std::string::npos)
+            continue;
+        total += regularFileSize(it->path());
+    }
+    return static_cast<float>(static_cast<double>(total) / 1048576.0);
+}
+
+}  // namespace
+
+std::string MixUtil::getDocumentDirectory() { return hv::Folders::documents(); }
+
+std::string MixUtil::getCacheDirectory() { return hv::Folders::caches(); }
+
+std::int64_t MixUtil::fileSizeAtPath(const std::string& path) {
+    return static_cast<std::int64_t>(regularFileSize(path));
+}
+
+float MixUtil::folderSizeAtPath(const std::string& path) { return treeMegabytes(path, true); }
+
+std::optional<hv::Date> MixUtil::getFileModifyDate(const std::string& path) {
+    std::error_code ec;
+    auto written = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    auto sys = std::chrono::file_clock::to_sys(written);
+    double seconds = std::chrono::duration<double>(sys.time_since_epoch()).count();
+    return hv::Date::fromTimeIntervalSince1970(seconds);
+}
+
+void MixUtil::removeDirFile(const std::string& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        HV_LOG("fileName--" + name);
+        if (name == kExcludedFolder) continue;
+        std::error_code entryEc;
+        // A link is removed itself, never followed: emptying the cache must not reach
+        // files elsewhere.
+        auto status = fs::symlink_status(it->path(), entryEc);
+        if (entryEc) continue;
+        if (fs::is_directory(status)) {
+            removeDirFile(it->path().string());
+        } else if (!fs::remove(it->path(), entryEc) || entryEc) {
+            HV_LOG("移除緩存文件失敗！");
+        }
+    }
+}
+
+std::optional<std::string> MixUtil::cachePathFor(const std::string& cacheFolder, std::string_view serverPath) {
+    if (serverPath.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string path = appendPathComponent(cacheFolder, serverPath);
+    if (!hv::Folders::isInside(cacheFolder, path)) return std::nullopt;
+    fs::path normal = fs::path(path).lexically_normal();
+    if (normal.lexically_relative(fs::path(cacheFolder).lexically_normal()) == ".") return std::nullopt;
+    return normal.string();
+}
+
+bool MixUtil::isNeedDownLoad(const std::string& path) {
+    if (climbsOut(path)) {
+        // Answer "fetch" and touch nothing: the download refuses the same path.
+        HV_LOG("拒絕緩存路徑：" + path);
+        return true;
+    }
+    std::string parent = fs::path(path).parent_path().string();
+    if (!parent.empty() && !hv::Folders::createDirectory(parent)) HV_LOG("緩存目錄創建失敗！");
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    auto modified = getFileModifyDate(path);
+    if (modified && std::fabs(hv::Date::now().timeIntervalSinceDate(*modified)) <= kCacheLifetime) return false;
+    if (!fs::remove(path, ec) || ec) HV_LOG("刪除緩存文件失敗！");
+    return true;
+}
+
+void MixUtil::downLoadFile(const std::string& url, const std::string& saveFileName, std::function<void()> complete,
+                           std::function<void()> failer) {
+    auto fail = [saveFileName, failer] {
+        std::error_code ec;
+        fs::remove(saveFileName, ec);
+        if (failer) failer();
+    };
+    if (climbsOut(saveFileName)) {
+        HV_LOG("拒絕緩存路徑：" + saveFileName);
+        // Still asynchronous, as every download's outcome is.
+        hv::RunLoop::main().post([failer] { if (failer) failer(); });
+        return;
+    }
+    hv::HttpClient::shared().download(
+        hv::HttpRequest::get(url), saveFileName,
+        [complete](const hv::HttpResponse&) { if (complete) complete(); },
+        [fail](const hv::HttpError&) { fail(); });
+}
+
+bool MixUtil::isImg(std::string_view fileName) {
+    std::string ext = fs::path(std::string(fileName)).extension().string();
+    if (ext.empty()) return false;
+    ext.erase(0, 1);
+    for (const char* known : {"bmp", "png", "gif", "jpeg", "jpg", "x-png", "pjpeg"})
+        if (ext == known) return true;
+    return false;
+}
+
+// The app's bundled resources: $HV_RESOURCES, else "Resources" in the app home.
+static std::string resourcesFolder() {
+    if (const char* env = std::getenv("HV_RESOURCES"); env && *env) return env;
+    return hv::Folders::home() + "/Resources";
+}
+
+std::optional<std::string> appConfigValue(std::string_view key) {
+    if (key == "baseUrl") return AppDelegate::shared().baseUrlStr;
+    // The app's property lists are JSON dictionaries.
+    std::ifstream in(fs::path(resourcesFolder()) / "params.plist");
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto dict = hv::parseJson(text.str());
+    if (!dict || !dict->is_object()) return std::nullopt;
+    const hv::Json* value = hv::jsonFind(*dict, std::string(key));
+    if (!value || value->is_null()) return std::nullopt;
+    return hv::jsonText(*dict, std::string(key));
+}
+
+std::string documentsPath() { return MixUtil::getDocumentDirectory(); }
+
+float fileSizeInBytes(const std::string& path) { return static_cast<float>(regularFileSize(path)); }
+
+float folderSizeInMB(const std::string& path) { return treeMegabytes(path, false); }

@@ -1,0 +1,136 @@
+#include "core/ServerRequest.h"
+
+#include <array>
+
+#include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
+#include "core/ResponseJsonReader.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ViewController.h"
+
+namespace {
+constexpr std::array<std::string_view, 7> kTokenGroups = {"au/",       "hr/",      "party/",    "grouponAu/",
+                                                          "workflow/", "hvAffix/", "mobilejuri/"};
+
+// Reads a successful HTTP answer through the JSON reader and picks the branch.
+void deliver(const hv::HttpResponse& response, const ServerRequest::Success& ok, const ServerRequest::Failure& fail) {
+    auto read = ResponseJsonReader::init().read(response);
+    if (auto* json = std::get_if<hv::Json>(&read)) {
+        if (ok) ok(*json);
+    } else if (fail) {
+        fail(std::get<hv::HttpError>(read));
+    }
+}
+}  // namespace
+
+ServerRequest ServerRequest::post(std::string path) { return ServerRequest("POST", std::move(path)); }
+ServerRequest ServerRequest::get(std::string path) { return ServerRequest("GET", std::move(path)); }
+
+ServerRequest& ServerRequest::params(hv::Json p) { params_ = std::move(p); return *this; }
+ServerRequest& ServerRequest::query(std::string name, std::string value) {
+    query_.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+ServerRequest& ServerRequest::form(hv::HttpPairs fields) { form_ = std::move(fields); return *this; }
+ServerRequest& ServerRequest::learning() { learning_ = true; return *this; }
+ServerRequest& ServerRequest::url(std::string absoluteUrl) { absolute_ = std::move(absoluteUrl); return *this; }
+ServerRequest& ServerRequest::withToken(bool send) { token_ = send; return *this; }
+ServerRequest& ServerRequest::plain() { plain_ = true; return *this; }
+ServerRequest& ServerRequest::timeout(hv::Seconds total) { timeout_ = total; return *this; }
+
+std::string ServerRequest::joinUrl(const std::string& base, const std::string& path) {
+    std::string_view b = base, p = path;
+    while (!b.empty() && b.back() == '/') b.remove_suffix(1);
+    while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    return std::string(b) + "/" + std::string(p);
+}
+
+bool ServerRequest::groupNeedsToken(const std::string& path) {
+    std::string_view p = path;
+    while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    if (p.substr(0, 4) == "kvt/") p.remove_prefix(4);  // learning paths under the app server
+    for (auto group : kTokenGroups)
+        if (p.substr(0, group.size()) == group) return true;
+    return false;
+}
+
+std::string ServerRequest::storedToken() {
+    return hv::UserDefaults::standard().stringForKey(AppDelegate::shared().currentTokenKey).value_or("");
+}
+
+ServerRequest& ServerRequest::multipart(std::vector<hv::MultipartPart> parts) {
+    parts_ = std::move(parts);
+    return *this;
+}
+
+ServerRequest& ServerRequest::header(std::string name, std::string value) {
+    headers_.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+ServerRequest& ServerRequest::uploadProgress(std::function<void(std::int64_t, std::int64_t)> report) {
+    progress_ = std::move(report);
+    return *this;
+}
+
+hv::HttpRequest ServerRequest::build() const {
+    auto& app = AppDelegate::shared();
+    std::string target = absolute_ ? *absolute_ : joinUrl(learning_ ? app.baseUrlStrKvtImg : app.baseUrlStr, path_);
+    hv::HttpRequest req(method_, target);
+    if (!plain_) req.addHeader("x-requested-with", "XMLHttpRequest");
+    if (token_.value_or(!plain_ && groupNeedsToken(path_))) req.addHeader("token", storedToken());
+    for (auto& [k, v] : query_) req.addQuery(k, v);
+    for (auto& [k, v] : headers_) req.addHeader(k, v);
+    if (parts_) {
+        for (const auto& part : *parts_) {
+            if (part.isFile()) req.addMultipartFile(part.name, *part.fileName, part.mimeType, part.value);
+            else req.addMultipartField(part.name, part.value);
+        }
+    } else if (form_) {
+        req.setFormBody(*form_);
+    } else if (params_) {
+        if (method_ == "GET") {
+            for (auto it = params_->begin(); it != params_->end(); ++it) req.addQuery(it.key(), hv::jsonAsText(it.value()));
+        } else {
+            req.setJsonBody(*params_);
+        }
+    }
+    if (timeout_) req.totalTimeout = *timeout_;
+    req.uploadProgress = progress_;
+    return req;
+}
+
+hv::RequestId ServerRequest::send(Success onSuccess, Failure onFailure) const {
+    return hv::HttpClient::shared().send(
+        build(),
+        [ok = onSuccess, fail = onFailure](const hv::HttpResponse& r) { deliver(r, ok, fail); },
+        [fail = onFailure](const hv::HttpError& e) {
+            if (fail) fail(e);
+        });
+}
+
+hv::RequestId ServerRequest::send(hv::ViewController& owner, Success onSuccess, Failure onFailure) const {
+    std::weak_ptr<hv::ViewController> weak = owner.weak_from_this();
+    return send(
+        [weak, ok = std::move(onSuccess)](const hv::Json& json) {
+            if (auto keep = weak.lock(); keep && ok) ok(json);
+        },
+        [weak, fail = std::move(onFailure), login = loginOnExpiry_](const hv::HttpError& error) {
+            auto keep = weak.lock();
+            if (!keep) return;
+            if (fail) fail(error);
+            else ErrorMessage::showError(error, login, keep.get());
+        });
+}
+
+ServerRequest::Result ServerRequest::sendSync() const {
+    Result result;
+    auto answer = hv::HttpClient::shared().sendSync(build());
+    if (answer.error) {
+        result.error = answer.error;
+    } else if (answer.response) {
+        deliver(*answer.response, [&](const hv::Json& j) { result.json = j; },
+                [&](const hv::HttpError& e) { result.error = e; });
+    }
+    return result;
+}

@@ -1,0 +1,13 @@
+#include "core/records/ImgInfo.h"
+
+#include "core/DownloadAddress.h"
+
+std::string ImgInfo::fullImgUrl() const { return DownloadAddress::of(imgUrl); }
+std::string ImgInfo::fullSmallImgUrl() const { return DownloadAddress::of(smallImgUrl); }
+std::string ImgInfo::fullMiddleImgUrl() const { return DownloadAddress::of(middleImgUrl); }
+
+std::optional<ImgInfo> ImgInfo::coverOf(const hv::Json& imgInfos) {
+    for (auto& img : hv::recordsFromJson<ImgInfo>(imgInfos))
+        if (img.isCoverImg == "Y") return img;
+    return std::nullopt;
+}

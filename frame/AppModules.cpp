@@ -1,0 +1,29 @@
+#include "frame/AppModules.h"
+
+#include "account/AccountRegistration.h"
+#include "frame/FrameRegistration.h"
+#include "forms/FormsRegistration.h"
+#include "attendance/AttendanceRegistration.h"
+#include "news/NewsRegistration.h"
+#include "salary/SalaryRegistration.h"
+#include "ui/UiRegistration.h"
+
+std::span<const AppModule> appModules() {
+    // A new subsystem adds its line here, after the libraries it builds on.
+    static const AppModule modules[] = {
+        {"ui", registerUi},
+        {"account", registerAccount},
+        {"forms", registerForms},
+        {"attendance", registerAttendance},
+        {"news", registerNews},
+        {"salary", registerSalary},
+        {"frame", registerFrame},
+    };
+    return modules;
+}
+
+void registerModules(std::span<const AppModule> modules) {
+    for (const auto& module : modules) module.registerModule();
+}
+
+void appRegisterAll() { registerModules(appModules()); }

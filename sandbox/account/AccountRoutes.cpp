@@ -1,0 +1,70 @@
+#include "sandbox/account/AccountRoutes.h"
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Regex.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// The campus server's refusals come as 552 with a message the app shows.
+constexpr int kRefused = 552;
+
+// The password of a request, decrypted; nothing when it does not decrypt or breaks
+// the length rule the forms apply.
+std::optional<std::string> decryptPassword(Sandbox& sandbox, const std::string& encrypted) {
+    static const Regex rule("^.{6,16}$");
+    auto plain = sandbox.decryptBase64(encrypted);
+    if (!plain || !rule.matches(*plain)) return std::nullopt;
+    return plain;
+}
+
+}  // namespace
+
+void addAccountRoutes(Sandbox& sandbox) {
+    Sandbox* s = &sandbox;
+
+    s->handle("vlhb/nau/queryEmpNameByEmpNo.action", [s](const Request& request) {
+        const Account* account = s->accounts().find(request.param("userNo"));
+        if (!account) return Answer::json(Json::object());
+        return Answer::json(Json{{"empName", account->empName},
+                                 {"existUser", s->accounts().isRegistered(account->userNo) ? 1 : 0},
+                                 {"telphoneNo", account->mobile}});
+    });
+
+    s->handle("vlhb/nau/queryTelByUserNo.action", [s](const Request& request) {
+        std::string userNo = request.param("userNo");
+        const Account* account = s->accounts().find(userNo);
+        if (!account || !s->accounts().isRegistered(userNo)) return Answer::json(Json::object());
+        return Answer::json(Json{{"telphoneNo", account->mobile}});
+    });
+
+    s->handle("vlhb/nau/insertUserInfo.action", [s](const Request& request) {
+        Json body = request.json();
+        std::string userNo = request.param("userNo");
+        if (!body.is_object() || body.value("union", Json()) != Json(true))
+            return Answer::error(kRefused, "必須加入工會才能註冊");
+        auto password = decryptPassword(*s, request.param("password"));
+        if (!password) return Answer::error(kRefused, "密碼無效");
+        if (!s->accounts().find(userNo)) return Answer::error(kRefused, "無此工號");
+        if (!s->accounts().enrol(userNo, *password)) return Answer::error(kRefused, "該用戶已註冊！");
+        HV_LOG("sandbox: account created for " + userNo);
+        return Answer::json(Json{{"success", true}});
+    });
+
+    s->handle("vlhb/nau/updateUserPasswor.action", [s](const Request& request) {
+        static const Regex code("^\\d{4}$");
+        std::string userNo = request.param("userNo");
+        if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
+        auto password = decryptPassword(*s, request.param("passwd"));
+        if (!password) return Answer::error(kRefused, "密碼無效");
+        // Only the code this server sent to the account's phone resets its password.
+        if (!s->smsCodes().take(userNo, request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
+        if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
+        HV_LOG("sandbox: password changed for " + userNo);
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

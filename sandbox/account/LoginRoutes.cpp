@@ -1,0 +1,109 @@
+#include "sandbox/account/LoginRoutes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// Devices that have logged in to an account, for this run only.
+struct KnownDevices {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>> devices;  // (userNo, device id)
+
+    bool contains(const std::string& userNo, const std::string& device) {
+        std::lock_guard lock(mutex);
+        return devices.count({userNo, device}) > 0;
+    }
+    bool hasAny(const std::string& userNo) {
+        std::lock_guard lock(mutex);
+        auto it = devices.lower_bound({userNo, std::string()});
+        return it != devices.end() && it->first == userNo;
+    }
+    void add(const std::string& userNo, const std::string& device) {
+        if (device.empty()) return;
+        std::lock_guard lock(mutex);
+        devices.insert({userNo, device});
+    }
+};
+
+// Four digits: the length the registration and reset forms accept. Scripted flows
+// fix the code with HV_SANDBOX_SMS_CODE (four digits; anything else is ignored).
+std::string fourDigitCode() {
+    if (const char* fixed = std::getenv("HV_SANDBOX_SMS_CODE")) {
+        std::string code = fixed;
+        if (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos) return code;
+    }
+    std::string bytes = randomBytes(4);
+    unsigned value = 0;
+    for (unsigned char b : bytes) value = (value << 8) | b;
+    char text[8];
+    std::snprintf(text, sizeof text, "%04u", value % 10000u);
+    return text;
+}
+
+}  // namespace
+
+void addLoginRoutes(Sandbox& sandbox) {
+    auto known = std::make_shared<KnownDevices>();
+
+    sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox, known](const Request& request) {
+        std::string userNo = request.param("userNo");
+        const Account* account = sandbox.accounts().find(userNo);
+        // An unknown employee gets no code: the login itself then says what is wrong,
+        // and the check does not tell which numbers exist.
+        if (!account) return Answer::json(Json{{"deviceValid", true}});
+        bool valid = known->contains(userNo, request.param("clientImeiNo"));
+        return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
+    });
+
+    sandbox.handle("vlhb/nau/querySmsCode.action", [&sandbox](const Request& request) {
+        const Account* account = sandbox.accounts().find(request.param("userNo"));
+        std::string number = request.param("telphone");
+        if (!account || number.empty() || account->mobile != number)
+            return Answer::error(400, "手機號碼與工號不符！");
+        std::string code = fourDigitCode();
+        sandbox.smsCodes().issue(account->userNo, code);
+        // The sandbox's text message is its log line.
+        HV_LOG("sandbox: SMS code for " + number + ": " + code);
+        return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
+    });
+
+    sandbox.handle("vlhb/login/doLogin.action", [&sandbox, known](const Request& request) {
+        std::string userNo = request.param("userNo");
+        auto password = sandbox.decryptBase64(request.param("passwd"));
+        const Account* account = sandbox.accounts().find(userNo);
+        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password))
+            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}});
+        // Another device of a known account proves itself with the code sent to the
+        // account's phone. The first device of an account in this run is its
+        // enrolment: devices are remembered for the run only.
+        std::string device = request.param("clientImeiNo");
+        if (!known->contains(userNo, device) && known->hasAny(userNo) &&
+            !sandbox.smsCodes().take(userNo, request.param("smsCode")))
+            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
+        std::string token = sandbox.issueSession(userNo);
+        if (token.empty()) return Answer::error(500, "no session");
+        known->add(userNo, request.param("clientImeiNo"));
+        return Answer::json(Json{{"loginSuccess", true},
+                                 {"loginMessage", "登陸成功"},
+                                 {"token", token},
+                                 {"ownToTestDept", account->ownToTestDept},
+                                 {"loginUserInfo", account->user}});
+    });
+
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request&) {
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,155 @@
+#include "sandbox/frame/FavoriteRoutes.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// Type code -> the answer's list and the id field of its records.
+struct Kind {
+    const char* list;
+    const char* idField;
+};
+const std::map<std::string, Kind> kKinds = {
+    {"A", {"docs", "htmlDocId"}},
+    {"B", {"wares", "shopWaresId"}},
+    {"C", {"shops", "shopInfoId"}},
+};
+
+class FavoriteBook {
+public:
+    explicit FavoriteBook(Json seed) : seed_(std::move(seed)) {}
+
+    Json listOf(const std::string& userNo) {
+        std::lock_guard lock(mutex_);
+        return favoritesOf(userNo);
+    }
+
+    // Removes the records of `ids`; the number removed.
+    std::size_t remove(const std::string& userNo, const std::string& type, const std::set<long long>& ids) {
+        auto kind = kKinds.find(type);
+        if (kind == kKinds.end()) return 0;
+        std::lock_guard lock(mutex_);
+        Json& list = favoritesOf(userNo)[kind->second.list];
+        std::size_t before = list.size();
+        Json kept = Json::array();
+        for (auto& item : list)
+            if (!ids.count(jsonInt(item, kind->second.idField, -1))) kept.push_back(item);
+        list = std::move(kept);
+        return before - list.size();
+    }
+
+    bool contains(const std::string& userNo, const std::string& type, long long id) {
+        auto kind = kKinds.find(type);
+        if (kind == kKinds.end()) return false;
+        std::lock_guard lock(mutex_);
+        for (auto& item : favoritesOf(userNo)[kind->second.list])
+            if (jsonInt(item, kind->second.idField, -1) == id) return true;
+        return false;
+    }
+
+    void insert(const std::string& userNo, const std::string& type, Json record) {
+        auto kind = kKinds.find(type);
+        if (kind == kKinds.end()) return;
+        long long id = jsonInt(record, kind->second.idField, -1);
+        if (contains(userNo, type, id)) return;
+        std::lock_guard lock(mutex_);
+        Json& list = favoritesOf(userNo)[kind->second.list];
+        list.insert(list.begin(), std::move(record));
+    }
+
+private:
+    Json& favoritesOf(const std::string& userNo) {
+        auto it = byUser_.find(userNo);
+        if (it == byUser_.end()) {
+            Json start = Json::object();
+            for (auto& [code, kind] : kKinds) {
+                const Json* list = jsonFind(seed_, kind.list);
+                start[kind.list] = list && list->is_array() ? *list : Json::array();
+            }
+            it = byUser_.emplace(userNo, std::move(start)).first;
+        }
+        return it->second;
+    }
+
+    Json seed_;
+    std::mutex mutex_;
+    std::map<std::string, Json> byUser_;
+};
+
+Json readSeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    HV_LOG("Sandbox: no favourites seed at " + file.string());
+    return Json::object();
+}
+
+// "4,8,15," and the like; parts that are not numbers are skipped.
+std::set<long long> idList(const std::string& text) {
+    std::set<long long> ids;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        long long id = 0;
+        if (record_detail::parseInteger(part, id)) ids.insert(id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                       const std::filesystem::path& documentsFile) {
+    auto book = std::make_shared<FavoriteBook>(readSeed(seedFile));
+    Json documents = Json::array();
+    if (!documentsFile.empty()) {
+        std::ifstream in(documentsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto json = parseJson(text.str()); json && json->is_array()) documents = *json;
+    }
+    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
+        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
+                                                              request.intParam("sourceId"))}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents](const Request& request) {
+        std::string type = request.param("type");
+        auto kind = kKinds.find(type);
+        long long id = 0;
+        if (kind == kKinds.end() || !record_detail::parseInteger(request.param("sourceId"), id))
+            return Answer::error(551, "收藏類型有誤！");
+        Json record = {{kind->second.idField, id}};
+        if (type == "A")
+            for (const auto& doc : documents)
+                if (jsonInt(doc, "htmlDocId", -1) == id) record = doc;
+        book->insert(request.userNo, type, std::move(record));
+        return Answer::json(Json{{"success", true}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action",
+                   [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
+    sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", [book](const Request& request) {
+        std::string type = request.param("type");
+        if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
+        book->remove(request.userNo, type, idList(request.param("sourceId")));
+        return Answer::json(Json{{"success", true}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_batchDeleteFavourite.action", [book](const Request& request) {
+        std::string type = request.param("type");
+        if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
+        book->remove(request.userNo, type, idList(request.param("srcIds")));
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,156 @@
+#include "core/AppConfig.h"
+#include "core/AppDelegate.h"
+#include "frame/service/RoadConditionViewController.h"
+#include "frame/service/WeatherViewController.h"
+#include "platform/foundation/JavaScript.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/fixtures/AppFixture.h"
+
+namespace {
+
+constexpr const char* kRoadPath = "/vlhb/resources/web/highway/highway.html";
+constexpr const char* kRoadHtml =
+    "<html><head><script>function changeSrc(u){}</script></head><body><h3>園區周邊路況</h3>"
+    "<a href=\"north.html\">北區路況</a></body></html>";
+
+class RoadConditionTest : public hv::test::AppFixture {
+protected:
+    void SetUp() override {
+        // Answered a moment late, so the busy message can be seen before the page arrives.
+        server().answer("GET", kRoadPath, 200, kRoadHtml, "text/html", hv::Seconds(0.3));
+        server().answer("GET", "/vlhb/resources/web/highway/north.html", 200, "<p>北區</p>", "text/html");
+        page = std::dynamic_pointer_cast<RoadConditionViewController>(
+            hv::Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Road"));
+        ASSERT_TRUE(page);
+    }
+    std::shared_ptr<RoadConditionViewController> page;
+};
+
+TEST_F(RoadConditionTest, LoadsTheServersPageOnEveryAppearance) {
+    clock().setWallNow(hv::WallTime(std::chrono::seconds(1772877600)));  // 2026-03-07 10:00Z
+    show(page);
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"努力加載中，請稍候。。。"});
+    settle();
+    EXPECT_TRUE(overlayTexts().empty());
+    EXPECT_EQ(page->bodyWebView->url(), AppDelegate::shared().baseUrlStr + "resources/web/highway/highway.html");
+    EXPECT_EQ(page->bodyWebView->html(), kRoadHtml);
+    EXPECT_EQ(page->currentUrl, page->bodyWebView->url());
+    auto subtitle = std::dynamic_pointer_cast<hv::Label>(page->navigationItem().titleView()->subviews().at(1));
+    EXPECT_EQ(subtitle->text(), "——03月07日");
+
+    // Shown again a day later: fetched anew, the subtitle keeps the first day.
+    clock().advance(hv::Seconds(86400));
+    page->navigationController()->pushViewController(std::make_shared<hv::ViewController>(), false);
+    page->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(server().requests(kRoadPath).size(), 2u);
+    EXPECT_EQ(subtitle->text(), "——03月07日");
+}
+
+TEST_F(RoadConditionTest, RefreshAsksThePageToReloadTheLastAddressQuoted) {
+    show(page);
+    settle();
+    ASSERT_TRUE(page->bodyWebView->activateLink(0));
+    settle();
+    page->refreshBtnClick();
+    const std::string north = server().url("vlhb/resources/web/highway/north.html");
+    EXPECT_EQ(page->bodyWebView->evaluatedScripts().back(), "changeSrc('" + north + "');");
+    EXPECT_TRUE(overlayTexts().empty());
+
+    // An address the page made up cannot break out of the argument.
+    page->currentUrl = "http://x/a');alert(document.cookie);('\\\n";
+    page->refreshBtnClick();
+    EXPECT_EQ(page->bodyWebView->evaluatedScripts().back(),
+              "changeSrc('http://x/a\\');alert(document.cookie);(\\'\\\\\\n');");
+}
+
+TEST_F(RoadConditionTest, FailedLoadHidesTheBusyMessageAndSays) {
+    server().answer("GET", kRoadPath, 500, "", "text/html");
+    show(page);
+    settle();
+    EXPECT_TRUE(overlayTexts().empty());
+    auto alerts = hv::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "提示");
+    EXPECT_EQ(alerts[0]->message(), "请求不成功，请查看网络连接");
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
+}
+
+TEST(JavaScriptQuotedTest, EscapesWhatCouldEndTheString) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"http://a/b?c=1", "'http://a/b?c=1'"},
+        {"it's", "'it\\'s'"},
+        {"a\\b\"c", "'a\\\\b\\\"c'"},
+        {"l1\nl2\r\t", "'l1\\nl2\\r\\t'"},
+        {"</script>", "'\\x3C/script>'"},
+        {std::string("\x01", 1), "'\\x01'"},
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "'a\\u2028b\\u2029'"},
+        {"路況", "'路況'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hv::javaScriptQuoted(c.in), c.out) << c.in;
+}
+
+class WeatherTest : public hv::test::AppFixture {
+protected:
+    void SetUp() override {
+        setenv("HV_WEATHER_URL", server().url("weather/today.html").c_str(), 1);
+        AppConfig::reload();
+        server().answer("GET", "/weather/today.html", 200, "<p>多雲</p><a href=\"week.html\">未來七天</a>", "text/html");
+        server().answer("GET", "/weather/week.html", 200, "<p>一週</p>", "text/html");
+        page = std::dynamic_pointer_cast<WeatherViewController>(
+            hv::Storyboard::storyboardWithName("Welcome")->instantiateViewControllerWithIdentifier("weatherVC"));
+        ASSERT_TRUE(page);
+    }
+    void TearDown() override { unsetenv("HV_WEATHER_URL"); }
+    std::shared_ptr<WeatherViewController> page;
+};
+
+TEST_F(WeatherTest, ButtonsFollowTheHistory) {
+    show(page);
+    EXPECT_FALSE(page->goBack->isEnabled());
+    EXPECT_FALSE(page->goForward->isEnabled());
+    settle();
+    EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
+    EXPECT_FALSE(page->goBack->isEnabled());
+
+    ASSERT_TRUE(page->weatherWebView->activateLink(0));
+    settle();
+    EXPECT_TRUE(page->goBack->isEnabled());
+    EXPECT_FALSE(page->goForward->isEnabled());
+
+    page->goBackClick();
+    settle();
+    EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
+    EXPECT_FALSE(page->goBack->isEnabled());
+    EXPECT_TRUE(page->goForward->isEnabled());
+    page->goForwardClick();
+    settle();
+    EXPECT_EQ(page->weatherWebView->url(), server().url("weather/week.html"));
+
+    page->homeClick();
+    settle();
+    EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
+    page->home->setEnabled(false);
+    page->homeClick();
+    settle();
+    EXPECT_EQ(server().requests("/weather/today.html").size(), 3u);
+}
+
+TEST_F(WeatherTest, FailureShowsNothing) {
+    server().answer("GET", "/weather/today.html", 404, "", "text/html");
+    show(page);
+    settle();
+    EXPECT_TRUE(hv::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(overlayTexts().empty());
+    EXPECT_FALSE(page->goBack->isEnabled());
+}
+
+}  // namespace
