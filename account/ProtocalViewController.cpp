@@ -164,7 +164,7 @@ void ProtocalViewController::loginAnswered(const hv::Json& answer) {
         ServerRequest::get("nau/welcomeService_updateUserDeviceWithUserNo.action")
             .query("deviceToken", *app.deviceToken)
             .query("userNo", app.userNo.value_or(""))
-            .send([](const hv::Json&) {}, [](const hv::HttpError&) {});
+            .sendDetached([](const hv::Json&) {}, [](const hv::HttpError&) {});
     }
 }
 

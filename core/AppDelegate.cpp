@@ -191,13 +191,13 @@ void AppDelegate::login() {
         ServerRequest::get("nau/welcomeService_updateUserDevice.action")
             .query("deviceToken", *deviceToken)
             .plain()
-            .send([](const hv::Json&) {},
+            .sendDetached([](const hv::Json&) {},
                   [](const hv::HttpError& e) { hv::Log::line("請求失敗：" + e.description); });
         return;
     }
     ServerRequest::post("au/queryUser.action")
         .withToken(true)
-        .send(
+        .sendDetached(
             [weak](const hv::Json& answer) {
                 auto self = weak.lock();
                 if (!self) return;
@@ -229,7 +229,7 @@ void AppDelegate::reportDeviceToken(const std::string& userNoText, const std::st
         .query("deviceToken", token)
         .query("userNo", userNoText)
         .withToken(true)
-        .send([](const hv::Json&) { hv::Log::line("請求成功！"); },
+        .sendDetached([](const hv::Json&) { hv::Log::line("請求成功！"); },
               [](const hv::HttpError& e) { hv::Log::line("請求失敗：" + e.description); });
 }
 

@@ -13,3 +13,11 @@ public:
     // quietly without one).
     static bool isOnline();
 };
+
+// Decides before a request whether it may go out, and shows the user why not (a
+// placeholder over the screen, a message).
+class NetworkGate {
+public:
+    virtual ~NetworkGate() = default;
+    virtual bool allows() = 0;
+};

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/ErrorMessage.h"
+#include "core/NetworkCheck.h"
 #include "core/ResponseJsonReader.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
@@ -100,7 +102,44 @@ hv::HttpRequest ServerRequest::build() const {
     return req;
 }
 
-hv::RequestId ServerRequest::send(Success onSuccess, Failure onFailure) const {
+ServerRequest& ServerRequest::busy(std::string text) {
+    busy_ = std::move(text);
+    return *this;
+}
+
+ServerRequest& ServerRequest::needsNetwork(const char* message) {
+    std::string shown = message ? message : NetworkCheck::kMessage;
+    networkGate_ = [shown] { return NetworkCheck::isReachable(shown.c_str()); };
+    return *this;
+}
+
+ServerRequest& ServerRequest::needsNetwork(NetworkGate& gate) {
+    networkGate_ = [&gate] { return gate.allows(); };
+    return *this;
+}
+
+hv::RequestId ServerRequest::sendOwned(std::weak_ptr<const void> owner, hv::ViewController* screen,
+                                       std::shared_ptr<Pending> pending) const {
+    if (networkGate_ && !networkGate_()) return 0;
+    // The ticket lives in both sides; it ends before either runs, and when the answer
+    // is dropped because the owner is gone.
+    std::shared_ptr<BusyOverlay::Ticket> ticket;
+    if (busy_) ticket = BusyOverlay::of(owner.lock().get(), *busy_)->begin();
+    return sendDetached(
+        [owner, pending, ticket](const hv::Json& answer) mutable {
+            if (ticket) ticket->end();
+            if (auto keep = owner.lock(); keep && pending->onAnswer) pending->onAnswer(answer);
+        },
+        [owner, pending, ticket, screen, login = loginOnExpiry_](const hv::HttpError& error) mutable {
+            if (ticket) ticket->end();
+            auto keep = owner.lock();
+            if (!keep) return;
+            if (pending->onFailure) pending->onFailure(error);
+            else ErrorMessage::showError(error, login, screen);
+        });
+}
+
+hv::RequestId ServerRequest::sendDetached(Success onSuccess, Failure onFailure) const {
     return hv::HttpClient::shared().send(
         build(),
         [ok = onSuccess, fail = onFailure](const hv::HttpResponse& r) { deliver(r, ok, fail); },
@@ -111,7 +150,7 @@ hv::RequestId ServerRequest::send(Success onSuccess, Failure onFailure) const {
 
 hv::RequestId ServerRequest::send(hv::ViewController& owner, Success onSuccess, Failure onFailure) const {
     std::weak_ptr<hv::ViewController> weak = owner.weak_from_this();
-    return send(
+    return sendDetached(
         [weak, ok = std::move(onSuccess)](const hv::Json& json) {
             if (auto keep = weak.lock(); keep && ok) ok(json);
         },

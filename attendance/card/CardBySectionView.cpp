@@ -1,7 +1,7 @@
 #include "attendance/card/CardBySectionView.h"
 
 #include "attendance/card/CardPurchases.h"
-#include "attendance/common/MoneyCents.h"
+#include "core/MoneyCents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"

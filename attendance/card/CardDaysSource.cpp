@@ -2,8 +2,8 @@
 
 #include "attendance/card/CardPurchases.h"
 #include "attendance/card/ConsumeDetailCell.h"
-#include "attendance/common/MoneyCents.h"
-#include "attendance/common/RecordDates.h"
+#include "core/MoneyCents.h"
+#include "core/RecordDates.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/placeholders/NoDataCell.h"

@@ -1,6 +1,6 @@
 #include "attendance/card/CardPurchases.h"
 
-#include "attendance/common/MoneyCents.h"
+#include "core/MoneyCents.h"
 
 namespace CardPurchases {
 

@@ -1,6 +1,6 @@
 #include "attendance/card/ConsumeDetailCell.h"
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

@@ -1,7 +1,7 @@
 #include "attendance/common/PeriodRecordsViewController.h"
 
 #include "attendance/common/AttendancePeriod.h"
-#include "attendance/common/BusyOverlay.h"
+#include "core/BusyOverlay.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "attendance/common/RecordQuery.h"
+#include "core/RecordQuery.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,6 +1,6 @@
 #include "attendance/daily/AttendanceDayLines.h"
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "attendance/records/AttendanceDayStr.h"
 #include "platform/foundation/Text.h"
 

@@ -1,6 +1,6 @@
 #include "attendance/daily/AttendanceDaysSource.h"
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "attendance/daily/AttendanceCell.h"
 #include "platform/ui/Label.h"
 #include "ui/placeholders/NoDataCell.h"

@@ -2,9 +2,9 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/OfflineCover.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/BusyOverlay.h"
+#include "ui/placeholders/OfflineCover.h"
+#include "core/RecordQuery.h"
 #include "attendance/dorm/RoomDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"

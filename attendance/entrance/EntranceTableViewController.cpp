@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/ServerRequest.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/BusyOverlay.h"
+#include "core/RecordQuery.h"
 #include "attendance/entrance/EntranceCell.h"
 #include "platform/ui/Label.h"
 #include "ui/placeholders/NoDataCell.h"

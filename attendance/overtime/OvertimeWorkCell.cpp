@@ -1,6 +1,6 @@
 #include "attendance/overtime/OvertimeWorkCell.h"
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/MixUtil.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/OfflineCover.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/BusyOverlay.h"
+#include "ui/placeholders/OfflineCover.h"
+#include "core/RecordQuery.h"
 #include "attendance/stats/LeaveTypeTable.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"

@@ -79,7 +79,7 @@ private:
         if (!d.requestedWith) request.plain().withToken(true);
         std::weak_ptr<hv::ViewController> weak = weak_from_this();
         long long deleted = *id;
-        request.send(
+        request.sendDetached(
             [weak, deleted, reread = d.rereadAfter](const hv::Json&) {
                 auto self = std::static_pointer_cast<ApplicationListViewController>(weak.lock());
                 if (!self) return;

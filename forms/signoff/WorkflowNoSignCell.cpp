@@ -209,7 +209,7 @@ void WorkflowNoSignCell::lookUp(const std::string& empNo) {
     std::weak_ptr<WorkflowNoSignCellDelegate> host = delegate_;
     ServerRequest::post(kLookupPath)
         .params(hv::Json{{"empNo", empNo}})
-        .send(
+        .sendDetached(
             [weak, step, serial](const hv::Json& answer) {
                 std::optional<Employee> employee;
                 if (answer.is_object() && answer.contains("emp") && answer["emp"].is_object())

@@ -335,7 +335,7 @@ void MineWelcomeTableViewController::loginOut() {
     // The session ends whether or not the page is still there.
     auto refresh = hv::guarded(this, [this] { initLoginStatus(); });
     auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
-    ServerRequest::get(kLogoutPath).send(
+    ServerRequest::get(kLogoutPath).sendDetached(
         [endSession, refresh](const hv::Json&) {
             endSession();
             refresh();

@@ -216,7 +216,7 @@ void MyFavourateTableViewController::controlPressed() {
         endRefreshing();
         ErrorMessage::showError(error, false, this);
     });
-    ServerRequest::post(kListPath).send(
+    ServerRequest::post(kListPath).sendDetached(
         [filled](const hv::Json& answer) {
             MixUtil::hideHud();
             filled(answer);

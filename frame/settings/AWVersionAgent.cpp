@@ -90,7 +90,7 @@ void AWVersionAgent::queryVersion(std::function<void(const VersionInfo&)> onSucc
                                   std::function<void(const hv::HttpError&)> onFailure) {
     ServerRequest::post("login/queryIVersion.action")
         .withToken(false)
-        .send(
+        .sendDetached(
             [onSuccess](const hv::Json& answer) {
                 VersionInfo info;
                 info.appVersionCode = hv::jsonInt(answer, "appVersionCode", 0);

@@ -146,7 +146,7 @@ void LeaveMessageCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& he
     std::shared_ptr<LeaveMsgBtn> tapped = button_;
     ServerRequest::post("au/announcementMsg_addPrise.action")
         .params(hv::Json{{"keyword", message->htmlDocMessageId}})
-        .send(
+        .sendDetached(
             [liked, message, tapped](const hv::Json&) {
                 long long count = message->priseNum.value_or(0) + 1;
                 if (tapped) {

@@ -54,7 +54,7 @@ void LeaveMsgSendView::sendBtnClick() {
     if (auto user = User::stored()) body["userNo"] = user->userNo;
     ServerRequest::post("au/announcementMsg_saveReply.action")
         .params(std::move(body))
-        .send(hv::guarded(this,
+        .sendDetached(hv::guarded(this,
                           [this](const hv::Json&) {
                               sendBtn_->setEnabled(true);
                               if (auto d = delegate.lock()) d->sendOK();

@@ -188,7 +188,7 @@ const std::string& ContributeFormViewController::titleText() const { return cont
 
 void ContributeFormViewController::queryDepartment() {
     ServerRequest::post(kDepartmentPath)
-        .send(hv::guarded(this,
+        .sendDetached(hv::guarded(this,
                           [this](const hv::Json& answer) {
                               const hv::Json* emp = hv::jsonFind(answer, "emp");
                               if (!emp || !emp->is_object()) return;
@@ -311,7 +311,7 @@ void ContributeFormViewController::saveContributeUserInfo() {
     auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::post(kSavePath)
         .params(hv::Json{{"contributeUserInfo", hv::recordToJson(record)}})
-        .send(
+        .sendDetached(
             [saved, overlay](const hv::Json& answer) {
                 MixUtil::hideHud(overlay);
                 saved(answer);
@@ -345,7 +345,7 @@ void ContributeFormViewController::submitContributeUserInfo() {
     auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"userContributeId", *contributeUserInfo->userContributeId}, {"state", "S"}})
-        .send(
+        .sendDetached(
             [submitted, overlay](const hv::Json&) {
                 MixUtil::hideHud(overlay);
                 submitted();

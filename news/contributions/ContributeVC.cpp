@@ -76,7 +76,7 @@ void ContributeVC::queryDeptContributeNum() {
     // The table names the month before this one, so that is the month asked for.
     ServerRequest::post(kPath)
         .params(hv::Json{{"monthStr", tableMonth()}})
-        .send(
+        .sendDetached(
             [show, overlay](const hv::Json& answer) {
                 MixUtil::hideHud(overlay);
                 show(answer);

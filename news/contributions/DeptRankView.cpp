@@ -70,7 +70,7 @@ void DeptRankView::queryDeptRank(const ContributePeriod& period) {
     unsigned long long serial = ++latest_;
     ServerRequest::post(period.path())
         .params(hv::Json{{"keyword", period.keyword()}})
-        .send(hv::guarded(this,
+        .sendDetached(hv::guarded(this,
                           [this, serial](const hv::Json& answer) {
                               if (serial != latest_) return;
                               const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");

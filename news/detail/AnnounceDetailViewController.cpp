@@ -159,7 +159,7 @@ void AnnounceDetailViewController::loadData() {
         });
         auto failed =
             hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, false, this); });
-        ServerRequest::get("").url(url).withToken(false).send(
+        ServerRequest::get("").url(url).withToken(false).sendDetached(
             [show](const hv::Json& reply) {
                 MixUtil::hideHud();
                 show(reply);
@@ -364,7 +364,7 @@ void AnnounceDetailViewController::favorate() {
     ServerRequest::post(removing ? "au/personalsetupservice_deleteFavorite.action"
                                  : "au/personalsetupservice_insertUserFavorite.action")
         .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
-        .send(
+        .sendDetached(
             [done](const hv::Json& reply) {
                 MixUtil::hideHud();
                 done(reply);

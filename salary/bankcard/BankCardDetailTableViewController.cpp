@@ -4,7 +4,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/RecordQuery.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"

@@ -6,7 +6,7 @@
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/RecordQuery.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"

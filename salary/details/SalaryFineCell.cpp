@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "attendance/records/Atteemployment.h"
 #include "attendance/records/EcardPosRecord.h"
 #include "attendance/records/LavDetail.h"

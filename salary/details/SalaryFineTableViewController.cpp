@@ -6,7 +6,7 @@
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"

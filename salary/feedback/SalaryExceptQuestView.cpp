@@ -207,7 +207,7 @@ void SalaryExceptQuestView::submitBtnItemClick() {
     submitBtnItem_->setEnabled(false);
     ServerRequest::post(kSavePath)
         .params(hv::Json{{"complain", hv::recordToJson(complaint_)}})
-        .send(hv::guarded(this,
+        .sendDetached(hv::guarded(this,
                           [this](const hv::Json&) {
                               submitBtnItem_->setEnabled(true);
                               auto host = delegate.lock();

@@ -1,6 +1,6 @@
 #include "salary/paylist/PayListTexts.h"
 
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 
 namespace PayListTexts {
 

@@ -1,8 +1,8 @@
 #include "salary/paylist/SalaryTableViewController.h"
 
 #include "core/MixUtil.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/BusyOverlay.h"
+#include "core/RecordQuery.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"

@@ -1,6 +1,6 @@
 #include "salary/report/NetPayValue.h"
 
-#include "attendance/common/MoneyCents.h"
+#include "core/MoneyCents.h"
 
 std::optional<NetPayValue> NetPayValue::fromText(std::string_view text) {
     auto cents = MoneyCents::parse(text, MoneyCents::Rounding::Floor);

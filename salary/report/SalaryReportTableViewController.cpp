@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/ServerRequest.h"
-#include "attendance/common/RecordQuery.h"
+#include "core/RecordQuery.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"

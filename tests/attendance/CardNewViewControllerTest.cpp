@@ -2,8 +2,8 @@
 
 #include "attendance/card/CardByWMTableView.h"
 #include "attendance/card/ConsumeDetailCell.h"
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/MoneyCents.h"
+#include "core/BusyOverlay.h"
+#include "core/MoneyCents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"

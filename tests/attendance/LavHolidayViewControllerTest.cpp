@@ -1,7 +1,7 @@
 #include "attendance/leave/LavHolidayViewController.h"
 
-#include "attendance/common/BusyOverlay.h"
-#include "attendance/common/OfflineCover.h"
+#include "core/BusyOverlay.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "attendance/leave/LeaveViewCell.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/ui/Label.h"

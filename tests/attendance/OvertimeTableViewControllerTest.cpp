@@ -1,6 +1,6 @@
 #include "attendance/overtime/OvertimeTableViewController.h"
 
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "attendance/overtime/OvertimeWorkCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"

@@ -1,6 +1,6 @@
 #include "attendance/dorm/RoomTableViewController.h"
 
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "attendance/dorm/RoomDetailCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"

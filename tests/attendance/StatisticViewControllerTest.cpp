@@ -1,6 +1,6 @@
 #include "attendance/stats/StatisticViewController.h"
 
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "attendance/stats/LeaveTypeTable.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/ui/BarButtonItem.h"

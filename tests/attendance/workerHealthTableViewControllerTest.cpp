@@ -1,6 +1,6 @@
 #include "attendance/health/workerHealthTableViewController.h"
 
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "attendance/health/WH_TypeCell.h"
 #include "attendance/health/workerHealthCell.h"
 #include "platform/ui/AlertView.h"

@@ -24,7 +24,7 @@ struct RequestRoadTest : test::AppFixture {
     };
     Outcome run(const ServerRequest& request) {
         Outcome out;
-        request.send([&](const Json& j) { out.json = j; }, [&](const HttpError& e) { out.error = e; });
+        request.sendDetached([&](const Json& j) { out.json = j; }, [&](const HttpError& e) { out.error = e; });
         settle();
         return out;
     }

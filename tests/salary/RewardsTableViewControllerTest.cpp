@@ -1,6 +1,6 @@
 #include "salary/rewards/RewardsTableViewController.h"
 
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"

@@ -298,7 +298,7 @@ void PhotoBigView::sendUpload(const std::string& path, bool fullAddress, std::ve
             o->setDetailsLabelText(std::to_string(sent * 100 / total) + "%");
     });
     std::weak_ptr<hv::View> weak = weak_from_this();
-    request.send(
+    request.sendDetached(
         [weak, isCover, relist](const hv::Json& json) {
             auto me = std::static_pointer_cast<PhotoBigView>(weak.lock());
             MixUtil::hideHud();
@@ -366,7 +366,7 @@ void PhotoBigView::loadList(bool files) {
         orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
     if (fixed) request.url(queryAffixRequestRul);
     std::weak_ptr<hv::View> weak = weak_from_this();
-    request.send(
+    request.sendDetached(
         [weak, files](const hv::Json& json) {
             auto me = std::static_pointer_cast<PhotoBigView>(weak.lock());
             if (!me) return;
@@ -449,7 +449,7 @@ void PhotoBigView::queryAffixOfSperate() {
     auto request = ServerRequest::post("hr/queryImgs.action").withToken(true).params(
         orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
     std::weak_ptr<hv::View> weak = weak_from_this();
-    request.send(
+    request.sendDetached(
         [weak](const hv::Json& json) {
             auto me = std::static_pointer_cast<PhotoBigView>(weak.lock());
             if (!me) return;
@@ -546,7 +546,7 @@ void PhotoBigView::removeFile(std::size_t index, bool coverFlag) {
     }
     request->withToken(true);
     std::weak_ptr<hv::View> weak = weak_from_this();
-    request->send(
+    request->sendDetached(
         [weak, j, coverFlag](const hv::Json&) {
             auto me = std::static_pointer_cast<PhotoBigView>(weak.lock());
             if (!me) return;
@@ -581,7 +581,7 @@ void PhotoBigView::removeAllFile() {
     auto request = ServerRequest::post(path).withToken(true).params(
         orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
     std::weak_ptr<hv::View> weak = weak_from_this();
-    request.send(
+    request.sendDetached(
         [weak](const hv::Json&) {
             auto me = std::static_pointer_cast<PhotoBigView>(weak.lock());
             if (!me) return;

@@ -106,8 +106,8 @@ void PagedList::requestPage(std::size_t page) {
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
-    request.send(hv::guarded(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); }),
-                 hv::guarded(this, [this, serial, page](const hv::HttpError& error) { failed(serial, page, error); }));
+    request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
+        .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });
 }
 
 void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer) {

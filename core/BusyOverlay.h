@@ -27,6 +27,9 @@ public:
     };
 
     static std::shared_ptr<BusyOverlay> make(std::string text = kQueryText);
+    // The overlay `owner`'s requests share: the one already showing, else a new one
+    // with `text`.
+    static std::shared_ptr<BusyOverlay> of(const void* owner, const std::string& text);
     std::shared_ptr<Ticket> begin();
     int running() const { return running_; }
 

@@ -1,8 +1,8 @@
-#include "attendance/common/RecordQuery.h"
+#include "core/RecordQuery.h"
 
 #include "core/ErrorMessage.h"
 #include "core/ServerRequest.h"
-#include "attendance/common/BusyOverlay.h"
+#include "core/BusyOverlay.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/ViewController.h"
 

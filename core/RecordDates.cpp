@@ -1,4 +1,4 @@
-#include "attendance/common/RecordDates.h"
+#include "core/RecordDates.h"
 
 #include "core/MixUtil.h"
 

@@ -1,4 +1,4 @@
-#include "attendance/common/MoneyCents.h"
+#include "core/MoneyCents.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,20 @@
-#include "attendance/common/OfflineCover.h"
+#include "ui/placeholders/OfflineCover.h"
 
 #include "core/AppDelegate.h"
+#include "platform/ui/View.h"
 #include "ui/placeholders/NoNetWorkView.h"
 
 OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetWorkView::NoNetWorkViewWithBtnBlock(std::move(reload))) {}
+
+OfflineCover::OfflineCover(const std::shared_ptr<hv::View>& host, std::function<void()> reload)
+    : OfflineCover(std::move(reload)) {
+    host_ = host;
+}
+
+bool OfflineCover::allows() {
+    auto host = host_.lock();
+    return host ? networkUp(*host) : NetworkCheck::isOnline();
+}
 
 bool OfflineCover::isShown() const { return netView_->superview() != nullptr; }
 
