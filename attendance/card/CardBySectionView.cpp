@@ -1,7 +1,7 @@
 #include "attendance/card/CardBySectionView.h"
 
 #include "attendance/card/CardPurchases.h"
-#include "core/MoneyCents.h"
+#include "core/Money.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -42,7 +42,7 @@ void CardBySectionView::setResults(std::vector<EcardPosXfdataByDay> results) {
     source_->setResults(std::move(results));
     tableView->reloadData();
     setHeight(source_->tableHeight());
-    totalPaidLabel->setText(MoneyCents::format(CardPurchases::totalCents(source_->results())) + "元");
+    totalPaidLabel->setText(CardPurchases::total(source_->results()).text("元"));
 }
 
 void CardBySectionView::setHeight(double height) {

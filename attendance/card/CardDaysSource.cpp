@@ -2,8 +2,8 @@
 
 #include "attendance/card/CardPurchases.h"
 #include "attendance/card/ConsumeDetailCell.h"
-#include "core/MoneyCents.h"
-#include "core/RecordDates.h"
+#include "core/Money.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -46,7 +46,7 @@ hv::TableViewCellPtr CardDaysSource::cellForRowAtIndexPath(hv::TableView& table,
 }
 
 std::string CardDaysSource::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    return results_.empty() ? std::string() : RecordDates::dayTitle(results_.at(section).day);
+    return results_.empty() ? std::string() : ServerDate(results_.at(section).day).dayTitle();
 }
 
 std::optional<double> CardDaysSource::heightForHeaderInSection(hv::TableView&, std::size_t) {
@@ -65,7 +65,7 @@ hv::ViewPtr CardDaysSource::viewForFooterInSection(hv::TableView& table, std::si
     auto label = std::make_shared<hv::Label>(hv::Rect(20, 5, width - 30, 34));
     label->setTextAlignment(hv::TextAlignment::Right);
     label->setTextColor(hv::Color::red());
-    label->setText("合計:" + MoneyCents::format(CardPurchases::totalCents(results_)) + "元");
+    label->setText("合計:" + CardPurchases::total(results_).text("元"));
     footer->addSubview(label);
     return footer;
 }

@@ -1,27 +1,22 @@
 #include "attendance/card/CardPurchases.h"
 
-#include "core/MoneyCents.h"
+#include "core/Money.h"
 
 namespace CardPurchases {
 
 std::string amountText(const EcardPosRecord& purchase) {
-    return MoneyCents::parse(purchase.xfusemoney) ? purchase.xfusemoney : purchase.money;
+    return Money::parse(purchase.xfusemoney) ? purchase.xfusemoney : purchase.money;
 }
 
-std::int64_t totalCents(const std::vector<EcardPosXfdataByDay>& days) {
-    std::int64_t cents = 0;
+Money total(const std::vector<EcardPosXfdataByDay>& days) {
+    Money sum;
     for (const auto& day : days)
-        for (const auto& purchase : day.purchases()) cents += MoneyCents::parse(amountText(purchase)).value_or(0);
-    return cents;
+        for (const auto& purchase : day.purchases()) sum += Money::parse(amountText(purchase)).value_or(Money());
+    return sum;
 }
 
 std::string yuan(const hv::Json* value) {
-    std::int64_t cents = 0;
-    if (value) {
-        std::string text = value->is_string() ? value->get<std::string>() : hv::jsonAsText(*value);
-        cents = MoneyCents::parse(text).value_or(0);
-    }
-    return MoneyCents::format(cents) + "元";
+    return (value ? Money::fromJson(*value) : std::nullopt).value_or(Money()).text("元");
 }
 
 }  // namespace CardPurchases

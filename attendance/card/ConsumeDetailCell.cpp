@@ -1,6 +1,6 @@
 #include "attendance/card/ConsumeDetailCell.h"
 
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -21,7 +21,7 @@ std::shared_ptr<ConsumeDetailCell> ConsumeDetailCell::ConsumeDetailCellWithTable
 void ConsumeDetailCell::setPurchase(const std::string& consumeTime, const std::string& paidMoney) {
     consumeTimeStr = consumeTime;
     paidMoneyStr = paidMoney;
-    constimeLabel->setText(RecordDates::timeOfDay(consumeTime));
+    constimeLabel->setText(ServerDate(consumeTime).timeOfDay());
     consMoneyLabel->setText(paidMoney);
 }
 

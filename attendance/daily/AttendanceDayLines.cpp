@@ -1,13 +1,22 @@
 #include "attendance/daily/AttendanceDayLines.h"
 
-#include "core/RecordDates.h"
 #include "attendance/records/AttendanceDayStr.h"
 #include "platform/foundation/Text.h"
 
 namespace AttendanceDayLines {
 
+namespace {
+// The server pads these texts with commas at both ends.
+std::string trimCommas(const std::string& text) {
+    auto first = text.find_first_not_of(',');
+    if (first == std::string::npos) return {};
+    auto last = text.find_last_not_of(',');
+    return text.substr(first, last - first + 1);
+}
+}  // namespace
+
 hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional) {
-    std::string alt = RecordDates::trimCommas(day.altStr);
+    std::string alt = trimCommas(day.altStr);
     std::string line = (day.attStr == "(-)" ? std::string("無數據") : day.attStr) + " " + alt;
     hv::TextAttributes whole;
     whole.fontSize = 15;
@@ -24,6 +33,6 @@ hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional)
 std::string overtimeLine(const AttendanceDayStr& day) { return day.omsStr.empty() ? "未提報加班" : day.omsStr; }
 std::string leaveLine(const AttendanceDayStr& day) { return day.lavStr.empty() ? "未請假" : day.lavStr; }
 std::string workTypeLine(const AttendanceDayStr& day) { return day.workTypeStr.empty() ? "暫無數據" : day.workTypeStr; }
-bool rowIsExceptional(const AttendanceDayStr& day) { return RecordDates::trimCommas(day.mark) != "N"; }
+bool rowIsExceptional(const AttendanceDayStr& day) { return trimCommas(day.mark) != "N"; }
 
 }  // namespace AttendanceDayLines

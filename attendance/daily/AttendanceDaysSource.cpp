@@ -1,6 +1,6 @@
 #include "attendance/daily/AttendanceDaysSource.h"
 
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "attendance/daily/AttendanceCell.h"
 #include "platform/ui/Label.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -21,7 +21,7 @@ hv::TableViewCellPtr AttendanceDaysSource::cellForRowAtIndexPath(hv::TableView& 
 }
 
 std::string AttendanceDaysSource::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    return results.empty() ? std::string() : RecordDates::dayTitle(results.at(section).attDate);
+    return results.empty() ? std::string() : ServerDate(results.at(section).attDate).dayTitle();
 }
 
 std::optional<double> AttendanceDaysSource::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {

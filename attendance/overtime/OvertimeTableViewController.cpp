@@ -1,9 +1,9 @@
 #include "attendance/overtime/OvertimeTableViewController.h"
 
 #include "core/BusyOverlay.h"
-#include "core/MoneyCents.h"
+#include "core/Money.h"
 #include "ui/placeholders/OfflineCover.h"
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "core/RecordQuery.h"
 #include "attendance/overtime/OvertimeWorkCell.h"
 #include "platform/core/Guarded.h"
@@ -16,12 +16,11 @@ OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(co
     const std::string total = results.empty() ? std::string() : results.back().totalWkTime;
     // Hours in hundredths (the cents reader reads any two-decimal quantity), so that
     // 20 - 12 is 8.00 and not a float's neighbour of it.
-    std::int64_t adjusted = 0;
-    for (const auto& lav : lavArray) adjusted += MoneyCents::parse(lav.lavDays).value_or(0) * 8;
-    if (lavArray.empty() || adjusted <= 0) return {"實報合計:" + total + "H", 15};
-    std::int64_t reported = MoneyCents::parse(total).value_or(0);
-    return {"實報合計:" + MoneyCents::format(reported - adjusted) + "H = 加班時數:" + total +
-                "H-調班時數:" + MoneyCents::format(adjusted) + "H",
+    Money adjusted;
+    for (const auto& lav : lavArray) adjusted += Money::parse(lav.lavDays).value_or(Money()) * 8;
+    if (lavArray.empty() || adjusted <= Money()) return {"實報合計:" + total + "H", 15};
+    Money reported = Money::parse(total).value_or(Money());
+    return {"實報合計:" + (reported - adjusted).text("H") + " = 加班時數:" + total + "H-調班時數:" + adjusted.text("H"),
             13};
 }
 
@@ -73,7 +72,7 @@ std::size_t OvertimeTableViewController::numberOfSectionsInTableView(hv::TableVi
 }
 
 std::string OvertimeTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    return results_.empty() ? std::string() : RecordDates::dayTitle(results_[section].wkDate);
+    return results_.empty() ? std::string() : ServerDate(results_[section].wkDate).dayTitle();
 }
 
 hv::TableViewCellPtr OvertimeTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {

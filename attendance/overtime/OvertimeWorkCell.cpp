@@ -1,6 +1,6 @@
 #include "attendance/overtime/OvertimeWorkCell.h"
 
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -50,8 +50,8 @@ void OvertimeWorkCell::setOmsList90Days(OmsList90Days record) {
     omsList90Days_ = std::move(record);
     const auto& r = omsList90Days_;
     if (r.hasSecondBlock()) {
-        realStartLbl->setText(RecordDates::timeOfDay(*r.bgTime2));
-        realEndLbl->setText(RecordDates::timeOfDay(r.edTime2));
+        realStartLbl->setText(ServerDate(*r.bgTime2).timeOfDay());
+        realEndLbl->setText(ServerDate(r.edTime2).timeOfDay());
         timeNumLbl->setText(r.wkTimeNum2 + "H");
         topView->setHidden(false);
         topSpace.setConstant(33);
@@ -59,8 +59,8 @@ void OvertimeWorkCell::setOmsList90Days(OmsList90Days record) {
         topView->setHidden(true);
         topSpace.setConstant(4);
     }
-    bgTime1->setText(RecordDates::timeOfDay(r.bgTime1));
-    edTime1->setText(RecordDates::timeOfDay(r.edTime1));
+    bgTime1->setText(ServerDate(r.bgTime1).timeOfDay());
+    edTime1->setText(ServerDate(r.edTime1).timeOfDay());
     wkTimeNum1->setText(r.wkTimeNum1 + "H");
     stateLbl->setText(stateText(r.msttNo));
     // Settled in blue, rejected in red, anything else in green.

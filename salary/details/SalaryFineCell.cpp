@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "attendance/records/Atteemployment.h"
 #include "attendance/records/EcardPosRecord.h"
 #include "attendance/records/LavDetail.h"
@@ -67,15 +67,15 @@ void SalaryFineCell::setWarePlusHeight(const WagesPlusHeight& row) {
 }
 
 void SalaryFineCell::setOmsList90Days(const OmsList90Days& record) {
-    setOneLine(RecordDates::dayTitle(record.wkDate), record.wkTimeNum2 + "H");
+    setOneLine(ServerDate(record.wkDate).dayTitle(), record.wkTimeNum2 + "H");
 }
 
 void SalaryFineCell::setLavDetail(const LavDetail& record) {
-    setOneLine(RecordDates::dayTitle(record.eclsDate), record.lavHour + "H");
+    setOneLine(ServerDate(record.eclsDate).dayTitle(), record.lavHour + "H");
 }
 
 void SalaryFineCell::setAtteemployment(const Atteemployment& record) {
-    setOneLine(RecordDates::dayTitle(record.whatDate), SalaryFineAmounts::attendanceText(type, record));
+    setOneLine(ServerDate(record.whatDate).dayTitle(), SalaryFineAmounts::attendanceText(type, record));
 }
 
 void SalaryFineCell::dormitoryWithTitle(const std::string& title, float price) {
@@ -86,7 +86,7 @@ void SalaryFineCell::dormitoryWithTitle(const std::string& title, float price) {
 
 void SalaryFineCell::setEcardPos(const EcardPosRecord& record) {
     std::string amount = record.devName + record.xfusemoney + (record.isExempt == "Y" ? "元(減免)" : "元");
-    setOneLine(RecordDates::timeOfDay(record.xfposday), amount);
+    setOneLine(ServerDate(record.xfposday).timeOfDay(), amount);
     categoryNameLabel->setFont(hv::Font::systemFontOfSize(15));
     plusAmountLabel->setFont(hv::Font::systemFontOfSize(14));
     plusAmountLabel->setTextColor(hv::Color::gray());

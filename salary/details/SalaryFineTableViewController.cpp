@@ -6,7 +6,7 @@
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
@@ -179,7 +179,7 @@ std::optional<double> SalaryFineTableViewController::heightForRowAtIndexPath(hv:
 
 std::string SalaryFineTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
     if (type != 8 || foodArray.empty()) return {};
-    return RecordDates::dayTitle(foodArray.at(section).day);
+    return ServerDate(foodArray.at(section).day).dayTitle();
 }
 
 std::optional<double> SalaryFineTableViewController::heightForHeaderInSection(hv::TableView&, std::size_t) {

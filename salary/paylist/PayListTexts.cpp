@@ -1,6 +1,6 @@
 #include "salary/paylist/PayListTexts.h"
 
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 
 namespace PayListTexts {
 
@@ -10,6 +10,6 @@ hv::Color stateColor(const std::string& applyState) {
     return applyState == "Y" ? hv::Color{0, 0, 1, 1} : hv::Color::red();
 }
 
-std::string dayText(const std::string& serverDate) { return RecordDates::dayTitle(serverDate); }
+std::string dayText(const std::string& serverDate) { return ServerDate(serverDate).dayTitle(); }
 
 }  // namespace PayListTexts

@@ -1,11 +1,11 @@
 #include "salary/report/NetPayValue.h"
 
-#include "core/MoneyCents.h"
+#include "core/Money.h"
 
 std::optional<NetPayValue> NetPayValue::fromText(std::string_view text) {
-    auto cents = MoneyCents::parse(text, MoneyCents::Rounding::Floor);
-    if (!cents) return std::nullopt;
-    return NetPayValue{*cents};
+    auto amount = Money::parse(text, Money::Rounding::Floor);
+    if (!amount) return std::nullopt;
+    return NetPayValue{amount->cents()};
 }
 
 std::string NetPayValue::text() const {

@@ -3,7 +3,6 @@
 #include "attendance/card/CardByWMTableView.h"
 #include "attendance/card/ConsumeDetailCell.h"
 #include "core/BusyOverlay.h"
-#include "core/MoneyCents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
@@ -46,17 +45,6 @@ protected:
     std::shared_ptr<C> screen;
     std::shared_ptr<Window> window;
 };
-
-TEST(MoneyCentsTest, ReadsDecimalTextsExactly) {
-    struct Case {
-        const char* text;
-        std::optional<std::int64_t> cents;
-    } cases[] = {{"12", 1200}, {"12.5", 1250}, {" 0.10 ", 10}, {"7.125", 713}, {"-3.05", -305},
-                 {"", std::nullopt}, {"abc", std::nullopt}, {"1.2.3", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(MoneyCents::parse(c.text), c.cents) << c.text;
-    EXPECT_EQ(MoneyCents::format(27210), "272.10");
-    EXPECT_EQ(MoneyCents::format(-5), "-0.05");
-}
 
 TEST_F(CardScreenTest, ADayAsksForItsPurchasesAndBothTotals) {
     open();

@@ -1,8 +1,10 @@
-#include "core/MoneyCents.h"
+#include "core/Money.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstdio>
 
-std::optional<std::int64_t> MoneyCents::parse(std::string_view text, Rounding rounding) {
+std::optional<Money> Money::parse(std::string_view text, Rounding rounding) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     bool negative = false;
@@ -32,12 +34,33 @@ std::optional<std::int64_t> MoneyCents::parse(std::string_view text, Rounding ro
     if (!digits) return std::nullopt;
     while (fractionDigits < 2) { fraction *= 10; ++fractionDigits; }
     std::int64_t cents = whole * 100 + fraction;
-    if (rounding == Rounding::Floor) return negative ? -cents - (dropped ? 1 : 0) : cents;
+    if (rounding == Rounding::Floor) return Money(negative ? -cents - (dropped ? 1 : 0) : cents);
     cents += roundUp ? 1 : 0;
-    return negative ? -cents : cents;
+    return Money(negative ? -cents : cents);
 }
 
-std::string MoneyCents::format(std::int64_t cents) {
+std::optional<Money> Money::fromJson(const hv::Json& value, Rounding rounding) {
+    if (value.is_number_integer()) return Money(value.get<std::int64_t>() * 100);
+    if (value.is_number()) {
+        // Through its shortest decimal text, so 0.1 reads as ten cents, not 9.99...
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", value.get<double>());
+        std::string shortest = text;
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, value.get<double>());
+            if (std::strtod(text, nullptr) == value.get<double>()) { shortest = text; break; }
+        }
+        if (shortest.find_first_of("eE") != std::string::npos) return fromValue(value.get<double>());
+        return parse(shortest, rounding);
+    }
+    if (value.is_string()) return parse(value.get<std::string>(), rounding);
+    return std::nullopt;
+}
+
+Money Money::fromValue(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100))); }
+
+std::string Money::text() const {
+    std::int64_t cents = cents_;
     std::string sign = cents < 0 ? "-" : "";
     std::uint64_t magnitude = cents < 0 ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
     std::string frac = std::to_string(magnitude % 100);
