@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
