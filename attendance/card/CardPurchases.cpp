@@ -8,7 +8,7 @@ std::string amountText(const EcardPosRecord& purchase) {
     return Money::parse(purchase.xfusemoney) ? purchase.xfusemoney : purchase.money;
 }
 
-Money total(const std::vector<EcardPosXfdataByDay>& days) {
+Money total(const std::vector<EcardPurchasesByDay>& days) {
     Money sum;
     for (const auto& day : days)
         for (const auto& purchase : day.purchases()) sum += Money::parse(amountText(purchase)).value_or(Money());

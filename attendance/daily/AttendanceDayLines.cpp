@@ -1,6 +1,6 @@
 #include "attendance/daily/AttendanceDayLines.h"
 
-#include "attendance/records/AttendanceDayStr.h"
+#include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/foundation/Text.h"
 
 namespace AttendanceDayLines {
@@ -15,7 +15,7 @@ std::string trimCommas(const std::string& text) {
 }
 }  // namespace
 
-hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional) {
+hv::AttributedText attendanceLine(const AttendanceDayEvaluation& day, bool exceptional) {
     std::string alt = trimCommas(day.altStr);
     std::string line = (day.attStr == "(-)" ? std::string("無數據") : day.attStr) + " " + alt;
     hv::TextAttributes whole;
@@ -30,9 +30,9 @@ hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional)
     return text;
 }
 
-std::string overtimeLine(const AttendanceDayStr& day) { return day.omsStr.empty() ? "未提報加班" : day.omsStr; }
-std::string leaveLine(const AttendanceDayStr& day) { return day.lavStr.empty() ? "未請假" : day.lavStr; }
-std::string workTypeLine(const AttendanceDayStr& day) { return day.workTypeStr.empty() ? "暫無數據" : day.workTypeStr; }
-bool rowIsExceptional(const AttendanceDayStr& day) { return trimCommas(day.mark) != "N"; }
+std::string overtimeLine(const AttendanceDayEvaluation& day) { return day.omsStr.empty() ? "未提報加班" : day.omsStr; }
+std::string leaveLine(const AttendanceDayEvaluation& day) { return day.lavStr.empty() ? "未請假" : day.lavStr; }
+std::string workTypeLine(const AttendanceDayEvaluation& day) { return day.workTypeStr.empty() ? "暫無數據" : day.workTypeStr; }
+bool rowIsExceptional(const AttendanceDayEvaluation& day) { return trimCommas(day.mark) != "N"; }
 
 }  // namespace AttendanceDayLines

@@ -6,14 +6,14 @@
 
 #include "core/records/Employee.h"
 #include "forms/lists/CertificateFormEntry.h"
-#include "forms/model/CertificateApplyB.h"
+#include "forms/model/CertificateApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-class HVTextField;
-class HVTextView;
+class FormTextField;
+class FormTextView;
 namespace hv {
 class DatePicker;
 class Label;
@@ -40,15 +40,15 @@ public:
     static constexpr std::size_t kReasonLimit = 100;
 
     // ---- CertificateFormEntry ----
-    void setOneCerApplyB(const CertificateApplyB& record) override;
+    void setOneCerApplyB(const CertificateApplication& record) override;
     void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
-    const std::optional<CertificateApplyB>& oneCerApplyB() const { return oneCerApplyB_; }
-    const std::optional<CertificateApplyB>& cerB() const { return cerB_; }
+    const std::optional<CertificateApplication>& oneCerApplyB() const { return oneCerApplyB_; }
+    const std::optional<CertificateApplication>& cerB() const { return cerB_; }
 
     // ---- fields ----
-    std::shared_ptr<HVTextField> cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
+    std::shared_ptr<FormTextField> cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
         coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday;
-    std::shared_ptr<HVTextView> applyReason;
+    std::shared_ptr<FormTextView> applyReason;
     std::shared_ptr<hv::Label> corporationLabel;
     const std::vector<std::string>& allCertificateType() const { return allCertificateType_; }
     const std::shared_ptr<hv::PickerView>& myPicker() const { return myPicker_; }
@@ -98,9 +98,9 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
 
 private:
-    std::vector<std::shared_ptr<HVTextField>> listFields() const;
-    std::vector<std::shared_ptr<HVTextField>> spouseFields() const;
-    std::vector<std::shared_ptr<HVTextField>> childFields() const;
+    std::vector<std::shared_ptr<FormTextField>> listFields() const;
+    std::vector<std::shared_ptr<FormTextField>> spouseFields() const;
+    std::vector<std::shared_ptr<FormTextField>> childFields() const;
     const std::vector<std::string>* listFor(const hv::TextField* field) const;
     std::string reasonText() const;  // the list reason when shown, else the free text
     void layoutBlocks();
@@ -108,10 +108,10 @@ private:
     void queryPersonalInfo();
     void qureyCorporation();
     void queryColumnDesc(const std::string& column);
-    void modifyOrInsertForm(const CertificateApplyB& record, bool isModify);
-    CertificateApplyB recordToSave() const;
+    void modifyOrInsertForm(const CertificateApplication& record, bool isModify);
+    CertificateApplication recordToSave() const;
 
-    std::optional<CertificateApplyB> oneCerApplyB_, cerB_;
+    std::optional<CertificateApplication> oneCerApplyB_, cerB_;
     std::optional<long long> applyHID_;
     std::optional<Employee> empInfo_;
     std::vector<std::string> allCertificateType_, allCerTypeLetter_, applyReasonArr_, applyReasonLTRArr_, marryConArr_,

@@ -4,7 +4,7 @@
 #include "platform/net/HttpError.h"
 #include "platform/ui/ViewController.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 #include "ui/placeholders/OfflineCover.h"
 
 using namespace hv;

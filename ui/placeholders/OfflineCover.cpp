@@ -2,9 +2,9 @@
 
 #include "core/AppDelegate.h"
 #include "platform/ui/View.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
-OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetWorkView::NoNetWorkViewWithBtnBlock(std::move(reload))) {}
+OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetworkView::NoNetworkViewWithBtnBlock(std::move(reload))) {}
 
 OfflineCover::OfflineCover(const std::shared_ptr<hv::View>& host, std::function<void()> reload)
     : OfflineCover(std::move(reload)) {

@@ -4,7 +4,7 @@
 
 #include "core/NetworkCheck.h"
 
-class NoNetWorkView;
+class NoNetworkView;
 namespace hv {
 class View;
 }
@@ -25,9 +25,9 @@ public:
     bool networkUp(hv::View& host);
     bool allows() override;
     bool isShown() const;
-    const std::shared_ptr<NoNetWorkView>& view() const { return netView_; }
+    const std::shared_ptr<NoNetworkView>& view() const { return netView_; }
 
 private:
-    std::shared_ptr<NoNetWorkView> netView_;
+    std::shared_ptr<NoNetworkView> netView_;
     std::weak_ptr<hv::View> host_;
 };
