@@ -8,15 +8,18 @@
 #include "forms/lists/CertificateFormEntry.h"
 #include "forms/model/CertificateApplyB.h"
 #include "forms/views/ApplicationFormFrame.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/forms/FieldMap.h"
 
 class HVTextField;
 class HVTextView;
+class PickerSheet;
+struct TableColumnDesc;
 namespace hv {
 class DatePicker;
 class Label;
+class PickerView;
 }  // namespace hv
 
 // The certificate application ("cerApplyDetailTVC" of "Service"): a type and a reason
@@ -26,9 +29,7 @@ class Label;
 class CertificateApplyDetailTableViewController : public ApplicationFormFrame,
                                                   public CertificateFormEntry,
                                                   public hv::TextFieldDelegate,
-                                                  public hv::TextViewDelegate,
-                                                  public hv::PickerViewDataSource,
-                                                  public hv::PickerViewDelegate {
+                                                  public hv::TextViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "cerApplyDetailTVC";
@@ -50,9 +51,10 @@ public:
         coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday;
     std::shared_ptr<HVTextView> applyReason;
     std::shared_ptr<hv::Label> corporationLabel;
-    const std::vector<std::string>& allCertificateType() const { return allCertificateType_; }
-    const std::shared_ptr<hv::PickerView>& myPicker() const { return myPicker_; }
-    const std::shared_ptr<hv::DatePicker>& myDatePicker() const { return myDatePicker_; }
+    std::vector<std::string> allCertificateType() const;
+    // The wheel or the date picker the open picker sheet shows (null while none is open).
+    std::shared_ptr<hv::PickerView> myPicker() const;
+    std::shared_ptr<hv::DatePicker> myDatePicker() const;
     bool spouseShown() const;
     bool childShown() const;
 
@@ -73,9 +75,6 @@ public:
     bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
     void textViewDidChange(hv::TextView& view) override;
     void textViewDidEndEditing(hv::TextView& view) override;
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override;
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
 
     // ---- screen ----
@@ -98,33 +97,26 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
 
 private:
-    std::vector<std::shared_ptr<HVTextField>> listFields() const;
+    void declareFields();
     std::vector<std::shared_ptr<HVTextField>> spouseFields() const;
     std::vector<std::shared_ptr<HVTextField>> childFields() const;
-    const std::vector<std::string>* listFor(const hv::TextField* field) const;
-    std::string reasonText() const;  // the list reason when shown, else the free text
     void layoutBlocks();
     void clearSpouseAndChild();
+    void showContacts();
     void queryPersonalInfo();
-    void qureyCorporation();
-    void queryColumnDesc(const std::string& column);
+    void personalInfoArrived(const hv::Json& answer);
+    void corporationsArrived(const std::vector<TableColumnDesc>& entries);
+    void lookUpFailed(const hv::HttpError& error);
     void modifyOrInsertForm(const CertificateApplyB& record, bool isModify);
     CertificateApplyB recordToSave() const;
 
     std::optional<CertificateApplyB> oneCerApplyB_, cerB_;
     std::optional<long long> applyHID_;
     std::optional<Employee> empInfo_;
-    std::vector<std::string> allCertificateType_, allCerTypeLetter_, applyReasonArr_, applyReasonLTRArr_, marryConArr_,
-        marryConLTRArr_;
-    const std::vector<std::string> sexArr_{"男", "女"};
-    const std::vector<std::string> cerTypeArr_{kBirthPermit, kIdCard};
-    int point1_ = -1, point2_ = -1;
+    FieldMap<CertificateApplyB> fields_;
+    std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
-    hv::TextField* editing_ = nullptr;  // the field that last began editing
+    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> typeCell_, textCell_, coupleCell_, babyCell_, corpCell_;
-    std::shared_ptr<hv::View> listPanel_;
-    std::shared_ptr<hv::PickerView> myPicker_;
-    std::shared_ptr<hv::DatePicker> myDatePicker_;
-    std::shared_ptr<hv::View> myBar_;
     std::shared_ptr<hv::AlertView> typeChangeAlert_;
 };
