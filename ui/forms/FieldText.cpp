@@ -20,18 +20,35 @@ FieldText FieldText::byCode(std::shared_ptr<FieldChoices> choices) {
 }
 
 FieldText FieldText::date(std::string serverPattern, std::string shownPattern) {
+    // Reading a date through the zone database is costly, and a form asks the same
+    // texts after every edit: each direction remembers its last answer.
+    struct Formats {
+        hv::DateFormatter server, shown;
+        std::string lastServer, lastShown;
+        std::optional<std::string> shownOfLast;
+        std::string serverOfLast;
+    };
     auto zone = hv::TimeZone::gmt();
-    auto server = std::make_shared<hv::DateFormatter>(std::move(serverPattern), std::nullopt, zone);
-    auto shown = std::make_shared<hv::DateFormatter>(std::move(shownPattern), std::nullopt, zone);
-    return {[server, shown](const std::string& text) -> std::optional<std::string> {
+    auto f = std::make_shared<Formats>(Formats{hv::DateFormatter(std::move(serverPattern), std::nullopt, zone),
+                                               hv::DateFormatter(std::move(shownPattern), std::nullopt, zone),
+                                               {}, {}, std::string(), std::string()});
+    return {[f](const std::string& text) -> std::optional<std::string> {
                 if (text.empty()) return std::string();
-                auto day = server->parse(text);
-                if (!day) return std::nullopt;
-                return shown->format(*day);
+                if (text != f->lastServer) {
+                    auto day = f->server.parse(text);
+                    f->lastServer = text;
+                    f->shownOfLast = day ? std::optional(f->shown.format(*day)) : std::nullopt;
+                }
+                return f->shownOfLast;
             },
-            [server, shown](const std::string& text) {
-                auto day = shown->parse(text);
-                return day ? server->format(*day) : std::string();
+            [f](const std::string& text) {
+                if (text.empty()) return std::string();
+                if (text != f->lastShown) {
+                    auto day = f->shown.parse(text);
+                    f->lastShown = text;
+                    f->serverOfLast = day ? f->server.format(*day) : std::string();
+                }
+                return f->serverOfLast;
             },
             {}};
 }
