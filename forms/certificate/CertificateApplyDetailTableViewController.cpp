@@ -27,7 +27,7 @@
 #include "ui/attachments/PhotoBigView.h"
 #include "ui/fields/HVTextField.h"
 #include "ui/fields/HVTextView.h"
-#include "ui/pickers/PickerSheet.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     corpCell_->textLabel()->setText("所屬公司:");
     corpCell_->contentView()->addSubview(corporationLabel);
 
-    sheet_ = PickerSheet::make("myPicker");
+    sheet_ = ChoiceSheet::make("myPicker");
     declareFields();
     fields_.clear();
     layoutBlocks();

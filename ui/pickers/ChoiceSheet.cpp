@@ -1,22 +1,22 @@
-#include "ui/pickers/PickerSheet.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
-std::shared_ptr<PickerSheet> PickerSheet::make(std::string wheelIdentifier, Titles titles) {
-    auto sheet = std::make_shared<PickerSheet>();
+std::shared_ptr<ChoiceSheet> ChoiceSheet::make(std::string wheelIdentifier, Titles titles) {
+    auto sheet = std::make_shared<ChoiceSheet>();
     sheet->wheelIdentifier_ = std::move(wheelIdentifier);
     sheet->build(std::move(titles));
     return sheet;
 }
 
-std::shared_ptr<PickerSheet> PickerSheet::make(std::string wheelIdentifier) {
+std::shared_ptr<ChoiceSheet> ChoiceSheet::make(std::string wheelIdentifier) {
     return make(std::move(wheelIdentifier), Titles{});
 }
 
-void PickerSheet::build(Titles titles) {
+void ChoiceSheet::build(Titles titles) {
     const double width = hv::Screen::mainSize().width;
     setFrame(hv::Rect(0, 0, width, kHeight));
     setBackgroundColor(hv::Color::white());
@@ -32,7 +32,7 @@ void PickerSheet::build(Titles titles) {
     button(titles.confirm, width - 70, true);
 }
 
-void PickerSheet::attach(hv::TextField& field, const std::shared_ptr<hv::View>& content) {
+void ChoiceSheet::attach(hv::TextField& field, const std::shared_ptr<hv::View>& content) {
     if (content_) content_->removeFromSuperview();
     content_ = content;
     content_->setFrame(hv::Rect(0, kBarHeight, frame().width(), kHeight - kBarHeight));
@@ -42,7 +42,7 @@ void PickerSheet::attach(hv::TextField& field, const std::shared_ptr<hv::View>& 
     field.setInputAccessoryView(nullptr);
 }
 
-void PickerSheet::offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen) {
+void ChoiceSheet::offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen) {
     rows_ = std::move(rows);
     rowChosen_ = std::move(chosen);
     dateChosen_ = nullptr;
@@ -56,7 +56,7 @@ void PickerSheet::offerRows(hv::TextField& field, std::vector<std::string> rows,
     wheel_->reloadAllComponents();
 }
 
-void PickerSheet::offerDate(hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen,
+void ChoiceSheet::offerDate(hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen,
                             const std::function<void(hv::DatePicker&)>& prepare) {
     rows_.clear();
     rowChosen_ = nullptr;
@@ -68,11 +68,11 @@ void PickerSheet::offerDate(hv::TextField& field, hv::DatePicker::Mode mode, Dat
     attach(field, datePicker_);
 }
 
-std::string PickerSheet::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
+std::string ChoiceSheet::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
     return row < rows_.size() ? rows_[row] : std::string();
 }
 
-void PickerSheet::confirm() {
+void ChoiceSheet::confirm() {
     if (wheel_ && rowChosen_) {
         const int row = wheel_->selectedRowInComponent(0);
         if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) rowChosen_(row, rows_[row]);
@@ -82,8 +82,8 @@ void PickerSheet::confirm() {
     finish();
 }
 
-void PickerSheet::cancel() { finish(); }
+void ChoiceSheet::cancel() { finish(); }
 
-void PickerSheet::finish() {
+void ChoiceSheet::finish() {
     if (auto field = field_.lock()) field->resignFirstResponder();
 }

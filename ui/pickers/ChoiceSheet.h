@@ -18,7 +18,7 @@ class TextField;
 // one wheel of rows or a date picker. Confirming hands the choice to the field's owner and
 // ends the field's editing; cancelling only ends it. One sheet serves every picking field
 // of a screen.
-class PickerSheet : public hv::View, public hv::PickerViewDataSource, public hv::PickerViewDelegate {
+class ChoiceSheet : public hv::View, public hv::PickerViewDataSource, public hv::PickerViewDelegate {
 public:
     static constexpr double kBarHeight = 44;
     static constexpr double kHeight = 300;
@@ -31,9 +31,9 @@ public:
     using DateChosen = std::function<void(hv::Date date)>;
 
     // `wheelIdentifier` names the wheel for the driver and hv.
-    static std::shared_ptr<PickerSheet> make(std::string wheelIdentifier, Titles titles);
-    static std::shared_ptr<PickerSheet> make(std::string wheelIdentifier = {});
-    const char* kind() const override { return "PickerSheet"; }
+    static std::shared_ptr<ChoiceSheet> make(std::string wheelIdentifier, Titles titles);
+    static std::shared_ptr<ChoiceSheet> make(std::string wheelIdentifier = {});
+    const char* kind() const override { return "ChoiceSheet"; }
 
     // Becomes `field`'s input with `rows` (only those: a list not loaded yet offers none).
     void offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen);
@@ -53,7 +53,7 @@ public:
     std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override { return rows_.size(); }
     std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
 
-    PickerSheet() = default;
+    ChoiceSheet() = default;
 
 private:
     void build(Titles titles);
