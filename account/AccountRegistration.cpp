@@ -1,11 +1,11 @@
 #include "account/AccountRegistration.h"
 
 #include "account/LoginViewController.h"
-#include "account/ProtocalViewController.h"
+#include "account/AgreementViewController.h"
 #include "account/RegisterTableViewController.h"
 #include "account/UpdatePasswdTableViewController.h"
-#include "account/lock/LLLockResultDelegate.h"
-#include "account/lock/LLLockViewController.h"
+#include "account/lock/GestureLockResultDelegate.h"
+#include "account/lock/GestureLockViewController.h"
 #include "core/AppConfig.h"
 #include "core/AppServices.h"
 #include "platform/services/SmsVerification.h"
@@ -17,7 +17,7 @@ void registerAccount() {
     Storyboard::registerController(mine, LoginViewController::kIdentifier,
                                    [] { return std::make_shared<LoginViewController>(); });
     Storyboard::registerController(mine, "register", [] { return std::make_shared<RegisterTableViewController>(); });
-    Storyboard::registerController(mine, "protocalCon", [] { return std::make_shared<ProtocalViewController>(); });
+    Storyboard::registerController(mine, "protocalCon", [] { return std::make_shared<AgreementViewController>(); });
     Storyboard::registerController(mine, "updatePasswd",
                                    [] { return std::make_shared<UpdatePasswdTableViewController>(); });
     // The login screen's two links: a new account, a forgotten password.
@@ -27,8 +27,8 @@ void registerAccount() {
                               hv::StoryboardSegue::Kind::Push);
 
     auto& services = AppServices::shared();
-    services.makeLockViewController = [](int type, std::shared_ptr<LLLockResultDelegate> delegate) {
-        auto vc = std::make_shared<LLLockViewController>();
+    services.makeLockViewController = [](int type, std::shared_ptr<GestureLockResultDelegate> delegate) {
+        auto vc = std::make_shared<GestureLockViewController>();
         vc->nLockViewType = type;
         vc->lockDelegate = delegate;
         return std::static_pointer_cast<hv::ViewController>(vc);

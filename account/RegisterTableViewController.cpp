@@ -5,7 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
-#include "account/ProtocalViewController.h"
+#include "account/AgreementViewController.h"
 #include "core/RSA.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
@@ -179,7 +179,7 @@ void RegisterTableViewController::registerPost() {
 
 void RegisterTableViewController::openAgreement(const std::string& encryptedPassword) {
     auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Mine");
-    auto agreement = std::dynamic_pointer_cast<ProtocalViewController>(
+    auto agreement = std::dynamic_pointer_cast<AgreementViewController>(
         board->instantiateViewControllerWithIdentifier("protocalCon"));
     auto* nav = navigationController();
     if (!agreement || !nav) return;

@@ -1,11 +1,11 @@
 #include "attendance/AttendanceRegistration.h"
 
-#include "attendance/card/CardNewViewController.h"
-#include "attendance/daily/AttendenceNewViewController.h"
+#include "attendance/card/MealCardSpendingViewController.h"
+#include "attendance/daily/AttendanceRecordsViewController.h"
 #include "attendance/dorm/RoomTableViewController.h"
 #include "attendance/entrance/EntranceTableViewController.h"
-#include "attendance/health/workerHealthTableViewController.h"
-#include "attendance/leave/LavHolidayViewController.h"
+#include "attendance/health/HealthCheckTableViewController.h"
+#include "attendance/leave/LeaveOverviewViewController.h"
 #include "attendance/overtime/OvertimeTableViewController.h"
 #include "attendance/stats/StatisticViewController.h"
 #include "platform/ui/Storyboard.h"
@@ -17,15 +17,15 @@ void registerAttendance() {
     // A message about a day hands its id over at creation ("msgId").
     Storyboard::registerController(direct, "AttendenceNewViewController",
                                    Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
-                                       auto vc = std::make_shared<AttendenceNewViewController>();
+                                       auto vc = std::make_shared<AttendanceRecordsViewController>();
                                        vc->setMsgId(hv::jsonText(values, "msgId"));
                                        return vc;
                                    }));
-    Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<CardNewViewController>(); });
+    Storyboard::registerController(direct, "CardNewViewController", [] { return std::make_shared<MealCardSpendingViewController>(); });
     const char* service = "Service";
     Storyboard::registerController(service, "Overtime", [] { return std::make_shared<OvertimeTableViewController>(); });
     Storyboard::registerController(service, "statistic", [] { return std::make_shared<StatisticViewController>(); });
-    Storyboard::registerController(service, "Holiday", [] { return std::make_shared<LavHolidayViewController>(); });
+    Storyboard::registerController(service, "Holiday", [] { return std::make_shared<LeaveOverviewViewController>(); });
     Storyboard::registerController(service, "Room", [] { return std::make_shared<RoomTableViewController>(); });
     // The card-exception form hands over its exception day ("exceptDate", "yyyy-MM-dd").
     Storyboard::registerController(
@@ -37,9 +37,9 @@ void registerAttendance() {
         }));
     // The message centre hands over the message's id ("msgId").
     Storyboard::registerController(
-        workerHealthTableViewController::kStoryboard, workerHealthTableViewController::kIdentifier,
+        HealthCheckTableViewController::kStoryboard, HealthCheckTableViewController::kIdentifier,
         Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
-            auto vc = std::make_shared<workerHealthTableViewController>();
+            auto vc = std::make_shared<HealthCheckTableViewController>();
             vc->setMsgId(hv::jsonText(values, "msgId"));
             return vc;
         }));

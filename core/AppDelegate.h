@@ -12,7 +12,7 @@ class Reachability;
 class Window;
 class ViewController;
 }  // namespace hv
-class LLLockResultDelegate;
+class GestureLockResultDelegate;
 
 // The application delegate and the one holder of app-wide configuration and session
 // state: the server's base URLs, the cache folders, the token's user-defaults key, the
@@ -72,7 +72,7 @@ public:
     void login();
     void updateReachabilityStatus(hv::Reachability& monitor);
     // Presents the gesture lock (0 check, 1 create, 2 modify) from the window's root.
-    void showLLLockViewController(int type, std::shared_ptr<LLLockResultDelegate> lockDelegate);
+    void showLLLockViewController(int type, std::shared_ptr<GestureLockResultDelegate> lockDelegate);
     // The device token as the server gets it: the bytes' description without "<" ">".
     static std::string deviceTokenText(const std::vector<std::uint8_t>& token);
     // Longest wait for the learning downloads to stop when going to the background.

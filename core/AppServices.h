@@ -9,7 +9,7 @@
 namespace hv {
 class ViewController;
 }
-class LLLockResultDelegate;
+class GestureLockResultDelegate;
 
 // Seams between the app frame and services that other parts of the app own (the
 // version checker, the sharing registration, the learning downloads, the gesture
@@ -28,7 +28,7 @@ struct AppServices {
     std::function<int()> currentDownloadTaskNum;
     // Makes the gesture-lock screen for a mode (0 check, 1 create, 2 modify) reporting
     // to `delegate` (held weakly by the screen).
-    std::function<std::shared_ptr<hv::ViewController>(int type, std::shared_ptr<LLLockResultDelegate> delegate)>
+    std::function<std::shared_ptr<hv::ViewController>(int type, std::shared_ptr<GestureLockResultDelegate> delegate)>
         makeLockViewController;
 
     // Calls `fn` when set, else logs that `what` is not available in this build.

@@ -3,8 +3,8 @@
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 #include "forms/certificate/CertificateApplyDetailTableViewController.h"
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
-#include "forms/leave/NeedDataTableViewController.h"
-#include "forms/lists/AllHandleTableViewController.h"
+#include "forms/leave/LeaveAttachmentNeedsTableViewController.h"
+#include "forms/lists/LeaveApplicationsTableViewController.h"
 #include "forms/lists/CardExceptTableViewController.h"
 #include "forms/lists/CertificateApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
@@ -12,8 +12,8 @@
 
 void registerForms() {
     using hv::Storyboard;
-    Storyboard::registerController(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
-                                   [] { return std::make_shared<AllHandleTableViewController>(); });
+    Storyboard::registerController(LeaveApplicationsTableViewController::kStoryboard, LeaveApplicationsTableViewController::kIdentifier,
+                                   [] { return std::make_shared<LeaveApplicationsTableViewController>(); });
     Storyboard::registerController(CardExceptTableViewController::kStoryboard, CardExceptTableViewController::kIdentifier,
                                    [] { return std::make_shared<CardExceptTableViewController>(); });
     Storyboard::registerController(CertificateApplyTableViewController::kStoryboard,
@@ -31,10 +31,10 @@ void registerForms() {
                                    LeaveApplyDetailTableViewController::kIdentifier,
                                    [] { return std::make_shared<LeaveApplyDetailTableViewController>(); });
     Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,
-                                   NeedDataTableViewController::kIdentifier,
-                                   [] { return std::make_shared<NeedDataTableViewController>(); });
+                                   LeaveAttachmentNeedsTableViewController::kIdentifier,
+                                   [] { return std::make_shared<LeaveAttachmentNeedsTableViewController>(); });
     // The new-application segue; its form registers under the destination identifier.
-    Storyboard::registerSegue(AllHandleTableViewController::kStoryboard, AllHandleTableViewController::kIdentifier,
-                              AllHandleTableViewController::kNewLeaveSegue,
-                              AllHandleTableViewController::kFormIdentifier, hv::StoryboardSegue::Kind::Push);
+    Storyboard::registerSegue(LeaveApplicationsTableViewController::kStoryboard, LeaveApplicationsTableViewController::kIdentifier,
+                              LeaveApplicationsTableViewController::kNewLeaveSegue,
+                              LeaveApplicationsTableViewController::kFormIdentifier, hv::StoryboardSegue::Kind::Push);
 }

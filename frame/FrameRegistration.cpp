@@ -4,18 +4,18 @@
 #include "core/AppServices.h"
 #include "core/ShareUtil.h"
 #include "core/WebPageLoader.h"
-#include "frame/HVNavigationController.h"
-#include "frame/HVTabBarViewController.h"
+#include "frame/AppNavigationController.h"
+#include "frame/AppTabBarController.h"
 #include "frame/WaitViewController.h"
 #include "frame/home/WelcomeTableViewController.h"
-#include "ui/menus/subMenuCollectionCell.h"
+#include "ui/menus/ServiceTileCell.h"
 #include "frame/mine/MineCollectionViewCell.h"
 #include "frame/mine/MineWelcomeTableViewController.h"
-#include "frame/mine/MyFavourateTableViewController.h"
+#include "frame/mine/MyFavoritesTableViewController.h"
 #include "frame/service/RoadConditionViewController.h"
 #include "frame/service/ServiceWelcomeViewController.h"
 #include "frame/service/WeatherViewController.h"
-#include "frame/settings/AWVersionAgent.h"
+#include "frame/settings/AppVersionAgent.h"
 #include "frame/settings/AboutUsViewController.h"
 #include "frame/settings/PreferenceTableViewController.h"
 #include "platform/services/ShareMenu.h"
@@ -30,9 +30,9 @@ using Kind = hv::StoryboardSegue::Kind;
 
 void registerHome() {
     Storyboard::registerInitial("Welcome", [] {
-        return std::make_shared<HVNavigationController>(std::make_shared<WelcomeTableViewController>());
+        return std::make_shared<AppNavigationController>(std::make_shared<WelcomeTableViewController>());
     });
-    if (!hv::NibRegistry::hasNib(subMenuCollectionCell::kNibName)) subMenuCollectionCell::registerNib();
+    if (!hv::NibRegistry::hasNib(ServiceTileCell::kNibName)) ServiceTileCell::registerNib();
 }
 
 void registerService() {
@@ -52,9 +52,9 @@ void registerMine() {
     Storyboard::registerController(mine, page, [] { return std::make_shared<MineWelcomeTableViewController>(); });
     Storyboard::registerInitial(mine, [mine, page]() -> std::shared_ptr<hv::ViewController> {
         auto root = Storyboard::storyboardWithName(mine)->instantiateViewControllerWithIdentifier(page);
-        return std::make_shared<HVNavigationController>(root);
+        return std::make_shared<AppNavigationController>(root);
     });
-    Storyboard::registerController(mine, "myFavourate", [] { return std::make_shared<MyFavourateTableViewController>(); });
+    Storyboard::registerController(mine, "myFavourate", [] { return std::make_shared<MyFavoritesTableViewController>(); });
 
     // Destinations owned by other parts (message centre, personal information,
     // settings) open once those parts register them.
@@ -93,13 +93,13 @@ void registerSettings() {
     auto& services = AppServices::shared();
     services.registerSharing.push_back([] { ShareUtil::share(); });
     services.registerServiceKeys.push_back(registerShareMenuKeys);
-    services.setVersionCheckDebug = [](bool debug) { AWVersionAgent::sharedAgent()->debug = debug; };
-    services.checkNewVersion = [] { AWVersionAgent::sharedAgent()->checkNewVersionForApp(); };
+    services.setVersionCheckDebug = [](bool debug) { AppVersionAgent::sharedAgent()->debug = debug; };
+    services.checkNewVersion = [] { AppVersionAgent::sharedAgent()->checkNewVersionForApp(); };
     services.upgradeAppWithNotification = [](const hv::Json& note) {
         hv::LocalNotification n;
         n.alertBody = hv::jsonText(note, "alertBody");
         n.alertAction = hv::jsonText(note, "alertAction");
-        AWVersionAgent::sharedAgent()->upgradeAppWithNotification(n);
+        AppVersionAgent::sharedAgent()->upgradeAppWithNotification(n);
     };
 }
 
@@ -111,7 +111,7 @@ void registerFrame() {
     registerMine();
     registerSettings();
     Storyboard::registerInitial("Main", [] { return std::make_shared<WaitViewController>(); });
-    Storyboard::registerController("Main", "mainTabBar", [] { return std::make_shared<HVTabBarViewController>(); });
+    Storyboard::registerController("Main", "mainTabBar", [] { return std::make_shared<AppTabBarController>(); });
     // A tab storyboard is a navigation stack over the root screen its subsystem
     // registers (under the identifier named here), or over a plain screen until the
     // subsystem that owns it is built.
@@ -122,7 +122,7 @@ void registerFrame() {
         Storyboard::registerInitial(tab.storyboard, [tab] {
             hv::ViewControllerPtr root;
             if (tab.root) root = Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.root);
-            return std::make_shared<HVNavigationController>(root ? root : std::make_shared<hv::ViewController>());
+            return std::make_shared<AppNavigationController>(root ? root : std::make_shared<hv::ViewController>());
         });
     }
 }

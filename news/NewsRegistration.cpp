@@ -2,7 +2,7 @@
 
 #include "core/records/HtmlDoc.h"
 #include "news/columns/AnnounceViewController.h"
-#include "news/comments/AnnLeaveMsgViewController.h"
+#include "news/comments/CommentsViewController.h"
 #include "news/contributions/ContributionsRegistration.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessagesRegistration.h"
@@ -23,8 +23,8 @@ void registerNews() {
                 vc->setIsFirst(first->get<bool>());
             return vc;
         }));
-    Storyboard::registerController(AnnLeaveMsgViewController::kStoryboard, AnnLeaveMsgViewController::kIdentifier,
-                                   [] { return std::make_shared<AnnLeaveMsgViewController>(); });
+    Storyboard::registerController(CommentsViewController::kStoryboard, CommentsViewController::kIdentifier,
+                                   [] { return std::make_shared<CommentsViewController>(); });
     // The tab's root (the frame puts it in the tab's navigation stack) and its search.
     Storyboard::registerController(AnnounceViewController::kStoryboard, AnnounceViewController::kIdentifier,
                                    [] { return std::make_shared<AnnounceViewController>(); });

@@ -3,7 +3,7 @@
 #include "platform/ui/Storyboard.h"
 #include "salary/bankcard/BankCardDetailTableViewController.h"
 #include "salary/bankcard/BankCardTableViewController.h"
-#include "salary/bankcard/BnakNeedDataTableViewController.h"
+#include "salary/bankcard/BankCardNotesTableViewController.h"
 #include "salary/paylist/AllowanceTableViewController.h"
 #include "salary/paylist/BonusTableViewController.h"
 #include "salary/paylist/SalaryTableViewController.h"
@@ -35,6 +35,6 @@ void registerSalaryPayLists() {
                 form->setOneBankCardApply(*apply);
             return form;
         }));
-    Storyboard::registerController(service, BnakNeedDataTableViewController::kIdentifier,
-                                   [] { return std::make_shared<BnakNeedDataTableViewController>(); });
+    Storyboard::registerController(service, BankCardNotesTableViewController::kIdentifier,
+                                   [] { return std::make_shared<BankCardNotesTableViewController>(); });
 }

@@ -58,7 +58,7 @@ void AttachmentDemoViewController::viewDidLoad() {
     setTitle("附件");
     view()->setBackgroundColor(Color::white());
     double w = Screen::bounds().size.width;
-    photoView_ = std::make_shared<PhotoBigView>(Rect(0, 70, w, 160));
+    photoView_ = std::make_shared<AttachmentPanel>(Rect(0, 70, w, 160));
     photoView_->setMaxPhotoNum(8);
     photoView_->setName("附件上傳:");
     photoView_->setPhotoItem({});

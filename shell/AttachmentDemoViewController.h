@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/ViewController.h"
-#include "ui/attachments/PhotoBigViewHost.h"
+#include "ui/attachments/AttachmentPanelHost.h"
 
 namespace hv::shell {
 
@@ -12,11 +12,11 @@ namespace hv::shell {
 // against the sandbox. Variant "image" (default) lists group 1001 (pictures),
 // "file" lists group 1002 (a picture and two documents) and offers the file picker,
 // "new" starts without a group.
-class AttachmentDemoViewController : public ViewController, public PhotoBigViewHost {
+class AttachmentDemoViewController : public ViewController, public AttachmentPanelHost {
 public:
     explicit AttachmentDemoViewController(std::string variant) : variant_(std::move(variant)) {}
     void viewDidLoad() override;
-    std::shared_ptr<PhotoBigView> hostedPhotoBigView() const override { return photoView_; }
+    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoView_; }
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
     void pushToFileView(const std::string& relativePath) override;
 
@@ -27,7 +27,7 @@ public:
 private:
     void refreshCount();
     std::string variant_;
-    std::shared_ptr<PhotoBigView> photoView_;
+    std::shared_ptr<AttachmentPanel> photoView_;
     std::shared_ptr<class Label> status_;
 };
 

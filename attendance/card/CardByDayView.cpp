@@ -16,7 +16,7 @@ CardByDayView::CardByDayView() {
 std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
     auto view = std::make_shared<CardByDayView>();
     double width = hv::Screen::mainSize().width;
-    view->calendarView = HVCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
+    view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<CardByDayView>(view);
     view->dailyTableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 44));
     view->dailyTableView->setDataSource(std::static_pointer_cast<CardByDayView>(view));
@@ -39,11 +39,11 @@ void CardByDayView::setConsumeDetails(std::vector<EcardDetails> details) {
     setNeedsLayout();
 }
 
-void CardByDayView::calendarViewDidDateSelected(HVCalendarView&, hv::Date date) {
+void CardByDayView::calendarViewDidDateSelected(RecordsCalendarView&, hv::Date date) {
     if (auto d = delegate.lock()) d->cardByDayView(*this, date);
 }
 
-void CardByDayView::calendarviewChanged(HVCalendarView& view) {
+void CardByDayView::calendarviewChanged(RecordsCalendarView& view) {
     calendarHeight.setConstant(view.viewHeight());
     viewHeight.setConstant(view.viewHeight() + 130);
     setNeedsLayout();

@@ -6,7 +6,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
-#include "ui/calendar/HVCalendarView.h"
+#include "ui/calendar/RecordsCalendarView.h"
 
 namespace hv {
 class Label;
@@ -22,7 +22,7 @@ public:
 // Segment 0 of the meal-card screen: a calendar, the purchases of its day and the
 // totals of that day's month and year.
 class CardByDayView : public hv::ScrollView,
-                      public HVCalendarViewDelegate,
+                      public RecordsCalendarViewDelegate,
                       public hv::TableViewDataSource,
                       public hv::TableViewDelegate {
 public:
@@ -34,13 +34,13 @@ public:
     const std::vector<EcardDetails>& consumeDetails() const { return consumeDetails_; }
     void setConsumeDetails(std::vector<EcardDetails> details);
 
-    void calendarViewDidDateSelected(HVCalendarView& view, hv::Date date) override;
-    void calendarviewChanged(HVCalendarView& view) override;
+    void calendarViewDidDateSelected(RecordsCalendarView& view, hv::Date date) override;
+    void calendarviewChanged(RecordsCalendarView& view) override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void layoutSubviews() override;
 
-    std::shared_ptr<HVCalendarView> calendarView;
+    std::shared_ptr<RecordsCalendarView> calendarView;
     std::shared_ptr<hv::TableView> dailyTableView;
     std::shared_ptr<hv::Label> monthPayLabel, yearPayLabel;
     hv::LayoutConstraint calendarHeight, tableHeight, viewHeight, viewWidth;

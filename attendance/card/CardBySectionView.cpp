@@ -22,7 +22,7 @@ CardBySectionView::CardBySectionView() {
 std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
     auto view = std::make_shared<CardBySectionView>();
     double width = hv::Screen::mainSize().width;
-    view->calendarView = HVCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
+    view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<CardBySectionView>(view);
     view->tableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 0), hv::TableView::Style::Grouped);
     view->tableView->setDataSource(view->source_);
@@ -38,7 +38,7 @@ std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
     return view;
 }
 
-void CardBySectionView::setResults(std::vector<EcardPosXfdataByDay> results) {
+void CardBySectionView::setResults(std::vector<EcardPurchasesByDay> results) {
     source_->setResults(std::move(results));
     tableView->reloadData();
     setHeight(source_->tableHeight());
@@ -51,7 +51,7 @@ void CardBySectionView::setHeight(double height) {
     setNeedsLayout();
 }
 
-void CardBySectionView::calendarViewDidDateSelected(HVCalendarView&, hv::Date date) {
+void CardBySectionView::calendarViewDidDateSelected(RecordsCalendarView&, hv::Date date) {
     auto range = taps_.tap(date);
     startLbl->setText(taps_.startText());
     endLbl->setText(taps_.endText());
@@ -59,7 +59,7 @@ void CardBySectionView::calendarViewDidDateSelected(HVCalendarView&, hv::Date da
         if (auto d = delegate.lock()) d->cardBySectionView(*this, range->start, range->end);
 }
 
-void CardBySectionView::calendarviewChanged(HVCalendarView& view) {
+void CardBySectionView::calendarviewChanged(RecordsCalendarView& view) {
     calendarHeight.setConstant(view.viewHeight());
     viewHeight.setConstant(tableViewHeight.constant() + calendarHeight.constant() + 44);
     setNeedsLayout();

@@ -7,7 +7,7 @@
 #include "attendance/common/AttendancePeriod.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/calendar/HVCalendarView.h"
+#include "ui/calendar/RecordsCalendarView.h"
 
 namespace hv {
 class Label;
@@ -23,23 +23,23 @@ public:
 
 // Segment 3 of the meal-card screen: a calendar for a start and an end date, the
 // purchases of that range by day and their total.
-class CardBySectionView : public hv::ScrollView, public HVCalendarViewDelegate {
+class CardBySectionView : public hv::ScrollView, public RecordsCalendarViewDelegate {
 public:
     static std::shared_ptr<CardBySectionView> cardBySectionView();
 
     const char* kind() const override { return "CardBySectionView"; }
-    const std::vector<EcardPosXfdataByDay>& results() const { return source_->results(); }
+    const std::vector<EcardPurchasesByDay>& results() const { return source_->results(); }
     // Stores the days, sizes the table to them and shows their total.
-    void setResults(std::vector<EcardPosXfdataByDay> results);
+    void setResults(std::vector<EcardPurchasesByDay> results);
     double height() const { return tableViewHeight.constant(); }
     void setHeight(double height);
     int clickNum() const { return taps_.clickNum(); }
 
-    void calendarViewDidDateSelected(HVCalendarView& view, hv::Date date) override;
-    void calendarviewChanged(HVCalendarView& view) override;
+    void calendarViewDidDateSelected(RecordsCalendarView& view, hv::Date date) override;
+    void calendarviewChanged(RecordsCalendarView& view) override;
     void layoutSubviews() override;
 
-    std::shared_ptr<HVCalendarView> calendarView;
+    std::shared_ptr<RecordsCalendarView> calendarView;
     std::shared_ptr<hv::TableView> tableView;
     std::shared_ptr<hv::Label> startLbl, endLbl, totalPaidLabel;
     hv::LayoutConstraint calendarHeight, tableViewHeight, viewHeight, viewWidth;

@@ -8,7 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/placeholders/NoDataCell.h"
 
-void CardDaysSource::setResults(std::vector<EcardPosXfdataByDay> results) {
+void CardDaysSource::setResults(std::vector<EcardPurchasesByDay> results) {
     results_ = std::move(results);
     purchases_.clear();
     for (const auto& day : results_) purchases_.push_back(day.purchases());

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "attendance/records/EcardPosXfdataByDay.h"
+#include "attendance/records/EcardPurchasesByDay.h"
 #include "platform/ui/TableView.h"
 
 // The purchases of several days, one section per day, shared by the week/month list
@@ -11,8 +11,8 @@ public:
     static constexpr const char* kEmptyText = "暫無消費記錄！";
 
     explicit CardDaysSource(bool totalFooter) : totalFooter_(totalFooter) {}
-    void setResults(std::vector<EcardPosXfdataByDay> results);
-    const std::vector<EcardPosXfdataByDay>& results() const { return results_; }
+    void setResults(std::vector<EcardPurchasesByDay> results);
+    const std::vector<EcardPurchasesByDay>& results() const { return results_; }
     // Sum over the days of (44 per purchase + 31); 75 without days.
     double tableHeight() const;
 
@@ -27,6 +27,6 @@ public:
 
 private:
     bool totalFooter_;
-    std::vector<EcardPosXfdataByDay> results_;
+    std::vector<EcardPurchasesByDay> results_;
     std::vector<std::vector<EcardPosRecord>> purchases_;  // mapped once per answer
 };

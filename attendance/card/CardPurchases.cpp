@@ -8,7 +8,7 @@ std::string amountText(const EcardPosRecord& purchase) {
     return MoneyCents::parse(purchase.xfusemoney) ? purchase.xfusemoney : purchase.money;
 }
 
-std::int64_t totalCents(const std::vector<EcardPosXfdataByDay>& days) {
+std::int64_t totalCents(const std::vector<EcardPurchasesByDay>& days) {
     std::int64_t cents = 0;
     for (const auto& day : days)
         for (const auto& purchase : day.purchases()) cents += MoneyCents::parse(amountText(purchase)).value_or(0);

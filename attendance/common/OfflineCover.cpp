@@ -1,9 +1,9 @@
 #include "attendance/common/OfflineCover.h"
 
 #include "core/AppDelegate.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
-OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetWorkView::NoNetWorkViewWithBtnBlock(std::move(reload))) {}
+OfflineCover::OfflineCover(std::function<void()> reload) : netView_(NoNetworkView::NoNetworkViewWithBtnBlock(std::move(reload))) {}
 
 bool OfflineCover::isShown() const { return netView_->superview() != nullptr; }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-class NoNetWorkView;
+class NoNetworkView;
 namespace hv {
 class View;
 }
@@ -18,8 +18,8 @@ public:
     // Whether the network is up. When it is not, the placeholder covers `host`.
     bool networkUp(hv::View& host);
     bool isShown() const;
-    const std::shared_ptr<NoNetWorkView>& view() const { return netView_; }
+    const std::shared_ptr<NoNetworkView>& view() const { return netView_; }
 
 private:
-    std::shared_ptr<NoNetWorkView> netView_;
+    std::shared_ptr<NoNetworkView> netView_;
 };

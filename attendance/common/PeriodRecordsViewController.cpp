@@ -6,7 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "ui/bars/HVSegmentControl.h"
+#include "ui/bars/FlatSegmentedControl.h"
 
 PeriodRecordsViewController::PeriodRecordsViewController(std::string title) : busy_(BusyOverlay::make()) {
     setHidesBottomBarWhenPushed(true);
@@ -19,7 +19,7 @@ void PeriodRecordsViewController::viewDidLoad() {
     hv::Rect bounds = root->bounds();
     double width = hv::Screen::mainSize().width;
 
-    auto sgc = std::make_shared<HVSegmentControl>(
+    auto sgc = std::make_shared<FlatSegmentedControl>(
         std::vector<std::string>(std::begin(AttendancePeriod::kSegmentTitles), std::end(AttendancePeriod::kSegmentTitles)));
     sgc->setFrame(hv::Rect(2, 2, width - 4, 25));
     sgc->setSelectedSegmentIndex(0);

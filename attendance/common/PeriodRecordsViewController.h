@@ -8,7 +8,7 @@
 #include "platform/ui/ViewController.h"
 
 class BusyOverlay;
-class HVSegmentControl;
+class FlatSegmentedControl;
 
 // The frame of the record screens that read a period in four ways: a segment bar
 // ("每日", "本周", "本月", "區間") over three panes (a day, a week or month list, a
@@ -24,7 +24,7 @@ public:
     // "A" this week, "B" this month.
     void queryWMData(const std::string& type);
 
-    std::shared_ptr<HVSegmentControl> sgc() const { return sgc_.lock(); }
+    std::shared_ptr<FlatSegmentedControl> sgc() const { return sgc_.lock(); }
 
 protected:
     explicit PeriodRecordsViewController(std::string title);
@@ -47,7 +47,7 @@ protected:
                bool isLogin = true);
 
 private:
-    std::weak_ptr<HVSegmentControl> sgc_;
+    std::weak_ptr<FlatSegmentedControl> sgc_;
     Panes panes_;
     std::shared_ptr<BusyOverlay> busy_;
 };

@@ -1,7 +1,7 @@
 #include "attendance/daily/AttendanceCell.h"
 
 #include "attendance/daily/AttendanceDayLines.h"
-#include "attendance/records/AttendanceDayStr.h"
+#include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -22,7 +22,7 @@ std::shared_ptr<AttendanceCell> AttendanceCell::AttendanceCellWithTableView(hv::
     return cell;
 }
 
-void AttendanceCell::setAttendanceDayStr(const AttendanceDayStr& day) {
+void AttendanceCell::setAttendanceDayStr(const AttendanceDayEvaluation& day) {
     attendanceLabel->setAttributedText(
         AttendanceDayLines::attendanceLine(day, AttendanceDayLines::rowIsExceptional(day)));
     overworkLabel->setText(AttendanceDayLines::overtimeLine(day));

@@ -7,7 +7,7 @@ namespace hv {
 class Label;
 class TableView;
 }  // namespace hv
-struct AttendanceDayStr;
+struct AttendanceDayEvaluation;
 
 // One day of the attendance lists: attendance, overtime, leave and shift lines.
 class AttendanceCell : public hv::TableViewCell {
@@ -17,7 +17,7 @@ public:
     static double cellRowHeight() { return 124; }
 
     const char* kind() const override { return "AttendanceCell"; }
-    void setAttendanceDayStr(const AttendanceDayStr& day);
+    void setAttendanceDayStr(const AttendanceDayEvaluation& day);
     void layoutSubviews() override;
 
     std::shared_ptr<hv::Label> attendanceLabel, overworkLabel, leaveLabel, workTypeLabel;

@@ -1,12 +1,12 @@
 #include "attendance/daily/AttendanceDayLines.h"
 
 #include "attendance/common/RecordDates.h"
-#include "attendance/records/AttendanceDayStr.h"
+#include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/foundation/Text.h"
 
 namespace AttendanceDayLines {
 
-hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional) {
+hv::AttributedText attendanceLine(const AttendanceDayEvaluation& day, bool exceptional) {
     std::string alt = RecordDates::trimCommas(day.altStr);
     std::string line = (day.attStr == "(-)" ? std::string("無數據") : day.attStr) + " " + alt;
     hv::TextAttributes whole;
@@ -21,9 +21,9 @@ hv::AttributedText attendanceLine(const AttendanceDayStr& day, bool exceptional)
     return text;
 }
 
-std::string overtimeLine(const AttendanceDayStr& day) { return day.omsStr.empty() ? "未提報加班" : day.omsStr; }
-std::string leaveLine(const AttendanceDayStr& day) { return day.lavStr.empty() ? "未請假" : day.lavStr; }
-std::string workTypeLine(const AttendanceDayStr& day) { return day.workTypeStr.empty() ? "暫無數據" : day.workTypeStr; }
-bool rowIsExceptional(const AttendanceDayStr& day) { return RecordDates::trimCommas(day.mark) != "N"; }
+std::string overtimeLine(const AttendanceDayEvaluation& day) { return day.omsStr.empty() ? "未提報加班" : day.omsStr; }
+std::string leaveLine(const AttendanceDayEvaluation& day) { return day.lavStr.empty() ? "未請假" : day.lavStr; }
+std::string workTypeLine(const AttendanceDayEvaluation& day) { return day.workTypeStr.empty() ? "暫無數據" : day.workTypeStr; }
+bool rowIsExceptional(const AttendanceDayEvaluation& day) { return RecordDates::trimCommas(day.mark) != "N"; }
 
 }  // namespace AttendanceDayLines

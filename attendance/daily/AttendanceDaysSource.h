@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "attendance/records/AttendanceDayStr.h"
+#include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/ui/TableView.h"
 
 // The sections of an attendance list, one per day (or one empty-list row), shared by
@@ -10,7 +10,7 @@ class AttendanceDaysSource : public hv::TableViewDataSource, public hv::TableVie
 public:
     static constexpr const char* kEmptyText = "暫無考勤記錄！";
 
-    std::vector<AttendanceDayStr> results;
+    std::vector<AttendanceDayEvaluation> results;
 
     std::size_t numberOfSectionsInTableView(hv::TableView&) override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }

@@ -33,7 +33,7 @@ std::string EntranceCell::clockTime(const std::string& cardtime) {
     return cardtime.substr(11);
 }
 
-void EntranceCell::setMenJinRecord(MenJinRecords record) {
+void EntranceCell::setMenJinRecord(EntranceRecord record) {
     menJinRecord_ = std::move(record);
     cardTime->setText(clockTime(menJinRecord_.cardtime));
     pos->setText(menJinRecord_.pos);

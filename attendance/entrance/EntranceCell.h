@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "attendance/entrance/MenJinRecords.h"
+#include "attendance/entrance/EntranceRecord.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace hv {
@@ -20,8 +20,8 @@ public:
     static std::string clockTime(const std::string& cardtime);
 
     const char* kind() const override { return "EntranceCell"; }
-    const MenJinRecords& menJinRecord() const { return menJinRecord_; }
-    void setMenJinRecord(MenJinRecords record);
+    const EntranceRecord& menJinRecord() const { return menJinRecord_; }
+    void setMenJinRecord(EntranceRecord record);
     void layoutSubviews() override;
 
     std::shared_ptr<hv::Label> cardTime, pos;
@@ -29,5 +29,5 @@ public:
     EntranceCell();
 
 private:
-    MenJinRecords menJinRecord_;
+    EntranceRecord menJinRecord_;
 };

@@ -34,9 +34,9 @@ void EntranceTableViewController::queryMenJinInfos() {
     // network test; the token still goes along.
     auto request = ServerRequest::post(kPath).params(hv::Json{{"strDate", exceptDate_}}).plain().withToken(true);
     RecordQuery::send(request, *this, busy_, [this](const hv::Json& answer) {
-        allInfoArray_ = {RecordQuery::listOf<MenJinRecords>(answer, "beforeMenJinRecords"),
-                         RecordQuery::listOf<MenJinRecords>(answer, "todayMenJinRecords"),
-                         RecordQuery::listOf<MenJinRecords>(answer, "afterMenJinRecords")};
+        allInfoArray_ = {RecordQuery::listOf<EntranceRecord>(answer, "beforeMenJinRecords"),
+                         RecordQuery::listOf<EntranceRecord>(answer, "todayMenJinRecords"),
+                         RecordQuery::listOf<EntranceRecord>(answer, "afterMenJinRecords")};
         tableView()->reloadData();
     });
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "attendance/entrance/MenJinRecords.h"
+#include "attendance/entrance/EntranceRecord.h"
 #include "platform/ui/TableViewController.h"
 
 class BusyOverlay;
@@ -41,6 +41,6 @@ private:
 
     std::string exceptDate_;
     // Before, the exception day, after; empty before the first answer.
-    std::vector<std::vector<MenJinRecords>> allInfoArray_;
+    std::vector<std::vector<EntranceRecord>> allInfoArray_;
     std::shared_ptr<BusyOverlay> busy_;
 };

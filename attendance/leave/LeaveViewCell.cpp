@@ -24,7 +24,7 @@ std::shared_ptr<LeaveViewCell> LeaveViewCell::LeaveViewCellWithTableView(hv::Tab
     return cell ? cell : std::make_shared<LeaveViewCell>();
 }
 
-void LeaveViewCell::setLavDetails(LavDetail record) {
+void LeaveViewCell::setLavDetails(LeaveRecord record) {
     lavDetails_ = std::move(record);
     leaveStartStr = lavDetails_.lavBegtime;
     leaveEndStr = lavDetails_.lavEndtime;

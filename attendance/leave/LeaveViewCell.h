@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "attendance/records/LavDetail.h"
+#include "attendance/records/LeaveRecord.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace hv {
@@ -17,8 +17,8 @@ public:
     static std::shared_ptr<LeaveViewCell> LeaveViewCellWithTableView(hv::TableView& tableView);
 
     const char* kind() const override { return "LeaveViewCell"; }
-    const LavDetail& lavDetails() const { return lavDetails_; }
-    void setLavDetails(LavDetail record);
+    const LeaveRecord& lavDetails() const { return lavDetails_; }
+    void setLavDetails(LeaveRecord record);
     void layoutSubviews() override;
 
     std::shared_ptr<hv::Label> leavetimeLabel, leaveDaysLabel, leaveReasonLabel;
@@ -27,5 +27,5 @@ public:
     LeaveViewCell();
 
 private:
-    LavDetail lavDetails_;
+    LeaveRecord lavDetails_;
 };

@@ -11,8 +11,8 @@
 #include "platform/ui/Screen.h"
 #include "ui/placeholders/NoDataCell.h"
 
-OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(const std::vector<OmsList90Days>& results,
-                                                                              const std::vector<LavDetail>& lavArray) {
+OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(const std::vector<OvertimeRecord>& results,
+                                                                              const std::vector<LeaveRecord>& lavArray) {
     const std::string total = results.empty() ? std::string() : results.back().totalWkTime;
     // Hours in hundredths (the cents reader reads any two-decimal quantity), so that
     // 20 - 12 is 8.00 and not a float's neighbour of it.
@@ -34,7 +34,7 @@ OvertimeTableViewController::~OvertimeTableViewController() = default;
 
 void OvertimeTableViewController::viewDidLoad() {
     netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { queryDataByYear(currentYear_, currentMonth_); }));
-    toolBar_ = HVDateToolBar::asTableHeader(*tableView(), "M");
+    toolBar_ = PeriodToolBar::asTableHeader(*tableView(), "M");
     currentYear_ = toolBar_->year();
     currentMonth_ = toolBar_->month();
     toolBar_->setToolDelegate(hv::sharedFrom(this));
@@ -47,21 +47,21 @@ void OvertimeTableViewController::queryDataByYear(int year, int month) {
     setTitle(std::to_string(year) + "年" + std::to_string(month) + "月加班信息");
     RecordQuery::get(kMonthPath, {{"year", std::to_string(year)}, {"month", std::to_string(month)}}, *this, busy_,
                      [this](const hv::Json& answer) {
-                         results_ = RecordQuery::listOf<OmsList90Days>(answer, "omsList90Dayslist");
+                         results_ = RecordQuery::listOf<OvertimeRecord>(answer, "omsList90Dayslist");
                          // Leave records of a month without overtime have nothing to be taken from.
-                         lavArray_ = results_.empty() ? std::vector<LavDetail>{}
-                                                      : RecordQuery::listOf<LavDetail>(answer, "lavdetaillist");
+                         lavArray_ = results_.empty() ? std::vector<LeaveRecord>{}
+                                                      : RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
                          tableView()->reloadData();
                      });
 }
 
-void OvertimeTableViewController::hvDateToolBarChange(HVDateToolBar&, int year, int month) {
+void OvertimeTableViewController::hvDateToolBarChange(PeriodToolBar&, int year, int month) {
     currentMonth_ = month;
     currentYear_ = year;
     queryDataByYear(year, month);
 }
 
-void OvertimeTableViewController::hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) {
+void OvertimeTableViewController::hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) {
     auto table = tableView();
     hv::Rect f = table->tableHeaderView() ? table->tableHeaderView()->frame() : bar.frame();
     bar.setFrame(hv::Rect(f.x(), f.y(), f.width(), newHeight));

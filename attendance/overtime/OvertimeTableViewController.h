@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "attendance/records/LavDetail.h"
-#include "attendance/records/OmsList90Days.h"
+#include "attendance/records/LeaveRecord.h"
+#include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/TableViewController.h"
-#include "ui/bars/HVDateToolBar.h"
+#include "ui/bars/PeriodToolBar.h"
 
 class BusyOverlay;
 class OfflineCover;
 
 // A month's overtime records, one section each, closed by the month's reported total
 // less the shift-adjustment hours of the leave records that come with them.
-class OvertimeTableViewController : public hv::TableViewController, public HVDateToolBarDelegate {
+class OvertimeTableViewController : public hv::TableViewController, public PeriodToolBarDelegate {
 public:
     static constexpr const char* kMonthPath = "au/employeeSearch_queryOverTimeByEmpNoAndMonth.action";
 
@@ -23,7 +23,7 @@ public:
         double fontSize = 15;
     };
     // The total of the last record less 8 hours per leave day, in exact hundredths.
-    static TotalLine totalLine(const std::vector<OmsList90Days>& results, const std::vector<LavDetail>& lavArray);
+    static TotalLine totalLine(const std::vector<OvertimeRecord>& results, const std::vector<LeaveRecord>& lavArray);
 
     OvertimeTableViewController();
     ~OvertimeTableViewController() override;
@@ -32,8 +32,8 @@ public:
     void viewDidAppear(bool animated) override;
 
     void queryDataByYear(int year, int month);
-    void hvDateToolBarChange(HVDateToolBar& bar, int year, int month) override;
-    void hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) override;
+    void hvDateToolBarChange(PeriodToolBar& bar, int year, int month) override;
+    void hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) override;
 
     std::size_t numberOfSectionsInTableView(hv::TableView&) override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
@@ -44,18 +44,18 @@ public:
     std::optional<double> heightForFooterInSection(hv::TableView& table, std::size_t section) override;
     hv::ViewPtr viewForFooterInSection(hv::TableView& table, std::size_t section) override;
 
-    const std::vector<OmsList90Days>& results() const { return results_; }
-    const std::vector<LavDetail>& lavArray() const { return lavArray_; }
+    const std::vector<OvertimeRecord>& results() const { return results_; }
+    const std::vector<LeaveRecord>& lavArray() const { return lavArray_; }
     int currentYear() const { return currentYear_; }
     int currentMonth() const { return currentMonth_; }
-    const std::shared_ptr<HVDateToolBar>& toolBar() const { return toolBar_; }
+    const std::shared_ptr<PeriodToolBar>& toolBar() const { return toolBar_; }
     const OfflineCover& netView() const { return *netView_; }
 
 private:
     std::unique_ptr<OfflineCover> netView_;
-    std::vector<OmsList90Days> results_;
-    std::vector<LavDetail> lavArray_;
+    std::vector<OvertimeRecord> results_;
+    std::vector<LeaveRecord> lavArray_;
     int currentYear_ = 0, currentMonth_ = 0;
-    std::shared_ptr<HVDateToolBar> toolBar_;
+    std::shared_ptr<PeriodToolBar> toolBar_;
     std::shared_ptr<BusyOverlay> busy_;
 };

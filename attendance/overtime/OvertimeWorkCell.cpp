@@ -46,7 +46,7 @@ std::string OvertimeWorkCell::stateText(const std::string& msttNo) {
     return it == overtimeState.end() ? std::string() : it->second;
 }
 
-void OvertimeWorkCell::setOmsList90Days(OmsList90Days record) {
+void OvertimeWorkCell::setOmsList90Days(OvertimeRecord record) {
     omsList90Days_ = std::move(record);
     const auto& r = omsList90Days_;
     if (r.hasSecondBlock()) {

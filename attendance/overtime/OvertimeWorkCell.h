@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "attendance/records/OmsList90Days.h"
+#include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -22,8 +22,8 @@ public:
     static std::string stateText(const std::string& msttNo);
 
     const char* kind() const override { return "OvertimeWorkCell"; }
-    const OmsList90Days& omsList90Days() const { return omsList90Days_; }
-    void setOmsList90Days(OmsList90Days record);
+    const OvertimeRecord& omsList90Days() const { return omsList90Days_; }
+    void setOmsList90Days(OvertimeRecord record);
     void layoutSubviews() override;
 
     std::shared_ptr<hv::Label> bgTime1, edTime1, wkTimeNum1;
@@ -35,6 +35,6 @@ public:
     OvertimeWorkCell();
 
 private:
-    OmsList90Days omsList90Days_;
+    OvertimeRecord omsList90Days_;
     std::shared_ptr<hv::Label> realCaption_, plannedCaption_;
 };

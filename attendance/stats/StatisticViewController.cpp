@@ -55,7 +55,7 @@ void StatisticViewController::viewDidLoad() {
     netView_ = std::make_unique<OfflineCover>(
         hv::guarded(this, [this] { statisticData(currentYear_, currentMonth_); }));
 
-    toolBar_ = HVDateToolBar::asTableHeader(*tableView(), "M");
+    toolBar_ = PeriodToolBar::asTableHeader(*tableView(), "M");
     currentMonth_ = toolBar_->month();
     currentYear_ = toolBar_->year();
     toolBar_->setToolDelegate(hv::sharedFrom(this));
@@ -78,9 +78,9 @@ void StatisticViewController::statisticData(int year, int month) {
     RecordQuery::get(kCountPath, {{"startDateStr", firstDate_}, {"endDateStr", lastDate_}}, *this, busy_,
                      [this](const hv::Json& answer) {
                          workDayCount_ = hv::jsonText(answer, "workDayCount");
-                         attendanceArray_ = RecordQuery::listOf<Atteemployment>(answer, "atteemploymentlist");
-                         omsListArray_ = RecordQuery::listOf<OmsList90Days>(answer, "omsList90Dayslist");
-                         lavDetailArray_ = RecordQuery::listOf<LavDetail>(answer, "lavdetaillist");
+                         attendanceArray_ = RecordQuery::listOf<AttendanceRecord>(answer, "atteemploymentlist");
+                         omsListArray_ = RecordQuery::listOf<OvertimeRecord>(answer, "omsList90Dayslist");
+                         lavDetailArray_ = RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
                          tableView()->reloadData();
                      });
 }
@@ -110,19 +110,19 @@ void StatisticViewController::change() {
     toolBar_->layoutSubviews();
 }
 
-void StatisticViewController::hvDateToolBarChange(HVDateToolBar&, int year, int month) {
+void StatisticViewController::hvDateToolBarChange(PeriodToolBar&, int year, int month) {
     currentMonth_ = month;
     currentYear_ = year;
     statisticData(year, month);
 }
 
-void StatisticViewController::hvDateToolBarYearChange(HVDateToolBar&, int year) {
+void StatisticViewController::hvDateToolBarYearChange(PeriodToolBar&, int year) {
     currentYear_ = year;
     currentMonth_ = 1;
     statisticData(year, 1);
 }
 
-void StatisticViewController::hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) {
+void StatisticViewController::hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) {
     auto table = tableView();
     hv::Rect f = table->tableHeaderView() ? table->tableHeaderView()->frame() : bar.frame();
     bar.setFrame(hv::Rect(f.x(), f.y(), f.width(), newHeight));

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "attendance/records/Atteemployment.h"
-#include "attendance/records/LavDetail.h"
-#include "attendance/records/OmsList90Days.h"
+#include "attendance/records/AttendanceRecord.h"
+#include "attendance/records/LeaveRecord.h"
+#include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/TableViewController.h"
-#include "ui/bars/HVDateToolBar.h"
+#include "ui/bars/PeriodToolBar.h"
 
 class BusyOverlay;
 class OfflineCover;
 
 // The attendance counts of a month or a year: days worked, overtime hours by type,
 // leave days by type and exceptions by kind, as the server counts them.
-class StatisticViewController : public hv::TableViewController, public HVDateToolBarDelegate {
+class StatisticViewController : public hv::TableViewController, public PeriodToolBarDelegate {
 public:
     static constexpr const char* kCountPath = "au/employeeSearch_queryCountInfo.action";
 
@@ -29,9 +29,9 @@ public:
     // Month statistics to year statistics and back.
     void change();
 
-    void hvDateToolBarChange(HVDateToolBar& bar, int year, int month) override;
-    void hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) override;
-    void hvDateToolBarYearChange(HVDateToolBar& bar, int year) override;
+    void hvDateToolBarChange(PeriodToolBar& bar, int year, int month) override;
+    void hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) override;
+    void hvDateToolBarYearChange(PeriodToolBar& bar, int year) override;
 
     std::size_t numberOfSectionsInTableView(hv::TableView&) override { return 4; }
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
@@ -39,7 +39,7 @@ public:
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
     const std::string& yearMonthType() const { return yearMonthType_; }
-    const std::shared_ptr<HVDateToolBar>& toolBar() const { return toolBar_; }
+    const std::shared_ptr<PeriodToolBar>& toolBar() const { return toolBar_; }
     const std::string& firstDate() const { return firstDate_; }
     const std::string& lastDate() const { return lastDate_; }
     int currentYear() const { return currentYear_; }
@@ -49,13 +49,13 @@ public:
 private:
     std::map<std::string, std::string> omsType_;
     std::string yearMonthType_ = "M";
-    std::shared_ptr<HVDateToolBar> toolBar_;
+    std::shared_ptr<PeriodToolBar> toolBar_;
     std::unique_ptr<OfflineCover> netView_;
     std::string firstDate_, lastDate_;
     int currentYear_ = 0, currentMonth_ = 0;
-    std::vector<Atteemployment> attendanceArray_;
-    std::vector<OmsList90Days> omsListArray_;
-    std::vector<LavDetail> lavDetailArray_;
+    std::vector<AttendanceRecord> attendanceArray_;
+    std::vector<OvertimeRecord> omsListArray_;
+    std::vector<LeaveRecord> lavDetailArray_;
     std::string workDayCount_;
     std::shared_ptr<BusyOverlay> busy_;
 };

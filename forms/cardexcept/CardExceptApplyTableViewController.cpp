@@ -25,10 +25,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ bool ceContainsView(const hv::TableViewCellPtr& cell, const hv::View* view) {
 
 // ---- opening ----
 
-void CardExceptApplyTableViewController::setExcptInfo(const CardExceptApplyB& record) {
+void CardExceptApplyTableViewController::setExcptInfo(const CardExceptApplication& record) {
     excptInfo_ = record;
     // Answers still on their way belong to the record shown before, and so does its shift.
     ++generation_;
@@ -123,19 +123,19 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     entranceTimeLabel_->setTextAlignment(hv::TextAlignment::Right);
     entrancePlaceLabel_->setTextAlignment(hv::TextAlignment::Right);
 
-    workDateText_ = std::make_shared<HVTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
+    workDateText_ = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
     workDateText_->setTag(kDayTag);
     workDateText_->setTextAlignment(hv::TextAlignment::Right);
     workDateText_->setDelegate(me);
     workDateText_->setAccessibilityIdentifier("workDateText");
-    workTimeText_ = std::make_shared<HVTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
+    workTimeText_ = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
     workTimeText_->setLabelSize(0, 0);
     workTimeText_->setTag(kTimeTag);
     workTimeText_->setTextAlignment(hv::TextAlignment::Center);
     workTimeText_->setDelegate(me);
     workTimeText_->setAccessibilityIdentifier("workTimeText");
 
-    exceptReasonView_ = std::make_shared<HVTextView>(hv::Rect(15, 0, w - 30, kCeReasonRowHeight));
+    exceptReasonView_ = std::make_shared<FormTextView>(hv::Rect(15, 0, w - 30, kCeReasonRowHeight));
     exceptReasonView_->setPlaceholderText("不超過200字");
     exceptReasonView_->leftLabel()->setText("異常原因:");
     exceptReasonView_->setDelegate(me);
@@ -187,7 +187,7 @@ void CardExceptApplyTableViewController::viewWillAppear(bool animated) {
 // ---- filling ----
 
 void CardExceptApplyTableViewController::loadData() {
-    const CardExceptApplyB& f = excptInfo_;
+    const CardExceptApplication& f = excptInfo_;
     queryExceptCount();
     exceptDateLabel_->setText(ceRewrite(f.exceptionDate, kCeServer, "yyyy年MM月dd日"));
     workDateText_->setText(ceRewrite(f.exceptionDate, kCeServer, "yyyy-MM-dd"));
@@ -227,7 +227,7 @@ void CardExceptApplyTableViewController::loadData() {
 }
 
 void CardExceptApplyTableViewController::showDoorRecord() {
-    const CardExceptApplyB& f = excptInfo_;
+    const CardExceptApplication& f = excptInfo_;
     std::string time = ceRewrite(f.entranceGuardTime, kCeServer, "yyyy-MM-dd HH:mm:ss");
     entranceTimeLabel_->setText(time.empty() ? kNoData : time);
     entrancePlaceLabel_->setText(f.entranceGuardPos.empty() ? kNoData : f.entranceGuardPos);
@@ -582,7 +582,7 @@ void CardExceptApplyTableViewController::saveBtnClick() {
         }))
         return;
 
-    CardExceptApplyB form = excptInfo_;
+    CardExceptApplication form = excptInfo_;
     if (form.exceptionTypeNo == "U") form.actualComeTime = actualTimeText();
     else if (form.exceptionTypeNo == "V") form.actualGoTime = actualTimeText();
     form.exceptionReason = reason;
@@ -613,7 +613,7 @@ void CardExceptApplyTableViewController::saveBtnClick() {
             if (stored) {
                 excptInfo_ = form;
             } else if (const hv::Json* saved = hv::jsonFind(answer, "cardExcept"); saved && saved->is_object()) {
-                excptInfo_ = hv::recordFromJson<CardExceptApplyB>(*saved);
+                excptInfo_ = hv::recordFromJson<CardExceptApplication>(*saved);
             }
             loadData();
             if (isEdit()) {

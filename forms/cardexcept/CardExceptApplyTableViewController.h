@@ -5,13 +5,13 @@
 #include <string>
 
 #include "forms/lists/CardExceptFormEntry.h"
-#include "forms/model/CardExceptApplyB.h"
+#include "forms/model/CardExceptApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-class HVTextField;
-class HVTextView;
+class FormTextField;
+class FormTextView;
 namespace hv {
 class DatePicker;
 class Label;
@@ -35,14 +35,14 @@ public:
     static constexpr const char* kNoData = "暫無數據";
 
     // ---- CardExceptFormEntry / ApplicationFormEntry ----
-    void setExcptInfo(const CardExceptApplyB& record) override;
+    void setExcptInfo(const CardExceptApplication& record) override;
     void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
-    const CardExceptApplyB& excptInfo() const { return excptInfo_; }
+    const CardExceptApplication& excptInfo() const { return excptInfo_; }
 
     // ---- what the screen shows and keeps ----
-    const std::shared_ptr<HVTextField>& workDateText() const { return workDateText_; }
-    const std::shared_ptr<HVTextField>& workTimeText() const { return workTimeText_; }
-    const std::shared_ptr<HVTextView>& exceptReasonView() const { return exceptReasonView_; }
+    const std::shared_ptr<FormTextField>& workDateText() const { return workDateText_; }
+    const std::shared_ptr<FormTextField>& workTimeText() const { return workTimeText_; }
+    const std::shared_ptr<FormTextView>& exceptReasonView() const { return exceptReasonView_; }
     const std::shared_ptr<hv::Label>& exceptDateLabel() const { return exceptDateLabel_; }
     const std::shared_ptr<hv::Label>& applyTimesLabel() const { return applyTimesLabel_; }
     const std::shared_ptr<hv::Label>& entranceTimeLabel() const { return entranceTimeLabel_; }
@@ -116,7 +116,7 @@ private:
     void refitReason();
     void showDoorRecord();
 
-    CardExceptApplyB excptInfo_;
+    CardExceptApplication excptInfo_;
     unsigned generation_ = 0;  // a newer record makes answers for the older one stale
     bool hasSave_ = false;
     bool showPhotoBigView_ = false;
@@ -126,8 +126,8 @@ private:
     std::string stateText_;
     double textCellHeight_ = 0;
     int objUI_ = 0;  // the tag of the field that last began editing
-    std::shared_ptr<HVTextField> workDateText_, workTimeText_;
-    std::shared_ptr<HVTextView> exceptReasonView_;
+    std::shared_ptr<FormTextField> workDateText_, workTimeText_;
+    std::shared_ptr<FormTextView> exceptReasonView_;
     std::shared_ptr<hv::Label> exceptDateLabel_, exceptTypeLabel_, workidDescLabel_, entranceTimeLabel_,
         entrancePlaceLabel_, applyTimesLabel_;
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,

@@ -24,9 +24,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/attachments/PhotoBigView.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/attachments/AttachmentPanel.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 #include "ui/pickers/ChoiceSheet.h"
 
 namespace {
@@ -38,9 +38,9 @@ constexpr const char* kCerShownDate = "yyyy年MM月dd日";
 constexpr const char* kCerTable = "HR_CERTIFICATE_APPLY_B";
 constexpr double kCerPickerZone = 28800;  // a picked day is read at UTC+8
 
-std::shared_ptr<HVTextField> cerField(const std::string& left, const std::string& placeholder, bool zeroLabel,
+std::shared_ptr<FormTextField> cerField(const std::string& left, const std::string& placeholder, bool zeroLabel,
                                       const std::string& id) {
-    auto f = std::make_shared<HVTextField>(hv::Rect(15, 0, hv::Screen::mainSize().width - 30, kCerRowHeight));
+    auto f = std::make_shared<FormTextField>(hv::Rect(15, 0, hv::Screen::mainSize().width - 30, kCerRowHeight));
     f->setLeftText(left);
     if (zeroLabel) {
         f->setLabelSize(0, 0);
@@ -62,7 +62,7 @@ std::shared_ptr<hv::TableViewCell> cerCell() {
 
 // Stacks the fields in a block cell, one row each, with a caption where the field has none.
 void cerStack(const std::shared_ptr<hv::TableViewCell>& cell,
-              const std::vector<std::pair<std::string, std::shared_ptr<HVTextField>>>& rows) {
+              const std::vector<std::pair<std::string, std::shared_ptr<FormTextField>>>& rows) {
     double y = 0, w = hv::Screen::mainSize().width;
     for (const auto& [caption, field] : rows) {
         if (!caption.empty()) {
@@ -86,7 +86,7 @@ bool cerHolds(const hv::TableViewCellPtr& cell, const hv::View* view) {
 
 // ---- opening ----
 
-void CertificateApplyDetailTableViewController::setOneCerApplyB(const CertificateApplyB& record) {
+void CertificateApplyDetailTableViewController::setOneCerApplyB(const CertificateApplication& record) {
     oneCerApplyB_ = record;
 }
 
@@ -125,7 +125,7 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
         f->setDelegate(me);
     applyReasonTF->setHidden(true);
 
-    applyReason = std::make_shared<HVTextView>(hv::Rect(15, 0, w - 30, kCerReasonRowHeight));
+    applyReason = std::make_shared<FormTextView>(hv::Rect(15, 0, w - 30, kCerReasonRowHeight));
     applyReason->leftLabel()->setText("申請原因:");
     applyReason->setTextViewFont(hv::Font::systemFontOfSize(13));
     applyReason->setDelegate(me);
@@ -156,7 +156,7 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
 }
 
 void CertificateApplyDetailTableViewController::declareFields() {
-    using R = CertificateApplyB;
+    using R = CertificateApplication;
     types_ = FieldChoices::codeTable(kCerTable, "CERTIFICATE_TYPE");
     reasons_ = FieldChoices::codeTable(kCerTable, "CERTIFICATE_REASON");
     marriages_ = FieldChoices::codeTable(kCerTable, "MARRY_CONDITION");
@@ -221,10 +221,10 @@ std::vector<std::shared_ptr<hv::TableViewCell>> CertificateApplyDetailTableViewC
     return {typeCell_, textCell_, coupleCell_, babyCell_, corpCell_};
 }
 
-std::vector<std::shared_ptr<HVTextField>> CertificateApplyDetailTableViewController::spouseFields() const {
+std::vector<std::shared_ptr<FormTextField>> CertificateApplyDetailTableViewController::spouseFields() const {
     return {marryCondition, marryDate, coupleName, coupleSex, coupleID, coupleCompany};
 }
-std::vector<std::shared_ptr<HVTextField>> CertificateApplyDetailTableViewController::childFields() const {
+std::vector<std::shared_ptr<FormTextField>> CertificateApplyDetailTableViewController::childFields() const {
     return {babyName, babySex, babyCerType, babyID, babyBirthday};
 }
 
@@ -286,7 +286,7 @@ void CertificateApplyDetailTableViewController::fillNew() {
     fields_.clear();
     applyReason->setPlaceholderText("不超過100字");
     applyReason->placehoderShow();
-    CertificateApplyB head;
+    CertificateApplication head;
     if (auto user = User::stored()) {
         head.applyEmpNo = head.empNo = user->userNo;
         head.applyEmpName = head.empName = user->userName;
@@ -298,7 +298,7 @@ void CertificateApplyDetailTableViewController::fillNew() {
 }
 
 void CertificateApplyDetailTableViewController::fillFromRecord() {
-    const CertificateApplyB& r = *oneCerApplyB_;
+    const CertificateApplication& r = *oneCerApplyB_;
     const bool marriage = r.certificateTypeDesc == kMarriageAndBirth;
     applyReasonTF->setHidden(!marriage);
     applyReason->setHidden(marriage);
@@ -400,7 +400,7 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
         else if (&field == babyName.get()) hint = "孩子姓名不能為空", cell = babyCell_;
         else if (&field == babyID.get())
             hint = babyCerType->text() == kIdCard ? "請輸入6位以上的身份證號" : "請輸入6位以上的生育證號", cell = babyCell_;
-        if (hint) static_cast<HVTextField&>(field).hvTextAlertTextShow(hint, cell);
+        if (hint) static_cast<FormTextField&>(field).hvTextAlertTextShow(hint, cell);
     }
     return true;
 }
@@ -416,7 +416,7 @@ bool CertificateApplyDetailTableViewController::textFieldShouldReturn(hv::TextFi
 
 void CertificateApplyDetailTableViewController::textFieldDidEndEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Right);
-    auto& asHV = static_cast<HVTextField&>(field);
+    auto& asHV = static_cast<FormTextField&>(field);
     if (&field == cerType.get()) {
         if (cerType->text() == kMarriageAndBirth) {
             applyReasonTF->setHidden(false);
@@ -523,8 +523,8 @@ std::vector<FormFieldRule> CertificateApplyDetailTableViewController::completene
 
 // ---- saving and submitting ----
 
-CertificateApplyB CertificateApplyDetailTableViewController::recordToSave() const {
-    CertificateApplyB r = oneCerApplyB_.value_or(CertificateApplyB{});
+CertificateApplication CertificateApplyDetailTableViewController::recordToSave() const {
+    CertificateApplication r = oneCerApplyB_.value_or(CertificateApplication{});
     if (!oneCerApplyB_) {
         if (auto user = User::stored()) {
             r.applyEmpNo = r.empNo = user->userNo;
@@ -556,7 +556,7 @@ void CertificateApplyDetailTableViewController::saveBtnClick() {
     modifyOrInsertForm(recordToSave(), oneCerApplyB_.has_value());
 }
 
-void CertificateApplyDetailTableViewController::modifyOrInsertForm(const CertificateApplyB& record, bool isModify) {
+void CertificateApplyDetailTableViewController::modifyOrInsertForm(const CertificateApplication& record, bool isModify) {
     hv::Json body{{"cerB", hv::recordToJson(record)}};
     if (!isModify) {
         auto user = User::stored();
@@ -570,7 +570,7 @@ void CertificateApplyDetailTableViewController::modifyOrInsertForm(const Certifi
               [this](const hv::Json& answer) {
                   MixUtil::hideHud();
                   if (const hv::Json* saved = hv::jsonFind(answer, "cerB"); saved && saved->is_object() && !saved->empty()) {
-                      CertificateApplyB stored = hv::recordFromJson<CertificateApplyB>(*saved);
+                      CertificateApplication stored = hv::recordFromJson<CertificateApplication>(*saved);
                       cerB_ = oneCerApplyB_ = stored;
                       formHeaderView()->formNoLabel->setText(stored.certificateFormNo);
                       cerType->setText(stored.certificateTypeDesc);

@@ -6,14 +6,14 @@
 
 #include "core/records/Employee.h"
 #include "forms/lists/CertificateFormEntry.h"
-#include "forms/model/CertificateApplyB.h"
+#include "forms/model/CertificateApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
-class HVTextField;
-class HVTextView;
+class FormTextField;
+class FormTextView;
 class ChoiceSheet;
 struct TableColumnDesc;
 namespace hv {
@@ -41,15 +41,15 @@ public:
     static constexpr std::size_t kReasonLimit = 100;
 
     // ---- CertificateFormEntry ----
-    void setOneCerApplyB(const CertificateApplyB& record) override;
+    void setOneCerApplyB(const CertificateApplication& record) override;
     void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
-    const std::optional<CertificateApplyB>& oneCerApplyB() const { return oneCerApplyB_; }
-    const std::optional<CertificateApplyB>& cerB() const { return cerB_; }
+    const std::optional<CertificateApplication>& oneCerApplyB() const { return oneCerApplyB_; }
+    const std::optional<CertificateApplication>& cerB() const { return cerB_; }
 
     // ---- fields ----
-    std::shared_ptr<HVTextField> cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
+    std::shared_ptr<FormTextField> cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
         coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday;
-    std::shared_ptr<HVTextView> applyReason;
+    std::shared_ptr<FormTextView> applyReason;
     std::shared_ptr<hv::Label> corporationLabel;
     std::vector<std::string> allCertificateType() const;
     // The wheel or the date picker the open picker sheet shows (null while none is open).
@@ -98,8 +98,8 @@ protected:
 
 private:
     void declareFields();
-    std::vector<std::shared_ptr<HVTextField>> spouseFields() const;
-    std::vector<std::shared_ptr<HVTextField>> childFields() const;
+    std::vector<std::shared_ptr<FormTextField>> spouseFields() const;
+    std::vector<std::shared_ptr<FormTextField>> childFields() const;
     void layoutBlocks();
     void clearSpouseAndChild();
     void showContacts();
@@ -107,13 +107,13 @@ private:
     void personalInfoArrived(const hv::Json& answer);
     void corporationsArrived(const std::vector<TableColumnDesc>& entries);
     void lookUpFailed(const hv::HttpError& error);
-    void modifyOrInsertForm(const CertificateApplyB& record, bool isModify);
-    CertificateApplyB recordToSave() const;
+    void modifyOrInsertForm(const CertificateApplication& record, bool isModify);
+    CertificateApplication recordToSave() const;
 
-    std::optional<CertificateApplyB> oneCerApplyB_, cerB_;
+    std::optional<CertificateApplication> oneCerApplyB_, cerB_;
     std::optional<long long> applyHID_;
     std::optional<Employee> empInfo_;
-    FieldMap<CertificateApplyB> fields_;
+    FieldMap<CertificateApplication> fields_;
     std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
     std::shared_ptr<ChoiceSheet> sheet_;

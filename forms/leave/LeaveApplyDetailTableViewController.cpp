@@ -11,7 +11,7 @@
 #include "forms/model/EmpHoliday.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
-#include "forms/model/SchedualWorkClass.h"
+#include "forms/model/ScheduledWorkClass.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
@@ -26,10 +26,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 using namespace LeaveKinds;
 
@@ -66,9 +66,9 @@ std::string leaveReformat(const std::string& text, const char* shown) {
 
 User leaveUser() { return User::stored().value_or(User{}); }
 
-std::shared_ptr<HVTextField> leaveField(double y, const char* label) {
+std::shared_ptr<FormTextField> leaveField(double y, const char* label) {
     double width = hv::Screen::mainSize().width;
-    auto field = std::make_shared<HVTextField>(hv::Rect(10, y, width - 20, 35));
+    auto field = std::make_shared<FormTextField>(hv::Rect(10, y, width - 20, 35));
     field->setLeftText(label);
     field->setLabelSize(120, 30);
     return field;
@@ -98,7 +98,7 @@ LeaveApplyDetailTableViewController::LeaveApplyDetailTableViewController()
     : array_{"彈性調班", "病假", "事假"},
       halfDayArray_{"產檢假", kAnnual, kLastYearAnnual, "彈性調班", "病假", "事假"} {}
 
-void LeaveApplyDetailTableViewController::setOneLeave(const LeaveB& leave) {
+void LeaveApplyDetailTableViewController::setOneLeave(const LeaveApplication& leave) {
     oneLeave_ = leave;
     leaveHID_ = leave.leaveApplyHId;
     preLeaveInfo_.reset();
@@ -203,7 +203,7 @@ void LeaveApplyDetailTableViewController::buildRows() {
     agentCell_->contentView()->addSubview(delPeoName);
 
     reasonCell_ = leaveRow();
-    reasonTxtView = std::make_shared<HVTextView>(hv::Rect(10, 2, width - 20, 60));
+    reasonTxtView = std::make_shared<FormTextView>(hv::Rect(10, 2, width - 20, 60));
     reasonCell_->contentView()->addSubview(reasonTxtView);
 }
 
@@ -270,7 +270,7 @@ void LeaveApplyDetailTableViewController::clearAndLabel() {
     delPeoIDTxt->setRightImgName("");
 }
 
-void LeaveApplyDetailTableViewController::showRecord(const LeaveB& leave) {
+void LeaveApplyDetailTableViewController::showRecord(const LeaveApplication& leave) {
     reasonTxtView->textView()->setText(leave.leaveReason);
     if (leave.leaveReason.empty()) reasonTxtView->placehoderShow();
     else reasonTxtView->placehoderHidden();
@@ -293,7 +293,7 @@ void LeaveApplyDetailTableViewController::showRecord(const LeaveB& leave) {
 
 void LeaveApplyDetailTableViewController::fillFromRecord() {
     clearAndLabel();
-    const LeaveB& leave = *oneLeave_;
+    const LeaveApplication& leave = *oneLeave_;
     leaveHID_ = leave.leaveApplyHId;
     showRecord(leave);
     formHeaderView()->viewWithFormHeader(leave);
@@ -306,7 +306,7 @@ void LeaveApplyDetailTableViewController::fillFromRecord() {
 void LeaveApplyDetailTableViewController::fillNew() {
     clearAndLabel();
     User user = leaveUser();
-    LeaveB fresh;
+    LeaveApplication fresh;
     fresh.applyEmpName = fresh.empName = user.userName;
     fresh.applyEmpNo = fresh.empNo = user.userNo;
     formHeaderView()->viewWithFormHeader(fresh);
@@ -343,12 +343,12 @@ void LeaveApplyDetailTableViewController::setBothLengths(const std::string& text
 
 // ---- modes, enabling and colours ----
 
-void LeaveApplyDetailTableViewController::lock(HVTextField& field) {
+void LeaveApplyDetailTableViewController::lock(FormTextField& field) {
     field.setEnabled(false);
     field.setRightImgName("");
 }
 
-void LeaveApplyDetailTableViewController::unlock(HVTextField& field) {
+void LeaveApplyDetailTableViewController::unlock(FormTextField& field) {
     field.setEnabled(true);
     field.setRightImgName(kArrow);
 }
@@ -447,7 +447,7 @@ std::string LeaveApplyDetailTableViewController::abandonMessage() const {
 
 // ---- what counts as a change ----
 
-bool LeaveApplyDetailTableViewController::differsFromRecord(const LeaveB& leave) const {
+bool LeaveApplyDetailTableViewController::differsFromRecord(const LeaveApplication& leave) const {
     return leaveTypeTxt->text() != leave.applyTypeValueDesc || leaveClassTxt->text() != leave.leaveTypeValueDesc ||
            delPeoIDTxt->text() != leave.agentEmpNo || reasonTxtView->textView()->text() != leave.leaveReason ||
            startTimeTxt->text() != leaveReformat(leave.leaveStartTime, kShownTime) ||
@@ -470,7 +470,7 @@ bool LeaveApplyDetailTableViewController::isChanged() const {
 }
 
 std::vector<FormFieldRule> LeaveApplyDetailTableViewController::completenessRules() const {
-    auto filled = [](const std::shared_ptr<HVTextField>& f) { return [f] { return !f->text().empty(); }; };
+    auto filled = [](const std::shared_ptr<FormTextField>& f) { return [f] { return !f->text().empty(); }; };
     std::vector<FormFieldRule> rules;
     for (auto& f : {leaveTypeTxt, leaveClassTxt, schedualStartTime, schedualEndTime, startTimeTxt, endTimeTxt,
                     delPeoIDTxt})
@@ -729,14 +729,14 @@ void LeaveApplyDetailTableViewController::queryEmpClsInfo(hv::Date day, bool sta
             *this,
             [this, start](const hv::Json& answer) {
                 const hv::Json* shift = answer.is_object() ? hv::jsonFind(answer, "empWorkClass") : nullptr;
-                shiftArrived(shift && shift->is_object() ? hv::recordFromJson<SchedualWorkClass>(*shift)
-                                                         : SchedualWorkClass{},
+                shiftArrived(shift && shift->is_object() ? hv::recordFromJson<ScheduledWorkClass>(*shift)
+                                                         : ScheduledWorkClass{},
                              start);
             },
             [this](const hv::HttpError& error) { reportFailure(error); });
 }
 
-void LeaveApplyDetailTableViewController::shiftArrived(const SchedualWorkClass& shift, bool start) {
+void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass& shift, bool start) {
     const std::string& type = leaveTypeTxt->text();
     const std::string& leaveClass = leaveClassTxt->text();
     if (!isFixedLength(leaveClass) && shift.isRestDay()) {
@@ -1025,7 +1025,7 @@ void LeaveApplyDetailTableViewController::queryApplyType() {
                 leaveTypeDescArray_.clear();
                 leaveTypeArray_.clear();
                 const hv::Json* list = answer.is_object() ? hv::jsonFind(answer, "leaveApplyBList") : nullptr;
-                for (const auto& row : list ? hv::recordsFromJson<LeaveB>(*list) : std::vector<LeaveB>{}) {
+                for (const auto& row : list ? hv::recordsFromJson<LeaveApplication>(*list) : std::vector<LeaveApplication>{}) {
                     leaveTypeDescArray_.push_back(row.applyTypeValueDesc);
                     leaveTypeArray_.emplace_back(row.applyType, row.applyTypeValueDesc);
                 }
@@ -1041,7 +1041,7 @@ void LeaveApplyDetailTableViewController::queryLeaveType() {
                 leaveClassDescArray_.clear();
                 leaveClassArray_.clear();
                 const hv::Json* list = answer.is_object() ? hv::jsonFind(answer, "leaveApplyBList") : nullptr;
-                for (const auto& row : list ? hv::recordsFromJson<LeaveB>(*list) : std::vector<LeaveB>{}) {
+                for (const auto& row : list ? hv::recordsFromJson<LeaveApplication>(*list) : std::vector<LeaveApplication>{}) {
                     leaveClassDescArray_.push_back(row.leaveTypeValueDesc);
                     leaveClassArray_.emplace_back(row.leaveType, row.leaveTypeValueDesc);
                 }
@@ -1133,7 +1133,7 @@ bool LeaveApplyDetailTableViewController::isOverHoilday() const {
     return true;
 }
 
-LeaveB LeaveApplyDetailTableViewController::assembled(LeaveB leave) const {
+LeaveApplication LeaveApplyDetailTableViewController::assembled(LeaveApplication leave) const {
     for (const auto& [code, text] : leaveTypeArray_)
         if (text == leaveTypeTxt->text()) {
             leave.applyType = code;
@@ -1178,14 +1178,14 @@ void LeaveApplyDetailTableViewController::saveBtnClick() {
         return;
     }
     User user = leaveUser();
-    LeaveB fresh = assembled(LeaveB{});
+    LeaveApplication fresh = assembled(LeaveApplication{});
     fresh.creater = fresh.applyEmpName = fresh.empName = user.userName;
     fresh.applyEmpNo = fresh.empNo = user.userNo;
     fresh.leaveApplyStatus = FormStatusCode::kOpen;
     insertLeaveOrUpdate(fresh, false);
 }
 
-void LeaveApplyDetailTableViewController::insertLeaveOrUpdate(const LeaveB& leave, bool isUpdate) {
+void LeaveApplyDetailTableViewController::insertLeaveOrUpdate(const LeaveApplication& leave, bool isUpdate) {
     saveBtn()->setEnabled(false);
     saveBtn()->setAlpha(0.4);
     MixUtil::showMessage("保存中，請稍候。。。");
@@ -1209,8 +1209,8 @@ void LeaveApplyDetailTableViewController::saved(const hv::Json& answer, bool isU
         MixUtil::showError("保存失敗，請稍後再試！");
         return;
     }
-    oneLeave_ = hv::recordFromJson<LeaveB>(*stored);
-    const LeaveB& leave = *oneLeave_;
+    oneLeave_ = hv::recordFromJson<LeaveApplication>(*stored);
+    const LeaveApplication& leave = *oneLeave_;
     leaveHID_ = leave.leaveApplyHId;
     User user = leaveUser();
     auto pair = [](const std::string& a, const std::string& b) { return a + "-" + b; };
@@ -1234,8 +1234,8 @@ void LeaveApplyDetailTableViewController::saveFailed(const hv::HttpError& error,
     MixUtil::hideHud();
     if (isUpdate && preLeaveInfo_ && oneLeave_) {
         // The stored record as it was before the save; the entries stay on the form.
-        const LeaveB& before = *preLeaveInfo_;
-        LeaveB& leave = *oneLeave_;
+        const LeaveApplication& before = *preLeaveInfo_;
+        LeaveApplication& leave = *oneLeave_;
         leave.applyType = before.applyType;
         leave.applyTypeValueDesc = before.applyTypeValueDesc;
         leave.leaveType = before.leaveType;

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "forms/lists/LeaveFormEntry.h"
-#include "forms/model/LeaveB.h"
+#include "forms/model/LeaveApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
-class HVTextField;
-class HVTextView;
-struct SchedualWorkClass;
+class FormTextField;
+class FormTextView;
+struct ScheduledWorkClass;
 namespace hv {
 class DatePicker;
 class Label;
@@ -46,16 +46,16 @@ public:
     // ---- LeaveFormEntry ----
     void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
     // A new record for a form that may be reused: it refills when it next appears.
-    void setOneLeave(const LeaveB& leave) override;
-    void setAllLeaveInfo(const std::vector<LeaveB>&) override {}
+    void setOneLeave(const LeaveApplication& leave) override;
+    void setAllLeaveInfo(const std::vector<LeaveApplication>&) override {}
     void setAgentNo(const std::string& agentNo) override { agentNo_ = agentNo; }
     void setAgentName(const std::string& agentName) override { agentName_ = agentName; }
-    const std::optional<LeaveB>& oneLeave() const { return oneLeave_; }
+    const std::optional<LeaveApplication>& oneLeave() const { return oneLeave_; }
 
     // ---- fields (public for the tests and the text front end's checks) ----
-    std::shared_ptr<HVTextField> leaveTypeTxt, leaveClassTxt, severalCellTxt, startTimeTxt, endTimeTxt,
+    std::shared_ptr<FormTextField> leaveTypeTxt, leaveClassTxt, severalCellTxt, startTimeTxt, endTimeTxt,
         schedualStartTime, schedualEndTime, delPeoIDTxt;
-    std::shared_ptr<HVTextView> reasonTxtView;
+    std::shared_ptr<FormTextView> reasonTxtView;
     std::shared_ptr<hv::Label> delPeoName, leaveTimeLabel, realLeaveTimeLabel;
     std::shared_ptr<hv::Label> yearLeaveDays, illLeaveDays, casualLeaveDays, lastYearLeaveDays, restLeaveDays,
         babyBreakLeaveDays;
@@ -120,21 +120,21 @@ private:
     void clearAndLabel();
     void setStateBar(const std::string& code, const std::string& text);
     void showContactData();
-    void showRecord(const LeaveB& leave);
-    void lock(HVTextField& field);
-    void unlock(HVTextField& field);
+    void showRecord(const LeaveApplication& leave);
+    void lock(FormTextField& field);
+    void unlock(FormTextField& field);
     void canEdit();
     void canNotEdit();
     void fontBlackFields();
     std::vector<std::string> classOptions() const;
     void prepareExtraField();
     std::string stateText() const;
-    bool differsFromRecord(const LeaveB& leave) const;
+    bool differsFromRecord(const LeaveApplication& leave) const;
     bool somethingEntered() const;
     void setBothLengths(const std::string& text);
     std::shared_ptr<hv::DatePicker> newDatePicker(bool dateOnly);
     void closePicker();
-    void shiftArrived(const SchedualWorkClass& shift, bool start);
+    void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
     void hourRule(int tag);
     void agentEnded();
@@ -148,14 +148,14 @@ private:
     void qureyWithTableName(const std::string& table, const std::string& column);
     void queryEmpName();
     void queryRealDay(const std::string& start, const std::string& end);
-    void insertLeaveOrUpdate(const LeaveB& leave, bool isUpdate);
+    void insertLeaveOrUpdate(const LeaveApplication& leave, bool isUpdate);
     void saved(const hv::Json& answer, bool isUpdate);
     void saveFailed(const hv::HttpError& error, bool isUpdate);
     void updateLeaveHState(long long id, const std::string& state);
-    LeaveB assembled(LeaveB base) const;
+    LeaveApplication assembled(LeaveApplication base) const;
 
-    std::optional<LeaveB> oneLeave_;
-    std::optional<LeaveB> preLeaveInfo_;  // the record before a save, to undo a failed update
+    std::optional<LeaveApplication> oneLeave_;
+    std::optional<LeaveApplication> preLeaveInfo_;  // the record before a save, to undo a failed update
     std::string agentNo_, agentName_;
     std::optional<long long> leaveHID_;
     std::string mobilePhone_, weChatNo_;

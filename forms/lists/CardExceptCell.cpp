@@ -1,6 +1,6 @@
 #include "forms/lists/CardExceptCell.h"
 
-#include "forms/model/CardExceptApplyB.h"
+#include "forms/model/CardExceptApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Label.h"
@@ -14,7 +14,7 @@ std::shared_ptr<CardExceptCell> CardExceptCell::CardExceptCellWithTableView(hv::
     return cell ? cell : std::make_shared<CardExceptCell>();
 }
 
-void CardExceptCell::setCellDetail(const CardExceptApplyB& record) {
+void CardExceptCell::setCellDetail(const CardExceptApplication& record) {
     formNoLabel()->setText(record.cardExceptApplyNo.value_or(""));
     createrLabel()->setText(record.applyEmpName);
     exceptionDateLabel()->setText(dateText(record.exceptionDate, "yyyy年MM月dd日", hv::TimeZone::device()));

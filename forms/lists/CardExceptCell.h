@@ -3,7 +3,7 @@
 
 #include "forms/lists/ApplicationRowCell.h"
 
-struct CardExceptApplyB;
+struct CardExceptApplication;
 
 // A row of the card-exception list for an exception with an application.
 class CardExceptCell : public ApplicationRowCell {
@@ -13,7 +13,7 @@ public:
 
     CardExceptCell();
     static std::shared_ptr<CardExceptCell> CardExceptCellWithTableView(hv::TableView& table);
-    void setCellDetail(const CardExceptApplyB& record);
+    void setCellDetail(const CardExceptApplication& record);
 
     const std::shared_ptr<hv::Label>& formNoLabel() const { return value(0); }
     const std::shared_ptr<hv::Label>& createrLabel() const { return value(1); }

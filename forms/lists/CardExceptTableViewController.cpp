@@ -26,7 +26,7 @@ CardExceptTableViewController::Deletion CardExceptTableViewController::deletion(
     return {"hr/CardExceptApply_deleteCardExceptById.action", "cardExceptApplyBId", false, false, true};
 }
 
-bool CardExceptTableViewController::canDelete(const CardExceptApplyB& record) const {
+bool CardExceptTableViewController::canDelete(const CardExceptApplication& record) const {
     return FormStatusCode::isChangeable(record.cardExceptApplyStatus) && record.creater == record.empNo;
 }
 
@@ -38,7 +38,7 @@ void CardExceptTableViewController::viewDidLoad() {
 }
 
 hv::TableViewCellPtr CardExceptTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    const CardExceptApplyB& record = records_.at(path.row);
+    const CardExceptApplication& record = records_.at(path.row);
     if (record.cardExceptApplyNo) {
         auto cell = CardExceptCell::CardExceptCellWithTableView(table);
         cell->setCellDetail(record);

@@ -2,13 +2,13 @@
 #include <memory>
 
 #include "forms/lists/ApplicationListViewController.h"
-#include "forms/model/CardExceptApplyB.h"
+#include "forms/model/CardExceptApplication.h"
 
 // The employee's punch-card exceptions with the applications made for them
 // ("cardExceptTableViewCon" of the "Service" storyboard). One form screen, made at
 // set-up, serves every tap, on exceptions with or without an application; an empty
 // list is an empty table, and a deletion re-reads the list.
-class CardExceptTableViewController : public ApplicationListViewController<CardExceptApplyB> {
+class CardExceptTableViewController : public ApplicationListViewController<CardExceptApplication> {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "cardExceptTableViewCon";
@@ -26,8 +26,8 @@ public:
 protected:
     PagedList::Options pagingOptions() const override;
     Deletion deletion() const override;
-    std::optional<long long> idOf(const CardExceptApplyB& record) const override { return record.cardExceptApplyBId; }
-    bool canDelete(const CardExceptApplyB& record) const override;
+    std::optional<long long> idOf(const CardExceptApplication& record) const override { return record.cardExceptApplyBId; }
+    bool canDelete(const CardExceptApplication& record) const override;
 
 private:
     std::shared_ptr<hv::ViewController> exceptApplyTVCon_;

@@ -1,6 +1,6 @@
 #include "forms/lists/CardExceptUndoCell.h"
 
-#include "forms/model/CardExceptApplyB.h"
+#include "forms/model/CardExceptApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Label.h"
@@ -14,7 +14,7 @@ std::shared_ptr<CardExceptUndoCell> CardExceptUndoCell::CardExceptUndoCellWithTa
     return cell ? cell : std::make_shared<CardExceptUndoCell>();
 }
 
-void CardExceptUndoCell::setCellDetail(const CardExceptApplyB& record) {
+void CardExceptUndoCell::setCellDetail(const CardExceptApplication& record) {
     exceptionDateLabel()->setText(dateText(record.exceptionDate, "yyyy年MM月dd日", hv::TimeZone::gmt()));
     exceptionTypeLabel()->setText(record.exceptionTypeDesc);
     workClassNoLabel()->setText(record.workidDesc);

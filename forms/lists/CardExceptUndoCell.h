@@ -3,7 +3,7 @@
 
 #include "forms/lists/ApplicationRowCell.h"
 
-struct CardExceptApplyB;
+struct CardExceptApplication;
 
 // A row of the card-exception list for an exception without an application yet.
 class CardExceptUndoCell : public ApplicationRowCell {
@@ -13,7 +13,7 @@ public:
 
     CardExceptUndoCell();
     static std::shared_ptr<CardExceptUndoCell> CardExceptUndoCellWithTableView(hv::TableView& table);
-    void setCellDetail(const CardExceptApplyB& record);
+    void setCellDetail(const CardExceptApplication& record);
 
     const std::shared_ptr<hv::Label>& exceptionDateLabel() const { return value(0); }
     const std::shared_ptr<hv::Label>& exceptionTypeLabel() const { return value(1); }

@@ -1,6 +1,6 @@
 #include "forms/lists/CertificateApplyCell.h"
 
-#include "forms/model/CertificateApplyB.h"
+#include "forms/model/CertificateApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Label.h"
@@ -18,7 +18,7 @@ std::shared_ptr<CertificateApplyCell> CertificateApplyCell::cellWithTableView(hv
     return cell ? cell : certificateApply();
 }
 
-void CertificateApplyCell::fill(CertificateApplyB& certificate) {
+void CertificateApplyCell::fill(CertificateApplication& certificate) {
     formNo()->setText(certificate.certificateFormNo);
     creater()->setText(certificate.applyEmpName);
     applyDate()->setText(dateText(certificate.applyDate, "yyyy-MM-dd", hv::TimeZone::gmt()));

@@ -3,7 +3,7 @@
 
 #include "forms/lists/ApplicationRowCell.h"
 
-struct CertificateApplyB;
+struct CertificateApplication;
 
 // A row of the certificate list.
 class CertificateApplyCell : public ApplicationRowCell {
@@ -18,7 +18,7 @@ public:
 
     // Fills the row and writes the status text into `cerApplyStatusDesc`, which the
     // certificate form reads (a rejection with its reason when one was given).
-    void fill(CertificateApplyB& certificate);
+    void fill(CertificateApplication& certificate);
 
     const std::shared_ptr<hv::Label>& formNo() const { return value(0); }
     const std::shared_ptr<hv::Label>& creater() const { return value(1); }

@@ -23,7 +23,7 @@ CertificateApplyTableViewController::Deletion CertificateApplyTableViewControlle
     return {"hr/certificateApply_deleteCertificateApplyByBId.action", "certificateApplyBId", true, true, false};
 }
 
-bool CertificateApplyTableViewController::canDelete(const CertificateApplyB& record) const {
+bool CertificateApplyTableViewController::canDelete(const CertificateApplication& record) const {
     return FormStatusCode::isChangeable(record.certificateApplyStatus);
 }
 

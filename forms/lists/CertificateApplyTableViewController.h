@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "forms/lists/ApplicationListViewController.h"
-#include "forms/model/CertificateApplyB.h"
+#include "forms/model/CertificateApplication.h"
 
 // The employee's certificate applications ("certificateApplyTVC" of the "Service"
 // storyboard); a tap opens the certificate form on the record.
-class CertificateApplyTableViewController : public ApplicationListViewController<CertificateApplyB> {
+class CertificateApplyTableViewController : public ApplicationListViewController<CertificateApplication> {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "certificateApplyTVC";
@@ -27,8 +27,8 @@ public:
 protected:
     PagedList::Options pagingOptions() const override;
     Deletion deletion() const override;
-    std::optional<long long> idOf(const CertificateApplyB& record) const override { return record.certificateApplyBId; }
-    bool canDelete(const CertificateApplyB& record) const override;
+    std::optional<long long> idOf(const CertificateApplication& record) const override { return record.certificateApplyBId; }
+    bool canDelete(const CertificateApplication& record) const override;
 
 private:
     std::shared_ptr<hv::ViewController> cerApplyDetailTVC_;

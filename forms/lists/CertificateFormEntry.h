@@ -1,10 +1,10 @@
 #pragma once
 #include "forms/lists/ApplicationFormEntry.h"
 
-struct CertificateApplyB;
+struct CertificateApplication;
 
 // The certificate form as its list opens it.
 class CertificateFormEntry : public ApplicationFormEntry {
 public:
-    virtual void setOneCerApplyB(const CertificateApplyB& record) = 0;
+    virtual void setOneCerApplyB(const CertificateApplication& record) = 0;
 };

@@ -5,7 +5,7 @@
 
 // The common head of every HR application: who applies, for whom, and how to reach
 // them. Application bodies derive from it and keep their own form-number field
-// mirrored into `formNo` (see LeaveB), so the header block and every other reader of
+// mirrored into `formNo` (see LeaveApplication), so the header block and every other reader of
 // the head see the number under one name.
 struct FormHeader {
     std::string formNo;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "forms/signoff/WfModel.h"
+#include "forms/signoff/WorkflowModel.h"
 
 std::vector<WorkflowModelChain::Step> WorkflowModelChain::stepsFromJson(const hv::Json& modeles) {
     std::vector<Step> steps;
-    for (auto& model : hv::recordsFromJson<WfModel>(modeles)) {
+    for (auto& model : hv::recordsFromJson<WorkflowModel>(modeles)) {
         if (model.transitiones && model.transitiones->size() > 1) model.transitiones->resize(1);
-        steps.push_back(std::make_shared<WfModel>(std::move(model)));
+        steps.push_back(std::make_shared<WorkflowModel>(std::move(model)));
     }
     return steps;
 }
@@ -55,7 +55,7 @@ WorkflowModelChain::Step WorkflowModelChain::firstUnsettledStep(const std::vecto
 hv::Json WorkflowModelChain::modelesJson(const std::vector<Step>& models) {
     hv::Json modeles = hv::Json::array();
     for (const auto& step : models) {
-        WfModel copy = *step;
+        WorkflowModel copy = *step;
         copy.signActores.reset();
         copy.transitiones.reset();
         hv::Json object = hv::recordToJson(copy);

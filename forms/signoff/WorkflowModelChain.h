@@ -7,14 +7,14 @@
 
 #include "platform/foundation/Json.h"
 
-struct WfModel;
+struct WorkflowModel;
 
 // The loaded process model as the sign-off screen edits it: steps in the server's
 // order, the signing steps among them, removal of optional steps with the chain
 // relinked past them, the signer check before a start and the "modeles" sent back.
 class WorkflowModelChain {
 public:
-    using Step = std::shared_ptr<WfModel>;
+    using Step = std::shared_ptr<WorkflowModel>;
 
     // Steps of a model answer's "modeles"; each step keeps only its first link. A value
     // that is not a list gives no steps.

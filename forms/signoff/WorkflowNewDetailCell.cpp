@@ -1,6 +1,6 @@
 #include "forms/signoff/WorkflowNewDetailCell.h"
 
-#include "forms/signoff/WfTask.h"
+#include "forms/signoff/WorkflowTask.h"
 #include "forms/signoff/WorkflowNewDetailCellHeight.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
@@ -83,7 +83,7 @@ void WorkflowNewDetailCell::setCellHeight(std::shared_ptr<WorkflowNewDetailCellH
     cellHeight_ = std::move(cellHeight);
     clearLines();
     if (!cellHeight_ || !cellHeight_->task()) return;
-    const WfTask& task = *cellHeight_->task();
+    const WorkflowTask& task = *cellHeight_->task();
     std::string name = task.actors.empty() ? std::string() : task.actors.front().empName;
     signPeoLabel_->setText(name + " [" + task.displayName + "]");
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/signoff/WfTask.h"
+#include "forms/signoff/WorkflowTask.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
@@ -13,7 +13,7 @@ std::shared_ptr<WorkflowNewDetailCellHeight> WorkflowNewDetailCellHeight::workfl
 
 double WorkflowNewDetailCellHeight::textWidth() { return hv::Screen::mainSize().width - 137; }
 
-void WorkflowNewDetailCellHeight::setTask(std::shared_ptr<WfTask> task) {
+void WorkflowNewDetailCellHeight::setTask(std::shared_ptr<WorkflowTask> task) {
     task_ = std::move(task);
     heightOfReason_ = 0;
     if (!task_ || (cellState_ != "3" && cellState_ != "X")) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-struct WfTask;
+struct WorkflowTask;
 
 // The row model of one sign-off history row: the step, its row state and the heights
 // measured once when the step is attached.
@@ -14,8 +14,8 @@ public:
     void setCellState(std::string state) { cellState_ = std::move(state); }
     const std::string& cellState() const { return cellState_; }
     // Stores the step and measures the row for the current state.
-    void setTask(std::shared_ptr<WfTask> task);
-    const std::shared_ptr<WfTask>& task() const { return task_; }
+    void setTask(std::shared_ptr<WorkflowTask> task);
+    const std::shared_ptr<WorkflowTask>& task() const { return task_; }
 
     double heightOfCell() const { return heightOfCell_; }
     double heightOfReason() const { return heightOfReason_; }
@@ -25,7 +25,7 @@ public:
     static constexpr double kPlainHeight = 41;
 
 private:
-    std::shared_ptr<WfTask> task_;
+    std::shared_ptr<WorkflowTask> task_;
     std::string cellState_;
     double heightOfCell_ = 0;
     double heightOfReason_ = 0;

@@ -5,7 +5,7 @@
 #include "core/ErrorMessage.h"
 #include "core/ServerRequest.h"
 #include "core/records/Employee.h"
-#include "forms/signoff/WfModel.h"
+#include "forms/signoff/WorkflowModel.h"
 #include "forms/signoff/WorkflowNoSignCellDelegate.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/fields/FormTextField.h"
 
 namespace {
 constexpr double kLabelX = 10;
@@ -71,8 +71,8 @@ void WorkflowNoSignCell::makePicker() {
     }
 }
 
-std::shared_ptr<HVTextField> WorkflowNoSignCell::makeField(const char* placeholder) {
-    auto field = std::make_shared<HVTextField>(hv::Rect(91, 0, 80, 40));
+std::shared_ptr<FormTextField> WorkflowNoSignCell::makeField(const char* placeholder) {
+    auto field = std::make_shared<FormTextField>(hv::Rect(91, 0, 80, 40));
     field->setLabelSize(0, 0);
     field->setBorderStyle(hv::TextField::BorderStyle::None);
     field->setTextAlignment(hv::TextAlignment::Center);
@@ -82,7 +82,7 @@ std::shared_ptr<HVTextField> WorkflowNoSignCell::makeField(const char* placehold
     return field;
 }
 
-void WorkflowNoSignCell::setModel(std::shared_ptr<WfModel> model) {
+void WorkflowNoSignCell::setModel(std::shared_ptr<WorkflowModel> model) {
     model_ = std::move(model);
     signPeoLabel_->setText("");
     // Only the input of the step shown now: a reused row drops the earlier step's.
@@ -100,7 +100,7 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WfModel> model) {
     const std::string& scope = model_->text(model_->signerScope);
     const std::string& name = model_->text(model_->modelName);
     if (scope == "0") {
-        const WfModelActor* actor = model_->firstActor();
+        const WorkflowModelActor* actor = model_->firstActor();
         std::string signer = actor && actor->actorEmpName ? *actor->actorEmpName : std::string();
         signPeoLabel_->setText(signer + " [" + name + "]");
     } else if (scope == "3") {
@@ -113,7 +113,7 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WfModel> model) {
         signPeoLabel_->setText("[" + name + "]");
         frame.origin.x = kLabelLeadingWithInput;
         txtField_ = makeField("請輸入工號");
-        if (const WfModelActor* actor = model_->firstActor(); actor && actor->hasName()) {
+        if (const WorkflowModelActor* actor = model_->firstActor(); actor && actor->hasName()) {
             txtField_->setText(*actor->actorEmpName);
             txtFieldText_ = *actor->actorEmpName;
         }
@@ -148,7 +148,7 @@ void WorkflowNoSignCell::pickerDone() {
     if (model_ && chooseTxtField_ && model_->actorCount() > 0) {
         int row = std::max(0, pickerView_->selectedRowInComponent(0));
         if (std::size_t(row) >= model_->actorCount()) row = 0;
-        WfModelActor chosen = (*model_->signActores)[std::size_t(row)];
+        WorkflowModelActor chosen = (*model_->signActores)[std::size_t(row)];
         chooseTxtField_->setText(chosen.actorEmpName ? *chosen.actorEmpName : std::string());
         model_->settleSigner(std::move(chosen));
         pickerView_->reloadAllComponents();
@@ -183,7 +183,7 @@ void WorkflowNoSignCell::textFieldDidEndEditing(hv::TextField& field) {
             // The field no longer names anyone: the step has no signer until it does.
             txtField_->setText("");
             ++model_->signerLookup;
-            model_->signActores = std::vector<WfModelActor>{};
+            model_->signActores = std::vector<WorkflowModelActor>{};
         } else if (!txtFieldText_.empty() && txtField_->text() == txtFieldText_) {
             txtField_->setRightImgName(kCheck);
             txtField_->hvTextAlertTextHidden();
@@ -204,7 +204,7 @@ void WorkflowNoSignCell::lookUp(const std::string& empNo) {
     auto step = model_;
     unsigned serial = ++step->signerLookup;
     // Until the answer names someone the step has no signer.
-    step->signActores = std::vector<WfModelActor>{};
+    step->signActores = std::vector<WorkflowModelActor>{};
     std::weak_ptr<WorkflowNoSignCell> weak = std::static_pointer_cast<WorkflowNoSignCell>(shared_from_this());
     std::weak_ptr<WorkflowNoSignCellDelegate> host = delegate_;
     ServerRequest::post(kLookupPath)
@@ -216,7 +216,7 @@ void WorkflowNoSignCell::lookUp(const std::string& empNo) {
                     employee = hv::recordFromJson<Employee>(answer["emp"]);
                 if (auto cell = weak.lock()) cell->lookedUp(step, serial, employee ? &*employee : nullptr, false);
                 else if (serial == step->signerLookup && employee && !employee->empName.empty()) {
-                    WfModelActor actor;
+                    WorkflowModelActor actor;
                     actor.actorEmpName = employee->empName;
                     actor.actorEmpEmail = employee->mailAddress;
                     actor.actorEmpNo = employee->empNo;
@@ -229,12 +229,12 @@ void WorkflowNoSignCell::lookUp(const std::string& empNo) {
             });
 }
 
-void WorkflowNoSignCell::lookedUp(const std::shared_ptr<WfModel>& step, unsigned serial, const Employee* employee,
+void WorkflowNoSignCell::lookedUp(const std::shared_ptr<WorkflowModel>& step, unsigned serial, const Employee* employee,
                                   bool failed) {
     if (serial != step->signerLookup) return;  // a later number was asked for since
     bool named = !failed && employee && !employee->empName.empty();
     if (named) {
-        WfModelActor actor;
+        WorkflowModelActor actor;
         actor.actorEmpName = employee->empName;
         actor.actorEmpEmail = employee->mailAddress;
         actor.actorEmpNo = employee->empNo;

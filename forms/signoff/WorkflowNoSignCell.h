@@ -12,9 +12,9 @@ class Label;
 class TableView;
 struct HttpError;
 }  // namespace hv
-class HVTextField;
+class FormTextField;
 class WorkflowNoSignCellDelegate;
-struct WfModel;
+struct WorkflowModel;
 struct Employee;
 
 // The row in which the applicant settles the signer of one signing step: a fixed
@@ -32,15 +32,15 @@ public:
     WorkflowNoSignCell();
     static std::shared_ptr<WorkflowNoSignCell> workflowNoSignCellWithTableView(hv::TableView& table);
 
-    void setModel(std::shared_ptr<WfModel> model);
-    const std::shared_ptr<WfModel>& model() const { return model_; }
+    void setModel(std::shared_ptr<WorkflowModel> model);
+    const std::shared_ptr<WorkflowModel>& model() const { return model_; }
     void setDelegate(std::weak_ptr<WorkflowNoSignCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<hv::Label>& signPeoLabel() const { return signPeoLabel_; }
     double signPeoLabelLeading() const;
     const std::shared_ptr<hv::Button>& deleteBtn() const { return deleteBtn_; }
-    const std::shared_ptr<HVTextField>& txtField() const { return txtField_; }
-    const std::shared_ptr<HVTextField>& chooseTxtField() const { return chooseTxtField_; }
+    const std::shared_ptr<FormTextField>& txtField() const { return txtField_; }
+    const std::shared_ptr<FormTextField>& chooseTxtField() const { return chooseTxtField_; }
     const std::shared_ptr<hv::PickerView>& pickerView() const { return pickerView_; }
     const std::shared_ptr<hv::View>& toolbar() const { return toolbar_; }
     const std::string& txtFieldText() const { return txtFieldText_; }
@@ -63,17 +63,17 @@ public:
 
 private:
     void makePicker();
-    std::shared_ptr<HVTextField> makeField(const char* placeholder);
+    std::shared_ptr<FormTextField> makeField(const char* placeholder);
     void lookUp(const std::string& empNo);
     // An answer (or failure) of the look-up numbered `serial` for `step`.
-    void lookedUp(const std::shared_ptr<WfModel>& step, unsigned serial, const Employee* employee, bool failed);
-    bool showsStep(const std::shared_ptr<WfModel>& step) const { return model_ == step && txtField_; }
+    void lookedUp(const std::shared_ptr<WorkflowModel>& step, unsigned serial, const Employee* employee, bool failed);
+    bool showsStep(const std::shared_ptr<WorkflowModel>& step) const { return model_ == step && txtField_; }
 
-    std::shared_ptr<WfModel> model_;
+    std::shared_ptr<WorkflowModel> model_;
     std::weak_ptr<WorkflowNoSignCellDelegate> delegate_;
     std::shared_ptr<hv::Label> signPeoLabel_;
     std::shared_ptr<hv::Button> deleteBtn_;
-    std::shared_ptr<HVTextField> txtField_, chooseTxtField_;
+    std::shared_ptr<FormTextField> txtField_, chooseTxtField_;
     std::shared_ptr<hv::PickerView> pickerView_;
     std::shared_ptr<hv::View> toolbar_;
     std::string txtFieldText_;

@@ -4,8 +4,8 @@
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "forms/signoff/WfModel.h"
-#include "forms/signoff/WfTask.h"
+#include "forms/signoff/WorkflowModel.h"
+#include "forms/signoff/WorkflowTask.h"
 #include "forms/signoff/WorkflowBaseInfoCell.h"
 #include "forms/signoff/WorkflowNewDetailCell.h"
 #include "forms/signoff/WorkflowNewDetailCellHeight.h"
@@ -208,7 +208,7 @@ void WorkflowTableViewController::queryOrderById() {
 }
 
 std::optional<std::pair<std::size_t, std::string>> WorkflowTableViewController::signPointGetWithCurTask(
-    const std::vector<std::shared_ptr<WorkflowNewDetailCellHeight>>& rows, const WfTask& task, std::size_t point) {
+    const std::vector<std::shared_ptr<WorkflowNewDetailCellHeight>>& rows, const WorkflowTask& task, std::size_t point) {
     if (!task.signResult.empty() || task.taskStatus == "2") return std::nullopt;
     if (point >= 1 && point - 1 < rows.size() && rows[point - 1]->task() && rows[point - 1]->task()->signResult == "N")
         return std::make_pair(point - 1, std::string("X"));
@@ -219,11 +219,11 @@ void WorkflowTableViewController::orderLoaded(const hv::Json& answer) {
     MixUtil::hideHud();
     wfTaskArray_.clear();
     const hv::Json taskes = answer.is_object() ? answer.value("taskes", hv::Json()) : hv::Json();
-    for (auto& task : hv::recordsFromJson<WfTask>(taskes)) {
-        if (!WfModel::isSigningType(task.modelType)) continue;
+    for (auto& task : hv::recordsFromJson<WorkflowTask>(taskes)) {
+        if (!WorkflowModel::isSigningType(task.modelType)) continue;
         if (task.transitiones.size() > 1) task.transitiones.resize(1);
         if (task.actors.size() > 1) task.actors.resize(1);
-        auto shared = std::make_shared<WfTask>(std::move(task));
+        auto shared = std::make_shared<WorkflowTask>(std::move(task));
         std::size_t point = wfTaskArray_.size();
         if (auto mark = signPointGetWithCurTask(wfTaskArray_, *shared, point)) {
             auto& earlier = wfTaskArray_[mark->first];

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/signoff/WfModelActor.h"
+#include "forms/signoff/WorkflowModelActor.h"
 #include "forms/signoff/WorkflowModelChain.h"
 #include "forms/signoff/WorkflowNoSignCellDelegate.h"
 #include "platform/foundation/Json.h"
@@ -13,7 +13,7 @@
 
 class WorkflowNewDetailCellHeight;
 class WorkflowTableViewControllerDelegate;
-struct WfTask;
+struct WorkflowTask;
 namespace hv {
 class BarButtonItem;
 struct HttpError;
@@ -45,7 +45,7 @@ public:
     void setFormState(std::string v) { formState_ = std::move(v); }
     void setCardExceptType(std::string v) { cardExceptType_ = std::move(v); }
     void setIsMoreOrEqual14(std::string v) { isMoreOrEqual14_ = std::move(v); }
-    void setWfModelActor(std::optional<WfModelActor> v) { wfModelActor_ = std::move(v); }
+    void setWfModelActor(std::optional<WorkflowModelActor> v) { wfModelActor_ = std::move(v); }
     void setDelegate(std::weak_ptr<WorkflowTableViewControllerDelegate> d) { delegate_ = std::move(d); }
     const std::string& signNo() const { return signNo_; }
     const std::string& formNo() const { return formNo_; }
@@ -74,7 +74,7 @@ public:
     void queryOrderById();
     // The row-state rule: (row, state) for an earlier row, or nothing.
     static std::optional<std::pair<std::size_t, std::string>> signPointGetWithCurTask(
-        const std::vector<std::shared_ptr<WorkflowNewDetailCellHeight>>& rows, const WfTask& task, std::size_t point);
+        const std::vector<std::shared_ptr<WorkflowNewDetailCellHeight>>& rows, const WorkflowTask& task, std::size_t point);
     void viewTap();
 
     // WorkflowNoSignCellDelegate
@@ -100,7 +100,7 @@ private:
 
     std::string signNo_, formNo_, signState_, applyEmpNo_, whichPage_, formState_, cardExceptType_, isMoreOrEqual14_;
     std::optional<long long> applyHId_;
-    std::optional<WfModelActor> wfModelActor_;
+    std::optional<WorkflowModelActor> wfModelActor_;
     std::weak_ptr<WorkflowTableViewControllerDelegate> delegate_;
 
     std::vector<WorkflowModelChain::Step> modelsArray_, modelActorArray_;

@@ -19,7 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 
 namespace {
@@ -72,7 +72,7 @@ void ApplicationFormFrame::viewDidLoad() {
 
     formHeaderView_ = FormHeaderView::formHeaderView();
     formStateView_ = FormStateView::formStateView();
-    formStateView_->setDelegate(std::static_pointer_cast<FormStateViewDelegete>(hv::sharedFrom(this)));
+    formStateView_->setDelegate(std::static_pointer_cast<FormStateViewDelegate>(hv::sharedFrom(this)));
     headerCell_ = rowHolding(formHeaderView_);
     stateCell_ = rowHolding(formStateView_);
 
@@ -95,7 +95,7 @@ void ApplicationFormFrame::viewDidLoad() {
     btnCell_->contentView()->addSubview(saveBtn_);
     btnCell_->contentView()->addSubview(submitBtn_);
 
-    photoBigView_ = std::make_shared<PhotoBigView>(hv::Rect(0, 0, width, 100));
+    photoBigView_ = std::make_shared<AttachmentPanel>(hv::Rect(0, 0, width, 100));
     photoCell_ = rowHolding(photoBigView_);
 
     auto& center = hv::NotificationCenter::defaultCenter();
@@ -377,13 +377,13 @@ void ApplicationFormFrame::pushToBigImgView(std::shared_ptr<PhotoBrowser> browse
     if (auto* nav = navigationController()) nav->pushViewController(browser, true);
 }
 
-void ApplicationFormFrame::imgViewItemLargeImgAtIndex(ImgView& item, int index) {
+void ApplicationFormFrame::imgViewItemLargeImgAtIndex(ThumbnailView& item, int index) {
     hasTap_ = true;
-    PhotoBigViewHost::imgViewItemLargeImgAtIndex(item, index);
+    AttachmentPanelHost::imgViewItemLargeImgAtIndex(item, index);
 }
 
 void ApplicationFormFrame::assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
                                                                        const std::vector<hv::Asset>& assets) {
     photoBigView_->setIsEdit(true);
-    PhotoBigViewHost::assetPickerControllerDidFinishPickingAssets(picker, assets);
+    AttachmentPanelHost::assetPickerControllerDidFinishPickingAssets(picker, assets);
 }

@@ -6,14 +6,14 @@
 
 #include "account/LoginViewController.h"
 #include "forms/lists/ApplicationFormEntry.h"
-#include "forms/signoff/WfModelActor.h"
+#include "forms/signoff/WorkflowModelActor.h"
 #include "forms/signoff/WorkflowTableViewControllerDelegate.h"
 #include "forms/views/FormFieldRule.h"
-#include "forms/views/FormStateViewDelegete.h"
+#include "forms/views/FormStateViewDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewController.h"
-#include "ui/attachments/PhotoBigViewHost.h"
+#include "ui/attachments/AttachmentPanelHost.h"
 
 class FormHeaderView;
 class FormStateView;
@@ -34,8 +34,8 @@ struct HttpError;
 // and what it hands over.
 class ApplicationFormFrame : public hv::TableViewController,
                              public ApplicationFormEntry,
-                             public PhotoBigViewHost,
-                             public FormStateViewDelegete,
+                             public AttachmentPanelHost,
+                             public FormStateViewDelegate,
                              public WorkflowTableViewControllerDelegate,
                              public LoginViewControllerDelegate,
                              public hv::AlertViewDelegate {
@@ -57,7 +57,7 @@ public:
         std::string formState;  // the state bar's text
         std::string cardExceptType;
         std::string isMoreOrEqual14;
-        std::optional<WfModelActor> wfModelActor;
+        std::optional<WorkflowModelActor> wfModelActor;
     };
 
     // How a form differs within the frame.
@@ -85,7 +85,7 @@ public:
     const std::shared_ptr<hv::Button>& submitBtn() const { return submitBtn_; }
     const std::shared_ptr<FormHeaderView>& formHeaderView() const { return formHeaderView_; }
     const std::shared_ptr<FormStateView>& formStateView() const { return formStateView_; }
-    const std::shared_ptr<PhotoBigView>& photoBigView() const { return photoBigView_; }
+    const std::shared_ptr<AttachmentPanel>& photoBigView() const { return photoBigView_; }
     std::shared_ptr<WorkflowTableViewController> workflowVC() const { return workflowVC_.lock(); }
 
     // ---- the frame's operations ----
@@ -112,9 +112,9 @@ public:
     void updateApplyStatus(const std::string& statusCode) override;
     void signStateBtnClick() override;
     void backAndSkip(LoginViewController& login) override;
-    std::shared_ptr<PhotoBigView> hostedPhotoBigView() const override { return photoBigView_; }
+    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoBigView_; }
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
-    void imgViewItemLargeImgAtIndex(ImgView& item, int index) override;
+    void imgViewItemLargeImgAtIndex(ThumbnailView& item, int index) override;
     void hasTapAct() override { hasTap_ = true; }
     void assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
                                                      const std::vector<hv::Asset>& assets) override;
@@ -185,7 +185,7 @@ private:
     std::shared_ptr<hv::Button> saveBtn_, submitBtn_;
     std::shared_ptr<FormHeaderView> formHeaderView_;
     std::shared_ptr<FormStateView> formStateView_;
-    std::shared_ptr<PhotoBigView> photoBigView_;
+    std::shared_ptr<AttachmentPanel> photoBigView_;
     std::weak_ptr<WorkflowTableViewController> workflowVC_;
     std::shared_ptr<hv::AlertView> abandonAlert_;
     std::vector<std::shared_ptr<hv::TableViewCell>> rows_;

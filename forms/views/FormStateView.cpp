@@ -1,6 +1,6 @@
 #include "forms/views/FormStateView.h"
 
-#include "forms/views/FormStateViewDelegete.h"
+#include "forms/views/FormStateViewDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

@@ -8,7 +8,7 @@ namespace hv {
 class Button;
 class Label;
 }  // namespace hv
-class FormStateViewDelegete;
+class FormStateViewDelegate;
 
 // The state bar of an application form: the state text, right-aligned, and on
 // request the button "查看簽核歷程" that opens the sign-off history. It measures the
@@ -32,7 +32,7 @@ public:
     const std::shared_ptr<hv::Button>& signStateBtn() const { return signStateBtn_; }
     const std::shared_ptr<hv::View>& lineView1() const { return lineView1_; }
     const std::shared_ptr<hv::View>& lineView() const { return lineView_; }
-    void setDelegate(std::weak_ptr<FormStateViewDelegete> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<FormStateViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
     // Places `line` (made on first use) at `y` across the screen in `color`.
@@ -42,5 +42,5 @@ private:
     std::shared_ptr<hv::Button> signStateBtn_;
     std::shared_ptr<hv::View> lineView1_, lineView_;
     double selfHeight_ = 0;
-    std::weak_ptr<FormStateViewDelegete> delegate_;
+    std::weak_ptr<FormStateViewDelegate> delegate_;
 };

@@ -7,17 +7,17 @@
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
 #include "account/LoginGate.h"
-#include "frame/home/GongHuiView.h"
+#include "frame/home/UnionTickerView.h"
 #include "frame/home/HomeEntry.h"
 #include "frame/home/HomeMenuFile.h"
 #include "core/records/ImgInfo.h"
-#include "account/lock/LLLockPassword.h"
+#include "account/lock/GestureLockPassword.h"
 #include "core/MixUtil.h"
-#include "ui/controls/MsgButton.h"
+#include "ui/controls/UnreadDotButton.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "core/records/User.h"
-#include "frame/home/collectionViewSV.h"
+#include "frame/home/ServiceCategoryStrip.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
@@ -83,7 +83,7 @@ void WelcomeTableViewController::viewDidLoad() {
         "autoMsgNotiKey", hv::guarded(this, [this](const hv::Notification& note) {
             receiveMsg(note);
         }));
-    msgBtn_ = std::make_shared<MsgButton>();
+    msgBtn_ = std::make_shared<UnreadDotButton>();
     msgBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         msgButtonClicked();
     }));
@@ -102,11 +102,11 @@ void WelcomeTableViewController::buildHeader() {
     }
     tableView()->setContentInset({-64, 0, 0, 0});  // the header starts under the bar
 
-    imageFrame_ = SGFocusImageFrame::initWithFrame(
-        {0, 0, w, c}, std::weak_ptr<SGFocusImageFrameDelegate>(hv::sharedFrom(this)),
-        {SGFocusImageItem("", "placeholder", kPlaceholderId)}, true);
+    imageFrame_ = CarouselView::initWithFrame(
+        {0, 0, w, c}, std::weak_ptr<CarouselViewDelegate>(hv::sharedFrom(this)),
+        {CarouselItem("", "placeholder", kPlaceholderId)}, true);
 
-    collectionVSC_ = std::make_shared<collectionViewSV>(hv::Rect{0, c, w, 185});
+    collectionVSC_ = std::make_shared<ServiceCategoryStrip>(hv::Rect{0, c, w, 185});
     collectionVSC_->delegate = std::weak_ptr<hv::CollectionViewDelegate>(hv::sharedFrom(this));
     collectionVSC_->dataSource = std::weak_ptr<hv::CollectionViewDataSource>(hv::sharedFrom(this));
     if (auto nav = navigationController())
@@ -114,8 +114,8 @@ void WelcomeTableViewController::buildHeader() {
             std::static_pointer_cast<hv::NavigationController>(nav->shared_from_this());
     collectionVSC_->collectionViewAct();
 
-    gongHuiView_ = GongHuiView::create({0, c + 190, w, GongHuiView::kHeight});
-    gongHuiView_->setDelegate(std::weak_ptr<GongHuiCellDelegate>(hv::sharedFrom(this)));
+    gongHuiView_ = UnionTickerView::create({0, c + 190, w, UnionTickerView::kHeight});
+    gongHuiView_->setDelegate(std::weak_ptr<UnionTickerDelegate>(hv::sharedFrom(this)));
 
     auto caption = std::make_shared<hv::Label>(hv::Rect{0, c + 234, w, 32});
     caption->setText("   最新資訊");
@@ -202,7 +202,7 @@ void WelcomeTableViewController::refreshData() {
         [this](const hv::Json& answer) {
             const hv::Json* result = hv::jsonFind(answer, "result");
             if (!result || !result->is_array() || result->empty()) return;
-            std::vector<SGFocusImageItem> items;
+            std::vector<CarouselItem> items;
             for (const auto& advert : *result) items.push_back(carouselItemForAdvert(advert));
             imageFrame_->changeImageViewsContent(std::move(items));
         },
@@ -218,9 +218,9 @@ void WelcomeTableViewController::refreshData() {
             fail(false));
 }
 
-SGFocusImageItem WelcomeTableViewController::carouselItemForAdvert(const hv::Json& json) {
+CarouselItem WelcomeTableViewController::carouselItemForAdvert(const hv::Json& json) {
     auto advert = hv::recordFromJson<Advert>(json);
-    SGFocusImageItem item;
+    CarouselItem item;
     item.title = advert.advertTitle;
     // The carousel fetches the picture from its full address in the download folder.
     if (advert.imgInfos.is_array() && !advert.imgInfos.empty()) {
@@ -288,7 +288,7 @@ void WelcomeTableViewController::openHtmlDoc(const HtmlDoc& doc) {
 
 void WelcomeTableViewController::gongHuiCellClicked(const HtmlDoc& doc) { openHtmlDoc(doc); }
 
-void WelcomeTableViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame&, const SGFocusImageItem& item) {
+void WelcomeTableViewController::foucusImageFrameDidSelectItem(CarouselView&, const CarouselItem& item) {
     if (item.uniqueId == kPlaceholderId) return;
     // `key` names the record in the answer and the property the screen receives it as.
     struct Target { const char* kind; const char* path; const char* key; const char* property; const char* storyboard;
@@ -354,8 +354,8 @@ std::optional<hv::EdgeInsets> WelcomeTableViewController::insetForSectionAtIndex
 
 void WelcomeTableViewController::didSelectItemAtIndexPath(hv::CollectionView&, hv::IndexPath path) {
     if (auto nav = navigationController()) nav->navigationBar().setTintColor(hv::Color::white());
-    if (path.section != 0 || path.item() >= collectionViewSV::kCategoryCount) return;
-    popViewWithIndex(path.item(), collectionViewSV::categories()[path.item()].caption);
+    if (path.section != 0 || path.item() >= ServiceCategoryStrip::kCategoryCount) return;
+    popViewWithIndex(path.item(), ServiceCategoryStrip::categories()[path.item()].caption);
 }
 
 std::shared_ptr<hv::PopMenu> WelcomeTableViewController::popViewWithIndex(std::size_t index,
@@ -496,11 +496,11 @@ void WelcomeTableViewController::pushNeedToKnow() {
 void WelcomeTableViewController::pushSalaryReport(bool showBar) { pushScreen(screenFor(*HomeEntry::find("SP")), showBar); }
 
 int WelcomeTableViewController::lockModeForStoredPattern() const {
-    return LLLockPassword::loadLockPassword() ? 0 : 1;
+    return GestureLockPassword::loadLockPassword() ? 0 : 1;
 }
 
 void WelcomeTableViewController::presentLock(int mode) {
-    std::shared_ptr<LLLockResultDelegate> delegate = hv::sharedFrom(this);
+    std::shared_ptr<GestureLockResultDelegate> delegate = hv::sharedFrom(this);
     AppDelegate::shared().showLLLockViewController(mode, delegate);
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/home/GongHuiCellDelegate.h"
+#include "frame/home/UnionTickerDelegate.h"
 #include "core/records/HtmlDoc.h"
-#include "account/lock/LLLockResultDelegate.h"
+#include "account/lock/GestureLockResultDelegate.h"
 #include "account/LoginGate.h"
 #include "account/LoginViewController.h"
-#include "ui/carousel/SGFocusImageFrame.h"
+#include "ui/carousel/CarouselView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
@@ -22,9 +22,9 @@ class PopMenu;
 class RefreshHeader;
 }  // namespace hv
 
-class GongHuiView;
-class MsgButton;
-class collectionViewSV;
+class UnionTickerView;
+class UnreadDotButton;
+class ServiceCategoryStrip;
 struct HomeEntry;
 
 // The home tab: the advert carousel, the eight service categories with their
@@ -34,9 +34,9 @@ struct HomeEntry;
 // code resumes it.
 class WelcomeTableViewController : public hv::TableViewController,
                                    public LoginViewControllerDelegate,
-                                   public LLLockResultDelegate,
-                                   public GongHuiCellDelegate,
-                                   public SGFocusImageFrameDelegate,
+                                   public GestureLockResultDelegate,
+                                   public UnionTickerDelegate,
+                                   public CarouselViewDelegate,
                                    public hv::CollectionViewDataSource,
                                    public hv::CollectionViewDelegate,
                                    public hv::NavigationControllerDelegate,
@@ -67,16 +67,16 @@ public:
 
     // LoginViewControllerDelegate
     void backAndSkip(LoginViewController& login) override;
-    // LLLockResultDelegate
+    // GestureLockResultDelegate
     void lockSuccess() override;
     void lockFailure() override;
     void updateLockPswd() override;
     void forgetLockPswd() override;
     void createSuccess() override;
-    // GongHuiCellDelegate
+    // UnionTickerDelegate
     void gongHuiCellClicked(const HtmlDoc& doc) override;
-    // SGFocusImageFrameDelegate
-    void foucusImageFrameDidSelectItem(SGFocusImageFrame& frame, const SGFocusImageItem& item) override;
+    // CarouselViewDelegate
+    void foucusImageFrameDidSelectItem(CarouselView& frame, const CarouselItem& item) override;
 
     // Table
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
@@ -112,12 +112,12 @@ public:
     const std::vector<HtmlDoc>& newestArray() const { return newestArray_; }
     const std::vector<HtmlDoc>& ghscArray() const { return ghscArray_; }
     const std::optional<HtmlDoc>& currentHtmlDoc() const { return currentHtmlDoc_; }
-    const std::shared_ptr<SGFocusImageFrame>& imageFrame() const { return imageFrame_; }
-    const std::shared_ptr<collectionViewSV>& collectionVSC() const { return collectionVSC_; }
-    const std::shared_ptr<GongHuiView>& gongHuiView() const { return gongHuiView_; }
-    const std::shared_ptr<MsgButton>& msgBtn() const { return msgBtn_; }
+    const std::shared_ptr<CarouselView>& imageFrame() const { return imageFrame_; }
+    const std::shared_ptr<ServiceCategoryStrip>& collectionVSC() const { return collectionVSC_; }
+    const std::shared_ptr<UnionTickerView>& gongHuiView() const { return gongHuiView_; }
+    const std::shared_ptr<UnreadDotButton>& msgBtn() const { return msgBtn_; }
     // Turns an advert's tap target into the carousel entry's kind and id.
-    static SGFocusImageItem carouselItemForAdvert(const hv::Json& advert);
+    static CarouselItem carouselItemForAdvert(const hv::Json& advert);
 
 private:
     void buildHeader();
@@ -155,10 +155,10 @@ private:
     std::vector<HtmlDoc> newestArray_;
     std::vector<HtmlDoc> ghscArray_;
     std::optional<HtmlDoc> currentHtmlDoc_;
-    std::shared_ptr<SGFocusImageFrame> imageFrame_;
-    std::shared_ptr<collectionViewSV> collectionVSC_;
-    std::shared_ptr<GongHuiView> gongHuiView_;
-    std::shared_ptr<MsgButton> msgBtn_;
+    std::shared_ptr<CarouselView> imageFrame_;
+    std::shared_ptr<ServiceCategoryStrip> collectionVSC_;
+    std::shared_ptr<UnionTickerView> gongHuiView_;
+    std::shared_ptr<UnreadDotButton> msgBtn_;
     std::shared_ptr<hv::View> stripHint_;
     LoginGate loginGate_;
     std::map<std::string, hv::ViewControllerPtr> screens_;  // by storyboard/identifier

@@ -4,9 +4,9 @@
 
 #include "core/AppDelegate.h"
 #include "frame/home/HomeEntry.h"
-#include "account/lock/LLLockPassword.h"
+#include "account/lock/GestureLockPassword.h"
 #include "core/records/User.h"
-#include "ui/menus/subMenuCollectionCell.h"
+#include "ui/menus/ServiceTileCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Application.h"
@@ -128,8 +128,8 @@ void ServiceWelcomeViewController::buildGrid(const std::shared_ptr<hv::Collectio
     grid->setBackgroundColor(hv::Color::white());
     grid->setDataSource(hv::sharedFrom(this));
     grid->setDelegate(hv::sharedFrom(this));
-    if (!hv::NibRegistry::hasNib(subMenuCollectionCell::kNibName)) subMenuCollectionCell::registerNib();
-    grid->registerNib(subMenuCollectionCell::kNibName, kCellId);
+    if (!hv::NibRegistry::hasNib(ServiceTileCell::kNibName)) ServiceTileCell::registerNib();
+    grid->registerNib(ServiceTileCell::kNibName, kCellId);
     myView->addSubview(grid);
     grid->reloadData();
     placeSectionHeaders(*grid);
@@ -187,8 +187,8 @@ std::size_t ServiceWelcomeViewController::numberOfItemsInSection(hv::CollectionV
 
 hv::CollectionViewCellPtr ServiceWelcomeViewController::cellForItemAtIndexPath(hv::CollectionView& view,
                                                                                hv::IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<subMenuCollectionCell>(view.dequeueReusableCellWithReuseIdentifier(kCellId, path));
-    if (!cell) cell = std::make_shared<subMenuCollectionCell>();
+    auto cell = std::dynamic_pointer_cast<ServiceTileCell>(view.dequeueReusableCellWithReuseIdentifier(kCellId, path));
+    if (!cell) cell = std::make_shared<ServiceTileCell>();
     const auto& sections = sectionsOf(view);
     if (path.section < sections.size() && path.item() < sections[path.section].tiles.size()) {
         const Tile& tile = sections[path.section].tiles[path.item()];
@@ -226,7 +226,7 @@ void ServiceWelcomeViewController::openPayslip() {
         hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
         return pushLogin(kRenewLock);
     }
-    showLock(LLLockPassword::loadLockPassword() ? 0 : 1);
+    showLock(GestureLockPassword::loadLockPassword() ? 0 : 1);
 }
 
 std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::featureScreen(const Tile& tile) {

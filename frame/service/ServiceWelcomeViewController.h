@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "account/lock/LLLockResultDelegate.h"
+#include "account/lock/GestureLockResultDelegate.h"
 #include "account/LoginGate.h"
 #include "account/LoginViewController.h"
 #include "platform/ui/CollectionView.h"
@@ -22,7 +22,7 @@ class SegmentedControl;
 // the questionnaire need a login (the login resumes the tile), and the payslip is
 // always behind the gesture lock.
 class ServiceWelcomeViewController : public hv::ViewController,
-                                     public LLLockResultDelegate,
+                                     public GestureLockResultDelegate,
                                      public LoginViewControllerDelegate,
                                      public hv::CollectionViewDataSource,
                                      public hv::CollectionViewDelegate {
@@ -64,7 +64,7 @@ public:
 
     // LoginViewControllerDelegate
     void backAndSkip(LoginViewController& login) override;
-    // LLLockResultDelegate
+    // GestureLockResultDelegate
     void lockSuccess() override;
     void lockFailure() override;
     void updateLockPswd() override;

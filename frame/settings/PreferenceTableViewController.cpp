@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "frame/settings/AWVersionAgent.h"
+#include "frame/settings/AppVersionAgent.h"
 #include "core/AppConfig.h"
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -217,12 +217,12 @@ void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
         if (self && self->indicatorview) self->indicatorview->stopAnimating();
         return self;
     };
-    AWVersionAgent::queryVersion(
-        [finish, build](const AWVersionAgent::VersionInfo& info) {
+    AppVersionAgent::queryVersion(
+        [finish, build](const AppVersionAgent::VersionInfo& info) {
             auto self = finish();
             if (!self) return;
-            if (AWVersionAgent::isNewer(build, info.appVersionCode))
-                AWVersionAgent::showUpgradeAlert(info, std::dynamic_pointer_cast<hv::AlertViewDelegate>(self));
+            if (AppVersionAgent::isNewer(build, info.appVersionCode))
+                AppVersionAgent::showUpgradeAlert(info, std::dynamic_pointer_cast<hv::AlertViewDelegate>(self));
             else
                 MixUtil::showSuccess("當前已是最新版本！");
         },
@@ -233,5 +233,5 @@ void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
 }
 
 void PreferenceTableViewController::clickedButtonAtIndex(hv::AlertView&, int buttonIndex) {
-    if (buttonIndex == 0) AWVersionAgent::sharedAgent()->openUpdateUrl();
+    if (buttonIndex == 0) AppVersionAgent::sharedAgent()->openUpdateUrl();
 }

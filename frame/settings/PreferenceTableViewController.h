@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "account/lock/LLLockResultDelegate.h"
+#include "account/lock/GestureLockResultDelegate.h"
 #include "account/LoginGate.h"
 #include "account/LoginViewController.h"
 #include "platform/services/ShareMenu.h"
@@ -23,7 +23,7 @@ class UserDefaults;
 class PreferenceTableViewController : public hv::TableViewController,
                                       public hv::ShareMenuDelegate,
                                       public hv::AlertViewDelegate,
-                                      public LLLockResultDelegate,
+                                      public GestureLockResultDelegate,
                                       public LoginViewControllerDelegate {
 public:
     static constexpr const char* kStoryboard = "Mine";
@@ -55,7 +55,7 @@ public:
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
-    // LLLockResultDelegate.
+    // GestureLockResultDelegate.
     void lockSuccess() override;
     void lockFailure() override;
     void updateLockPswd() override {}

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/MixUtil.h"
-#include "news/columns/AnnounceMenuDealBar.h"
+#include "news/columns/AnnounceMenuEditBar.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -34,7 +34,7 @@ std::shared_ptr<AnnounceMenuView> AnnounceMenuView::make(hv::Rect frame) {
 }
 
 AnnounceMenuView::~AnnounceMenuView() {
-    if (observing_) hv::NotificationCenter::defaultCenter().removeObserver(this, AnnounceMenuDealBar::kSortNotification);
+    if (observing_) hv::NotificationCenter::defaultCenter().removeObserver(this, AnnounceMenuEditBar::kSortNotification);
 }
 
 hv::Rect AnnounceMenuView::calculateItemFrame(std::size_t slot) {
@@ -83,7 +83,7 @@ void AnnounceMenuView::initData(const hv::Button* sortButton) {
     if (!observing_) {
         observing_ = true;
         hv::NotificationCenter::defaultCenter().addObserver(
-            AnnounceMenuDealBar::kSortNotification,
+            AnnounceMenuEditBar::kSortNotification,
             [this](const hv::Notification& note) {
                 // Only the switches of this editor's own title bar.
                 const auto* sender = std::any_cast<const hv::Button*>(&note.object);

@@ -1,9 +1,9 @@
 #include "news/columns/AnnounceView.h"
 
-#include "news/columns/AnnounceMenuDealBar.h"
+#include "news/columns/AnnounceMenuEditBar.h"
 #include "news/columns/AnnounceMenuView.h"
 #include "news/columns/AnnounceViewController.h"
-#include "news/columns/CustomTableView.h"
+#include "news/columns/AnnounceListView.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -28,10 +28,10 @@ void AnnounceView::comInit(std::vector<WebMenu> menus, std::vector<WebMenu> opti
     arrow_->setAccessibilityIdentifier("欄目");
     arrow_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { menuButtonClick(); }));
 
-    menuBar_ = MenuHrizontal::initWithFrame(hv::Rect(0, 0, W - 40, 40), menus);
+    menuBar_ = ColumnMenuBar::initWithFrame(hv::Rect(0, 0, W - 40, 40), menus);
     menuBar_->setDelegate(hv::sharedFrom(this));
 
-    dealBar_ = AnnounceMenuDealBar::make(hv::Rect(0, 0, W - 40, 40));
+    dealBar_ = AnnounceMenuEditBar::make(hv::Rect(0, 0, W - 40, 40));
 
     menuView_ = AnnounceMenuView::make(hv::Rect(0, 40 - screenHeight, W, screenHeight - 64 - 40));
     menuView_->userColumns = menus;

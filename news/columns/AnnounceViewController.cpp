@@ -14,7 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void AnnounceViewController::viewDidLoad() {
     setTitle("公告");
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "搜索", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { openSearch(); })));
-    netView_ = NoNetWorkView::NoNetWorkViewWithBtnBlock(hv::guarded(this, [this] { initView(); }));
+    netView_ = NoNetworkView::NoNetworkViewWithBtnBlock(hv::guarded(this, [this] { initView(); }));
     firstLoad_ = true;
     initView();
 }
@@ -155,12 +155,12 @@ void AnnounceViewController::openSearch() {
     if (search && navigationController()) navigationController()->pushViewController(search, true);
 }
 
-void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path, CustomTableView& list) {
+void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path, AnnounceListView& list) {
     if (path.row >= list.tableInfoArray().size()) return;
     performShowDetail(list.tableInfoArray()[path.row]);
 }
 
-void AnnounceViewController::foucusImageFrameDidSelectItem(SGFocusImageFrame&, const SGFocusImageItem& item) {
+void AnnounceViewController::foucusImageFrameDidSelectItem(CarouselView&, const CarouselItem& item) {
     if (item.uniqueId == kPlaceholderId) return;
     ServerRequest::get(kByIdPath).query("id", item.uniqueId).send(
         *this, hv::guarded(this, [this](const hv::Json& answer) {

@@ -4,24 +4,24 @@
 #include <vector>
 
 #include "core/records/HtmlDoc.h"
-#include "news/columns/CustomTableView.h"
+#include "news/columns/AnnounceListView.h"
 #include "news/columns/WebMenu.h"
 #include "platform/ui/ViewController.h"
-#include "ui/carousel/SGFocusImageFrame.h"
+#include "ui/carousel/CarouselView.h"
 
 class AnnounceView;
 namespace hv {
 struct HttpError;
 }
-class NoNetWorkView;
+class NoNetworkView;
 
 // The root of the announcement tab: obtains the chosen and optional columns (from the
 // server when logged in, else from the device's column files confirmed by the server,
 // else the server's defaults), builds the tab view from them, stores an edited
 // arrangement, and opens the announcement a row or a carousel picture names.
 class AnnounceViewController : public hv::ViewController,
-                               public CustomTableViewDelegate,
-                               public SGFocusImageFrameDelegate {
+                               public AnnounceListViewDelegate,
+                               public CarouselViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Announcement";
     static constexpr const char* kIdentifier = "AnnounceViewController";
@@ -36,12 +36,12 @@ public:
     void saveUserColumns(const std::vector<WebMenu>& userColumns, const std::vector<WebMenu>& optionalColumns);
     void openSearch();
 
-    // CustomTableViewDelegate / SGFocusImageFrameDelegate
-    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, CustomTableView& list) override;
-    void foucusImageFrameDidSelectItem(SGFocusImageFrame& frame, const SGFocusImageItem& item) override;
+    // AnnounceListViewDelegate / CarouselViewDelegate
+    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) override;
+    void foucusImageFrameDidSelectItem(CarouselView& frame, const CarouselItem& item) override;
 
     const std::shared_ptr<AnnounceView>& announceView() const { return announceView_; }
-    const std::shared_ptr<NoNetWorkView>& noNetWorkView() const { return netView_; }
+    const std::shared_ptr<NoNetworkView>& noNetWorkView() const { return netView_; }
     // An edit that could not be stored yet (logged in without network), kept for the next try.
     bool hasUnsavedColumns() const { return unsaved_.has_value(); }
 
@@ -52,7 +52,7 @@ private:
     void performShowDetail(const HtmlDoc& doc);
 
     std::shared_ptr<AnnounceView> announceView_;
-    std::shared_ptr<NoNetWorkView> netView_;
+    std::shared_ptr<NoNetworkView> netView_;
     std::optional<HtmlDoc> currentHtmlDoc_;
     bool firstLoad_ = false;
     struct Unsaved {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "news/columns/CustomTableView.h"
+#include "news/columns/AnnounceListView.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "ui/carousel/SGFocusImageFrame.h"
-#include "ui/carousel/SGFocusImageItem.h"
+#include "ui/carousel/CarouselView.h"
+#include "ui/carousel/CarouselItem.h"
 
 std::shared_ptr<ScrollPageView> ScrollPageView::initWithFrame(hv::Rect frame) {
     auto view = std::make_shared<ScrollPageView>(frame);
@@ -25,8 +25,8 @@ void ScrollPageView::setUp() {
 }
 
 void ScrollPageView::setContentOfTables(const std::vector<WebMenu>& columns,
-                                        std::weak_ptr<CustomTableViewDelegate> tableDelegate,
-                                        std::weak_ptr<SGFocusImageFrameDelegate> loopImageDelegate,
+                                        std::weak_ptr<AnnounceListViewDelegate> tableDelegate,
+                                        std::weak_ptr<CarouselViewDelegate> loopImageDelegate,
                                         std::weak_ptr<hv::ViewController> owner) {
     clearPageContent();
     const double w = frame().width(), h = frame().height();
@@ -34,12 +34,12 @@ void ScrollPageView::setContentOfTables(const std::vector<WebMenu>& columns,
         hv::Rect pageFrame(w * double(i), 0, w, h);
         auto found = std::find_if(spare_.begin(), spare_.end(),
                                   [&](const auto& list) { return list->menuNo() == columns[i].menuNo; });
-        std::shared_ptr<CustomTableView> list;
+        std::shared_ptr<AnnounceListView> list;
         if (found != spare_.end()) {
             list = *found;
             list->setFrame(pageFrame);
         } else {
-            list = CustomTableView::forColumn(pageFrame, tableDelegate, owner, columns[i].menuNo);
+            list = AnnounceListView::forColumn(pageFrame, tableDelegate, owner, columns[i].menuNo);
             if (i > 0) addLoopScrollowView(*list, loopImageDelegate);
             spare_.push_back(list);
         }
@@ -52,12 +52,12 @@ void ScrollPageView::setContentOfTables(const std::vector<WebMenu>& columns,
     });
 }
 
-void ScrollPageView::addLoopScrollowView(CustomTableView& list,
-                                         std::weak_ptr<SGFocusImageFrameDelegate> loopImageDelegate) {
+void ScrollPageView::addLoopScrollowView(AnnounceListView& list,
+                                         std::weak_ptr<CarouselViewDelegate> loopImageDelegate) {
     double height = hv::Screen::bounds().size.height * 0.25 + 20;
-    auto carousel = SGFocusImageFrame::initWithFrame(hv::Rect(0, 0, frame().width(), height),
+    auto carousel = CarouselView::initWithFrame(hv::Rect(0, 0, frame().width(), height),
                                                      std::move(loopImageDelegate),
-                                                     {SGFocusImageItem::initWithDict({{"image", "placeholder"},
+                                                     {CarouselItem::initWithDict({{"image", "placeholder"},
                                                                                       {"uniqueId", "-99999"}})},
                                                      true);
     carousel->setBackgroundColor(hv::Color::white());
@@ -75,7 +75,7 @@ void ScrollPageView::freshContentTableAtIndex(std::size_t index) {
     if (index < contentItems_.size()) contentItems_[index]->beginToRefresh();
 }
 
-std::shared_ptr<CustomTableView> ScrollPageView::currentCustomTableView() const {
+std::shared_ptr<AnnounceListView> ScrollPageView::currentCustomTableView() const {
     return currentPage_ < contentItems_.size() ? contentItems_[currentPage_] : nullptr;
 }
 

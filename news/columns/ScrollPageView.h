@@ -9,9 +9,9 @@
 namespace hv {
 class ViewController;
 }
-class CustomTableView;
-class CustomTableViewDelegate;
-class SGFocusImageFrameDelegate;
+class AnnounceListView;
+class AnnounceListViewDelegate;
+class CarouselViewDelegate;
 
 class ScrollPageViewDelegate {
 public:
@@ -29,18 +29,18 @@ public:
 
     void setDelegate(std::weak_ptr<ScrollPageViewDelegate> d) { delegate_ = std::move(d); }
     // One page per column; a page other than the first gets the carousel header.
-    void setContentOfTables(const std::vector<WebMenu>& columns, std::weak_ptr<CustomTableViewDelegate> tableDelegate,
-                            std::weak_ptr<SGFocusImageFrameDelegate> loopImageDelegate,
+    void setContentOfTables(const std::vector<WebMenu>& columns, std::weak_ptr<AnnounceListViewDelegate> tableDelegate,
+                            std::weak_ptr<CarouselViewDelegate> loopImageDelegate,
                             std::weak_ptr<hv::ViewController> owner);
     // Scrolls to a page by program and reports it.
     void moveScrollowViewAthIndex(std::size_t index);
     // The page's list reloads from its first page.
     void freshContentTableAtIndex(std::size_t index);
-    std::shared_ptr<CustomTableView> currentCustomTableView() const;
+    std::shared_ptr<AnnounceListView> currentCustomTableView() const;
     void clearPageContent();
 
     const std::shared_ptr<hv::ScrollView>& scrollView() const { return scrollView_; }
-    const std::vector<std::shared_ptr<CustomTableView>>& contentItems() const { return contentItems_; }
+    const std::vector<std::shared_ptr<AnnounceListView>>& contentItems() const { return contentItems_; }
     std::size_t currentPage() const { return currentPage_; }
 
     // scroll view
@@ -49,11 +49,11 @@ public:
 
 private:
     void setUp();
-    void addLoopScrollowView(CustomTableView& list, std::weak_ptr<SGFocusImageFrameDelegate> loopImageDelegate);
+    void addLoopScrollowView(AnnounceListView& list, std::weak_ptr<CarouselViewDelegate> loopImageDelegate);
 
     std::shared_ptr<hv::ScrollView> scrollView_;
-    std::vector<std::shared_ptr<CustomTableView>> contentItems_;
-    std::vector<std::shared_ptr<CustomTableView>> spare_;
+    std::vector<std::shared_ptr<AnnounceListView>> contentItems_;
+    std::vector<std::shared_ptr<AnnounceListView>> spare_;
     std::weak_ptr<ScrollPageViewDelegate> delegate_;
     std::size_t currentPage_ = 0;
     bool reportsPages_ = true;

@@ -1,6 +1,6 @@
 #include "news/comments/CommentInputHost.h"
 
-#include "news/comments/LeaveMsgSendView.h"
+#include "news/comments/CommentSendView.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/Window.h"
 
 std::shared_ptr<CommentInputHost> CommentInputHost::create(const std::shared_ptr<hv::View>& root, double fieldWidth,
-                                                           std::weak_ptr<LeaveMsgSendViewDelegate> inputDelegate,
+                                                           std::weak_ptr<CommentSendViewDelegate> inputDelegate,
                                                            std::optional<long long> docID) {
     auto host = std::make_shared<CommentInputHost>();
     const hv::Size screen = hv::Screen::mainSize();
@@ -36,7 +36,7 @@ std::shared_ptr<CommentInputHost> CommentInputHost::create(const std::shared_ptr
     host->leaveMsgView_->addSubview(host->lineView_);
     root->addSubview(host->leaveMsgView_);
 
-    host->leaveMsgTView_ = LeaveMsgSendView::create(hv::Rect(0, H, W, kInputHeight));
+    host->leaveMsgTView_ = CommentSendView::create(hv::Rect(0, H, W, kInputHeight));
     host->leaveMsgTView_->delegate = std::move(inputDelegate);
     host->leaveMsgTView_->textView()->setText("");
     host->leaveMsgTView_->docID = docID;

@@ -9,8 +9,8 @@ class TapGestureRecognizer;
 class View;
 class Window;
 }  // namespace hv
-class LeaveMsgSendView;
-class LeaveMsgSendViewDelegate;
+class CommentSendView;
+class CommentSendViewDelegate;
 
 // What the detail screen and the comments list share around writing a comment: the
 // bar with its "寫留言" field (which never edits but opens the input), the input
@@ -24,7 +24,7 @@ public:
 
     // Builds the bar (its field `fieldWidth` wide) and the input into `root`.
     static std::shared_ptr<CommentInputHost> create(const std::shared_ptr<hv::View>& root, double fieldWidth,
-                                                    std::weak_ptr<LeaveMsgSendViewDelegate> inputDelegate,
+                                                    std::weak_ptr<CommentSendViewDelegate> inputDelegate,
                                                     std::optional<long long> docID);
     ~CommentInputHost() override;
 
@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<hv::View>& leaveMsgView() const { return leaveMsgView_; }
     const std::shared_ptr<hv::TextField>& leaveMsgText() const { return leaveMsgText_; }
     const std::shared_ptr<hv::View>& lineView() const { return lineView_; }
-    const std::shared_ptr<LeaveMsgSendView>& leaveMsgTView() const { return leaveMsgTView_; }
+    const std::shared_ptr<CommentSendView>& leaveMsgTView() const { return leaveMsgTView_; }
     const std::shared_ptr<hv::View>& maskView() const { return maskView_; }
     bool isOpen() const { return singleTap_ != nullptr; }
 
@@ -55,7 +55,7 @@ private:
 
     std::shared_ptr<hv::View> root_, leaveMsgView_, lineView_, maskView_;
     std::shared_ptr<hv::TextField> leaveMsgText_;
-    std::shared_ptr<LeaveMsgSendView> leaveMsgTView_;
+    std::shared_ptr<CommentSendView> leaveMsgTView_;
     std::shared_ptr<hv::TapGestureRecognizer> singleTap_;
     hv::ObserverToken showToken_ = 0, hideToken_ = 0;
 };

@@ -68,7 +68,7 @@ void ContributeFormViewController::viewDidLoad() {
     y += kRow + 8;
     queryDepartment();
 
-    photoBigView = std::make_shared<PhotoBigView>(hv::Rect(0, y, w, 110));
+    photoBigView = std::make_shared<AttachmentPanel>(hv::Rect(0, y, w, 110));
     scrollView->addSubview(photoBigView);
     y += 118;
 

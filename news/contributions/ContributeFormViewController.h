@@ -8,7 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
-#include "ui/attachments/PhotoBigViewHost.h"
+#include "ui/attachments/AttachmentPanelHost.h"
 
 namespace hv {
 class BarButtonItem;
@@ -25,7 +25,7 @@ struct HttpError;
 // "0") and submit (state "S", then the history). Each form adds its own inputs,
 // checks and record fields.
 class ContributeFormViewController : public hv::ViewController,
-                                     public PhotoBigViewHost,
+                                     public AttachmentPanelHost,
                                      public hv::TextFieldDelegate,
                                      public hv::TextViewDelegate {
 public:
@@ -41,7 +41,7 @@ public:
     std::optional<ContributeUserInfo> contributeUserInfo;
 
     std::shared_ptr<hv::TextField> contributeNameTF, departmentLevelNoTF;
-    std::shared_ptr<PhotoBigView> photoBigView;
+    std::shared_ptr<AttachmentPanel> photoBigView;
     std::shared_ptr<hv::ScrollView> scrollView;
     std::shared_ptr<hv::View> bottomView;
     std::shared_ptr<hv::Button> saveBtn, submitBtn;
@@ -68,9 +68,9 @@ public:
     bool editing() const;  // the edit button reads "取消"
     bool flag() const { return flag_; }
 
-    // photoBigViewDelegate
+    // AttachmentPanelDelegate
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
-    std::shared_ptr<PhotoBigView> hostedPhotoBigView() const override { return photoBigView; }
+    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoBigView; }
 
     // Only the fields that open a sheet of their own are wired here.
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
@@ -91,8 +91,8 @@ protected:
     virtual std::optional<std::string> check() const = 0;
     virtual void writeInputs(ContributeUserInfo& record) const = 0;
     // The attachment panel's variant (files or pictures) and how its list loads.
-    virtual void configurePanel(PhotoBigView& panel) = 0;
-    virtual void loadAttachments(PhotoBigView& panel) = 0;
+    virtual void configurePanel(AttachmentPanel& panel) = 0;
+    virtual void loadAttachments(AttachmentPanel& panel) = 0;
     // After a successful save the inputs show the stored record.
     virtual void showSavedRecord(const ContributeUserInfo& record) { showRecordInputs(&record); }
 

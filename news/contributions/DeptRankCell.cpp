@@ -7,8 +7,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "ui/forms/KWFormView.h"
-#include "ui/forms/KWFormViewQuickBuilder.h"
+#include "ui/forms/TextGridView.h"
+#include "ui/forms/TextGridBuilder.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ void DeptRankCell::loadData(const ContributeRankData* record) {
     tabV->addSubview(createTableView({*record}));
 }
 
-std::shared_ptr<KWFormView> DeptRankCell::createTableView(const std::vector<ContributeRankData>& records) {
-    auto builder = KWFormViewQuickBuilder::create();
+std::shared_ptr<TextGridView> DeptRankCell::createTableView(const std::vector<ContributeRankData>& records) {
+    auto builder = TextGridBuilder::create();
     builder->addRecord({"投稿量", "采稿量", "采稿率"});
     builder->setBorderColor(hv::Color::black());
     for (const auto& r : records) {

@@ -4,7 +4,7 @@
 
 #include "news/contributions/RankCell.h"
 
-class KWFormView;
+class TextGridView;
 
 // A card of the division ranking: badge, division and the grid of its figures.
 class DeptRankCell : public RankCell {
@@ -17,7 +17,7 @@ public:
     static std::shared_ptr<DeptRankCell> deptRankCellWithTableView(hv::TableView& table);
     void loadData(const ContributeRankData* record);
     // The figures grid: submitted, accepted, rate.
-    std::shared_ptr<KWFormView> createTableView(const std::vector<ContributeRankData>& records);
+    std::shared_ptr<TextGridView> createTableView(const std::vector<ContributeRankData>& records);
 
     std::shared_ptr<hv::View> tabV;
     std::shared_ptr<hv::Label> deptLab;

@@ -95,12 +95,12 @@ void IWantToContributeForPhotosViewController::writeInputs(ContributeUserInfo& r
     record.contributeDesc = contributeDescTV->text();
 }
 
-void IWantToContributeForPhotosViewController::configurePanel(PhotoBigView& panel) {
+void IWantToContributeForPhotosViewController::configurePanel(AttachmentPanel& panel) {
     panel.scrollV->setContentSize(hv::Size{5 * 71 + 14, panel.scrollV->frame().size.height});
     panel.scrollV->setShowsHorizontalScrollIndicator(false);
 }
 
-void IWantToContributeForPhotosViewController::loadAttachments(PhotoBigView& panel) { panel.queryAffix(); }
+void IWantToContributeForPhotosViewController::loadAttachments(AttachmentPanel& panel) { panel.queryAffix(); }
 
 bool IWantToContributeForPhotosViewController::textFieldShouldBeginEditing(hv::TextField& field) {
     view()->endEditing(true);

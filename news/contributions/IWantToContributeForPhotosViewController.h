@@ -39,7 +39,7 @@ protected:
     void setInputsEditable(bool editable) override;
     std::optional<std::string> check() const override;
     void writeInputs(ContributeUserInfo& record) const override;
-    void configurePanel(PhotoBigView& panel) override;
-    void loadAttachments(PhotoBigView& panel) override;
+    void configurePanel(AttachmentPanel& panel) override;
+    void loadAttachments(AttachmentPanel& panel) override;
     void showSavedRecord(const ContributeUserInfo& record) override;
 };

@@ -39,14 +39,14 @@ void IWantToContributeForWordsViewController::writeInputs(ContributeUserInfo& re
     record.contributeArticle = contributeArticleTV->text();
 }
 
-void IWantToContributeForWordsViewController::configurePanel(PhotoBigView& panel) {
+void IWantToContributeForWordsViewController::configurePanel(AttachmentPanel& panel) {
     panel.scrollV->isHasFileUpload = true;
     panel.scrollV->setContentSize(hv::Size{5 * 71 + 14, panel.scrollV->frame().size.height});
     panel.scrollV->setShowsHorizontalScrollIndicator(false);
     panel.isContribut = true;
 }
 
-void IWantToContributeForWordsViewController::loadAttachments(PhotoBigView& panel) { panel.queryAffixForFiles(); }
+void IWantToContributeForWordsViewController::loadAttachments(AttachmentPanel& panel) { panel.queryAffixForFiles(); }
 
 void IWantToContributeForWordsViewController::pushToFileView(const std::string& relativePath) {
     const AppDelegate& app = AppDelegate::shared();

@@ -29,8 +29,8 @@ protected:
     void setInputsEditable(bool editable) override;
     std::optional<std::string> check() const override;
     void writeInputs(ContributeUserInfo& record) const override;
-    void configurePanel(PhotoBigView& panel) override;
-    void loadAttachments(PhotoBigView& panel) override;
+    void configurePanel(AttachmentPanel& panel) override;
+    void loadAttachments(AttachmentPanel& panel) override;
 
 private:
     void preview(const std::string& localPath);

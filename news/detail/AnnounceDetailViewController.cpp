@@ -9,9 +9,9 @@
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
-#include "news/comments/AnnLeaveMsgViewController.h"
+#include "news/comments/CommentsViewController.h"
 #include "news/comments/CommentInputHost.h"
-#include "news/comments/LeaveMsgBtn.h"
+#include "news/comments/CommentCountButton.h"
 #include "news/detail/AnnouncePage.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
@@ -101,8 +101,8 @@ void AnnounceDetailViewController::viewDidLoad() {
     navigationItem().setRightBarButtonItems({shareItem_, favorbtnItem_});
 
     std::optional<long long> docId = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
-    input_ = CommentInputHost::create(view(), W - 84, std::weak_ptr<LeaveMsgSendViewDelegate>(self), docId);
-    leaveMsgBtn_ = std::make_shared<LeaveMsgBtn>();
+    input_ = CommentInputHost::create(view(), W - 84, std::weak_ptr<CommentSendViewDelegate>(self), docId);
+    leaveMsgBtn_ = std::make_shared<CommentCountButton>();
     leaveMsgBtn_->setFrame(hv::Rect(W - 68, 4, 60, 30));
     leaveMsgBtn_->setImage(hv::Image::named("link_leaveMsg"));
     leaveMsgBtn_->setTitle("暫無信息");
@@ -439,8 +439,8 @@ void AnnounceDetailViewController::leaveMsgBtnClick() {
         return;
     }
     auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(
-        AnnLeaveMsgViewController::kIdentifier);
-    auto list = std::dynamic_pointer_cast<AnnLeaveMsgViewController>(vc);
+        CommentsViewController::kIdentifier);
+    auto list = std::dynamic_pointer_cast<CommentsViewController>(vc);
     if (!list || !navigationController()) return;
     list->docID = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
     list->setTitle("留言查看");

@@ -6,7 +6,7 @@
 
 #include "core/records/HtmlDoc.h"
 #include "news/comments/HtmlDocMsgHeight.h"
-#include "news/comments/LeaveMsgSendView.h"
+#include "news/comments/CommentSendView.h"
 #include "news/detail/AnnouncesWebView.h"
 #include "platform/foundation/Json.h"
 #include "platform/media/DocumentInteractionController.h"
@@ -21,7 +21,7 @@ class GestureRecognizer;
 class ProgressView;
 }  // namespace hv
 class CommentInputHost;
-class LeaveMsgBtn;
+class CommentCountButton;
 
 // The one screen that shows a single HTML document: its page with pictures sized to
 // the screen and the latest comments below, pictures in the photo browser,
@@ -30,7 +30,7 @@ class LeaveMsgBtn;
 class AnnounceDetailViewController : public hv::ViewController,
                                      public hv::WebViewDelegate,
                                      public AnnouncesWebViewDelegate,
-                                     public LeaveMsgSendViewDelegate,
+                                     public CommentSendViewDelegate,
                                      public PhotoBrowserDataSource,
                                      public hv::DocumentInteractionControllerDelegate {
 public:
@@ -86,7 +86,7 @@ public:
     const std::shared_ptr<hv::BarButtonItem>& favorbtnItem() const { return favorbtnItem_; }
     const std::shared_ptr<hv::BarButtonItem>& shareItem() const { return shareItem_; }
     const std::shared_ptr<hv::Button>& backBtn() const { return backBtn_; }
-    const std::shared_ptr<LeaveMsgBtn>& leaveMsgBtn() const { return leaveMsgBtn_; }
+    const std::shared_ptr<CommentCountButton>& leaveMsgBtn() const { return leaveMsgBtn_; }
     const std::shared_ptr<CommentInputHost>& commentInput() const { return input_; }
     const std::vector<std::string>& photosArray() const { return photosArray_; }
     const std::vector<HtmlDocMsgHeightPtr>& leaveMsgArray() const { return leaveMsgArray_; }
@@ -115,7 +115,7 @@ private:
     std::shared_ptr<hv::DocumentInteractionController> docInteractionController_;
     std::shared_ptr<hv::BarButtonItem> favorbtnItem_, shareItem_;
     std::shared_ptr<hv::Button> backBtn_;
-    std::shared_ptr<LeaveMsgBtn> leaveMsgBtn_;
+    std::shared_ptr<CommentCountButton> leaveMsgBtn_;
     std::shared_ptr<CommentInputHost> input_;
     std::vector<HtmlDocMsgHeightPtr> leaveMsgArray_;
     double tableViewH_ = 30;

@@ -1,7 +1,7 @@
 #include "news/detail/AnnouncesWebView.h"
 
-#include "news/comments/LeaveMsgBtn.h"
-#include "news/comments/LeaveMsgHeaderView.h"
+#include "news/comments/CommentCountButton.h"
+#include "news/comments/CommenterHeaderView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -106,9 +106,9 @@ void AnnouncesWebView::scrollViewDidEndZooming(hv::ScrollView& scroll, double s)
 }
 
 hv::TableViewCellPtr AnnouncesWebView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto cell = LeaveMessageCell::leaveMessageCellWithTableView(table);
+    auto cell = CommentCell::leaveMessageCellWithTableView(table);
     cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    cell->delegate = std::dynamic_pointer_cast<LeaveMessageCellDelegate>(shared_from_this());
+    cell->delegate = std::dynamic_pointer_cast<CommentCellDelegate>(shared_from_this());
     if (path.section < htmlDocMsgArray_.size()) cell->setHeight(htmlDocMsgArray_[path.section]);
     if (scaled()) cell->changeWithScale(scale_);
     return cell;
@@ -120,14 +120,14 @@ std::optional<double> AnnouncesWebView::heightForRowAtIndexPath(hv::TableView&, 
 }
 
 hv::ViewPtr AnnouncesWebView::viewForHeaderInSection(hv::TableView&, std::size_t section) {
-    auto header = std::make_shared<LeaveMsgHeaderView>(hv::Rect(0, 10, hv::Screen::mainSize().width, 40));
+    auto header = std::make_shared<CommenterHeaderView>(hv::Rect(0, 10, hv::Screen::mainSize().width, 40));
     if (section < htmlDocMsgArray_.size()) header->setMessage(htmlDocMsgArray_[section]->mesage());
     if (scaled()) header->changeWithScale(scale_);
     return header;
 }
 
-bool AnnouncesWebView::zanBtnClick(LeaveMsgBtn& button) {
-    auto* cell = LeaveMessageCell::cellOf(button);
+bool AnnouncesWebView::zanBtnClick(CommentCountButton& button) {
+    auto* cell = CommentCell::cellOf(button);
     if (!cell) return true;
     auto path = TVAnnou_->indexPathForCell(cell);
     if (path && path->section < htmlDocMsgArray_.size()) cell->priseUPWithHtmlDocMsgHeight(htmlDocMsgArray_[path->section]);

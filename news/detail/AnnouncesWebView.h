@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "news/comments/HtmlDocMsgHeight.h"
-#include "news/comments/LeaveMessageCell.h"
+#include "news/comments/CommentCell.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
@@ -26,7 +26,7 @@ public:
 class AnnouncesWebView : public hv::WebView,
                          public hv::TableViewDataSource,
                          public hv::TableViewDelegate,
-                         public LeaveMessageCellDelegate {
+                         public CommentCellDelegate {
 public:
     static std::shared_ptr<AnnouncesWebView> create(hv::Rect frame);
     explicit AnnouncesWebView(hv::Rect frame);
@@ -62,7 +62,7 @@ public:
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 40 * factor(); }
     hv::ViewPtr viewForHeaderInSection(hv::TableView&, std::size_t section) override;
 
-    bool zanBtnClick(LeaveMsgBtn& button) override;
+    bool zanBtnClick(CommentCountButton& button) override;
     void noLogin() override;
 
 private:

@@ -6,7 +6,7 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "ui/menus/subMenuCollectionCell.h"
+#include "ui/menus/ServiceTileCell.h"
 
 namespace {
 struct ShareTarget {
@@ -35,8 +35,8 @@ std::shared_ptr<ShareCell> ShareCell::shareCellWithTableView(hv::TableView& tabl
 }
 
 void ShareCell::creatCollectionView() {
-    if (!hv::NibRegistry::hasNib(subMenuCollectionCell::kNibName)) subMenuCollectionCell::registerNib();
-    collectView_->registerNib(subMenuCollectionCell::kNibName, subMenuCollectionCell::kNibName);
+    if (!hv::NibRegistry::hasNib(ServiceTileCell::kNibName)) ServiceTileCell::registerNib();
+    collectView_->registerNib(ServiceTileCell::kNibName, ServiceTileCell::kNibName);
     collectView_->setBackgroundColor(hv::Color::clear());
     auto self = std::static_pointer_cast<ShareCell>(shared_from_this());
     collectView_->setDataSource(std::weak_ptr<hv::CollectionViewDataSource>(self));
@@ -48,9 +48,9 @@ void ShareCell::creatCollectionView() {
 double ShareCell::spacing() { return hv::Screen::mainSize().height == 736 ? 20 : 10; }
 
 hv::CollectionViewCellPtr ShareCell::cellForItemAtIndexPath(hv::CollectionView& view, hv::IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<subMenuCollectionCell>(
-        view.dequeueReusableCellWithReuseIdentifier(subMenuCollectionCell::kNibName, path));
-    if (!cell) cell = std::make_shared<subMenuCollectionCell>();
+    auto cell = std::dynamic_pointer_cast<ServiceTileCell>(
+        view.dequeueReusableCellWithReuseIdentifier(ServiceTileCell::kNibName, path));
+    if (!cell) cell = std::make_shared<ServiceTileCell>();
     if (path.item() < kItemCount) {
         cell->nameLabel->setText(kShareTargets[path.item()].label);
         cell->imgView->setImage(hv::Image::named(kShareTargets[path.item()].image));

@@ -8,9 +8,9 @@ namespace hv {
 class TableView;
 }
 
-class shareCellDelegate {
+class ShareCellDelegate {
 public:
-    virtual ~shareCellDelegate() = default;
+    virtual ~ShareCellDelegate() = default;
     // A share target was chosen: 0 friends, 1 moments, 2 microblog, 3 more.
     virtual void collectionCellSelectWithIndex(hv::IndexPath path) {}
 };
@@ -29,7 +29,7 @@ public:
     void creatCollectionView();
 
     const std::shared_ptr<hv::CollectionView>& collectView() const { return collectView_; }
-    std::weak_ptr<shareCellDelegate> delegate;
+    std::weak_ptr<ShareCellDelegate> delegate;
 
     std::size_t numberOfItemsInSection(hv::CollectionView&, std::size_t) override { return kItemCount; }
     hv::CollectionViewCellPtr cellForItemAtIndexPath(hv::CollectionView& view, hv::IndexPath path) override;

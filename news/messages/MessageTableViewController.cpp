@@ -8,7 +8,7 @@
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
-#include "account/lock/LLLockPassword.h"
+#include "account/lock/GestureLockPassword.h"
 #include "news/messages/MessageLink.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -47,7 +47,7 @@ constexpr MessagePaths kPublicPaths = {"au/personalsetupservice_updatePubUserMes
                                        "au/personalsetupservice_updatePubUserMessageReadeds.action"};
 
 // Kept per user so that leaving the list does not undo a failed lock.
-std::string lockInvalidKey() { return LLLockPassword::lockKey() + "Invalid"; }
+std::string lockInvalidKey() { return GestureLockPassword::lockKey() + "Invalid"; }
 
 hv::Json idList(const std::vector<long long>& ids) {
     hv::Json list = hv::Json::array();
@@ -227,7 +227,7 @@ void MessageTableViewController::rowTapped(std::size_t row) {
     followLink(*message);
 }
 
-void MessageTableViewController::selectedPushToController(HVTextViewWithURL& textView) {
+void MessageTableViewController::selectedPushToController(LinkTextView& textView) {
     for (const auto& cell : tableView()->visibleCells()) {
         if (textView.superview() != cell->contentView().get()) continue;
         auto path = tableView()->indexPathForCell(cell.get());
@@ -456,7 +456,7 @@ void MessageTableViewController::pushLogin() {
 
 void MessageTableViewController::showLock(int mode) {
     AppDelegate::shared().showLLLockViewController(
-        mode, std::dynamic_pointer_cast<LLLockResultDelegate>(shared_from_this()));
+        mode, std::dynamic_pointer_cast<GestureLockResultDelegate>(shared_from_this()));
 }
 
 void MessageTableViewController::setLockInvalid(bool invalid) {
@@ -474,7 +474,7 @@ void MessageTableViewController::openPayslip() {
         hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
         return pushLogin();
     }
-    showLock(LLLockPassword::loadLockPassword() ? 0 : 1);
+    showLock(GestureLockPassword::loadLockPassword() ? 0 : 1);
 }
 
 void MessageTableViewController::lockSuccess() { pushPayslip(); }

@@ -6,7 +6,7 @@
 
 #include "account/LoginGate.h"
 #include "account/LoginViewController.h"
-#include "account/lock/LLLockResultDelegate.h"
+#include "account/lock/GestureLockResultDelegate.h"
 #include "news/messages/MyMsgCell.h"
 #include "news/messages/MyMsgCellHeight.h"
 #include "platform/foundation/Json.h"
@@ -22,7 +22,7 @@ class BarButtonItem;
 // for, found by id, so a reload in between never moves them onto other rows.
 class MessageTableViewController : public hv::TableViewController,
                                    public MyMsgCellDelegate,
-                                   public LLLockResultDelegate,
+                                   public GestureLockResultDelegate,
                                    public LoginViewControllerDelegate {
 public:
     static constexpr const char* kStoryboard = "Mine";
@@ -55,7 +55,7 @@ public:
     void selectAll();
     void multiDelete();
     void readAll();
-    void selectedPushToController(HVTextViewWithURL& textView) override;
+    void selectedPushToController(LinkTextView& textView) override;
 
     // Following a message's link to the screen it concerns.
     void followLink(const UserMessage& message);

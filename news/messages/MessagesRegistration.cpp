@@ -2,13 +2,13 @@
 
 #include "news/messages/MessageSettingViewController.h"
 #include "news/messages/MessageTableViewController.h"
-#include "news/messages/MsgClassfiyTableViewController.h"
-#include "news/mycomments/MyLeaveMessageTableViewController.h"
+#include "news/messages/MessageCategoriesTableViewController.h"
+#include "news/mycomments/MyCommentsTableViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMessages() {
     using hv::Storyboard;
-    using M = MsgClassfiyTableViewController;
+    using M = MessageCategoriesTableViewController;
     Storyboard::registerController(M::kStoryboard, M::kIdentifier, [] { return std::make_shared<M>(); });
     Storyboard::registerController(MessageTableViewController::kStoryboard, MessageTableViewController::kIdentifier,
                                    [] { return std::make_shared<MessageTableViewController>(); });
@@ -16,7 +16,7 @@ void registerMessages() {
                               hv::StoryboardSegue::Kind::Push);
     Storyboard::registerController(MessageSettingViewController::kStoryboard, MessageSettingViewController::kIdentifier,
                                    [] { return std::make_shared<MessageSettingViewController>(); });
-    Storyboard::registerController(MyLeaveMessageTableViewController::kStoryboard,
-                                   MyLeaveMessageTableViewController::kIdentifier,
-                                   [] { return std::make_shared<MyLeaveMessageTableViewController>(); });
+    Storyboard::registerController(MyCommentsTableViewController::kStoryboard,
+                                   MyCommentsTableViewController::kIdentifier,
+                                   [] { return std::make_shared<MyCommentsTableViewController>(); });
 }

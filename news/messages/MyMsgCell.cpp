@@ -8,7 +8,7 @@
 #include "platform/ui/TableView.h"
 
 MyMsgCell::MyMsgCell() : hv::TableViewCell(Style::Default, kIdentifier) {
-    msgBodyTextView_ = std::make_shared<HVTextViewWithURL>();
+    msgBodyTextView_ = std::make_shared<LinkTextView>();
     msgBodyTextView_->setFont(hv::Font::systemFontOfSize(15));
     msgBodyTextView_->setSelectable(false);
     readLabel_ = std::make_shared<hv::Label>();
@@ -59,7 +59,7 @@ void MyMsgCell::clickLinkTextView(const std::string& link) {
     hv::Application::shared().openURL(link);
 }
 
-void MyMsgCell::selectedPush(HVTextViewWithURL& textView) {
+void MyMsgCell::selectedPush(LinkTextView& textView) {
     if (auto d = delegate.lock()) d->selectedPushToController(textView);
 }
 

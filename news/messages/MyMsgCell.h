@@ -3,7 +3,7 @@
 
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
-#include "ui/fields/HVTextViewWithURL.h"
+#include "ui/fields/LinkTextView.h"
 
 namespace hv {
 class Label;
@@ -15,13 +15,13 @@ class MyMsgCellDelegate {
 public:
     virtual ~MyMsgCellDelegate() = default;
     // A tap on the message text away from its links.
-    virtual void selectedPushToController(HVTextViewWithURL& textView) = 0;
+    virtual void selectedPushToController(LinkTextView& textView) = 0;
 };
 
 // One message of the list: its text with tappable web links, its time and the
 // unread mark.
 class MyMsgCell : public hv::TableViewCell,
-                  public HVTextViewWithURLDelegate,
+                  public LinkTextViewDelegate,
                   public hv::TextViewDelegate {
 public:
     static constexpr const char* kIdentifier = "MyMsgCell";
@@ -32,7 +32,7 @@ public:
     void setMyMsgCellHeight(const MyMsgCellHeight& entry);
     std::weak_ptr<MyMsgCellDelegate> delegate;
 
-    const std::shared_ptr<HVTextViewWithURL>& msgBodyTextView() const { return msgBodyTextView_; }
+    const std::shared_ptr<LinkTextView>& msgBodyTextView() const { return msgBodyTextView_; }
     const std::shared_ptr<hv::Label>& readLabel() const { return readLabel_; }
     const std::shared_ptr<hv::Label>& tailLabel() const { return tailLabel_; }
 
@@ -40,11 +40,11 @@ public:
     static std::string shownTime(const std::string& serverTime);
 
     void clickLinkTextView(const std::string& link) override;
-    void selectedPush(HVTextViewWithURL& textView) override;
+    void selectedPush(LinkTextView& textView) override;
     bool textViewShouldBeginEditing(hv::TextView& textView) override;
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<HVTextViewWithURL> msgBodyTextView_;
+    std::shared_ptr<LinkTextView> msgBodyTextView_;
     std::shared_ptr<hv::Label> readLabel_, tailLabel_;
 };

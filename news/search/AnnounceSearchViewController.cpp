@@ -39,7 +39,7 @@ void AnnounceSearchViewController::viewDidLoad() {
     view()->addSubview(searchBar_);
 
     auto owner = std::static_pointer_cast<AnnounceSearchViewController>(shared_from_this());
-    customTableView_ = CustomTableView::forSearch(hv::Rect(0, 44, screen.width, screen.height - 64 - 64), owner, owner);
+    customTableView_ = AnnounceListView::forSearch(hv::Rect(0, 44, screen.width, screen.height - 64 - 64), owner, owner);
     view()->addSubview(customTableView_);
 
     suggestions_ = std::make_shared<hv::TableView>(hv::Rect(0, 44, screen.width, screen.height - 64 - 44));
@@ -140,7 +140,7 @@ void AnnounceSearchViewController::didSelectRowAtIndexPath(hv::TableView& table,
 }
 
 void AnnounceSearchViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path,
-                                                              CustomTableView& list) {
+                                                              AnnounceListView& list) {
     if (path.row >= list.tableInfoArray().size()) return;
     currentHtmlDoc_ = list.tableInfoArray()[path.row];
     auto detail = hv::Storyboard::storyboardWithName(kStoryboard)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/records/HtmlDoc.h"
-#include "news/columns/CustomTableView.h"
+#include "news/columns/AnnounceListView.h"
 #include "news/search/AnnounceSearchHistory.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -19,7 +19,7 @@ class Button;
 // searched before (filtered by what is typed) are offered with a button that clears
 // them; a search fills a paged result list whose rows open the announcement.
 class AnnounceSearchViewController : public hv::ViewController,
-                                     public CustomTableViewDelegate,
+                                     public AnnounceListViewDelegate,
                                      public hv::TextFieldDelegate,
                                      public hv::TableViewDataSource,
                                      public hv::TableViewDelegate {
@@ -38,7 +38,7 @@ public:
     void btnClick();
 
     // result list
-    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, CustomTableView& list) override;
+    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) override;
     // search bar
     void textFieldDidBeginEditing(hv::TextField&) override;
     bool textFieldShouldReturn(hv::TextField&) override;
@@ -51,7 +51,7 @@ public:
     const std::string& searchKey() const { return searchKey_; }
     const std::vector<std::string>& queryArr() const { return queryArr_; }
     const AnnounceSearchHistory& history() const { return history_; }
-    const std::shared_ptr<CustomTableView>& customTableView() const { return customTableView_; }
+    const std::shared_ptr<AnnounceListView>& customTableView() const { return customTableView_; }
     const std::shared_ptr<hv::TextField>& searchBar() const { return searchBar_; }
     bool isSuggesting() const;
 
@@ -63,7 +63,7 @@ private:
     std::string searchKey_;
     std::vector<std::string> queryArr_;
     std::optional<HtmlDoc> currentHtmlDoc_;
-    std::shared_ptr<CustomTableView> customTableView_;
+    std::shared_ptr<AnnounceListView> customTableView_;
     std::shared_ptr<hv::TextField> searchBar_;
     std::shared_ptr<hv::TableView> suggestions_;
     std::shared_ptr<hv::Button> clearButton_;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "salary/bankcard/BankCardApplyB.h"
+#include "salary/bankcard/BankCardApplication.h"
 #include "salary/bankcard/BankCardDates.h"
 #include "salary/bankcard/BankCardStatus.h"
 
@@ -44,7 +44,7 @@ void BankCardCell::layoutSubviews() {
     }
 }
 
-void BankCardCell::showApply(const BankCardApplyB& apply) {
+void BankCardCell::showApply(const BankCardApplication& apply) {
     formNo->setText(apply.debitCardFormNo);
     creater->setText(apply.creater);
     changeDate->setText(BankCardDates::day(apply.validDate));

@@ -8,7 +8,7 @@ class Label;
 class TableView;
 }  // namespace hv
 
-struct BankCardApplyB;
+struct BankCardApplication;
 
 // One bank-card change application in the list.
 class BankCardCell : public hv::TableViewCell {
@@ -24,7 +24,7 @@ public:
     const char* kind() const override { return "BankCardCell"; }
     void layoutSubviews() override;
     // Fills the five labels from the application.
-    void showApply(const BankCardApplyB& apply);
+    void showApply(const BankCardApplication& apply);
 
     std::shared_ptr<hv::Label> formNo, creater, changeDate, changedBankCard, formState;
 

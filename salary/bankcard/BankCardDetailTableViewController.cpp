@@ -23,8 +23,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "salary/bankcard/BankCardStatus.h"
-#include "ui/attachments/PhotoBigView.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/attachments/AttachmentPanel.h"
+#include "ui/fields/FormTextField.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ std::shared_ptr<hv::TableViewCell> bcdCell(const std::vector<std::pair<const cha
 
 // ---- opening ----
 
-std::optional<BankCardApplyB> BankCardDetailTableViewController::applyFromValues(const hv::Json& values) {
+std::optional<BankCardApplication> BankCardDetailTableViewController::applyFromValues(const hv::Json& values) {
     if (!values.is_object() || values.empty()) return std::nullopt;
     if (const hv::Json* apply = hv::jsonFind(values, "oneBankCardApply"))
-        return apply->is_object() ? std::optional(hv::recordFromJson<BankCardApplyB>(*apply)) : std::nullopt;
-    return hv::recordFromJson<BankCardApplyB>(values);
+        return apply->is_object() ? std::optional(hv::recordFromJson<BankCardApplication>(*apply)) : std::nullopt;
+    return hv::recordFromJson<BankCardApplication>(values);
 }
 
 ApplicationFormFrame::Options BankCardDetailTableViewController::options() const {
@@ -106,7 +106,7 @@ void BankCardDetailTableViewController::viewDidLoad() {
     changeDate->setText(kAfterApproval);
 
     auto field = [&](const char* id) {
-        auto f = std::make_shared<HVTextField>(hv::Rect(15, 0, w - 30, kBcdLine));
+        auto f = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kBcdLine));
         f->setTextAlignment(hv::TextAlignment::Right);
         f->setDelegate(me);
         f->setAccessibilityIdentifier(id);
@@ -176,7 +176,7 @@ void BankCardDetailTableViewController::resetFields() {
 
 void BankCardDetailTableViewController::fillFromRecord() {
     resetFields();
-    BankCardApplyB& a = *oneBankCardApply_;
+    BankCardApplication& a = *oneBankCardApply_;
     oldCard_.reset();
     preBankCardNo->setText(bcdOrNoData(a.previousBankCardNo));
     preBankCardName->setText(bcdOrNoData(a.previousBankName));
@@ -202,7 +202,7 @@ void BankCardDetailTableViewController::fillFromRecord() {
 
 void BankCardDetailTableViewController::fillNew() {
     resetFields();
-    BankCardApplyB temp;
+    BankCardApplication temp;
     if (auto user = User::stored()) {
         temp.setCreater(user->userNo);
         temp.setCreaterName(user->userName);
@@ -456,7 +456,7 @@ void BankCardDetailTableViewController::saveBtnClick() {
 
     auto user = User::stored();
     bool update = hasRecord();
-    BankCardApplyB form;
+    BankCardApplication form;
     if (update) {
         form = *oneBankCardApply_;
     } else {
@@ -492,7 +492,7 @@ void BankCardDetailTableViewController::saveBtnClick() {
                   if (asked != generation_) return;
                   const hv::Json* saved = hv::jsonFind(answer, "debitB");
                   if (!saved || !saved->is_object()) return;
-                  oneBankCardApply_ = hv::recordFromJson<BankCardApplyB>(*saved);
+                  oneBankCardApply_ = hv::recordFromJson<BankCardApplication>(*saved);
                   fillFromRecord();
                   formStateView()->formStateLabel()->setText("開立");
                   formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));

@@ -7,12 +7,12 @@
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
-#include "salary/bankcard/BankCardApplyB.h"
+#include "salary/bankcard/BankCardApplication.h"
 #include "salary/bankcard/BankCardInfo.h"
 
 struct TableColumnDesc;
 
-class HVTextField;
+class FormTextField;
 namespace hv {
 class Label;
 }  // namespace hv
@@ -33,13 +33,13 @@ public:
     static constexpr int kRequiredPhotos = 3;  // card, ID card, badge
 
     // ---- hand-over ----
-    void setOneBankCardApply(const BankCardApplyB& apply) { oneBankCardApply_ = apply; }
-    const std::optional<BankCardApplyB>& oneBankCardApply() const { return oneBankCardApply_; }
+    void setOneBankCardApply(const BankCardApplication& apply) { oneBankCardApply_ = apply; }
+    const std::optional<BankCardApplication>& oneBankCardApply() const { return oneBankCardApply_; }
     // A form opened from creation values: {"oneBankCardApply": record}, the record itself, or nothing.
-    static std::optional<BankCardApplyB> applyFromValues(const hv::Json& values);
+    static std::optional<BankCardApplication> applyFromValues(const hv::Json& values);
 
     // ---- what the screen shows ----
-    std::shared_ptr<HVTextField> curBankCardNo, curBankCardName, curBankCardUser;
+    std::shared_ptr<FormTextField> curBankCardNo, curBankCardName, curBankCardUser;
     std::shared_ptr<hv::Label> preBankCardNo, preBankCardName, preBankCardUser, applyDate, changeDate,
         corporationLabel;
     const std::vector<std::string>& allBank() const { return allBank_; }
@@ -102,7 +102,7 @@ private:
     void checkCardNo();
     void checkOwner();
 
-    std::optional<BankCardApplyB> oneBankCardApply_;
+    std::optional<BankCardApplication> oneBankCardApply_;
     std::optional<BankCardInfo> oldCard_;
     std::string mobilePhone_, wechatNo_, corporation_, formState_;
     long long applyHID_ = 0;

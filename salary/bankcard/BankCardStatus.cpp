@@ -1,6 +1,6 @@
 #include "salary/bankcard/BankCardStatus.h"
 
-#include "salary/bankcard/BankCardApplyB.h"
+#include "salary/bankcard/BankCardApplication.h"
 
 namespace BankCardStatus {
 
@@ -13,7 +13,7 @@ std::string text(const std::string& code) {
     return {};
 }
 
-std::string description(const BankCardApplyB& apply) {
+std::string description(const BankCardApplication& apply) {
     if (apply.debitCardApplyStatus == "X" && !apply.rejectReason.empty()) return "駁回(" + apply.rejectReason + ")";
     return text(apply.debitCardApplyStatus);
 }

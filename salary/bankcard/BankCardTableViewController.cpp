@@ -61,11 +61,11 @@ void BankCardTableViewController::queryDebitCards() {
     ServerRequest::post(kListPath).send(
         *this,
         [this](const hv::Json& answer) {
-            allBankCardInfo_ = RecordQuery::listOf<BankCardApplyB>(answer, "debitCardApplyB");
+            allBankCardInfo_ = RecordQuery::listOf<BankCardApplication>(answer, "debitCardApplyB");
             for (auto& apply : allBankCardInfo_) apply.debitCardApplyStatusDesc = BankCardStatus::description(apply);
             if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
             tableView()->reloadData();
-            hasApply_ = std::any_of(allBankCardInfo_.begin(), allBankCardInfo_.end(), [](const BankCardApplyB& a) {
+            hasApply_ = std::any_of(allBankCardInfo_.begin(), allBankCardInfo_.end(), [](const BankCardApplication& a) {
                 return BankCardStatus::blocksNewApplication(a.debitCardApplyStatus);
             });
         },
@@ -83,7 +83,7 @@ bool BankCardTableViewController::shouldPerformSegueWithIdentifier(const std::st
 
 void BankCardTableViewController::newApplication() { openForm(nullptr); }
 
-void BankCardTableViewController::openForm(const BankCardApplyB* apply) {
+void BankCardTableViewController::openForm(const BankCardApplication* apply) {
     auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Service");
     auto* nav = navigationController();
     if (!board || !nav) return;
@@ -141,7 +141,7 @@ void BankCardTableViewController::commitEditingStyle(hv::TableView&, hv::TableVi
         .send(*this, [this, headId](const hv::Json&) {
             // The record is found again by its id: the list may have been reloaded meanwhile.
             auto it = std::find_if(allBankCardInfo_.begin(), allBankCardInfo_.end(),
-                                   [headId](const BankCardApplyB& a) { return a.debitCardApplyHId == headId; });
+                                   [headId](const BankCardApplication& a) { return a.debitCardApplyHId == headId; });
             if (it == allBankCardInfo_.end()) return;
             std::size_t row = std::size_t(it - allBankCardInfo_.begin());
             allBankCardInfo_.erase(it);

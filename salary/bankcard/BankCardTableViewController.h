@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/TableViewController.h"
-#include "salary/bankcard/BankCardApplyB.h"
+#include "salary/bankcard/BankCardApplication.h"
 
 // The logged-in employee's bank-card change applications: open one, file a new one
 // while none is under review, delete one that is still open or was rejected.
@@ -40,14 +40,14 @@ public:
     }
     void commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
 
-    const std::vector<BankCardApplyB>& allBankCardInfo() const { return allBankCardInfo_; }
+    const std::vector<BankCardApplication>& allBankCardInfo() const { return allBankCardInfo_; }
     bool hasApply() const { return hasApply_; }
 
     std::shared_ptr<hv::ViewController> bankCardDetailTVC;
 
 private:
-    void openForm(const BankCardApplyB* apply);
+    void openForm(const BankCardApplication* apply);
 
-    std::vector<BankCardApplyB> allBankCardInfo_;
+    std::vector<BankCardApplication> allBankCardInfo_;
     bool hasApply_ = false;
 };

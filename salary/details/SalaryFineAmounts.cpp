@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "attendance/records/Atteemployment.h"
+#include "attendance/records/AttendanceRecord.h"
 #include "platform/foundation/Record.h"
 
 namespace SalaryFineAmounts {
@@ -17,9 +17,9 @@ std::string numberText(const std::optional<double>& value) {
     return value ? hv::record_detail::numberText(*value) : std::string();
 }
 
-long long absenceMinutes(const Atteemployment& record) { return static_cast<long long>(number(record.sumQq) * 60); }
+long long absenceMinutes(const AttendanceRecord& record) { return static_cast<long long>(number(record.sumQq) * 60); }
 
-std::string attendanceText(int type, const Atteemployment& record) {
+std::string attendanceText(int type, const AttendanceRecord& record) {
     const bool late = record.remk.find('T') != std::string::npos;
     const bool early = record.remk.find('S') != std::string::npos;
     if (type == 5 && late) return "遲到：" + numberText(record.timeDelay) + "分鐘";
@@ -29,7 +29,7 @@ std::string attendanceText(int type, const Atteemployment& record) {
     return std::to_string(absenceMinutes(record)) + "分鐘";
 }
 
-double lateOrEarlyMinutes(const Atteemployment& record) {
+double lateOrEarlyMinutes(const AttendanceRecord& record) {
     if (record.remk.find('T') != std::string::npos) return record.timeDelay.value_or(0);
     if (record.remk.find('S') != std::string::npos) return record.timeLeave.value_or(0);
     return 0;

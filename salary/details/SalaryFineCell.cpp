@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "attendance/common/RecordDates.h"
-#include "attendance/records/Atteemployment.h"
+#include "attendance/records/AttendanceRecord.h"
 #include "attendance/records/EcardPosRecord.h"
-#include "attendance/records/LavDetail.h"
-#include "attendance/records/OmsList90Days.h"
+#include "attendance/records/LeaveRecord.h"
+#include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "salary/details/SalaryFineAmounts.h"
-#include "salary/details/WagesPlusHeight.h"
+#include "salary/details/PayItemAmountHeight.h"
 
 std::shared_ptr<SalaryFineCell> SalaryFineCell::salaryFineCellWithTableView(hv::TableView& table) {
     auto cell = std::dynamic_pointer_cast<SalaryFineCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
@@ -53,7 +53,7 @@ void SalaryFineCell::setOneLine(const std::string& name, const std::string& amou
     plusItemsLabel->setText("");
 }
 
-void SalaryFineCell::setWarePlusHeight(const WagesPlusHeight& row) {
+void SalaryFineCell::setWarePlusHeight(const PayItemAmountHeight& row) {
     const auto& record = row.warePlus();
     auto frame = categoryNameLabel->frame();
     categoryNameLabel->setFrame(hv::Rect(frame.x(), frame.y(), frame.width(), row.categoryNameHeight));
@@ -66,15 +66,15 @@ void SalaryFineCell::setWarePlusHeight(const WagesPlusHeight& row) {
     plusItemsLabel->setText("項目:" + record.plusItem);
 }
 
-void SalaryFineCell::setOmsList90Days(const OmsList90Days& record) {
+void SalaryFineCell::setOmsList90Days(const OvertimeRecord& record) {
     setOneLine(RecordDates::dayTitle(record.wkDate), record.wkTimeNum2 + "H");
 }
 
-void SalaryFineCell::setLavDetail(const LavDetail& record) {
+void SalaryFineCell::setLavDetail(const LeaveRecord& record) {
     setOneLine(RecordDates::dayTitle(record.eclsDate), record.lavHour + "H");
 }
 
-void SalaryFineCell::setAtteemployment(const Atteemployment& record) {
+void SalaryFineCell::setAtteemployment(const AttendanceRecord& record) {
     setOneLine(RecordDates::dayTitle(record.whatDate), SalaryFineAmounts::attendanceText(type, record));
 }
 

@@ -8,11 +8,11 @@ namespace hv {
 class Label;
 class TableView;
 }  // namespace hv
-class WagesPlusHeight;
-struct Atteemployment;
+class PayItemAmountHeight;
+struct AttendanceRecord;
 struct EcardPosRecord;
-struct LavDetail;
-struct OmsList90Days;
+struct LeaveRecord;
+struct OvertimeRecord;
 
 // One row of the payslip item details; each setter fills the labels from its record.
 class SalaryFineCell : public hv::TableViewCell {
@@ -25,10 +25,10 @@ public:
     // Set before `setAtteemployment`, which words the amount by it.
     int type = 0;
 
-    void setWarePlusHeight(const WagesPlusHeight& row);
-    void setOmsList90Days(const OmsList90Days& record);
-    void setLavDetail(const LavDetail& record);
-    void setAtteemployment(const Atteemployment& record);
+    void setWarePlusHeight(const PayItemAmountHeight& row);
+    void setOmsList90Days(const OvertimeRecord& record);
+    void setLavDetail(const LeaveRecord& record);
+    void setAtteemployment(const AttendanceRecord& record);
     void dormitoryWithTitle(const std::string& title, float price);
     void setEcardPos(const EcardPosRecord& record);
 

@@ -92,20 +92,20 @@ void SalaryFineTableViewController::applyAnswer(const hv::Json& answer) {
     switch (type) {
         case 1:
             wagesPlusArray.clear();
-            for (auto& record : fineListOf<WagesPlus>(answer, "wagesPluses")) {
-                WagesPlusHeight row;
+            for (auto& record : fineListOf<PayItemAmount>(answer, "wagesPluses")) {
+                PayItemAmountHeight row;
                 row.setWarePlus(std::move(record));
                 wagesPlusArray.push_back(std::move(row));
             }
             break;
-        case 2: omsListArray = fineListOf<OmsList90Days>(answer, "omsList90DayList"); break;
-        case 3: lavArray = fineListOf<LavDetail>(answer, "lavDetailList"); break;
+        case 2: omsListArray = fineListOf<OvertimeRecord>(answer, "omsList90DayList"); break;
+        case 3: lavArray = fineListOf<LeaveRecord>(answer, "lavDetailList"); break;
         case 4:
         case 5:
-        case 6: atteemploymentAray = fineListOf<Atteemployment>(answer, "atteemploymentList"); break;
+        case 6: atteemploymentAray = fineListOf<AttendanceRecord>(answer, "atteemploymentList"); break;
         case 7: dormitoryArray = fineListOf<Dormitory>(answer, "dormitorieList"); break;
         case 8: {
-            foodArray = fineListOf<EcardPosXfdataByDay>(answer, "days");
+            foodArray = fineListOf<EcardPurchasesByDay>(answer, "days");
             foodRecords.clear();
             for (const auto& day : foodArray) foodRecords.push_back(day.purchases());
             const hv::Json* total = hv::jsonFind(answer, "cardPosCostFact");

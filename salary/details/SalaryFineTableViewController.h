@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "attendance/records/Atteemployment.h"
+#include "attendance/records/AttendanceRecord.h"
 #include "attendance/records/Dormitory.h"
 #include "attendance/records/EcardPosRecord.h"
-#include "attendance/records/EcardPosXfdataByDay.h"
-#include "attendance/records/LavDetail.h"
-#include "attendance/records/OmsList90Days.h"
+#include "attendance/records/EcardPurchasesByDay.h"
+#include "attendance/records/LeaveRecord.h"
+#include "attendance/records/OvertimeRecord.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableViewController.h"
-#include "salary/details/WagesPlusHeight.h"
+#include "salary/details/PayItemAmountHeight.h"
 
 // The records behind one payslip item of one month, with their total under the list.
 // `type` chooses the records: 1 itemised amounts of a pay category, 2 overtime of one
@@ -52,12 +52,12 @@ public:
     std::optional<double> heightForFooterInSection(hv::TableView&, std::size_t section) override;
     hv::ViewPtr viewForFooterInSection(hv::TableView&, std::size_t section) override;
 
-    std::vector<WagesPlusHeight> wagesPlusArray;
-    std::vector<OmsList90Days> omsListArray;
-    std::vector<LavDetail> lavArray;
-    std::vector<Atteemployment> atteemploymentAray;
+    std::vector<PayItemAmountHeight> wagesPlusArray;
+    std::vector<OvertimeRecord> omsListArray;
+    std::vector<LeaveRecord> lavArray;
+    std::vector<AttendanceRecord> atteemploymentAray;
     std::vector<Dormitory> dormitoryArray;
-    std::vector<EcardPosXfdataByDay> foodArray;
+    std::vector<EcardPurchasesByDay> foodArray;
     // Each day's records of `foodArray`, in the server's order.
     std::vector<std::vector<EcardPosRecord>> foodRecords;
     hv::Json cardPosCostFact;

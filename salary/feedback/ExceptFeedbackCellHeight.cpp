@@ -21,7 +21,7 @@ bool ExceptFeedbackCellHeight::hasAnswer() const {
     return complaint_.dealResult && !complaint_.dealResult->empty();
 }
 
-void ExceptFeedbackCellHeight::setComplaint(ComplaintRec complaint) {
+void ExceptFeedbackCellHeight::setComplaint(ComplaintRecord complaint) {
     complaint_ = std::move(complaint);
     const double width = hv::Screen::mainSize().width;
     heightOfCell = 37;

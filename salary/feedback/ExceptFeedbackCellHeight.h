@@ -1,11 +1,11 @@
 #pragma once
-#include "salary/records/ComplaintRec.h"
+#include "salary/records/ComplaintRecord.h"
 
 // The layout of one anomaly report row, computed when its record is set.
 class ExceptFeedbackCellHeight {
 public:
-    void setComplaint(ComplaintRec complaint);
-    const ComplaintRec& complaint() const { return complaint_; }
+    void setComplaint(ComplaintRecord complaint);
+    const ComplaintRecord& complaint() const { return complaint_; }
     // "%@ - %@" of the pay item and the description.
     std::string questText() const;
     bool hasAnswer() const;
@@ -13,5 +13,5 @@ public:
     double heightOfCell = 0, heightOfQuest = 0, heightOfAnswer = 0, heightOfAnswerView = 0;
 
 private:
-    ComplaintRec complaint_;
+    ComplaintRecord complaint_;
 };

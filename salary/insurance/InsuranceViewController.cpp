@@ -12,7 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "salary/insurance/InsuranceScrollView.h"
-#include "ui/bars/HVSegmentControl.h"
+#include "ui/bars/FlatSegmentedControl.h"
 #include "ui/lists/PagedList.h"
 
 namespace {
@@ -32,7 +32,7 @@ void InsuranceViewController::viewDidLoad() {
     auto size = hv::Screen::mainSize();
     const double w = size.width, h = size.height;
 
-    segControl_ = std::make_shared<HVSegmentControl>(
+    segControl_ = std::make_shared<FlatSegmentedControl>(
         std::vector<std::string>{"養老保險", "失業保險", "工傷保險", "醫療保險", "公積金"});
     segControl_->setFrame(hv::Rect(0, 0, w, kInsSegmentHeight));
     segControl_->setFontSize(16);

@@ -9,7 +9,7 @@
 #include "salary/insurance/InsuranceDelegate.h"
 
 class BusyOverlay;
-class HVSegmentControl;
+class FlatSegmentedControl;
 class InsuranceScrollView;
 
 // The employee's five insurance accounts, one page each, switched by a segment bar
@@ -35,7 +35,7 @@ public:
     void scrollViewDidScroll(hv::ScrollView& scroll) override;
     void pushToAnnounceDetail(const std::string& code, hv::IndexPath path) override;
 
-    std::shared_ptr<HVSegmentControl> segControl() const { return segControl_; }
+    std::shared_ptr<FlatSegmentedControl> segControl() const { return segControl_; }
     std::shared_ptr<hv::ScrollView> scrollView() const { return scrollView_; }
     // The page at a position (0 endowment, 1 unemployment, 2 accident, 3 medical, 4 fund).
     std::shared_ptr<InsuranceScrollView> page(std::size_t position) const { return pages_.at(position); }
@@ -44,7 +44,7 @@ public:
 private:
     void reloadPages();
 
-    std::shared_ptr<HVSegmentControl> segControl_;
+    std::shared_ptr<FlatSegmentedControl> segControl_;
     std::shared_ptr<hv::ScrollView> scrollView_;
     std::array<std::shared_ptr<InsuranceScrollView>, 5> pages_;
     hv::Json policyDict_ = hv::Json::object();

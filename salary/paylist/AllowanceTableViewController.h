@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "salary/paylist/EmpAlloance.h"
+#include "salary/paylist/EmpAllowance.h"
 #include "salary/paylist/StaticRowsTableViewController.h"
 
 // One allowance in detail; it shows the record it was given and sends nothing.
@@ -13,9 +13,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    void setAllowanceModel(EmpAlloance model) { allowanceModel = std::move(model); }
+    void setAllowanceModel(EmpAllowance model) { allowanceModel = std::move(model); }
 
-    EmpAlloance allowanceModel;
+    EmpAllowance allowanceModel;
     std::shared_ptr<hv::Label> alloTypeLabel, moneyLabel, applyDateLabel, expireDateLabel, cancelDateLabel,
         cancelReaseonLabel, examLabel;
 };

@@ -61,7 +61,7 @@ void SalaryTableViewController::queryAll() {
                          tableView()->reloadData();
                      });
     RecordQuery::get(kAllowancePath, {}, *this, busy_, [this](const hv::Json& answer) {
-        allowance_ = RecordQuery::listOf<EmpAlloance>(answer, "empAlloancelist");
+        allowance_ = RecordQuery::listOf<EmpAllowance>(answer, "empAlloancelist");
         tableView()->reloadData();
     });
     RecordQuery::get(kCashGiftPath, {}, *this, busy_, [this](const hv::Json& answer) {

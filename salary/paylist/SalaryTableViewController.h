@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/TableViewController.h"
-#include "salary/paylist/EmpAlloance.h"
+#include "salary/paylist/EmpAllowance.h"
 #include "salary/paylist/EmpCashGift.h"
 
 class AllowanceTableViewController;
@@ -47,7 +47,7 @@ public:
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
     const std::optional<std::string>& monthlySalary() const { return monthlySalary_; }
-    const std::vector<EmpAlloance>& allowance() const { return allowance_; }
+    const std::vector<EmpAllowance>& allowance() const { return allowance_; }
     const std::vector<EmpCashGift>& bonus() const { return bonus_; }
 
     std::shared_ptr<AllowanceTableViewController> allowanceView;
@@ -56,7 +56,7 @@ public:
 
 private:
     std::optional<std::string> monthlySalary_;
-    std::vector<EmpAlloance> allowance_;
+    std::vector<EmpAllowance> allowance_;
     std::vector<EmpCashGift> bonus_;
     std::shared_ptr<BusyOverlay> busy_;
 };

@@ -28,7 +28,7 @@
 #include "platform/ui/Window.h"
 #include "salary/details/SalaryFineTableViewController.h"
 #include "salary/feedback/ExceptFeedbackTableView.h"
-#include "salary/feedback/SalaryExceptQuestView.h"
+#include "salary/feedback/PayAnomalyPanel.h"
 #include "salary/records/EmpSalaryDetails.h"
 #include "salary/sheet/Salary.h"
 
@@ -75,7 +75,7 @@ void SalaryViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
 
     scrollView_ = std::make_shared<hv::ScrollView>(
-        hv::Rect(0, HVDateToolBar::kClosedHeight, screen.width, root->bounds().height() - HVDateToolBar::kClosedHeight));
+        hv::Rect(0, PeriodToolBar::kClosedHeight, screen.width, root->bounds().height() - PeriodToolBar::kClosedHeight));
     scrollView_->setContentSize({screen.width, 1700});
     root->addSubview(scrollView_);
 
@@ -96,8 +96,8 @@ void SalaryViewController::viewDidLoad() {
                                  hv::guarded(this, [this](hv::Control&) { signSalary(); }));
 
     creatLeaveMsgView();
-    questView_ = SalaryExceptQuestView::salaryExceptQuestView(hv::Rect(0, screen.height, screen.width, 187));
-    questView_->delegate = std::shared_ptr<SalaryExceptQuestViewDelegate>(shared_from_this(), this);
+    questView_ = PayAnomalyPanel::salaryExceptQuestView(hv::Rect(0, screen.height, screen.width, 187));
+    questView_->delegate = std::shared_ptr<PayAnomalyPanelDelegate>(shared_from_this(), this);
     questView_->setHidden(true);
     root->addSubview(questView_);
 }
@@ -139,14 +139,14 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
     auto first = MixUtil::convertDateComponentsFromDate(*startDate);
     auto last = MixUtil::convertDateComponentsFromDate(*endDate);
 
-    bar_ = HVDateToolBar::hvDateToolBar("S", endDate);
+    bar_ = PeriodToolBar::hvDateToolBar("S", endDate);
     bar_->setType("S");
     bar_->startYear = first.year;
     bar_->startMonth = first.month;
     bar_->endMonth = last.month;
     bar_->endYear = last.year;
-    bar_->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, HVDateToolBar::kClosedHeight));
-    bar_->setToolDelegate(std::shared_ptr<HVDateToolBarDelegate>(shared_from_this(), this));
+    bar_->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, PeriodToolBar::kClosedHeight));
+    bar_->setToolDelegate(std::shared_ptr<PeriodToolBarDelegate>(shared_from_this(), this));
     bar_->layoutSubviews();
     view()->addSubview(bar_);
 
@@ -209,12 +209,12 @@ void SalaryViewController::applyFailedPayslip(int year, int month) {
     sheet_->reloadData(EmpSalaryDetails{});
 }
 
-void SalaryViewController::hvDateToolBarChange(HVDateToolBar&, int year, int month) {
+void SalaryViewController::hvDateToolBarChange(PeriodToolBar&, int year, int month) {
     queryData(year, month);
     queryComplaintsByMonth(year, month);
 }
 
-void SalaryViewController::hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) {
+void SalaryViewController::hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) {
     auto frame = bar.frame();
     bar.setFrame(hv::Rect(frame.x(), frame.y(), frame.width(), newHeight));
     auto scroll = scrollView_->frame();
@@ -381,7 +381,7 @@ void SalaryViewController::queryComplaintsByMonth(int year, int month) {
         .send(*this, hv::guarded(this, [this](const hv::Json& answer) {
                   const hv::Json* list = hv::jsonFind(answer, "complaintRecList");
                   complaintRecords_.clear();
-                  if (list && list->is_array()) complaintRecords_ = hv::recordsFromJson<ComplaintRec>(*list);
+                  if (list && list->is_array()) complaintRecords_ = hv::recordsFromJson<ComplaintRecord>(*list);
                   showComplaints();
               }));
 }

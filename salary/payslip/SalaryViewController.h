@@ -6,10 +6,10 @@
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "salary/feedback/SalaryExceptQuestViewDelegate.h"
-#include "salary/records/ComplaintRec.h"
+#include "salary/feedback/PayAnomalyPanelDelegate.h"
+#include "salary/records/ComplaintRecord.h"
 #include "salary/sheet/SalaryDelegate.h"
-#include "ui/bars/HVDateToolBar.h"
+#include "ui/bars/PeriodToolBar.h"
 
 struct TableColumnDesc;
 
@@ -21,7 +21,7 @@ class TapGestureRecognizer;
 }  // namespace hv
 class ExceptFeedbackTableView;
 class Salary;
-class SalaryExceptQuestView;
+class PayAnomalyPanel;
 struct EmpSalaryDetails;
 
 // The payslip of one month at a time: the month bar over the months the server
@@ -29,9 +29,9 @@ struct EmpSalaryDetails;
 // the item details, the contact list, and the month's anomaly reports with the panel
 // that files a new one.
 class SalaryViewController : public hv::ViewController,
-                             public HVDateToolBarDelegate,
+                             public PeriodToolBarDelegate,
                              public SalaryDelegate,
-                             public SalaryExceptQuestViewDelegate,
+                             public PayAnomalyPanelDelegate,
                              public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
@@ -61,14 +61,14 @@ public:
     void leftBarItemClick();
     void popView();
 
-    // HVDateToolBarDelegate
-    void hvDateToolBarChange(HVDateToolBar& bar, int year, int month) override;
-    void hvDateToolBarFrameChange(HVDateToolBar& bar, double newHeight) override;
+    // PeriodToolBarDelegate
+    void hvDateToolBarChange(PeriodToolBar& bar, int year, int month) override;
+    void hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) override;
     // SalaryDelegate
     void btnClickWithMainCategoryNo(const std::optional<std::string>& mainCategoryNo,
                                     const std::string& navigationTitle, int type) override;
     void pushToContUs() override;
-    // SalaryExceptQuestViewDelegate
+    // PayAnomalyPanelDelegate
     void cancelItemClick() override;
     void cancelProBtnClickSalaryExceptView() override;
     void viewShowMoveWithHeight(double height) override;
@@ -93,10 +93,10 @@ public:
     int exceptYear() const { return exceptYear_; }
     int exceptMonth() const { return exceptMonth_; }
     const std::shared_ptr<Salary>& sheet() const { return sheet_; }
-    const std::shared_ptr<HVDateToolBar>& dateBar() const { return bar_; }
+    const std::shared_ptr<PeriodToolBar>& dateBar() const { return bar_; }
     const std::shared_ptr<hv::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ExceptFeedbackTableView>& feedbackList() const { return feedbackList_; }
-    const std::shared_ptr<SalaryExceptQuestView>& questView() const { return questView_; }
+    const std::shared_ptr<PayAnomalyPanel>& questView() const { return questView_; }
     const std::shared_ptr<hv::TextField>& leaveMsgField() const { return leaveMsgField_; }
     const std::shared_ptr<hv::View>& mask() const { return mask_; }
     const std::shared_ptr<hv::Label>& noSalaryLabel() const { return noSalaryLabel_; }
@@ -122,14 +122,14 @@ private:
     int requestedYear_ = 0, requestedMonth_ = 0;
     bool panelRaised_ = false;
     // The month's reports as received; shown with the pay items known at the time.
-    std::vector<ComplaintRec> complaintRecords_;
+    std::vector<ComplaintRecord> complaintRecords_;
 
-    std::shared_ptr<HVDateToolBar> bar_;
+    std::shared_ptr<PeriodToolBar> bar_;
     std::shared_ptr<hv::ScrollView> scrollView_;
     std::shared_ptr<Salary> sheet_;
     std::shared_ptr<hv::Label> noSalaryLabel_;
     std::shared_ptr<ExceptFeedbackTableView> feedbackList_;
-    std::shared_ptr<SalaryExceptQuestView> questView_;
+    std::shared_ptr<PayAnomalyPanel> questView_;
     std::shared_ptr<hv::View> leaveMsgBar_;
     std::shared_ptr<hv::TextField> leaveMsgField_;
     std::shared_ptr<hv::View> mask_;

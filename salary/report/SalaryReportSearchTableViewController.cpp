@@ -11,7 +11,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "salary/report/SalaryReportTableViewController.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/fields/FormTextField.h"
 
 namespace {
 std::shared_ptr<hv::Button> reportToolbarButton(const char* title, hv::Rect frame) {
@@ -40,7 +40,7 @@ void SalaryReportSearchTableViewController::viewDidLoad() {
     searchCell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "searchCell");
     searchCell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
     auto makeField = [&](const char* caption, double y) {
-        auto field = std::make_shared<HVTextField>(hv::Rect(15, y, width - 30, 44));
+        auto field = std::make_shared<FormTextField>(hv::Rect(15, y, width - 30, 44));
         field->setLeftText(caption);
         field->setRightImgName("");
         field->setKeyboardType(hv::KeyboardType::NumberPad);
@@ -110,7 +110,7 @@ bool SalaryReportSearchTableViewController::textFieldShouldBeginEditing(hv::Text
 void SalaryReportSearchTableViewController::textFieldDidBeginEditing(hv::TextField& field) {
     editing_ = &field;
     bool start = &field == startDateTextField.get();
-    static_cast<HVTextField&>(field).hvTextAlertTextShow(start ? kStartHint : kEndHint, searchCell);
+    static_cast<FormTextField&>(field).hvTextAlertTextShow(start ? kStartHint : kEndHint, searchCell);
 }
 
 void SalaryReportSearchTableViewController::textFieldDidEndEditing(hv::TextField& field) {

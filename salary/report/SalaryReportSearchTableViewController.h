@@ -8,7 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "salary/report/SalaryReportRange.h"
 
-class HVTextField;
+class FormTextField;
 namespace hv {
 class Button;
 }
@@ -50,7 +50,7 @@ public:
     // Enables the search button when both texts are six characters and pass the checks.
     void updateSearchButton(const std::string& startText, const std::string& endText);
 
-    std::shared_ptr<HVTextField> startDateTextField, endDateTextField;
+    std::shared_ptr<FormTextField> startDateTextField, endDateTextField;
     std::shared_ptr<hv::Button> searchBtn;
     std::shared_ptr<hv::TableViewCell> searchCell;
     std::shared_ptr<hv::View> toolbar;

@@ -48,7 +48,7 @@ void SalaryReportTableViewController::viewDidLoad() {
     reportCell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "reportCell");
     reportCell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
     reportCell->setBackgroundColor(hv::Color::white());
-    lineChartView = HVLineChartView::initWithFrame(hv::Rect(0, 0, width, kChartHeight));
+    lineChartView = LineChartView::initWithFrame(hv::Rect(0, 0, width, kChartHeight));
     lineChartView->setBackgroundColor(hv::Color::white());
     lineChartView->minValue = 20;
     lineChartView->maxValue = 100;
@@ -129,17 +129,17 @@ hv::TableViewCellPtr SalaryReportTableViewController::cellForRowAtIndexPath(hv::
     return path.row - 1 < rows_.size() ? rows_[path.row - 1] : nullptr;
 }
 
-std::optional<double> SalaryReportTableViewController::valueOfDot(HVLineChartView&, long dot) {
+std::optional<double> SalaryReportTableViewController::valueOfDot(LineChartView&, long dot) {
     if (dot < 0 || std::size_t(dot) >= dataSource.size()) return std::nullopt;
     return dataSource[std::size_t(dot)];
 }
 
-std::optional<std::string> SalaryReportTableViewController::titleOfDot(HVLineChartView&, long dot) {
+std::optional<std::string> SalaryReportTableViewController::titleOfDot(LineChartView&, long dot) {
     if (dot < 0 || std::size_t(dot) >= titleSource.size()) return std::nullopt;
     return titleSource[std::size_t(dot)];
 }
 
-std::optional<std::string> SalaryReportTableViewController::infoOfDot(HVLineChartView&, long dot) {
+std::optional<std::string> SalaryReportTableViewController::infoOfDot(LineChartView&, long dot) {
     if (dot < 0 || std::size_t(dot) >= valueTexts.size()) return std::nullopt;
     return valueTexts[std::size_t(dot)];
 }

@@ -50,7 +50,7 @@ double RewardsDetailTableViewController::rowHeightFor(const std::string& text) {
 
 void RewardsDetailTableViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
-    const DisReportDetail detail = disReportDetail_.value_or(DisReportDetail{});
+    const DisciplineReportDetail detail = disReportDetail_.value_or(DisciplineReportDetail{});
     const User user = User::stored().value_or(User{});
     empNoLabel->setText(detail.empNo);
     empNameLabel->setText(user.userName);

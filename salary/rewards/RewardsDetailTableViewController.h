@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/ui/TableViewController.h"
-#include "salary/rewards/DisReport.h"
+#include "salary/rewards/DisciplineReport.h"
 
 namespace hv {
 class Label;
@@ -16,8 +16,8 @@ public:
     static constexpr const char* kIdentifier = "RewardsDetail";
 
     RewardsDetailTableViewController();
-    void setDisReportDetail(DisReportDetail detail) { disReportDetail_ = std::move(detail); }
-    const std::optional<DisReportDetail>& disReportDetail() const { return disReportDetail_; }
+    void setDisReportDetail(DisciplineReportDetail detail) { disReportDetail_ = std::move(detail); }
+    const std::optional<DisciplineReportDetail>& disReportDetail() const { return disReportDetail_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -37,5 +37,5 @@ public:
     double descHeight = 44, clauseDescHeight = 44, clauseContentHeight = 44;
 
 private:
-    std::optional<DisReportDetail> disReportDetail_;
+    std::optional<DisciplineReportDetail> disReportDetail_;
 };

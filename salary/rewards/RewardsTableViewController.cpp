@@ -39,12 +39,12 @@ void RewardsTableViewController::viewWillAppear(bool animated) {
 void RewardsTableViewController::queryData() {
     if (!netView_->networkUp(*view())) return;
     RecordQuery::send(ServerRequest::post(kListPath), *this, busy_, [this](const hv::Json& answer) {
-        rewardsArray_ = RecordQuery::listOf<DisReport>(answer, "disReportPubs");
+        rewardsArray_ = RecordQuery::listOf<DisciplineReport>(answer, "disReportPubs");
         tableView()->reloadData();
     });
 }
 
-void RewardsTableViewController::queryDetail(const DisReport& report) {
+void RewardsTableViewController::queryDetail(const DisciplineReport& report) {
     if (!netView_->networkUp(*view())) return;
     auto request = ServerRequest::post(kDetailPath);
     request.params(hv::Json{{"reportNo", report.reportNo}});
@@ -62,7 +62,7 @@ void RewardsTableViewController::queryDetail(const DisReport& report) {
             return;
         }
         detail_ = detail;
-        detail->setDisReportDetail(hv::recordFromJson<DisReportDetail>(*found));
+        detail->setDisReportDetail(hv::recordFromJson<DisciplineReportDetail>(*found));
         if (auto* nav = navigationController()) nav->pushViewController(detail, true);
     });
 }
@@ -83,7 +83,7 @@ hv::TableViewCellPtr RewardsTableViewController::cellForRowAtIndexPath(hv::Table
     }
     auto cell = table.dequeueReusableCellWithIdentifier(kRewardCellIdentifier);
     if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kRewardCellIdentifier);
-    const DisReport& report = rewardsArray_.at(path.section);
+    const DisciplineReport& report = rewardsArray_.at(path.section);
     cell->textLabel()->setText(report.termResume + "(" + report.dealResultDesc + ")");
     return cell;
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ui/TableViewController.h"
-#include "salary/rewards/DisReport.h"
+#include "salary/rewards/DisciplineReport.h"
 
 class BusyOverlay;
 class OfflineCover;
@@ -23,7 +23,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void queryData();
-    void queryDetail(const DisReport& report);
+    void queryDetail(const DisciplineReport& report);
 
     std::size_t numberOfSectionsInTableView(hv::TableView&) override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
@@ -31,11 +31,11 @@ public:
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
 
-    const std::vector<DisReport>& rewardsArray() const { return rewardsArray_; }
+    const std::vector<DisciplineReport>& rewardsArray() const { return rewardsArray_; }
     const OfflineCover& netView() const { return *netView_; }
 
 private:
-    std::vector<DisReport> rewardsArray_;
+    std::vector<DisciplineReport> rewardsArray_;
     std::unique_ptr<OfflineCover> netView_;
     std::shared_ptr<BusyOverlay> busy_;
     std::shared_ptr<hv::ViewController> detail_;

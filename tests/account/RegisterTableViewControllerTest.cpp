@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MixUtil.h"
-#include "account/ProtocalViewController.h"
+#include "account/AgreementViewController.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/StandInSmsVerification.h"
@@ -272,7 +272,7 @@ TEST_F(RegisterTableViewControllerTest, ValidFormOpensAgreementWithEncryptedPass
     fillValid("1234");
     form->registerPost();
     settle();
-    auto agreement = dynamic_cast<ProtocalViewController*>(top());
+    auto agreement = dynamic_cast<AgreementViewController*>(top());
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->userNo, "A0003");
     EXPECT_EQ(agreement->userName, "陳志強");

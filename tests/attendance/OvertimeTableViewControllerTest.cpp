@@ -7,7 +7,7 @@
 #include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 namespace hv::test {
 namespace {
@@ -60,11 +60,11 @@ protected:
 };
 
 TEST(OvertimeTotalLineTest, SubtractsEightHoursPerLeaveDayExactly) {
-    std::vector<OmsList90Days> records(2);
+    std::vector<OvertimeRecord> records(2);
     records[0].totalWkTime = "99";  // only the last record's total counts
     records[1].totalWkTime = "20";
     auto lav = [](std::initializer_list<const char*> days) {
-        std::vector<LavDetail> list;
+        std::vector<LeaveRecord> list;
         for (const char* d : days) {
             list.emplace_back();
             list.back().lavDays = d;
@@ -72,7 +72,7 @@ TEST(OvertimeTotalLineTest, SubtractsEightHoursPerLeaveDayExactly) {
         return list;
     };
     struct Case {
-        std::vector<LavDetail> leaves;
+        std::vector<LeaveRecord> leaves;
         std::string text;
         double font;
     } cases[] = {

@@ -1,8 +1,8 @@
-#include "attendance/health/workerHealthTableViewController.h"
+#include "attendance/health/HealthCheckTableViewController.h"
 
 #include "attendance/common/OfflineCover.h"
-#include "attendance/health/WH_TypeCell.h"
-#include "attendance/health/workerHealthCell.h"
+#include "attendance/health/HealthCheckTypeCell.h"
+#include "attendance/health/HealthCheckCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -15,7 +15,7 @@
 namespace hv::test {
 namespace {
 
-using H = workerHealthTableViewController;
+using H = HealthCheckTableViewController;
 
 Json check(const std::string& type, bool full = true) {
     Json c{{"empNo", "A0001"}, {"empName", "王小明"}, {"dedate", "2016-03-15"}, {"detype", type},
@@ -49,10 +49,10 @@ protected:
         auto all = sent(path);
         return all.size() >= back ? parseJson(all[all.size() - back].body).value_or(Json()) : Json("<none>");
     }
-    std::shared_ptr<workerHealthCell> recordCell() {
+    std::shared_ptr<HealthCheckCell> recordCell() {
         auto table = screen->tableView();
         table->scrollToRowAtIndexPath({1, 0}, TableViewScrollPosition::Top, false);
-        return std::dynamic_pointer_cast<workerHealthCell>(table->cellForRowAtIndexPath({1, 0}));
+        return std::dynamic_pointer_cast<HealthCheckCell>(table->cellForRowAtIndexPath({1, 0}));
     }
 
     CampusZone zone;
@@ -71,7 +71,7 @@ TEST_F(HealthScreenTest, OpensOnThisYearsFirstTypeAndOffersTheOthers) {
 
     auto table = screen->tableView();
     ASSERT_EQ(table->numberOfSections(), 2u);
-    auto type = std::dynamic_pointer_cast<WH_TypeCell>(table->cellForRowAtIndexPath({0, 0}));
+    auto type = std::dynamic_pointer_cast<HealthCheckTypeCell>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(type);
     EXPECT_EQ(type->TypeLabel->text(), "年度體檢");
     EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 380);
@@ -151,7 +151,7 @@ TEST_F(HealthScreenTest, AMessageOpensItsCheckAndAMalformedOneFallsBackToTheYear
     EXPECT_EQ(screen->toolBar()->year, 2015);
     EXPECT_TRUE(sent(H::kTypesPath).empty());
     EXPECT_TRUE(screen->barray().empty());
-    auto type = std::dynamic_pointer_cast<WH_TypeCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto type = std::dynamic_pointer_cast<HealthCheckTypeCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(type);
     EXPECT_EQ(type->TypeLabel->text(), "入職體檢");
 }

@@ -6,7 +6,7 @@
 
 #include "core/MixUtil.h"
 #include "core/UnreadBadge.h"
-#include "frame/HVNavigationController.h"
+#include "frame/AppNavigationController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -101,7 +101,7 @@ TEST(UnreadBadge, SumsTheListedTypesElseFlagsTheOthers) {
 
 TEST_F(MessagesTest, PushedScreensHideTheTabBarAndGetTheAppsBackTitle) {
     auto root = std::make_shared<ViewController>();
-    auto nav = std::make_shared<HVNavigationController>(root);
+    auto nav = std::make_shared<AppNavigationController>(root);
     nav->view();
     auto next = std::make_shared<ViewController>();
     nav->pushViewController(next, false);

@@ -5,12 +5,12 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
-#include "news/comments/AnnLeaveMsgViewController.h"
+#include "news/comments/CommentsViewController.h"
 #include "news/comments/CommentInputHost.h"
-#include "news/comments/LeaveMessageCell.h"
-#include "news/comments/LeaveMsgBtn.h"
-#include "news/comments/LeaveMsgHeaderView.h"
-#include "news/comments/LeaveMsgSendView.h"
+#include "news/comments/CommentCell.h"
+#include "news/comments/CommentCountButton.h"
+#include "news/comments/CommenterHeaderView.h"
+#include "news/comments/CommentSendView.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/ShareKit.h"
@@ -277,7 +277,7 @@ TEST_F(AnnounceDetailTest, ZoomScalesTheCommentBlockAndBack) {
     EXPECT_EQ(web.cutOffRuleView()->frame(), hv::Rect(heading.maxX() + 5, heading.y() + 38, (W - 100) * 2, 2));
     EXPECT_EQ(web.TVAnnou()->frame(), hv::Rect(0, heading.maxY(), W * 2, block * 2));
     EXPECT_EQ(row(), plainRow * 2);
-    auto cell = std::dynamic_pointer_cast<LeaveMessageCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
+    auto cell = std::dynamic_pointer_cast<CommentCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->zanButton()->frame().x(), (W - 78) * 2);
 
@@ -291,7 +291,7 @@ TEST_F(AnnounceDetailTest, ZoomScalesTheCommentBlockAndBack) {
     EXPECT_EQ(web.zoomScale(), 1);
     EXPECT_EQ(scroll->contentSize().height, extended);
     EXPECT_EQ(row(), plainRow);
-    cell = std::dynamic_pointer_cast<LeaveMessageCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
+    cell = std::dynamic_pointer_cast<CommentCell>(web.TVAnnou()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->zanButton()->frame().x(), W - 68);
 }
@@ -371,14 +371,14 @@ protected:
                             return hv::test::FakeResponse{200, hv::Json{{"list", list}, {"total", 25}}.dump()};
                         });
         answer("au/announcementMsg_addPrise.action", {{"success", true}});
-        vc = std::dynamic_pointer_cast<AnnLeaveMsgViewController>(
+        vc = std::dynamic_pointer_cast<CommentsViewController>(
             hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("annLeaveMsgVC"));
         vc->docID = 301;
         show(vc);
         settle();
     }
     std::vector<hv::Json> all;
-    std::shared_ptr<AnnLeaveMsgViewController> vc;
+    std::shared_ptr<CommentsViewController> vc;
 };
 
 TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
@@ -392,7 +392,7 @@ TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
     EXPECT_EQ(vc->msgArray().size(), 25u);
 
     loginAs("F1234");
-    auto cell = std::dynamic_pointer_cast<LeaveMessageCell>(
+    auto cell = std::dynamic_pointer_cast<CommentCell>(
         vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     cell->zanButton()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
@@ -408,7 +408,7 @@ TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
 }
 
 TEST_F(CommentsListTest, LikeWithoutLoginSendsNothing) {
-    auto cell = std::dynamic_pointer_cast<LeaveMessageCell>(
+    auto cell = std::dynamic_pointer_cast<CommentCell>(
         vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     cell->zanButton()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);

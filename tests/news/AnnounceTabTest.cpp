@@ -7,17 +7,17 @@
 #include "news/columns/AnnounceMenuView.h"
 #include "news/columns/AnnounceView.h"
 #include "news/columns/AnnounceViewController.h"
-#include "news/columns/CustomTableView.h"
-#include "news/columns/MenuHrizontal.h"
+#include "news/columns/AnnounceListView.h"
+#include "news/columns/ColumnMenuBar.h"
 #include "news/columns/ScrollPageView.h"
 #include "news/search/AnnounceSearchViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/carousel/SGFocusImageFrame.h"
+#include "ui/carousel/CarouselView.h"
 #include "ui/lists/PagedList.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
         for (const auto& m : vc.announceView()->menuBar()->webMenus()) out.push_back(m.menuName);
         return out;
     }
-    CustomTableView& page(const AnnounceViewController& vc, std::size_t i) {
+    AnnounceListView& page(const AnnounceViewController& vc, std::size_t i) {
         return *vc.announceView()->mScrollPageView()->contentItems().at(i);
     }
     void act(const hv::Driver::Target& target) {
@@ -91,7 +91,7 @@ TEST_F(AnnounceTabTest, LoggedInColumnsComeFromTheServerWithTheNewestFirst) {
     // The newest column's list loads at once, and it has no carousel; the others do.
     EXPECT_EQ(sent("nau/announcement_queryNewestAnnounce.action").size(), 1u);
     EXPECT_FALSE(page(*vc, 0).homeTableView()->tableHeaderView());
-    EXPECT_TRUE(std::dynamic_pointer_cast<SGFocusImageFrame>(page(*vc, 1).homeTableView()->tableHeaderView()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<CarouselView>(page(*vc, 1).homeTableView()->tableHeaderView()));
 }
 
 TEST_F(AnnounceTabTest, LoggedOutColumnFilesAreCheckedByTheServerAndLeftAsStored) {
@@ -162,13 +162,13 @@ TEST_F(AnnounceTabTest, FirstPageGivesItsLeadingTopsToTheCarouselAndPagesFollow)
     server().answerOnce("GET", "/vlhb/nau/announcement_queryCategoryAnnounce.action", 200, first);
     auto vc = open();
     act("甲欄");
-    CustomTableView& list = page(*vc, 1);
+    AnnounceListView& list = page(*vc, 1);
     ASSERT_EQ(list.tableInfoArray().size(), 2u);
     EXPECT_EQ(list.tableInfoArray()[0].htmlDocId, 4);
     EXPECT_EQ(list.tableInfoArray()[1].htmlDocId, 5);  // pinned after an ordinary one: a row
     EXPECT_EQ(list.topAnnnounceCount(), 3);
     EXPECT_EQ(list.totalCount(), 22);
-    auto carousel = std::dynamic_pointer_cast<SGFocusImageFrame>(list.homeTableView()->tableHeaderView());
+    auto carousel = std::dynamic_pointer_cast<CarouselView>(list.homeTableView()->tableHeaderView());
     ASSERT_TRUE(carousel);
     ASSERT_EQ(carousel->items().size(), 3u);
     EXPECT_EQ(carousel->items()[2].uniqueId, "3");
@@ -181,7 +181,7 @@ TEST_F(AnnounceTabTest, FirstPageGivesItsLeadingTopsToTheCarouselAndPagesFollow)
 
     // Tapping the carousel's stand-by picture does nothing.
     auto fresh = page(*vc, 2).homeTableView()->tableHeaderView();
-    std::dynamic_pointer_cast<SGFocusImageFrame>(fresh)->singleTapGestureRecognizer();
+    std::dynamic_pointer_cast<CarouselView>(fresh)->singleTapGestureRecognizer();
     settle();
     EXPECT_TRUE(sent("nau/announcement_queryAnnounceById.action").empty());
 }

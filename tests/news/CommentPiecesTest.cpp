@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "news/comments/HtmlDocMsgHeight.h"
-#include "news/comments/LeaveMsgSendView.h"
+#include "news/comments/CommentSendView.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "tests/fixtures/AppFixture.h"
@@ -29,9 +29,9 @@ TEST(HtmlDocMsgHeight, RowHeightsWithAndWithoutReply) {
     EXPECT_EQ(replied.heightCell(), replied.heightQuestion() + replied.heightAnswer() + 103);
 }
 
-class LeaveMsgSendViewTest : public hv::test::AppFixture {
+class CommentSendViewTest : public hv::test::AppFixture {
 protected:
-    std::shared_ptr<LeaveMsgSendView> input = LeaveMsgSendView::create(hv::Rect(0, 0, 375, 180));
+    std::shared_ptr<CommentSendView> input = CommentSendView::create(hv::Rect(0, 0, 375, 180));
     // Offers `text` as a paste at the end of the current text.
     void paste(const std::string& text) {
         auto& tv = *input->textView();
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(LeaveMsgSendViewTest, TextIsLimitedTo200UnitsWithoutSplittingCharacters) {
+TEST_F(CommentSendViewTest, TextIsLimitedTo200UnitsWithoutSplittingCharacters) {
     paste(std::string(300, 'a'));
     EXPECT_EQ(input->textView()->text(), std::string(200, 'a'));
     paste("b");  // full: refused
@@ -54,7 +54,7 @@ TEST_F(LeaveMsgSendViewTest, TextIsLimitedTo200UnitsWithoutSplittingCharacters) 
     EXPECT_EQ(input->textView()->text(), std::string(198, 'a') + "😀");
 }
 
-TEST_F(LeaveMsgSendViewTest, SendButtonOnlyForTextThatIsNotBlank) {
+TEST_F(CommentSendViewTest, SendButtonOnlyForTextThatIsNotBlank) {
     paste(" \n ");
     input->textViewDidChange(*input->textView());
     EXPECT_FALSE(input->sendBtn()->isEnabled());

@@ -7,13 +7,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/menus/subMenuCollectionCell.h"
+#include "ui/menus/ServiceTileCell.h"
 
 namespace {
 
 class ShareCellTest : public hv::test::AppFixture {};
 
-struct ChosenTarget : shareCellDelegate {
+struct ChosenTarget : ShareCellDelegate {
     std::vector<std::size_t> chosen;
     void collectionCellSelectWithIndex(hv::IndexPath path) override { chosen.push_back(path.item()); }
 };
@@ -28,7 +28,7 @@ TEST_F(ShareCellTest, FourTargetsWithTheirPicturesAndTheChoiceGoesToTheDelegate)
     const std::pair<const char*, const char*> expected[] = {
         {"微信好友", "link_weChat"}, {"朋友圈", "link_friendCircle"}, {"新浪微博", "link_sina"}, {"更多", "link_more1"}};
     for (std::size_t i = 0; i < 4; ++i) {
-        auto tile = std::dynamic_pointer_cast<subMenuCollectionCell>(panel.dataSource()->cellForItemAtIndexPath(panel, {0, i}));
+        auto tile = std::dynamic_pointer_cast<ServiceTileCell>(panel.dataSource()->cellForItemAtIndexPath(panel, {0, i}));
         ASSERT_TRUE(tile) << i;
         EXPECT_EQ(tile->nameLabel->text(), expected[i].first);
         ASSERT_TRUE(tile->imgView->image());

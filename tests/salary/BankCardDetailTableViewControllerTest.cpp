@@ -8,10 +8,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "salary/bankcard/BnakNeedDataTableViewController.h"
+#include "salary/bankcard/BankCardNotesTableViewController.h"
 #include "tests/salary/SalaryTestSupport.h"
-#include "ui/attachments/PhotoBigView.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/attachments/AttachmentPanel.h"
+#include "ui/fields/FormTextField.h"
 
 namespace hv::test {
 namespace {
@@ -59,7 +59,7 @@ TEST(BankCardFormChecksTest, CreationValuesGiveTheRecord) {
 }
 
 TEST(BankCardNotesTest, BankRowsComeFromTheDataFile) {
-    auto notes = BnakNeedDataTableViewController::loadNotes();
+    auto notes = BankCardNotesTableViewController::loadNotes();
     ASSERT_EQ(notes.size(), 7u);
     EXPECT_EQ(notes[4].bankName, "招商銀行");
     EXPECT_EQ(notes[5].pwd, "482957");
@@ -96,7 +96,7 @@ protected:
         base->navigationController()->pushViewController(form, false);
         settle();
     }
-    void type(const std::shared_ptr<HVTextField>& field, const std::string& text) {
+    void type(const std::shared_ptr<FormTextField>& field, const std::string& text) {
         ASSERT_TRUE(field->becomeFirstResponder());
         field->setText(text);
         form->view()->endEditing(true);

@@ -21,12 +21,12 @@ Json applyJson(long long id, const std::string& status, const std::string& reaso
                 {"rejectReason", reason},   {"validDate", status == "4" ? "2016-04-01T00:00:00" : ""}};
 }
 
-TEST(BankCardApplyBTest, FormNumberAndApplicantReachTheHeaderFromJsonAndSetters) {
-    auto apply = recordFromJson<BankCardApplyB>(applyJson(5, "0"));
+TEST(BankCardApplicationTest, FormNumberAndApplicantReachTheHeaderFromJsonAndSetters) {
+    auto apply = recordFromJson<BankCardApplication>(applyJson(5, "0"));
     EXPECT_EQ(apply.formNo, "DC5");
     EXPECT_EQ(apply.applyEmpNo, "A0001");
     EXPECT_EQ(apply.applyEmpName, "王小明");
-    BankCardApplyB fresh;
+    BankCardApplication fresh;
     fresh.setCreater("A0002");
     fresh.setCreaterName("李四");
     fresh.setDebitCardFormNo("DC9");

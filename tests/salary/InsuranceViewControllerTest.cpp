@@ -10,7 +10,7 @@
 #include "salary/insurance/InsuranceScrollView.h"
 #include "salary/insurance/InsuranceYearlyPaidCell.h"
 #include "tests/salary/SalaryTestSupport.h"
-#include "ui/bars/HVSegmentControl.h"
+#include "ui/bars/FlatSegmentedControl.h"
 #include "ui/placeholders/NoDataCell.h"
 
 namespace hv::test {

@@ -7,7 +7,7 @@
 #include "salary/rewards/RewardsDetailTableViewController.h"
 #include "tests/salary/SalaryTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 namespace hv::test {
 namespace {

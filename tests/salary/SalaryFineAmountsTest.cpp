@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/records/Atteemployment.h"
+#include "attendance/records/AttendanceRecord.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "salary/report/SalaryReportRange.h"
 #include "salary/report/SalaryReportSearchTableViewController.h"
 #include "tests/salary/SalaryTestSupport.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/fields/FormTextField.h"
 
 namespace hv::test {
 namespace {

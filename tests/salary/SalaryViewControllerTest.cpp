@@ -12,7 +12,7 @@
 #include "platform/ui/Window.h"
 #include "salary/details/SalaryFineTableViewController.h"
 #include "salary/feedback/ExceptFeedbackTableView.h"
-#include "salary/feedback/SalaryExceptQuestView.h"
+#include "salary/feedback/PayAnomalyPanel.h"
 #include "salary/sheet/Salary.h"
 #include "tests/salary/SalaryTestSupport.h"
 
@@ -293,18 +293,18 @@ TEST_F(PayslipScreenTest, AReportIsFiledForTheMonthWithTheTextAsTyped) {
     EXPECT_TRUE(panel->placeholderLabel()->isHidden());
 
     // Saving fails: the user is told and the panel keeps what was entered.
-    answer(SalaryExceptQuestView::kSavePath, Json{{"errormessage", "x"}}, 500);
+    answer(PayAnomalyPanel::kSavePath, Json{{"errormessage", "x"}}, 500);
     panel->submitBtnItemClick();
     settle();
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
     EXPECT_TRUE(panel->submitBtnItem()->isEnabled());
     EXPECT_FALSE(panel->isHidden());
 
-    answer(SalaryExceptQuestView::kSavePath, Json{{"success", true}});
+    answer(PayAnomalyPanel::kSavePath, Json{{"success", true}});
     const auto listRequests = sent(S::kComplaintsPath).size();
     panel->submitBtnItemClick();  // still editing the description
     settle();
-    Json complain = bodyOf(sent(SalaryExceptQuestView::kSavePath).back())["complain"];
+    Json complain = bodyOf(sent(PayAnomalyPanel::kSavePath).back())["complain"];
     EXPECT_EQ(complain, (Json{{"target", "201603"}, {"complainType", "C"}, {"isRealName", "N"}, {"targetType", "F"},
                               {"status", "1"}, {"targetScope", "加班費"}, {"complainContent", "平日加班少算兩小時"}}));
     EXPECT_TRUE(panel->isHidden());

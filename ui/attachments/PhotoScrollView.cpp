@@ -10,16 +10,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/attachments/FilesTableViewController.h"
-#include "ui/attachments/ImgView.h"
+#include "ui/attachments/ThumbnailView.h"
 
 PhotoScrollView::PhotoScrollView(hv::Rect frame) : hv::ScrollView(frame) {}
 
 void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
     while (!subviews().empty()) subviews().back()->removeFromSuperview();
     imgViewArray.clear();
-    auto owner = std::dynamic_pointer_cast<imgViewDelegate>(Delegate.lock());
+    auto owner = std::dynamic_pointer_cast<ThumbnailViewDelegate>(Delegate.lock());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto item = std::make_shared<ImgView>(hv::Rect(14 + 71.0 * i, 0, 57, 62));
+        auto item = std::make_shared<ThumbnailView>(hv::Rect(14 + 71.0 * i, 0, 57, 62));
         item->Delegate = owner;
         item->index = static_cast<int>(i);
         std::string label = "附件" + std::to_string(i + 1);  // how the text front end names it
@@ -62,7 +62,7 @@ void PhotoScrollView::setCanTap(bool canTap) {
 }
 
 void PhotoScrollView::openMenu() {
-    if (auto d = std::dynamic_pointer_cast<photoScrollViewDelegate>(Delegate.lock())) d->addTap();
+    if (auto d = std::dynamic_pointer_cast<PhotoScrollViewDelegate>(Delegate.lock())) d->addTap();
     std::vector<std::string> entries{"打開照相機", "從手機相冊種獲取"};
     if (isHasFileUpload) entries.push_back("從手機目錄中獲取文件");
     else if (hasIDCardUpload) entries.push_back("上傳身份證");
@@ -84,7 +84,7 @@ void PhotoScrollView::clickedButtonAtIndex(hv::ActionSheet& sheet, int buttonInd
 }
 
 void PhotoScrollView::tellHasTapAct() {
-    if (auto d = std::dynamic_pointer_cast<photoScrollViewDelegate>(Delegate.lock())) {
+    if (auto d = std::dynamic_pointer_cast<PhotoScrollViewDelegate>(Delegate.lock())) {
         d->hasTapAct();
         shakeStop();
     }
@@ -145,7 +145,7 @@ void PhotoScrollView::shakeAll() {
     for (auto& item : imgViewArray) shakeImageViewWithImgView(*item);
 }
 
-void PhotoScrollView::shakeImageViewWithImgView(ImgView& item) {
+void PhotoScrollView::shakeImageViewWithImgView(ThumbnailView& item) {
     item.hasRotation = true;
     item.speed = 1.0;
     item.deleteShow();

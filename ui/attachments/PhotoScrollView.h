@@ -13,12 +13,12 @@ namespace hv {
 class Button;
 class ViewController;
 }  // namespace hv
-class ImgView;
+class ThumbnailView;
 
 // What the strip tells its owner; every operation optional.
-class photoScrollViewDelegate {
+class PhotoScrollViewDelegate {
 public:
-    virtual ~photoScrollViewDelegate() = default;
+    virtual ~PhotoScrollViewDelegate() = default;
     virtual void hasTapAct() {}
     virtual void localFile() {}
     virtual void addTap() {}
@@ -51,8 +51,8 @@ public:
     std::weak_ptr<hv::View> view;  // the host's root view, where touches are tested
 
     void setImgList(const std::vector<PhotoItem>& items);
-    const std::vector<std::shared_ptr<ImgView>>& imgList() const { return imgViewArray; }
-    std::vector<std::shared_ptr<ImgView>> imgViewArray;
+    const std::vector<std::shared_ptr<ThumbnailView>>& imgList() const { return imgViewArray; }
+    std::vector<std::shared_ptr<ThumbnailView>> imgViewArray;
     bool canTap() const { return canTap_; }
     void setCanTap(bool canTap);
     bool hiddenAddBtn() const { return hiddenAddBtn_; }
@@ -67,7 +67,7 @@ public:
     void takeIDCard();
 
     void shakeAll();
-    void shakeImageViewWithImgView(ImgView& item);
+    void shakeImageViewWithImgView(ThumbnailView& item);
     void shakeStop();
     void resume();
     // A touch at `pointInView` (in `view`'s coordinates): every thumbnail it misses stops.

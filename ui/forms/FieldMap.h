@@ -17,7 +17,7 @@
 // rules and when it takes part. Filling the form, the question whether the person changed
 // anything, the record to save, the rules and the editing state all follow from it.
 //
-//     fields_.add(marriageDate, &CertificateApplyB::registDate, FieldText::date(kServer, kShown),
+//     fields_.add(marriageDate, &CertificateApplication::registDate, FieldText::date(kServer, kShown),
 //                 FieldRule::required("請選擇登記日期")).onlyWhen(marriage);
 template <class Record>
 class FieldMap {

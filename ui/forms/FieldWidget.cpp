@@ -3,11 +3,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 FieldWidget FieldWidget::of(const std::shared_ptr<hv::TextField>& field) {
-    auto* withIcon = dynamic_cast<HVTextField*>(field.get());
+    auto* withIcon = dynamic_cast<FormTextField*>(field.get());
     std::string icon = withIcon ? withIcon->rightImgName() : std::string();
     return {[field] { return field->text(); },
             [field](const std::string& text) { field->setText(text); },
@@ -27,7 +27,7 @@ FieldWidget FieldWidget::of(const std::shared_ptr<hv::TextView>& view) {
             view.get()};
 }
 
-FieldWidget FieldWidget::of(const std::shared_ptr<HVTextView>& view) {
+FieldWidget FieldWidget::of(const std::shared_ptr<FormTextView>& view) {
     const auto& inner = view->textView();
     return {[inner] { return inner->text(); },
             [inner](const std::string& text) { inner->setText(text); },

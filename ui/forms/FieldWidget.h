@@ -11,7 +11,7 @@ class TextView;
 class Label;
 class View;
 }  // namespace hv
-class HVTextView;
+class FormTextView;
 
 // What a field map needs of the widget that shows a field: its text, whether the person
 // may change it, and its text colour. Made from the app's text widgets; a field of a kind
@@ -27,7 +27,7 @@ struct FieldWidget {
     // only while it is editable.
     static FieldWidget of(const std::shared_ptr<hv::TextField>& field);
     static FieldWidget of(const std::shared_ptr<hv::TextView>& view);
-    static FieldWidget of(const std::shared_ptr<HVTextView>& view);
+    static FieldWidget of(const std::shared_ptr<FormTextView>& view);
     // A label the person reads but never edits.
     static FieldWidget of(const std::shared_ptr<hv::Label>& label);
 };

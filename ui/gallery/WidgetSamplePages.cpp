@@ -13,22 +13,22 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "ui/bars/HVProgressBarCross.h"
-#include "ui/bars/HVSegmentControl.h"
-#include "ui/bars/HVSegmentView.h"
-#include "ui/bars/WHDateToolBar.h"
-#include "ui/calendar/HVCalendarView.h"
-#include "ui/controls/FieldInSteppers.h"
-#include "ui/controls/FilterBtn.h"
-#include "ui/controls/LeftBtn.h"
-#include "ui/controls/MsgButton.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
-#include "ui/fields/HVTextViewWithURL.h"
-#include "ui/pickers/ZHPickView.h"
+#include "ui/bars/StageProgressBar.h"
+#include "ui/bars/FlatSegmentedControl.h"
+#include "ui/bars/SegmentButtonBar.h"
+#include "ui/bars/PeriodSinceToolBar.h"
+#include "ui/calendar/RecordsCalendarView.h"
+#include "ui/controls/StepperField.h"
+#include "ui/controls/TrailingImageButton.h"
+#include "ui/controls/LeadingImageButton.h"
+#include "ui/controls/UnreadDotButton.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
+#include "ui/fields/LinkTextView.h"
+#include "ui/pickers/PickerSheet.h"
 #include "ui/gallery/WidgetGallery.h"
-#include "ui/pickers/ZHPickView.h"
-#include "ui/pickers/ZZHPickView.h"
+#include "ui/pickers/PickerSheet.h"
+#include "ui/pickers/TitledPickerSheet.h"
 
 namespace hv {
 namespace {
@@ -44,28 +44,28 @@ std::shared_ptr<Button> makeButton(const std::string& title, Rect frame, std::fu
 }
 
 // Receives every widget's reports and writes them into the page's result line.
-struct Reports : HVSegmentViewDelegate, HVCalendarViewDelegate, WHDateToolBarDelegate, ZHPickViewDelegate,
-                 HVTextViewWithURLDelegate {
+struct Reports : SegmentButtonBarDelegate, RecordsCalendarViewDelegate, PeriodSinceToolBarDelegate, PickerSheetDelegate,
+                 LinkTextViewDelegate {
     std::weak_ptr<Label> result;
     void say(const std::string& text) {
         if (auto l = result.lock()) l->setText(text);
     }
-    void hVSegmentView(HVSegmentView&, std::size_t index) override { say("選了第" + std::to_string(index) + "項"); }
-    void calendarViewDidDateSelected(HVCalendarView&, Date d) override { say("已選日期: " + dayText(d)); }
+    void hVSegmentView(SegmentButtonBar&, std::size_t index) override { say("選了第" + std::to_string(index) + "項"); }
+    void calendarViewDidDateSelected(RecordsCalendarView&, Date d) override { say("已選日期: " + dayText(d)); }
     bool answersHaveEvent() const override { return true; }
-    bool calendarHaveEvent(HVCalendarView&, Date d) override {
+    bool calendarHaveEvent(RecordsCalendarView&, Date d) override {
         // Sample records: every fifth day has punch-card records.
         return DateFormatter("d").format(d).back() == '5' || DateFormatter("d").format(d).back() == '0';
     }
-    void calendarviewChanged(HVCalendarView& v) override { say("日曆高度: " + std::to_string(int(v.viewHeight()))); }
-    void whDateToolBarChange(WHDateToolBar&, int y, int m) override {
+    void calendarviewChanged(RecordsCalendarView& v) override { say("日曆高度: " + std::to_string(int(v.viewHeight()))); }
+    void whDateToolBarChange(PeriodSinceToolBar&, int y, int m) override {
         say("年月: " + std::to_string(y) + "年" + std::to_string(m) + "月");
     }
-    void whDateToolBarFrameChange(WHDateToolBar&, double h) override { say("年月條高度: " + std::to_string(int(h))); }
-    void whDateToolBarYearChange(WHDateToolBar&, int y) override { say("年份: " + std::to_string(y) + "年"); }
-    void toobarDonBtnHaveClick(ZHPickView&, const std::string& r) override { say("選擇結果: " + r); }
+    void whDateToolBarFrameChange(PeriodSinceToolBar&, double h) override { say("年月條高度: " + std::to_string(int(h))); }
+    void whDateToolBarYearChange(PeriodSinceToolBar&, int y) override { say("年份: " + std::to_string(y) + "年"); }
+    void toobarDonBtnHaveClick(PickerSheet&, const std::string& r) override { say("選擇結果: " + r); }
     void clickLinkTextView(const std::string& link) override { say("打開鏈接: " + link); }
-    void selectedPush(HVTextViewWithURL&) override { say("點擊了文字"); }
+    void selectedPush(LinkTextView&) override { say("點擊了文字"); }
 };
 
 class GalleryPage : public ViewController {
@@ -96,16 +96,16 @@ using Builder = std::function<void(GalleryPage&, View&, double&)>;
 double width() { return Screen::mainSize().width; }
 
 void fields(GalleryPage& page, View& root, double& y) {
-    auto number = std::make_shared<HVTextField>(Rect(8, y, width() - 16, 44));
+    auto number = std::make_shared<FormTextField>(Rect(8, y, width() - 16, 44));
     number->setLeftText("工號");
     number->setPlaceholder("請輸入工號");
     root.addSubview(number);
-    auto reason = std::make_shared<HVTextView>(Rect(8, y + 60, width() - 16, 31));
+    auto reason = std::make_shared<FormTextView>(Rect(8, y + 60, width() - 16, 31));
     reason->leftLabel()->setText("請假事由:");
     reason->setPlaceholderText("請輸入請假事由");
     root.addSubview(reason);
-    std::weak_ptr<HVTextField> weakField = number;
-    std::weak_ptr<HVTextView> weakView = reason;
+    std::weak_ptr<FormTextField> weakField = number;
+    std::weak_ptr<FormTextView> weakView = reason;
     std::weak_ptr<Reports> reports = page.reports;
     root.addSubview(makeButton("檢查", Rect(8, y + 200, 80, 30), [weakField, weakView, reports] {
         auto f = weakField.lock();
@@ -121,15 +121,15 @@ void fields(GalleryPage& page, View& root, double& y) {
 }
 
 void segments(GalleryPage& page, View& root, double& y) {
-    auto control = std::make_shared<HVSegmentControl>(std::vector<std::string>{"每日", "本周", "本月", "區間"});
+    auto control = std::make_shared<FlatSegmentedControl>(std::vector<std::string>{"每日", "本周", "本月", "區間"});
     control->setFrame({8, y, width() - 16, 36});
     std::weak_ptr<Reports> reports = page.reports;
     control->addTarget(ControlEvent::ValueChanged, [reports](Control& c) {
-        auto& seg = static_cast<HVSegmentControl&>(c);
+        auto& seg = static_cast<FlatSegmentedControl&>(c);
         if (auto r = reports.lock()) r->say("分段: " + seg.titleForSegmentAtIndex(std::size_t(seg.selectedSegmentIndex())));
     });
     root.addSubview(control);
-    auto bar = std::make_shared<HVSegmentView>(Rect(0, y + 50, width(), 40));
+    auto bar = std::make_shared<SegmentButtonBar>(Rect(0, y + 50, width(), 40));
     bar->textNormalColor = Color::gray();
     bar->textSeletedColor = Color::rgb(3, 122, 255);
     bar->linWidth = 80;
@@ -139,7 +139,7 @@ void segments(GalleryPage& page, View& root, double& y) {
 }
 
 void calendar(GalleryPage& page, View& root, double& y) {
-    auto cal = HVCalendarView::fromInterfaceFile(Rect(0, y, width(), 390));
+    auto cal = RecordsCalendarView::fromInterfaceFile(Rect(0, y, width(), 390));
     cal->delegate = page.reports;
     root.addSubview(cal);
     cal->layoutIfNeeded();
@@ -148,7 +148,7 @@ void calendar(GalleryPage& page, View& root, double& y) {
 
 void yearBar(GalleryPage& page, View& root, double& y) {
     auto start = DateFormatter("yyyy").parse("2014");
-    auto bar = WHDateToolBar::whDateToolBar("Y", start.value_or(Date::now()));
+    auto bar = PeriodSinceToolBar::whDateToolBar("Y", start.value_or(Date::now()));
     bar->type = "Y";
     bar->startYear = 2014;
     bar->toolDelegate = page.reports;
@@ -161,7 +161,7 @@ void yearBar(GalleryPage& page, View& root, double& y) {
 void pickers(GalleryPage& page, View& root, double& y) {
     std::weak_ptr<Reports> reports = page.reports;
     GalleryPage* host = &page;
-    auto showSheet = [host](std::shared_ptr<ZHPickView> sheet) {
+    auto showSheet = [host](std::shared_ptr<PickerSheet> sheet) {
         sheet->delegate = host->reports;
         host->keep.push_back(sheet);
         sheet->show();
@@ -169,17 +169,17 @@ void pickers(GalleryPage& page, View& root, double& y) {
     root.addSubview(makeButton("選年月", Rect(8, y, 100, 30), [showSheet] {
         std::vector<std::string> years{"2016年", "2015年", "2014年"}, months;
         for (int m = 1; m <= 12; ++m) months.push_back((m < 10 ? " " : "") + std::to_string(m) + "月");
-        showSheet(ZHPickView::initPickviewWithArray({years, months}, false));
+        showSheet(PickerSheet::initPickviewWithArray({years, months}, false));
     }));
     root.addSubview(makeButton("選周", Rect(116, y, 100, 30), [showSheet] {
-        showSheet(ZHPickView::initPickviewWithArray(
-            {ZHPickGroup{"2016年", {"第1周", "第2周", "第3周"}}, ZHPickGroup{"2015年", {"第51周", "第52周"}}}, false));
+        showSheet(PickerSheet::initPickviewWithArray(
+            {PickerSheetGroup{"2016年", {"第1周", "第2周", "第3周"}}, PickerSheetGroup{"2015年", {"第51周", "第52周"}}}, false));
     }));
     root.addSubview(makeButton("選日期", Rect(224, y, 100, 30), [showSheet] {
-        showSheet(ZHPickView::initDatePickWithDate(Date::now(), DatePicker::Mode::Date, false));
+        showSheet(PickerSheet::initDatePickWithDate(Date::now(), DatePicker::Mode::Date, false));
     }));
     auto callback = [host, reports](bool date) {
-        auto sheet = ZZHPickView::make();
+        auto sheet = TitledPickerSheet::make();
         if (date) sheet->setDateViewWithTitle("選擇日期");
         else sheet->setDataViewWithItem({"男", "女"}, "選擇性別");
         sheet->block = [reports](const std::string& v) {
@@ -193,7 +193,7 @@ void pickers(GalleryPage& page, View& root, double& y) {
 }
 
 void linkedText(GalleryPage& page, View& root, double& y) {
-    auto text = std::make_shared<HVTextViewWithURL>(Rect(8, y, width() - 16, 80));
+    auto text = std::make_shared<LinkTextView>(Rect(8, y, width() - 16, 80));
     text->hvTextViewDelegate = page.reports;
     root.addSubview(text);
     text->addLinkLabelWithCount("工會活動報名請見 http://union.campus.cn/act?id=12 ，食堂菜單見 www.campus.cn/menu 。");
@@ -203,18 +203,18 @@ void stepBar(GalleryPage&, View& root, double& y) {
     auto label = std::make_shared<Label>(Rect(8, y, 70, 20));
     label->setText("幫扶進度：");
     root.addSubview(label);
-    auto bar = std::make_shared<HVProgressBarCross>(Rect(60, y + 20, width() - 108, 50));
+    auto bar = std::make_shared<StageProgressBar>(Rect(60, y + 20, width() - 108, 50));
     root.addSubview(bar);
     bar->setProgressArray({{"開立", 2}, {"簽核中", 2}, {"經管結報中", 1}, {"現金領取", 3}, {"結案", 3}});
 }
 
 void smallControls(GalleryPage& page, View& root, double& y) {
-    auto msg = std::make_shared<MsgButton>(Rect(8, y, 30, 35));
+    auto msg = std::make_shared<UnreadDotButton>(Rect(8, y, 30, 35));
     msg->setImage(Image::named("xiaoxi"));
     msg->setTitle("消息");
     msg->setAccessibilityIdentifier("消息");
     root.addSubview(msg);
-    std::weak_ptr<MsgButton> weakMsg = msg;
+    std::weak_ptr<UnreadDotButton> weakMsg = msg;
     std::weak_ptr<Reports> reports = page.reports;
     root.addSubview(makeButton("切換未讀點", Rect(60, y, 120, 30), [weakMsg, reports] {
         auto m = weakMsg.lock();
@@ -223,15 +223,15 @@ void smallControls(GalleryPage& page, View& root, double& y) {
         else m->showBadge();
         if (auto r = reports.lock()) r->say(m->isBadgeShown() ? "有未讀消息" : "沒有未讀消息");
     }));
-    auto filter = std::make_shared<FilterBtn>(Rect(8, y + 50, 100, 28));
+    auto filter = std::make_shared<TrailingImageButton>(Rect(8, y + 50, 100, 28));
     filter->setTitle("篩選");
     filter->setImage(Image::named("filter"));
     root.addSubview(filter);
-    auto left = std::make_shared<LeftBtn>(Rect(120, y + 50, 70, 28));
+    auto left = std::make_shared<LeadingImageButton>(Rect(120, y + 50, 70, 28));
     left->setTitle("全選");
     left->setImage(Image::named("check"));
     root.addSubview(left);
-    root.addSubview(std::make_shared<FieldInSteppers>(Rect(8, y + 90, 120, 30)));
+    root.addSubview(std::make_shared<StepperField>(Rect(8, y + 90, 120, 30)));
 }
 
 }  // namespace

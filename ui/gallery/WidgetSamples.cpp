@@ -10,15 +10,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "ui/bars/HVDateToolBar.h"
-#include "ui/chart/HVLineChartView.h"
-#include "ui/forms/KWFormViewQuickBuilder.h"
+#include "ui/bars/PeriodToolBar.h"
+#include "ui/chart/LineChartView.h"
+#include "ui/forms/TextGridBuilder.h"
 #include "ui/gallery/WidgetGallery.h"
-#include "ui/menus/DKFilterModel.h"
-#include "ui/menus/DKFilterView.h"
-#include "ui/menus/DropdownMenuCon.h"
+#include "ui/menus/FilterSection.h"
+#include "ui/menus/FilterPanel.h"
+#include "ui/menus/DropdownMenuController.h"
 #include "ui/placeholders/NoDataCell.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 using hv::Rect;
 
@@ -62,20 +62,20 @@ std::string join(const std::vector<std::string>& parts, const char* sep = ", ") 
 
 // --- period bar
 
-struct DateBarListener : HVDateToolBarDelegate {
+struct DateBarListener : PeriodToolBarDelegate {
     SampleController* screen;
     explicit DateBarListener(SampleController* s) : screen(s) {}
-    void hvDateToolBarChange(HVDateToolBar&, int year, int month) override {
+    void hvDateToolBarChange(PeriodToolBar&, int year, int month) override {
         screen->report("period: " + std::to_string(year) + "-" + std::to_string(month));
     }
-    void hvDateToolBarFrameChange(HVDateToolBar&, double height) override {
+    void hvDateToolBarFrameChange(PeriodToolBar&, double height) override {
         screen->report("bar height: " + std::to_string(static_cast<int>(height)));
     }
-    void hvDateToolBarYearChange(HVDateToolBar&, int year) override { screen->report("year: " + std::to_string(year)); }
+    void hvDateToolBarYearChange(PeriodToolBar&, int year) override { screen->report("year: " + std::to_string(year)); }
 };
 
 void dateBar(SampleController& s, const std::string& type) {
-    auto bar = HVDateToolBar::hvDateToolBar(type, hv::Date::now());
+    auto bar = PeriodToolBar::hvDateToolBar(type, hv::Date::now());
     bar->setType(type);
     if (type == "S") {
         int year = bar->year();
@@ -87,7 +87,7 @@ void dateBar(SampleController& s, const std::string& type) {
     auto listener = std::make_shared<DateBarListener>(&s);
     s.keep.push_back(listener);
     bar->setToolDelegate(listener);
-    bar->setFrame(Rect(0, 0, s.width(), HVDateToolBar::kClosedHeight));
+    bar->setFrame(Rect(0, 0, s.width(), PeriodToolBar::kClosedHeight));
     bar->layoutSubviews();
     s.view()->addSubview(bar);
 }
@@ -95,7 +95,7 @@ void dateBar(SampleController& s, const std::string& type) {
 // --- grid
 
 void grid(SampleController& s) {
-    auto builder = KWFormViewQuickBuilder::create();
+    auto builder = TextGridBuilder::create();
     builder->addRecord({"名次", "事業處", "投稿數"});
     builder->setTextColor(hv::Color::rgb(75, 55, 39), hv::Color::rgb(220, 230, 243), 0);
     const std::vector<std::vector<std::string>> rows = {
@@ -105,7 +105,7 @@ void grid(SampleController& s) {
         if (i > 0) builder->setTextColor(std::nullopt, std::nullopt, static_cast<long>(i + 1));
     }
     builder->setBorderColor(hv::Color::rgb(200, 200, 200));
-    auto target = std::make_shared<KWFormViewActionTarget>();
+    auto target = std::make_shared<TextGridViewActionTarget>();
     SampleController* screen = &s;
     target->addAction("showDivision", [screen](hv::Button& cell) {
         screen->report("tapped: " + cell.titleForState(hv::ControlState::Normal).value_or("") + " (tag " +
@@ -136,7 +136,7 @@ void dropdownMenu(SampleController& s) {
     circles.list = ConditionMenuText::list({"全城", "園區北", "園區南"});
     ConditionMenuItems sorts;
     sorts.list = ConditionMenuText::list({"默認排序", "人氣最高", "距離最近", "評價最好"});
-    auto menu = DropdownMenuCon::initDropdownMenuWithFrame(Rect(0, 0, s.width(), 40), {"全部分類", "全城", "默認排序"},
+    auto menu = DropdownMenuController::initDropdownMenuWithFrame(Rect(0, 0, s.width(), 40), {"全部分類", "全城", "默認排序"},
                                                            {categories, circles, sorts});
     auto listener = std::make_shared<MenuListener>(&s);
     s.keep.push_back(listener);
@@ -147,23 +147,23 @@ void dropdownMenu(SampleController& s) {
 
 // --- line chart
 
-struct ChartData : HVLineChartViewDataSource, HVLineChartViewDelegate {
+struct ChartData : LineChartViewDataSource, LineChartViewDelegate {
     std::vector<double> values{62, 75, 58, 90, 81, 96};
-    std::optional<long> numberOfLineChartInView(HVLineChartView&) override { return 1; }
-    std::optional<long> numberOfDotInLineChartView(HVLineChartView&, long) override {
+    std::optional<long> numberOfLineChartInView(LineChartView&) override { return 1; }
+    std::optional<long> numberOfDotInLineChartView(LineChartView&, long) override {
         return static_cast<long>(values.size());
     }
-    std::optional<double> valueOfDot(HVLineChartView&, long dot) override { return values[dot]; }
-    std::optional<std::string> titleOfDot(HVLineChartView&, long dot) override {
+    std::optional<double> valueOfDot(LineChartView&, long dot) override { return values[dot]; }
+    std::optional<std::string> titleOfDot(LineChartView&, long dot) override {
         return std::to_string(dot + 1) + "月";
     }
-    std::optional<std::string> infoOfDot(HVLineChartView&, long dot) override {
+    std::optional<std::string> infoOfDot(LineChartView&, long dot) override {
         return std::to_string(static_cast<int>(values[dot]));
     }
 };
 
 void lineChart(SampleController& s) {
-    auto chart = HVLineChartView::initWithFrame(Rect(0, 10, s.width(), 240));
+    auto chart = LineChartView::initWithFrame(Rect(0, 10, s.width(), 240));
     auto data = std::make_shared<ChartData>();
     s.keep.push_back(data);
     chart->minValue = 20;
@@ -179,12 +179,12 @@ void lineChart(SampleController& s) {
 
 // --- filter panel
 
-struct FilterListener : DKFilterViewDelegate {
+struct FilterListener : FilterPanelDelegate {
     SampleController* screen;
-    std::vector<std::shared_ptr<DKFilterModel>> models;
+    std::vector<std::shared_ptr<FilterSection>> models;
     explicit FilterListener(SampleController* s) : screen(s) {}
     // Told before the button changes state, so it names the tap and the choices so far.
-    void didClickAtModel(const std::shared_ptr<DKFilterModel>& model) override {
+    void didClickAtModel(const std::shared_ptr<FilterSection>& model) override {
         std::string text = "tapped " + model->title + ": " + model->clickedButtonText;
         for (const auto& m : models) text += "\n" + m->title + ": " + join(m->getFilterResult());
         screen->report(text);
@@ -192,14 +192,14 @@ struct FilterListener : DKFilterViewDelegate {
 };
 
 void filterPanel(SampleController& s) {
-    auto color = DKFilterModel::initElement({"紅色", "藍色", "黑色"}, DKFilterModel::Single);
+    auto color = FilterSection::initElement({"紅色", "藍色", "黑色"}, FilterSection::Single);
     color->title = "顏色";
-    auto size = DKFilterModel::initElement({"S", "M", "L", "XL"}, DKFilterModel::Multiple);
+    auto size = FilterSection::initElement({"S", "M", "L", "XL"}, FilterSection::Multiple);
     size->title = "尺碼";
-    auto pick = DKFilterModel::initElement({"+", "+"}, DKFilterModel::Pick);
+    auto pick = FilterSection::initElement({"+", "+"}, FilterSection::Pick);
     pick->title = "贈品";
     pick->choices = {"保溫杯", "雨傘", "帆布袋"};
-    auto panel = DKFilterView::initWithFrame(Rect(0, 0, s.width(), 380));
+    auto panel = FilterPanel::initWithFrame(Rect(0, 0, s.width(), 380));
     auto listener = std::make_shared<FilterListener>(&s);
     listener->models = {color, size, pick};
     s.keep.push_back(listener);
@@ -231,7 +231,7 @@ void emptyList(SampleController& s) {
 void noNetwork(SampleController& s) {
     auto count = std::make_shared<int>(0);
     SampleController* screen = &s;
-    auto panel = NoNetWorkView::NoNetWorkViewWithBtnBlock([screen, count] {
+    auto panel = NoNetworkView::NoNetworkViewWithBtnBlock([screen, count] {
         screen->report("reload requested " + std::to_string(++*count) + " time(s)");
     });
     s.view()->addSubview(panel);

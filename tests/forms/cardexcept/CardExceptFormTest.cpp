@@ -3,7 +3,7 @@
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormStateView.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 namespace hv::test {
 namespace {
@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<CardExceptApplyTableViewController> open(const Json& record) {
         form = std::dynamic_pointer_cast<CardExceptApplyTableViewController>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("ExceptApplyTVCon"));
-        form->setExcptInfo(recordFromJson<CardExceptApplyB>(record));
+        form->setExcptInfo(recordFromJson<CardExceptApplication>(record));
         form->setHasTap(false);
         auto base = std::make_shared<ViewController>();
         window = show(base);
@@ -234,10 +234,10 @@ TEST_F(CardExceptFormTest, AReusedFormIgnoresAnswersForTheRecordBefore) {
 
     shift("08:00", "17:00");
     answer(kPersonal, Json{{"emp", {{"deptNo", "D777"}}}});
-    form->setExcptInfo(recordFromJson<CardExceptApplyB>(exception("U", "2016-11-25")));
+    form->setExcptInfo(recordFromJson<CardExceptApplication>(exception("U", "2016-11-25")));
     EXPECT_FALSE(form->startWorkTime());  // the night shift belonged to the other day
     form->viewWillAppear(false);
-    form->setExcptInfo(recordFromJson<CardExceptApplyB>(exception("V", "2016-11-24")));
+    form->setExcptInfo(recordFromJson<CardExceptApplication>(exception("V", "2016-11-24")));
     settle();
     EXPECT_FALSE(form->startWorkTime());
     EXPECT_EQ(form->excptInfo().applyDeptNo, "");

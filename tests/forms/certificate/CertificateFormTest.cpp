@@ -4,7 +4,7 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -15,8 +15,8 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 namespace hv::test {
 namespace {
@@ -50,14 +50,14 @@ protected:
         form = std::dynamic_pointer_cast<CertificateApplyDetailTableViewController>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("cerApplyDetailTVC"));
         ASSERT_TRUE(form);
-        if (record) form->setOneCerApplyB(recordFromJson<CertificateApplyB>(*record));
+        if (record) form->setOneCerApplyB(recordFromJson<CertificateApplication>(*record));
         form->setHasTap(false);
         auto base = std::make_shared<ViewController>();
         window = show(base);
         base->navigationController()->pushViewController(form, false);
         settle();
     }
-    void pick(const std::shared_ptr<HVTextField>& field, int row) {
+    void pick(const std::shared_ptr<FormTextField>& field, int row) {
         ASSERT_TRUE(field->becomeFirstResponder());
         ASSERT_TRUE(form->myPicker());
         form->myPicker()->selectRow(row, 0);

@@ -13,10 +13,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/attachments/PhotoBigView.h"
+#include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
-#include "ui/fields/HVTextField.h"
-#include "ui/fields/HVTextView.h"
+#include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 
 namespace hv::test {
 namespace {
@@ -91,7 +91,7 @@ protected:
         form = std::dynamic_pointer_cast<Form>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("leaveApplyDetail"));
         EXPECT_TRUE(form);
-        if (record) form->setOneLeave(recordFromJson<LeaveB>(*record));
+        if (record) form->setOneLeave(recordFromJson<LeaveApplication>(*record));
         else {
             form->setAgentNo(agent);
             form->setAgentName(agent.empty() ? "" : "李美麗");
@@ -113,7 +113,7 @@ protected:
         settle();
     }
     // Picks row `row` of the field's picker and confirms.
-    void choose(const std::shared_ptr<HVTextField>& field, std::size_t row) {
+    void choose(const std::shared_ptr<FormTextField>& field, std::size_t row) {
         toTop();
         ASSERT_TRUE(driver().tap(field).ok) << field->placeholder();
         ASSERT_TRUE(form->myPickerView->pickRow(row, 0));
@@ -121,7 +121,7 @@ protected:
         settle();
     }
     // Picks a campus day ("yyyy-MM-dd") or wall time ("yyyy-MM-dd HH:mm") in a date picker.
-    void pickDate(const std::shared_ptr<HVTextField>& field, const std::string& when) {
+    void pickDate(const std::shared_ptr<FormTextField>& field, const std::string& when) {
         toTop();
         ASSERT_TRUE(driver().tap(field).ok);
         ASSERT_TRUE(form->myDatePIckerView);
@@ -415,7 +415,7 @@ TEST_F(LeaveFormTest, AFailedUpdateRestoresTheRecordAndAnEndedSessionKeepsTheEnt
     record["applyDays"] = 0.5;
     record["serialDays"] = 1;
     open(record);
-    LeaveB before = *form->oneLeave();
+    LeaveApplication before = *form->oneLeave();
     form->rightBarItemClick();
     typeReason("另有原因");
     answer(kLeaveUpdate, Json{{"errormessage", "忙"}}, 551);
@@ -455,7 +455,7 @@ TEST_F(LeaveFormTest, SubmitNeedsTheSignOffDepartmentAndStopsOnTheServersRefusal
     // A class that needs an attachment is not submitted without one.
     Json sick = storedLeave();
     sick["leaveTypeValueDesc"] = "病假";
-    form->setOneLeave(recordFromJson<LeaveB>(sick));
+    form->setOneLeave(recordFromJson<LeaveApplication>(sick));
     form->viewWillAppear(false);
     settle();
     EXPECT_EQ(form->leaveClassTxt->text(), "病假");  // the reused form refilled for the new record

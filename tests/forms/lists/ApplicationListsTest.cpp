@@ -1,4 +1,4 @@
-#include "forms/lists/AllHandleTableViewController.h"
+#include "forms/lists/LeaveApplicationsTableViewController.h"
 #include "forms/lists/CardExceptCell.h"
 #include "forms/lists/CardExceptFormEntry.h"
 #include "forms/lists/CardExceptTableViewController.h"
@@ -6,7 +6,7 @@
 #include "forms/lists/CertificateApplyCell.h"
 #include "forms/lists/CertificateApplyTableViewController.h"
 #include "forms/lists/LeaveFormEntry.h"
-#include "forms/lists/allHandleCell.h"
+#include "forms/lists/LeaveApplicationCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
@@ -58,19 +58,19 @@ FakeServer::Handler leaveServer(long long total) {
 
 // A form of the next issues, standing in for the registry's entry so that the hand-over shows.
 struct StubLeaveForm : ViewController, LeaveFormEntry {
-    std::optional<LeaveB> leave;
-    std::vector<LeaveB> all;
+    std::optional<LeaveApplication> leave;
+    std::vector<LeaveApplication> all;
     std::string agentNo, agentName;
     std::optional<bool> hasTap;
-    void setOneLeave(const LeaveB& l) override { leave = l; }
-    void setAllLeaveInfo(const std::vector<LeaveB>& a) override { all = a; }
+    void setOneLeave(const LeaveApplication& l) override { leave = l; }
+    void setAllLeaveInfo(const std::vector<LeaveApplication>& a) override { all = a; }
     void setAgentNo(const std::string& n) override { agentNo = n; }
     void setAgentName(const std::string& n) override { agentName = n; }
     void setHasTap(bool t) override { hasTap = t; }
 };
 struct StubCardForm : ViewController, CardExceptFormEntry {
     std::vector<std::string> opened;
-    void setExcptInfo(const CardExceptApplyB& r) override { opened.push_back(r.exceptionTypeDesc); }
+    void setExcptInfo(const CardExceptApplication& r) override { opened.push_back(r.exceptionTypeDesc); }
     void setHasTap(bool) override {}
 };
 
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(ListTest, LeaveListReadsPagesUntilTheTotalAndRereadsPageOneOnEachShowing) {
     server().answer("POST", std::string("/vlhb/") + kLeaves, leaveServer(25));
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     auto table = list->tableView();
 
     auto first = sent(kLeaves);
@@ -141,9 +141,9 @@ TEST_F(ListTest, RowsShowStatusTextsAndCarryTheFormsText) {
     page["leaveApplyBList"][0]["rejectReason"] = "請補附病歷";
     page["leaveApplyBList"][3]["leaveApplyStatusDesc"] = "舊的";
     answer(kLeaves, page);
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     auto cell = [&](std::size_t row) {
-        return std::dynamic_pointer_cast<allHandleCell>(list->tableView()->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<LeaveApplicationCell>(list->tableView()->cellForRowAtIndexPath({0, row}));
     };
     ASSERT_TRUE(cell(0));
     EXPECT_EQ(cell(0)->formNum()->text(), "LA1");
@@ -161,7 +161,7 @@ TEST_F(ListTest, RowsShowStatusTextsAndCarryTheFormsText) {
 
 TEST_F(ListTest, OnlyOpenOrRejectedOwnApplicationsCanBeSwiped) {
     answer(kLeaves, leaves(1, 3, 3, {"0", "X", "S"}));
-    auto leaveList = open<AllHandleTableViewController>();
+    auto leaveList = open<LeaveApplicationsTableViewController>();
     auto leaveTable = leaveList->tableView();
     EXPECT_EQ(leaveTable->deleteConfirmationTitle({0, 0}), "刪除");
     EXPECT_TRUE(leaveList->canEditRowAtIndexPath(*leaveTable, {0, 0}));
@@ -188,7 +188,7 @@ TEST_F(ListTest, OnlyOpenOrRejectedOwnApplicationsCanBeSwiped) {
 TEST_F(ListTest, DeletingTheOnlyLeaveLeavesThePlaceholderAndTheHint) {
     answer(kLeaves, leaves(7, 1, 1));
     answer(kLeaveDelete, Json{{"success", true}});
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     ASSERT_TRUE(driver().swipeDelete(Driver::Target(list->tableView()), 0, 0).ok);
     settle();
     EXPECT_EQ(sent(kLeaveDelete).at(0).json(), (Json{{"leaveApplyHId", 7}}));
@@ -196,7 +196,7 @@ TEST_F(ListTest, DeletingTheOnlyLeaveLeavesThePlaceholderAndTheHint) {
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1u);
     EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "暫無申請記錄");
     EXPECT_FALSE(list->canEditRowAtIndexPath(*list->tableView(), {0, 0}));
-    EXPECT_NE(driver().screen().find(AllHandleTableViewController::kHint), std::string::npos);
+    EXPECT_NE(driver().screen().find(LeaveApplicationsTableViewController::kHint), std::string::npos);
     EXPECT_EQ(sent(kLeaves).size(), 1u);  // nothing re-read
 }
 
@@ -204,7 +204,7 @@ TEST_F(ListTest, ALateDeleteAnswerRemovesTheDeletedRecordWhereverItIsNow) {
     answer(kLeaves, leaves(1, 3, 3));
     server().answer("POST", std::string("/vlhb/") + kLeaveDelete, 200, R"({"success": true})", "application/json",
                     Seconds(0.3));
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     list->tableView()->swipeToDelete({0, 1});  // id 2, answered late
     answer(kLeaves, leaves(0, 4, 4));           // meanwhile a refresh moves it to row 2
     list->pagedList().beginRefreshing();
@@ -266,7 +266,7 @@ TEST_F(ListTest, CardExceptionsComeByGetWithTheAnswersTotal) {
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 124);
 
     // A reused application row shows a later, open application in its normal colour.
-    CardExceptApplyB open;
+    CardExceptApplication open;
     open.setCardExceptApplyNo("CE9");
     open.cardExceptApplyStatus = "0";
     applied->setCellDetail(open);
@@ -304,7 +304,7 @@ TEST_F(ListTest, EmptyListsAndNoNetwork) {
 
 TEST_F(ListTest, AnAnswerOvertakenByARefreshIsDroppedAndAFailedPageIsAskedAgain) {
     answer(kLeaves, leaves(1, 10, 30));
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     // Page 2 is slow; a pull-down meanwhile asks page 1 of a shorter list.
     server().answer("POST", std::string("/vlhb/") + kLeaves, [](const RecordedRequest& r) {
         FakeResponse response;
@@ -335,10 +335,10 @@ TEST_F(ListTest, AnAnswerOvertakenByARefreshIsDroppedAndAFailedPageIsAskedAgain)
 
 TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
     auto form = std::make_shared<StubLeaveForm>();
-    Storyboard::registerController("Service", AllHandleTableViewController::kFormIdentifier,
+    Storyboard::registerController("Service", LeaveApplicationsTableViewController::kFormIdentifier,
                                    [weak = std::weak_ptr(form)] { return weak.lock(); });
     answer(kLeaves, leaves(1, 2, 2));
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     list->tableView()->tapRow({0, 1});
     ASSERT_TRUE(form->leave);
     EXPECT_EQ(form->leave->leaveApplyHId, 2);
@@ -351,7 +351,7 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
     list->navigationController()->popViewControllerAnimated(false);
     settle();  // back on the list, which re-reads page 1
     form->leave.reset();
-    ASSERT_TRUE(list->performSegueWithIdentifier(AllHandleTableViewController::kNewLeaveSegue));
+    ASSERT_TRUE(list->performSegueWithIdentifier(LeaveApplicationsTableViewController::kNewLeaveSegue));
     EXPECT_FALSE(form->leave);
     EXPECT_EQ(form->agentNo, "A0002");
     EXPECT_EQ(form->agentName, "代理2");
@@ -359,10 +359,10 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
 
 TEST_F(ListTest, ATapOnAFormNotBuiltStaysOnTheList) {
     // Whatever stands under the form's name is not a leave form.
-    Storyboard::registerController("Service", AllHandleTableViewController::kFormIdentifier,
+    Storyboard::registerController("Service", LeaveApplicationsTableViewController::kFormIdentifier,
                                    [] { return std::make_shared<ViewController>(); });
     answer(kLeaves, leaves(1, 1, 1));
-    auto list = open<AllHandleTableViewController>();
+    auto list = open<LeaveApplicationsTableViewController>();
     list->tableView()->tapRow({0, 0});
     EXPECT_EQ(list->navigationController()->topViewController().get(), list.get());
 }
@@ -389,7 +389,7 @@ TEST_F(ListTest, BackGoesToTheServicePageItCameFromElseHome) {
     auto* nav = home->navigationController();
     auto service = Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("serviceWelcome");
     nav->pushViewController(service, false);
-    auto list = std::dynamic_pointer_cast<AllHandleTableViewController>(
+    auto list = std::dynamic_pointer_cast<LeaveApplicationsTableViewController>(
         Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("allHandle"));
     nav->pushViewController(list, false);
     settle();

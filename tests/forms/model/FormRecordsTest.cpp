@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "forms/model/CardExceptApplyB.h"
-#include "forms/model/CertificateApplyB.h"
+#include "forms/model/CardExceptApplication.h"
+#include "forms/model/CertificateApplication.h"
 #include "forms/model/EmpHoliday.h"
 #include "forms/model/FormStatusCode.h"
-#include "forms/model/LeaveB.h"
-#include "forms/model/SchedualWorkClass.h"
+#include "forms/model/LeaveApplication.h"
+#include "forms/model/ScheduledWorkClass.h"
 
 namespace {
 
@@ -35,22 +35,22 @@ void checkFormNumberRule(const char* bodyKey, std::string (*bodyNumber)(const Bo
 }
 
 TEST(FormRecords, BodyFormNumberIsAlsoTheHeadsNumber) {
-    checkFormNumberRule<LeaveB>("leaveFormNo", [](const LeaveB& b) { return b.leaveFormNo; });
-    checkFormNumberRule<CardExceptApplyB>("cardExceptApplyNo",
-                                          [](const CardExceptApplyB& b) { return b.cardExceptApplyNo.value_or(""); });
-    checkFormNumberRule<CertificateApplyB>("certificateFormNo",
-                                           [](const CertificateApplyB& b) { return b.certificateFormNo; });
+    checkFormNumberRule<LeaveApplication>("leaveFormNo", [](const LeaveApplication& b) { return b.leaveFormNo; });
+    checkFormNumberRule<CardExceptApplication>("cardExceptApplyNo",
+                                          [](const CardExceptApplication& b) { return b.cardExceptApplyNo.value_or(""); });
+    checkFormNumberRule<CertificateApplication>("certificateFormNo",
+                                           [](const CertificateApplication& b) { return b.certificateFormNo; });
 
-    LeaveB leave;
+    LeaveApplication leave;
     leave.setLeaveFormNo("LA-9");
     EXPECT_EQ(leave.formNo, "LA-9");
-    CardExceptApplyB card;
+    CardExceptApplication card;
     card.setCardExceptApplyNo("");
     EXPECT_TRUE(card.cardExceptApplyNo.has_value());  // an empty number is still an application
 }
 
 TEST(FormRecords, MapLeniently) {
-    auto leave = hv::recordFromJson<LeaveB>(Json::parse(R"({
+    auto leave = hv::recordFromJson<LeaveApplication>(Json::parse(R"({
         "leaveApplyHId": "3001", "applyDays": "0.375", "totalCount": 23, "rejectReason": "",
         "mobilePhoneNo": 13812345678, "unknownKey": 1})"));
     EXPECT_EQ(leave.leaveApplyHId, 3001);
@@ -60,7 +60,7 @@ TEST(FormRecords, MapLeniently) {
     EXPECT_EQ(leave.mobilePhoneNo, "13812345678");
 
     // Absent values stay out of what goes back to the server.
-    Json back = hv::recordToJson(hv::recordFromJson<CertificateApplyB>(Json{{"certificateApplyStatus", "0"}}));
+    Json back = hv::recordToJson(hv::recordFromJson<CertificateApplication>(Json{{"certificateApplyStatus", "0"}}));
     EXPECT_EQ(back, (Json{{"certificateApplyStatus", "0"}}));
 }
 
@@ -106,8 +106,8 @@ TEST(HrRecords, BalancesAndRestDays) {
     holiday.gestationCheckDaysRights = "5";
     EXPECT_EQ(holiday.gestationCheckBalanceText(), "3天");
 
-    EXPECT_TRUE(hv::recordFromJson<SchedualWorkClass>(Json{{"workClassNo", "OT"}, {"workClassId", 7}}).isRestDay());
-    EXPECT_FALSE(hv::recordFromJson<SchedualWorkClass>(Json{{"workClassNo", "D1"}}).isRestDay());
+    EXPECT_TRUE(hv::recordFromJson<ScheduledWorkClass>(Json{{"workClassNo", "OT"}, {"workClassId", 7}}).isRestDay());
+    EXPECT_FALSE(hv::recordFromJson<ScheduledWorkClass>(Json{{"workClassNo", "D1"}}).isRestDay());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "forms/signoff/WfModel.h"
-#include "forms/signoff/WfTask.h"
+#include "forms/signoff/WorkflowModel.h"
+#include "forms/signoff/WorkflowTask.h"
 #include "forms/signoff/WorkflowModelChain.h"
 #include "forms/signoff/WorkflowNewDetailCellHeight.h"
 #include "forms/signoff/WorkflowNoSignCell.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
-#include "ui/fields/HVTextField.h"
+#include "ui/fields/FormTextField.h"
 
 namespace hv::test {
 namespace {

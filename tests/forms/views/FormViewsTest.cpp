@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "forms/model/LeaveB.h"
+#include "forms/model/LeaveApplication.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
-#include "forms/views/FormStateViewDelegete.h"
+#include "forms/views/FormStateViewDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -17,7 +17,7 @@ double textHeight(const std::string& text) {
 
 TEST(FormHeaderView, ShowsTheHeadOrWhatIsMissing) {
     auto view = FormHeaderView::formHeaderView();
-    LeaveB leave;
+    LeaveApplication leave;
     leave.applyEmpNo = "A0001";  // no name: the applicant is unknown
     leave.empNo = "A0001";
     leave.empName = "王小明";
@@ -35,7 +35,7 @@ TEST(FormHeaderView, ShowsTheHeadOrWhatIsMissing) {
     EXPECT_EQ(view->frame().width(), hv::Screen::mainSize().width);
 }
 
-struct Recorder : FormStateViewDelegete {
+struct Recorder : FormStateViewDelegate {
     int taps = 0;
     void signStateBtnClick() override { ++taps; }
 };

@@ -2,13 +2,13 @@
 
 #include "core/AppDelegate.h"
 #include "core/AppServices.h"
-#include "frame/home/GongHuiView.h"
+#include "frame/home/UnionTickerView.h"
 #include "frame/home/HomeEntry.h"
 #include "frame/home/HomeMenuFile.h"
 #include "account/LoginViewController.h"
-#include "ui/controls/MsgButton.h"
+#include "ui/controls/UnreadDotButton.h"
 #include "frame/home/WelcomeTableViewController.h"
-#include "frame/home/collectionViewSV.h"
+#include "frame/home/ServiceCategoryStrip.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -306,10 +306,10 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
     ASSERT_EQ(items.size(), 3u);
     // The picture comes from its full address in the download folder.
     std::string picture = server().baseUrl() + "vlhb/resources/download/a/m.jpg";
-    EXPECT_EQ(items[0], SGFocusImageItem("端午", picture, "123", "pub"));
+    EXPECT_EQ(items[0], CarouselItem("端午", picture, "123", "pub"));
     EXPECT_FALSE(server().requests("/vlhb/resources/download/a/m.jpg").empty());
-    EXPECT_EQ(items[1], SGFocusImageItem("小店", "placeholder", "7", "shop"));
-    EXPECT_EQ(items[2], SGFocusImageItem("無類", "placeholder", "plain", "plain"));
+    EXPECT_EQ(items[1], CarouselItem("小店", "placeholder", "7", "shop"));
+    EXPECT_EQ(items[2], CarouselItem("無類", "placeholder", "plain", "plain"));
     EXPECT_EQ(home()->gongHuiView()->visibleButton()->currentTitle(), "工會1");
 
     // Empty answers keep the rows and the carousel; the union column empties.
@@ -332,13 +332,13 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
 }
 
 TEST_F(WelcomeTest, CarouselTapsAskForTheirRecordAndThePlaceholderIsIgnored) {
-    home()->foucusImageFrameDidSelectItem(*home()->imageFrame(), SGFocusImageItem("", "placeholder", "-99999"));
+    home()->foucusImageFrameDidSelectItem(*home()->imageFrame(), CarouselItem("", "placeholder", "-99999"));
     settle();
     EXPECT_TRUE(sent("nau/announcement_queryAnnounceById.action").empty());
 
     answer("nau/groupon_queryShopById.action", Json{{"shop", {{"shopInfoId", 7}}}}, 200, "GET");
     Storyboard::registerController("Groupon", "grouponShopDetail", [] { return std::make_shared<ViewController>(); });
-    home()->foucusImageFrameDidSelectItem(*home()->imageFrame(), SGFocusImageItem("小店", "x", "7", "shop"));
+    home()->foucusImageFrameDidSelectItem(*home()->imageFrame(), CarouselItem("小店", "x", "7", "shop"));
     settle();
     auto asked = sent("nau/groupon_queryShopById.action");
     ASSERT_EQ(asked.size(), 1u);
@@ -417,7 +417,7 @@ TEST_F(WelcomeTest, MenuChoiceReadsTheDepartmentFlagAsAnInteger) {
 
 TEST(HomeMenuFileTest, EightCategoriesWhoseCodesAreAllEntryCodes) {
     auto menus = HomeMenuFile::load();
-    ASSERT_EQ(menus.size(), collectionViewSV::kCategoryCount);
+    ASSERT_EQ(menus.size(), ServiceCategoryStrip::kCategoryCount);
     for (const auto& category : menus) {
         EXPECT_FALSE(category.empty());
         for (const auto& feature : category) {
@@ -431,8 +431,8 @@ TEST(HomeMenuFileTest, EightCategoriesWhoseCodesAreAllEntryCodes) {
 TEST_F(WelcomeTest, StripFillsTheScreenWidthInTwoRowsOfFour) {
     auto strip = home()->collectionVSC()->collectionView;
     strip->layoutIfNeeded();
-    EXPECT_EQ(collectionViewSV::lineSpacing(375), 7);
-    EXPECT_EQ(collectionViewSV::lineSpacing(320), -4);
+    EXPECT_EQ(ServiceCategoryStrip::lineSpacing(375), 7);
+    EXPECT_EQ(ServiceCategoryStrip::lineSpacing(320), -4);
     auto f0 = strip->frameForItemAtIndexPath(IndexPath::forItem(0, 0));
     auto f1 = strip->frameForItemAtIndexPath(IndexPath::forItem(1, 0));
     auto f2 = strip->frameForItemAtIndexPath(IndexPath::forItem(2, 0));

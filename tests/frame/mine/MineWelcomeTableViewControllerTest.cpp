@@ -2,7 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "account/LoginViewController.h"
-#include "frame/mine/MyFavourateTableViewController.h"
+#include "frame/mine/MyFavoritesTableViewController.h"
 #include "core/records/User.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -191,7 +191,7 @@ TEST_F(MinePageTest, GatedRowsResumeTheirOwnEntry) {
     page->tableView()->tapRow({1, 0});  // favourites
     EXPECT_EQ(page->entryPoint(), "F");
     finishLogin();
-    EXPECT_TRUE(dynamic_cast<MyFavourateTableViewController*>(top()));
+    EXPECT_TRUE(dynamic_cast<MyFavoritesTableViewController*>(top()));
 }
 
 TEST_F(MinePageTest, TilesHandTheirStateToTheListsTheyOpen) {

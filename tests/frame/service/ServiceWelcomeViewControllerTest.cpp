@@ -1,6 +1,6 @@
 #include "core/AppDelegate.h"
-#include "account/lock/LLLockPassword.h"
-#include "account/lock/LLLockViewController.h"
+#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockViewController.h"
 #include "account/LoginViewController.h"
 #include "frame/service/RoadConditionViewController.h"
 #include "frame/service/ServiceWelcomeViewController.h"
@@ -69,8 +69,8 @@ protected:
         page.backAndSkip(*login);
         hv::RunLoop::main().runUntilIdle();
     }
-    std::shared_ptr<LLLockViewController> lock() {
-        return std::dynamic_pointer_cast<LLLockViewController>(AppDelegate::shared().lockVc);
+    std::shared_ptr<GestureLockViewController> lock() {
+        return std::dynamic_pointer_cast<GestureLockViewController>(AppDelegate::shared().lockVc);
     }
     void popToPage(Page& page) {
         nav(page).popToRootViewControllerAnimated(false);
@@ -163,24 +163,24 @@ TEST_F(ServiceWelcomeViewControllerTest, PayslipIsBehindTheLock) {
 
     tapTile(*page, "薪資津貼");  // no pattern yet: the lock opens to create one
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Create);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
     EXPECT_EQ(top(*page), std::static_pointer_cast<hv::ViewController>(page));
 
-    LLLockPassword::saveLockPassword("0124");
+    GestureLockPassword::saveLockPassword("0124");
     tapTile(*page, "薪資津貼");
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Check);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Check);
     page->lockSuccess();
     hv::RunLoop::main().runUntilIdle();
     EXPECT_EQ(topId(*page), "SalaryDetails");
     popToPage(*page);
 
     page->updateLockPswd();
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Modify);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Modify);
 }
 
 TEST_F(ServiceWelcomeViewControllerTest, FailedLockNeedsANewLoginThenANewPattern) {
     loginAs("F1234567");
-    LLLockPassword::saveLockPassword("0124");
+    GestureLockPassword::saveLockPassword("0124");
     auto page = open();
     page->lockFailure();
     hv::RunLoop::main().runUntilIdle();
@@ -194,7 +194,7 @@ TEST_F(ServiceWelcomeViewControllerTest, FailedLockNeedsANewLoginThenANewPattern
     EXPECT_EQ(page->entryPoint(), "F");
     loginFinished(*page);
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Create);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
     page->createSuccess();
     EXPECT_FALSE(page->isLockInvalid());
 }
@@ -205,7 +205,7 @@ TEST_F(ServiceWelcomeViewControllerTest, LoggedOutPayslipLogsInThenShowsTheLock)
     EXPECT_FALSE(lock());
     loginFinished(*page);
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Create);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
 }
 
 TEST_F(ServiceWelcomeViewControllerTest, SegmentAndPagerFollowEachOther) {

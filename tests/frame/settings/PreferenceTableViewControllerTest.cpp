@@ -9,8 +9,8 @@
 #include "frame/settings/AboutUsViewController.h"
 #include "core/AppConfig.h"
 #include "core/AppDelegate.h"
-#include "account/lock/LLLockPassword.h"
-#include "account/lock/LLLockViewController.h"
+#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockViewController.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ShareMenu.h"
@@ -97,9 +97,9 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOnDrawsANewPattern) {
     open();
     EXPECT_FALSE(switchOn("gesturePwdSwitch"));
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
-    auto* lock = dynamic_cast<LLLockViewController*>(presented());
+    auto* lock = dynamic_cast<GestureLockViewController*>(presented());
     ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->nLockViewType, LLLockViewController::Create);
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Create);
 
     page->createSuccess();
     EXPECT_TRUE(AppDelegate::shared().gesturePwdOpen);
@@ -108,29 +108,29 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOnDrawsANewPattern) {
 
 TEST_F(PreferenceTableViewControllerTest, LockSwitchOffAsksForTheStoredPattern) {
     loginAs("E1001");
-    LLLockPassword::saveLockPassword(std::string("0124"));
+    GestureLockPassword::saveLockPassword(std::string("0124"));
     open();
     EXPECT_TRUE(switchOn("gesturePwdSwitch"));
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
-    auto* lock = dynamic_cast<LLLockViewController*>(presented());
+    auto* lock = dynamic_cast<GestureLockViewController*>(presented());
     ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->nLockViewType, LLLockViewController::Check);
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Check);
 
     page->lockSuccess();
     EXPECT_FALSE(AppDelegate::shared().gesturePwdOpen);
     EXPECT_FALSE(page->gesturePwdSwitch.lock()->isOn());
-    EXPECT_TRUE(LLLockPassword::loadLockPassword());  // the pattern stays
+    EXPECT_TRUE(GestureLockPassword::loadLockPassword());  // the pattern stays
 }
 
 TEST_F(PreferenceTableViewControllerTest, LockSwitchOffWithoutStoredPatternStillGoesThroughTheLock) {
     loginAs("E1001");
-    ASSERT_FALSE(LLLockPassword::loadLockPassword());
+    ASSERT_FALSE(GestureLockPassword::loadLockPassword());
     open();
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     settle();
-    auto* lock = dynamic_cast<LLLockViewController*>(presented());
+    auto* lock = dynamic_cast<GestureLockViewController*>(presented());
     ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->nLockViewType, LLLockViewController::Check);
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Check);
     EXPECT_TRUE(AppDelegate::shared().gesturePwdOpen);  // nothing is switched off by the tap alone
     // No drawing matches a pattern that is not there; the fifth wrong one leads to the login.
     for (int i = 0; i < 5; ++i) lock->lockString("1235");
@@ -142,7 +142,7 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOffWithoutStoredPatternStill
 
 TEST_F(PreferenceTableViewControllerTest, LockDismissedWithoutResultShowsTheRealState) {
     loginAs("E1001");
-    LLLockPassword::saveLockPassword(std::string("0124"));
+    GestureLockPassword::saveLockPassword(std::string("0124"));
     open();
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));  // off: the lock asks for the pattern
     ASSERT_TRUE(presented());

@@ -5,12 +5,12 @@
 #include "news/contributions/ContributeRankData.h"
 #include "news/contributions/ContributeStatus.h"
 #include "news/contributions/ContributeUserInfo.h"
-#include "news/contributions/ContributeVC.h"
+#include "news/contributions/ContributionCountsViewController.h"
 #include "news/contributions/DeptRankView.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
-#include "news/contributions/MineHistoryTabVC.h"
-#include "news/contributions/ThemeVC.h"
+#include "news/contributions/MyContributionsTableViewController.h"
+#include "news/contributions/ContributionThemeViewController.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/AlertView.h"
@@ -85,9 +85,9 @@ TEST(ThemeRunning, FromTheFirstDayToTheLastIncluded) {
         ContributeInfo theme;
         theme.startDate = day(c.start);
         theme.endDate = day(c.end);
-        EXPECT_EQ(ThemeVC::isRunning(theme, today), c.running) << c.start << " " << c.end;
+        EXPECT_EQ(ContributionThemeViewController::isRunning(theme, today), c.running) << c.start << " " << c.end;
     }
-    EXPECT_FALSE(ThemeVC::isRunning(ContributeInfo{}, today));
+    EXPECT_FALSE(ContributionThemeViewController::isRunning(ContributeInfo{}, today));
 }
 
 class FormTest : public AppFixture {
@@ -168,7 +168,7 @@ TEST_F(FormTest, TextFormChecksSavesOnceAndSubmitsTheSavedRecord) {
     EXPECT_EQ(sent(kSubmit).back().json(), (Json{{"userContributeId", "77"}, {"state", "S"}}));
     auto* nav = form->navigationController();
     ASSERT_NE(nav, nullptr);
-    EXPECT_NE(dynamic_cast<MineHistoryTabVC*>(nav->viewControllers().back().get()), nullptr);
+    EXPECT_NE(dynamic_cast<MyContributionsTableViewController*>(nav->viewControllers().back().get()), nullptr);
 }
 
 TEST_F(FormTest, CancellingAskOnlyWhenSomethingChanged) {
@@ -260,7 +260,7 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
         response.body = Json{{"contributeUserInfoList", list}}.dump();
         return response;
     });
-    auto list = std::dynamic_pointer_cast<MineHistoryTabVC>(
+    auto list = std::dynamic_pointer_cast<MyContributionsTableViewController>(
         Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("MineHistoryTabVC"));
     auto window = show(list);
     settle();
@@ -287,7 +287,7 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
 
 TEST_F(HistoryTest, CountsScreenAsksForTheMonthItsHeadingNames) {
     answer("hr/Contribute_queryContributeNumByMonth.action", Json{{"contributeUserInfoList", Json::array()}});
-    auto vc = std::make_shared<ContributeVC>();
+    auto vc = std::make_shared<ContributionCountsViewController>();
     auto window = show(vc);
     settle();
     ContributePeriod now = ContributePeriod::currentMonth();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "account/LoginViewController.h"
-#include "account/lock/LLLockPassword.h"
-#include "account/lock/LLLockViewController.h"
+#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockViewController.h"
 #include "core/AppDelegate.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessageLink.h"
@@ -24,7 +24,7 @@ public:
 class MessageRoutingTest : public hv::test::MessageScreenTest {
 protected:
     MessageRoutingTest() {
-        LLLockPassword::setIterations(1000);
+        GestureLockPassword::setIterations(1000);
         answer(kRead, Json{{"success", true}});
         answer(kPubRead, Json{{"success", true}});
     }
@@ -44,8 +44,8 @@ protected:
     std::shared_ptr<RoutedScreen> routed(MessageTableViewController& list) {
         return std::dynamic_pointer_cast<RoutedScreen>(top(list));
     }
-    std::shared_ptr<LLLockViewController> lock() {
-        return std::dynamic_pointer_cast<LLLockViewController>(AppDelegate::shared().lockVc);
+    std::shared_ptr<GestureLockViewController> lock() {
+        return std::dynamic_pointer_cast<GestureLockViewController>(AppDelegate::shared().lockVc);
     }
     void back(MessageTableViewController& list) {
         list.navigationController()->popToRootViewControllerAnimated(false);
@@ -150,15 +150,15 @@ TEST_F(MessageRoutingTest, PayslipWithoutTheLockOpensDirectlyElseThroughIt) {
     AppDelegate::shared().gesturePwdOpen = true;
     list = follow("C", "N", "C|201605");
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Create);  // no pattern yet
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);  // no pattern yet
     list->createSuccess();
     EXPECT_EQ(top(*list), list);  // the user taps again
 
-    LLLockPassword::saveLockPassword("0124");
+    GestureLockPassword::saveLockPassword("0124");
     AppDelegate::shared().lockVc.reset();
     list->followLink(*list->messages()[0]);  // the message tapped again
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Check);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Check);
     list->lockSuccess();
     hv::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(routed(*list));
@@ -167,7 +167,7 @@ TEST_F(MessageRoutingTest, PayslipWithoutTheLockOpensDirectlyElseThroughIt) {
 
 TEST_F(MessageRoutingTest, FailedLockHoldsAcrossVisitsUntilALoginAndItsNewPattern) {
     stand("Service", "SalaryDetails");
-    LLLockPassword::saveLockPassword("0124");
+    GestureLockPassword::saveLockPassword("0124");
     auto list = follow("C", "N", "C|201605");
     list->lockFailure();
     hv::RunLoop::main().runUntilIdle();
@@ -184,7 +184,7 @@ TEST_F(MessageRoutingTest, FailedLockHoldsAcrossVisitsUntilALoginAndItsNewPatter
     list->backAndSkip(*login);
     hv::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(lock());
-    EXPECT_EQ(lock()->nLockViewType, LLLockViewController::Create);
+    EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
     EXPECT_EQ(list->entryPoint(), "");  // used once
 
     // A later login on this list goes nowhere by itself.

@@ -2,15 +2,15 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Button.h"
-#include "ui/bars/HVSegmentControl.h"
-#include "ui/bars/HVSegmentView.h"
+#include "ui/bars/FlatSegmentedControl.h"
+#include "ui/bars/SegmentButtonBar.h"
 
 namespace {
 
-using Stroke = HVSegmentControl::Stroke;
+using Stroke = FlatSegmentedControl::Stroke;
 
-TEST(HVSegmentControlTest, DrawsBottomLineAndSeparatorsUnlessHidden) {
-    HVSegmentControl three(std::vector<std::string>{"每日", "本周", "本月"});
+TEST(FlatSegmentedControlTest, DrawsBottomLineAndSeparatorsUnlessHidden) {
+    FlatSegmentedControl three(std::vector<std::string>{"每日", "本周", "本月"});
     EXPECT_EQ(three.selectedSegmentIndex(), 0);
     EXPECT_TRUE(three.tintColor().isClear());
     hv::Color line = hv::Color::rgb(220, 220, 220);
@@ -18,7 +18,7 @@ TEST(HVSegmentControlTest, DrawsBottomLineAndSeparatorsUnlessHidden) {
                                                                    {{100, 10}, {100, 30}, 1, line},
                                                                    {{200, 10}, {200, 30}, 1, line}}));
 
-    HVSegmentControl one(std::vector<std::string>{"查詢"});
+    FlatSegmentedControl one(std::vector<std::string>{"查詢"});
     EXPECT_EQ(one.drawnStrokes({100, 40}).size(), 1u);  // no separator
 
     three.setHiddenButtomLine(true);
@@ -27,8 +27,8 @@ TEST(HVSegmentControlTest, DrawsBottomLineAndSeparatorsUnlessHidden) {
     EXPECT_EQ(three.redrawCount(), 2);
 }
 
-TEST(HVSegmentControlTest, AColourSetAfterTheSizeBringsTheFontBackTo17) {
-    HVSegmentControl seg(std::vector<std::string>{"奪寶商品", "已經揭曉"});
+TEST(FlatSegmentedControlTest, AColourSetAfterTheSizeBringsTheFontBackTo17) {
+    FlatSegmentedControl seg(std::vector<std::string>{"奪寶商品", "已經揭曉"});
     EXPECT_EQ(seg.normalTitleLook().fontName, "AppleGothic");
     seg.setFontSize(14);
     EXPECT_EQ(seg.normalTitleLook().fontSize, 14);
@@ -43,25 +43,25 @@ TEST(HVSegmentControlTest, AColourSetAfterTheSizeBringsTheFontBackTo17) {
     EXPECT_EQ(seg.normalTitleLook().color, hv::Color::gray());
 }
 
-struct IndexRecorder : HVSegmentViewDelegate {
+struct IndexRecorder : SegmentButtonBarDelegate {
     std::vector<std::size_t> indices;
-    void hVSegmentView(HVSegmentView&, std::size_t index) override { indices.push_back(index); }
+    void hVSegmentView(SegmentButtonBar&, std::size_t index) override { indices.push_back(index); }
 };
 
-class HVSegmentViewTest : public ::testing::Test {
+class SegmentButtonBarTest : public ::testing::Test {
 protected:
     hv::ManualClockScope clock;
     std::shared_ptr<IndexRecorder> recorder = std::make_shared<IndexRecorder>();
-    std::shared_ptr<HVSegmentView> bar = std::make_shared<HVSegmentView>(hv::Rect(0, 0, 300, 40));
+    std::shared_ptr<SegmentButtonBar> bar = std::make_shared<SegmentButtonBar>(hv::Rect(0, 0, 300, 40));
     hv::Color blue = hv::Color::rgb(3, 122, 255), grey = hv::Color::gray();
 
-    HVSegmentViewTest() {
+    SegmentButtonBarTest() {
         bar->delegate = recorder;
         bar->textNormalColor = grey;
     }
 };
 
-TEST_F(HVSegmentViewTest, UnderlineStyleSlidesOnProgrammaticSelectionWithoutTellingTheDelegate) {
+TEST_F(SegmentButtonBarTest, UnderlineStyleSlidesOnProgrammaticSelectionWithoutTellingTheDelegate) {
     bar->textSeletedColor = blue;
     bar->linWidth = 60;
     bar->loadTitleArray({"大咖排行", "產品處排行"});
@@ -83,7 +83,7 @@ TEST_F(HVSegmentViewTest, UnderlineStyleSlidesOnProgrammaticSelectionWithoutTell
     EXPECT_EQ(bar->lineView()->frame().x(), 45);
 }
 
-TEST_F(HVSegmentViewTest, BackgroundStyleAndUnsetSelectedColour) {
+TEST_F(SegmentButtonBarTest, BackgroundStyleAndUnsetSelectedColour) {
     bar->type = 2;
     bar->backgroundSeletedColor = blue;
     bar->loadTitleArray({"自定義", "收發中心"});
@@ -96,7 +96,7 @@ TEST_F(HVSegmentViewTest, BackgroundStyleAndUnsetSelectedColour) {
     EXPECT_EQ(recorder->indices, std::vector<std::size_t>{1});
 }
 
-TEST_F(HVSegmentViewTest, TypeZeroBuildsNothingAndImagesMarkTheChosenButton) {
+TEST_F(SegmentButtonBarTest, TypeZeroBuildsNothingAndImagesMarkTheChosenButton) {
     bar->type = 0;
     bar->loadTitleArray({"甲", "乙"});
     EXPECT_TRUE(bar->buttons().empty());

@@ -5,35 +5,35 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "ui/controls/FilterBtn.h"
-#include "ui/controls/LeftBtn.h"
+#include "ui/controls/TrailingImageButton.h"
+#include "ui/controls/LeadingImageButton.h"
 #include "ui/controls/LoadMoreCell.h"
-#include "ui/controls/MsgButton.h"
+#include "ui/controls/UnreadDotButton.h"
 #include "ui/controls/SubMenuCell.h"
 
 namespace {
 
 TEST(SmallButtonsTest, LayOutInTheirFixedRectangles) {
-    MsgButton msg(hv::Rect(0, 0, 30, 35));
+    UnreadDotButton msg(hv::Rect(0, 0, 30, 35));
     msg.setImage(hv::Image::named("xiaoxi"));
     msg.setTitle("消息");
     msg.layoutIfNeeded();
     EXPECT_EQ(msg.imageView()->frame(), hv::Rect(5, 0, 16, 16));
     EXPECT_EQ(msg.titleLabel()->frame(), hv::Rect(0, 17, 24, 16));
 
-    FilterBtn filter(hv::Rect(0, 0, 100, 28));
+    TrailingImageButton filter(hv::Rect(0, 0, 100, 28));
     filter.layoutIfNeeded();
     EXPECT_EQ(filter.titleLabel()->frame(), hv::Rect(10, 0, 77, 28));
     EXPECT_EQ(filter.imageView()->frame(), hv::Rect(80, 6, 15, 15));
 
-    LeftBtn left(hv::Rect(0, 0, 70, 28));
+    LeadingImageButton left(hv::Rect(0, 0, 70, 28));
     left.layoutIfNeeded();
     EXPECT_EQ(left.titleLabel()->frame(), hv::Rect(18, 0, 45, 28));
     EXPECT_EQ(left.imageView()->frame(), hv::Rect(0, 6, 15, 15));
 }
 
-TEST(SmallButtonsTest, MsgButtonDotComesAndGoes) {
-    MsgButton msg;
+TEST(SmallButtonsTest, UnreadDotButtonDotComesAndGoes) {
+    UnreadDotButton msg;
     msg.showBadge();
     EXPECT_TRUE(msg.isBadgeShown());
     EXPECT_EQ(msg.backgroundView()->frame(), hv::Rect(20, 0, 8, 8));

@@ -4,7 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/fixtures/AppFixture.h"
 #include "ui/placeholders/NoDataCell.h"
-#include "ui/placeholders/NoNetWorkView.h"
+#include "ui/placeholders/NoNetworkView.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ TEST_F(PlaceholdersTest, AReusedEmptyRowShowsTheTextOfTheHostThatHandsItOut) {
 TEST_F(PlaceholdersTest, TheNoNetworkPanelCoversTheScreenFromItsOwnOriginAndRetries) {
     hv::Screen::setMainSize(414, 736);
     int reloads = 0;
-    auto panel = NoNetWorkView::NoNetWorkViewWithBtnBlock([&] { ++reloads; });
+    auto panel = NoNetworkView::NoNetworkViewWithBtnBlock([&] { ++reloads; });
     EXPECT_EQ(panel->frame(), hv::Rect(0, 0, 414, 736));
     ASSERT_TRUE(panel->reloadBtn()->tap());
     ASSERT_TRUE(panel->reloadBtn()->tap());
     EXPECT_EQ(reloads, 2);
 
-    auto silent = NoNetWorkView::NoNetWorkViewWithBtnBlock({});
+    auto silent = NoNetworkView::NoNetworkViewWithBtnBlock({});
     EXPECT_TRUE(silent->reloadBtn()->tap());  // no callback: nothing happens, nothing fails
     hv::Screen::resetForTesting();
 }

@@ -1,0 +1,85 @@
+#include "attendance/daily/AttendanceRecordsViewController.h"
+
+#include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
+#include "attendance/common/AttendancePeriod.h"
+#include "attendance/daily/AttendanceByWeekMonthTableView.h"
+#include "attendance/records/AttendanceDayEvaluation.h"
+#include "platform/core/Guarded.h"
+#include "platform/core/Log.h"
+#include "ui/bars/FlatSegmentedControl.h"
+
+namespace {
+constexpr const char* kAttendanceDaysKey = "attendanceDayStrs";
+}  // namespace
+
+AttendanceRecordsViewController::AttendanceRecordsViewController() : PeriodRecordsViewController("考勤") {}
+
+PeriodRecordsViewController::Panes AttendanceRecordsViewController::makePanes(hv::Rect dayFrame, hv::Rect listFrame) {
+    auto self = hv::sharedFrom(this);
+    auto day = AttendanceByDayView::attendenceByDayView();
+    day->setFrame(dayFrame);
+    day->delegate = self;
+    dayView_ = day;
+
+    auto list = AttendanceByWeekMonthTableView::attendenceByWMTableViewFrame(listFrame);
+    attendenceTableView_ = list;
+
+    auto range = AttendanceBySectionView::attendenceBySectionView();
+    range->setFrame(listFrame);
+    range->delegate = self;
+    attendenceSectionView_ = range;
+    return {day, list, range};
+}
+
+hv::Date AttendanceRecordsViewController::shownDay() const { return dayView()->currentDate(); }
+
+void AttendanceRecordsViewController::viewDidAppear(bool) {
+    showTabBar(false);
+    if (!msgId_.empty()) {
+        openMessageDay();
+        return;
+    }
+    runSelectedSegment();
+}
+
+void AttendanceRecordsViewController::openMessageDay() {
+    sgc()->setSelectedSegmentIndex(0);
+    std::string dayPart = msgId_.substr(0, msgId_.find('-'));
+    msgId_.clear();
+    auto date = MixUtil::convertStringToDate(dayPart, "yyyy/MM/dd");
+    if (!date) {
+        // Never ask for a day without a date: the screen opens on the calendar's day.
+        HV_LOG("attendance: message id without a day (" + dayPart + "); showing " +
+               AttendancePeriod::dayText(dayView()->currentDate()));
+        queryDay(dayView()->currentDate());
+        return;
+    }
+    dayView()->setCurrentDate(*date);
+    queryDay(*date);
+}
+
+void AttendanceRecordsViewController::attendenceByDayView(AttendanceByDayView&, hv::Date date) { queryDay(date); }
+
+void AttendanceRecordsViewController::queryDay(hv::Date date) {
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
+    query(kDayPath, {{"attendenceStr", AttendancePeriod::dayText(date)}}, [this](const hv::Json& answer) {
+        auto days = RecordQuery::listOf<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
+        if (days.empty()) dayView()->setAttendanceDayStr(std::nullopt);
+        else dayView()->setAttendanceDayStr(days.front());
+    });
+}
+
+void AttendanceRecordsViewController::attendenceBySectionView(AttendanceBySectionView&, const std::string& start,
+                                                          const std::string& end) {
+    queryRange(start, end, true);
+}
+
+void AttendanceRecordsViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
+    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
+    query(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, [this, forSectionView](const hv::Json& answer) {
+        auto days = RecordQuery::listOf<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
+        if (forSectionView) attendenceSectionView()->setResults(std::move(days));
+        else attendenceTableView()->setResults(std::move(days));
+    });
+}

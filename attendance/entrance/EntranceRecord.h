@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "platform/foundation/Record.h"
+
+// One reading of the employee's card at a door.
+struct EntranceRecord {
+    std::string cardtime;  // "yyyy-MM-dd'T'HH:mm:ss"
+    std::string pos;       // the door or reader
+
+    HV_RECORD(EntranceRecord, cardtime, pos)
+};

@@ -1,0 +1,135 @@
+#include "attendance/leave/LeaveOverviewViewController.h"
+
+#include "core/MixUtil.h"
+#include "attendance/common/BusyOverlay.h"
+#include "attendance/common/OfflineCover.h"
+#include "attendance/common/RecordQuery.h"
+#include "attendance/leave/LeaveViewCell.h"
+#include "attendance/stats/SalaryDetailCell.h"
+#include "platform/core/Guarded.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/bars/FlatSegmentedControl.h"
+
+namespace {
+struct BalanceSection {
+    const char* title;
+    std::string EmpHoliday::*rights;
+    std::string EmpHoliday::*surplus;
+};
+const BalanceSection kBalanceSections[] = {
+    {"年休假", &EmpHoliday::annualLeaveDaysRights, &EmpHoliday::annualLeaveDaysSurplus},
+    {"事假", &EmpHoliday::absenceLeaveRights, &EmpHoliday::absenceLeaveSurplus},
+    {"病假", &EmpHoliday::sickLeaveDaysRights, &EmpHoliday::sickLeaveDaysSurplus},
+    {"去年延期年假", &EmpHoliday::annualLeaveDaysPastRights, &EmpHoliday::annualLeaveDaysPastSurplus},
+};
+constexpr double kLeaveSegmentHeight = 30;
+}  // namespace
+
+LeaveOverviewViewController::LeaveOverviewViewController() : busy_(BusyOverlay::make()) {
+    setHidesBottomBarWhenPushed(true);
+    setTitle("請假假別");
+}
+
+LeaveOverviewViewController::~LeaveOverviewViewController() = default;
+
+void LeaveOverviewViewController::viewDidLoad() {
+    auto root = view();
+    root->setBackgroundColor(hv::Color::white());
+    auto size = hv::Screen::mainSize();
+    double w = size.width, h = size.height;
+
+    segControl_ = std::make_shared<FlatSegmentedControl>(std::vector<std::string>{"請假記錄", "假期餘額"});
+    segControl_->setFrame(hv::Rect(2, 2, w - 4, kLeaveSegmentHeight - 5));
+    segControl_->setFontSize(15);
+    segControl_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { pageChange(); }));
+    root->addSubview(segControl_);
+
+    scrollView_ = std::make_shared<hv::ScrollView>(hv::Rect(0, kLeaveSegmentHeight, w, h - 130));
+    auto self = hv::sharedFrom(this);
+    lavTableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, w, h - 130), hv::TableView::Style::Plain);
+    staTableView_ = std::make_shared<hv::TableView>(hv::Rect(w, 0, w, h - 130), hv::TableView::Style::Grouped);
+    for (const auto& table : {lavTableView_, staTableView_}) {
+        table->setDataSource(self);
+        table->setDelegate(self);
+        scrollView_->addSubview(table);
+    }
+    scrollView_->setPagingEnabled(true);
+    scrollView_->setContentSize(hv::Size{2 * w, 0});
+    scrollView_->setBounces(false);
+    scrollView_->setContentInset(hv::EdgeInsets{});
+    scrollView_->setScrollDelegate(self);
+    root->addSubview(scrollView_);
+
+    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { reloadData(); }));
+}
+
+void LeaveOverviewViewController::viewDidAppear(bool) { reloadData(); }
+
+void LeaveOverviewViewController::reloadData() {
+    queryDetails();
+    queryHoliday();
+}
+
+void LeaveOverviewViewController::queryDetails() {
+    lavTableView_->setRowHeight(88);
+    if (!netView_->networkUp(*view())) return;
+    int year = MixUtil::convertDateComponentsFromDate(hv::Date::now()).year;
+    RecordQuery::get(kDetailsPath, {{"year", std::to_string(year)}}, *this, busy_, [this](const hv::Json& answer) {
+        // An empty list replaces the shown one: the last leave withdrawn leaves none.
+        results_ = RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
+        lavTableView_->reloadData();
+    });
+}
+
+void LeaveOverviewViewController::queryHoliday() {
+    if (!netView_->networkUp(*view())) return;
+    RecordQuery::get(kHolidayPath, {}, *this, busy_, [this](const hv::Json& answer) {
+        const hv::Json* holiday = hv::jsonFind(answer, "employeeHoliday");
+        if (holiday && holiday->is_object() && !holiday->empty()) empHoliday_ = hv::recordFromJson<EmpHoliday>(*holiday);
+        else empHoliday_.reset();
+        staTableView_->reloadData();
+    });
+}
+
+void LeaveOverviewViewController::pageChange() {
+    double offset = segControl_->selectedSegmentIndex() == 0 ? 0 : scrollView_->bounds().width();
+    scrollView_->setContentOffset(hv::Point{offset, 0}, true);
+}
+
+void LeaveOverviewViewController::scrollViewDidScroll(hv::ScrollView& scroll) {
+    if (&scroll != scrollView_.get()) return;
+    double width = scrollView_->bounds().width();
+    if (width <= 0) return;
+    double r = scroll.contentOffset().x / width;
+    // The bar moves only once a page has been reached completely.
+    if (segControl_->selectedSegmentIndex() == 0) segControl_->setSelectedSegmentIndex(r >= 1 ? 1 : 0);
+    else segControl_->setSelectedSegmentIndex(r != 0 ? 1 : 0);
+}
+
+std::size_t LeaveOverviewViewController::numberOfSectionsInTableView(hv::TableView& table) {
+    return &table == staTableView_.get() ? std::size(kBalanceSections) : 1;
+}
+
+std::size_t LeaveOverviewViewController::numberOfRowsInSection(hv::TableView& table, std::size_t) {
+    return &table == staTableView_.get() ? 2 : results_.size();
+}
+
+std::string LeaveOverviewViewController::titleForHeaderInSection(hv::TableView& table, std::size_t section) {
+    return &table == staTableView_.get() ? kBalanceSections[section].title : std::string();
+}
+
+hv::TableViewCellPtr LeaveOverviewViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (&table == lavTableView_.get()) {
+        auto cell = LeaveViewCell::LeaveViewCellWithTableView(table);
+        cell->setLavDetails(results_[path.row]);
+        return cell;
+    }
+    const auto& section = kBalanceSections[path.section];
+    auto cell = SalaryDetailCell::SalaryDetailCellWithTableView(table);
+    bool rights = path.row == 0;
+    cell->keyLabel->setText(rights ? "享有天數" : "剩餘天數");
+    cell->valueLabel->setText(empHoliday_ ? (*empHoliday_).*(rights ? section.rights : section.surplus) : std::string());
+    cell->setUserInteractionEnabled(false);
+    return cell;
+}

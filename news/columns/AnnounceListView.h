@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/records/HtmlDoc.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+
+namespace hv {
+class ViewController;
+}
+class AnnounceListView;
+class PagedList;
+
+class AnnounceListViewDelegate {
+public:
+    virtual ~AnnounceListViewDelegate() = default;
+    // The user tapped a row of `list`.
+    virtual void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) = 0;
+};
+
+// A list of announcements loaded ten at a time, with pull-to-refresh and load-more.
+// Each list sends its own page requests, so every answer lands in the list that asked.
+// A column list takes the leading run of top announcements out of its first page and
+// hands them to its header carousel; its reachable total is the server's total minus them.
+class AnnounceListView : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
+public:
+    static constexpr double kRowHeight = 77;
+
+    // The list of one column: the newest column's own path, else the column's path with "menuNo".
+    static std::shared_ptr<AnnounceListView> forColumn(hv::Rect frame, std::weak_ptr<AnnounceListViewDelegate> delegate,
+                                                      std::weak_ptr<hv::ViewController> owner, std::string menuNo);
+    // The search results: "searchKey" is set before each search.
+    static std::shared_ptr<AnnounceListView> forSearch(hv::Rect frame, std::weak_ptr<AnnounceListViewDelegate> delegate,
+                                                      std::weak_ptr<hv::ViewController> owner);
+    AnnounceListView(hv::Rect frame, std::string menuNo, bool separatesTops);
+    const char* kind() const override { return "CustomTableView"; }
+
+    // The pull-to-refresh action (page 1), the load-more action, and the pull started by program.
+    void refreshData();
+    void loadMoreData();
+    void beginToRefresh();
+
+    const std::shared_ptr<hv::TableView>& homeTableView() const { return homeTableView_; }
+    const std::vector<HtmlDoc>& tableInfoArray() const { return tableInfoArray_; }
+    const std::string& menuNo() const { return menuNo_; }
+    std::size_t currentPage() const;
+    long long totalCount() const;
+    long long topAnnnounceCount() const { return topAnnnounceCount_; }
+    bool reloading() const;
+    PagedList& pagedList() const { return *paged_; }
+
+    // table
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return tableInfoArray_.size(); }
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return kRowHeight; }
+    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+
+private:
+    void setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, std::weak_ptr<hv::ViewController> owner,
+               bool search);
+    void takeRows(const hv::Json& rows, bool firstPage);
+    void showLoaded();
+
+    std::shared_ptr<hv::TableView> homeTableView_;
+    std::shared_ptr<PagedList> paged_;
+    std::weak_ptr<AnnounceListViewDelegate> delegate_;
+    std::vector<HtmlDoc> tableInfoArray_;
+    std::string menuNo_;
+    bool separatesTops_;
+    long long topAnnnounceCount_ = 0;
+    long long answerTotal_ = 0;
+    std::size_t rowsBefore_ = 0;
+    bool firstPageAnswer_ = true;
+};

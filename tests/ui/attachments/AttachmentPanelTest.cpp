@@ -1,0 +1,352 @@
+#include <filesystem>
+#include <fstream>
+
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/ImageEncoding.h"
+#include "platform/media/PhotoLibrary.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/fixtures/AppFixture.h"
+#include "ui/attachments/FilesTableViewController.h"
+#include "ui/attachments/AttachmentPanelHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string jpegBytes(int w, int h) {
+    hv::RgbPixels p;
+    p.width = w;
+    p.height = h;
+    p.rgb.assign(static_cast<std::size_t>(w) * h * 3, '\x60');
+    return *hv::encodeJpeg(p, 90);
+}
+
+hv::ImagePtr picture(int w = 40, int h = 30) {
+    auto b = jpegBytes(w, h);
+    return hv::Image::fromData({b.begin(), b.end()});
+}
+
+class Host : public hv::ViewController, public AttachmentPanelHost {
+public:
+    std::shared_ptr<AttachmentPanel> panel;
+    std::vector<std::shared_ptr<PhotoBrowser>> browsers;
+    std::vector<std::string> files;
+    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return panel; }
+    void pushToBigImgView(std::shared_ptr<PhotoBrowser> b) override { browsers.push_back(b); }
+    void pushToFileView(const std::string& path) override { files.push_back(path); }
+};
+
+class AttachmentPanelTest : public hv::test::AppFixture {
+protected:
+    AttachmentPanelTest() {
+        clock().setWallNow(std::chrono::system_clock::now());
+        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
+        hv::UserDefaults::standard().setString("inNetToken", "tok");
+        host = std::make_shared<Host>();
+        show(host);
+        host->panel = std::make_shared<AttachmentPanel>(hv::Rect(0, 70, 375, 160));
+        auto& p = *host->panel;
+        p.setMaxPhotoNum(8);
+        p.setName("附件上傳:");
+        p.setPhotoItem({});
+        p.setPhotoViewType(4);
+        p.setDelegate(host);
+        p.setIsEdit(true);
+        p.scrollV->view = host->view();
+        host->view()->addSubview(host->panel);
+        observer = hv::NotificationCenter::defaultCenter().addObserver("uploadAffix", [this](const hv::Notification&) {
+            ++uploadAffix;
+        });
+    }
+    ~AttachmentPanelTest() override { hv::NotificationCenter::defaultCenter().removeObserver(observer); }
+
+    AttachmentPanel& panel() { return *host->panel; }
+    // Three stored pictures, as a finished list load leaves them.
+    void storeThree() {
+        for (int i = 0; i < 3; ++i) panel().photoItem.push_back({picture(), {}});
+        panel().myPhotoPoint = 3;
+        panel().affixGroupNo = "G7";
+    }
+    void answerList(const hv::Json& list) { answer("hr/queryAffix.action", hv::Json{{"fileInfoList", list}}); }
+    void serveFile(const std::string& path, const std::string& bytes, int status = 200) {
+        server().answer("GET", "/vlhb/resources/download/" + path, status, bytes, "image/jpeg");
+    }
+
+    std::shared_ptr<Host> host;
+    int uploadAffix = 0;
+    hv::ObserverToken observer{};
+};
+
+TEST_F(AttachmentPanelTest, UploadSendsOnlyNewPicturesAsJpegPartsAndAdoptsTheGroup) {
+    storeThree();
+    panel().photoItem.push_back({picture(64, 48), {}});
+    panel().photoItem.push_back({picture(), {}});
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+    answerList(hv::Json::array());
+    panel().upload();
+    settle();
+
+    auto sent = this->sent("hr/permissionImgUpload.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("token"), "tok");
+    EXPECT_EQ(sent[0].form.at("affixGroupNo"), "G7");
+    ASSERT_EQ(sent[0].files.size(), 2u);
+    EXPECT_EQ(sent[0].files[0].fileName, "3.png");
+    EXPECT_EQ(sent[0].files[1].fileName, "4.png");
+    EXPECT_EQ(sent[0].files[0].contentType, "image/png");
+    auto uploaded = hv::Image::fromData({sent[0].files[0].content.begin(), sent[0].files[0].content.end()});
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->pixelSize().width, 64);
+    EXPECT_EQ(static_cast<unsigned char>(sent[0].files[0].content[0]), 0xFF);  // JPEG whatever the name says
+    EXPECT_EQ(panel().affixGroupNo, "G9");
+    EXPECT_EQ(this->sent("hr/queryAffix.action").size(), 1u);
+}
+
+TEST_F(AttachmentPanelTest, FailedUploadDropsThePicksAndSaysSo) {
+    storeThree();
+    panel().photoItem.push_back({picture(), {}});
+    answer("hr/permissionImgUpload.action", hv::Json{{"errormessage", "x"}}, 500);
+    panel().upload();
+    settle();
+    EXPECT_EQ(panel().photoItem.size(), 3u);
+    EXPECT_EQ(panel().scrollV->imgViewArray.size(), 3u);
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
+}
+
+TEST_F(AttachmentPanelTest, NewRecordSendsNoGroupAndFixedAddressUploadCarriesNoToken) {
+    panel().uploadPicRequestRUL = server().url("/vlhb/hr_nau/permissionImgUpload.action");
+    panel().queryAffixRequestRul = server().url("/vlhb/hr_nau/queryAffix.action");
+    panel().photoItem.push_back({picture(), {}});
+    answer("hr_nau/permissionImgUpload.action", hv::Json{{"affixGroupNo", "N1"}});
+    answer("hr_nau/queryAffix.action", hv::Json{{"fileInfoList", hv::Json::array()}});
+    panel().upload();
+    settle();
+    auto sent = this->sent("hr_nau/permissionImgUpload.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].header("token"));
+    EXPECT_EQ(sent[0].form.count("affixGroupNo"), 0u);
+    auto list = this->sent("hr_nau/queryAffix.action");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].header("token"), "tok");
+    EXPECT_EQ(list[0].json()->at("affixGroupNo"), "N1");
+}
+
+TEST_F(AttachmentPanelTest, ListLoadFetchesFromTheConfiguredServerAndKeepsPathsInsideTheCache) {
+    panel().affixGroupNo = "G1";
+    serveFile("affix/G1/a.jpg", jpegBytes(20, 20));
+    serveFile("affix/G1/b.jpg", "missing", 404);
+    answerList(hv::Json::array({
+        {{"affixId", 11}, {"itemNo", 1}, {"filePath", "affix/G1"}, {"fileName", "a.jpg"}},
+        {{"affixId", 12}, {"itemNo", 2}, {"filePath", "affix/G1"}, {"fileName", "b.jpg"}},
+        {{"affixId", 13}, {"itemNo", 3}, {"filePath", "../../.."}, {"fileName", "escape.jpg"}},
+    }));
+    panel().queryAffix();
+    settle();
+
+    EXPECT_EQ(panel().myPhotoPoint, 3);
+    EXPECT_EQ(panel().photoItem.size(), 3u);
+    EXPECT_EQ(panel().scrollV->imgViewArray.size(), 3u);
+    EXPECT_EQ(uploadAffix, 3);
+    std::string cache = AppDelegate::shared().cacheDirectory;
+    EXPECT_TRUE(fs::exists(cache + "/affix/G1/a.jpg"));
+    EXPECT_FALSE(fs::exists(cache + "/affix/G1/b.jpg"));  // a failed download leaves no file
+    EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "escape.jpg"));
+    int placeholders = 0;
+    for (auto& item : panel().photoItem) placeholders += item.image && item.image->name() == "placeholder";
+    EXPECT_EQ(placeholders, 2);
+}
+
+TEST_F(AttachmentPanelTest, EmptyListPostsNothingAndKeepsTheCount) {
+    panel().myPhotoPoint = 2;
+    answerList(hv::Json::array());
+    panel().queryAffix();
+    settle();
+    EXPECT_TRUE(panel().photoItem.empty());
+    EXPECT_EQ(panel().myPhotoPoint, 2);
+    EXPECT_EQ(uploadAffix, 0);
+}
+
+TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer) {
+    storeThree();
+    panel().affixIdArray = {"21", "22", "23"};
+    panel().photoItem.push_back({picture(), {}});  // a pick not yet stored
+    panel().scrollV->setImgList(panel().photoItem);
+    answer("hr/deletePermissionImg.action", hv::Json{{"success", true}});
+    int deleted = 0;
+    auto token = hv::NotificationCenter::defaultCenter().addObserver("deleteAffix",
+                                                                     [&](const hv::Notification&) { ++deleted; });
+
+    auto items = panel().scrollV->imgViewArray;
+    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[3], 3);
+    ASSERT_TRUE(panel().deleteQuestion());
+    EXPECT_EQ(panel().deleteQuestion()->title(), "是否刪除此附件？");
+    EXPECT_TRUE(driver().tapAlertButton("確定"));
+    settle();
+    EXPECT_EQ(panel().photoItem.size(), 3u);
+    EXPECT_TRUE(sent("hr/deletePermissionImg.action").empty());
+
+    items = panel().scrollV->imgViewArray;
+    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[1], 1);
+    EXPECT_TRUE(driver().tapAlertButton("取消"));
+    EXPECT_EQ(panel().photoItem.size(), 3u);
+    EXPECT_FALSE(panel().scrollV->imgViewArray[0]->deleteBtn()->isHidden());  // still wobbling
+
+    host->imgViewItemDidSelectDeleteButtonAtIndex(*panel().scrollV->imgViewArray[1], 1);
+    EXPECT_TRUE(driver().tapAlertButton("確定"));
+    settle();
+    auto sent = this->sent("hr/deletePermissionImg.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json()->dump(),
+              R"({"affixGroupNo":"G7","deletefileName":"1.png","deletefileOldName":"1.png","affixId":22})");
+    EXPECT_EQ(panel().myPhotoPoint, 2);
+    EXPECT_EQ(panel().affixIdArray, (std::vector<std::string>{"21", "23"}));
+    EXPECT_EQ(deleted, 1);
+    hv::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
+    fs::create_directories(hv::PhotoLibrary::albumDirectory());
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(hv::PhotoLibrary::albumDirectory() + "/p" + std::to_string(i) + ".jpg", std::ios::binary)
+            << jpegBytes(10, 10);
+    }
+    for (int i = 0; i < 6; ++i) panel().photoItem.push_back({picture(), {}});
+    panel().myPhotoPoint = 6;
+    auto picker = std::make_shared<hv::AssetsPickerController>();
+    std::vector<hv::Asset> three;
+    for (auto& path : hv::PhotoLibrary::albumPictures()) three.push_back({path});
+    host->assetPickerControllerDidFinishPickingAssets(*picker, three);
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "最多可上傳8個附件!已上傳6個附件."), texts.end());
+    EXPECT_EQ(panel().photoItem.size(), 6u);
+    EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
+
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G2"}});
+    answerList(hv::Json::array());
+    three.pop_back();
+    host->assetPickerControllerDidFinishPickingAssets(*picker, three);
+    settle();
+    auto sent = this->sent("hr/permissionImgUpload.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].files.size(), 2u);
+}
+
+TEST_F(AttachmentPanelTest, LayoutWithTheDefaultTitleAndNotice) {
+    auto p = std::make_shared<AttachmentPanel>(hv::Rect(0, 0, 375, 200));
+    p->setPhotoItem({});
+    p->setNotice("短");
+    p->setPhotoViewType(2);
+    EXPECT_EQ(p->nameLabel()->text(), "附件上傳:");
+    EXPECT_EQ(p->scrollV->frame().y(), 37);
+    EXPECT_EQ(p->photoBigViewHeight(), 62 + 37 + 8 + 20 + 8);
+    p->setNotice("短");
+    EXPECT_EQ(p->photoBigViewHeight(), 62 + 37 + 8 + 40 + 8);
+}
+
+TEST_F(AttachmentPanelTest, IsEnoughComparesStoredWithTheMinimum) {
+    panel().setMinPhotoNum(3);
+    panel().myPhotoPoint = 1;
+    EXPECT_FALSE(panel().isEnough());
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "最少上傳3張照片"), texts.end());
+    panel().myPhotoPoint = 3;
+    EXPECT_TRUE(panel().isEnough());
+}
+
+TEST_F(AttachmentPanelTest, TappingAPictureOpensTheBrowserOnItFromTheServer) {
+    storeThree();
+    answerList(hv::Json::array({{{"affixId", 1}, {"filePath", "a"}, {"fileName", "1.jpg"}},
+                                {{"affixId", 2}, {"filePath", "a"}, {"fileName", "2.jpg"}},
+                                {{"affixId", 3}, {"filePath", "a"}, {"fileName", "3.jpg"}}}));
+    // The first picture arrives last: the strip still keeps the list's order.
+    for (auto f : {"a/2.jpg", "a/3.jpg"}) serveFile(f, jpegBytes(8, 8));
+    server().answer("GET", "/vlhb/resources/download/a/1.jpg", [bytes = jpegBytes(8, 8)](const hv::test::RecordedRequest&) {
+        return hv::test::FakeResponse{200, bytes, "image/jpeg", {}, hv::Seconds(0.15)};
+    });
+    panel().queryAffix();
+    settle();
+    EXPECT_EQ(panel().imgNameArray(), (std::vector<std::string>{"a/1.jpg", "a/2.jpg", "a/3.jpg"}));
+    host->imgViewItemLargeImgAtIndex(*panel().scrollV->imgViewArray[2], 2);
+    ASSERT_EQ(host->browsers.size(), 1u);
+    auto& browser = *host->browsers[0];
+    EXPECT_EQ(browser.currentIndex(), 2u);
+    EXPECT_EQ(browser.photoCount(), 3u);
+    EXPECT_EQ(panel().photoBrowserPhotoAtIndex(browser, 2)->url, server().url("/vlhb/resources/download/a/3.jpg"));
+    EXPECT_FALSE(panel().photoBrowserPhotoAtIndex(browser, 3));
+}
+
+TEST_F(AttachmentPanelTest, SavingFromTheBrowserWritesToTheAlbumAndReports) {
+    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>());
+    browser->view();
+    hv::ImageView holder;
+    holder.setImage(picture());
+    browser->showSavePhotoMessage(holder);
+    auto sheets = hv::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), "保存圖片到手機");
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), "取消");
+    sheets[0]->tapButtonAtIndex(0);
+    settle();
+    driver().wait(0.1);
+    EXPECT_EQ(hv::PhotoLibrary::savedPictures().size(), 1u);
+    auto alerts = hv::AlertView::visibleAlerts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back()->message(), "已存入手机相册");
+}
+
+class FilesPickerTest : public hv::test::AppFixture {};
+
+TEST_F(FilesPickerTest, ListsUserFilesOnlyAndReportsTheTickedOne) {
+    std::string docs = MixUtil::getDocumentDirectory();
+    fs::create_directories(docs + "/folder");
+    std::ofstream(docs + "/a.txt") << "hello";
+    std::ofstream(docs + "/userColumn.plist") << "x";
+    std::ofstream(docs + "/searches.plist") << "x";
+    std::ofstream(docs + "/weird.zzz") << "x";
+    struct Receiver : FilesTableViewControllerDelegate {
+        std::vector<PickedFile> got;
+        void assetFilesPickerControllerDidFinishPickingAssets(FilesTableViewController&,
+                                                              const std::vector<PickedFile>& f) override {
+            got = f;
+        }
+    };
+    auto receiver = std::make_shared<Receiver>();
+    auto picker = std::make_shared<FilesTableViewController>();
+    picker->delegate = receiver;
+    show(picker);
+    auto names = picker->dirArray;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "folder", "weird.zzz"}));
+
+    picker->finishPickingAssets();  // nothing ticked
+    EXPECT_TRUE(receiver->got.empty());
+
+    auto row = [&](const std::string& n) {
+        return hv::IndexPath::forRow(std::find(picker->dirArray.begin(), picker->dirArray.end(), n) -
+                                         picker->dirArray.begin(), 0);
+    };
+    picker->tableView()->tapRow(row("weird.zzz"));
+    picker->finishPickingAssets();
+    EXPECT_TRUE(receiver->got.empty());
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "文件類型錯誤"), texts.end());
+
+    picker->tableView()->tapRow(row("a.txt"));
+    EXPECT_EQ(picker->tableView()->indexPathsForSelectedRows().size(), 1u);
+    picker->finishPickingAssets();
+    ASSERT_EQ(receiver->got.size(), 1u);
+    EXPECT_EQ(receiver->got[0].at("fileName"), "a.txt");
+    EXPECT_EQ(receiver->got[0].at("mimeType"), "text/plain");
+    EXPECT_EQ(receiver->got[0].at("data"), "hello");
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
+#include "ui/carousel/CarouselView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "tests/fixtures/AppFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The smallest header a picture reader accepts as PNG.
+std::string pngBytes() {
+    const unsigned char b[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                               0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0, 0, 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+struct TapRecorder : CarouselViewDelegate {
+    std::vector<CarouselItem> taps;
+    void foucusImageFrameDidSelectItem(CarouselView&, const CarouselItem& item) override {
+        taps.push_back(item);
+    }
+};
+
+class CarouselViewTest : public hv::test::AppFixture {
+protected:
+    static constexpr double W = 320, H = 180;
+
+    CarouselViewTest() {
+        // Cached files carry today's real date; the cache's seven days count from the clock.
+        clock().setWallNow(std::chrono::system_clock::now());
+        AppDelegate::shared().cacheDirectory = MixUtil::getCacheDirectory();
+        fs::create_directories(cacheFile(""));
+    }
+
+    static std::string cacheFile(const std::string& name) {
+        return MixUtil::appendPathComponent(MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "m"), name);
+    }
+    // Items whose pictures are already in the cache, so each page's file tells the item.
+    std::vector<CarouselItem> cachedItems(int n) {
+        std::vector<CarouselItem> items;
+        for (int i = 0; i < n; ++i) {
+            std::string name = "p" + std::to_string(i) + ".png";
+            std::ofstream(cacheFile(name), std::ios::binary) << pngBytes();
+            items.push_back({"標題" + std::to_string(i), server().url("vlhb/pics/" + name), std::to_string(i)});
+        }
+        return items;
+    }
+    std::shared_ptr<CarouselView> make(std::vector<CarouselItem> items, bool isAuto = true) {
+        return CarouselView::initWithFrame(hv::Rect(0, 0, W, H), recorder, std::move(items), isAuto);
+    }
+    // Which cached picture (item index) a page shows; -1 for "placeholder".
+    static int shown(const hv::ImageView& view) {
+        auto& image = view.image();
+        if (!image) return -2;
+        if (image->name() == "placeholder") return -1;
+        std::string file = fs::path(image->path()).filename().string();
+        return std::stoi(file.substr(1));
+    }
+    static std::array<int, 3> pages(const CarouselView& f) {
+        return {shown(*f.leftImageView()), shown(*f.centerImageView()), shown(*f.rightImageView())};
+    }
+    void advance(double seconds) { driver().advance(seconds); }
+
+    std::shared_ptr<TapRecorder> recorder = std::make_shared<TapRecorder>();
+};
+
+TEST_F(CarouselViewTest, BuildsThreePagesAroundTheFirstItem) {
+    auto f = make(cachedItems(3));
+    EXPECT_EQ(f->scrollView()->frame(), hv::Rect(0, 0, W, H - 20));
+    EXPECT_EQ(f->scrollView()->contentSize(), (hv::Size{3 * W, H - 20}));
+    EXPECT_EQ(f->scrollView()->contentOffset().x, W);
+    EXPECT_EQ(f->pageControl()->frame(), hv::Rect(W - 80, H - 20, 40, 20));
+    EXPECT_EQ(f->label()->frame(), hv::Rect(10, H - 20, W - 80, 20));
+    EXPECT_EQ(pages(*f), (std::array<int, 3>{2, 0, 1}));
+    EXPECT_EQ(f->label()->text(), "標題0");
+    EXPECT_EQ(f->pageControl()->numberOfPages(), 3);
+    EXPECT_FALSE(f->pageControl()->isHidden());
+    EXPECT_TRUE(f->isTimerRunning());
+}
+
+// Swipes wrap both ways; the page control, caption and three pages follow.
+TEST_F(CarouselViewTest, SwipesWrapBothWays) {
+    auto f = make(cachedItems(3));
+    struct Step {
+        double dx;
+        int index;
+        std::array<int, 3> pages;
+    };
+    const Step steps[] = {
+        {-W, 2, {1, 2, 0}},  // back from the first wraps to the last
+        {+W, 0, {2, 0, 1}},
+        {+W, 1, {0, 1, 2}},
+        {+W, 2, {1, 2, 0}},
+        {+W, 0, {2, 0, 1}},  // on from the last wraps to the first
+        {+W / 10, 0, {2, 0, 1}},  // too short a swipe stays
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.dx);
+        ASSERT_TRUE(f->scrollView()->scrollByUser(s.dx, 0));
+        EXPECT_EQ(f->currentImageIndex(), std::uint64_t(s.index));
+        EXPECT_EQ(pages(*f), s.pages);
+        EXPECT_EQ(f->scrollView()->contentOffset().x, W);
+        EXPECT_EQ(f->pageControl()->currentPage(), s.index);
+        EXPECT_EQ(f->label()->text(), "標題" + std::to_string(s.index));
+    }
+}
+
+TEST_F(CarouselViewTest, TimerAdvancesEveryFourSecondsAndWraps) {
+    auto f = make(cachedItems(3));
+    advance(3.9);
+    EXPECT_EQ(f->currentImageIndex(), 0u);
+    advance(0.1);  // the move: the scroll view slides to the right page ...
+    EXPECT_EQ(f->scrollView()->contentOffset().x, 2 * W);
+    EXPECT_EQ(f->currentImageIndex(), 0u);
+    advance(0.5);  // ... and half a second later the pages are refilled around the next item
+    EXPECT_EQ(f->currentImageIndex(), 1u);
+    EXPECT_EQ(f->scrollView()->contentOffset().x, W);
+    EXPECT_EQ(f->label()->text(), "標題1");
+    advance(8.0);
+    EXPECT_EQ(f->currentImageIndex(), 0u);
+    EXPECT_EQ(pages(*f), (std::array<int, 3>{2, 0, 1}));
+}
+
+TEST_F(CarouselViewTest, DragPausesTheTimerUntilFourSecondsAfterRelease) {
+    auto f = make(cachedItems(3));
+    advance(3.0);
+    f->scrollView()->scrollByUser(W, 0);  // user moves to item 1
+    EXPECT_EQ(f->currentImageIndex(), 1u);
+    advance(3.9);
+    EXPECT_EQ(f->scrollView()->contentOffset().x, W);  // the old 4 s mark passed without a move
+    advance(0.6);
+    EXPECT_EQ(f->currentImageIndex(), 2u);
+}
+
+TEST_F(CarouselViewTest, WithoutAutoPlayNeverAdvancesAlsoAfterASwipe) {
+    auto f = make(cachedItems(3), false);
+    EXPECT_FALSE(f->isTimerRunning());
+    f->scrollView()->scrollByUser(W, 0);
+    EXPECT_FALSE(f->isTimerRunning());
+    advance(20);
+    EXPECT_EQ(f->currentImageIndex(), 1u);
+}
+
+TEST_F(CarouselViewTest, OneOrTwoItems) {
+    auto one = make(cachedItems(1));
+    EXPECT_TRUE(one->pageControl()->isHidden());
+    EXPECT_FALSE(one->scrollView()->isScrollEnabled());
+    EXPECT_FALSE(one->isTimerRunning());
+    EXPECT_EQ(pages(*one), (std::array<int, 3>{0, 0, 0}));
+    advance(10);
+    EXPECT_EQ(one->currentImageIndex(), 0u);
+
+    auto two = make(cachedItems(2));
+    EXPECT_EQ(pages(*two), (std::array<int, 3>{1, 0, 1}));
+    two->scrollView()->scrollByUser(-W, 0);
+    EXPECT_EQ(pages(*two), (std::array<int, 3>{0, 1, 0}));
+    two->scrollView()->scrollByUser(-W, 0);
+    EXPECT_EQ(two->currentImageIndex(), 0u);
+}
+
+TEST_F(CarouselViewTest, EmptyListIsSafe) {
+    auto f = make({});
+    EXPECT_EQ(pages(*f), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(f->label()->text(), "");
+    EXPECT_TRUE(f->pageControl()->isHidden());
+    EXPECT_FALSE(f->scrollView()->isScrollEnabled());
+    f->singleTapGestureRecognizer();
+    f->switchFocusImageItems();
+    advance(10);
+    EXPECT_TRUE(recorder->taps.empty());
+
+    // Emptied between an automatic move and its deferred step.
+    auto g = make(cachedItems(3));
+    advance(4.0);
+    g->changeImageViewsContent({});
+    g->scrollView()->setContentOffset({2 * W, 0});  // as if the slide were still under way
+    advance(0.5);
+    EXPECT_EQ(g->currentImageIndex(), 0u);
+    EXPECT_EQ(g->scrollView()->contentOffset().x, W);
+    EXPECT_EQ(pages(*g), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_FALSE(g->isTimerRunning());
+}
+
+TEST_F(CarouselViewTest, ReplacingTheItemsStartsAgainAtTheFirst) {
+    auto f = make(cachedItems(1));
+    EXPECT_FALSE(f->isTimerRunning());
+    f->changeImageViewsContent(cachedItems(3));
+    f->scrollView()->scrollByUser(W, 0);
+    f->changeImageViewsContent(cachedItems(2));
+    EXPECT_EQ(f->currentImageIndex(), 0u);
+    EXPECT_EQ(f->label()->text(), "標題0");
+    EXPECT_EQ(f->pageControl()->numberOfPages(), 2);
+    EXPECT_TRUE(f->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(f->isTimerRunning());
+}
+
+TEST_F(CarouselViewTest, TapReportsTheCurrentItem) {
+    auto f = make(cachedItems(3));
+    f->scrollView()->scrollByUser(W, 0);
+    EXPECT_TRUE(f->scrollView()->tap());
+    ASSERT_EQ(recorder->taps.size(), 1u);
+    EXPECT_EQ(recorder->taps[0].uniqueId, "1");
+}
+
+TEST_F(CarouselViewTest, PicturesComeThroughTheCache) {
+    server().answer("GET", "/vlhb/pics/new.png", 200, pngBytes(), "image/png");
+    auto f = make({{"新", server().url("vlhb/pics/new.png"), "1"}});
+    EXPECT_EQ(pages(*f), (std::array<int, 3>{-1, -1, -1}));  // until the download lands
+    settle();
+    for (auto& view : {f->leftImageView(), f->centerImageView(), f->rightImageView()}) {
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->path(), cacheFile("new.png"));
+    }
+    // Three pages show the picture; it is fetched once.
+    EXPECT_EQ(server().requests("/vlhb/pics/new.png").size(), 1u);
+
+    // A picture named "placeholder" is never fetched.
+    auto g = make({{"無圖", server().url("vlhb/pics/placeholder_ad.png"), "2"}});
+    settle();
+    EXPECT_EQ(pages(*g), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_TRUE(server().requests("/vlhb/pics/placeholder_ad.png").empty());
+}
+
+TEST_F(CarouselViewTest, NoImageSettingAwayFromWifiFetchesNothing) {
+    server().answer("GET", "/vlhb/pics/new.png", 200, pngBytes(), "image/png");
+    AppDelegate::shared().noImage = true;
+    setNetwork(1);
+    auto f = make({{"新", server().url("vlhb/pics/new.png"), "1"}});
+    settle();
+    EXPECT_EQ(shown(*f->centerImageView()), -1);
+    EXPECT_TRUE(server().requests("/vlhb/pics/new.png").empty());
+
+    setNetwork(2);
+    f->changeImageViewsContent({{"新", server().url("vlhb/pics/new.png"), "1"}});
+    settle();
+    EXPECT_EQ(f->centerImageView()->image()->path(), cacheFile("new.png"));
+}
+
+TEST_F(CarouselViewTest, LateDownloadIsNotShownOnARefilledPage) {
+    server().answer("GET", "/vlhb/pics/slow.png", 200, pngBytes(), "image/png", hv::Seconds(0.3));
+    auto f = make({{"慢", server().url("vlhb/pics/slow.png"), "1"}});
+    f->changeImageViewsContent(cachedItems(1));
+    settle();
+    EXPECT_EQ(pages(*f), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST(CarouselItemTest, FromDictionary) {
+    struct Case {
+        const char* json;
+        CarouselItem expected;
+    };
+    const Case cases[] = {
+        {R"({"image":"a/b.png","uniqueId":"7","customeId":"shop"})", {"", "a/b.png", "7", ""}},
+        {R"({"title":"公告","image":"x.jpg","uniqueId":42})", {"公告", "x.jpg", "42", ""}},
+        {R"(["title"])", {}},
+        {R"("text")", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(CarouselItem::initWithDict(*hv::parseJson(c.json)), c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "ui/attachments/AttachmentPanel.h"
+
+// What a screen that hosts an attachment panel adopts: the strip makes it the delegate
+// of every thumbnail and picker, and it hands each report on to its panel unchanged
+// (delete mode goes to the strip). A host names its panel and pushes the browser.
+class AttachmentPanelHost : public AttachmentPanelDelegate,
+                         public PhotoScrollViewDelegate,
+                         public ThumbnailViewDelegate,
+                         public hv::ImagePickerControllerDelegate,
+                         public hv::AssetsPickerControllerDelegate,
+                         public FilesTableViewControllerDelegate {
+public:
+    virtual std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const = 0;
+
+    void assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
+                                                     const std::vector<hv::Asset>& assets) override {
+        if (auto p = hostedPhotoBigView()) p->assetPickerController(picker, assets);
+    }
+    void imagePickerControllerDidFinishPickingMediaWithInfo(hv::ImagePickerController& picker,
+                                                            const hv::ImagePickerMediaInfo& info) override {
+        if (auto p = hostedPhotoBigView()) p->imagePickerController(picker, info);
+    }
+    void assetFilesPickerControllerDidFinishPickingAssets(FilesTableViewController& picker,
+                                                          const std::vector<PickedFile>& files) override {
+        if (auto p = hostedPhotoBigView()) p->assetFilesPickerController(picker, files);
+    }
+    void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView& item, int index) override {
+        if (auto p = hostedPhotoBigView()) p->imgViewItemDidSelectDeleteButtonAtIndex(item, index);
+    }
+    void imgViewItemLargeImgAtIndex(ThumbnailView& item, int index) override {
+        if (auto p = hostedPhotoBigView()) p->imgViewItemLargeImgAtIndex(item, index);
+    }
+    void shakeAll() override {
+        if (auto p = hostedPhotoBigView(); p && p->scrollV) p->scrollV->shakeAll();
+    }
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/ui/View.h"
+#include "ui/bars/ProgressBarModel.h"
+
+class ProgressPoint;
+
+// The stages of an application as dots on a horizontal line, each named under its dot.
+class StageProgressBar : public hv::View {
+public:
+    explicit StageProgressBar(hv::Rect frame);
+
+    std::shared_ptr<hv::View> lineView() const { return lineView_.lock(); }
+    const std::vector<ProgressBarModel>& progressArray() const { return progressArray_; }
+    // Stores the stages and places one point per stage; hosts set it once.
+    void setProgressArray(std::vector<ProgressBarModel> stages);
+    const std::vector<std::shared_ptr<ProgressPoint>>& points() const { return points_; }
+
+    // The x of point i of n in a bar of width `barWidth` on a screen `screenWidth` wide.
+    static double pointX(std::size_t i, std::size_t n, double barWidth, double screenWidth);
+
+private:
+    std::weak_ptr<hv::View> lineView_;
+    std::vector<ProgressBarModel> progressArray_;
+    std::vector<std::shared_ptr<ProgressPoint>> points_;
+};
