@@ -1,9 +1,9 @@
 #include "forms/certificate/CertificateApplyDetailTableViewController.h"
 
-#include <array>
 #include <utility>
 
 #include "core/MixUtil.h"
+#include "core/CodeTables.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
@@ -14,6 +14,7 @@
 #include "forms/views/FormStateView.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -26,6 +27,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 namespace {
 
@@ -34,36 +36,7 @@ constexpr double kCerReasonRowHeight = 60;
 constexpr const char* kCerServerDate = "yyyy-MM-dd'T'HH:mm:ss";
 constexpr const char* kCerShownDate = "yyyy年MM月dd日";
 constexpr const char* kCerTable = "HR_CERTIFICATE_APPLY_B";
-
-constexpr std::array<std::pair<const char*, const char*>, 6> kCerMarriage = {{
-    {"A", "初婚"}, {"B", "再婚"}, {"C", "復婚"}, {"D", "離婚"}, {"E", "喪偶"}, {"F", "未婚"},
-}};
-
-std::string cerMarriageText(const std::string& code) {
-    for (auto [c, text] : kCerMarriage)
-        if (code == c) return text;
-    return {};
-}
-std::optional<std::string> cerMarriageCode(const std::string& text) {
-    for (auto [c, t] : kCerMarriage)
-        if (text == t) return std::string(c);
-    return std::nullopt;
-}
-std::string cerSexText(const std::string& code) { return code == "1" ? "男" : code == "0" ? "女" : ""; }
-std::string cerSexCode(const std::string& text) { return text == "男" ? "1" : "0"; }
-
-hv::DateFormatter cerFormatter(const char* pattern) {
-    return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt());
-}
-std::string cerShown(const std::string& serverDate) {
-    auto d = cerFormatter(kCerServerDate).parse(serverDate);
-    return d ? cerFormatter(kCerShownDate).format(*d) : std::string();
-}
-std::string cerServer(const std::string& shown) {
-    auto d = cerFormatter(kCerShownDate).parse(shown);
-    return d ? cerFormatter(kCerServerDate).format(*d) : std::string();
-}
-std::string cerText(const std::shared_ptr<FormTextField>& f) { return f->text(); }
+constexpr double kCerPickerZone = 28800;  // a picked day is read at UTC+8
 
 std::shared_ptr<FormTextField> cerField(const std::string& left, const std::string& placeholder, bool zeroLabel,
                                       const std::string& id) {
@@ -145,13 +118,12 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     babyCerType = cerField("", choose, true, "babyCerType");
     babyID = cerField("", "請輸入證件號碼", true, "babyID");
     babyBirthday = cerField("小孩出生日期", choose, false, "babyBirthday");
-    for (const auto& f : listFields()) f->setRightImgName("arrowRight");
-    for (auto* f : {&marryDate, &babyBirthday}) (*f)->setRightImgName("arrowRight");
+    for (const auto& f : {cerType, applyReasonTF, marryCondition, marryDate, coupleSex, babySex, babyCerType, babyBirthday})
+        f->setRightImgName("arrowRight");
     for (const auto& f : {cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
                           coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday})
         f->setDelegate(me);
     applyReasonTF->setHidden(true);
-    babyCerType->setText(kBirthPermit);
 
     applyReason = std::make_shared<FormTextView>(hv::Rect(15, 0, w - 30, kCerReasonRowHeight));
     applyReason->leftLabel()->setText("申請原因:");
@@ -177,37 +149,78 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     corpCell_->textLabel()->setText("所屬公司:");
     corpCell_->contentView()->addSubview(corporationLabel);
 
-    // The date picker with its bar, and the button pair of the list pickers.
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto self = [weak] { return std::dynamic_pointer_cast<CertificateApplyDetailTableViewController>(weak.lock()); };
-    auto makeButton = [&](const char* title, double x, bool check) {
-        auto b = std::make_shared<hv::Button>();
-        b->setTitle(title);
-        b->setFrame(hv::Rect(x, 8, 50, 30));
-        b->addTarget(hv::ControlEvent::TouchUpInside, [self, check](hv::Control&) {
-            if (auto form = self()) check ? form->checkBtnClick() : form->cancelBtnClick();
-        });
-        return b;
-    };
-    myDatePicker_ = std::make_shared<hv::DatePicker>(hv::Rect(0, 0, w, 274));
-    myDatePicker_->setDatePickerMode(hv::DatePicker::Mode::Date);
-    myBar_ = std::make_shared<hv::View>(hv::Rect(0, 0, w, 44));
-    myBar_->addSubview(makeButton("取消", 20, false));
-    myBar_->addSubview(makeButton("確定", w - 70, true));
-    listPanel_ = std::make_shared<hv::View>(hv::Rect(0, 0, w, 300));
-    listPanel_->setBackgroundColor(hv::Color::white());
-    listPanel_->addSubview(makeButton("取消", 20, false));
-    listPanel_->addSubview(makeButton("確定", w - 70, true));
+    sheet_ = ChoiceSheet::make("myPicker");
+    declareFields();
+    fields_.clear();
     layoutBlocks();
+}
+
+void CertificateApplyDetailTableViewController::declareFields() {
+    using R = CertificateApplication;
+    types_ = FieldChoices::codeTable(kCerTable, "CERTIFICATE_TYPE");
+    reasons_ = FieldChoices::codeTable(kCerTable, "CERTIFICATE_REASON");
+    marriages_ = FieldChoices::codeTable(kCerTable, "MARRY_CONDITION");
+    // The stored marriage codes; the picker offers the server's own list of texts.
+    auto marriageCodes = FieldChoices::fixed(
+        {{"A", "初婚"}, {"B", "再婚"}, {"C", "復婚"}, {"D", "離婚"}, {"E", "喪偶"}, {"F", "未婚"}});
+    auto sexes = FieldChoices::fixed({{"1", "男"}, {"0", "女"}});
+    auto documents = FieldChoices::fixed({{"", kBirthPermit}, {"", kIdCard}});
+    const FieldText day = FieldText::date(kCerServerDate, kCerShownDate);
+    auto spouse = [this] { return spouseShown(); };
+    auto child = [this] { return childShown(); };
+    // The reason is picked from a list for the marriage-and-birth certificate and written
+    // freely for the others; both are the same member.
+    auto listReason = [this] { return !applyReasonTF->isHidden(); };
+    auto freeReason = [this] { return !applyReason->isHidden(); };
+    const char* noReason = "申請原因不能為空";
+
+    fields_.add(FieldWidget::of(cerType), &R::certificateTypeDesc, types_, FieldRule::required("證明類別不能為空"))
+        .codeInto(&R::certificateType);
+    fields_.add(FieldWidget::of(applyReasonTF), &R::certificateReason, reasons_, FieldRule::required(noReason))
+        .onlyWhen(listReason);
+    fields_.add(FieldWidget::of(applyReason), &R::certificateReason, FieldRule::required(noReason),
+                FieldRule::atMost(kReasonLimit, "申請理由已超過100個字"))
+        .onlyWhen(freeReason);
+    fields_.add(FieldWidget::of(marryCondition), &R::marryCondition, FieldText::byCode(marriageCodes), marriages_,
+                FieldRule::required("請選擇婚姻狀況"))
+        .onlyWhen(spouse);
+    fields_.add(FieldWidget::of(marryDate), &R::registDate, day, FieldRule::required("請選擇登記日期")).onlyWhen(spouse);
+    fields_.add(FieldWidget::of(coupleName), &R::partnerName, FieldRule::required("配偶姓名不能為空")).onlyWhen(spouse);
+    fields_.add(FieldWidget::of(coupleSex), &R::partnerSex, FieldText::byCode(sexes), sexes,
+                FieldRule::required("請選擇配偶性別"))
+        .onlyWhen(spouse);
+    fields_.add(FieldWidget::of(coupleID), &R::partnerIdNumber, FieldRule::required("配偶身份證號不能為空"))
+        .onlyWhen(spouse);
+    fields_.add(FieldWidget::of(coupleCompany), &R::partnerDepartment, FieldRule::required("配偶工作單位不能為空"))
+        .onlyWhen(spouse);
+    fields_.add(FieldWidget::of(babyName), &R::childName, FieldRule::required("孩子姓名不能為空")).onlyWhen(child);
+    // A stored child sex the form does not know reads as a girl, as the form always showed it.
+    fields_.add(FieldWidget::of(babySex), &R::childSex, FieldText::byCode(sexes).orShow("女"), sexes,
+                FieldRule::required("請選擇小孩性別"))
+        .onlyWhen(child);
+    // The child's document: a birth permit number or an identity card number.
+    fields_.add(FieldWidget::of(babyCerType),
+                [](const R& r) { return std::string(r.childBirthNo.empty() ? kIdCard : kBirthPermit); },
+                [](R&, const std::string&) {}, documents)
+        .onlyWhen(child)
+        .blank(kBirthPermit);
+    fields_.add(FieldWidget::of(babyID),
+                [](const R& r) { return r.childBirthNo.empty() ? r.childIdNumber : r.childBirthNo; },
+                [this](R& r, const std::string& number) {
+                    bool permit = childShown() && babyCerType->text() == kBirthPermit;
+                    r.childBirthNo = permit ? number : "";
+                    r.childIdNumber = permit ? "" : number;
+                },
+                FieldRule::required("證件號碼不能為空"))
+        .onlyWhen(child);
+    fields_.add(FieldWidget::of(babyBirthday), &R::childBirthday, day, FieldRule::required("請選擇小孩出生日期"))
+        .onlyWhen(child);
 }
 
 std::vector<std::shared_ptr<hv::TableViewCell>> CertificateApplyDetailTableViewController::fieldRows() {
     return {typeCell_, textCell_, coupleCell_, babyCell_, corpCell_};
 }
 
-std::vector<std::shared_ptr<FormTextField>> CertificateApplyDetailTableViewController::listFields() const {
-    return {cerType, applyReasonTF, marryCondition, coupleSex, babySex, babyCerType};
-}
 std::vector<std::shared_ptr<FormTextField>> CertificateApplyDetailTableViewController::spouseFields() const {
     return {marryCondition, marryDate, coupleName, coupleSex, coupleID, coupleCompany};
 }
@@ -220,8 +233,14 @@ bool CertificateApplyDetailTableViewController::childShown() const {
     return !applyReasonTF->isHidden() && applyReasonTF->text() == kSecondChild;
 }
 
-std::string CertificateApplyDetailTableViewController::reasonText() const {
-    return applyReason->isHidden() ? applyReasonTF->text() : applyReason->textView()->text();
+std::vector<std::string> CertificateApplyDetailTableViewController::allCertificateType() const {
+    return types_ ? types_->texts() : std::vector<std::string>{};
+}
+std::shared_ptr<hv::PickerView> CertificateApplyDetailTableViewController::myPicker() const {
+    return sheet_ ? sheet_->wheel() : nullptr;
+}
+std::shared_ptr<hv::DatePicker> CertificateApplyDetailTableViewController::myDatePicker() const {
+    return sheet_ ? sheet_->datePicker() : nullptr;
 }
 
 void CertificateApplyDetailTableViewController::layoutBlocks() {
@@ -252,63 +271,39 @@ std::optional<std::string> CertificateApplyDetailTableViewController::affixGroup
 
 // ---- filling ----
 
+void CertificateApplyDetailTableViewController::showContacts() {
+    if (!empInfo_) return;
+    // The placeholders are shown, never kept as the applicant's numbers.
+    formHeaderView()->telLabel->setText(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone);
+    formHeaderView()->weChatLabel->setText(empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
+}
+
 void CertificateApplyDetailTableViewController::fillNew() {
     cerB_.reset();
     applyHID_.reset();
-    point1_ = point2_ = -1;
-    cerType->setText("");
-    applyReasonTF->setText("");
     applyReasonTF->setHidden(true);
     applyReason->setHidden(false);
-    applyReason->textView()->setText("");
+    fields_.clear();
     applyReason->setPlaceholderText("不超過100字");
     applyReason->placehoderShow();
-    clearSpouseAndChild();
     CertificateApplication head;
     if (auto user = User::stored()) {
         head.applyEmpNo = head.empNo = user->userNo;
         head.applyEmpName = head.empName = user->userName;
     }
     formHeaderView()->viewWithFormHeader(head);
-    if (empInfo_) {
-        formHeaderView()->telLabel->setText(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone);
-        formHeaderView()->weChatLabel->setText(empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
-    }
+    showContacts();
     formStateView()->viewWithFormState("0", "開立", false);
     layoutBlocks();
 }
 
 void CertificateApplyDetailTableViewController::fillFromRecord() {
     const CertificateApplication& r = *oneCerApplyB_;
-    point1_ = point2_ = -1;
-    cerType->setText(r.certificateTypeDesc);
-    clearSpouseAndChild();
-    if (r.certificateTypeDesc == kMarriageAndBirth) {
-        applyReasonTF->setHidden(false);
-        applyReasonTF->setText(r.certificateReason);
-        applyReason->setHidden(true);
-        applyReason->textView()->setText("");
-        if (auto text = cerMarriageText(r.marryCondition); !text.empty()) marryCondition->setText(text);
-        marryDate->setText(cerShown(r.registDate));
-        coupleName->setText(r.partnerName);
-        if (auto sex = cerSexText(r.partnerSex); !sex.empty()) coupleSex->setText(sex);
-        coupleID->setText(r.partnerIdNumber);
-        coupleCompany->setText(r.partnerDepartment);
-        if (r.certificateReason == kSecondChild) {
-            bool idCard = r.childBirthNo.empty();
-            babyID->setText(idCard ? r.childIdNumber : r.childBirthNo);
-            babyCerType->setText(idCard ? kIdCard : kBirthPermit);
-            babyName->setText(r.childName);
-            babySex->setText(r.childSex == "1" ? "男" : "女");
-            babyBirthday->setText(cerShown(r.childBirthday));
-        }
-    } else {
-        applyReasonTF->setHidden(true);
-        applyReasonTF->setText("");
-        applyReason->setHidden(false);
-        applyReason->textView()->setText(r.certificateReason);
-        applyReason->placehoderHidden();
-    }
+    const bool marriage = r.certificateTypeDesc == kMarriageAndBirth;
+    applyReasonTF->setHidden(!marriage);
+    applyReason->setHidden(marriage);
+    fields_.fill(r);
+    if (!marriage) applyReason->placehoderHidden();
     applyHID_ = r.certificateApplyHId;
     cerB_ = r;
     formHeaderView()->viewWithFormHeader(r);
@@ -334,128 +329,67 @@ bool CertificateApplyDetailTableViewController::mayChange() const {
 }
 
 void CertificateApplyDetailTableViewController::setFieldsEnabled(bool enabled) {
-    for (const auto& f : {cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
-                          coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday})
-        f->setEnabled(enabled);
-    for (const auto& f : listFields()) f->setRightImgName(enabled ? "arrowRight" : "");
-    marryDate->setRightImgName(enabled ? "arrowRight" : "");
-    babyBirthday->setRightImgName(enabled ? "arrowRight" : "");
-    if (enabled) applyReason->textViewEdit();
-    else applyReason->textViewUnEdit();
+    fields_.setEditable(enabled);
     if (!enabled) view()->endEditing(true);
 }
 
-void CertificateApplyDetailTableViewController::applyFieldColor(hv::Color color) {
-    for (const auto& f : {cerType, applyReasonTF, marryCondition, marryDate, coupleName, coupleSex, coupleID,
-                          coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday})
-        f->setTextColor(color);
-    applyReason->textView()->setTextColor(color);
-}
+void CertificateApplyDetailTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
 
 // ---- look-ups ----
 
 void CertificateApplyDetailTableViewController::startLookUps() {
     MixUtil::showMessage("");
     queryPersonalInfo();
-    queryColumnDesc("CERTIFICATE_TYPE");
-    queryColumnDesc("CERTIFICATE_REASON");
-    queryColumnDesc("MARRY_CONDITION");
+    types_->ask([] { MixUtil::hideHud(); },
+                [this](const hv::HttpError& error) {
+                    MixUtil::hideHud();
+                    lookUpFailed(error);
+                });
+    for (const auto& list : {reasons_, marriages_})
+        list->ask({}, [this](const hv::HttpError& error) { lookUpFailed(error); });
 }
+
+void CertificateApplyDetailTableViewController::lookUpFailed(const hv::HttpError& error) { reportFailure(error); }
 
 void CertificateApplyDetailTableViewController::queryPersonalInfo() {
     ServerRequest::post("hr/personalApply_queryPersonalInfo.action")
-        .send(*this,
-              [this](const hv::Json& answer) {
-                  const hv::Json* emp = hv::jsonFind(answer, "emp");
-                  if (!emp || !emp->is_object()) return;
-                  empInfo_ = hv::recordFromJson<Employee>(*emp);
-                  // The placeholders are shown, never kept as the applicant's numbers.
-                  formHeaderView()->telLabel->setText(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone);
-                  formHeaderView()->weChatLabel->setText(empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
-                  qureyCorporation();
-              },
+        .send(*this, [this](const hv::Json& answer) { personalInfoArrived(answer); },
               [this](const hv::HttpError& error) { reportFailure(error); });
 }
 
-void CertificateApplyDetailTableViewController::qureyCorporation() {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", "PD_EMPLOYEE"}, {"columnName", "CORPORATION"}})
-        .send(*this,
-              [this](const hv::Json& answer) {
-                  if (!empInfo_) return;
-                  for (const auto& entry : TableColumnDesc::entriesOf(answer))
-                      if (entry.columnValue == empInfo_->corporation)
-                          corporationLabel->setText(entry.valueDesc.empty() ? kNoData : entry.valueDesc);
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+void CertificateApplyDetailTableViewController::personalInfoArrived(const hv::Json& answer) {
+    const hv::Json* emp = hv::jsonFind(answer, "emp");
+    if (!emp || !emp->is_object()) return;
+    empInfo_ = hv::recordFromJson<Employee>(*emp);
+    showContacts();
+    CodeTables::shared().get("PD_EMPLOYEE", "CORPORATION", this,
+                             &CertificateApplyDetailTableViewController::corporationsArrived,
+                             &CertificateApplyDetailTableViewController::lookUpFailed);
 }
 
-void CertificateApplyDetailTableViewController::queryColumnDesc(const std::string& column) {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", kCerTable}, {"columnName", column}})
-        .send(*this,
-              [this, column](const hv::Json& answer) {
-                  std::vector<std::string> texts, codes;
-                  for (const auto& entry : TableColumnDesc::entriesOf(answer)) {
-                      texts.push_back(entry.valueDesc);
-                      codes.push_back(entry.columnValue);
-                  }
-                  if (column == "CERTIFICATE_TYPE") {
-                      allCertificateType_ = std::move(texts);
-                      allCerTypeLetter_ = std::move(codes);
-                      MixUtil::hideHud();
-                  } else if (column == "CERTIFICATE_REASON") {
-                      applyReasonArr_ = std::move(texts);
-                      applyReasonLTRArr_ = std::move(codes);
-                  } else if (column == "MARRY_CONDITION") {
-                      marryConArr_ = std::move(texts);
-                      marryConLTRArr_ = std::move(codes);
-                  }
-              },
-              [this, column](const hv::HttpError& error) {
-                  if (column == "CERTIFICATE_TYPE") MixUtil::hideHud();
-                  reportFailure(error);
-              });
+void CertificateApplyDetailTableViewController::corporationsArrived(const std::vector<TableColumnDesc>& entries) {
+    if (!empInfo_) return;
+    if (auto name = TableColumnDesc::descriptionOf(entries, empInfo_->corporation))
+        corporationLabel->setText(name->empty() ? kNoData : *name);
 }
 
 // ---- pickers and fields ----
 
-const std::vector<std::string>* CertificateApplyDetailTableViewController::listFor(const hv::TextField* field) const {
-    if (field == cerType.get()) return &allCertificateType_;
-    if (field == applyReasonTF.get()) return &applyReasonArr_;
-    if (field == marryCondition.get()) return &marryConArr_;
-    if (field == coupleSex.get() || field == babySex.get()) return &sexArr_;
-    if (field == babyCerType.get()) return &cerTypeArr_;
-    return nullptr;
-}
-
-std::size_t CertificateApplyDetailTableViewController::numberOfRowsInComponent(hv::PickerView&, std::size_t) {
-    const auto* list = listFor(editing_);
-    return list ? list->size() : 0;
-}
-
-std::string CertificateApplyDetailTableViewController::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
-    const auto* list = listFor(editing_);
-    return list && row < list->size() ? (*list)[row] : std::string();
-}
-
 bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
-    editing_ = &field;
-    double w = hv::Screen::mainSize().width;
-    if (listFor(&field)) {
+    std::weak_ptr<hv::View> weakField = field.weak_from_this();
+    auto write = [weakField](const std::string& text) {
+        if (auto f = weakField.lock()) static_cast<hv::TextField&>(*f).setText(text);
+    };
+    const auto* mapped = fields_.fieldOf(&field);
+    if (mapped && mapped->choices()) {
         if (&field == cerType.get()) typeBeforePicking_ = cerType->text();
-        if (myPicker_) myPicker_->removeFromSuperview();
-        myPicker_ = std::make_shared<hv::PickerView>(hv::Rect(0, 30, w, 274));
-        auto me = std::dynamic_pointer_cast<CertificateApplyDetailTableViewController>(shared_from_this());
-        myPicker_->setDataSource(me);
-        myPicker_->setDelegate(me);
-        myPicker_->setAccessibilityIdentifier("myPicker");
-        listPanel_->addSubview(myPicker_);
-        myPicker_->reloadAllComponents();
-        field.setInputView(listPanel_);
+        sheet_->offerRows(field, mapped->choices()->texts(),
+                          [write](std::size_t, const std::string& text) { write(text); });
     } else if (&field == marryDate.get() || &field == babyBirthday.get()) {
-        field.setInputView(myDatePicker_);
-        field.setInputAccessoryView(myBar_);
+        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
+            hv::DateFormatter shown(kCerShownDate, std::nullopt, hv::TimeZone::gmt());
+            write(shown.format(date.dateByAddingTimeInterval(kCerPickerZone)));
+        });
     } else {
         // Guidance only: nothing is enforced on these texts.
         const char* hint = nullptr;
@@ -471,23 +405,9 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
     return true;
 }
 
-void CertificateApplyDetailTableViewController::checkBtnClick() {
-    hv::TextField* f = editing_;
-    const auto* list = listFor(f);
-    if (list && myPicker_) {
-        int row = myPicker_->selectedRowInComponent(0);
-        if (row >= 0 && static_cast<std::size_t>(row) < list->size()) {
-            f->setText((*list)[row]);
-            if (f == cerType.get()) point1_ = row;
-            if (f == marryCondition.get()) point2_ = row;
-        }
-    } else if (f == marryDate.get() || f == babyBirthday.get()) {
-        f->setText(cerFormatter(kCerShownDate).format(myDatePicker_->date().dateByAddingTimeInterval(28800)));
-    }
-    view()->endEditing(true);
-}
+void CertificateApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
 
-void CertificateApplyDetailTableViewController::cancelBtnClick() { view()->endEditing(true); }
+void CertificateApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CertificateApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) {
     view()->endEditing(true);
@@ -582,37 +502,19 @@ void CertificateApplyDetailTableViewController::textViewDidEndEditing(hv::TextVi
 
 bool CertificateApplyDetailTableViewController::isModifyOrNot() const {
     if (!cerB_) return false;
-    const CertificateApplication& s = *cerB_;
-    if (s.certificateTypeDesc.empty() || s.certificateReason.empty()) return false;
-    bool same = cerText(cerType) == s.certificateTypeDesc && cerText(marryCondition) == cerMarriageText(s.marryCondition) &&
-                cerText(marryDate) == cerShown(s.registDate) && cerText(coupleName) == s.partnerName &&
-                cerText(coupleID) == s.partnerIdNumber && cerText(coupleCompany) == s.partnerDepartment &&
-                cerText(coupleSex) == cerSexText(s.partnerSex) && cerText(babyName) == s.childName &&
-                cerText(babySex) == cerSexText(s.childSex) && cerText(babyBirthday) == cerShown(s.childBirthday) &&
-                s.certificateReason == reasonText();
-    if (!same) return false;
-    if (babyCerType->text() == kBirthPermit) return babyID->text().empty() || babyID->text() == s.childBirthNo;
-    if (babyCerType->text() == kIdCard) return babyID->text() == s.childIdNumber;
-    return true;
+    // A stored form without its type or reason was never complete: there is something to save.
+    if (cerB_->certificateTypeDesc.empty() || cerB_->certificateReason.empty()) return false;
+    return !fields_.differs(*cerB_);
 }
 
 bool CertificateApplyDetailTableViewController::isChanged() const {
-    if (!cerB_) return !hv::Text::trim(cerType->text()).empty() || !hv::Text::trim(reasonText()).empty();
+    if (!cerB_) return fields_.anyEntered();
     return !isModifyOrNot();
 }
 
 bool CertificateApplyDetailTableViewController::checkInfo() const {
-    if (cerType->text().empty()) return false;
-    if (reasonText().empty()) return false;
-    if (cerType->text() == kMarriageAndBirth) {
-        for (const auto& f : {marryCondition, marryDate, coupleID, coupleSex, coupleName, coupleCompany})
-            if (f->text().empty()) return false;
-        if (photoBigView()->photoItem.empty()) return false;
-        if (applyReasonTF->text() == kSecondChild)
-            for (const auto& f : {babyID, babySex, babyName, babyBirthday})
-                if (f->text().empty()) return false;
-    }
-    return true;
+    // The marriage-and-birth certificate goes with its documents.
+    return fields_.complete() && (!spouseShown() || !photoBigView()->photoItem.empty());
 }
 
 std::vector<FormFieldRule> CertificateApplyDetailTableViewController::completenessRules() const {
@@ -623,57 +525,34 @@ std::vector<FormFieldRule> CertificateApplyDetailTableViewController::completene
 
 CertificateApplication CertificateApplyDetailTableViewController::recordToSave() const {
     CertificateApplication r = oneCerApplyB_.value_or(CertificateApplication{});
-    bool stored = oneCerApplyB_.has_value();
-    bool marriage = cerType->text() == kMarriageAndBirth;
-    if (!stored) {
+    if (!oneCerApplyB_) {
         if (auto user = User::stored()) {
             r.applyEmpNo = r.empNo = user->userNo;
             r.applyEmpName = r.empName = user->userName;
         }
         r.affixNo = photoBigView()->affixGroupNo.value_or("");
     }
-    r.mobilePhone = empInfo_ ? empInfo_->mobilePhone : r.mobilePhone;
-    r.weChatNo = empInfo_ ? empInfo_->weChatNo : r.weChatNo;
-    r.certificateTypeDesc = cerType->text();
-    if (point1_ >= 0 && static_cast<std::size_t>(point1_) < allCerTypeLetter_.size())
-        r.certificateType = allCerTypeLetter_[point1_];
+    if (empInfo_) {
+        r.mobilePhone = empInfo_->mobilePhone;
+        r.weChatNo = empInfo_->weChatNo;
+        r.corpNo = empInfo_->corporation;
+    }
     r.certificateApplyStatus = FormStatusCode::kOpen;
-    if (empInfo_) r.corpNo = empInfo_->corporation;
-    r.certificateReason = marriage ? applyReasonTF->text() : applyReason->textView()->text();
-    if (marriage) {
-        if (auto code = cerMarriageCode(marryCondition->text())) r.marryCondition = *code;
-        r.registDate = cerServer(marryDate->text());
-        r.partnerSex = cerSexCode(coupleSex->text());
-        r.partnerName = coupleName->text();
-        r.partnerIdNumber = coupleID->text();
-        r.partnerDepartment = coupleCompany->text();
-    } else {
-        r.marryCondition = r.registDate = r.partnerSex = r.partnerName = r.partnerIdNumber = r.partnerDepartment = "";
-    }
-    if (marriage && applyReasonTF->text() == kSecondChild) {
-        r.childName = babyName->text();
-        r.childSex = cerSexCode(babySex->text());
-        r.childBirthday = cerServer(babyBirthday->text());
-        bool permit = babyCerType->text() == kBirthPermit;
-        r.childBirthNo = permit ? babyID->text() : "";
-        r.childIdNumber = permit ? "" : babyID->text();
-    } else {
-        r.childName = r.childSex = r.childBirthday = r.childBirthNo = r.childIdNumber = "";
-    }
+    fields_.assemble(r);
     return r;
 }
 
 void CertificateApplyDetailTableViewController::saveBtnClick() {
     view()->endEditing(true);
-    std::string trimmed = hv::Text::trim(applyReason->textView()->text());
-    if (!FormFieldRule::check({
-            {[this] { return !cerType->text().empty(); }, "證明類別不能為空"},
-            {[&] { return !trimmed.empty() || !applyReasonTF->text().empty(); }, "申請原因不能為空"},
-            {[&] { return hv::Text::utf16Length(trimmed) <= kReasonLimit; }, "申請理由已超過100個字"},
-            // Every saved field counts: spouse or child data changed after a save can be saved again.
-            {[this] { return !cerB_ || !isModifyOrNot(); }, "已經保存"},
-        }))
+    if (auto failure = fields_.firstFailure()) {
+        MixUtil::showError(*failure);
         return;
+    }
+    // Every saved field counts: spouse or child data changed after a save can be saved again.
+    if (cerB_ && isModifyOrNot()) {
+        MixUtil::showError("已經保存");
+        return;
+    }
     modifyOrInsertForm(recordToSave(), oneCerApplyB_.has_value());
 }
 

@@ -8,15 +8,18 @@
 #include "forms/lists/CertificateFormEntry.h"
 #include "forms/model/CertificateApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/forms/FieldMap.h"
 
 class FormTextField;
 class FormTextView;
+class ChoiceSheet;
+struct TableColumnDesc;
 namespace hv {
 class DatePicker;
 class Label;
+class PickerView;
 }  // namespace hv
 
 // The certificate application ("cerApplyDetailTVC" of "Service"): a type and a reason
@@ -26,9 +29,7 @@ class Label;
 class CertificateApplyDetailTableViewController : public ApplicationFormFrame,
                                                   public CertificateFormEntry,
                                                   public hv::TextFieldDelegate,
-                                                  public hv::TextViewDelegate,
-                                                  public hv::PickerViewDataSource,
-                                                  public hv::PickerViewDelegate {
+                                                  public hv::TextViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "cerApplyDetailTVC";
@@ -50,9 +51,10 @@ public:
         coupleCompany, babyName, babySex, babyCerType, babyID, babyBirthday;
     std::shared_ptr<FormTextView> applyReason;
     std::shared_ptr<hv::Label> corporationLabel;
-    const std::vector<std::string>& allCertificateType() const { return allCertificateType_; }
-    const std::shared_ptr<hv::PickerView>& myPicker() const { return myPicker_; }
-    const std::shared_ptr<hv::DatePicker>& myDatePicker() const { return myDatePicker_; }
+    std::vector<std::string> allCertificateType() const;
+    // The wheel or the date picker the open picker sheet shows (null while none is open).
+    std::shared_ptr<hv::PickerView> myPicker() const;
+    std::shared_ptr<hv::DatePicker> myDatePicker() const;
     bool spouseShown() const;
     bool childShown() const;
 
@@ -73,9 +75,6 @@ public:
     bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
     void textViewDidChange(hv::TextView& view) override;
     void textViewDidEndEditing(hv::TextView& view) override;
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override;
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
 
     // ---- screen ----
@@ -98,33 +97,26 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
 
 private:
-    std::vector<std::shared_ptr<FormTextField>> listFields() const;
+    void declareFields();
     std::vector<std::shared_ptr<FormTextField>> spouseFields() const;
     std::vector<std::shared_ptr<FormTextField>> childFields() const;
-    const std::vector<std::string>* listFor(const hv::TextField* field) const;
-    std::string reasonText() const;  // the list reason when shown, else the free text
     void layoutBlocks();
     void clearSpouseAndChild();
+    void showContacts();
     void queryPersonalInfo();
-    void qureyCorporation();
-    void queryColumnDesc(const std::string& column);
+    void personalInfoArrived(const hv::Json& answer);
+    void corporationsArrived(const std::vector<TableColumnDesc>& entries);
+    void lookUpFailed(const hv::HttpError& error);
     void modifyOrInsertForm(const CertificateApplication& record, bool isModify);
     CertificateApplication recordToSave() const;
 
     std::optional<CertificateApplication> oneCerApplyB_, cerB_;
     std::optional<long long> applyHID_;
     std::optional<Employee> empInfo_;
-    std::vector<std::string> allCertificateType_, allCerTypeLetter_, applyReasonArr_, applyReasonLTRArr_, marryConArr_,
-        marryConLTRArr_;
-    const std::vector<std::string> sexArr_{"男", "女"};
-    const std::vector<std::string> cerTypeArr_{kBirthPermit, kIdCard};
-    int point1_ = -1, point2_ = -1;
+    FieldMap<CertificateApplication> fields_;
+    std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
-    hv::TextField* editing_ = nullptr;  // the field that last began editing
+    std::shared_ptr<ChoiceSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> typeCell_, textCell_, coupleCell_, babyCell_, corpCell_;
-    std::shared_ptr<hv::View> listPanel_;
-    std::shared_ptr<hv::PickerView> myPicker_;
-    std::shared_ptr<hv::DatePicker> myDatePicker_;
-    std::shared_ptr<hv::View> myBar_;
     std::shared_ptr<hv::AlertView> typeChangeAlert_;
 };

@@ -5,7 +5,7 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
-#include "core/records/TableColumnDesc.h"
+#include "core/CodeTables.h"
 #include "core/records/User.h"
 #include "forms/leave/LeaveKinds.h"
 #include "forms/model/EmpHoliday.h"
@@ -1073,18 +1073,17 @@ void LeaveApplyDetailTableViewController::holidayGet() {
 }
 
 void LeaveApplyDetailTableViewController::qureyWithTableName(const std::string& table, const std::string& column) {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", table}, {"columnName", column}})
-        .send(
-            *this,
-            [this, column](const hv::Json& answer) {
-                std::vector<std::string> texts;
-                for (const auto& entry : TableColumnDesc::entriesOf(answer)) texts.push_back(entry.valueDesc);
-                if (column == "JIE_JIA") birthControlArray_ = std::move(texts);
-                else if (column == "XIAOCHAN") smallMaternityArray_ = std::move(texts);
-                else if (column == "SANG_JIA") funeralArray_ = std::move(texts);
-            },
-            [this](const hv::HttpError& error) { reportFailure(error); });
+    std::weak_ptr<hv::ViewController> weak = weak_from_this();
+    CodeTables::shared().get(
+        table, column, weak,
+        [this, column](const CodeTables::Entries& entries) {
+            std::vector<std::string> texts;
+            for (const auto& entry : entries) texts.push_back(entry.valueDesc);
+            if (column == "JIE_JIA") birthControlArray_ = std::move(texts);
+            else if (column == "XIAOCHAN") smallMaternityArray_ = std::move(texts);
+            else if (column == "SANG_JIA") funeralArray_ = std::move(texts);
+        },
+        [this](const hv::HttpError& error) { reportFailure(error); });
 }
 
 void LeaveApplyDetailTableViewController::queryRealDay(const std::string& start, const std::string& end) {

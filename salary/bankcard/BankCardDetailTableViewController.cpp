@@ -1,6 +1,7 @@
 #include "salary/bankcard/BankCardDetailTableViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/CodeTables.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
@@ -245,27 +246,27 @@ void BankCardDetailTableViewController::queryPersonalInfo() {
 }
 
 void BankCardDetailTableViewController::queryCorporation() {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", "PD_EMPLOYEE"}, {"columnName", "CORPORATION"}})
-        .send(*this,
-              [this](const hv::Json& answer) {
-                  for (const auto& entry : TableColumnDesc::entriesOf(answer))
-                      if (entry.columnValue == corporation_) corporationLabel->setText(bcdOrNoData(entry.valueDesc));
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+    CodeTables::shared().get("PD_EMPLOYEE", "CORPORATION", this, &BankCardDetailTableViewController::corporationsArrived,
+                             &BankCardDetailTableViewController::lookUpFailed);
 }
 
-void BankCardDetailTableViewController::queryBanks() {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", "HR_EMP_DEBIT_CARD_INFO"}, {"columnName", corporation_}})
-        .send(*this,
-              [this](const hv::Json& answer) {
-                  allBank_.clear();
-                  for (const auto& entry : TableColumnDesc::entriesOf(answer)) allBank_.push_back(entry.valueDesc);
-                  myPicker_->reloadAllComponents();
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+void BankCardDetailTableViewController::corporationsArrived(const CodeTables::Entries& entries) {
+    if (auto name = TableColumnDesc::descriptionOf(entries, corporation_)) corporationLabel->setText(bcdOrNoData(*name));
 }
+
+// The banks a company pays into are the code table of its own column.
+void BankCardDetailTableViewController::queryBanks() {
+    CodeTables::shared().get("HR_EMP_DEBIT_CARD_INFO", corporation_, this, &BankCardDetailTableViewController::banksArrived,
+                             &BankCardDetailTableViewController::lookUpFailed);
+}
+
+void BankCardDetailTableViewController::banksArrived(const CodeTables::Entries& entries) {
+    allBank_.clear();
+    for (const auto& entry : entries) allBank_.push_back(entry.valueDesc);
+    myPicker_->reloadAllComponents();
+}
+
+void BankCardDetailTableViewController::lookUpFailed(const hv::HttpError& error) { reportFailure(error); }
 
 std::optional<BankCardInfo> BankCardDetailTableViewController::replacedCard(const std::vector<BankCardInfo>& cards) {
     // Pay goes to the card opened last; of cards opened the same day the later one in the reply.

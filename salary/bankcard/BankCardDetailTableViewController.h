@@ -10,6 +10,8 @@
 #include "salary/bankcard/BankCardApplication.h"
 #include "salary/bankcard/BankCardInfo.h"
 
+struct TableColumnDesc;
+
 class FormTextField;
 namespace hv {
 class Label;
@@ -89,7 +91,10 @@ private:
     void showOldCard(const BankCardInfo* card);
     void queryPersonalInfo();
     void queryCorporation();
+    void corporationsArrived(const std::vector<TableColumnDesc>& entries);
     void queryBanks();
+    void banksArrived(const std::vector<TableColumnDesc>& entries);
+    void lookUpFailed(const hv::HttpError& error);
     void queryOldCards();
     bool photosStored() const;
     bool sameAsRecord() const;

@@ -6,6 +6,7 @@
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
+#include "core/CodeTables.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/core/Guarded.h"
@@ -354,21 +355,22 @@ void SalaryViewController::pushToContUs() {
 // ---- anomaly feedback ----
 
 void SalaryViewController::queryExceptProject() {
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}})
-        .send(*this,
-              hv::guarded(this,
-                          [this](const hv::Json& answer) {
-                              std::vector<TableColumnDesc> offered;
-                              for (auto& entry : TableColumnDesc::entriesOf(answer)) {
-                                  const auto& code = entry.columnValue;
-                                  if (code.substr(0, code.find('-')) == "F") offered.push_back(std::move(entry));
-                              }
-                              questView_->setPickerArray(std::move(offered));
-                              // Reports that arrived first show their pay items by name now.
-                              if (!complaintRecords_.empty()) showComplaints();
-                          }),
-              [](const hv::HttpError&) {});
+    // A failure leaves the items unnamed; the report still works by code.
+    CodeTables::shared().get("QD_COMPLAINT_REC", "TARGETSCOPE", weak_from_this(),
+                             [this](const CodeTables::Entries& entries) { exceptProjectsArrived(entries); },
+                             [](const hv::HttpError&) {});
+}
+
+void SalaryViewController::exceptProjectsArrived(const std::vector<TableColumnDesc>& entries) {
+    // Only the pay items ("F-...") are offered here.
+    std::vector<TableColumnDesc> offered;
+    for (const auto& entry : entries) {
+        const auto& code = entry.columnValue;
+        if (code.substr(0, code.find('-')) == "F") offered.push_back(entry);
+    }
+    questView_->setPickerArray(std::move(offered));
+    // Reports that arrived first show their pay items by name now.
+    if (!complaintRecords_.empty()) showComplaints();
 }
 
 void SalaryViewController::queryComplaintsByMonth(int year, int month) {

@@ -11,6 +11,8 @@
 #include "salary/sheet/SalaryDelegate.h"
 #include "ui/bars/PeriodToolBar.h"
 
+struct TableColumnDesc;
+
 namespace hv {
 class Button;
 class Label;
@@ -77,6 +79,7 @@ public:
     bool textFieldShouldBeginEditing(hv::TextField&) override;
 
     void queryExceptProject();
+    void exceptProjectsArrived(const std::vector<TableColumnDesc>& entries);
     void queryComplaintsByMonth(int year, int month);
     void creatLeaveMsgView();
     void openPanel();

@@ -227,5 +227,77 @@ TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
     EXPECT_TRUE(sent(kCerInsert).empty());
 }
 
+// The form as a person uses it: the stored answers fill it, a changed answer turns save
+// on and submit off, leaving asks first, an emptied required answer turns save off, and
+// the saved record carries the codes behind the shown texts.
+TEST_F(CertificateFormTest, APersonChangesAStoredFormAndSavesWhatTheySee) {
+    open(marriageRecord("0"));
+    form->photoBigView()->photoItem.push_back(PhotoItem{});  // its documents are uploaded
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    form->tableView()->setContentOffset(Point{0, 500});  // down to the buttons
+    EXPECT_FALSE(driver().tap("保存").ok);  // nothing changed: save refuses the tap
+    form->tableView()->setContentOffset(Point{0, 0});
+
+    ASSERT_TRUE(driver().clear("coupleName").ok);
+    ASSERT_TRUE(driver().type("coupleName", "陳美華").ok);
+    ASSERT_TRUE(driver().pressReturn("coupleName").ok);
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+
+    // Leaving with a change asks first; staying keeps the entry.
+    ASSERT_TRUE(driver().tap("取消").ok);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "是否放棄編輯內容？");
+    ASSERT_TRUE(driver().tapAlertButton("繼續編輯").ok);
+    EXPECT_EQ(form->coupleName->text(), "陳美華");
+
+    // A required answer emptied: save is off until it is given again.
+    ASSERT_TRUE(driver().clear("coupleID").ok);
+    ASSERT_TRUE(driver().pressReturn("coupleID").ok);
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    ASSERT_TRUE(driver().type("coupleID", "440301199001015678").ok);
+    ASSERT_TRUE(driver().pressReturn("coupleID").ok);
+
+    // The spouse's sex from its picker: the shown text is saved as its code.
+    ASSERT_TRUE(driver().tap("coupleSex").ok);
+    ASSERT_TRUE(driver().pickRow("myPicker", 0).ok);
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_EQ(form->coupleSex->text(), "男");
+
+    Json saved = marriageRecord("0");
+    saved["partnerName"] = "陳美華";
+    answer(kCerUpdate, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
+    form->tableView()->setContentOffset(Point{0, 500});
+    auto saving = driver().tap("保存");
+    ASSERT_TRUE(saving.ok) << saving.message << "\n" << driver().screen();
+    settle();
+    ASSERT_EQ(sent(kCerUpdate).size(), 1u);
+    Json cer = sent(kCerUpdate).at(0).json().value()["cerB"];
+    EXPECT_EQ(cer["partnerName"], "陳美華");
+    EXPECT_EQ(cer["partnerIdNumber"], "440301199001015678");
+    EXPECT_EQ(cer["partnerSex"], "1");
+    EXPECT_EQ(cer["certificateType"], "1");
+    EXPECT_EQ(cer["certificateReason"], "辦理一孩證件使用");
+    // The child block is not shown for a first child: nothing of it is sent.
+    EXPECT_EQ(cer.value("childName", ""), "");
+    EXPECT_EQ(cer.value("childBirthNo", ""), "");
+}
+
+// A certificate type offered by the server is all the picker shows, and the code tables
+// are asked once however often the form is opened.
+TEST_F(CertificateFormTest, ThePickerOffersTheServersTypesAndTablesAreAskedOnce) {
+    open(std::nullopt);
+    ASSERT_TRUE(driver().tap("cerType").ok);
+    ASSERT_TRUE(form->myPicker());
+    EXPECT_EQ(form->myPicker()->numberOfRowsInComponent(0), 2u);
+    EXPECT_FALSE(driver().pickRow("myPicker", 2).ok);
+    ASSERT_TRUE(driver().tap("取消").ok);
+    EXPECT_EQ(form->cerType->text(), "");
+    const auto asked = sent("hr/certificateApply_queryColumnDesc.action").size();
+    open(std::nullopt);
+    EXPECT_EQ(sent("hr/certificateApply_queryColumnDesc.action").size(), asked);
+}
+
 }  // namespace
 }  // namespace hv::test
