@@ -6,6 +6,8 @@ class NetworkCheck {
 public:
     static constexpr const char* kMessage = "網絡不給力";
     static constexpr const char* kMessageExclaimed = "網絡不給力！";
+    // A few screens end it with a half-width "!".
+    static constexpr const char* kMessageExclaimedHalfWidth = "網絡不給力!";
 
     // Whether the app sees a network now; when not, shows `message` and answers false.
     static bool isReachable(const char* message = kMessage);

@@ -1,7 +1,9 @@
 #include "attendance/card/MealCardSpendingViewController.h"
 
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "attendance/card/CardByWeekMonthTableView.h"
 #include "attendance/card/CardPurchases.h"
 #include "attendance/common/AttendancePeriod.h"
@@ -42,21 +44,33 @@ void MealCardSpendingViewController::viewDidAppear(bool) {
 void MealCardSpendingViewController::cardByDayView(CardByDayView&, hv::Date date) { queryDay(date); }
 
 void MealCardSpendingViewController::queryDay(hv::Date date) {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
     auto parts = MixUtil::convertDateComponentsFromDate(date);
     std::string year = std::to_string(parts.year), month = std::to_string(parts.month);
-    query(kDayPath, {{"day", AttendancePeriod::dayText(date)}}, [this](const hv::Json& answer) {
-        dayView()->setConsumeDetails(RecordQuery::listOf<EcardDetails>(answer, "recs"));
-    });
-    query(
-        kMonthTotalPath, {{"year", year}, {"month", month}},
-        [this](const hv::Json& answer) {
+    // The purchases go first and carry the day's one network check.
+    auto purchases = ServerRequest::get(kDayPath)
+                         .query("day", AttendancePeriod::dayText(date))
+                         .busy(BusyOverlay::kQueryText)
+                         .needsNetwork()
+                         .loginOnExpiry()
+                         .send(this, [this](const hv::Json& answer) {
+                             dayView()->setConsumeDetails(hv::recordsAt<EcardDetails>(answer, "recs"));
+                         });
+    if (!purchases.sent()) return;
+    // An ended session on the month total is reported without opening the login.
+    ServerRequest::get(kMonthTotalPath)
+        .query("year", year)
+        .query("month", month)
+        .busy(BusyOverlay::kQueryText)
+        .send(this, [this](const hv::Json& answer) {
             dayView()->monthPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "monthPayCount")));
-        },
-        false);
-    query(kYearTotalPath, {{"year", year}}, [this](const hv::Json& answer) {
-        dayView()->yearPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "yearPayCount")));
-    });
+        });
+    ServerRequest::get(kYearTotalPath)
+        .query("year", year)
+        .busy(BusyOverlay::kQueryText)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            dayView()->yearPayLabel->setText(CardPurchases::yuan(hv::jsonFind(answer, "yearPayCount")));
+        });
 }
 
 void MealCardSpendingViewController::cardBySectionView(CardBySectionView&, const std::string& start, const std::string& end) {
@@ -64,10 +78,15 @@ void MealCardSpendingViewController::cardBySectionView(CardBySectionView&, const
 }
 
 void MealCardSpendingViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
-    query(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, [this, forSectionView](const hv::Json& answer) {
-        auto days = RecordQuery::listOf<EcardPurchasesByDay>(answer, "days");
-        if (forSectionView) cardSectionView()->setResults(std::move(days));
-        else cardTableView()->setResults(std::move(days));
-    });
+    ServerRequest::get(kRangePath)
+        .query("startDateStr", start)
+        .query("endDateStr", end)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(NetworkCheck::kMessageExclaimed)
+        .loginOnExpiry()
+        .send(this, [this, forSectionView](const hv::Json& answer) {
+            auto days = hv::recordsAt<EcardPurchasesByDay>(answer, "days");
+            if (forSectionView) cardSectionView()->setResults(std::move(days));
+            else cardTableView()->setResults(std::move(days));
+        });
 }

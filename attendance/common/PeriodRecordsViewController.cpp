@@ -1,14 +1,13 @@
 #include "attendance/common/PeriodRecordsViewController.h"
 
 #include "attendance/common/AttendancePeriod.h"
-#include "core/BusyOverlay.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "ui/bars/FlatSegmentedControl.h"
 
-PeriodRecordsViewController::PeriodRecordsViewController(std::string title) : busy_(BusyOverlay::make()) {
+PeriodRecordsViewController::PeriodRecordsViewController(std::string title) {
     setHidesBottomBarWhenPushed(true);
     setTitle(std::move(title));
 }
@@ -61,9 +60,4 @@ void PeriodRecordsViewController::sgcValueChanged() {
 void PeriodRecordsViewController::queryWMData(const std::string& type) {
     auto bounds = AttendancePeriod::aroundToday(type);
     queryRange(bounds.start, bounds.end, false);
-}
-
-void PeriodRecordsViewController::query(const std::string& path, const RecordQuery::Params& params,
-                                        std::function<void(const hv::Json&)> onAnswer, bool isLogin) {
-    RecordQuery::get(path, params, *this, busy_, std::move(onAnswer), isLogin);
 }

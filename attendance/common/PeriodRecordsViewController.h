@@ -1,20 +1,16 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "core/RecordQuery.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/ViewController.h"
 
-class BusyOverlay;
 class FlatSegmentedControl;
 
 // The frame of the record screens that read a period in four ways: a segment bar
 // ("每日", "本周", "本月", "區間") over three panes (a day, a week or month list, a
 // range calendar), of which the one for the selected segment shows. Subclasses make
-// the panes and say how each period is asked for; the bar, the switching and the one
-// busy overlay of their look-ups live here.
+// the panes and say how each period is asked for; the bar and the switching live here.
 class PeriodRecordsViewController : public hv::ViewController {
 public:
     void viewDidLoad() override;
@@ -42,12 +38,8 @@ protected:
     // Asks again for what the selected segment shows (the range pane waits for taps).
     void runSelectedSegment();
     void showTabBar(bool show);
-    // A look-up under this screen's busy overlay.
-    void query(const std::string& path, const RecordQuery::Params& params, std::function<void(const hv::Json&)> onAnswer,
-               bool isLogin = true);
 
 private:
     std::weak_ptr<FlatSegmentedControl> sgc_;
     Panes panes_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

@@ -1,5 +1,6 @@
 #include "attendance/daily/AttendanceCell.h"
 
+#include "attendance/common/RecordLabel.h"
 #include "attendance/daily/AttendanceDayLines.h"
 #include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/ui/Label.h"
@@ -8,11 +9,7 @@
 AttendanceCell::AttendanceCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     setUserInteractionEnabled(false);
-    for (auto* label : {&attendanceLabel, &overworkLabel, &leaveLabel, &workTypeLabel}) {
-        *label = std::make_shared<hv::Label>();
-        (*label)->setFont(hv::Font::systemFontOfSize(15));
-        contentView()->addSubview(*label);
-    }
+    for (auto* label : {&attendanceLabel, &overworkLabel, &leaveLabel, &workTypeLabel}) *label = recordLabel(*contentView(), 15);
 }
 
 std::shared_ptr<AttendanceCell> AttendanceCell::AttendanceCellWithTableView(hv::TableView& tableView) {

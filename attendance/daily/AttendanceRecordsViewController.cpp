@@ -1,7 +1,9 @@
 #include "attendance/daily/AttendanceRecordsViewController.h"
 
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
+#include "core/ServerRequest.h"
 #include "attendance/common/AttendancePeriod.h"
 #include "attendance/daily/AttendanceByWeekMonthTableView.h"
 #include "attendance/records/AttendanceDayEvaluation.h"
@@ -62,12 +64,16 @@ void AttendanceRecordsViewController::openMessageDay() {
 void AttendanceRecordsViewController::attendenceByDayView(AttendanceByDayView&, hv::Date date) { queryDay(date); }
 
 void AttendanceRecordsViewController::queryDay(hv::Date date) {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
-    query(kDayPath, {{"attendenceStr", AttendancePeriod::dayText(date)}}, [this](const hv::Json& answer) {
-        auto days = RecordQuery::listOf<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
-        if (days.empty()) dayView()->setAttendanceDayStr(std::nullopt);
-        else dayView()->setAttendanceDayStr(days.front());
-    });
+    ServerRequest::get(kDayPath)
+        .query("attendenceStr", AttendancePeriod::dayText(date))
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork()
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            auto days = hv::recordsAt<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
+            if (days.empty()) dayView()->setAttendanceDayStr(std::nullopt);
+            else dayView()->setAttendanceDayStr(days.front());
+        });
 }
 
 void AttendanceRecordsViewController::attendenceBySectionView(AttendanceBySectionView&, const std::string& start,
@@ -76,10 +82,15 @@ void AttendanceRecordsViewController::attendenceBySectionView(AttendanceBySectio
 }
 
 void AttendanceRecordsViewController::queryRange(const std::string& start, const std::string& end, bool forSectionView) {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
-    query(kRangePath, {{"startDateStr", start}, {"endDateStr", end}}, [this, forSectionView](const hv::Json& answer) {
-        auto days = RecordQuery::listOf<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
-        if (forSectionView) attendenceSectionView()->setResults(std::move(days));
-        else attendenceTableView()->setResults(std::move(days));
-    });
+    ServerRequest::get(kRangePath)
+        .query("startDateStr", start)
+        .query("endDateStr", end)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(NetworkCheck::kMessageExclaimed)
+        .loginOnExpiry()
+        .send(this, [this, forSectionView](const hv::Json& answer) {
+            auto days = hv::recordsAt<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
+            if (forSectionView) attendenceSectionView()->setResults(std::move(days));
+            else attendenceTableView()->setResults(std::move(days));
+        });
 }

@@ -1,8 +1,7 @@
 #include "attendance/dorm/RoomDetailCell.h"
 
-#include <cstdio>
-
-#include "core/MixUtil.h"
+#include "attendance/common/RecordLabel.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -23,40 +22,30 @@ std::string roomCodePoints(const std::string& text, std::size_t first, std::size
     }
     return out;
 }
-
-std::shared_ptr<hv::Label> roomLabelWith(const std::string& text = {}) {
-    auto label = std::make_shared<hv::Label>();
-    label->setText(text);
-    return label;
-}
-
-std::string stayDay(const std::string& serverDate) {
-    return MixUtil::convertDateToString(MixUtil::convertStringToDate(serverDate), "yyyy年MM月dd日");
-}
 }  // namespace
 
 RoomDetailCell::RoomDetailCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setSelectionStyle(SelectionStyle::None);
-    areaLabel = roomLabelWith();
-    buildingLabel = roomLabelWith();
-    lastMonth = roomLabelWith(kRunningMonthCaption);
-    firstMonthRoomFeeLabel = roomLabelWith();
-    lastMonthRoomFeeLabel = roomLabelWith();
-    normalMonthFeeLabel = roomLabelWith();
-    normalMonthLabel = roomLabelWith();
-    totalFeeLabel = roomLabelWith();
-    roomLabel = roomLabelWith();
-    bedLabel = roomLabelWith();
-    reasonTypeLabel = roomLabelWith();
-    roomTypeLabel = roomLabelWith();
-    otherFeeLabel = roomLabelWith();
-    rows_ = {{roomLabelWith("宿舍區域:"), areaLabel},
-             {roomLabelWith("房間床位:"), buildingLabel},
-             {roomLabelWith("入住當月費用:"), firstMonthRoomFeeLabel},
+    areaLabel = recordLabel();
+    buildingLabel = recordLabel();
+    lastMonth = recordLabel(kRunningMonthCaption);
+    firstMonthRoomFeeLabel = recordLabel();
+    lastMonthRoomFeeLabel = recordLabel();
+    normalMonthFeeLabel = recordLabel();
+    normalMonthLabel = recordLabel();
+    totalFeeLabel = recordLabel();
+    roomLabel = recordLabel();
+    bedLabel = recordLabel();
+    reasonTypeLabel = recordLabel();
+    roomTypeLabel = recordLabel();
+    otherFeeLabel = recordLabel();
+    rows_ = {{recordLabel("宿舍區域:"), areaLabel},
+             {recordLabel("房間床位:"), buildingLabel},
+             {recordLabel("入住當月費用:"), firstMonthRoomFeeLabel},
              {lastMonth, lastMonthRoomFeeLabel},
-             {roomLabelWith("正常月費用:"), normalMonthFeeLabel},
-             {roomLabelWith("正常月數:"), normalMonthLabel},
-             {roomLabelWith("費用合計:"), totalFeeLabel}};
+             {recordLabel("正常月費用:"), normalMonthFeeLabel},
+             {recordLabel("正常月數:"), normalMonthLabel},
+             {recordLabel("費用合計:"), totalFeeLabel}};
     for (const auto& [caption, value] : rows_) {
         value->setTextAlignment(hv::TextAlignment::Right);
         contentView()->addSubview(caption);
@@ -69,12 +58,10 @@ std::shared_ptr<RoomDetailCell> RoomDetailCell::RoomCellWithTableView(hv::TableV
     return cell ? cell : std::make_shared<RoomDetailCell>();
 }
 
-std::string RoomDetailCell::feeText(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    std::string fee = text;
-    if (fee.size() > 3 && fee.compare(fee.size() - 3, 3, ".00") == 0) fee.resize(fee.size() - 3);
-    return fee;
+std::string RoomDetailCell::feeText(Money fee) {
+    std::string text = fee.text();
+    if (text.ends_with(".00")) text.resize(text.size() - 3);
+    return text;
 }
 
 std::string RoomDetailCell::buildingLine(const Dormitory& stay) {
@@ -83,17 +70,22 @@ std::string RoomDetailCell::buildingLine(const Dormitory& stay) {
     return stay.dormBuildName + "棟" + roomCodePoints(stay.dormRoomName, 4, 3) + "房" + bed + "床";
 }
 
+bool RoomDetailCell::isRunning(const Dormitory& stay) {
+    return ServerDate(stay.outDate).day() == ServerDate::now().day();
+}
+
 void RoomDetailCell::setDormitory(const Dormitory& stay) {
     areaLabel->setText(stay.areaName);
     buildingLabel->setText(buildingLine(stay));
-    firstMonthRoomFeeLabel->setText(feeText(stay.firstMonthPri));
+    Money first = Money::fromValue(stay.firstMonthPri), last = Money::fromValue(stay.lastMonthPri),
+          perMonth = Money::fromValue(stay.perMonthPri);
+    firstMonthRoomFeeLabel->setText(feeText(first));
     // Set both ways: a reused cell must not keep another stay's caption.
-    bool left = stayDay(stay.outDate) != MixUtil::convertDateToString(hv::Date::now(), "yyyy年MM月dd日");
-    lastMonth->setText(left ? kLeftMonthCaption : kRunningMonthCaption);
-    lastMonthRoomFeeLabel->setText(feeText(stay.lastMonthPri));
-    normalMonthFeeLabel->setText(feeText(stay.perMonthPri));
+    lastMonth->setText(isRunning(stay) ? kRunningMonthCaption : kLeftMonthCaption);
+    lastMonthRoomFeeLabel->setText(feeText(last));
+    normalMonthFeeLabel->setText(feeText(perMonth));
     normalMonthLabel->setText(std::to_string(stay.monthCount));
-    totalFeeLabel->setText(feeText(stay.firstMonthPri + stay.lastMonthPri + stay.perMonthPri * stay.monthCount));
+    totalFeeLabel->setText(feeText(first + last + perMonth * stay.monthCount));
 }
 
 void RoomDetailCell::layoutSubviews() {

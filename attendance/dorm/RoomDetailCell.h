@@ -3,6 +3,7 @@
 #include <string>
 
 #include "attendance/records/Dormitory.h"
+#include "core/Money.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace hv {
@@ -18,12 +19,15 @@ public:
     static constexpr const char* kLeftMonthCaption = "退宿當月費用:";
 
     static std::shared_ptr<RoomDetailCell> RoomCellWithTableView(hv::TableView& tableView);
-    // "%.2f" of a fee, or its whole part when the cents are "00".
-    static std::string feeText(double amount);
+    // A fee with its two decimals, or its whole part alone when the cents are "00".
+    static std::string feeText(Money fee);
     // "<building>棟<room>房<bed>床": the room's characters 5 to 7 and the bed's part
     // after its last "-" (the whole bed name when it has none). Short names give what
     // they have.
     static std::string buildingLine(const Dormitory& stay);
+
+    // Whether the stay runs on: the server gives a running stay today as its out date.
+    static bool isRunning(const Dormitory& stay);
 
     const char* kind() const override { return "RoomDetailCell"; }
     void setDormitory(const Dormitory& stay);

@@ -1,16 +1,15 @@
 #include "attendance/dorm/RoomTableViewController.h"
 
-#include "core/MixUtil.h"
-#include "core/ServerRequest.h"
 #include "core/BusyOverlay.h"
+#include "core/ServerDate.h"
+#include "core/ServerRequest.h"
 #include "ui/placeholders/OfflineCover.h"
-#include "core/RecordQuery.h"
 #include "attendance/dorm/RoomDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
 #include "ui/placeholders/NoDataCell.h"
 
-RoomTableViewController::RoomTableViewController() : busy_(BusyOverlay::make()) {
+RoomTableViewController::RoomTableViewController() {
     setHidesBottomBarWhenPushed(true);
     setTitle("住宿信息");
 }
@@ -19,7 +18,7 @@ RoomTableViewController::~RoomTableViewController() = default;
 
 void RoomTableViewController::viewDidLoad() {
     roomArray_.clear();
-    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { queryData(); }));
+    netView_ = std::make_unique<OfflineCover>(view(), hv::guarded(this, [this] { queryData(); }));
 }
 
 void RoomTableViewController::viewWillAppear(bool animated) {
@@ -28,21 +27,20 @@ void RoomTableViewController::viewWillAppear(bool animated) {
 }
 
 void RoomTableViewController::queryData() {
-    if (!netView_->networkUp(*view())) return;
-    RecordQuery::send(ServerRequest::post(kPath), *this, busy_, [this](const hv::Json& answer) {
-        roomArray_ = RecordQuery::listOf<Dormitory>(answer, "dormitories");
-        tableView()->reloadData();
-    });
+    ServerRequest::post(kPath)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            roomArray_ = hv::recordsAt<Dormitory>(answer, "dormitories");
+            tableView()->reloadData();
+        });
 }
 
 std::string RoomTableViewController::stayTitle(const Dormitory& stay) {
     if (stay.reasonType != "1") return {};
-    auto day = [](const std::string& serverDate) {
-        return MixUtil::convertDateToString(MixUtil::convertStringToDate(serverDate), "yyyy年MM月dd日");
-    };
-    std::string end = day(stay.outDate);
-    if (end == MixUtil::convertDateToString(hv::Date::now(), "yyyy年MM月dd日")) end = "現在";
-    return "入住日期：" + day(stay.inDate) + "--" + end;
+    std::string end = RoomDetailCell::isRunning(stay) ? "現在" : ServerDate(stay.outDate).dayTitle();
+    return "入住日期：" + ServerDate(stay.inDate).dayTitle() + "--" + end;
 }
 
 std::size_t RoomTableViewController::numberOfSectionsInTableView(hv::TableView&) {

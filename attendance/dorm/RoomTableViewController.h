@@ -5,7 +5,6 @@
 #include "attendance/records/Dormitory.h"
 #include "platform/ui/TableViewController.h"
 
-class BusyOverlay;
 class OfflineCover;
 
 // The employee's dormitory stays, one section each, with their fees.
@@ -36,5 +35,4 @@ public:
 private:
     std::vector<Dormitory> roomArray_;
     std::unique_ptr<OfflineCover> netView_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

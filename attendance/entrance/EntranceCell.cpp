@@ -1,7 +1,6 @@
 #include "attendance/entrance/EntranceCell.h"
 
-#include <cctype>
-
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -19,19 +18,7 @@ std::shared_ptr<EntranceCell> EntranceCell::entranceCellWithTableView(hv::TableV
     return cell ? cell : std::make_shared<EntranceCell>();
 }
 
-std::string EntranceCell::clockTime(const std::string& cardtime) {
-    // yyyy-MM-ddTHH:mm:ss: digits everywhere but at the separators.
-    static constexpr const char* kShape = "dddd-dd-ddTdd:dd:dd";
-    if (cardtime.size() != 19) return {};
-    for (std::size_t i = 0; i < cardtime.size(); ++i) {
-        bool digit = std::isdigit(static_cast<unsigned char>(cardtime[i])) != 0;
-        if (kShape[i] == 'd' ? !digit : cardtime[i] != kShape[i]) return {};
-    }
-    int hour = std::stoi(cardtime.substr(11, 2)), minute = std::stoi(cardtime.substr(14, 2)),
-        second = std::stoi(cardtime.substr(17, 2));
-    if (hour > 23 || minute > 59 || second > 59) return {};
-    return cardtime.substr(11);
-}
+std::string EntranceCell::clockTime(const std::string& cardtime) { return ServerDate::reformat(cardtime, "HH:mm:ss"); }
 
 void EntranceCell::setMenJinRecord(EntranceRecord record) {
     menJinRecord_ = std::move(record);

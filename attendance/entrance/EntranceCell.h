@@ -15,8 +15,7 @@ class EntranceCell : public hv::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "EntranceCell";
     static std::shared_ptr<EntranceCell> entranceCellWithTableView(hv::TableView& tableView);
-    // "HH:mm:ss" of a "yyyy-MM-dd'T'HH:mm:ss" text as written (no zone applies); empty
-    // when the text does not follow the pattern.
+    // The clock time ("HH:mm:ss") of a server date; empty when it does not read.
     static std::string clockTime(const std::string& cardtime);
 
     const char* kind() const override { return "EntranceCell"; }

@@ -5,7 +5,7 @@
 
 // One reading of the employee's card at a door.
 struct EntranceRecord {
-    std::string cardtime;  // "yyyy-MM-dd'T'HH:mm:ss"
+    std::string cardtime;  // a server date
     std::string pos;       // the door or reader
 
     HV_RECORD(EntranceRecord, cardtime, pos)

@@ -4,13 +4,9 @@
 #include <cstdio>
 
 #include "core/ServerRequest.h"
-#include "core/BusyOverlay.h"
-#include "core/RecordQuery.h"
 #include "attendance/entrance/EntranceCell.h"
 #include "platform/ui/Label.h"
 #include "ui/placeholders/NoDataCell.h"
-
-EntranceTableViewController::EntranceTableViewController() : busy_(BusyOverlay::make("查詢中，請稍候。。。")) {}
 
 std::string EntranceTableViewController::dayFrom(const std::string& day, int days) {
     int y = 0;
@@ -32,13 +28,18 @@ void EntranceTableViewController::viewWillAppear(bool) { queryMenJinInfos(); }
 void EntranceTableViewController::queryMenJinInfos() {
     // This look-up speaks without the usual "x-requested-with" header and skips the
     // network test; the token still goes along.
-    auto request = ServerRequest::post(kPath).params(hv::Json{{"strDate", exceptDate_}}).plain().withToken(true);
-    RecordQuery::send(request, *this, busy_, [this](const hv::Json& answer) {
-        allInfoArray_ = {RecordQuery::listOf<EntranceRecord>(answer, "beforeMenJinRecords"),
-                         RecordQuery::listOf<EntranceRecord>(answer, "todayMenJinRecords"),
-                         RecordQuery::listOf<EntranceRecord>(answer, "afterMenJinRecords")};
-        tableView()->reloadData();
-    });
+    ServerRequest::post(kPath)
+        .params(hv::Json{{"strDate", exceptDate_}})
+        .plain()
+        .withToken(true)
+        .busy(kBusyText)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            allInfoArray_ = {hv::recordsAt<EntranceRecord>(answer, "beforeMenJinRecords"),
+                             hv::recordsAt<EntranceRecord>(answer, "todayMenJinRecords"),
+                             hv::recordsAt<EntranceRecord>(answer, "afterMenJinRecords")};
+            tableView()->reloadData();
+        });
 }
 
 bool EntranceTableViewController::hasRecords() const {

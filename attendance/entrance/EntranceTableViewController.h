@@ -7,8 +7,6 @@
 #include "attendance/entrance/EntranceRecord.h"
 #include "platform/ui/TableViewController.h"
 
-class BusyOverlay;
-
 // The door-access records of the day before, the day of and the day after a card
 // exception, one section per day. Opened from the card-exception form.
 class EntranceTableViewController : public hv::TableViewController {
@@ -16,8 +14,7 @@ public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "entranceTVC";
     static constexpr const char* kPath = "hr/CardExceptApply_queryMenJinInfos.action";
-
-    EntranceTableViewController();
+    static constexpr const char* kBusyText = "查詢中，請稍候。。。";
 
     // The exception day, "yyyy-MM-dd"; set by the opener before the screen shows.
     void setExceptDate(std::string date) { exceptDate_ = std::move(date); }
@@ -42,5 +39,4 @@ private:
     std::string exceptDate_;
     // Before, the exception day, after; empty before the first answer.
     std::vector<std::vector<EntranceRecord>> allInfoArray_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

@@ -8,7 +8,6 @@
 #include "core/ServerRequest.h"
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
-#include "core/RecordQuery.h"
 #include "attendance/health/HealthCheckTypeCell.h"
 #include "attendance/health/HealthCheckCell.h"
 #include "platform/core/Guarded.h"
@@ -37,7 +36,7 @@ std::optional<HealthCheck> healthOf(const hv::Json& answer) {
 }
 }  // namespace
 
-HealthCheckTableViewController::HealthCheckTableViewController() : busy_(BusyOverlay::make()) {
+HealthCheckTableViewController::HealthCheckTableViewController() {
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -61,7 +60,7 @@ void HealthCheckTableViewController::viewDidLoad() {
     swipeArea_->setScrollDelegate(hv::sharedFrom(this));
     table->addSubview(swipeArea_);
 
-    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] {
+    netView_ = std::make_unique<OfflineCover>(view(), hv::guarded(this, [this] {
         queryFirstyear();
         if (messageCheckDate()) queryByDate();
     }));
@@ -78,7 +77,6 @@ void HealthCheckTableViewController::viewDidAppear(bool) {
         HV_LOG("health: message id without a check date (" + msgId_ + "); showing the year");
         return;
     }
-    if (!NetworkCheck::isReachable("網絡不給力!")) return;
     queryByDate();
 }
 
@@ -92,71 +90,92 @@ std::optional<std::string> HealthCheckTableViewController::messageCheckDate() co
 }
 
 void HealthCheckTableViewController::queryFirstyear() {
-    if (!netView_->networkUp(*view())) return;
-    RecordQuery::send(ServerRequest::post(kFirstYearPath), *this, busy_, [this](const hv::Json& answer) {
-        auto now = MixUtil::convertDateComponentsFromDate(hv::Date::now());
-        firstYear_ = hv::jsonText(answer, "firstCheckYear");
-        if (firstYear_.empty()) firstYear_ = std::to_string(now.year);
-        auto start = MixUtil::convertStringToDate(firstYear_, "yyyy");
-        int startYear = start ? MixUtil::convertDateComponentsFromDate(*start).year : now.year;
-        if (startYear > now.year) startYear = now.year;
+    ServerRequest::post(kFirstYearPath)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, &HealthCheckTableViewController::firstYearArrived);
+}
 
-        auto table = tableView();
-        hv::Rect header = table->tableHeaderView() ? table->tableHeaderView()->frame() : hv::Rect(0, 0, 0, 44);
-        toolBar_ = PeriodSinceToolBar::whDateToolBar("Y", start.value_or(hv::Date::now()));
-        toolBar_->type = "Y";
-        toolBar_->startYear = startYear;
-        toolBar_->setFrame(hv::Rect(header.x(), header.y(), hv::Screen::mainSize().width, PeriodSinceToolBar::kBarHeight));
-        if (auto check = messageCheckDate()) {
-            if (auto year = leadingYear(*check)) toolBar_->year = *year;
-        }
-        toolBar_->layoutSubviews();
-        currentYear_ = toolBar_->year;
-        toolBar_->toolDelegate = hv::sharedFrom(this);
-        toolBar_->setBackgroundColor(hv::Color::gray());
-        table->setTableHeaderView(toolBar_);
-        if (msgId_.empty() || !messageCheckDate()) queryType(currentYear_);
-    });
+void HealthCheckTableViewController::firstYearArrived(const hv::Json& answer) {
+    auto now = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+    firstYear_ = hv::jsonText(answer, "firstCheckYear");
+    if (firstYear_.empty()) firstYear_ = std::to_string(now.year);
+    auto start = MixUtil::convertStringToDate(firstYear_, "yyyy");
+    int startYear = start ? MixUtil::convertDateComponentsFromDate(*start).year : now.year;
+    if (startYear > now.year) startYear = now.year;
+
+    auto table = tableView();
+    hv::Rect header = table->tableHeaderView() ? table->tableHeaderView()->frame() : hv::Rect(0, 0, 0, 44);
+    toolBar_ = PeriodSinceToolBar::whDateToolBar("Y", start.value_or(hv::Date::now()));
+    toolBar_->type = "Y";
+    toolBar_->startYear = startYear;
+    toolBar_->setFrame(hv::Rect(header.x(), header.y(), hv::Screen::mainSize().width, PeriodSinceToolBar::kBarHeight));
+    if (auto check = messageCheckDate()) {
+        if (auto year = leadingYear(*check)) toolBar_->year = *year;
+    }
+    toolBar_->layoutSubviews();
+    currentYear_ = toolBar_->year;
+    toolBar_->toolDelegate = hv::sharedFrom(this);
+    toolBar_->setBackgroundColor(hv::Color::gray());
+    table->setTableHeaderView(toolBar_);
+    if (msgId_.empty() || !messageCheckDate()) queryType(currentYear_);
 }
 
 void HealthCheckTableViewController::queryType(int year) {
-    if (!netView_->networkUp(*view())) return;
-    auto request = ServerRequest::post(kTypesPath).params(hv::Json{{"year", std::to_string(year)}});
-    RecordQuery::send(request, *this, busy_, [this](const hv::Json& answer) {
-        barray_.clear();
-        if (const hv::Json* list = hv::jsonFind(answer, "userHealthList"); list && list->is_array())
-            for (const auto& entry : *list) barray_.push_back(hv::jsonText(entry, "detype"));
-        alertTitle_ = barray_.empty() ? std::nullopt : std::optional<std::string>(barray_.front());
-        queryDataOfYear(currentYear_, alertTitle_);
-    });
+    ServerRequest::post(kTypesPath)
+        .params(hv::Json{{"year", std::to_string(year)}})
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, &HealthCheckTableViewController::typesArrived);
+}
+
+void HealthCheckTableViewController::typesArrived(const hv::Json& answer) {
+    barray_.clear();
+    if (const hv::Json* list = hv::jsonFind(answer, "userHealthList"); list && list->is_array())
+        for (const auto& entry : *list) barray_.push_back(hv::jsonText(entry, "detype"));
+    alertTitle_ = barray_.empty() ? std::nullopt : std::optional<std::string>(barray_.front());
+    queryDataOfYear(currentYear_, alertTitle_);
 }
 
 void HealthCheckTableViewController::queryDataOfYear(int year, const std::optional<std::string>& type) {
-    if (!netView_->networkUp(*view())) return;
     hv::Json body{{"year", std::to_string(year)}};
     if (type) body["strDeType"] = *type;
-    RecordQuery::send(ServerRequest::post(kRecordPath).params(body), *this, busy_, [this](const hv::Json& answer) {
-        record_ = healthOf(answer);
-        tableView()->reloadData();
-    });
+    ServerRequest::post(kRecordPath)
+        .params(body)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            record_ = healthOf(answer);
+            tableView()->reloadData();
+        });
 }
 
 void HealthCheckTableViewController::queryByDate() {
     auto date = messageCheckDate();
     if (!date) return;
-    auto request = ServerRequest::post(kByDatePath).params(hv::Json{{"deDate", *date}});
-    RecordQuery::send(request, *this, busy_, [this](const hv::Json& answer) {
-        record_ = healthOf(answer);
-        alertTitle_ = record_->detype;
-        std::string deDate = hv::jsonText(answer, "deDate");
-        if (auto year = deDate.size() >= 4 ? leadingYear(deDate.substr(0, 4), 4) : std::nullopt)
-            if (toolBar_) {
-                toolBar_->year = *year;
-                toolBar_->layoutSubviews();
-                currentYear_ = *year;
-            }
-        tableView()->reloadData();
-    });
+    // Asked as the screen appears: without a network the person is told, not covered.
+    ServerRequest::post(kByDatePath)
+        .params(hv::Json{{"deDate", *date}})
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(NetworkCheck::kMessageExclaimedHalfWidth)
+        .loginOnExpiry()
+        .send(this, &HealthCheckTableViewController::checkByDateArrived);
+}
+
+void HealthCheckTableViewController::checkByDateArrived(const hv::Json& answer) {
+    record_ = healthOf(answer);
+    alertTitle_ = record_->detype;
+    std::string deDate = hv::jsonText(answer, "deDate");
+    if (auto year = deDate.size() >= 4 ? leadingYear(deDate.substr(0, 4), 4) : std::nullopt)
+        if (toolBar_) {
+            toolBar_->year = *year;
+            toolBar_->layoutSubviews();
+            currentYear_ = *year;
+        }
+    tableView()->reloadData();
 }
 
 void HealthCheckTableViewController::whDateToolBarChange(PeriodSinceToolBar& bar, int, int) {

@@ -8,7 +8,6 @@
 #include "platform/ui/TableViewController.h"
 #include "ui/bars/PeriodSinceToolBar.h"
 
-class BusyOverlay;
 class OfflineCover;
 namespace hv {
 class ScrollView;
@@ -64,6 +63,9 @@ private:
     // The check date of `msgId` (its second "-" part); none when it has no such part.
     std::optional<std::string> messageCheckDate() const;
     void queryByDate();
+    void firstYearArrived(const hv::Json& answer);
+    void typesArrived(const hv::Json& answer);
+    void checkByDateArrived(const hv::Json& answer);
     bool hasRecord() const { return record_ && record_->isPresent(); }
 
     std::string msgId_;
@@ -76,5 +78,4 @@ private:
     int originPage_ = 1;
     std::shared_ptr<hv::ScrollView> swipeArea_;
     std::unique_ptr<OfflineCover> netView_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

@@ -3,7 +3,7 @@
 #include "core/MixUtil.h"
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
-#include "core/RecordQuery.h"
+#include "core/ServerRequest.h"
 #include "attendance/leave/LeaveViewCell.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
@@ -26,7 +26,7 @@ const BalanceSection kBalanceSections[] = {
 constexpr double kLeaveSegmentHeight = 30;
 }  // namespace
 
-LeaveOverviewViewController::LeaveOverviewViewController() : busy_(BusyOverlay::make()) {
+LeaveOverviewViewController::LeaveOverviewViewController() {
     setHidesBottomBarWhenPushed(true);
     setTitle("請假假別");
 }
@@ -61,7 +61,7 @@ void LeaveOverviewViewController::viewDidLoad() {
     scrollView_->setScrollDelegate(self);
     root->addSubview(scrollView_);
 
-    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { reloadData(); }));
+    netView_ = std::make_unique<OfflineCover>(root, hv::guarded(this, [this] { reloadData(); }));
 }
 
 void LeaveOverviewViewController::viewDidAppear(bool) { reloadData(); }
@@ -73,23 +73,32 @@ void LeaveOverviewViewController::reloadData() {
 
 void LeaveOverviewViewController::queryDetails() {
     lavTableView_->setRowHeight(88);
-    if (!netView_->networkUp(*view())) return;
     int year = MixUtil::convertDateComponentsFromDate(hv::Date::now()).year;
-    RecordQuery::get(kDetailsPath, {{"year", std::to_string(year)}}, *this, busy_, [this](const hv::Json& answer) {
-        // An empty list replaces the shown one: the last leave withdrawn leaves none.
-        results_ = RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
-        lavTableView_->reloadData();
-    });
+    ServerRequest::get(kDetailsPath)
+        .query("year", std::to_string(year))
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            // An empty list replaces the shown one: the last leave withdrawn leaves none.
+            results_ = hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
+            lavTableView_->reloadData();
+        });
 }
 
 void LeaveOverviewViewController::queryHoliday() {
-    if (!netView_->networkUp(*view())) return;
-    RecordQuery::get(kHolidayPath, {}, *this, busy_, [this](const hv::Json& answer) {
-        const hv::Json* holiday = hv::jsonFind(answer, "employeeHoliday");
-        if (holiday && holiday->is_object() && !holiday->empty()) empHoliday_ = hv::recordFromJson<EmpHoliday>(*holiday);
-        else empHoliday_.reset();
-        staTableView_->reloadData();
-    });
+    ServerRequest::get(kHolidayPath)
+        .busy(BusyOverlay::kQueryText)
+        .needsNetwork(*netView_)
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json& answer) {
+            const hv::Json* holiday = hv::jsonFind(answer, "employeeHoliday");
+            if (holiday && holiday->is_object() && !holiday->empty())
+                empHoliday_ = hv::recordFromJson<EmpHoliday>(*holiday);
+            else
+                empHoliday_.reset();
+            staTableView_->reloadData();
+        });
 }
 
 void LeaveOverviewViewController::pageChange() {

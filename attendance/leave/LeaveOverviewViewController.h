@@ -8,7 +8,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-class BusyOverlay;
 class FlatSegmentedControl;
 class OfflineCover;
 namespace hv {
@@ -54,5 +53,4 @@ private:
     std::vector<LeaveRecord> results_;
     std::optional<EmpHoliday> empHoliday_;
     std::unique_ptr<OfflineCover> netView_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

@@ -1,20 +1,15 @@
 #include "attendance/leave/LeaveViewCell.h"
 
-#include "core/MixUtil.h"
+#include "attendance/common/RecordLabel.h"
+#include "core/ServerDate.h"
 #include "attendance/stats/LeaveTypeTable.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-std::string leaveMoment(const std::string& serverDate) {
-    return MixUtil::convertDateToString(MixUtil::convertStringToDate(serverDate), "MM月dd日HH時mm分");
-}
-}  // namespace
-
 LeaveViewCell::LeaveViewCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     for (auto* label : {&leavetimeLabel, &leaveDaysLabel, &leaveReasonLabel}) {
-        *label = std::make_shared<hv::Label>();
+        *label = recordLabel();
         contentView()->addSubview(*label);
     }
 }
@@ -31,7 +26,9 @@ void LeaveViewCell::setLavDetails(LeaveRecord record) {
     leaveDays = lavDetails_.lavDays;
     leaveReason = lavDetails_.lavCause;
     leaveStates = LeaveTypeTable::text(lavDetails_.lavHld);
-    leavetimeLabel->setText(leaveMoment(leaveStartStr) + " -- " + leaveMoment(leaveEndStr));
+    // The leave's two moments, without the year.
+    const char* moment = "MM月dd日HH時mm分";
+    leavetimeLabel->setText(ServerDate::reformat(leaveStartStr, moment) + " -- " + ServerDate::reformat(leaveEndStr, moment));
     leaveDaysLabel->setText("請假" + leaveDays + "天 | (" + leaveStates + ")");
     leaveReasonLabel->setText("請假原因: " + leaveReason);
 }

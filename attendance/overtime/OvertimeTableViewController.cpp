@@ -4,7 +4,7 @@
 #include "core/Money.h"
 #include "ui/placeholders/OfflineCover.h"
 #include "core/ServerDate.h"
-#include "core/RecordQuery.h"
+#include "core/ServerRequest.h"
 #include "attendance/overtime/OvertimeWorkCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
@@ -24,7 +24,7 @@ OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(co
             13};
 }
 
-OvertimeTableViewController::OvertimeTableViewController() : busy_(BusyOverlay::make()) {
+OvertimeTableViewController::OvertimeTableViewController() {
     setHidesBottomBarWhenPushed(true);
     setTitle("加班信息");
 }
@@ -32,7 +32,8 @@ OvertimeTableViewController::OvertimeTableViewController() : busy_(BusyOverlay::
 OvertimeTableViewController::~OvertimeTableViewController() = default;
 
 void OvertimeTableViewController::viewDidLoad() {
-    netView_ = std::make_unique<OfflineCover>(hv::guarded(this, [this] { queryDataByYear(currentYear_, currentMonth_); }));
+    netView_ = std::make_unique<OfflineCover>(view(),
+                                              hv::guarded(this, [this] { queryDataByYear(currentYear_, currentMonth_); }));
     toolBar_ = PeriodToolBar::asTableHeader(*tableView(), "M");
     currentYear_ = toolBar_->year();
     currentMonth_ = toolBar_->month();
@@ -42,16 +43,22 @@ void OvertimeTableViewController::viewDidLoad() {
 void OvertimeTableViewController::viewDidAppear(bool) { queryDataByYear(currentYear_, currentMonth_); }
 
 void OvertimeTableViewController::queryDataByYear(int year, int month) {
-    if (!netView_->networkUp(*view())) return;
-    setTitle(std::to_string(year) + "年" + std::to_string(month) + "月加班信息");
-    RecordQuery::get(kMonthPath, {{"year", std::to_string(year)}, {"month", std::to_string(month)}}, *this, busy_,
-                     [this](const hv::Json& answer) {
-                         results_ = RecordQuery::listOf<OvertimeRecord>(answer, "omsList90Dayslist");
-                         // Leave records of a month without overtime have nothing to be taken from.
-                         lavArray_ = results_.empty() ? std::vector<LeaveRecord>{}
-                                                      : RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
-                         tableView()->reloadData();
-                     });
+    auto asked = ServerRequest::get(kMonthPath)
+                     .query("year", std::to_string(year))
+                     .query("month", std::to_string(month))
+                     .busy(BusyOverlay::kQueryText)
+                     .needsNetwork(*netView_)
+                     .loginOnExpiry()
+                     .send(this, &OvertimeTableViewController::monthArrived);
+    // The title names the month asked for, not one the cover kept from going out.
+    if (asked.sent()) setTitle(std::to_string(year) + "年" + std::to_string(month) + "月加班信息");
+}
+
+void OvertimeTableViewController::monthArrived(const hv::Json& answer) {
+    results_ = hv::recordsAt<OvertimeRecord>(answer, "omsList90Dayslist");
+    // Leave records of a month without overtime have nothing to be taken from.
+    lavArray_ = results_.empty() ? std::vector<LeaveRecord>{} : hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
+    tableView()->reloadData();
 }
 
 void OvertimeTableViewController::hvDateToolBarChange(PeriodToolBar&, int year, int month) {

@@ -8,7 +8,6 @@
 #include "platform/ui/TableViewController.h"
 #include "ui/bars/PeriodToolBar.h"
 
-class BusyOverlay;
 class OfflineCover;
 
 // A month's overtime records, one section each, closed by the month's reported total
@@ -52,10 +51,11 @@ public:
     const OfflineCover& netView() const { return *netView_; }
 
 private:
+    void monthArrived(const hv::Json& answer);
+
     std::unique_ptr<OfflineCover> netView_;
     std::vector<OvertimeRecord> results_;
     std::vector<LeaveRecord> lavArray_;
     int currentYear_ = 0, currentMonth_ = 0;
     std::shared_ptr<PeriodToolBar> toolBar_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

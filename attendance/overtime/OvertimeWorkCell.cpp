@@ -1,33 +1,24 @@
 #include "attendance/overtime/OvertimeWorkCell.h"
 
+#include "attendance/common/RecordLabel.h"
 #include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-
-namespace {
-std::shared_ptr<hv::Label> overtimeLabel(hv::View& parent, const std::string& text = {}) {
-    auto label = std::make_shared<hv::Label>();
-    label->setFont(hv::Font::systemFontOfSize(13));
-    label->setText(text);
-    parent.addSubview(label);
-    return label;
-}
-}  // namespace
 
 OvertimeWorkCell::OvertimeWorkCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     auto& content = *contentView();
     topView = std::make_shared<hv::View>();
     content.addSubview(topView);
-    realCaption_ = overtimeLabel(*topView, "實報:");
-    realStartLbl = overtimeLabel(*topView);
-    realEndLbl = overtimeLabel(*topView);
-    timeNumLbl = overtimeLabel(*topView);
-    plannedCaption_ = overtimeLabel(content, "預報:");
-    bgTime1 = overtimeLabel(content);
-    edTime1 = overtimeLabel(content);
-    wkTimeNum1 = overtimeLabel(content);
-    stateLbl = overtimeLabel(content);
+    realCaption_ = recordLabel(*topView, 13, "實報:");
+    realStartLbl = recordLabel(*topView, 13);
+    realEndLbl = recordLabel(*topView, 13);
+    timeNumLbl = recordLabel(*topView, 13);
+    plannedCaption_ = recordLabel(content, 13, "預報:");
+    bgTime1 = recordLabel(content, 13);
+    edTime1 = recordLabel(content, 13);
+    wkTimeNum1 = recordLabel(content, 13);
+    stateLbl = recordLabel(content, 13);
     stateLbl->setTextAlignment(hv::TextAlignment::Right);
 }
 

@@ -5,7 +5,7 @@
 #include "core/MixUtil.h"
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
-#include "core/RecordQuery.h"
+#include "core/ServerRequest.h"
 #include "attendance/stats/LeaveTypeTable.h"
 #include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
@@ -19,15 +19,6 @@
 namespace {
 enum StatisticSection { kWorkDays = 0, kOvertime = 1, kLeave = 2, kExceptions = 3 };
 
-// The day count of a month in the device's calendar.
-int daysInStatisticMonth(int year, int month) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%d-01T00:00:00", year, month);
-    auto first = MixUtil::convertStringToDate(text);
-    if (!first) return 0;
-    return hv::Calendar().daysInMonth(*first);
-}
-
 std::shared_ptr<SalaryDetailCell> statisticCell(hv::TableView& table, const std::string& key, const std::string& value) {
     auto cell = SalaryDetailCell::SalaryDetailCellWithTableView(table);
     cell->keyLabel->setFont(hv::Font::boldSystemFontOfSize(16));
@@ -40,7 +31,7 @@ std::shared_ptr<SalaryDetailCell> statisticCell(hv::TableView& table, const std:
 }  // namespace
 
 StatisticViewController::StatisticViewController()
-    : hv::TableViewController(hv::TableView::Style::Grouped), busy_(BusyOverlay::make()) {
+    : hv::TableViewController(hv::TableView::Style::Grouped) {
     setHidesBottomBarWhenPushed(true);
     setTitle("月度出勤統計");
 }
@@ -52,8 +43,8 @@ void StatisticViewController::viewDidLoad() {
     yearMonthType_ = "M";
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "年度", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](auto&&...) { change(); })));
-    netView_ = std::make_unique<OfflineCover>(
-        hv::guarded(this, [this] { statisticData(currentYear_, currentMonth_); }));
+    netView_ = std::make_unique<OfflineCover>(view(),
+                                              hv::guarded(this, [this] { statisticData(currentYear_, currentMonth_); }));
 
     toolBar_ = PeriodToolBar::asTableHeader(*tableView(), "M");
     currentMonth_ = toolBar_->month();
@@ -64,25 +55,32 @@ void StatisticViewController::viewDidLoad() {
 void StatisticViewController::viewDidAppear(bool) { statisticData(currentYear_, currentMonth_); }
 
 void StatisticViewController::statisticData(int year, int month) {
-    if (!netView_->networkUp(*view())) return;
     char start[32], end[32];
     if (yearMonthType_ == "M") {
         std::snprintf(start, sizeof start, "%d/%d/01", year, month);
-        std::snprintf(end, sizeof end, "%d/%d/%d", year, month, daysInStatisticMonth(year, month));
+        std::snprintf(end, sizeof end, "%d/%d/%d", year, month, hv::Calendar().daysInMonth(year, month));
     } else {
         std::snprintf(start, sizeof start, "%d/01/01", year);
         std::snprintf(end, sizeof end, "%d/12/31", year);
     }
+    auto asked = ServerRequest::get(kCountPath)
+                     .query("startDateStr", start)
+                     .query("endDateStr", end)
+                     .busy(BusyOverlay::kQueryText)
+                     .needsNetwork(*netView_)
+                     .loginOnExpiry()
+                     .send(this, &StatisticViewController::countsArrived);
+    if (!asked.sent()) return;
     firstDate_ = start;
     lastDate_ = end;
-    RecordQuery::get(kCountPath, {{"startDateStr", firstDate_}, {"endDateStr", lastDate_}}, *this, busy_,
-                     [this](const hv::Json& answer) {
-                         workDayCount_ = hv::jsonText(answer, "workDayCount");
-                         attendanceArray_ = RecordQuery::listOf<AttendanceRecord>(answer, "atteemploymentlist");
-                         omsListArray_ = RecordQuery::listOf<OvertimeRecord>(answer, "omsList90Dayslist");
-                         lavDetailArray_ = RecordQuery::listOf<LeaveRecord>(answer, "lavdetaillist");
-                         tableView()->reloadData();
-                     });
+}
+
+void StatisticViewController::countsArrived(const hv::Json& answer) {
+    workDayCount_ = hv::jsonText(answer, "workDayCount");
+    attendanceArray_ = hv::recordsAt<AttendanceRecord>(answer, "atteemploymentlist");
+    omsListArray_ = hv::recordsAt<OvertimeRecord>(answer, "omsList90Dayslist");
+    lavDetailArray_ = hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
+    tableView()->reloadData();
 }
 
 void StatisticViewController::change() {

@@ -10,7 +10,6 @@
 #include "platform/ui/TableViewController.h"
 #include "ui/bars/PeriodToolBar.h"
 
-class BusyOverlay;
 class OfflineCover;
 
 // The attendance counts of a month or a year: days worked, overtime hours by type,
@@ -47,6 +46,8 @@ public:
     const OfflineCover& netView() const { return *netView_; }
 
 private:
+    void countsArrived(const hv::Json& answer);
+
     std::map<std::string, std::string> omsType_;
     std::string yearMonthType_ = "M";
     std::shared_ptr<PeriodToolBar> toolBar_;
@@ -57,5 +58,4 @@ private:
     std::vector<OvertimeRecord> omsListArray_;
     std::vector<LeaveRecord> lavDetailArray_;
     std::string workDayCount_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

@@ -46,7 +46,7 @@ TEST(RoomDetailCellTest, FeesAndTheBuildingLine) {
         double amount;
         const char* text;
     } fees[] = {{150, "150"}, {75.5, "75.50"}, {0, "0"}, {525.5, "525.50"}, {0.004, "0"}, {12.999, "13"}};
-    for (const auto& f : fees) EXPECT_EQ(RoomDetailCell::feeText(f.amount), f.text) << f.amount;
+    for (const auto& f : fees) EXPECT_EQ(RoomDetailCell::feeText(Money::fromValue(f.amount)), f.text) << f.amount;
 
     struct Names {
         const char *build, *room, *bed, *line;
