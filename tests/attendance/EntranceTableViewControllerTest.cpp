@@ -53,8 +53,11 @@ TEST_F(EntranceScreenTest, ShowsTheThreeDaysAroundTheExceptionAndOnlyDaysWithRea
     Json reads = Json::array({{{"cardtime", "2016-03-02T07:58:12"}, {"pos", "A區南門"}},
                               {{"cardtime", "bad"}, {"pos", "餐廳"}}});
     answer(E::kPath, Json{{"beforeMenJinRecords", Json::array()}, {"afterMenJinRecords", reads}});
+    clock().advance(Seconds(5));  // the first failure's message is gone
     screen->viewWillAppear(false);
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"查詢中，請稍候。。。"});
     settle();
+    EXPECT_TRUE(overlayTexts().empty());
     auto request = sent(E::kPath).back();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(parseJson(request.body).value_or(Json()), (Json{{"strDate", "2016-03-01"}}));

@@ -77,6 +77,13 @@ TEST_F(CardScreenTest, ParallelRequestsShareOneOverlayThatHidesWithTheLast) {
     clock().advance(Seconds(1));
     EXPECT_TRUE(overlayTexts().empty());
 
+    // A day's three look-ups show one overlay between them.
+    screen->cardByDayView(*screen->dayView(), dayAt(2016, 2, 10));
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{BusyOverlay::kQueryText});
+    settle();
+    clock().advance(Seconds(1));
+    EXPECT_TRUE(overlayTexts().empty());
+
     // A failed month total still ends its part; the answers of the others hide the overlay.
     answer(C::kMonthTotalPath, Json{{"errormessage", "x"}}, 500, "GET");
     screen->cardByDayView(*screen->dayView(), dayAt(2016, 2, 3));

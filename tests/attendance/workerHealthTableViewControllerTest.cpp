@@ -166,6 +166,15 @@ TEST_F(HealthScreenTest, MessageIdsWithoutADateNeverAskByDate) {
     }
 }
 
+TEST_F(HealthScreenTest, AMessageOpenedOfflineSaysSoAndAsksNothing) {
+    setNetwork(0);
+    open("A0001-2015/04/20");
+    EXPECT_TRUE(sent(H::kFirstYearPath).empty());
+    EXPECT_TRUE(sent(H::kByDatePath).empty());
+    EXPECT_TRUE(screen->netView().isShown());
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力!"});
+}
+
 TEST_F(HealthScreenTest, OfflineShowsThePlaceholderAndNoBar) {
     setNetwork(0);
     open();
