@@ -307,6 +307,13 @@ std::vector<T> recordsFromJson(const Json& array) {
     return out;
 }
 
+// The records under `key` of an answer; empty when the key is missing or not a list.
+template <class T>
+std::vector<T> recordsAt(const Json& answer, std::string_view key) {
+    const Json* list = jsonFind(answer, key);
+    return list && list->is_array() ? recordsFromJson<T>(*list) : std::vector<T>{};
+}
+
 template <RecordType T>
 Json recordToJson(const T& rec) {
     Json obj = Json::object();
