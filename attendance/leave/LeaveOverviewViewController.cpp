@@ -5,7 +5,7 @@
 #include "ui/placeholders/OfflineCover.h"
 #include "core/ServerRequest.h"
 #include "attendance/leave/LeaveViewCell.h"
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

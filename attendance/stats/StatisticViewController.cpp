@@ -7,7 +7,7 @@
 #include "ui/placeholders/OfflineCover.h"
 #include "core/ServerRequest.h"
 #include "attendance/stats/LeaveTypeTable.h"
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/BarButtonItem.h"

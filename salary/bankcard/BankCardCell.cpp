@@ -1,9 +1,9 @@
 #include "salary/bankcard/BankCardCell.h"
 
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "salary/bankcard/BankCardApplication.h"
-#include "salary/bankcard/BankCardDates.h"
 #include "salary/bankcard/BankCardStatus.h"
 
 BankCardCell::BankCardCell() : hv::TableViewCell(Style::Default, kIdentifier) {
@@ -47,7 +47,7 @@ void BankCardCell::layoutSubviews() {
 void BankCardCell::showApply(const BankCardApplication& apply) {
     formNo->setText(apply.debitCardFormNo);
     creater->setText(apply.creater);
-    changeDate->setText(BankCardDates::day(apply.validDate));
+    changeDate->setText(ServerDate(apply.validDate).day());
     changedBankCard->setText(apply.currentBankCardNo);
     std::string state = BankCardStatus::text(apply.debitCardApplyStatus);
     // A code the app does not know shows as it came.

@@ -1,20 +1,18 @@
 #include "salary/bankcard/BankCardDetailTableViewController.h"
 
-#include "core/MixUtil.h"
 #include "core/CodeTables.h"
+#include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
-#include "core/RecordQuery.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Record.h"
 #include "platform/foundation/Regex.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -25,28 +23,22 @@
 #include "salary/bankcard/BankCardStatus.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
+#include "ui/forms/FieldChoices.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 namespace {
 
-constexpr const char* kBcdServerDate = "yyyy-MM-dd'T'HH:mm:ss";
 constexpr const char* kBcdShownDate = "yyyy-MM-dd";
+constexpr const char* kBcdBankTable = "HR_EMP_DEBIT_CARD_INFO";
 constexpr double kBcdLine = 30;
-constexpr const char* kBcdSaveMissingPhotos = "請先上傳所需圖片";
-
-// Dates keep their wall-clock reading: read and written at UTC+0.
-std::string bcdRewrite(const std::string& text, const char* from, const char* to) {
-    hv::DateFormatter in(from, std::nullopt, hv::TimeZone::gmt());
-    auto date = in.parse(text);
-    return date ? hv::DateFormatter(to, std::nullopt, hv::TimeZone::gmt()).format(*date) : std::string();
-}
 
 std::string bcdOrNoData(const std::string& text) {
     return text.empty() ? BankCardDetailTableViewController::kNoData : text;
 }
 
-std::shared_ptr<hv::Label> bcdLabel(double y) {
+std::shared_ptr<hv::Label> bcdValueLabel() {
     double w = hv::Screen::mainSize().width;
-    auto label = std::make_shared<hv::Label>(hv::Rect(120, y, w - 135, kBcdLine));
+    auto label = std::make_shared<hv::Label>(hv::Rect(120, 0, w - 135, kBcdLine));
     label->setTextAlignment(hv::TextAlignment::Right);
     return label;
 }
@@ -71,6 +63,9 @@ std::shared_ptr<hv::TableViewCell> bcdCell(const std::vector<std::pair<const cha
     }
     return cell;
 }
+
+// Open, rejected, or no state yet (a notice's record): the applicant may still change it.
+bool bcdNotSubmitted(const std::string& code) { return code.empty() || code == "0" || code == "X"; }
 
 }  // namespace
 
@@ -97,24 +92,26 @@ void BankCardDetailTableViewController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<BankCardDetailTableViewController>(shared_from_this());
     double w = hv::Screen::mainSize().width;
 
-    preBankCardNo = bcdLabel(0);
-    preBankCardName = bcdLabel(0);
-    preBankCardUser = bcdLabel(0);
-    applyDate = bcdLabel(0);
-    changeDate = bcdLabel(0);
-    corporationLabel = bcdLabel(0);
+    preBankCardNo = bcdValueLabel();
+    preBankCardName = bcdValueLabel();
+    preBankCardUser = bcdValueLabel();
+    applyDate = bcdValueLabel();
+    changeDate = bcdValueLabel();
+    corporationLabel = bcdValueLabel();
     changeDate->setText(kAfterApproval);
 
-    auto field = [&](const char* id) {
+    auto field = [&](const char* id, const char* caption) {
         auto f = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kBcdLine));
         f->setTextAlignment(hv::TextAlignment::Right);
+        f->setLeftText(caption);
         f->setDelegate(me);
         f->setAccessibilityIdentifier(id);
         return f;
     };
-    curBankCardNo = field("curBankCardNo");
-    curBankCardName = field("curBankCardName");
-    curBankCardUser = field("curBankCardUser");
+    curBankCardNo = field("curBankCardNo", "現銀行帳號");
+    curBankCardName = field("curBankCardName", "開戶銀行");
+    curBankCardUser = field("curBankCardUser", "開戶姓名");
+    curBankCardName->setRightImgName("arrowRight");  // the picker's arrow, shown while editable
 
     oldCardCell_ = bcdCell({{"原銀行帳號:", preBankCardNo}, {"原開戶銀行:", preBankCardName}, {"原開戶姓名:", preBankCardUser}});
     datesCell_ = bcdCell({{"申請日期:", applyDate}, {"變更生效日期:", changeDate}});
@@ -122,23 +119,8 @@ void BankCardDetailTableViewController::viewDidLoad() {
     curBankCell_ = bcdCell({{"", curBankCardNo}, {"", curBankCardName}, {"", curBankCardUser}});
     curBankCell_->setFrame(hv::Rect(0, 0, w, kBcdLine * 3 + 40));  // room for a hint line
 
-    // The bank picker with its bar.
-    auto button = [&](const char* title, double x, bool check) {
-        auto b = std::make_shared<hv::Button>();
-        b->setTitle(title);
-        b->setFrame(hv::Rect(x, 7, 50, 30));
-        b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, check](hv::Control&) {
-                         check ? pickerCheck() : pickerCancel();
-                     }));
-        return b;
-    };
-    toolbar_ = std::make_shared<hv::View>(hv::Rect(0, 0, w, 44));
-    toolbar_->addSubview(button("取消", 10, false));
-    toolbar_->addSubview(button("確定", w - 60, true));
-    myPicker_ = std::make_shared<hv::PickerView>(hv::Rect(0, 0, w, 200));
-    myPicker_->setDataSource(me);
-    myPicker_->setDelegate(me);
-    myPicker_->setAccessibilityIdentifier("myPicker");
+    sheet_ = ChoiceSheet::make("myPicker");
+    declareFields();
 
     // The red link to the notes page sits on the attachment panel (once, not per filling).
     auto notes = std::make_shared<hv::Button>();
@@ -150,6 +132,14 @@ void BankCardDetailTableViewController::viewDidLoad() {
     reloadRows();
 }
 
+void BankCardDetailTableViewController::declareFields() {
+    using R = BankCardApplication;
+    fields_.add(FieldWidget::of(curBankCardNo), &R::currentBankCardNo, FieldRule::required("現銀行帳號未填寫"));
+    // The banks a company pays into arrive once the employee's company is known.
+    bankField_ = &fields_.add(FieldWidget::of(curBankCardName), &R::currentBankName, FieldRule::required("開戶銀行未選擇"));
+    fields_.add(FieldWidget::of(curBankCardUser), &R::currentBankCardOwner, FieldRule::required("開戶姓名未填寫"));
+}
+
 std::vector<std::shared_ptr<hv::TableViewCell>> BankCardDetailTableViewController::fieldRows() {
     return {oldCardCell_, datesCell_, corpCell_, curBankCell_};
 }
@@ -159,18 +149,20 @@ std::optional<std::string> BankCardDetailTableViewController::affixGroupNo() con
     return oneBankCardApply_->affixGroupNo;
 }
 
+std::shared_ptr<hv::PickerView> BankCardDetailTableViewController::myPicker() const {
+    return sheet_ ? sheet_->wheel() : nullptr;
+}
+
 // ---- filling ----
+
+void BankCardDetailTableViewController::clearMarks() {
+    for (const auto& f : {curBankCardNo, curBankCardUser}) f->setRightImgName("");
+}
 
 void BankCardDetailTableViewController::resetFields() {
     ++generation_;
-    for (auto* f : {&curBankCardNo, &curBankCardName, &curBankCardUser}) {
-        (*f)->setText("");
-        (*f)->setRightImgName("");
-        (*f)->hvTextAlertTextHidden();
-    }
-    curBankCardNo->setLeftText("現銀行帳號");
-    curBankCardName->setLeftText("開戶銀行");
-    curBankCardUser->setLeftText("開戶姓名");
+    clearMarks();
+    for (const auto& f : {curBankCardNo, curBankCardName, curBankCardUser}) f->hvTextAlertTextHidden();
     photoBigView()->setMinPhotoNum(kRequiredPhotos);
 }
 
@@ -181,16 +173,12 @@ void BankCardDetailTableViewController::fillFromRecord() {
     preBankCardNo->setText(bcdOrNoData(a.previousBankCardNo));
     preBankCardName->setText(bcdOrNoData(a.previousBankName));
     preBankCardUser->setText(bcdOrNoData(a.previousBankCardOwner));
-    curBankCardNo->setText(a.currentBankCardNo);
-    curBankCardName->setText(a.currentBankName);
-    curBankCardUser->setText(a.currentBankCardOwner);
+    fields_.fill(a);
     const std::string& code = a.debitCardApplyStatus;
-    bool notSubmitted = code.empty() || code == "0" || code == "X";
-    applyDate->setText(bcdRewrite(notSubmitted ? a.createDate : a.applyDate, kBcdServerDate, kBcdShownDate));
-    std::string valid = bcdRewrite(a.validDate, kBcdServerDate, kBcdShownDate);
+    applyDate->setText(ServerDate(bcdNotSubmitted(code) ? a.createDate : a.applyDate).day());
+    std::string valid = ServerDate(a.validDate).day();
     changeDate->setText(valid.empty() ? kAfterApproval : valid);
     applyHID_ = a.debitCardApplyHId;
-    formState_ = a.debitCardApplyStatusDesc.empty() ? BankCardStatus::description(a) : a.debitCardApplyStatusDesc;
     if (auto user = User::stored()) {
         a.empNo = user->userNo;
         a.empName = user->userName;
@@ -202,6 +190,7 @@ void BankCardDetailTableViewController::fillFromRecord() {
 
 void BankCardDetailTableViewController::fillNew() {
     resetFields();
+    fields_.clear();
     BankCardApplication temp;
     if (auto user = User::stored()) {
         temp.setCreater(user->userNo);
@@ -211,10 +200,8 @@ void BankCardDetailTableViewController::fillNew() {
     }
     formHeaderView()->viewWithFormHeader(temp);
     formStateView()->viewWithFormState("0", "開立", false);
-    formState_ = "開立";
     applyHID_ = 0;
-    curBankCardName->setRightImgName("arrowRight");
-    applyDate->setText(hv::DateFormatter(kBcdShownDate, std::nullopt, hv::TimeZone::gmt()).format(hv::Date::now()));
+    applyDate->setText(ServerDate::now().day());
     changeDate->setText(kAfterApproval);
     isBankNo_ = isBankUser_ = false;
 }
@@ -227,22 +214,24 @@ void BankCardDetailTableViewController::startLookUps() {
 void BankCardDetailTableViewController::queryPersonalInfo() {
     unsigned asked = generation_;
     ServerRequest::post("hr/personalApply_queryPersonalInfo.action")
-        .send(*this,
-              [this, asked](const hv::Json& answer) {
-                  if (asked != generation_) return;
-                  const hv::Json* emp = hv::jsonFind(answer, "emp");
-                  hv::Json none = hv::Json::object();
-                  const hv::Json& e = emp && emp->is_object() ? *emp : none;
-                  // The placeholder is shown; the values kept (and sent) are the real ones.
-                  mobilePhone_ = hv::jsonText(e, "mobilePhone");
-                  wechatNo_ = hv::jsonText(e, "weChatNo");
-                  corporation_ = hv::jsonText(e, "corporation");
-                  formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));
-                  formHeaderView()->weChatLabel->setText(bcdOrNoData(wechatNo_));
-                  queryCorporation();
-                  queryBanks();
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+        .send(this, [this, asked](const hv::Json& answer) {
+            if (asked == generation_) personalInfoArrived(answer);
+        })
+        .orElse(&BankCardDetailTableViewController::reportFailure);
+}
+
+void BankCardDetailTableViewController::personalInfoArrived(const hv::Json& answer) {
+    const hv::Json* emp = hv::jsonFind(answer, "emp");
+    hv::Json none = hv::Json::object();
+    const hv::Json& e = emp && emp->is_object() ? *emp : none;
+    // The placeholder is shown; the values kept (and sent) are the real ones.
+    mobilePhone_ = hv::jsonText(e, "mobilePhone");
+    wechatNo_ = hv::jsonText(e, "weChatNo");
+    corporation_ = hv::jsonText(e, "corporation");
+    formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));
+    formHeaderView()->weChatLabel->setText(bcdOrNoData(wechatNo_));
+    queryCorporation();
+    queryBanks();
 }
 
 void BankCardDetailTableViewController::queryCorporation() {
@@ -256,14 +245,9 @@ void BankCardDetailTableViewController::corporationsArrived(const CodeTables::En
 
 // The banks a company pays into are the code table of its own column.
 void BankCardDetailTableViewController::queryBanks() {
-    CodeTables::shared().get("HR_EMP_DEBIT_CARD_INFO", corporation_, this, &BankCardDetailTableViewController::banksArrived,
-                             &BankCardDetailTableViewController::lookUpFailed);
-}
-
-void BankCardDetailTableViewController::banksArrived(const CodeTables::Entries& entries) {
-    allBank_.clear();
-    for (const auto& entry : entries) allBank_.push_back(entry.valueDesc);
-    myPicker_->reloadAllComponents();
+    banks_ = FieldChoices::codeTable(kBcdBankTable, corporation_);
+    bankField_->offers(banks_);
+    banks_->ask({}, hv::guarded(this, [this](const hv::HttpError& error) { reportFailure(error); }));
 }
 
 void BankCardDetailTableViewController::lookUpFailed(const hv::HttpError& error) { reportFailure(error); }
@@ -279,14 +263,16 @@ std::optional<BankCardInfo> BankCardDetailTableViewController::replacedCard(cons
 void BankCardDetailTableViewController::queryOldCards() {
     unsigned asked = generation_;
     ServerRequest::post("hr/DebitCardApply_queryOldCards.action")
-        .send(*this,
-              [this, asked](const hv::Json& answer) {
-                  if (asked != generation_) return;
-                  oldCard_ = replacedCard(RecordQuery::listOf<BankCardInfo>(answer, "empDebitCardInfo"));
-                  showOldCard(oldCard_ ? &*oldCard_ : nullptr);
-                  btnCheck();
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+        .send(this, [this, asked](const hv::Json& answer) {
+            if (asked == generation_) oldCardsArrived(answer);
+        })
+        .orElse(&BankCardDetailTableViewController::reportFailure);
+}
+
+void BankCardDetailTableViewController::oldCardsArrived(const hv::Json& answer) {
+    oldCard_ = replacedCard(hv::recordsAt<BankCardInfo>(answer, "empDebitCardInfo"));
+    showOldCard(oldCard_ ? &*oldCard_ : nullptr);
+    btnCheck();
 }
 
 void BankCardDetailTableViewController::showOldCard(const BankCardInfo* card) {
@@ -299,21 +285,17 @@ void BankCardDetailTableViewController::showOldCard(const BankCardInfo* card) {
 
 bool BankCardDetailTableViewController::mayChange() const {
     if (!oneBankCardApply_) return true;
-    // The right follows the status code: open, rejected, or none yet (a notice's record).
-    const std::string& code = oneBankCardApply_->debitCardApplyStatus;
-    if (!(code.empty() || code == "0" || code == "X")) return false;
+    // The right follows the status code, not the text a list showed.
+    if (!bcdNotSubmitted(oneBankCardApply_->debitCardApplyStatus)) return false;
     return isApplicant(oneBankCardApply_->applyEmpNo, oneBankCardApply_->applyEmpName);
 }
 
 void BankCardDetailTableViewController::setFieldsEnabled(bool enabled) {
-    for (auto* f : {&curBankCardNo, &curBankCardName, &curBankCardUser}) (*f)->setEnabled(enabled);
-    curBankCardName->setRightImgName(enabled ? "arrowRight" : "");
+    fields_.setEditable(enabled);
     if (!enabled) view()->endEditing(true);
 }
 
-void BankCardDetailTableViewController::applyFieldColor(hv::Color color) {
-    for (auto* f : {&curBankCardNo, &curBankCardName, &curBankCardUser}) (*f)->setTextColor(color);
-}
+void BankCardDetailTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
 
 // ---- checks ----
 
@@ -327,14 +309,8 @@ bool BankCardDetailTableViewController::isChinese(const std::string& text) {
     return han.matches(text);
 }
 
-bool BankCardDetailTableViewController::fieldsFilled() const {
-    return !curBankCardNo->text().empty() && !curBankCardName->text().empty() && !curBankCardUser->text().empty();
-}
-
 bool BankCardDetailTableViewController::sameAsRecord() const {
-    return oneBankCardApply_ && curBankCardNo->text() == oneBankCardApply_->currentBankCardNo &&
-           curBankCardName->text() == oneBankCardApply_->currentBankName &&
-           curBankCardUser->text() == oneBankCardApply_->currentBankCardOwner;
+    return oneBankCardApply_ && !fields_.differs(*oneBankCardApply_);
 }
 
 // The notice asks for three photos (card, ID card, badge): fewer are not enough.
@@ -346,16 +322,20 @@ bool BankCardDetailTableViewController::photosStored() const {
 
 bool BankCardDetailTableViewController::isChanged() const {
     if (oneBankCardApply_) return !sameAsRecord();
-    return !hv::Text::trim(curBankCardNo->text()).empty() || !hv::Text::trim(curBankCardName->text()).empty() ||
-           !hv::Text::trim(curBankCardUser->text()).empty() || !photoBigView()->photoItem.empty();
+    return fields_.anyEntered() || !photoBigView()->photoItem.empty();
+}
+
+std::vector<FormFieldRule> BankCardDetailTableViewController::requiredEntries() const {
+    return {
+        {[this] { return fields_.complete(); }, fields_.firstFailure().value_or("")},
+        {[this] { return photosStored(); }, "請先上傳所需圖片"},
+    };
 }
 
 std::vector<FormFieldRule> BankCardDetailTableViewController::completenessRules() const {
-    return {
-        {[this] { return fieldsFilled(); }, ""},
-        {[this] { return isBankNo_ && isBankUser_; }, ""},
-        {[this] { return photosStored(); }, ""},
-    };
+    auto rules = requiredEntries();
+    rules.push_back({[this] { return isBankNo_ && isBankUser_; }, ""});
+    return rules;
 }
 
 void BankCardDetailTableViewController::checkCardNo() {
@@ -383,9 +363,11 @@ void BankCardDetailTableViewController::checkOwner() {
 bool BankCardDetailTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Left);
     if (&field == curBankCardName.get()) {
-        field.setInputView(myPicker_);
-        field.setInputAccessoryView(toolbar_);
-        myPicker_->reloadAllComponents();
+        // Only the banks that have arrived are offered; with none the field stays as it is.
+        sheet_->offerRows(field, banks_ ? banks_->texts() : std::vector<std::string>{},
+                          hv::guarded(this, [this](std::size_t, const std::string& bank) {
+                              curBankCardName->setText(bank);
+                          }));
     } else if (&field == curBankCardNo.get()) {
         curBankCardNo->hvTextAlertTextShow("由16或19位數字組成,且不能與原銀行帳號相同", curBankCell_);
     } else if (&field == curBankCardUser.get()) {
@@ -406,18 +388,9 @@ bool BankCardDetailTableViewController::textFieldShouldReturn(hv::TextField&) {
     return true;
 }
 
-std::string BankCardDetailTableViewController::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
-    return row < allBank_.size() ? allBank_[row] : std::string();
-}
+void BankCardDetailTableViewController::pickerCheck() { sheet_->confirm(); }
 
-void BankCardDetailTableViewController::pickerCheck() {
-    int row = myPicker_->selectedRowInComponent(0);
-    // With no bank offered the field stays as it is.
-    if (row >= 0 && std::size_t(row) < allBank_.size()) curBankCardName->setText(allBank_[row]);
-    view()->endEditing(true);
-}
-
-void BankCardDetailTableViewController::pickerCancel() { view()->endEditing(true); }
+void BankCardDetailTableViewController::pickerCancel() { sheet_->cancel(); }
 
 // ---- notes ----
 
@@ -433,33 +406,12 @@ void BankCardDetailTableViewController::needData() {
 
 // ---- saving and submitting ----
 
-// What both saving and submitting ask first, in the order the messages go.
-std::vector<FormFieldRule> BankCardDetailTableViewController::requiredEntries() const {
-    return {
-        {[this] { return !curBankCardNo->text().empty(); }, "現銀行帳號未填寫"},
-        {[this] { return !curBankCardName->text().empty(); }, "開戶銀行未選擇"},
-        {[this] { return !curBankCardUser->text().empty(); }, "開戶姓名未填寫"},
-        {[this] { return photosStored(); }, kBcdSaveMissingPhotos},
-    };
-}
-
-void BankCardDetailTableViewController::saveBtnClick() {
-    view()->endEditing(true);
-    auto rules = requiredEntries();
-    rules.insert(rules.end(), {
-                                  {[this] { return !sameAsRecord(); }, "請修改後再保存"},
-                                  {[this] { return isBankNo_; }, "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同"},
-                                  {[this] { return isBankUser_; }, "開戶姓名必須是漢字"},
-                              });
-    if (!FormFieldRule::check(rules))
-        return;
-
-    auto user = User::stored();
-    bool update = hasRecord();
+BankCardApplication BankCardDetailTableViewController::recordToSave() const {
     BankCardApplication form;
-    if (update) {
+    if (oneBankCardApply_) {
         form = *oneBankCardApply_;
     } else {
+        auto user = User::stored();
         form.setCreater(user ? user->userNo : "");
         form.setCreaterName(user ? user->userName : "");
         form.empNo = form.creater;
@@ -473,59 +425,69 @@ void BankCardDetailTableViewController::saveBtnClick() {
     }
     form.mobilePhoneNo = mobilePhone_;
     form.weChatNo = wechatNo_;
-    form.currentBankCardNo = curBankCardNo->text();
-    form.currentBankName = curBankCardName->text();
-    form.currentBankCardOwner = curBankCardUser->text();
-    form.createDate = bcdRewrite(applyDate->text(), kBcdShownDate, kBcdServerDate);
+    fields_.assemble(form);
+    form.createDate = ServerDate::fromShown(applyDate->text(), kBcdShownDate).text();
     form.debitCardApplyStatus = "0";
     form.affixGroupNo = photoBigView()->affixGroupNo.value_or("");
+    return form;
+}
 
-    hv::Json body{{"debitB", hv::recordToJson(form)}};
-    if (!update) body["deptNo"] = user ? user->deptNo : "";
-    MixUtil::showMessage("保存中，請稍候。。。");
+void BankCardDetailTableViewController::saveBtnClick() {
+    view()->endEditing(true);
+    auto rules = requiredEntries();
+    rules.insert(rules.end(), {
+                                  {[this] { return !sameAsRecord(); }, "請修改後再保存"},
+                                  {[this] { return isBankNo_; }, "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同"},
+                                  {[this] { return isBankUser_; }, "開戶姓名必須是漢字"},
+                              });
+    if (!FormFieldRule::check(rules)) return;
+
+    bool update = hasRecord();
+    hv::Json body{{"debitB", hv::recordToJson(recordToSave())}};
+    if (!update) {
+        auto user = User::stored();
+        body["deptNo"] = user ? user->deptNo : "";
+    }
     unsigned asked = generation_;
     ServerRequest::post(update ? "hr/DebitCardApply_updateDebitCard.action" : "hr/DebitCardApply_insertDebitCard.action")
         .params(body)
-        .send(*this,
-              [this, asked, update](const hv::Json& answer) {
-                  MixUtil::hideHud();
-                  if (asked != generation_) return;
-                  const hv::Json* saved = hv::jsonFind(answer, "debitB");
-                  if (!saved || !saved->is_object()) return;
-                  oneBankCardApply_ = hv::recordFromJson<BankCardApplication>(*saved);
-                  fillFromRecord();
-                  formStateView()->formStateLabel()->setText("開立");
-                  formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));
-                  formHeaderView()->weChatLabel->setText(bcdOrNoData(wechatNo_));
-                  MixUtil::showSuccess(update ? "修改成功" : "新增信息成功");
-                  enterEditMode();  // the form stays editable; save off, submit on
-              },
-              [this](const hv::HttpError& error) {
-                  MixUtil::hideHud();
-                  reportFailure(error);
-              });
+        .busy("保存中，請稍候。。。")
+        .send(this, [this, asked, update](const hv::Json& answer) {
+            if (asked == generation_) saved(answer, update);
+        })
+        .orElse(&BankCardDetailTableViewController::reportFailure);
+}
+
+void BankCardDetailTableViewController::saved(const hv::Json& answer, bool update) {
+    const hv::Json* stored = hv::jsonFind(answer, "debitB");
+    if (!stored || !stored->is_object()) return;
+    oneBankCardApply_ = hv::recordFromJson<BankCardApplication>(*stored);
+    fillFromRecord();
+    formStateView()->formStateLabel()->setText("開立");
+    formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));
+    formHeaderView()->weChatLabel->setText(bcdOrNoData(wechatNo_));
+    MixUtil::showSuccess(update ? "修改成功" : "新增信息成功");
+    enterEditMode();  // the form stays editable; save off, submit on
 }
 
 void BankCardDetailTableViewController::submitBtnClick() {
     view()->endEditing(true);
     auto rules = requiredEntries();
     rules.push_back({[this] { return hasRecord() && sameAsRecord() && applyHID_ != 0; }, "請先保存"});
-    if (!FormFieldRule::check(rules))
-        return;
+    if (!FormFieldRule::check(rules)) return;
     ServerRequest::post("hr/DebitCardApply_updateDebitCardState.action")
         .params(hv::Json{{"debitCardApplyHId", applyHID_}, {"state", "1"}})
-        .send(*this,
-              [this](const hv::Json&) {
-                  formStateView()->formStateLabel()->setText("確認");
-                  if (oneBankCardApply_) oneBankCardApply_->debitCardApplyStatus = "1";
-                  MixUtil::showSuccess("提交成功");
-                  for (auto* f : {&curBankCardNo, &curBankCardName, &curBankCardUser}) {
-                      (*f)->setEnabled(false);
-                      (*f)->setRightImgName("");
-                  }
-                  photoBigView()->setIsEdit(false);
-                  showBtnCell(false);
-                  if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+        .send(this, [this](const hv::Json&) { submitted(); })
+        .orElse(&BankCardDetailTableViewController::reportFailure);
+}
+
+void BankCardDetailTableViewController::submitted() {
+    formStateView()->formStateLabel()->setText("確認");
+    if (oneBankCardApply_) oneBankCardApply_->debitCardApplyStatus = "1";
+    MixUtil::showSuccess("提交成功");
+    fields_.setEditable(false);
+    clearMarks();
+    photoBigView()->setIsEdit(false);
+    showBtnCell(false);
+    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -5,25 +5,24 @@
 #include <vector>
 
 #include "forms/views/ApplicationFormFrame.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "salary/bankcard/BankCardApplication.h"
 #include "salary/bankcard/BankCardInfo.h"
+#include "ui/forms/FieldMap.h"
 
-struct TableColumnDesc;
-
+class ChoiceSheet;
+class FieldChoices;
 class FormTextField;
+struct TableColumnDesc;
 namespace hv {
 class Label;
+class PickerView;
 }  // namespace hv
 
 // The bank-card change form ("bankCardDetailTVC" of "Service"): the card being replaced,
 // the new card's number, bank and holder, photos of card, ID and badge; saved (insert,
 // then update) and submitted, which marks it "確認" on the server without a sign-off.
-class BankCardDetailTableViewController : public ApplicationFormFrame,
-                                          public hv::TextFieldDelegate,
-                                          public hv::PickerViewDataSource,
-                                          public hv::PickerViewDelegate {
+class BankCardDetailTableViewController : public ApplicationFormFrame, public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "bankCardDetailTVC";
@@ -42,9 +41,9 @@ public:
     std::shared_ptr<FormTextField> curBankCardNo, curBankCardName, curBankCardUser;
     std::shared_ptr<hv::Label> preBankCardNo, preBankCardName, preBankCardUser, applyDate, changeDate,
         corporationLabel;
-    const std::vector<std::string>& allBank() const { return allBank_; }
     const std::optional<BankCardInfo>& oldCard() const { return oldCard_; }
-    const std::shared_ptr<hv::PickerView>& myPicker() const { return myPicker_; }
+    // The bank wheel of the open picker sheet (null while none is open).
+    std::shared_ptr<hv::PickerView> myPicker() const;
     bool isBankNo() const { return isBankNo_; }
     bool isBankUser() const { return isBankUser_; }
 
@@ -56,6 +55,7 @@ public:
     void needData();
     void saveBtnClick() override;
     void submitBtnClick() override;
+    // The picker sheet's confirm and cancel.
     void pickerCheck();
     void pickerCancel();
 
@@ -63,9 +63,6 @@ public:
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
     void textFieldDidEndEditing(hv::TextField& field) override;
     bool textFieldShouldReturn(hv::TextField& field) override;
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override { return allBank_.size(); }
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
 
     // ---- screen ----
     void viewDidLoad() override;
@@ -86,30 +83,39 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
 
 private:
+    void declareFields();
+    // The field map's required entries, then the photos: what saving and submitting ask first.
     std::vector<FormFieldRule> requiredEntries() const;
     void resetFields();
+    void clearMarks();
     void showOldCard(const BankCardInfo* card);
     void queryPersonalInfo();
+    void personalInfoArrived(const hv::Json& answer);
     void queryCorporation();
     void corporationsArrived(const std::vector<TableColumnDesc>& entries);
     void queryBanks();
-    void banksArrived(const std::vector<TableColumnDesc>& entries);
     void lookUpFailed(const hv::HttpError& error);
     void queryOldCards();
+    void oldCardsArrived(const hv::Json& answer);
+    void saved(const hv::Json& answer, bool update);
+    void submitted();
+    BankCardApplication recordToSave() const;
     bool photosStored() const;
     bool sameAsRecord() const;
-    bool fieldsFilled() const;
     void checkCardNo();
     void checkOwner();
 
     std::optional<BankCardApplication> oneBankCardApply_;
     std::optional<BankCardInfo> oldCard_;
-    std::string mobilePhone_, wechatNo_, corporation_, formState_;
+    std::string mobilePhone_, wechatNo_, corporation_;
     long long applyHID_ = 0;
-    std::vector<std::string> allBank_;
+    // Validity marks set when the person leaves the number or the holder; a stored
+    // record's entries count as valid.
     bool isBankNo_ = false, isBankUser_ = false;
     unsigned generation_ = 0;  // answers for an earlier filling are stale
-    std::shared_ptr<hv::PickerView> myPicker_;
-    std::shared_ptr<hv::View> toolbar_;
+    FieldMap<BankCardApplication> fields_;
+    FieldMap<BankCardApplication>::Field* bankField_ = nullptr;
+    std::shared_ptr<FieldChoices> banks_;
+    std::shared_ptr<ChoiceSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> oldCardCell_, datesCell_, corpCell_, curBankCell_;
 };

@@ -6,7 +6,6 @@
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
-#include "core/RecordQuery.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
@@ -49,30 +48,34 @@ void BankCardTableViewController::viewDidAppear(bool animated) {
     if (auto header = hv::RefreshHeader::of(*tableView())) header->beginRefreshing();
 }
 
-void BankCardTableViewController::headerRereshing() {
-    if (!NetworkCheck::isReachable()) {
-        if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
-        return;
-    }
-    queryDebitCards();
-}
+void BankCardTableViewController::headerRereshing() { queryDebitCards(); }
 
 void BankCardTableViewController::queryDebitCards() {
-    ServerRequest::post(kListPath).send(
-        *this,
-        [this](const hv::Json& answer) {
-            allBankCardInfo_ = RecordQuery::listOf<BankCardApplication>(answer, "debitCardApplyB");
-            for (auto& apply : allBankCardInfo_) apply.debitCardApplyStatusDesc = BankCardStatus::description(apply);
-            if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
-            tableView()->reloadData();
-            hasApply_ = std::any_of(allBankCardInfo_.begin(), allBankCardInfo_.end(), [](const BankCardApplication& a) {
-                return BankCardStatus::blocksNewApplication(a.debitCardApplyStatus);
-            });
-        },
-        [this](const hv::HttpError& error) {
-            if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
-            ErrorMessage::showError(error, true, this);
-        });
+    auto reply = ServerRequest::post(kListPath)
+                     .needsNetwork()
+                     .loginOnExpiry()
+                     .send(this, &BankCardTableViewController::applicationsArrived)
+                     .orElse(&BankCardTableViewController::applicationsFailed);
+    if (!reply.sent()) endRefreshing();
+}
+
+void BankCardTableViewController::applicationsArrived(const hv::Json& answer) {
+    allBankCardInfo_ = hv::recordsAt<BankCardApplication>(answer, "debitCardApplyB");
+    for (auto& apply : allBankCardInfo_) apply.debitCardApplyStatusDesc = BankCardStatus::description(apply);
+    endRefreshing();
+    tableView()->reloadData();
+    hasApply_ = std::any_of(allBankCardInfo_.begin(), allBankCardInfo_.end(), [](const BankCardApplication& a) {
+        return BankCardStatus::blocksNewApplication(a.debitCardApplyStatus);
+    });
+}
+
+void BankCardTableViewController::applicationsFailed(const hv::HttpError& error) {
+    endRefreshing();
+    ErrorMessage::showError(error, true, this);
+}
+
+void BankCardTableViewController::endRefreshing() {
+    if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
 }
 
 bool BankCardTableViewController::shouldPerformSegueWithIdentifier(const std::string&) {
@@ -134,20 +137,23 @@ hv::TableViewCellEditingStyle BankCardTableViewController::editingStyleForRowAtI
 void BankCardTableViewController::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style,
                                                      hv::IndexPath path) {
     if (style != hv::TableViewCellEditingStyle::Delete || path.row >= allBankCardInfo_.size()) return;
-    if (!NetworkCheck::isReachable()) return;
     long long headId = allBankCardInfo_[path.row].debitCardApplyHId;
     ServerRequest::post(kDeletePath)
         .params(hv::Json{{"debitCardApplyHId", headId}})
-        .send(*this, [this, headId](const hv::Json&) {
-            // The record is found again by its id: the list may have been reloaded meanwhile.
-            auto it = std::find_if(allBankCardInfo_.begin(), allBankCardInfo_.end(),
-                                   [headId](const BankCardApplication& a) { return a.debitCardApplyHId == headId; });
-            if (it == allBankCardInfo_.end()) return;
-            std::size_t row = std::size_t(it - allBankCardInfo_.begin());
-            allBankCardInfo_.erase(it);
-            if (allBankCardInfo_.empty())
-                tableView()->reloadRowsAtIndexPaths({{0, row}});
-            else
-                tableView()->deleteRowsAtIndexPaths({{0, row}});
-        }, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
+        .needsNetwork()
+        .loginOnExpiry()
+        .send(this, [this, headId](const hv::Json&) { deleted(headId); });
+}
+
+void BankCardTableViewController::deleted(long long headId) {
+    // The record is found again by its id: the list may have been reloaded meanwhile.
+    auto it = std::find_if(allBankCardInfo_.begin(), allBankCardInfo_.end(),
+                           [headId](const BankCardApplication& a) { return a.debitCardApplyHId == headId; });
+    if (it == allBankCardInfo_.end()) return;
+    std::size_t row = std::size_t(it - allBankCardInfo_.begin());
+    allBankCardInfo_.erase(it);
+    if (allBankCardInfo_.empty())
+        tableView()->reloadRowsAtIndexPaths({{0, row}});
+    else
+        tableView()->deleteRowsAtIndexPaths({{0, row}});
 }

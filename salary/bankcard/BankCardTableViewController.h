@@ -6,6 +6,10 @@
 #include "platform/ui/TableViewController.h"
 #include "salary/bankcard/BankCardApplication.h"
 
+namespace hv {
+struct HttpError;
+}
+
 // The logged-in employee's bank-card change applications: open one, file a new one
 // while none is under review, delete one that is still open or was rejected.
 class BankCardTableViewController : public hv::TableViewController {
@@ -47,6 +51,10 @@ public:
 
 private:
     void openForm(const BankCardApplication* apply);
+    void applicationsArrived(const hv::Json& answer);
+    void applicationsFailed(const hv::HttpError& error);
+    void endRefreshing();
+    void deleted(long long headId);
 
     std::vector<BankCardApplication> allBankCardInfo_;
     bool hasApply_ = false;

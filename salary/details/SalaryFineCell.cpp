@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Money.h"
 #include "core/ServerDate.h"
 #include "attendance/records/AttendanceRecord.h"
 #include "attendance/records/EcardPosRecord.h"
@@ -79,9 +80,7 @@ void SalaryFineCell::setAtteemployment(const AttendanceRecord& record) {
 }
 
 void SalaryFineCell::dormitoryWithTitle(const std::string& title, float price) {
-    char amount[64];
-    std::snprintf(amount, sizeof amount, "%.2f元", static_cast<double>(price));
-    setOneLine(title, amount);
+    setOneLine(title, Money::fromValue(price).text("元"));
 }
 
 void SalaryFineCell::setEcardPos(const EcardPosRecord& record) {

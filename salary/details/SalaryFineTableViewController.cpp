@@ -2,13 +2,10 @@
 
 #include <cstdio>
 
-#include "core/ErrorMessage.h"
-#include "core/MixUtil.h"
+#include "core/Money.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "core/ServerDate.h"
-#include "platform/core/Guarded.h"
-#include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "salary/details/SalaryFineAmounts.h"
@@ -25,12 +22,6 @@ std::string formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-template <class T>
-std::vector<T> fineListOf(const hv::Json& answer, const char* key) {
-    const hv::Json* list = hv::jsonFind(answer, key);
-    return list && list->is_array() ? hv::recordsFromJson<T>(*list) : std::vector<T>{};
 }
 
 }  // namespace
@@ -74,38 +65,31 @@ void SalaryFineTableViewController::queryWagesPlus() {
         body = {{"empNo", empNo}, {"year", year}, {"month", month}};
         if (type == 2 || type == 3) body["typeNo"] = typeNo;
     }
-    MixUtil::showMessage("查詢中，請稍候...");
-    ServerRequest::post(path).params(std::move(body)).send(
-        *this,
-        hv::guarded(this,
-                    [this](const hv::Json& answer) {
-                        MixUtil::hideHud();
-                        applyAnswer(answer);
-                    }),
-        hv::guarded(this, [this](const hv::HttpError& error) {
-            MixUtil::hideHud();
-            ErrorMessage::showError(error, true, this);
-        }));
+    ServerRequest::post(path)
+        .params(std::move(body))
+        .busy("查詢中，請稍候...")
+        .loginOnExpiry()
+        .send(this, &SalaryFineTableViewController::applyAnswer);
 }
 
 void SalaryFineTableViewController::applyAnswer(const hv::Json& answer) {
     switch (type) {
         case 1:
             wagesPlusArray.clear();
-            for (auto& record : fineListOf<PayItemAmount>(answer, "wagesPluses")) {
+            for (auto& record : hv::recordsAt<PayItemAmount>(answer, "wagesPluses")) {
                 PayItemAmountHeight row;
                 row.setWarePlus(std::move(record));
                 wagesPlusArray.push_back(std::move(row));
             }
             break;
-        case 2: omsListArray = fineListOf<OvertimeRecord>(answer, "omsList90DayList"); break;
-        case 3: lavArray = fineListOf<LeaveRecord>(answer, "lavDetailList"); break;
+        case 2: omsListArray = hv::recordsAt<OvertimeRecord>(answer, "omsList90DayList"); break;
+        case 3: lavArray = hv::recordsAt<LeaveRecord>(answer, "lavDetailList"); break;
         case 4:
         case 5:
-        case 6: atteemploymentAray = fineListOf<AttendanceRecord>(answer, "atteemploymentList"); break;
-        case 7: dormitoryArray = fineListOf<Dormitory>(answer, "dormitorieList"); break;
+        case 6: atteemploymentAray = hv::recordsAt<AttendanceRecord>(answer, "atteemploymentList"); break;
+        case 7: dormitoryArray = hv::recordsAt<Dormitory>(answer, "dormitorieList"); break;
         case 8: {
-            foodArray = fineListOf<EcardPurchasesByDay>(answer, "days");
+            foodArray = hv::recordsAt<EcardPurchasesByDay>(answer, "days");
             foodRecords.clear();
             for (const auto& day : foodArray) foodRecords.push_back(day.purchases());
             const hv::Json* total = hv::jsonFind(answer, "cardPosCostFact");
@@ -190,9 +174,11 @@ std::string SalaryFineTableViewController::totalText(std::size_t section) const 
     if (listEmpty()) return {};
     double sum = 0;
     switch (type) {
-        case 1:
-            for (const auto& row : wagesPlusArray) sum += row.warePlus().plusAmount.value_or(0);
-            return formatted("總計:%.2f元", sum);
+        case 1: {
+            Money total;
+            for (const auto& row : wagesPlusArray) total += Money::fromValue(row.warePlus().plusAmount.value_or(0));
+            return "總計:" + total.text("元");
+        }
         case 2:
             for (const auto& r : omsListArray) sum += SalaryFineAmounts::number(r.wkTimeNum2);
             return formatted("總計:%.1fH", sum);
@@ -210,7 +196,9 @@ std::string SalaryFineTableViewController::totalText(std::size_t section) const 
             return formatted("總計:%.0f次", sum);
         case 7: {
             const auto& d = dormitoryArray.front();
-            return formatted("總計:%.2f元", double(d.waterPrice) + d.electriPrice + d.managePrice + d.stayPrice);
+            Money total;
+            for (float price : {d.waterPrice, d.electriPrice, d.managePrice, d.stayPrice}) total += Money::fromValue(price);
+            return "總計:" + total.text("元");
         }
         case 8:
             if (section + 1 != foodArray.size()) return {};

@@ -1,24 +1,9 @@
 #include "salary/feedback/ExceptFeedbackCell.h"
 
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Locale.h"
-#include "platform/foundation/TimeZone.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-
-namespace {
-
-// "yyyy年MM月dd日 EE HH:mm" of the server's date text, both read and written in GMT.
-std::string feedbackDateText(const std::string& serverDate) {
-    auto zone = hv::TimeZone::gmt();
-    hv::DateFormatter in("yyyy-MM-dd'T'HH:mm:ss", hv::Locale("zh_Hans_CN"), zone);
-    auto date = in.parse(serverDate);
-    if (!date) return {};
-    return hv::DateFormatter("yyyy年MM月dd日 EE HH:mm", hv::Locale("zh_Hans_CN"), zone).format(*date);
-}
-
-}  // namespace
 
 std::shared_ptr<ExceptFeedbackCell> ExceptFeedbackCell::exceptFeedbackCellWithTabelView(hv::TableView& table) {
     if (auto cell = std::dynamic_pointer_cast<ExceptFeedbackCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
@@ -55,7 +40,7 @@ ExceptFeedbackCell::ExceptFeedbackCell() : hv::TableViewCell(hv::TableViewCell::
 void ExceptFeedbackCell::setExceptHeight(const ExceptFeedbackCellHeight& row) {
     const double width = hv::Screen::mainSize().width;
     const auto& record = row.complaint();
-    dateLabel->setText(feedbackDateText(record.createDate.value_or("")));
+    dateLabel->setText(ServerDate::reformat(record.createDate.value_or(""), "yyyy年MM月dd日 EE HH:mm"));
     questLabel->setFrame(hv::Rect(15, 8 + 21 + 8, width - 30, row.heightOfQuest));
     questLabel->setText(row.questText());
     // Only the current record's texts show: a reused row loses an earlier answer.

@@ -10,17 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "salary/feedback/ExceptDescriptionLimit.h"
 #include "salary/feedback/PayAnomalyPanelDelegate.h"
-
-namespace {
-
-std::shared_ptr<hv::Button> panelButton(const char* title, hv::Rect frame) {
-    auto button = hv::Button::buttonWithType(hv::Button::Type::System);
-    button->setFrame(frame);
-    button->setTitle(title);
-    return button;
-}
-
-}  // namespace
+#include "ui/controls/TitledButton.h"
 
 std::shared_ptr<PayAnomalyPanel> PayAnomalyPanel::salaryExceptQuestView(hv::Rect frame) {
     auto panel = std::make_shared<PayAnomalyPanel>();
@@ -32,13 +22,13 @@ std::shared_ptr<PayAnomalyPanel> PayAnomalyPanel::salaryExceptQuestView(hv::Rect
 
 void PayAnomalyPanel::build() {
     const double width = hv::Screen::mainSize().width;
-    cancelBtnItem_ = panelButton("取消", hv::Rect(8, 4, 60, 30));
+    cancelBtnItem_ = titledButton("取消", hv::Rect(8, 4, 60, 30));
     cancelBtnItem_->setAccessibilityIdentifier("cancelBtnItem");
     cancelBtnItem_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         cancelBtnItemClick();
     }));
     addSubview(cancelBtnItem_);
-    submitBtnItem_ = panelButton("提交", hv::Rect(width - 68, 4, 60, 30));
+    submitBtnItem_ = titledButton("提交", hv::Rect(width - 68, 4, 60, 30));
     submitBtnItem_->setAccessibilityIdentifier("submitBtnItem");
     submitBtnItem_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         submitBtnItemClick();
@@ -73,11 +63,11 @@ void PayAnomalyPanel::build() {
 
     pickerToolbar_ = std::make_shared<hv::View>();
     pickerToolbar_->setFrame(hv::Rect(0, 0, width, 44));
-    auto pickerCancelBtn = panelButton("取消", hv::Rect(8, 7, 60, 30));
+    auto pickerCancelBtn = titledButton("取消", hv::Rect(8, 7, 60, 30));
     pickerCancelBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         pickerCancel();
     }));
-    auto pickerConfirmBtn = panelButton("確定", hv::Rect(width - 68, 7, 60, 30));
+    auto pickerConfirmBtn = titledButton("確定", hv::Rect(width - 68, 7, 60, 30));
     pickerConfirmBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         pickerConfirm();
     }));
@@ -86,7 +76,7 @@ void PayAnomalyPanel::build() {
 
     keyboardToolbar_ = std::make_shared<hv::View>();
     keyboardToolbar_->setFrame(hv::Rect(0, 0, width, 44));
-    auto doneBtn = panelButton("完成", hv::Rect(width - 68, 7, 60, 30));
+    auto doneBtn = titledButton("完成", hv::Rect(width - 68, 7, 60, 30));
     doneBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { keyboardDone(); }));
     keyboardToolbar_->addSubview(doneBtn);
 }
@@ -207,18 +197,18 @@ void PayAnomalyPanel::submitBtnItemClick() {
     submitBtnItem_->setEnabled(false);
     ServerRequest::post(kSavePath)
         .params(hv::Json{{"complain", hv::recordToJson(complaint_)}})
-        .sendDetached(hv::guarded(this,
-                          [this](const hv::Json&) {
-                              submitBtnItem_->setEnabled(true);
-                              auto host = delegate.lock();
-                              if (host) host->cancelItemClick();
-                              modelEmpty();
-                              if (host) host->submitSuccess();
-                          }),
-              hv::guarded(this, [this](const hv::HttpError& error) {
+        .send(this,
+              [this](const hv::Json&) {
                   submitBtnItem_->setEnabled(true);
-                  if (auto host = delegate.lock()) host->submitFailed(error);
-              }));
+                  auto host = delegate.lock();
+                  if (host) host->cancelItemClick();
+                  modelEmpty();
+                  if (host) host->submitSuccess();
+              })
+        .orElse([this](const hv::HttpError& error) {
+            submitBtnItem_->setEnabled(true);
+            if (auto host = delegate.lock()) host->submitFailed(error);
+        });
 }
 
 void PayAnomalyPanel::cancelBtnItemClick() {

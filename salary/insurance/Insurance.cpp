@@ -1,7 +1,7 @@
 #include "salary/insurance/Insurance.h"
 
-#include "core/MixUtil.h"
+#include "core/ServerDate.h"
 
 std::string Insurance::joinsDatText() const {
-    return MixUtil::convertDateToString(MixUtil::convertStringToDate(joinsDat), "yyyy年MM月dd日");
+    return ServerDate(joinsDat).dayTitle();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Money.h"
 #include "salary/insurance/Insurance.h"
 
 namespace {
@@ -12,11 +13,7 @@ std::string insOneDecimal(std::optional<double> v) {
     return text;
 }
 
-std::string insTwoDecimals(std::optional<double> v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", v.value_or(0));
-    return text;
-}
+std::string insTwoDecimals(std::optional<double> v) { return Money::fromValue(v.value_or(0)).text(); }
 
 std::string insWhole(std::optional<double> v) { return std::to_string(static_cast<long long>(v.value_or(0))); }
 

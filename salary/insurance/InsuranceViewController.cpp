@@ -1,10 +1,7 @@
 #include "salary/insurance/InsuranceViewController.h"
 
 #include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
-#include "core/BusyOverlay.h"
-#include "core/RecordQuery.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
@@ -19,7 +16,7 @@ namespace {
 constexpr double kInsSegmentHeight = 40;
 }  // namespace
 
-InsuranceViewController::InsuranceViewController() : busy_(BusyOverlay::make(kLoadingText)) {
+InsuranceViewController::InsuranceViewController() {
     setHidesBottomBarWhenPushed(true);
     setTitle("五險一金");
 }
@@ -69,22 +66,24 @@ void InsuranceViewController::reloadPages() {
 }
 
 void InsuranceViewController::refreshData() {
-    if (!NetworkCheck::isOnline()) {
-        MixUtil::showError("網絡不給力");
-        return;
-    }
-    RecordQuery::send(ServerRequest::post(kPath), *this, busy_, [this](const hv::Json& answer) {
-        const hv::Json* accounts = hv::jsonFind(answer, "insuranceMap");
+    ServerRequest::post(kPath)
+        .needsNetwork()
+        .busy(kLoadingText)
+        .loginOnExpiry()
+        .send(this, &InsuranceViewController::insuranceArrived);
+}
+
+void InsuranceViewController::insuranceArrived(const hv::Json& answer) {
+    const hv::Json* accounts = hv::jsonFind(answer, "insuranceMap");
         const hv::Json* policies = hv::jsonFind(answer, "insurancePolicyMap");
-        policyDict_ = policies && policies->is_object() ? *policies : hv::Json::object();
-        for (std::size_t i = 0; i < pages_.size(); ++i) {
-            const hv::Json* account = accounts ? hv::jsonFind(*accounts, kCodes[i]) : nullptr;
-            const hv::Json* list = hv::jsonFind(policyDict_, kCodes[i]);
-            pages_[i]->setInsurance(account ? *account : hv::Json());
-            pages_[i]->setInsurancePolicy(list ? *list : hv::Json());
-        }
-        reloadPages();
-    });
+    policyDict_ = policies && policies->is_object() ? *policies : hv::Json::object();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const hv::Json* account = accounts ? hv::jsonFind(*accounts, kCodes[i]) : nullptr;
+        const hv::Json* list = hv::jsonFind(policyDict_, kCodes[i]);
+        pages_[i]->setInsurance(account ? *account : hv::Json());
+        pages_[i]->setInsurancePolicy(list ? *list : hv::Json());
+    }
+    reloadPages();
 }
 
 void InsuranceViewController::pageChange() {
@@ -105,8 +104,7 @@ void InsuranceViewController::scrollViewDidScroll(hv::ScrollView& scroll) {
 
 void InsuranceViewController::pushToAnnounceDetail(const std::string& code, hv::IndexPath path) {
     if (path.section != 1) return;
-    const hv::Json* list = hv::jsonFind(policyDict_, code);
-    auto docs = list && list->is_array() ? hv::recordsFromJson<HtmlDoc>(*list) : std::vector<HtmlDoc>{};
+    auto docs = hv::recordsAt<HtmlDoc>(policyDict_, code);
     if (path.row >= docs.size()) {
         MixUtil::showError("未找到相關內容！");
         return;

@@ -8,7 +8,6 @@
 #include "platform/ui/ViewController.h"
 #include "salary/insurance/InsuranceDelegate.h"
 
-class BusyOverlay;
 class FlatSegmentedControl;
 class InsuranceScrollView;
 
@@ -43,11 +42,11 @@ public:
 
 private:
     void reloadPages();
+    void insuranceArrived(const hv::Json& answer);
 
     std::shared_ptr<FlatSegmentedControl> segControl_;
     std::shared_ptr<hv::ScrollView> scrollView_;
     std::array<std::shared_ptr<InsuranceScrollView>, 5> pages_;
     hv::Json policyDict_ = hv::Json::object();
-    std::shared_ptr<BusyOverlay> busy_;
     std::shared_ptr<hv::ViewController> detail_;
 };

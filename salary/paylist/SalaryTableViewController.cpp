@@ -1,8 +1,7 @@
 #include "salary/paylist/SalaryTableViewController.h"
 
 #include "core/MixUtil.h"
-#include "core/BusyOverlay.h"
-#include "core/RecordQuery.h"
+#include "core/ServerRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -28,9 +27,7 @@ SalaryTableViewController::PayMonth SalaryTableViewController::latestPaidMonth(i
     return {year, m};
 }
 
-// Each screen has its own busy overlay, so the batches of two screens never share a
-// count of finished requests.
-SalaryTableViewController::SalaryTableViewController() : busy_(BusyOverlay::make(kLoadingText)) {
+SalaryTableViewController::SalaryTableViewController() {
     setHidesBottomBarWhenPushed(true);
     setTitle("薪資津貼");
 }
@@ -47,25 +44,29 @@ void SalaryTableViewController::queryAll() {
     PayMonth paid = latestPaidMonth(today.year, today.month, today.day);
     std::string year = std::to_string(paid.year), month = std::to_string(paid.month);
 
-    // Every failure is reported (each through the one handler); the overlay hides
-    // when the last of the three has ended.
-    RecordQuery::get(kSalaryPath, {{"year", year}, {"month", month}}, *this, busy_,
-                     [this, year, month](const hv::Json& answer) {
-                         const hv::Json* salary = hv::jsonFind(answer, "salary");
-                         if (salary && salary->is_object() && !salary->empty()) {
-                             auto details = hv::recordFromJson<EmpSalaryDetails>(*salary);
-                             monthlySalary_ = year + "年" + month + "月 (" + details.realPaySalary.value_or("") + "元)";
-                         } else {
-                             monthlySalary_ = "暫無數據";
-                         }
-                         tableView()->reloadData();
-                     });
-    RecordQuery::get(kAllowancePath, {}, *this, busy_, [this](const hv::Json& answer) {
-        allowance_ = RecordQuery::listOf<EmpAllowance>(answer, "empAlloancelist");
+    // Every failure is reported (each through the one handler); the three share one
+    // overlay, which hides when the last of them has ended.
+    ServerRequest::get(kSalaryPath)
+        .query("year", year)
+        .query("month", month)
+        .busy(kLoadingText)
+        .loginOnExpiry()
+        .send(this, [this, year, month](const hv::Json& answer) {
+            const hv::Json* salary = hv::jsonFind(answer, "salary");
+            if (salary && salary->is_object() && !salary->empty()) {
+                auto details = hv::recordFromJson<EmpSalaryDetails>(*salary);
+                monthlySalary_ = year + "年" + month + "月 (" + details.realPaySalary.value_or("") + "元)";
+            } else {
+                monthlySalary_ = "暫無數據";
+            }
+            tableView()->reloadData();
+        });
+    ServerRequest::get(kAllowancePath).busy(kLoadingText).loginOnExpiry().send(this, [this](const hv::Json& answer) {
+        allowance_ = hv::recordsAt<EmpAllowance>(answer, "empAlloancelist");
         tableView()->reloadData();
     });
-    RecordQuery::get(kCashGiftPath, {}, *this, busy_, [this](const hv::Json& answer) {
-        bonus_ = RecordQuery::listOf<EmpCashGift>(answer, "empCashGiftlist");
+    ServerRequest::get(kCashGiftPath).busy(kLoadingText).loginOnExpiry().send(this, [this](const hv::Json& answer) {
+        bonus_ = hv::recordsAt<EmpCashGift>(answer, "empCashGiftlist");
         tableView()->reloadData();
     });
 }

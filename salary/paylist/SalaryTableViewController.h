@@ -11,7 +11,6 @@
 
 class AllowanceTableViewController;
 class BonusTableViewController;
-class BusyOverlay;
 class SalaryViewController;
 
 // The employee's pay at a glance: the latest payslip's net pay, the allowances and
@@ -58,5 +57,4 @@ private:
     std::optional<std::string> monthlySalary_;
     std::vector<EmpAllowance> allowance_;
     std::vector<EmpCashGift> bonus_;
-    std::shared_ptr<BusyOverlay> busy_;
 };

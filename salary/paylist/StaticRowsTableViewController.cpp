@@ -1,6 +1,6 @@
 #include "salary/paylist/StaticRowsTableViewController.h"
 
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 #include "platform/ui/Label.h"
 
 hv::TableViewCellPtr StaticRowsTableViewController::cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
@@ -8,9 +8,7 @@ hv::TableViewCellPtr StaticRowsTableViewController::cellForRowAtIndexPath(hv::Ta
 }
 
 std::shared_ptr<hv::Label> StaticRowsTableViewController::addRow(const std::string& caption) {
-    auto cell = std::make_shared<SalaryDetailCell>();
-    cell->keyLabel->setText(caption);
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+    auto cell = SalaryDetailCell::captioned(caption);
     rows_.push_back(cell);
     return cell->valueLabel;
 }

@@ -51,7 +51,7 @@ void NeedToKnowViewController::buttonClick() {
     ServerRequest::post(kAgreePath)
         .params(hv::Json{{"isAgree", "Y"}})
         .loginOnExpiry()
-        .send(*this, hv::guarded(this, [this](const hv::Json&) {
+        .send(this, [this](const hv::Json&) {
                   auto payslip = std::dynamic_pointer_cast<SalaryViewController>(
                       hv::Storyboard::storyboardWithName(SalaryViewController::kStoryboard)
                           ->instantiateViewControllerWithIdentifier(SalaryViewController::kIdentifier));
@@ -59,5 +59,5 @@ void NeedToKnowViewController::buttonClick() {
                   if (!payslip || !nav) return;
                   payslip->fromNeedToKnow = true;
                   nav->pushViewController(payslip, true);
-              }));
+              });
 }

@@ -5,8 +5,8 @@
 
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
 #include "core/CodeTables.h"
+#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/core/Guarded.h"
@@ -115,15 +115,13 @@ void SalaryViewController::viewDidDisappear(bool) {
 // ---- month range and payslips ----
 
 void SalaryViewController::hvToolBar() {
-    ServerRequest::get(kStartDatePath)
-        .send(*this, hv::guarded(this, [this](const hv::Json& answer) { applyMonthRange(answer); }),
-              hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); }));
+    ServerRequest::get(kStartDatePath).loginOnExpiry().send(this, &SalaryViewController::applyMonthRange);
 }
 
 void SalaryViewController::applyMonthRange(const hv::Json& answer) {
     if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
     const hv::Json* start = hv::jsonFind(answer, "salaryStartDate");
-    auto startDate = start ? MixUtil::convertStringToDate(hv::jsonAsText(*start)) : std::nullopt;
+    auto startDate = start ? ServerDate(hv::jsonAsText(*start)).date() : std::nullopt;
     if (!startDate) {
         sheet_->setHidden(true);
         noSalaryLabel_ = std::make_shared<hv::Label>(hv::Rect(0, 0, hv::Screen::mainSize().width, 50));
@@ -134,7 +132,7 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
         return;
     }
     const hv::Json* end = hv::jsonFind(answer, "salaryEndDate");
-    auto endDate = end ? MixUtil::convertStringToDate(hv::jsonAsText(*end)) : std::nullopt;
+    auto endDate = end ? ServerDate(hv::jsonAsText(*end)).date() : std::nullopt;
     if (!endDate) endDate = hv::Date::now();
     auto first = MixUtil::convertDateComponentsFromDate(*startDate);
     auto last = MixUtil::convertDateComponentsFromDate(*endDate);
@@ -161,27 +159,27 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
 void SalaryViewController::queryData(int year, int month) {
     exceptYear_ = year;
     exceptMonth_ = month;
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessage)) return;
-    requestedYear_ = year;
-    requestedMonth_ = month;
-    MixUtil::showMessage("努力加載中，請稍候。。。");
-    ServerRequest::get(kDetailPath)
-        .query("year", std::to_string(year))
-        .query("month", std::to_string(month))
-        .send(*this,
-              hv::guarded(this,
-                          [this, year, month](const hv::Json& answer) {
-                              MixUtil::hideHud();
-                              const hv::Json* salary = hv::jsonFind(answer, "salary");
-                              EmpSalaryDetails record;
-                              if (salary && salary->is_object()) record = hv::recordFromJson<EmpSalaryDetails>(*salary);
-                              applyPayslip(year, month, record);
-                          }),
-              hv::guarded(this, [this, year, month](const hv::HttpError& error) {
-                  MixUtil::hideHud();
-                  applyFailedPayslip(year, month);
-                  ErrorMessage::showError(error, true, this);
-              }));
+    auto reply = ServerRequest::get(kDetailPath)
+                     .query("year", std::to_string(year))
+                     .query("month", std::to_string(month))
+                     .needsNetwork()
+                     .busy("努力加載中，請稍候。。。")
+                     .loginOnExpiry()
+                     .send(this, [this, year, month](const hv::Json& answer) {
+                         const hv::Json* salary = hv::jsonFind(answer, "salary");
+                         EmpSalaryDetails record;
+                         if (salary && salary->is_object()) record = hv::recordFromJson<EmpSalaryDetails>(*salary);
+                         applyPayslip(year, month, record);
+                     })
+                     .orElse([this, year, month](const hv::HttpError& error) {
+                         applyFailedPayslip(year, month);
+                         ErrorMessage::showError(error, true, this);
+                     });
+    // Only the reply of the month asked last may fill the sheet (answers come on a later turn).
+    if (reply.sent()) {
+        requestedYear_ = year;
+        requestedMonth_ = month;
+    }
 }
 
 void SalaryViewController::applyPayslip(int year, int month, const EmpSalaryDetails& record) {
@@ -254,28 +252,24 @@ void SalaryViewController::signSalary() {
 }
 
 void SalaryViewController::sendSign(int year, int month, long long id, bool leaving) {
-    MixUtil::showMessage("簽收中，請稍等...");
     ServerRequest::post(kSignPath)
         .params(hv::Json{{"year", year}, {"month", month}, {"salaryId", id}})
-        .send(*this,
-              hv::guarded(this,
-                          [this, year, month, leaving](const hv::Json&) {
-                              MixUtil::hideHud();
-                              MixUtil::showSuccess("已簽收！");
-                              if (isLatest(year, month)) signStatus_ = "1";
-                              // The sheet's button follows the month it shows.
-                              if (year == currentYear && month == currentMonth)
-                                  updateButtonStyle(*sheet_->signBtn(), "1");
-                              if (leaving) {
-                                  if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-                              }
-                          }),
-              hv::guarded(this, [this, year, month](const hv::HttpError& error) {
-                  MixUtil::hideHud();
-                  if (isLatest(year, month)) signStatus_ = "0";
-                  if (year == currentYear && month == currentMonth) updateButtonStyle(*sheet_->signBtn(), "0");
-                  ErrorMessage::showError(error, true, this);
-              }));
+        .busy("簽收中，請稍等...")
+        .send(this,
+              [this, year, month, leaving](const hv::Json&) {
+                  MixUtil::showSuccess("已簽收！");
+                  if (isLatest(year, month)) signStatus_ = "1";
+                  // The sheet's button follows the month it shows.
+                  if (year == currentYear && month == currentMonth) updateButtonStyle(*sheet_->signBtn(), "1");
+                  if (leaving) {
+                      if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+                  }
+              })
+        .orElse([this, year, month](const hv::HttpError& error) {
+            if (isLatest(year, month)) signStatus_ = "0";
+            if (year == currentYear && month == currentMonth) updateButtonStyle(*sheet_->signBtn(), "0");
+            ErrorMessage::showError(error, true, this);
+        });
 }
 
 // ---- leaving ----
@@ -378,12 +372,10 @@ void SalaryViewController::queryComplaintsByMonth(int year, int month) {
     ServerRequest::post(kComplaintsPath)
         .params(hv::Json{{"year", year}, {"month", month}, {"empNo", user ? user->userNo : std::string()}})
         .loginOnExpiry()
-        .send(*this, hv::guarded(this, [this](const hv::Json& answer) {
-                  const hv::Json* list = hv::jsonFind(answer, "complaintRecList");
-                  complaintRecords_.clear();
-                  if (list && list->is_array()) complaintRecords_ = hv::recordsFromJson<ComplaintRecord>(*list);
-                  showComplaints();
-              }));
+        .send(this, [this](const hv::Json& answer) {
+            complaintRecords_ = hv::recordsAt<ComplaintRecord>(answer, "complaintRecList");
+            showComplaints();
+        });
 }
 
 void SalaryViewController::showComplaints() {

@@ -11,16 +11,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "salary/report/SalaryReportTableViewController.h"
+#include "ui/controls/TitledButton.h"
 #include "ui/fields/FormTextField.h"
-
-namespace {
-std::shared_ptr<hv::Button> reportToolbarButton(const char* title, hv::Rect frame) {
-    auto button = hv::Button::buttonWithType(hv::Button::Type::System);
-    button->setFrame(frame);
-    button->setTitle(title);
-    return button;
-}
-}  // namespace
 
 SalaryReportSearchTableViewController::SalaryReportSearchTableViewController() {
     setHidesBottomBarWhenPushed(true);
@@ -73,9 +65,9 @@ void SalaryReportSearchTableViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
 
     toolbar = std::make_shared<hv::View>(hv::Rect(0, 0, width, 44));
-    auto cancel = reportToolbarButton("取消", hv::Rect(8, 7, 60, 30));
+    auto cancel = titledButton("取消", hv::Rect(8, 7, 60, 30));
     cancel->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { cancelBtnItemClick(); }));
-    auto check = reportToolbarButton("確定", hv::Rect(width - 68, 7, 60, 30));
+    auto check = titledButton("確定", hv::Rect(width - 68, 7, 60, 30));
     check->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { checkBtnItemClick(); }));
     toolbar->addSubview(cancel);
     toolbar->addSubview(check);

@@ -2,37 +2,26 @@
 
 #include <cstdio>
 
+#include "core/Money.h"
 #include "core/ServerRequest.h"
-#include "core/RecordQuery.h"
-#include "attendance/stats/SalaryDetailCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "salary/records/EmpSalaryDetails.h"
 #include "salary/report/NetPayValue.h"
+#include "ui/lists/SalaryDetailCell.h"
 
 namespace {
 
 const hv::Color kReportOrange = hv::Color::rgb(255, 128, 0);
 
+// An amount of the answer; none (or one that does not read) shows as zero.
 std::string reportAmount(const hv::Json& answer, const char* key) {
-    double value = 0;
-    if (const hv::Json* v = hv::jsonFind(answer, key)) {
-        if (v->is_number()) value = v->get<double>();
-        else if (v->is_string()) value = std::strtod(v->get<std::string>().c_str(), nullptr);
-    }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    return buf;
+    const hv::Json* v = hv::jsonFind(answer, key);
+    return (v ? Money::fromJson(*v) : std::nullopt).value_or(Money()).text();
 }
 
-int reportInt(const hv::Json& answer, const char* key) {
-    const hv::Json* v = hv::jsonFind(answer, key);
-    if (!v) return 0;
-    if (v->is_number()) return v->get<int>();
-    if (v->is_string()) return std::atoi(v->get<std::string>().c_str());
-    return 0;
-}
+int reportInt(const hv::Json& answer, const char* key) { return int(hv::jsonInt(answer, key)); }
 
 }  // namespace
 
@@ -64,9 +53,7 @@ void SalaryReportTableViewController::viewDidLoad() {
     reportCell->contentView()->addSubview(lineChartView);
 
     auto row = [&](const char* caption) {
-        auto cell = std::make_shared<SalaryDetailCell>();
-        cell->keyLabel->setText(caption);
-        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+        auto cell = SalaryDetailCell::captioned(caption);
         rows_.push_back(cell);
         return cell->valueLabel;
     };
@@ -82,13 +69,14 @@ void SalaryReportTableViewController::viewWillAppear(bool animated) {
 }
 
 void SalaryReportTableViewController::querySalaryReport() {
-    auto request = ServerRequest::post(kPath).params(hv::Json{
-        {"startYear", startYear}, {"endYear", endYear}, {"startMonth", startMonth}, {"endMonth", endMonth}});
-    RecordQuery::send(request, *this, nullptr, [this](const hv::Json& answer) { showReport(answer); });
+    ServerRequest::post(kPath)
+        .params(hv::Json{{"startYear", startYear}, {"endYear", endYear}, {"startMonth", startMonth}, {"endMonth", endMonth}})
+        .loginOnExpiry()
+        .send(this, &SalaryReportTableViewController::showReport);
 }
 
 void SalaryReportTableViewController::showReport(const hv::Json& answer) {
-    auto list = RecordQuery::listOf<EmpSalaryDetails>(answer, "salaryList");
+    auto list = hv::recordsAt<EmpSalaryDetails>(answer, "salaryList");
     avgSalaryLabel->setText(reportAmount(answer, "avgSalary"));
     avgBonusLabel->setText(reportAmount(answer, "avgCash"));
     realSalaryTotalLabel->setText(reportAmount(answer, "salaryCount"));

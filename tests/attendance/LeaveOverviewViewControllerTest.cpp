@@ -3,7 +3,7 @@
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
 #include "attendance/leave/LeaveViewCell.h"
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"

@@ -2,7 +2,7 @@
 
 #include "ui/placeholders/OfflineCover.h"
 #include "attendance/stats/LeaveTypeTable.h"
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

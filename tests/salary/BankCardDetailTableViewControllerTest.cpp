@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "salary/bankcard/BankCardNotesTableViewController.h"
@@ -224,6 +225,76 @@ TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
     settle();
     EXPECT_EQ(overlayTexts().back(), "請先保存");
     EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
+}
+
+// The form as a person uses it on a rejected application: the stored card fills the
+// fields, an emptied required field keeps save off, leaving with a change asks first and
+// "放棄" brings the stored card back, and what is saved is what the fields show.
+TEST_F(BankCardFormTest, APersonChangesARejectedApplicationAndSavesWhatTheySee) {
+    Json record{{"debitCardApplyHId", 5},           {"debitCardFormNo", "DC5"},
+                {"creater", "A0001"},               {"createrName", "王小明"},
+                {"debitCardApplyStatus", "X"},      {"createDate", "2019-05-06T10:20:30"},
+                {"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+                {"currentBankCardOwner", "王小明"},  {"previousBankCardNo", "6222024000001234567"}};
+    open(record);
+    EXPECT_EQ(form->curBankCardNo->text(), "6217000010012345678");
+    EXPECT_EQ(form->applyDate->text(), "2019-05-06");
+    storePhotos(3);
+    EXPECT_FALSE(driver().type("curBankCardUser", "李").ok);  // view mode: the field refuses
+    ASSERT_TRUE(driver().tap("編輯").ok);
+
+    // A required field emptied: save stays off, and saving anyway names the field.
+    ASSERT_TRUE(driver().clear("curBankCardUser").ok);
+    ASSERT_TRUE(driver().pressReturn("curBankCardUser").ok);
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
+    form->tableView()->setContentOffset(Point{0, 500});
+    EXPECT_FALSE(driver().tap("保存").ok);
+    form->saveBtnClick();
+    EXPECT_EQ(overlayTexts().back(), "開戶姓名未填寫");
+    form->tableView()->setContentOffset(Point{0, 0});
+
+    // Leaving with a change asks; "放棄" shows the stored card again.
+    ASSERT_TRUE(driver().tap("取消").ok);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "是否放棄編輯內容？");
+    ASSERT_TRUE(driver().tapAlertButton("放棄").ok);
+    EXPECT_EQ(form->curBankCardUser->text(), "王小明");
+    EXPECT_FALSE(form->curBankCardUser->isEnabled());
+
+    // The picker offers the company's two banks only.
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    ASSERT_TRUE(driver().tap("curBankCardName").ok);
+    EXPECT_FALSE(driver().pickRow("myPicker", 2).ok);
+    ASSERT_TRUE(driver().pickRow("myPicker", 1).ok);
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_EQ(form->curBankCardName->text(), "招商銀行");
+    ASSERT_TRUE(driver().clear("curBankCardUser").ok);
+    ASSERT_TRUE(driver().type("curBankCardUser", "李美麗").ok);
+    ASSERT_TRUE(driver().pressReturn("curBankCardUser").ok);
+    EXPECT_TRUE(form->saveBtn()->isEnabled());
+    EXPECT_FALSE(form->submitBtn()->isEnabled());
+
+    Json saved = record;
+    saved["currentBankName"] = "招商銀行";
+    saved["currentBankCardOwner"] = "李美麗";
+    answer("hr/DebitCardApply_updateDebitCard.action", Json{{"debitB", saved}});
+    form->tableView()->setContentOffset(Point{0, 500});
+    auto saving = driver().tap("保存");
+    ASSERT_TRUE(saving.ok) << saving.message << "\n" << driver().screen();
+    settle();
+    auto updates = sent("hr/DebitCardApply_updateDebitCard.action");
+    ASSERT_EQ(updates.size(), 1u);
+    Json body = bodyOf(updates[0]);
+    EXPECT_FALSE(body.contains("deptNo"));  // only a new application names the department
+    Json debit = body["debitB"];
+    EXPECT_EQ(debit["currentBankCardNo"], "6217000010012345678");
+    EXPECT_EQ(debit["currentBankName"], "招商銀行");
+    EXPECT_EQ(debit["currentBankCardOwner"], "李美麗");
+    EXPECT_EQ(debit["previousBankCardNo"], "6222024000001234567");
+    EXPECT_EQ(debit["createDate"], "2019-05-06T00:00:00");  // the shown day, in the server's form
+    EXPECT_EQ(debit["debitCardApplyStatus"], "0");
+    EXPECT_EQ(overlayTexts().back(), "修改成功");
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
 }
 
 }  // namespace

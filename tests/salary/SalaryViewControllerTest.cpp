@@ -146,6 +146,8 @@ TEST_F(PayslipScreenTest, SigningAsksFirstAndFollowsTheAnswer) {
     EXPECT_EQ(signTitle(), "簽收");
     EXPECT_TRUE(signEnabled());
     EXPECT_EQ(screen->signStatus(), "0");
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
+    ASSERT_TRUE(driver().advance(2).ok);  // the message is read and goes
 
     answer(S::kSignPath, Json{{"success", true}});
     tapSign();

@@ -6,7 +6,7 @@
 #include "platform/ui/TextView.h"
 
 namespace {
-constexpr double kAnimation = 0.5;
+constexpr double kTextViewAnimation = 0.5;
 double screenWidth() { return hv::Screen::mainSize().width; }
 }  // namespace
 
@@ -113,7 +113,7 @@ void FormTextView::textViewUnEdit() {
 }
 
 void FormTextView::hvTextAlertTextShow(const std::string& text, const std::shared_ptr<hv::View>&) {
-    hv::View::animate(hv::Seconds(kAnimation), [&] {
+    hv::View::animate(hv::Seconds(kTextViewAnimation), [&] {
         if (!alertTextLabel_ || alertTextLabel_->text() != text) {
             if (alertTextLabel_) alertTextLabel_->removeFromSuperview();
             // A label of the view's size, 10 pt lower and 10 pt narrower, sits on the
@@ -131,7 +131,7 @@ void FormTextView::hvTextAlertTextShow(const std::string& text, const std::share
 }
 
 void FormTextView::hvTextAlertTextHidden() {
-    hv::View::animate(hv::Seconds(kAnimation), [&] {
+    hv::View::animate(hv::Seconds(kTextViewAnimation), [&] {
         if (alertTextLabel_) alertTextLabel_->removeFromSuperview();
         alertTextLabel_.reset();
         setLineY(textHeight(screenWidth() - textView_->frame().width() - 46) + 16);

@@ -1,4 +1,4 @@
-#include "attendance/stats/SalaryDetailCell.h"
+#include "ui/lists/SalaryDetailCell.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -14,6 +14,13 @@ SalaryDetailCell::SalaryDetailCell() : hv::TableViewCell(Style::Default, kIdenti
 std::shared_ptr<SalaryDetailCell> SalaryDetailCell::SalaryDetailCellWithTableView(hv::TableView& tableView) {
     auto cell = std::dynamic_pointer_cast<SalaryDetailCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
     return cell ? cell : std::make_shared<SalaryDetailCell>();
+}
+
+std::shared_ptr<SalaryDetailCell> SalaryDetailCell::captioned(const std::string& caption) {
+    auto cell = std::make_shared<SalaryDetailCell>();
+    cell->keyLabel->setText(caption);
+    cell->setSelectionStyle(SelectionStyle::None);
+    return cell;
 }
 
 void SalaryDetailCell::layoutSubviews() {

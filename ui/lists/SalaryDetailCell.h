@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/ui/TableViewCell.h"
 
@@ -14,6 +15,8 @@ public:
     static constexpr const char* kIdentifier = "SalaryDetailCell";
     // A reusable cell of the table, else a new one.
     static std::shared_ptr<SalaryDetailCell> SalaryDetailCellWithTableView(hv::TableView& tableView);
+    // A fixed row of a screen's own (not reused, not selectable) with this caption.
+    static std::shared_ptr<SalaryDetailCell> captioned(const std::string& caption);
 
     const char* kind() const override { return "SalaryDetailCell"; }
     void layoutSubviews() override;
