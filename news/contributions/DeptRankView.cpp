@@ -79,13 +79,26 @@ void DeptRankView::queryDeptRank(const ContributePeriod& period) {
                          })
                    .orElse([this, serial](const hv::HttpError& error) {
                        if (serial != latest_) return;
-                       datas.clear();
-                       tabView->reloadData();
+                       showNoRows();
                        auto host = owner_.lock();
                        ErrorMessage::showError(error, true, host.get());
                    });
-    // Only a request that went out supersedes the one before it.
-    if (ask.sent()) latest_ = serial;
+    if (ask.sent()) {
+        latest_ = serial;
+        askedKeyword_ = period.keyword();
+        return;
+    }
+    // Offline, with the label now on another period than the one last asked for: the
+    // rows shown, and any answer still under way, belong to that other period.
+    if (period.keyword() != askedKeyword_) {
+        ++latest_;
+        showNoRows();
+    }
+}
+
+void DeptRankView::showNoRows() {
+    datas.clear();
+    tabView->reloadData();
 }
 
 hv::TableViewCellPtr DeptRankView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
