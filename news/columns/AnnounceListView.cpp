@@ -55,14 +55,9 @@ void AnnounceListView::setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, s
     options.rowsKey = "";
     paged_ = std::make_shared<PagedList>(std::move(options), std::move(owner));
     paged_->onRows = hv::guarded(this, [this](const hv::Json& rows, bool first) { takeRows(rows, first); });
-    paged_->loadedCount = [weak = weak_from_this()]() -> std::size_t {
-        auto self = std::static_pointer_cast<AnnounceListView>(weak.lock());
-        return self ? self->tableInfoArray_.size() : 0;
-    };
-    paged_->countTotal = [weak = weak_from_this()](const hv::Json&, bool) -> long long {
-        auto self = std::static_pointer_cast<AnnounceListView>(weak.lock());
-        return self ? self->answerTotal_ : 0;
-    };
+    // The paging is this view's own and asks only while the view holds it.
+    paged_->loadedCount = [this] { return tableInfoArray_.size(); };
+    paged_->countTotal = [this](const hv::Json&, bool) { return answerTotal_; };
     paged_->onLoaded = hv::guarded(this, [this] { showLoaded(); });
     paged_->setupRefresh(homeTableView_);
     if (search)

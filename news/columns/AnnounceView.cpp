@@ -36,16 +36,11 @@ void AnnounceView::comInit(std::vector<WebMenu> menus, std::vector<WebMenu> opti
     menuView_ = AnnounceMenuView::make(hv::Rect(0, 40 - screenHeight, W, screenHeight - 64 - 40));
     menuView_->userColumns = menus;
     menuView_->optionalColumns = optional;
-    std::weak_ptr<AnnounceView> weakSelf = std::static_pointer_cast<AnnounceView>(shared_from_this());
-    menuView_->operationBlock = [weakSelf](const std::string& name, std::size_t) {
-        if (auto self = weakSelf.lock()) {
-            self->menuButtonClick();
-            self->menuBar_->operationFromBlock(name);
-        }
-    };
-    menuView_->longPressBlock = [weakSelf] {
-        if (auto self = weakSelf.lock()) self->dealBar_->dealButtonClick(*self->dealBar_->dealButton);
-    };
+    menuView_->operationBlock = hv::guarded(this, [this](const std::string& name, std::size_t) {
+        menuButtonClick();
+        menuBar_->operationFromBlock(name);
+    });
+    menuView_->longPressBlock = hv::guarded(this, [this] { dealBar_->dealButtonClick(*dealBar_->dealButton); });
     menuView_->initData(dealBar_->dealButton.get());
     // Closed, the editor lies above the screen; hidden too, so nothing reads it there.
     menuView_->setHidden(true);

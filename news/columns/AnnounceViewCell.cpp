@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "core/records/HtmlDoc.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
@@ -88,5 +89,5 @@ void AnnounceViewCell::setHtmlDoc(const HtmlDoc& doc) {
     layoutSubviews();
     announceTitleLabel->setText(doc.htmlTitle);
     announceDetailLabel->setText(doc.roundup);
-    pubTimeLabel->setText(MixUtil::convertDateToString(MixUtil::convertStringToDate(doc.createDate), "MM-dd HH:mm:ss"));
+    pubTimeLabel->setText(ServerDate::reformat(doc.createDate, "MM-dd HH:mm:ss"));
 }

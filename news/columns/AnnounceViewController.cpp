@@ -1,7 +1,6 @@
 #include "news/columns/AnnounceViewController.h"
 
 #include "core/AppDelegate.h"
-#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "news/columns/AnnounceColumnFiles.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/placeholders/NoNetworkView.h"
+#include "ui/placeholders/OfflineCover.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ constexpr const char* kWidePath = "nau/announcement_queryUserWideColumn.action";
 constexpr const char* kUpdatePath = "au/updateUserMenus.action";
 constexpr const char* kByIdPath = "nau/announcement_queryAnnounceById.action";
 constexpr const char* kPlaceholderId = "-99999";
+constexpr const char* kLoadingText = "努力加載中,請稍候...";
 
 std::string columnNames(const std::vector<WebMenu>& menus) {
     std::string out;
@@ -38,10 +39,12 @@ void AnnounceViewController::viewDidLoad() {
     setTitle("公告");
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "搜索", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { openSearch(); })));
-    netView_ = NoNetworkView::NoNetworkViewWithBtnBlock(hv::guarded(this, [this] { initView(); }));
+    cover_ = std::make_shared<OfflineCover>(hv::guarded(this, [this] { initView(); }));
     firstLoad_ = true;
     initView();
 }
+
+const std::shared_ptr<NoNetworkView>& AnnounceViewController::noNetWorkView() const { return cover_->view(); }
 
 void AnnounceViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);
@@ -61,56 +64,38 @@ void AnnounceViewController::viewWillAppear(bool animated) {
 
 void AnnounceViewController::initView() {
     auto& app = AppDelegate::shared();
-    if (app.netWorkStatus == 0) {
-        if (netView_ && !netView_->superview()) view()->addSubview(netView_);
-        return;
-    }
-    if (netView_ && netView_->superview()) netView_->removeFromSuperview();
-    MixUtil::showMessage("努力加載中,請稍候...");
-    auto fail = hv::guarded(this, [this](const hv::HttpError& e) { loadFailed(e); });
+    if (!cover_->networkUp(*view())) return;
     if (app.isLogined()) {
-        ServerRequest::post(kUserColumnsPath).send(
-            *this, hv::guarded(this, [this](const hv::Json& answer) { buildFromAnswer(answer); }), fail);
+        ServerRequest::post(kUserColumnsPath)
+            .busy(kLoadingText)
+            .send(this, &AnnounceViewController::buildFromAnswer);
         return;
     }
     if (AnnounceColumnFiles::exist()) {
         if (auto stored = AnnounceColumnFiles::read()) {
-            if (app.netWorkStatus == 0) {
-                buildTab(std::move(stored->userColumns), std::move(stored->optionalColumns));
-                return;
-            }
             hv::Log::line("stored columns: " + columnNames(stored->userColumns));
             ServerRequest::post(kValidPath)
                 .params({{"webMenus", WebMenu::toServer(stored->userColumns)}})
-                .send(
-                    *this,
-                    hv::guarded(this,
-                                [this](const hv::Json& answer) {
-                                    std::vector<WebMenu> chosen, optional;
-                                    for (auto& menu : WebMenu::listFrom(hv::jsonFind(answer, "webMenus")))
-                                        (menu.isUserMenu() ? chosen : optional).push_back(std::move(menu));
-                                    chosen.insert(chosen.begin(), WebMenu::newest());
-                                    buildTab(std::move(chosen), std::move(optional));
-                                }),
-                    fail);
+                .busy(kLoadingText)
+                .send(this, [this](const hv::Json& answer) {
+                    std::vector<WebMenu> chosen, optional;
+                    for (auto& menu : WebMenu::listFrom(hv::jsonFind(answer, "webMenus")))
+                        (menu.isUserMenu() ? chosen : optional).push_back(std::move(menu));
+                    chosen.insert(chosen.begin(), WebMenu::newest());
+                    buildTab(std::move(chosen), std::move(optional));
+                });
             return;
         }
         // Files that do not read are treated as missing: the server's defaults.
         hv::Log::line("column files unreadable");
     }
-    ServerRequest::get(kWidePath).send(
-        *this, hv::guarded(this, [this](const hv::Json& answer) { buildFromAnswer(answer); }), fail);
+    ServerRequest::get(kWidePath).busy(kLoadingText).send(this, &AnnounceViewController::buildFromAnswer);
 }
 
 void AnnounceViewController::buildFromAnswer(const hv::Json& answer) {
     auto chosen = WebMenu::listFrom(hv::jsonFind(answer, "userColumn"));
     chosen.insert(chosen.begin(), WebMenu::newest());
     buildTab(std::move(chosen), WebMenu::listFrom(hv::jsonFind(answer, "optionalColumn")));
-}
-
-void AnnounceViewController::loadFailed(const hv::HttpError& error) {
-    MixUtil::hideHud();
-    ErrorMessage::showError(error, false, this);
 }
 
 void AnnounceViewController::buildTab(std::vector<WebMenu> userColumns, std::vector<WebMenu> optionalColumns) {
@@ -121,8 +106,7 @@ void AnnounceViewController::buildTab(std::vector<WebMenu> userColumns, std::vec
                                                 std::static_pointer_cast<AnnounceViewController>(shared_from_this()));
     view()->addSubview(announceView_);
     // A no-network panel shown meanwhile stays on top.
-    if (netView_ && netView_->superview()) view()->bringSubviewToFront(netView_.get());
-    MixUtil::hideHud();
+    if (cover_->isShown()) view()->bringSubviewToFront(cover_->view().get());
 }
 
 void AnnounceViewController::saveUserColumns(const std::vector<WebMenu>& userColumns,
@@ -139,12 +123,11 @@ void AnnounceViewController::saveUserColumns(const std::vector<WebMenu>& userCol
         unsaved_.reset();
         ServerRequest::post(kUpdatePath)
             .params({{"webMenus", WebMenu::toServer(userColumns)}})
-            .send(
-                *this, [](const hv::Json&) {},
-                hv::guarded(this, [this, userColumns, optionalColumns](const hv::HttpError&) {
-                    unsaved_ = Unsaved{userColumns, optionalColumns};
-                    MixUtil::showError("欄目保存失敗");
-                }));
+            .send(this, [](const hv::Json&) {})
+            .orElse([this, userColumns, optionalColumns](const hv::HttpError&) {
+                unsaved_ = Unsaved{userColumns, optionalColumns};
+                MixUtil::showError("欄目保存失敗");
+            });
         return;
     }
     if (!AnnounceColumnFiles::write(userColumns, optionalColumns)) hv::Log::line("保存失敗！");
@@ -162,12 +145,11 @@ void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::Inde
 
 void AnnounceViewController::foucusImageFrameDidSelectItem(CarouselView&, const CarouselItem& item) {
     if (item.uniqueId == kPlaceholderId) return;
-    ServerRequest::get(kByIdPath).query("id", item.uniqueId).send(
-        *this, hv::guarded(this, [this](const hv::Json& answer) {
-            const hv::Json* record = hv::jsonFind(answer, "announcement");
-            if (!record || !record->is_object()) return;
-            performShowDetail(hv::recordFromJson<HtmlDoc>(*record));
-        }));
+    ServerRequest::get(kByIdPath).query("id", item.uniqueId).send(this, [this](const hv::Json& answer) {
+        const hv::Json* record = hv::jsonFind(answer, "announcement");
+        if (!record || !record->is_object()) return;
+        performShowDetail(hv::recordFromJson<HtmlDoc>(*record));
+    });
 }
 
 void AnnounceViewController::performShowDetail(const HtmlDoc& doc) {

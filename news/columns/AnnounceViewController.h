@@ -10,10 +10,8 @@
 #include "ui/carousel/CarouselView.h"
 
 class AnnounceView;
-namespace hv {
-struct HttpError;
-}
 class NoNetworkView;
+class OfflineCover;
 
 // The root of the announcement tab: obtains the chosen and optional columns (from the
 // server when logged in, else from the device's column files confirmed by the server,
@@ -41,18 +39,17 @@ public:
     void foucusImageFrameDidSelectItem(CarouselView& frame, const CarouselItem& item) override;
 
     const std::shared_ptr<AnnounceView>& announceView() const { return announceView_; }
-    const std::shared_ptr<NoNetworkView>& noNetWorkView() const { return netView_; }
+    const std::shared_ptr<NoNetworkView>& noNetWorkView() const;
     // An edit that could not be stored yet (logged in without network), kept for the next try.
     bool hasUnsavedColumns() const { return unsaved_.has_value(); }
 
 private:
     void buildTab(std::vector<WebMenu> userColumns, std::vector<WebMenu> optionalColumns);
     void buildFromAnswer(const hv::Json& answer);
-    void loadFailed(const hv::HttpError& error);
     void performShowDetail(const HtmlDoc& doc);
 
     std::shared_ptr<AnnounceView> announceView_;
-    std::shared_ptr<NoNetworkView> netView_;
+    std::shared_ptr<OfflineCover> cover_;
     std::optional<HtmlDoc> currentHtmlDoc_;
     bool firstLoad_ = false;
     struct Unsaved {

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ServerRequest.h"
+#include "news/NewsLabels.h"
 #include "news/comments/CommentCountButton.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
@@ -16,15 +17,6 @@ namespace {
 
 const hv::Color kGrey = hv::Color::rgb(142, 142, 147);
 const hv::Color kLightGrey = hv::Color::rgb(200, 199, 204);
-
-std::shared_ptr<hv::Label> label(hv::Rect frame, double fontSize, std::string text, int lines = 1) {
-    auto l = std::make_shared<hv::Label>();
-    l->setFrame(frame);
-    l->setFont(hv::Font::systemFontOfSize(fontSize));
-    l->setNumberOfLines(lines);
-    l->setText(std::move(text));
-    return l;
-}
 
 }  // namespace
 
@@ -59,10 +51,10 @@ void CommentCell::setHeight(HtmlDocMsgHeightPtr height) {
         built_.push_back(std::move(v));
     };
 
-    questionLabel_ = label(hv::Rect(56, 0, W - 64, hq), 14, m.messageContent, 0);
+    questionLabel_ = NewsLabels::make(hv::Rect(56, 0, W - 64, hq), m.messageContent, 14, 0);
     add(questionLabel_);
     const double T = hq + 8;
-    timeLabel_ = label(hv::Rect(56, T, 150, 21), 9, HtmlDocMessage::shownTime(m.messageTime));
+    timeLabel_ = NewsLabels::make(hv::Rect(56, T, 150, 21), HtmlDocMessage::shownTime(m.messageTime), 9);
     timeLabel_->setTextColor(kGrey);
     add(timeLabel_);
 
@@ -82,11 +74,12 @@ void CommentCell::setHeight(HtmlDocMsgHeightPtr height) {
         replyMarker_ = std::make_shared<hv::ImageView>(hv::Image::named("link_redVer"));
         replyMarker_->setFrame(hv::Rect(56, R + 3, 15, 16));
         add(replyMarker_);
-        authorLabel_ = label(hv::Rect(76, R, W - 84, 21), 15, "作者回復");
+        authorLabel_ = NewsLabels::make(hv::Rect(76, R, W - 84, 21), "作者回復", 15);
         add(authorLabel_);
-        replyLabel_ = label(hv::Rect(56, R + 29, W - 64, ha), 14, m.replyContent, 0);
+        replyLabel_ = NewsLabels::make(hv::Rect(56, R + 29, W - 64, ha), m.replyContent, 14, 0);
         add(replyLabel_);
-        replyTimeLabel_ = label(hv::Rect(56, R + 29 + ha + 8, W - 64, 21), 9, HtmlDocMessage::shownTime(m.replyTime));
+        replyTimeLabel_ =
+            NewsLabels::make(hv::Rect(56, R + 29 + ha + 8, W - 64, 21), HtmlDocMessage::shownTime(m.replyTime), 9);
         replyTimeLabel_->setTextColor(kGrey);
         add(replyTimeLabel_);
     }
@@ -139,24 +132,22 @@ void CommentCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& height)
         return;
     }
     auto message = height->mesage();
-    // The liked record and its button change even when the row went meanwhile.
-    auto liked = hv::guarded(this, [this](HtmlDocMessage& m) {
-        if (auto d = delegate.lock()) d->hasZanWithBtn(m);
-    });
+    // The liked record and its button change even when the row shows another
+    // comment by the time the answer comes (cells are reused).
     std::shared_ptr<CommentCountButton> tapped = button_;
     ServerRequest::post("au/announcementMsg_addPrise.action")
         .params(hv::Json{{"keyword", message->htmlDocMessageId}})
-        .sendDetached(
-            [liked, message, tapped](const hv::Json&) {
-                long long count = message->priseNum.value_or(0) + 1;
-                if (tapped) {
-                    tapped->setEnabled(false);
-                    tapped->setImage(hv::Image::named("link_zanB"));
-                    tapped->setTitle(std::to_string(count));
-                }
-                message->priseNum = count;
-                message->hasZan = true;
-                liked(*message);
-            },
-            [](const hv::HttpError&) {});  // a failed like changes nothing and says nothing
+        .send(this,
+              [this, message, tapped](const hv::Json&) {
+                  long long count = message->priseNum.value_or(0) + 1;
+                  if (tapped) {
+                      tapped->setEnabled(false);
+                      tapped->setImage(hv::Image::named("link_zanB"));
+                      tapped->setTitle(std::to_string(count));
+                  }
+                  message->priseNum = count;
+                  message->hasZan = true;
+                  if (auto d = delegate.lock()) d->hasZanWithBtn(*message);
+              })
+        .orElse([](const hv::HttpError&) {});  // a failed like changes nothing and says nothing
 }

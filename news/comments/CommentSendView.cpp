@@ -54,17 +54,17 @@ void CommentSendView::sendBtnClick() {
     if (auto user = User::stored()) body["userNo"] = user->userNo;
     ServerRequest::post("au/announcementMsg_saveReply.action")
         .params(std::move(body))
-        .sendDetached(hv::guarded(this,
-                          [this](const hv::Json&) {
-                              sendBtn_->setEnabled(true);
-                              if (auto d = delegate.lock()) d->sendOK();
-                          }),
-              hv::guarded(this, [this](const hv::HttpError& error) {
+        .send(this,
+              [this](const hv::Json&) {
                   sendBtn_->setEnabled(true);
-                  endEditing(true);
-                  auto d = delegate.lock();
-                  ErrorMessage::showError(error, true, d ? d->leaveMsgHostController() : nullptr);
-              }));
+                  if (auto d = delegate.lock()) d->sendOK();
+              })
+        .orElse([this](const hv::HttpError& error) {
+            sendBtn_->setEnabled(true);
+            endEditing(true);
+            auto d = delegate.lock();
+            ErrorMessage::showError(error, true, d ? d->leaveMsgHostController() : nullptr);
+        });
 }
 
 void CommentSendView::cancelBtnClick() { endEditing(true); }

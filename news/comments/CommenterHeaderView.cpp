@@ -1,6 +1,7 @@
 #include "news/comments/CommenterHeaderView.h"
 
 #include "core/DownloadAddress.h"
+#include "platform/core/Guarded.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -26,12 +27,10 @@ void CommenterHeaderView::setMessage(std::shared_ptr<HtmlDocMessage> message) {
         imgView_->setImage(hv::Image::named(kNoPortrait));
         return;
     }
-    std::weak_ptr<hv::ImageView> weak = imgView_;
     hv::ImageLoader::shared().setImageWithURL(imgView_, DownloadAddress::of(message_->portraitPath), placeholder,
-                                              [weak](hv::ImagePtr image) {
-                                                  auto view = weak.lock();
-                                                  if (view && !image) view->setImage(hv::Image::named(kNoPortrait));
-                                              });
+                                              hv::guarded(this, [this](hv::ImagePtr image) {
+                                                  if (!image) imgView_->setImage(hv::Image::named(kNoPortrait));
+                                              }));
 }
 
 void CommenterHeaderView::changeWithScale(double scale) {

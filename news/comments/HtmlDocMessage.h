@@ -24,7 +24,7 @@ struct HtmlDocMessage {
               messageTime, replyContent, replyTime, priseNum, usernum, htmlTitle, hasZan)
 
     bool hasReply() const { return !replyContent.empty(); }
-    // "yyyy-MM-dd HH:mm" of a server time, the digits as sent; "" when it does not read.
+    // "yyyy-MM-dd HH:mm" of a server time; "" when it does not read.
     static std::string shownTime(const std::string& serverTime);
     // The like count as shown: "0" when missing.
     std::string shownPriseNum() const { return std::to_string(priseNum.value_or(0)); }

@@ -1,20 +1,18 @@
 #include "news/contributions/ContributeFormViewController.h"
 
-#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
+#include "news/NewsLabels.h"
 #include "news/contributions/ContributeStatus.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
@@ -25,12 +23,6 @@ namespace {
 constexpr const char* kEdit = "編輯";
 constexpr const char* kCancel = "取消";
 constexpr double kRow = 30;
-
-std::shared_ptr<hv::Label> label(hv::Rect frame, std::string text) {
-    auto l = std::make_shared<hv::Label>(frame);
-    l->setText(std::move(text));
-    return l;
-}
 
 }  // namespace
 
@@ -53,13 +45,13 @@ void ContributeFormViewController::viewDidLoad() {
     view()->setBackgroundColor(hv::Color::white());
 
     double y = 8;
-    scrollView->addSubview(label(hv::Rect(8, y, 70, kRow), "標題:"));
+    scrollView->addSubview(NewsLabels::make(hv::Rect(8, y, 70, kRow), "標題:"));
     contributeNameTF = std::make_shared<hv::TextField>(hv::Rect(80, y, w - 88, kRow));
     contributeNameTF->setPlaceholder("標題");
     scrollView->addSubview(contributeNameTF);
     y = buildInputs(y + kRow + 8, w);
 
-    scrollView->addSubview(label(hv::Rect(8, y, 70, kRow), "部門:"));
+    scrollView->addSubview(NewsLabels::make(hv::Rect(8, y, 70, kRow), "部門:"));
     departmentLevelNoTF = std::make_shared<hv::TextField>(hv::Rect(80, y, w - 88, kRow));
     departmentLevelNoTF->setPlaceholder("部門");
     departmentLevelNoTF->setEnabled(false);
@@ -72,11 +64,11 @@ void ContributeFormViewController::viewDidLoad() {
     scrollView->addSubview(photoBigView);
     y += 118;
 
-    statusLB = label(hv::Rect(8, y, w - 16, 21), "");
+    statusLB = NewsLabels::make(hv::Rect(8, y, w - 16, 21), "");
     scrollView->addSubview(statusLB);
     y += 25;
-    rejectReasonTitleLB = label(hv::Rect(8, y, w - 16, 21), "退稿原因:");
-    rejectReasonLB = label(hv::Rect(8, y + 21, w - 16, 21), "");
+    rejectReasonTitleLB = NewsLabels::make(hv::Rect(8, y, w - 16, 21), "退稿原因:");
+    rejectReasonLB = NewsLabels::make(hv::Rect(8, y + 21, w - 16, 21), "");
     scrollView->addSubview(rejectReasonTitleLB);
     scrollView->addSubview(rejectReasonLB);
     contentBottom_ = y;
@@ -100,7 +92,7 @@ void ContributeFormViewController::viewDidLoad() {
 
 std::shared_ptr<hv::TextView> ContributeFormViewController::addTextArea(double y, double width, double height,
                                                                         const char* caption, const char* placeholder) {
-    scrollView->addSubview(label(hv::Rect(8, y, 70, kRow), caption));
+    scrollView->addSubview(NewsLabels::make(hv::Rect(8, y, 70, kRow), caption));
     textArea_ = std::make_shared<hv::TextView>(hv::Rect(80, y, width - 88, height));
     placeholderLabel = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
     placeholderLabel->setText(placeholder);
@@ -187,16 +179,13 @@ bool ContributeFormViewController::editing() const { return editBtn->title() == 
 const std::string& ContributeFormViewController::titleText() const { return contributeNameTF->text(); }
 
 void ContributeFormViewController::queryDepartment() {
-    ServerRequest::post(kDepartmentPath)
-        .sendDetached(hv::guarded(this,
-                          [this](const hv::Json& answer) {
-                              const hv::Json* emp = hv::jsonFind(answer, "emp");
-                              if (!emp || !emp->is_object()) return;
-                              departmentNo = hv::jsonText(*emp, "departmentNo");
-                              departmentName = hv::jsonText(*emp, "departmentName");
-                              departmentLevelNoTF->setText(departmentName);
-                          }),
-              [](const hv::HttpError& error) { ErrorMessage::showError(error, true, nullptr); });
+    ServerRequest::post(kDepartmentPath).send(this, [this](const hv::Json& answer) {
+        const hv::Json* emp = hv::jsonFind(answer, "emp");
+        if (!emp || !emp->is_object()) return;
+        departmentNo = hv::jsonText(*emp, "departmentNo");
+        departmentName = hv::jsonText(*emp, "departmentName");
+        departmentLevelNoTF->setText(departmentName);
+    });
 }
 
 bool ContributeFormViewController::isHasEdit() const {
@@ -289,37 +278,29 @@ void ContributeFormViewController::saveContributeUserInfo() {
     writeInputs(record);
     record.affixGroupNo = photoBigView->affixGroupNo;
 
-    auto overlay = MixUtil::showMessage("保存中...");
-    // The overlay goes whether or not the form is still there.
-    auto saved = hv::guarded(this, [this](const hv::Json& answer) {
-        const hv::Json* stored = hv::jsonFind(answer, "contributeUserInfo");
-        if (!stored || !stored->is_object()) {
-            // Without the stored record there is no id to submit or to save
-            // over: the save did not take, and the form stays as it is.
-            MixUtil::showError("保存失敗！");
-            return;
-        }
-        MixUtil::showSuccess("保存成功！");
-        contributeUserInfo = hv::recordFromJson<ContributeUserInfo>(*stored);
-        contributeNameTF->setText(contributeUserInfo->contributeName.value_or(""));
-        showSavedRecord(*contributeUserInfo);
-        setViewsStatus(false);
-        setSaveEnabled(false);
-        editBtn->setTitle(kEdit);
-        flag_ = false;
-    });
-    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
     ServerRequest::post(kSavePath)
         .params(hv::Json{{"contributeUserInfo", hv::recordToJson(record)}})
-        .sendDetached(
-            [saved, overlay](const hv::Json& answer) {
-                MixUtil::hideHud(overlay);
-                saved(answer);
-            },
-            [failed, overlay](const hv::HttpError& error) {
-                MixUtil::hideHud(overlay);
-                failed(error);
-            });
+        .busy("保存中...")
+        .loginOnExpiry()
+        .send(this, &ContributeFormViewController::saveArrived);
+}
+
+void ContributeFormViewController::saveArrived(const hv::Json& answer) {
+    const hv::Json* stored = hv::jsonFind(answer, "contributeUserInfo");
+    if (!stored || !stored->is_object()) {
+        // Without the stored record there is no id to submit or to save over: the
+        // save did not take, and the form stays as it is.
+        MixUtil::showError("保存失敗！");
+        return;
+    }
+    MixUtil::showSuccess("保存成功！");
+    contributeUserInfo = hv::recordFromJson<ContributeUserInfo>(*stored);
+    contributeNameTF->setText(contributeUserInfo->contributeName.value_or(""));
+    showSavedRecord(*contributeUserInfo);
+    setViewsStatus(false);
+    setSaveEnabled(false);
+    editBtn->setTitle(kEdit);
+    flag_ = false;
 }
 
 void ContributeFormViewController::submitBtnClick() {
@@ -331,8 +312,7 @@ void ContributeFormViewController::submitBtnClick() {
 }
 
 void ContributeFormViewController::submitContributeUserInfo() {
-    auto overlay = MixUtil::showMessage("提交中...");
-    auto submitted = hv::guarded(this, [this] {
+    auto openHistory = [this] {
         MixUtil::showSuccess("提交成功！");
         auto history = hv::Storyboard::storyboardWithName(kStoryboard)
                            ->instantiateViewControllerWithIdentifier(kHistoryIdentifier);
@@ -341,19 +321,12 @@ void ContributeFormViewController::submitContributeUserInfo() {
             return;
         }
         if (auto* nav = navigationController()) nav->pushViewController(history, true);
-    });
-    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
+    };
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"userContributeId", *contributeUserInfo->userContributeId}, {"state", "S"}})
-        .sendDetached(
-            [submitted, overlay](const hv::Json&) {
-                MixUtil::hideHud(overlay);
-                submitted();
-            },
-            [failed, overlay](const hv::HttpError& error) {
-                MixUtil::hideHud(overlay);
-                failed(error);
-            });
+        .busy("提交中...")
+        .loginOnExpiry()
+        .send(this, [openHistory](const hv::Json&) { openHistory(); });
 }
 
 void ContributeFormViewController::pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) {

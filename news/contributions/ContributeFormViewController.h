@@ -105,6 +105,7 @@ protected:
 private:
     void initView();
     void queryDepartment();
+    void saveArrived(const hv::Json& answer);
     void submitContributeUserInfo();
     void resetAfterCancel();
     void setSaveEnabled(bool enabled);

@@ -1,13 +1,13 @@
 #include "news/contributions/ContributeInfo.h"
 
-#include "core/MixUtil.h"
+#include "core/ServerDate.h"
 
 std::optional<hv::Date> ContributeInfo::startDay() const {
-    return startDate ? MixUtil::convertStringToDate(*startDate) : std::nullopt;
+    return startDate ? ServerDate(*startDate).date() : std::nullopt;
 }
 
 std::optional<hv::Date> ContributeInfo::endDay() const {
-    return endDate ? MixUtil::convertStringToDate(*endDate) : std::nullopt;
+    return endDate ? ServerDate(*endDate).date() : std::nullopt;
 }
 
 std::vector<FileInfo> ContributeInfo::files() const { return hv::recordsFromJson<FileInfo>(fileInfoList); }

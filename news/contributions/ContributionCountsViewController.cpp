@@ -15,7 +15,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/forms/TextGridView.h"
@@ -68,23 +67,17 @@ void ContributionCountsViewController::mineContribute() {
 }
 
 void ContributionCountsViewController::queryDeptContributeNum() {
-    auto overlay = MixUtil::showMessage("數據查詢中...");
-    auto show = hv::guarded(this, [this](const hv::Json& answer) {
-        const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
-        createTableView(list ? hv::recordsFromJson<ContributeRankData>(*list) : std::vector<ContributeRankData>{});
-    });
     // The table names the month before this one, so that is the month asked for.
     ServerRequest::post(kPath)
         .params(hv::Json{{"monthStr", tableMonth()}})
-        .sendDetached(
-            [show, overlay](const hv::Json& answer) {
-                MixUtil::hideHud(overlay);
-                show(answer);
-            },
-            [overlay](const hv::HttpError&) {
-                MixUtil::hideHud(overlay);
-                MixUtil::showError("查詢數據失敗");
-            });
+        .busy("數據查詢中...")
+        .send(this,
+              [this](const hv::Json& answer) {
+                  const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
+                  createTableView(list ? hv::recordsFromJson<ContributeRankData>(*list)
+                                       : std::vector<ContributeRankData>{});
+              })
+        .orElse([](const hv::HttpError&) { MixUtil::showError("查詢數據失敗"); });
 }
 
 void ContributionCountsViewController::createTableView(const std::vector<ContributeRankData>& records) {

@@ -1,14 +1,14 @@
 #include "news/contributions/ContributionThemeViewController.h"
 
 #include "core/AppDelegate.h"
-#include "core/MixUtil.h"
+#include "core/ServerDate.h"
+#include "news/NewsLabels.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -18,16 +18,6 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
-
-namespace {
-
-std::shared_ptr<hv::Label> line(hv::View& parent, double y, double w) {
-    auto l = std::make_shared<hv::Label>(hv::Rect(8, y, w - 16, 21));
-    parent.addSubview(l);
-    return l;
-}
-
-}  // namespace
 
 bool ContributionThemeViewController::isRunning(const ContributeInfo& theme, hv::Date today) {
     auto start = theme.startDay(), end = theme.endDay();
@@ -57,10 +47,10 @@ void ContributionThemeViewController::viewDidLoad() {
     themeTxt = std::make_shared<hv::TextView>(hv::Rect(8, 168, w - 16, 120));
     themeTxt->setEditable(false);
     view()->addSubview(themeTxt);
-    startLab = line(*view(), 296, w);
-    endLab = line(*view(), 320, w);
-    typeLab = line(*view(), 344, w);
-    telLab = line(*view(), 368, w);
+    startLab = NewsLabels::addTo(*view(), hv::Rect(8, 296, w - 16, 21));
+    endLab = NewsLabels::addTo(*view(), hv::Rect(8, 320, w - 16, 21));
+    typeLab = NewsLabels::addTo(*view(), hv::Rect(8, 344, w - 16, 21));
+    telLab = NewsLabels::addTo(*view(), hv::Rect(8, 368, w - 16, 21));
     btn = hv::Button::buttonWithType(hv::Button::Type::System);
     btn->setFrame(hv::Rect(40, 400, w - 80, 40));
     btn->setTitle(std::string("我要投稿"));
@@ -77,10 +67,8 @@ void ContributionThemeViewController::viewWillAppear(bool) {
     double height = std::min(hv::TextMetrics::sizeOfText(desc, themeTxt->font(), box.width).height, box.height);
     viewTop = height + 60;
 
-    hv::DateFormatter day("yyyy-MM-dd");
-    auto start = theme->startDay(), end = theme->endDay();
-    startLab->setText("開始日期: " + (start ? day.format(*start) : std::string()));
-    endLab->setText("結束日期: " + (end ? day.format(*end) : std::string()));
+    startLab->setText("開始日期: " + ServerDate(theme->startDate.value_or("")).day());
+    endLab->setText("結束日期: " + ServerDate(theme->endDate.value_or("")).day());
     btn->setHidden(!isRunning(*theme, hv::Date::now()));
     typeLab->setText("投稿類型: " + typeText(theme->contributeType));
     telLab->setText(hv::format("聯繫人: %@ %@", theme->adviceEmpNo.value_or(""), theme->telephone.value_or("")));

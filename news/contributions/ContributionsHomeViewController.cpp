@@ -1,8 +1,6 @@
 #include "news/contributions/ContributionsHomeViewController.h"
 
-#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/DeptRankView.h"
@@ -12,13 +10,11 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Format.h"
-#include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -74,35 +70,24 @@ void ContributionsHomeViewController::showTheme(int tag) {
     if (auto* nav = navigationController()) nav->pushViewController(vc, true);
 }
 
-void ContributionsHomeViewController::queryData(const std::string& path, std::function<void(const hv::Json&)> done,
-                                   std::function<void()> failed) {
-    if (!NetworkCheck::isReachable()) {
-        if (failed) failed();
-        return;
-    }
-    ServerRequest::post(path).send(*this, std::move(done), [this, failed](const hv::HttpError& error) {
-        if (failed) failed();
-        ErrorMessage::showError(error, true, this);
-    });
+void ContributionsHomeViewController::queryContributes() {
+    ServerRequest::post(kThemesPath)
+        .needsNetwork()
+        .busy("數據加載中...")
+        .loginOnExpiry()
+        .send(this, &ContributionsHomeViewController::themesArrived);
 }
 
-void ContributionsHomeViewController::queryContributes() {
-    auto overlay = MixUtil::showMessage("數據加載中...");
-    queryData(
-        kThemesPath,
-        [this, overlay](const hv::Json& answer) {
-            MixUtil::hideHud(overlay);
-            const hv::Json* list = hv::jsonFind(answer, "contributeInfoList");
-            themes = list ? hv::recordsFromJson<ContributeInfo>(*list) : std::vector<ContributeInfo>{};
-            createThemeView();
-            addSeg();
-            if (!scrollV) buildPages();
-            double top = segView->frame().maxY();
-            scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
-            mainScrollV->setContentSize(hv::Size{screenWidth(), scrollV->frame().maxY()});
-            queryMineRank();
-        },
-        [overlay] { MixUtil::hideHud(overlay); });
+void ContributionsHomeViewController::themesArrived(const hv::Json& answer) {
+    const hv::Json* list = hv::jsonFind(answer, "contributeInfoList");
+    themes = list ? hv::recordsFromJson<ContributeInfo>(*list) : std::vector<ContributeInfo>{};
+    createThemeView();
+    addSeg();
+    if (!scrollV) buildPages();
+    double top = segView->frame().maxY();
+    scrollV->setFrame(hv::Rect(0, top, screenWidth(), screenHeight() - 100));
+    mainScrollV->setContentSize(hv::Size{screenWidth(), scrollV->frame().maxY()});
+    queryMineRank();
 }
 
 void ContributionsHomeViewController::createThemeView() {
@@ -178,7 +163,7 @@ void ContributionsHomeViewController::buildPages() {
 }
 
 void ContributionsHomeViewController::queryMineRank() {
-    queryData(MineRankView::kPath, [this](const hv::Json& answer) {
+    ServerRequest::post(MineRankView::kPath).needsNetwork().loginOnExpiry().send(this, [this](const hv::Json& answer) {
         if (!mineRankView) return;
         const hv::Json* mine = hv::jsonFind(answer, "contributeUserInfo");
         mineRankView->loadData(mine ? hv::recordFromJson<ContributeInfo>(*mine) : ContributeInfo{});

@@ -65,6 +65,5 @@ private:
     void addSeg();
     void buildPages();
     void openPicker(bool years);
-    void queryData(const std::string& path, std::function<void(const hv::Json&)> done,
-                   std::function<void()> failed = {});
+    void themesArrived(const hv::Json& answer);
 };

@@ -1,7 +1,6 @@
 #include "news/contributions/DeptRankView.h"
 
 #include "core/ErrorMessage.h"
-#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "news/contributions/DeptRankCell.h"
 #include "platform/core/Guarded.h"
@@ -66,25 +65,40 @@ void DeptRankView::backwards() {
 }
 
 void DeptRankView::queryDeptRank(const ContributePeriod& period) {
-    if (!NetworkCheck::isReachable()) return;
-    unsigned long long serial = ++latest_;
-    ServerRequest::post(period.path())
-        .params(hv::Json{{"keyword", period.keyword()}})
-        .sendDetached(hv::guarded(this,
-                          [this, serial](const hv::Json& answer) {
-                              if (serial != latest_) return;
-                              const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
-                              datas = list ? hv::recordsFromJson<ContributeRankData>(*list)
-                                           : std::vector<ContributeRankData>{};
-                              tabView->reloadData();
-                          }),
-              hv::guarded(this, [this, serial](const hv::HttpError& error) {
-                  if (serial != latest_) return;
-                  datas.clear();
-                  tabView->reloadData();
-                  auto owner = owner_.lock();
-                  ErrorMessage::showError(error, true, owner.get());
-              }));
+    unsigned long long serial = latest_ + 1;
+    auto ask = ServerRequest::post(period.path())
+                   .params(hv::Json{{"keyword", period.keyword()}})
+                   .needsNetwork()
+                   .send(this,
+                         [this, serial](const hv::Json& answer) {
+                             if (serial != latest_) return;
+                             const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
+                             datas = list ? hv::recordsFromJson<ContributeRankData>(*list)
+                                          : std::vector<ContributeRankData>{};
+                             tabView->reloadData();
+                         })
+                   .orElse([this, serial](const hv::HttpError& error) {
+                       if (serial != latest_) return;
+                       showNoRows();
+                       auto host = owner_.lock();
+                       ErrorMessage::showError(error, true, host.get());
+                   });
+    if (ask.sent()) {
+        latest_ = serial;
+        askedKeyword_ = period.keyword();
+        return;
+    }
+    // Offline, with the label now on another period than the one last asked for: the
+    // rows shown, and any answer still under way, belong to that other period.
+    if (period.keyword() != askedKeyword_) {
+        ++latest_;
+        showNoRows();
+    }
+}
+
+void DeptRankView::showNoRows() {
+    datas.clear();
+    tabView->reloadData();
 }
 
 hv::TableViewCellPtr DeptRankView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "news/contributions/ContributePeriod.h"
@@ -24,7 +25,8 @@ public:
     void forward();    // previous period
     void backwards();  // next period
     // Asks for the rows of a period; an answer for an earlier request is dropped, and a
-    // failure empties the list rather than leave another period's rows under the label.
+    // failure or a missing network empties the list rather than leave another period's
+    // rows under the label.
     void queryDeptRank(const ContributePeriod& period);
     // The period the label names.
     std::optional<ContributePeriod> shownPeriod() const;
@@ -40,7 +42,9 @@ public:
 
 private:
     void show(const ContributePeriod& period);
+    void showNoRows();
 
     std::weak_ptr<hv::ViewController> owner_;
     unsigned long long latest_ = 0;
+    std::string askedKeyword_;  // the period of the latest request sent
 };

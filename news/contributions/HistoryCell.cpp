@@ -1,6 +1,6 @@
 #include "news/contributions/HistoryCell.h"
 
-#include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "news/contributions/ContributeStatus.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Label.h"
@@ -36,6 +36,6 @@ void HistoryCell::setContributeUserInfo(const ContributeUserInfo& record) {
     contributeNameLab->setText(record.contributeName.value_or(""));
     empNoLab->setText(hv::format("%@-%@", record.empNo.value_or(""), record.empName.value_or("")));
     themeLab->setText(record.contributeSubject.value_or(""));
-    dateLab->setText(MixUtil::convertDateStringToOtherString(record.contributeDate.value_or("")));
+    dateLab->setText(ServerDate(record.contributeDate.value_or("")).dayAndTime());
     stateLab->setText(ContributeStatus::text(record.status));
 }

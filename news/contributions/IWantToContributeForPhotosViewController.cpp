@@ -1,8 +1,9 @@
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
+#include "news/NewsLabels.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -10,35 +11,19 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/attachments/PhotoScrollView.h"
 
-namespace {
-
-std::shared_ptr<hv::Label> caption(hv::Rect frame, const char* text) {
-    auto l = std::make_shared<hv::Label>(frame);
-    l->setText(text);
-    return l;
-}
-
-// "yyyy-MM-dd" read in the device's zone; nothing when it does not read.
-std::optional<hv::Date> readDay(const std::string& text) {
-    return hv::DateFormatter("yyyy-MM-dd").parse(text);
-}
-
-}  // namespace
-
 std::string IWantToContributeForPhotosViewController::dayText(const std::optional<std::string>& serverDate) {
-    if (!serverDate) return "";
-    return MixUtil::convertDateToString(MixUtil::convertStringToDate(*serverDate), "yyyy-MM-dd");
+    return serverDate ? ServerDate(*serverDate).day() : std::string();
 }
 
 double IWantToContributeForPhotosViewController::buildInputs(double y, double width) {
     auto self = std::static_pointer_cast<IWantToContributeForPhotosViewController>(shared_from_this());
-    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "拍攝日期:"));
+    scrollView->addSubview(NewsLabels::make(hv::Rect(8, y, 70, 30), "拍攝日期:"));
     photoDateTF = std::make_shared<hv::TextField>(hv::Rect(80, y, width - 88, 30));
     photoDateTF->setPlaceholder("拍攝日期");
     photoDateTF->setDelegate(std::weak_ptr<hv::TextFieldDelegate>(self));
     scrollView->addSubview(photoDateTF);
     y += 38;
-    scrollView->addSubview(caption(hv::Rect(8, y, 70, 30), "拍攝地點:"));
+    scrollView->addSubview(NewsLabels::make(hv::Rect(8, y, 70, 30), "拍攝地點:"));
     photoPlaceTF = std::make_shared<hv::TextField>(hv::Rect(80, y, width - 88, 30));
     photoPlaceTF->setPlaceholder("拍攝地點");
     scrollView->addSubview(photoPlaceTF);
@@ -90,7 +75,7 @@ std::optional<std::string> IWantToContributeForPhotosViewController::check() con
 }
 
 void IWantToContributeForPhotosViewController::writeInputs(ContributeUserInfo& record) const {
-    record.photoDate = MixUtil::convertDateToString(readDay(photoDateTF->text()), "yyyy-MM-dd'T'HH:mm:ss");
+    record.photoDate = ServerDate::fromShown(photoDateTF->text(), "yyyy-MM-dd").text();
     record.photoPlace = photoPlaceTF->text();
     record.contributeDesc = contributeDescTV->text();
 }

@@ -97,7 +97,6 @@ void MyContributionsTableViewController::commitEditingStyle(hv::TableView&, hv::
         .params(hv::Json{{"keyword", *id}})
         .plain()
         .withToken(true)
-        .send(
-            *this, [this](const hv::Json&) { headerRereshing(); },
-            [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
+        .loginOnExpiry()
+        .send(this, [this](const hv::Json&) { headerRereshing(); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "news/NewsLabels.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
@@ -9,16 +10,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-
-namespace {
-
-std::shared_ptr<hv::Label> addLabel(hv::View& parent, hv::Rect frame) {
-    auto l = std::make_shared<hv::Label>(frame);
-    parent.addSubview(l);
-    return l;
-}
-
-}  // namespace
 
 std::string UserRankCell::portraitAddress(const std::string& portraitPath) {
     const AppDelegate& app = AppDelegate::shared();
@@ -31,9 +22,9 @@ UserRankCell::UserRankCell()
     double w = hv::Screen::bounds().size.width;
     headImg = std::make_shared<hv::ImageView>(hv::Rect(55, 7, 40, 40));
     bgView->addSubview(headImg);
-    empLab = addLabel(*bgView, hv::Rect(100, 5, w - 200, 21));
-    deptLab = addLabel(*bgView, hv::Rect(100, 28, w - 200, 21));
-    totalLab = addLabel(*bgView, hv::Rect(w - 90, 16, 60, 21));
+    empLab = NewsLabels::addTo(*bgView, hv::Rect(100, 5, w - 200, 21));
+    deptLab = NewsLabels::addTo(*bgView, hv::Rect(100, 28, w - 200, 21));
+    totalLab = NewsLabels::addTo(*bgView, hv::Rect(w - 90, 16, 60, 21));
 }
 
 std::shared_ptr<UserRankCell> UserRankCell::userRankCellWithTableView(hv::TableView& table) {

@@ -145,34 +145,22 @@ void AnnounceDetailViewController::viewDidDisappear(bool) { input_->disappear();
 // ---- the page ----
 
 void AnnounceDetailViewController::loadData() {
-    if (!NetworkCheck::isReachable()) return;
-    if (htmDoc_) {
-        MixUtil::showMessage("努力加載中，請稍候。。。");
-        // A full address as it stands, else a path in the download folder.
-        std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
-                              ? htmDoc_->htmlContentUrl
-                              : MixUtil::appendPathComponent(downloadBase(), htmDoc_->htmlContentUrl);
-        // The overlay goes whether or not the screen is still there.
-        auto show = hv::guarded(this, [this](const hv::Json& reply) {
-            responseObject_ = reply;
-            showViewBody(reply);
-        });
-        auto failed =
-            hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, false, this); });
-        ServerRequest::get("").url(url).withToken(false).sendDetached(
-            [show](const hv::Json& reply) {
-                MixUtil::hideHud();
-                show(reply);
-            },
-            [failed](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                failed(error);
-            });
-    }
-    if (!AppDelegate::shared().isLogined() || !htmDoc_) return;
+    if (!htmDoc_) return;
+    // A full address as it stands, else a path in the download folder.
+    std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
+                          ? htmDoc_->htmlContentUrl
+                          : MixUtil::appendPathComponent(downloadBase(), htmDoc_->htmlContentUrl);
+    auto page = ServerRequest::get("").url(url).withToken(false).needsNetwork().busy("努力加載中，請稍候。。。")
+                    .send(this, &AnnounceDetailViewController::pageArrived);
+    if (!page.sent() || !AppDelegate::shared().isLogined()) return;
     ServerRequest::post("au/personalsetupservice_queryFavoriteExsit.action")
         .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
-        .send(*this, [this](const hv::Json& reply) { setFavourite(hv::jsonBool(reply, "saveSate")); });
+        .send(this, [this](const hv::Json& reply) { setFavourite(hv::jsonBool(reply, "saveSate")); });
+}
+
+void AnnounceDetailViewController::pageArrived(const hv::Json& reply) {
+    responseObject_ = reply;
+    showViewBody(reply);
 }
 
 void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
@@ -344,35 +332,30 @@ void AnnounceDetailViewController::favorate() {
         MixUtil::showError("登陸後才能收藏哦！");
         return;
     }
-    if (!NetworkCheck::isReachable("無可用的網路連結！")) return;
     if (!htmDoc_) return;
-    favorbtnItem_->setEnabled(false);
-    shareItem_->setEnabled(false);
-    MixUtil::showMessage("操作中，請稍候。。。");
     bool removing = saveFlag_;
-    auto done = hv::guarded(this, [this, removing](const hv::Json&) {
-        favorbtnItem_->setEnabled(true);
-        shareItem_->setEnabled(true);
-        setFavourite(!removing);
-        MixUtil::showSuccess(removing ? "已取消收藏！" : "收藏成功！");
-    });
-    auto failed = hv::guarded(this, [this](const hv::HttpError& error) {
-        favorbtnItem_->setEnabled(true);
-        shareItem_->setEnabled(true);
-        ErrorMessage::showError(error, false, this);
-    });
-    ServerRequest::post(removing ? "au/personalsetupservice_deleteFavorite.action"
-                                 : "au/personalsetupservice_insertUserFavorite.action")
-        .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
-        .sendDetached(
-            [done](const hv::Json& reply) {
-                MixUtil::hideHud();
-                done(reply);
-            },
-            [failed](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                failed(error);
-            });
+    auto toggle = ServerRequest::post(removing ? "au/personalsetupservice_deleteFavorite.action"
+                                               : "au/personalsetupservice_insertUserFavorite.action")
+                      .params(hv::Json{{"sourceId", docKeyword()}, {"type", "A"}})
+                      .needsNetwork("無可用的網路連結！")
+                      .busy("操作中，請稍候。。。")
+                      .send(this,
+                            [this, removing](const hv::Json&) {
+                                enableBarButtons(true);
+                                setFavourite(!removing);
+                                MixUtil::showSuccess(removing ? "已取消收藏！" : "收藏成功！");
+                            })
+                      .orElse([this](const hv::HttpError& error) {
+                          enableBarButtons(true);
+                          ErrorMessage::showError(error, false, this);
+                      });
+    // Both buttons wait for the answer, so one toggle cannot overtake another.
+    if (toggle.sent()) enableBarButtons(false);
+}
+
+void AnnounceDetailViewController::enableBarButtons(bool enabled) {
+    favorbtnItem_->setEnabled(enabled);
+    shareItem_->setEnabled(enabled);
 }
 
 void AnnounceDetailViewController::showShareActionSheet() {
@@ -393,11 +376,11 @@ void AnnounceDetailViewController::showShareActionSheet() {
 // ---- comments ----
 
 void AnnounceDetailViewController::queryMsgFirst3() {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     if (!htmDoc_) return;
     ServerRequest::post("nau/announcementMsg_queryMsgFirst3.action")
         .params(hv::Json{{"keyword", docKeyword()}})
-        .send(*this, [this](const hv::Json& reply) {
+        .needsNetwork(NetworkCheck::kMessageExclaimed)
+        .send(this, [this](const hv::Json& reply) {
             std::vector<HtmlDocMsgHeightPtr> list;
             double sum = 0;
             const hv::Json* rows = hv::jsonFind(reply, "list");
@@ -422,7 +405,7 @@ void AnnounceDetailViewController::queryMessageCount() {
     if (!htmDoc_) return;
     ServerRequest::post("nau/announcementMsg_queryMessageCount.action")
         .params(hv::Json{{"keyword", docKeyword()}})
-        .send(*this, [this](const hv::Json& reply) {
+        .send(this, [this](const hv::Json& reply) {
             totalMsgNum_ = hv::jsonInt(reply, "total");
             std::string title = std::to_string(totalMsgNum_);
             leaveMsgBtn_->setTitle(title);

@@ -99,7 +99,9 @@ public:
 private:
     void openAttachment(const std::string& url);
     void preview(const std::string& file);
+    void pageArrived(const hv::Json& reply);
     void setFavourite(bool saved);
+    void enableBarButtons(bool enabled);
     std::string downloadBase() const;
     hv::Json docKeyword() const;
     void updateBackButton();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "platform/foundation/Record.h"
 
 namespace {
@@ -91,7 +92,7 @@ AnnouncePage AnnouncePage::build(const Input& in) {
         replaceAll(body, ref, tag);
     }
 
-    std::string time = MixUtil::convertDateToString(MixUtil::convertStringToDate(in.createDate), "MM-dd HH:mm:ss");
+    std::string time = ServerDate::reformat(in.createDate, "MM-dd HH:mm:ss");
     std::string header = "<div class=\"title\">" + escapeHtml(in.title) + "</div><div class=\"time\">";
     if (in.hasSource) header += escapeHtml(in.source) + "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
     header += escapeHtml(time) + "</div>";

@@ -65,7 +65,7 @@ void MessageCategoriesTableViewController::receiveMsg(const hv::Notification&) {
 }
 
 void MessageCategoriesTableViewController::queryNewMsgNumber() {
-    ServerRequest::post(kUnreadPath).send(*this, [this](const hv::Json& answer) {
+    ServerRequest::post(kUnreadPath).send(this, [this](const hv::Json& answer) {
         const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");
         allInfo_ = counts ? std::optional<hv::Json>(*counts) : std::nullopt;
         queryNewMsgNumberForBadge();

@@ -4,8 +4,6 @@
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
-#include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "account/lock/GestureLockPassword.h"
@@ -13,11 +11,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -62,19 +60,14 @@ void MessageTableViewController::viewDidLoad() {
     auto table = tableView();
     table->setAllowsMultipleSelectionDuringEditing(true);
     table->setTableFooterView(std::make_shared<hv::View>());
-    std::weak_ptr<MessageTableViewController> weak =
-        std::static_pointer_cast<MessageTableViewController>(shared_from_this());
-    auto act = [weak](void (MessageTableViewController::*op)()) {
-        return [weak, op](hv::BarButtonItem&) {
-            if (auto self = weak.lock()) ((*self).*op)();
-        };
+    auto act = [this](void (MessageTableViewController::*op)()) {
+        return hv::guarded(this, [this, op](hv::BarButtonItem&) { (this->*op)(); });
     };
-    editBtn_ = hv::BarButtonItem::withTitle(kEditTitle, hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->isSelecting()) self->cancelSelect();
-        else self->editEnter();
-    });
+    editBtn_ = hv::BarButtonItem::withTitle(kEditTitle, hv::BarButtonItem::Style::Plain,
+                                            hv::guarded(this, [this](hv::BarButtonItem&) {
+                                                if (isSelecting()) cancelSelect();
+                                                else editEnter();
+                                            }));
     chooseBtn_ = hv::BarButtonItem::withTitle(kSelectAllTitle, hv::BarButtonItem::Style::Plain,
                                               act(&MessageTableViewController::selectAll));
     deleteBtn_ = hv::BarButtonItem::withTitle("刪除", hv::BarButtonItem::Style::Plain,
@@ -108,32 +101,27 @@ bool MessageTableViewController::countsTowardsBadge() const {
 
 void MessageTableViewController::queryData() {
     if (!AppDelegate::shared().isLogined()) return;
-    auto overlay = MixUtil::showMessage("加載中，請稍候。。。");
     ServerRequest::post(kListPath)
         .params(hv::Json{{"messageType", msgType}, {"isPubNotice", isPubMsg}})
+        .busy("加載中，請稍候。。。")
         .loginOnExpiry()
-        .send(
-            *this,
-            [this, overlay](const hv::Json& answer) {
-                MixUtil::hideHud(std::static_pointer_cast<hv::View>(overlay));
-                messages_.clear();
-                messagesIDs_.clear();
-                if (const hv::Json* list = hv::jsonFind(answer, "message"); list && list->is_array())
-                    for (auto& m : hv::recordsFromJson<UserMessage>(*list))
-                        messages_.push_back(std::make_shared<UserMessage>(std::move(m)));
-                for (const auto& m : messages_)
-                    if (m->isUnread() && m->userMessageId) messagesIDs_.push_back(*m->userMessageId);
-                rebuildEntries();
-                // Selections named rows of the old list.
-                tempArray_.clear();
-                tempObjArray_.clear();
-                tableView()->reloadData();
-                if (isSelecting()) selectionChanged();
-            },
-            [this, overlay](const hv::HttpError& error) {
-                MixUtil::hideHud(std::static_pointer_cast<hv::View>(overlay));
-                ErrorMessage::showError(error, true, this);
-            });
+        .send(this, &MessageTableViewController::listArrived);
+}
+
+void MessageTableViewController::listArrived(const hv::Json& answer) {
+    messages_.clear();
+    messagesIDs_.clear();
+    if (const hv::Json* list = hv::jsonFind(answer, "message"); list && list->is_array())
+        for (auto& m : hv::recordsFromJson<UserMessage>(*list))
+            messages_.push_back(std::make_shared<UserMessage>(std::move(m)));
+    for (const auto& m : messages_)
+        if (m->isUnread() && m->userMessageId) messagesIDs_.push_back(*m->userMessageId);
+    rebuildEntries();
+    // Selections named rows of the old list.
+    tempArray_.clear();
+    tempObjArray_.clear();
+    tableView()->reloadData();
+    if (isSelecting()) selectionChanged();
 }
 
 void MessageTableViewController::rebuildEntries() {
@@ -245,20 +233,19 @@ void MessageTableViewController::updateMsgIsReaded(const std::shared_ptr<UserMes
     ServerRequest::post(isPublic() ? kPublicPaths.markRead : kPersonalPaths.markRead)
         .params(hv::Json{{"userMessageId", id}})
         .loginOnExpiry()
-        .send(
-            *this,
-            [this, id](const hv::Json&) {
-                std::erase(messagesIDs_, id);
-                auto row = rowOfMessage(id);
-                if (!row) return;  // deleted or reloaded meanwhile
-                messages_[*row]->isReaded = "Y";
-                tableView()->reloadRowsAtIndexPaths({hv::IndexPath{0, *row}});
-            },
-            [this, lowersIconBadge](const hv::HttpError& error) {
-                // The message is still unread on the server: so is the icon.
-                if (lowersIconBadge) UnreadBadge::changeIconBadge(1);
-                ErrorMessage::showError(error, true, this);
-            });
+        .send(this,
+              [this, id](const hv::Json&) {
+                  std::erase(messagesIDs_, id);
+                  auto row = rowOfMessage(id);
+                  if (!row) return;  // deleted or reloaded meanwhile
+                  messages_[*row]->isReaded = "Y";
+                  tableView()->reloadRowsAtIndexPaths({hv::IndexPath{0, *row}});
+              })
+        .orElse([this, lowersIconBadge](const hv::HttpError& error) {
+            // The message is still unread on the server: so is the icon.
+            if (lowersIconBadge) UnreadBadge::changeIconBadge(1);
+            ErrorMessage::showError(error, true, this);
+        });
 }
 
 // ---------------------------------------------------------------- selection mode
@@ -324,24 +311,22 @@ void MessageTableViewController::multiDelete() {
 void MessageTableViewController::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style,
                                                     hv::IndexPath path) {
     if (style != hv::TableViewCellEditingStyle::Delete || path.row >= messages_.size()) return;
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        MixUtil::showError(NetworkCheck::kMessage);
-        return;
-    }
     const auto& id = messages_[path.row]->userMessageId;
     if (id) deleteMessages({*id}, false);
 }
 
 void MessageTableViewController::deleteMessages(const std::vector<long long>& ids, bool fromSelection) {
-    ServerRequest::post(isPublic() ? kPublicPaths.remove : kPersonalPaths.remove)
-        .params(hv::Json{{"userMessageIds", idList(ids)}})
-        .send(*this, [this, ids, fromSelection](const hv::Json&) {
-            removeMessages(ids);
-            if (fromSelection) {
-                tempArray_.clear();
-                tempObjArray_.clear();
-            }
-        });
+    auto request = ServerRequest::post(isPublic() ? kPublicPaths.remove : kPersonalPaths.remove);
+    request.params(hv::Json{{"userMessageIds", idList(ids)}});
+    // A swipe on one row says at once that there is no network.
+    if (!fromSelection) request.needsNetwork();
+    request.send(this, [this, ids, fromSelection](const hv::Json&) {
+        removeMessages(ids);
+        if (fromSelection) {
+            tempArray_.clear();
+            tempObjArray_.clear();
+        }
+    });
 }
 
 void MessageTableViewController::removeMessages(const std::vector<long long>& ids) {
@@ -368,7 +353,7 @@ void MessageTableViewController::readAll() {
     ServerRequest::post(isPublic() ? kPublicPaths.markAll : kPersonalPaths.markAll)
         .params(hv::Json{{"userMessageIds", idList(sent)}})
         .loginOnExpiry()
-        .send(*this, [this, sent](const hv::Json&) {
+        .send(this, [this, sent](const hv::Json&) {
             leaveSelectionMode();
             chooseBtn_->setTitle(kSelectAllTitle);
             std::size_t cleared = 0;
@@ -404,7 +389,7 @@ void MessageTableViewController::followLink(const UserMessage& message) {
             ServerRequest::get("nau/announcement_queryAnnounceById.action")
                 .query("id", id)
                 .withToken(false)
-                .send(*this, [this](const hv::Json& answer) {
+                .send(this, [this](const hv::Json& answer) {
                     const hv::Json* doc = hv::jsonFind(answer, "announcement");
                     if (!doc || !doc->is_object()) return;
                     pushScreen(screen("Announcement", "DetailViewController", hv::Json{{"htmDoc", *doc}}));
@@ -413,7 +398,7 @@ void MessageTableViewController::followLink(const UserMessage& message) {
             ServerRequest::post("nau/groupon_queryShopById.action")
                 .params(hv::Json{{"id", id}})
                 .withToken(false)
-                .send(*this, [this](const hv::Json& answer) {
+                .send(this, [this](const hv::Json& answer) {
                     const hv::Json* shop = hv::jsonFind(answer, "shop");
                     if (!shop || !shop->is_object()) return;
                     pushScreen(screen("Groupon", "grouponShopDetail", hv::Json{{"shop", *shop}}));
@@ -433,7 +418,7 @@ void MessageTableViewController::followLink(const UserMessage& message) {
             .params(hv::Json{{"bid", id}, {"noticeType", noticeType}})
             .withToken(true)
             .loginOnExpiry()
-            .send(*this, [this](const hv::Json& answer) {
+            .send(this, [this](const hv::Json& answer) {
                 const hv::Json* notice = hv::jsonFind(answer, "notice");
                 if (!notice || !notice->is_object()) return;
                 auto target = MessageLink::noticeTarget(hv::jsonInt(answer, "noticeType", -1),

@@ -88,6 +88,7 @@ private:
     void deleteMessages(const std::vector<long long>& ids, bool fromSelection);
     void removeMessages(const std::vector<long long>& ids);
     std::optional<std::size_t> rowOfMessage(long long id) const;
+    void listArrived(const hv::Json& answer);
     void rebuildEntries();
 
     void pushScreen(const std::shared_ptr<hv::ViewController>& vc);

@@ -1,6 +1,6 @@
 #include "news/messages/MyMsgCell.h"
 
-#include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "news/messages/MyMsgCellHeight.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -30,8 +30,7 @@ std::shared_ptr<MyMsgCell> MyMsgCell::myMsgCellWithTableView(hv::TableView& tabl
 }
 
 std::string MyMsgCell::shownTime(const std::string& serverTime) {
-    auto date = MixUtil::convertStringToDate(serverTime);
-    return date ? MixUtil::convertDateToString(date, "yyyy年M月d日 E ah:mm") : std::string();
+    return ServerDate::reformat(serverTime, "yyyy年M月d日 E ah:mm");
 }
 
 void MyMsgCell::setMyMsgCellHeight(const MyMsgCellHeight& entry) {

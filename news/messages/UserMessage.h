@@ -12,7 +12,7 @@ struct UserMessage : BaseProperties {
     std::string messageIosPath;
     std::string messageAndroidPath;
     std::string messageNoticeEndDate;
-    std::string messageNoticeStartDate;  // "yyyy-MM-dd'T'HH:mm:ss"
+    std::string messageNoticeStartDate;  // a server date (ServerDate)
     std::string messageLink;             // "<type>|<id>[|<notice type>]", may be empty
     std::string isPushed;
     std::string isReaded;                // "Y" read, "N" unread

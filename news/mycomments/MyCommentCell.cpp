@@ -5,6 +5,7 @@
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
+#include "news/NewsLabels.h"
 #include "news/comments/CommentCountButton.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
@@ -14,21 +15,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 #include "ui/controls/TrailingImageButton.h"
 
 namespace {
 
 const hv::Color kMyCommentGrey = hv::Color::rgb(142, 142, 147);
 const hv::Color kMyCommentBox = hv::Color::rgb(239, 239, 239);
-
-std::shared_ptr<hv::Label> myCommentLabel(hv::Rect frame, double fontSize, std::string text, int lines = 1) {
-    auto l = std::make_shared<hv::Label>();
-    l->setFrame(frame);
-    if (fontSize > 0) l->setFont(hv::Font::systemFontOfSize(fontSize));
-    l->setNumberOfLines(lines);
-    l->setText(std::move(text));
-    return l;
-}
 
 bool isMaleUser() {
     auto user = User::stored();
@@ -86,11 +79,11 @@ void MyCommentCell::setHeight(HtmlDocMsgHeightPtr height) {
                 view->setImage(hv::Image::named(isMaleUser() ? "man" : "woman"));
             });
         toContent(portrait);
-        toContent(myCommentLabel(hv::Rect(56, 14, W - 64, 21), 0, m.userNoName));
+        toContent(NewsLabels::make(hv::Rect(56, 14, W - 64, 21), m.userNoName));
     }
-    toContent(myCommentLabel(hv::Rect(56, top, W - 64, hq), 14, m.messageContent, 0));
+    toContent(NewsLabels::make(hv::Rect(56, top, W - 64, hq), m.messageContent, 14, 0));
     const double T = top + hq + 8;
-    auto time = myCommentLabel(hv::Rect(56, T, 150, 21), 9, HtmlDocMessage::shownTime(m.messageTime));
+    auto time = NewsLabels::make(hv::Rect(56, T, 150, 21), HtmlDocMessage::shownTime(m.messageTime), 9);
     time->setTextColor(kMyCommentGrey);
     toContent(time);
 
@@ -109,9 +102,10 @@ void MyCommentCell::setHeight(HtmlDocMsgHeightPtr height) {
         auto marker = std::make_shared<hv::ImageView>(hv::Image::named("link_redVer"));
         marker->setFrame(hv::Rect(56, R + 3, 15, 16));
         toContent(marker);
-        toContent(myCommentLabel(hv::Rect(76, R, W - 84, 21), 15, "作者回復"));
-        toContent(myCommentLabel(hv::Rect(56, R + 29, W - 64, ha), 14, m.replyContent, 0));
-        auto replyTime = myCommentLabel(hv::Rect(56, R + 29 + ha + 8, W - 64, 21), 9, HtmlDocMessage::shownTime(m.replyTime));
+        toContent(NewsLabels::make(hv::Rect(76, R, W - 84, 21), "作者回復", 15));
+        toContent(NewsLabels::make(hv::Rect(56, R + 29, W - 64, ha), m.replyContent, 14, 0));
+        auto replyTime =
+            NewsLabels::make(hv::Rect(56, R + 29 + ha + 8, W - 64, 21), HtmlDocMessage::shownTime(m.replyTime), 9);
         replyTime->setTextColor(kMyCommentGrey);
         toContent(replyTime);
         L = R + ha + 61;
@@ -147,14 +141,16 @@ void MyCommentCell::btnClickWithBtn(hv::Button& link) {
 
 void MyCommentCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& height) {
     auto d = delegate.lock();
-    if (!height || !height->mesage() || !d || !d->myLeaveMsgHost()) return;
+    hv::ViewController* host = d ? d->myLeaveMsgHost() : nullptr;
+    if (!height || !height->mesage() || !host) return;
     auto message = height->mesage();
-    std::weak_ptr<MyCommentCell> weak = std::static_pointer_cast<MyCommentCell>(shared_from_this());
     std::shared_ptr<CommentCountButton> tapped = button_;
+    // Sent for the screen, which shows a failure: the liked record and its button
+    // change even when the row shows another comment by the time the answer comes.
     ServerRequest::post("au/announcementMsg_addPrise.action")
         .params(hv::Json{{"keyword", message->htmlDocMessageId}})
         .loginOnExpiry()
-        .send(*d->myLeaveMsgHost(), [weak, message, tapped](const hv::Json&) {
+        .send(host, [listener = delegate, message, tapped](const hv::Json&) {
             long long count = message->priseNum.value_or(0) + 1;
             if (tapped) {
                 tapped->setEnabled(false);
@@ -163,8 +159,6 @@ void MyCommentCell::priseUPWithHtmlDocMsgHeight(const HtmlDocMsgHeightPtr& heigh
             }
             message->priseNum = count;
             message->hasZan = true;
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto host = self->delegate.lock()) host->hasZanWithBtn(*message);
+            if (auto l = listener.lock()) l->hasZanWithBtn(*message);
         });
 }

@@ -106,7 +106,7 @@ void MyCommentsTableViewController::queryAnnounceById(const std::string& docId, 
         .query("id", docId)
         .withToken(false)
         .send(
-            *this,
+            this,
             [this, held](const hv::Json& answer) {
                 held->setEnabled(true);
                 const hv::Json* doc = hv::jsonFind(answer, "announcement");
@@ -115,9 +115,9 @@ void MyCommentsTableViewController::queryAnnounceById(const std::string& docId, 
                                   ->instantiateViewControllerWithIdentifier("DetailViewController",
                                                                             hv::Json{{"htmDoc", *doc}, {"isFirst", true}});
                 if (auto* nav = navigationController(); nav && detail) nav->pushViewController(detail, true);
-            },
-            [this, held](const hv::HttpError& error) {
-                held->setEnabled(true);
-                ErrorMessage::showError(error, false, this);
-            });
+            })
+        .orElse([this, held](const hv::HttpError& error) {
+            held->setEnabled(true);
+            ErrorMessage::showError(error, false, this);
+        });
 }

@@ -169,6 +169,43 @@ TEST_F(AnnounceDetailTest, FavouriteTogglesForALoggedInUser) {
     EXPECT_TRUE(vc->saveFlag());  // a failure keeps the state
 }
 
+TEST_F(AnnounceDetailTest, OfflineTheFavouriteIsRefusedAndBothButtonsStayUsable) {
+    loginAs("F1234");
+    answer("au/personalsetupservice_queryFavoriteExsit.action", {{"saveSate", false}});
+    auto vc = open();
+    setNetwork(0);
+    ASSERT_TRUE(driver().tap("shoucang").ok) << driver().screen();
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "無可用的網路連結！"), texts.end());
+    EXPECT_TRUE(sent("au/personalsetupservice_insertUserFavorite.action").empty());
+    EXPECT_TRUE(vc->favorbtnItem()->isEnabled());
+    EXPECT_TRUE(vc->shareItem()->isEnabled());
+
+    setNetwork(2);
+    server().answer("POST", "/vlhb/au/personalsetupservice_insertUserFavorite.action", 200,
+                    hv::Json{{"success", true}}.dump(), "application/json", hv::Seconds(0.2));
+    ASSERT_TRUE(driver().tap("shoucang").ok) << driver().screen();
+    texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "操作中，請稍候。。。"), texts.end());
+    EXPECT_FALSE(vc->favorbtnItem()->isEnabled());
+    settle();
+    texts = overlayTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "操作中，請稍候。。。"), texts.end());
+    EXPECT_TRUE(vc->saveFlag());
+    EXPECT_TRUE(vc->favorbtnItem()->isEnabled());
+}
+
+TEST_F(AnnounceDetailTest, OfflineNothingIsAskedAndThePageSaysWhy) {
+    loginAs("F1234");
+    setNetwork(0);
+    auto vc = open();
+    auto texts = overlayTexts();
+    // The latest comments, asked for as the screen appears, say it last.
+    EXPECT_EQ(texts, std::vector<std::string>{"網絡不給力！"});
+    EXPECT_TRUE(sent("resources/download/pubnotice/html/301.html").empty());
+    EXPECT_TRUE(sent("au/personalsetupservice_queryFavoriteExsit.action").empty());
+}
+
 TEST_F(AnnounceDetailTest, WithoutLoginNoFavouriteQueryAndTheButtonSaysSo) {
     auto vc = open();
     EXPECT_TRUE(sent("au/personalsetupservice_queryFavoriteExsit.action").empty());

@@ -319,5 +319,57 @@ TEST_F(HistoryTest, AFailedDivisionRequestLeavesNoRowsOfAnotherPeriod) {
     EXPECT_EQ(sent(path).back().json(), (Json{{"keyword", ContributePeriod::currentMonth().previous().keyword()}}));
 }
 
+TEST_F(HistoryTest, OfflineTheDivisionListKeepsNoRowsOfAnotherPeriod) {
+    const char* path = "hr/Contribute_queryContributeNumByMonth.action";
+    server().answer("POST", "/vlhb/" + std::string(path), 200,
+                    Json{{"contributeUserInfoList", {{{"departmentLevelNo", "DP1"}}}}}.dump(), "application/json",
+                    Seconds(0.3));
+    auto host = std::make_shared<ViewController>();
+    auto window = show(host);
+    auto dept = DeptRankView::deptRankViewWithFrame(Rect(0, 0, 375, 500), host);
+    host->view()->addSubview(dept);
+    dept->queryDeptRank(*dept->shownPeriod());  // this month's answer is under way
+
+    // Asking again for the same period offline leaves that answer to land.
+    setNetwork(0);
+    dept->queryDeptRank(*dept->shownPeriod());
+    EXPECT_TRUE(shows(overlayTexts(), "網絡不給力"));
+    settle();
+    EXPECT_EQ(dept->datas.size(), 1u);
+
+    // Stepping to last month offline: nothing is asked, and this month's rows go.
+    dept->queryDeptRank(*dept->shownPeriod());
+    ASSERT_TRUE(driver().tap(dept->leftBtn).ok) << driver().screen();
+    EXPECT_EQ(dept->topLab->text(), ContributePeriod::currentMonth().previous().label());
+    EXPECT_TRUE(dept->datas.empty());
+    setNetwork(2);
+    settle();
+    EXPECT_TRUE(dept->datas.empty());
+    EXPECT_EQ(sent(path).size(), 1u);
+}
+
+TEST_F(FormTest, SavingAndSubmittingShowTheirBusyTextUntilTheAnswer) {
+    auto form = open<IWantToContributeForWordsViewController>(theme());
+    form->contributeNameTF->setText("標題");
+    form->contributeArticleTV->setText("正文");
+    server().answer("POST", "/vlhb/" + std::string(kSave), 200,
+                    Json{{"contributeUserInfo", {{"userContributeId", "80"}, {"status", "0"}}}}.dump(),
+                    "application/json", Seconds(0.2));
+    ASSERT_TRUE(driver().tap("保存").ok) << driver().screen();
+    EXPECT_TRUE(shows(overlayTexts(), "保存中..."));
+    settle();
+    EXPECT_FALSE(shows(overlayTexts(), "保存中..."));
+    EXPECT_TRUE(shows(overlayTexts(), "保存成功！"));
+
+    server().answer("POST", "/vlhb/" + std::string(kSubmit), 551, Json{{"errormessage", "已提交"}}.dump(),
+                    "application/json", Seconds(0.2));
+    ASSERT_TRUE(driver().tap("提交").ok) << driver().screen();
+    EXPECT_TRUE(shows(overlayTexts(), "提交中..."));
+    settle();
+    EXPECT_FALSE(shows(overlayTexts(), "提交中..."));
+    EXPECT_TRUE(shows(overlayTexts(), "已提交"));
+    EXPECT_EQ(form->navigationController()->topViewController().get(), form.get());  // a refused submit stays
+}
+
 }  // namespace
 }  // namespace hv::test

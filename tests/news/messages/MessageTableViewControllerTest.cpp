@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "news/messages/MyMsgCell.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -30,6 +31,26 @@ TEST_F(MessageListTest, EmptyCategoryShowsOnePlaceholderAndNoEditing) {
     EXPECT_FALSE(list->editBtn()->isEnabled());
     EXPECT_FALSE(table.swipeToDelete(hv::IndexPath{0, 0}));
     EXPECT_TRUE(sent(kDelete).empty());
+}
+
+TEST_F(MessageListTest, LeavingTheListBeforeItsAnswerTakesTheBusyOverlayAlong) {
+    auto list = openList("A", "N", Json::array({message(1, true)}));
+    server().answer("POST", "/vlhb/" + std::string(kList), 200, Json{{"message", Json::array()}}.dump(),
+                    "application/json", hv::Seconds(1));
+    auto second = std::dynamic_pointer_cast<MessageTableViewController>(
+        hv::Storyboard::storyboardWithName("Mine")->instantiateViewControllerWithIdentifier("msgTableViewController"));
+    second->msgType = "B";
+    second->isPubMsg = "N";
+    list->navigationController()->pushViewController(second, false);
+    hv::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"加載中，請稍候。。。"});
+    ASSERT_TRUE(driver().goBack().ok) << driver().screen();
+    clock().advance(hv::Seconds(1));  // the pop's animation ends
+    std::weak_ptr<MessageTableViewController> left = second;
+    second.reset();
+    EXPECT_TRUE(left.expired());  // gone before its answer comes
+    settle();
+    EXPECT_TRUE(overlayTexts().empty());
 }
 
 TEST_F(MessageListTest, NotLoggedInAsksNothing) {
