@@ -20,6 +20,12 @@ bool isHourLeave(const std::string& type) { return type == kMorningHours || type
 bool isHalfDay(const std::string& type) { return type == kMorning || type == kAfternoon; }
 bool hasOneScheduleDate(const std::string& type) { return isHourLeave(type) || isHalfDay(type); }
 
+std::optional<std::vector<std::string>> classesFor(const std::string& type) {
+    if (isHourLeave(type)) return std::vector<std::string>{"彈性調班", "病假", "事假"};
+    if (isHalfDay(type)) return std::vector<std::string>{"產檢假", "年休假", "上年度剩餘年假", "彈性調班", "病假", "事假"};
+    return std::nullopt;
+}
+
 bool isFixedLength(const std::string& c) {
     return c == "產假" || contains(c, "生育獎勵假") || contains(c, "難產") || c == "看護假" ||
            contains(c, "多胞胎生育") || c == "喪假" || c == "小產假" || c == "節育假" || c == "婚假";

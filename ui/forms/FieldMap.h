@@ -169,6 +169,10 @@ public:
     void setColor(hv::Color color) const {
         for (const auto& f : fields_) f.widget_.setColor(color);
     }
+    // `color`, and `locked` for the fields the person may not change now.
+    void setColor(hv::Color color, hv::Color locked) const {
+        for (const auto& f : fields_) f.widget_.setColor(!f.editable_ || f.editable_() ? color : locked);
+    }
     // The field shown by `view`, or null.
     const Field* fieldOf(const void* view) const {
         for (const auto& f : fields_)
