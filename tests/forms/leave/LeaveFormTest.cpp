@@ -535,6 +535,53 @@ TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
     EXPECT_EQ(sent(kEmpName)[0].json(), (Json{{"empNo", "A123456"}}));
 }
 
+// Each field of a stored record counts as a change (the discard question), and a required
+// field left empty keeps Save off, so the tap is refused and nothing is sent.
+TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSaveOff) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"class", [&] { choose(form->leaveClassTxt, 1); }},
+        {"reason", [&] { typeReason("家中有急事"); }},
+        {"agent", [&] {
+             toFoot();
+             driver().clear(form->delPeoIDTxt);
+             driver().type(form->delPeoIDTxt, "A123456");
+             form->delPeoIDTxt->resignFirstResponder();
+             settle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(storedLeave());
+        form->rightBarItemClick();
+        c.change();
+        form->rightBarItemClick();
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "是否放棄編輯內容？");
+        driver().tapAlertButton("繼續編輯");
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        AlertView::dismissAllForTesting();
+        window.reset();
+        settle();
+    }
+
+    open(storedLeave());
+    form->rightBarItemClick();
+    typeReason("家中有急事");
+    EXPECT_TRUE(usable(form->saveBtn()));
+    toFoot();
+    driver().clear(form->delPeoIDTxt);
+    form->delPeoIDTxt->resignFirstResponder();
+    settle();
+    EXPECT_FALSE(usable(form->saveBtn()));
+    EXPECT_FALSE(driver().tap(form->saveBtn()).ok);
+    settle();
+    EXPECT_TRUE(sent(kLeaveUpdate).empty());
+}
+
 TEST(LeaveKinds, FixedLengthsDaysTextsAndAttachments) {
     using namespace LeaveKinds;
     std::vector<std::string> three{"a", "b", "c"}, four{"a", "b", "c", "d"};
