@@ -1,8 +1,10 @@
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 
 #include <cstdlib>
+#include <tuple>
 
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
@@ -11,6 +13,7 @@
 #include "forms/model/WorkClass.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
@@ -29,6 +32,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 namespace {
 
@@ -39,18 +43,15 @@ constexpr double kCeCampusOffset = 28800;    // the pickers' values are read at 
 constexpr double kCeRowHeight = 44;
 constexpr double kCeReasonRowHeight = 60;
 
-// Server texts are read and written at UTC+0 so that they keep their wall-clock reading.
+// The pickers work on campus wall-clock values held at UTC+0.
 std::optional<hv::Date> ceParse(const std::string& text, const char* pattern) {
     return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).parse(text);
 }
 std::string ceFormat(hv::Date date, const char* pattern) {
     return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).format(date);
 }
-std::string ceRewrite(const std::string& text, const char* from, const char* to) {
-    auto date = ceParse(text, from);
-    return date ? ceFormat(*date, to) : std::string();
-}
-constexpr const char* kCeServer = "yyyy-MM-dd'T'HH:mm:ss";
+constexpr const char* kCeDay = "yyyy-MM-dd";
+constexpr const char* kCeTime = "HH:mm";
 
 // "HH:mm" as minutes after midnight.
 std::optional<int> ceMinutes(const std::string& hhmm) {
@@ -92,7 +93,7 @@ void CardExceptApplyTableViewController::setExcptInfo(const CardExceptApplicatio
     startWorkTime_.reset();
     endWorkTime_.reset();
     applyCount_.reset();
-    timePickerView_.reset();  // shown again at this record's own punch
+    timeShownLast_.reset();  // shown again at this record's own punch
 }
 
 bool CardExceptApplyTableViewController::hasRecord() const {
@@ -109,8 +110,6 @@ ApplicationFormFrame::Options CardExceptApplyTableViewController::options() cons
 void CardExceptApplyTableViewController::viewDidLoad() {
     ApplicationFormFrame::viewDidLoad();
     setTitle("刷卡異常申請");
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto self = [weak] { return std::dynamic_pointer_cast<CardExceptApplyTableViewController>(weak.lock()); };
     auto me = std::dynamic_pointer_cast<CardExceptApplyTableViewController>(shared_from_this());
     double w = hv::Screen::mainSize().width;
 
@@ -124,13 +123,11 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     entrancePlaceLabel_->setTextAlignment(hv::TextAlignment::Right);
 
     workDateText_ = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
-    workDateText_->setTag(kDayTag);
     workDateText_->setTextAlignment(hv::TextAlignment::Right);
     workDateText_->setDelegate(me);
     workDateText_->setAccessibilityIdentifier("workDateText");
     workTimeText_ = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
     workTimeText_->setLabelSize(0, 0);
-    workTimeText_->setTag(kTimeTag);
     workTimeText_->setTextAlignment(hv::TextAlignment::Center);
     workTimeText_->setDelegate(me);
     workTimeText_->setAccessibilityIdentifier("workTimeText");
@@ -144,16 +141,13 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     auto enterBtn = std::make_shared<hv::Button>();
     enterBtn->setTitle("查看門禁記錄");
     enterBtn->setFrame(hv::Rect(0, 44, w, 30));
-    enterBtn->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->enterBtnClick();
-    });
+    enterBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { enterBtnClick(); }));
 
     // Photos uploaded for an exception that is left without saving go with it.
     if (auto item = navigationItem().leftBarButtonItem())
         if (auto back = std::dynamic_pointer_cast<hv::Button>(item->customView()))
-            back->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-                if (auto form = self()) form->removeUnsavedPhotos();
-            });
+            back->addTarget(hv::ControlEvent::TouchUpInside,
+                            hv::guarded(this, [this](hv::Control&) { removeUnsavedPhotos(); }));
 
     dateCell_ = ceRow("異常日期:", exceptDateLabel_);
     typeCell_ = ceRow("異常類型:", exceptTypeLabel_);
@@ -165,7 +159,50 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     doorCell_->contentView()->addSubview(enterBtn);
     countCell_ = ceRow("本月已申請:", applyTimesLabel_);
     reasonCell_ = ceRow("", exceptReasonView_, kCeReasonRowHeight);
+    sheet_ = ChoiceSheet::make();
+    declareFields();
     reloadRows();
+}
+
+void CardExceptApplyTableViewController::declareFields() {
+    using R = CardExceptApplication;
+    // The actual punch is one server date spread over the two fields; which member holds
+    // it follows the exception's type. Before any application the form starts on the day.
+    auto actual = [](R& r) -> std::string* {
+        if (r.exceptionTypeNo == "U") return &r.actualComeTime;
+        if (r.exceptionTypeNo == "V") return &r.actualGoTime;
+        return nullptr;
+    };
+    auto stored = [](const R& r) {
+        if (!r.cardExceptApplyNo || r.cardExceptApplyNo->empty()) return std::string();
+        return r.exceptionTypeNo == "U" ? r.actualComeTime : r.exceptionTypeNo == "V" ? r.actualGoTime : std::string();
+    };
+    auto dayOf = [stored](const R& r) {
+        std::string time = stored(r);
+        return ServerDate::reformat(time.empty() ? r.exceptionDate : time, kCeDay);
+    };
+    auto writeDay = [actual](R& r, const std::string& day) {
+        if (auto* member = actual(r)) *member = day + "T";
+    };
+    auto timeOf = [stored](const R& r) { return ServerDate::reformat(stored(r), kCeTime); };
+    auto writeTime = [actual](R& r, const std::string& time) {
+        if (auto* member = actual(r)) *member += time + ":00";
+    };
+    // The empty-time message names the punch of the form's type.
+    auto given = [this](bool start, const char* message) {
+        return FieldRule{[this, start](const std::string& shown) { return isStart() != start || !shown.empty(); },
+                         message};
+    };
+    for (auto [widget, read, write] : {std::tuple{FieldWidget::of(workDateText_), FieldMap<R>::Reader(dayOf),
+                                                  FieldMap<R>::Writer(writeDay)},
+                                       std::tuple{FieldWidget::of(workTimeText_), FieldMap<R>::Reader(timeOf),
+                                                  FieldMap<R>::Writer(writeTime)}})
+        fields_.add(widget, read, write, given(true, "實際上班時間不能為空！"), given(false, "實際下班時間不能為空！"));
+    fields_.add(FieldWidget::of(exceptReasonView_),
+                [](const R& r) { return r.cardExceptApplyNo && !r.cardExceptApplyNo->empty() ? r.exceptionReason : std::string(); },
+                [](R& r, const std::string& reason) { r.exceptionReason = reason; },
+                FieldRule{[](const std::string& shown) { return !shown.empty(); }, "異常原因不能為空！"},
+                FieldRule::atMost(kReasonLimit, "異常原因不能超過200字"));
 }
 
 std::vector<std::shared_ptr<hv::TableViewCell>> CardExceptApplyTableViewController::fieldRows() {
@@ -189,9 +226,7 @@ void CardExceptApplyTableViewController::viewWillAppear(bool animated) {
 void CardExceptApplyTableViewController::loadData() {
     const CardExceptApplication& f = excptInfo_;
     queryExceptCount();
-    exceptDateLabel_->setText(ceRewrite(f.exceptionDate, kCeServer, "yyyy年MM月dd日"));
-    workDateText_->setText(ceRewrite(f.exceptionDate, kCeServer, "yyyy-MM-dd"));
-
+    exceptDateLabel_->setText(ServerDate::reformat(f.exceptionDate, "yyyy年MM月dd日"));
     stateText_ = FormStatusCode::text(FormStatusCode::Place::CardExceptStateBar, f.cardExceptApplyStatus, f.rejectReason);
     formStateView()->viewWithFormState(f.cardExceptApplyStatus, stateText_, true);
     exceptTypeLabel_->setText(f.exceptionTypeDesc);
@@ -205,30 +240,17 @@ void CardExceptApplyTableViewController::loadData() {
     }
     formHeaderView()->createrLabel->setText(no + "-" + name);
 
-    if (hasRecord()) {
-        std::string actual = storedActualTime();
-        workTimeText_->setText(ceRewrite(actual, kCeServer, "HH:mm"));
-        if (!actual.empty()) workDateText_->setText(ceRewrite(actual, kCeServer, "yyyy-MM-dd"));
-        exceptReasonView_->textView()->setText(f.exceptionReason);
-        if (f.exceptionReason.empty()) exceptReasonView_->placehoderShow();
-        else exceptReasonView_->placehoderHidden();
-        showPhotoBigView_ = f.entranceGuardTime.empty() || f.entranceGuardPos.empty();
-        infoArray_ = std::array<std::string, 5>{workDateText_->text(), workTimeText_->text(), f.exceptionReason,
-                                                f.actualComeTime, f.actualGoTime};
-    } else {
-        workTimeText_->setText("");
-        exceptReasonView_->textView()->setText("");
-        exceptReasonView_->placehoderShow();
-        showPhotoBigView_ = false;
-        infoArray_.reset();
-    }
+    fields_.fill(f);
+    if (f.exceptionReason.empty() || !hasRecord()) exceptReasonView_->placehoderShow();
+    else exceptReasonView_->placehoderHidden();
+    showPhotoBigView_ = hasRecord() && (f.entranceGuardTime.empty() || f.entranceGuardPos.empty());
     showDoorRecord();
     refitReason();
 }
 
 void CardExceptApplyTableViewController::showDoorRecord() {
     const CardExceptApplication& f = excptInfo_;
-    std::string time = ceRewrite(f.entranceGuardTime, kCeServer, "yyyy-MM-dd HH:mm:ss");
+    std::string time = ServerDate(f.entranceGuardTime).dayAndTime();
     entranceTimeLabel_->setText(time.empty() ? kNoData : time);
     entrancePlaceLabel_->setText(f.entranceGuardPos.empty() ? kNoData : f.entranceGuardPos);
 }
@@ -274,7 +296,7 @@ void CardExceptApplyTableViewController::queryUserInfo() {
     ServerRequest::post("hr/personalApply_queryPersonalInfo.action")
         .plain()
         .withToken(true)
-        .send(*this,
+        .send(this,
               [this, asked](const hv::Json& answer) {
                   if (asked != generation_) return;
                   const hv::Json* emp = hv::jsonFind(answer, "emp");
@@ -282,15 +304,15 @@ void CardExceptApplyTableViewController::queryUserInfo() {
                   User user = hv::recordFromJson<User>(*emp);
                   excptInfo_.applyDeptNo = user.deptNo;
                   excptInfo_.ownerDept = user.deptNo;
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+              })
+        .orElse(&CardExceptApplyTableViewController::reportFailure);
 }
 
 void CardExceptApplyTableViewController::queryWorkClass() {
     unsigned asked = generation_;
     ServerRequest::post("hr/LeaveApply_queryWorkClass.action")
-        .params(hv::Json{{"leaveStartTime", ceRewrite(excptInfo_.exceptionDate, kCeServer, "yyyy-MM-dd")}})
-        .send(*this,
+        .params(hv::Json{{"leaveStartTime", ServerDate::reformat(excptInfo_.exceptionDate, kCeDay)}})
+        .send(this,
               [this, asked](const hv::Json& answer) {
                   if (asked != generation_) return;
                   const hv::Json* list = hv::jsonFind(answer, "workClass");
@@ -301,8 +323,8 @@ void CardExceptApplyTableViewController::queryWorkClass() {
                   if (!start || !end) return;
                   startWorkTime_ = *start;
                   endWorkTime_ = *start > kCeNightShiftFrom ? *end + kCeDayMinutes : *end;
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+              })
+        .orElse(&CardExceptApplyTableViewController::reportFailure);
 }
 
 void CardExceptApplyTableViewController::queryExceptCount() {
@@ -311,7 +333,7 @@ void CardExceptApplyTableViewController::queryExceptCount() {
         .query("exceptDate", excptInfo_.exceptionDate)
         .plain()
         .withToken(true)
-        .send(*this,
+        .send(this,
               [this, asked](const hv::Json& answer) {
                   if (asked != generation_) return;
                   const hv::Json* counts = hv::jsonFind(answer, "exceptCount");
@@ -321,8 +343,8 @@ void CardExceptApplyTableViewController::queryExceptCount() {
                   else if (mine && mine->is_string()) n = std::atoll(mine->get<std::string>().c_str());
                   applyCount_ = n;
                   applyTimesLabel_->setText(std::to_string(n) + "次");
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+              })
+        .orElse(&CardExceptApplyTableViewController::reportFailure);
 }
 
 void CardExceptApplyTableViewController::queryMenJin() {
@@ -332,28 +354,28 @@ void CardExceptApplyTableViewController::queryMenJin() {
         .withToken(true)
         .params(hv::Json{{"strDate", workDateText_->text() + " " + workTimeText_->text() + ":00"},
                          {"type", excptInfo_.exceptionTypeNo}})
-        .send(*this,
+        .send(this,
               [this, asked](const hv::Json& answer) {
                   if (asked != generation_) return;
                   const hv::Json* date = hv::jsonFind(answer, "cardDate");
                   const hv::Json* place = hv::jsonFind(answer, "cardPlace");
                   std::string cardDate = date && date->is_string() ? date->get<std::string>() : "";
                   std::string cardPlace = place && place->is_string() ? place->get<std::string>() : "";
-                  excptInfo_.entranceGuardTime = ceRewrite(cardDate, "yyyy/MM/dd HH:mm:ss", kCeServer);
+                  excptInfo_.entranceGuardTime = ServerDate::fromShown(cardDate, "yyyy/MM/dd HH:mm:ss").text();
                   excptInfo_.entranceGuardPos = cardPlace;
                   showDoorRecord();
                   showPhotoBigView_ = cardDate.empty() || cardPlace.empty();
                   photoBigView()->setIsEdit(true);
                   reloadRows();
                   btnCheck();
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+              })
+        .orElse(&CardExceptApplyTableViewController::reportFailure);
 }
 
 void CardExceptApplyTableViewController::enterBtnClick() {
     auto board = hv::Storyboard::storyboardWithName(kStoryboard);
     auto screen = board->instantiateViewControllerWithIdentifier(
-        kEntranceIdentifier, hv::Json{{"exceptDate", ceRewrite(excptInfo_.exceptionDate, kCeServer, "yyyy-MM-dd")}});
+        kEntranceIdentifier, hv::Json{{"exceptDate", ServerDate::reformat(excptInfo_.exceptionDate, kCeDay)}});
     if (!screen) {
         HV_LOG("CardExceptApplyTableViewController: the door-record screen is not built");
         return;
@@ -371,27 +393,15 @@ bool CardExceptApplyTableViewController::mayChange() const {
 }
 
 void CardExceptApplyTableViewController::setFieldsEnabled(bool enabled) {
-    workDateText_->setEnabled(enabled);
-    workTimeText_->setEnabled(enabled);
-    exceptReasonView_->textView()->setEditable(enabled);
+    fields_.setEditable(enabled);
     if (!enabled) view()->endEditing(true);
 }
 
-void CardExceptApplyTableViewController::applyFieldColor(hv::Color color) {
-    workDateText_->setTextColor(color);
-    workTimeText_->setTextColor(color);
-    exceptReasonView_->textView()->setTextColor(color);
-}
+void CardExceptApplyTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
 
 // ---- change test and button rule ----
 
-bool CardExceptApplyTableViewController::isChanged() const {
-    std::array<std::string, 3> expected;
-    if (infoArray_) expected = {(*infoArray_)[0], (*infoArray_)[1], (*infoArray_)[2]};
-    else expected = {ceRewrite(excptInfo_.exceptionDate, kCeServer, "yyyy-MM-dd"), "", ""};
-    return workDateText_->text() != expected[0] || workTimeText_->text() != expected[1] ||
-           exceptReasonView_->textView()->text() != expected[2];
-}
+bool CardExceptApplyTableViewController::isChanged() const { return fields_.differs(excptInfo_); }
 
 bool CardExceptApplyTableViewController::hasDoorRecord() const {
     return !excptInfo_.entranceGuardPos.empty() && !excptInfo_.entranceGuardTime.empty();
@@ -410,84 +420,50 @@ bool CardExceptApplyTableViewController::photosPresent() const {
 }
 
 std::vector<FormFieldRule> CardExceptApplyTableViewController::completenessRules() const {
-    return {
-        {[this] { return !workDateText_->text().empty() && !workTimeText_->text().empty(); }, ""},
-        {[this] { return photosPresent(); }, ""},
-        {[this] {
-             const std::string& reason = exceptReasonView_->textView()->text();
-             return !reason.empty() && hv::Text::utf16Length(reason) <= kReasonLimit;
-         },
-         ""},
-    };
+    return {{[this] { return fields_.complete(); }, ""}, {[this] { return photosPresent(); }, ""}};
 }
 
 // ---- pickers ----
 
-void CardExceptApplyTableViewController::creatPicker() {
-    if (pickerView_) return;
-    auto size = hv::Screen::mainSize();
-    pickerView_ = std::make_shared<hv::View>(hv::Rect(0, size.height - 300, size.width, 300));
-    pickerView_->setBackgroundColor(hv::Color::white());
-    auto bar = std::make_shared<hv::View>(hv::Rect(0, 0, size.width, 50));
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto self = [weak] { return std::dynamic_pointer_cast<CardExceptApplyTableViewController>(weak.lock()); };
-    auto cancel = std::make_shared<hv::Button>();
-    cancel->setFrame(hv::Rect(20, 8, 50, 30));
-    cancel->setTitle("取消");
-    cancel->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->cancelBtnClick();
-    });
-    auto check = std::make_shared<hv::Button>();
-    check->setFrame(hv::Rect(size.width - 70, 8, 50, 30));
-    check->setTitle("確定");
-    check->addTarget(hv::ControlEvent::TouchUpInside, [self](hv::Control&) {
-        if (auto form = self()) form->checkBtnClick();
-    });
-    bar->addSubview(cancel);
-    bar->addSubview(check);
-    pickerView_->addSubview(bar);
+std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::timePickerView() const {
+    return workTimeText_ && workTimeText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
+}
+
+std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::datePickerView() const {
+    return workDateText_ && workDateText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
 }
 
 bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
-    if (field.tag() != kDayTag && field.tag() != kTimeTag) return true;
-    if (field.tag() == kTimeTag && workDateText_->text().empty()) {
+    if (&field == workTimeText_.get() && workDateText_->text().empty()) {
         MixUtil::showError("請先選擇日期!");
         return false;
     }
     field.setTextAlignment(hv::TextAlignment::Left);
-    objUI_ = field.tag();
-    creatPicker();
-    for (const auto& sub : std::vector<hv::ViewPtr>(pickerView_->subviews()))
-        if (sub->tag() == kTimePickerTag || sub->tag() == kDatePickerTag) sub->removeFromSuperview();
-    double w = hv::Screen::mainSize().width;
-    if (field.tag() == kDayTag) {
-        datePickerView_ = std::make_shared<hv::DatePicker>(hv::Rect(0, 50, w, 250));
-        datePickerView_->setDatePickerMode(hv::DatePicker::Mode::Date);
-        datePickerView_->setTag(kDatePickerTag);
-        if (auto day = ceParse(excptInfo_.exceptionDate, kCeServer)) {
-            hv::Date shown = day->dateByAddingTimeInterval(-kCeCampusOffset);
-            datePickerView_->setMinimumDate(shown.dateByAddingTimeInterval(-86400));
-            datePickerView_->setMaximumDate(shown.dateByAddingTimeInterval(86400));
-            datePickerView_->setDate(shown);
-        }
-        pickerView_->addSubview(datePickerView_);
-    } else {
-        if (!timePickerView_) {
-            timePickerView_ = std::make_shared<hv::DatePicker>(hv::Rect(0, 50, w, 250));
-            timePickerView_->setDatePickerMode(hv::DatePicker::Mode::Time);
-            timePickerView_->setTag(kTimePickerTag);
-            // First shown at the punch the exception is about.
-            auto at = isStart() ? startWorkTime_ : endWorkTime_;
-            double seconds = at ? (*at % kCeDayMinutes) * 60.0 : 0;
-            timePickerView_->setDate(hv::Date::fromTimeIntervalSince1970(seconds - kCeCampusOffset));
-        }
-        pickerView_->addSubview(timePickerView_);
+    if (&field == workDateText_.get()) {
+        // The exception's day, or one day either side of it.
+        auto day = ceParse(ServerDate::reformat(excptInfo_.exceptionDate, kCeDay), kCeDay);
+        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
+                          [day](hv::DatePicker& picker) {
+                              if (!day) return;
+                              hv::Date shown = day->dateByAddingTimeInterval(-kCeCampusOffset);
+                              picker.setMinimumDate(shown.dateByAddingTimeInterval(-86400));
+                              picker.setMaximumDate(shown.dateByAddingTimeInterval(86400));
+                              picker.setDate(shown);
+                          });
+    } else if (&field == workTimeText_.get()) {
+        // First shown at the punch the exception is about.
+        auto at = isStart() ? startWorkTime_ : endWorkTime_;
+        hv::Date first = timeShownLast_.value_or(hv::Date::fromTimeIntervalSince1970(
+            (at ? (*at % kCeDayMinutes) * 60.0 : 0) - kCeCampusOffset));
+        sheet_->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
+                          [first](hv::DatePicker& picker) { picker.setDate(first); });
     }
-    field.setInputView(pickerView_);
     return true;
 }
 
-void CardExceptApplyTableViewController::cancelBtnClick() { view()->endEditing(true); }
+void CardExceptApplyTableViewController::checkBtnClick() { sheet_->confirm(); }
+
+void CardExceptApplyTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CardExceptApplyTableViewController::timeInWindow(int minutes) const {
     auto anchor = isStart() ? startWorkTime_ : endWorkTime_;
@@ -496,25 +472,28 @@ bool CardExceptApplyTableViewController::timeInWindow(int minutes) const {
     return std::min(d, kCeDayMinutes - d) <= kCeWindowMinutes;
 }
 
-void CardExceptApplyTableViewController::checkBtnClick() {
-    if (objUI_ == kDayTag && datePickerView_) {
-        workDateText_->setText(
-            ceFormat(datePickerView_->date().dateByAddingTimeInterval(kCeCampusOffset), "yyyy-MM-dd"));
-    } else if (objUI_ == kTimeTag && timePickerView_) {
-        std::string picked = ceFormat(timePickerView_->date().dateByAddingTimeInterval(kCeCampusOffset), "HH:mm");
-        auto minutes = ceMinutes(picked);
-        if (!minutes || !timeInWindow(*minutes)) {
-            MixUtil::showError(isStart() ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內");
-            return;
-        }
-        workTimeText_->setText(picked);
+bool CardExceptApplyTableViewController::dayChosen(hv::Date day) {
+    workDateText_->setText(ceFormat(day.dateByAddingTimeInterval(kCeCampusOffset), kCeDay));
+    return true;
+}
+
+bool CardExceptApplyTableViewController::timeChosen(hv::Date time) {
+    timeShownLast_ = time;
+    std::string picked = ceFormat(time.dateByAddingTimeInterval(kCeCampusOffset), kCeTime);
+    auto minutes = ceMinutes(picked);
+    if (!minutes || !timeInWindow(*minutes)) {
+        // Refused: the picker stays open for another time.
+        MixUtil::showError(isStart() ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內");
+        return false;
     }
-    view()->endEditing(true);
+    workTimeText_->setText(picked);
+    return true;
 }
 
 void CardExceptApplyTableViewController::textFieldDidEndEditing(hv::TextField& field) {
-    field.setTextAlignment(field.tag() == kTimeTag ? hv::TextAlignment::Center : hv::TextAlignment::Right);
-    if (field.tag() != kDayTag && field.tag() != kTimeTag) return;
+    const bool time = &field == workTimeText_.get();
+    field.setTextAlignment(time ? hv::TextAlignment::Center : hv::TextAlignment::Right);
+    if (!time && &field != workDateText_.get()) return;
     if (!workDateText_->text().empty() && !workTimeText_->text().empty()) queryMenJin();
 }
 
@@ -523,7 +502,6 @@ void CardExceptApplyTableViewController::textFieldDidEndEditing(hv::TextField& f
 void CardExceptApplyTableViewController::textViewDidBeginEditing(hv::TextView& view) {
     view.setTextAlignment(hv::TextAlignment::Left);
     view.setScrollEnabled(true);
-    objUI_ = kReasonTag;
 }
 
 bool CardExceptApplyTableViewController::shouldChangeTextInRange(hv::TextView& view, hv::Range range,
@@ -558,8 +536,9 @@ std::string CardExceptApplyTableViewController::actualTimeText() const {
     return workDateText_->text() + "T" + workTimeText_->text() + ":00";
 }
 
-const char* CardExceptApplyTableViewController::emptyTimeMessage() const {
-    return isStart() ? "實際上班時間不能為空！" : "實際下班時間不能為空！";
+std::optional<std::string> CardExceptApplyTableViewController::timeFailure() const {
+    if (auto failure = fields_.failureOf(workDateText_.get())) return failure;
+    return fields_.failureOf(workTimeText_.get());
 }
 
 std::optional<std::string> CardExceptApplyTableViewController::monthLimitMessage() const {
@@ -571,26 +550,22 @@ std::optional<std::string> CardExceptApplyTableViewController::monthLimitMessage
 
 void CardExceptApplyTableViewController::saveBtnClick() {
     view()->endEditing(true);
-    auto user = User::stored();
-    bool timeGiven = !workDateText_->text().empty() && !workTimeText_->text().empty();
-    const std::string& reason = exceptReasonView_->textView()->text();
-    if (!FormFieldRule::check({
-            {[&] { return timeGiven; }, emptyTimeMessage()},
-            {[this] { return !monthLimitMessage(); }, monthLimitMessage().value_or("")},
-            {[&] { return !reason.empty(); }, "異常原因不能為空！"},
-            {[this] { return hasDoorRecord() || hasUploadedPhoto(); }, "請上傳相關監控照片"},
-        }))
-        return;
+    for (const auto& failure : {timeFailure(), monthLimitMessage(), fields_.failureOf(exceptReasonView_->textView().get()),
+                                hasDoorRecord() || hasUploadedPhoto() ? std::nullopt
+                                                                      : std::optional<std::string>("請上傳相關監控照片")})
+        if (failure) {
+            MixUtil::showError(*failure);
+            return;
+        }
 
     CardExceptApplication form = excptInfo_;
-    if (form.exceptionTypeNo == "U") form.actualComeTime = actualTimeText();
-    else if (form.exceptionTypeNo == "V") form.actualGoTime = actualTimeText();
-    form.exceptionReason = reason;
+    fields_.assemble(form);
     form.affixGroupNo = photoBigView()->affixGroupNo.value_or("");
     bool stored = hasRecord();
     ServerRequest request = ServerRequest::post(stored ? "hr/CardExceptApply_updateCardExcept.action"
                                                        : "hr/CardExceptApply_insertCardExcept.action");
     if (stored) {
+        auto user = User::stored();
         form.modifyUser = user ? user->userNo : "";
         request.params(hv::Json{{"cardExceptApplyB", hv::recordToJson(form)}});
     } else {
@@ -601,38 +576,34 @@ void CardExceptApplyTableViewController::saveBtnClick() {
     // What the screen keeps is the record as last stored; a failed save leaves it so.
     excptInfo_.affixGroupNo = form.affixGroupNo;
     excptInfo_.modifyUser = form.modifyUser;
-    MixUtil::showMessage("保存中，請稍候。。。");
     unsigned asked = generation_;
-    request.plain().withToken(true).send(
-        *this,
-        [this, asked, form, stored](const hv::Json& answer) {
-            MixUtil::hideHud();
-            if (asked != generation_) return;
-            hasSave_ = true;
-            MixUtil::showSuccess("已成功保存！");
-            if (stored) {
-                excptInfo_ = form;
-            } else if (const hv::Json* saved = hv::jsonFind(answer, "cardExcept"); saved && saved->is_object()) {
-                excptInfo_ = hv::recordFromJson<CardExceptApplication>(*saved);
-            }
-            loadData();
-            if (isEdit()) {
-                // The refill of a new form leaves the panel read-only until edit mode is entered again.
-                photoBigView()->setIsEdit(stored);
-            }
-            btnCheck();
-        },
-        [this](const hv::HttpError& error) {
-            MixUtil::hideHud();
-            reportFailure(error);
-        });
+    request.plain()
+        .withToken(true)
+        .busy("保存中，請稍候。。。")
+        .send(this, [this, asked, form, stored](const hv::Json& answer) { saved(answer, form, stored, asked); })
+        .orElse(&CardExceptApplyTableViewController::reportFailure);
+}
+
+void CardExceptApplyTableViewController::saved(const hv::Json& answer, const CardExceptApplication& form, bool stored,
+                                               unsigned asked) {
+    if (asked != generation_) return;
+    hasSave_ = true;
+    MixUtil::showSuccess("已成功保存！");
+    if (stored) {
+        excptInfo_ = form;
+    } else if (const hv::Json* saved = hv::jsonFind(answer, "cardExcept"); saved && saved->is_object()) {
+        excptInfo_ = hv::recordFromJson<CardExceptApplication>(*saved);
+    }
+    loadData();
+    // The refill of a new form leaves the panel read-only until edit mode is entered again.
+    if (isEdit()) photoBigView()->setIsEdit(stored);
+    btnCheck();
 }
 
 void CardExceptApplyTableViewController::submitBtnClick() {
     view()->endEditing(true);
-    bool timeGiven = !workDateText_->text().empty() && !workTimeText_->text().empty();
     if (!FormFieldRule::check({
-            {[&] { return timeGiven; }, emptyTimeMessage()},
+            {[this] { return !timeFailure(); }, timeFailure().value_or("")},
             {[this] { return hasDoorRecord() || hasUploadedPhoto(); }, "請上傳相關監控照片"},
             {[this] { return excptInfo_.cardExceptApplyNo.has_value(); }, "請先保存再提交！"},
             {[this] {

@@ -1,17 +1,19 @@
 #pragma once
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "forms/lists/CardExceptFormEntry.h"
 #include "forms/model/CardExceptApplication.h"
+#include "platform/foundation/Date.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/forms/FieldMap.h"
 
 class FormTextField;
 class FormTextView;
+class ChoiceSheet;
 namespace hv {
 class DatePicker;
 class Label;
@@ -30,7 +32,6 @@ public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "ExceptApplyTVCon";
     static constexpr const char* kEntranceIdentifier = "entranceTVC";
-    static constexpr int kTimeTag = 100, kDayTag = 200, kReasonTag = 5555, kTimePickerTag = 101, kDatePickerTag = 201;
     static constexpr std::size_t kReasonLimit = 200;
     static constexpr const char* kNoData = "暫無數據";
 
@@ -47,8 +48,9 @@ public:
     const std::shared_ptr<hv::Label>& applyTimesLabel() const { return applyTimesLabel_; }
     const std::shared_ptr<hv::Label>& entranceTimeLabel() const { return entranceTimeLabel_; }
     const std::shared_ptr<hv::Label>& entrancePlaceLabel() const { return entrancePlaceLabel_; }
-    const std::shared_ptr<hv::DatePicker>& timePickerView() const { return timePickerView_; }
-    const std::shared_ptr<hv::DatePicker>& datePickerView() const { return datePickerView_; }
+    // The open date or time picker (null while that field is not being picked).
+    std::shared_ptr<hv::DatePicker> timePickerView() const;
+    std::shared_ptr<hv::DatePicker> datePickerView() const;
     bool showPhotoBigView() const { return showPhotoBigView_; }
     bool hasSave() const { return hasSave_; }
     std::optional<long long> applyCount() const { return applyCount_; }
@@ -104,15 +106,18 @@ protected:
 private:
     bool isStart() const { return excptInfo_.exceptionTypeNo == "U"; }
     std::string storedActualTime() const;
-    std::string actualTimeText() const;  // "yyyy-MM-ddTHH:mm:00" of the two fields
+    std::string actualTimeText() const;  // the server text of the two fields
+    void declareFields();
+    std::optional<std::string> timeFailure() const;
+    bool dayChosen(hv::Date day);
+    bool timeChosen(hv::Date time);
+    void saved(const hv::Json& answer, const CardExceptApplication& form, bool stored, unsigned asked);
     bool hasDoorRecord() const;
     bool hasUploadedPhoto() const;
     bool photosPresent() const;
-    const char* emptyTimeMessage() const;
     std::optional<std::string> monthLimitMessage() const;
     void queryExceptCount();
     void queryMenJin();
-    void creatPicker();
     void refitReason();
     void showDoorRecord();
 
@@ -122,16 +127,15 @@ private:
     bool showPhotoBigView_ = false;
     std::optional<long long> applyCount_;
     std::optional<int> startWorkTime_, endWorkTime_;
-    std::optional<std::array<std::string, 5>> infoArray_;
+    FieldMap<CardExceptApplication> fields_;
     std::string stateText_;
     double textCellHeight_ = 0;
-    int objUI_ = 0;  // the tag of the field that last began editing
+    std::optional<hv::Date> timeShownLast_;  // where the time picker opens again
     std::shared_ptr<FormTextField> workDateText_, workTimeText_;
     std::shared_ptr<FormTextView> exceptReasonView_;
     std::shared_ptr<hv::Label> exceptDateLabel_, exceptTypeLabel_, workidDescLabel_, entranceTimeLabel_,
         entrancePlaceLabel_, applyTimesLabel_;
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
         reasonCell_;
-    std::shared_ptr<hv::View> pickerView_;
-    std::shared_ptr<hv::DatePicker> datePickerView_, timePickerView_;
+    std::shared_ptr<ChoiceSheet> sheet_;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/CodeTables.h"
 #include "core/ServerRequest.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr double kCerRowHeight = 44;
 constexpr double kCerReasonRowHeight = 60;
-constexpr const char* kCerServerDate = "yyyy-MM-dd'T'HH:mm:ss";
 constexpr const char* kCerShownDate = "yyyy年MM月dd日";
 constexpr const char* kCerTable = "HR_CERTIFICATE_APPLY_B";
 constexpr double kCerPickerZone = 28800;  // a picked day is read at UTC+8
@@ -165,7 +165,7 @@ void CertificateApplyDetailTableViewController::declareFields() {
         {{"A", "初婚"}, {"B", "再婚"}, {"C", "復婚"}, {"D", "離婚"}, {"E", "喪偶"}, {"F", "未婚"}});
     auto sexes = FieldChoices::fixed({{"1", "男"}, {"0", "女"}});
     auto documents = FieldChoices::fixed({{"", kBirthPermit}, {"", kIdCard}});
-    const FieldText day = FieldText::date(kCerServerDate, kCerShownDate);
+    const FieldText day = FieldText::serverDate(kCerShownDate);
     auto spouse = [this] { return spouseShown(); };
     auto child = [this] { return childShown(); };
     // The reason is picked from a list for the marriage-and-birth certificate and written
@@ -338,11 +338,12 @@ void CertificateApplyDetailTableViewController::applyFieldColor(hv::Color color)
 // ---- look-ups ----
 
 void CertificateApplyDetailTableViewController::startLookUps() {
-    MixUtil::showMessage("");
     queryPersonalInfo();
-    types_->ask([] { MixUtil::hideHud(); },
-                [this](const hv::HttpError& error) {
-                    MixUtil::hideHud();
+    // The types decide the form: the screen waits for them.
+    auto busy = BusyOverlay::of(this, "")->begin();
+    types_->ask([busy] { busy->end(); },
+                [this, busy](const hv::HttpError& error) {
+                    busy->end();
                     lookUpFailed(error);
                 });
     for (const auto& list : {reasons_, marriages_})
@@ -353,8 +354,8 @@ void CertificateApplyDetailTableViewController::lookUpFailed(const hv::HttpError
 
 void CertificateApplyDetailTableViewController::queryPersonalInfo() {
     ServerRequest::post("hr/personalApply_queryPersonalInfo.action")
-        .send(*this, [this](const hv::Json& answer) { personalInfoArrived(answer); },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+        .send(this, &CertificateApplyDetailTableViewController::personalInfoArrived)
+        .orElse(&CertificateApplyDetailTableViewController::reportFailure);
 }
 
 void CertificateApplyDetailTableViewController::personalInfoArrived(const hv::Json& answer) {
@@ -389,6 +390,7 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
         sheet_->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
             hv::DateFormatter shown(kCerShownDate, std::nullopt, hv::TimeZone::gmt());
             write(shown.format(date.dateByAddingTimeInterval(kCerPickerZone)));
+            return true;
         });
     } else {
         // Guidance only: nothing is enforced on these texts.
@@ -562,13 +564,12 @@ void CertificateApplyDetailTableViewController::modifyOrInsertForm(const Certifi
         auto user = User::stored();
         body["deptNo"] = user ? user->deptNo : "";
     }
-    MixUtil::showMessage("保存中，請稍候。。。");
     ServerRequest::post(isModify ? "hr/certificateApply_updateCertificateApply.action"
                                  : "hr/certificateApply_insertCashgiftApply.action")
         .params(body)
-        .send(*this,
+        .busy("保存中，請稍候。。。")
+        .send(this,
               [this](const hv::Json& answer) {
-                  MixUtil::hideHud();
                   if (const hv::Json* saved = hv::jsonFind(answer, "cerB"); saved && saved->is_object() && !saved->empty()) {
                       CertificateApplication stored = hv::recordFromJson<CertificateApplication>(*saved);
                       cerB_ = oneCerApplyB_ = stored;
@@ -583,11 +584,8 @@ void CertificateApplyDetailTableViewController::modifyOrInsertForm(const Certifi
                   }
                   btnCheck();
                   updateCertificateApplyHState(FormStatusCode::kOpen);
-              },
-              [this](const hv::HttpError& error) {
-                  MixUtil::hideHud();
-                  reportFailure(error);
-              });
+              })
+        .orElse(&CertificateApplyDetailTableViewController::reportFailure);
 }
 
 void CertificateApplyDetailTableViewController::updateCertificateApplyHState(const std::string& status) {
@@ -595,7 +593,7 @@ void CertificateApplyDetailTableViewController::updateCertificateApplyHState(con
     body["certificateApplyHId"] = applyHID_ ? hv::Json(*applyHID_) : hv::Json(nullptr);
     ServerRequest::post("hr/certificateApply_updateCertificateApplyHState.action")
         .params(body)
-        .send(*this,
+        .send(this,
               [this](const hv::Json& answer) {
                   const hv::Json* s = hv::jsonFind(answer, "status");
                   std::string code = s && s->is_string() ? s->get<std::string>() : "";
@@ -607,8 +605,8 @@ void CertificateApplyDetailTableViewController::updateCertificateApplyHState(con
                       MixUtil::showSuccess("提交成功");
                       if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
                   }
-              },
-              [this](const hv::HttpError& error) { reportFailure(error); });
+              })
+        .orElse(&CertificateApplyDetailTableViewController::reportFailure);
 }
 
 void CertificateApplyDetailTableViewController::submitBtnClick() {

@@ -8,10 +8,11 @@
 #include "forms/model/LeaveApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/foundation/Date.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/forms/FieldMap.h"
 
+class ChoiceSheet;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
@@ -30,18 +31,10 @@ class Label;
 class LeaveApplyDetailTableViewController : public ApplicationFormFrame,
                                             public LeaveFormEntry,
                                             public hv::TextFieldDelegate,
-                                            public hv::TextViewDelegate,
-                                            public hv::PickerViewDataSource,
-                                            public hv::PickerViewDelegate {
+                                            public hv::TextViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "leaveApplyDetail";
-
-    // Which field the open picker serves.
-    enum PickerTag { kNoPicker = 0, kTypeTag, kClassTag, kExtraTag, kStartTimeTag, kEndTimeTag, kScheduleStartTag,
-                     kScheduleEndTag };
-
-    LeaveApplyDetailTableViewController();
 
     // ---- LeaveFormEntry ----
     void setHasTap(bool hasTap) override { ApplicationFormFrame::setHasTap(hasTap); }
@@ -59,26 +52,14 @@ public:
     std::shared_ptr<hv::Label> delPeoName, leaveTimeLabel, realLeaveTimeLabel;
     std::shared_ptr<hv::Label> yearLeaveDays, illLeaveDays, casualLeaveDays, lastYearLeaveDays, restLeaveDays,
         babyBreakLeaveDays;
-    std::shared_ptr<hv::PickerView> myPickerView;
-    std::shared_ptr<hv::DatePicker> myDatePIckerView;
-    std::optional<hv::Date> startTDate, endTDate;
-    bool showSeveralCell = false;
-    int pickerTag() const { return pickerTag_; }
-    const std::vector<std::string>& leaveTypeDescArray() const { return leaveTypeDescArray_; }
-    const std::vector<std::string>& leaveClassDescArray() const { return leaveClassDescArray_; }
-    const std::vector<std::string>& severalArray() const { return severalArray_; }
-    float lastYearLeaveDaysNum() const { return lastYearLeaveDaysNum_; }
+    // The date picker of the field being picked (null while none is).
+    std::shared_ptr<hv::DatePicker> myDatePicker() const;
 
     // ---- operations ----
-    void info();
     void needData();
     void checkBtnClick();
     void cancelBtnClick();
-    void textRight();
-    bool isworkId(const std::string& text);
-    bool btnCheckInfo() const;
     bool isOverHoilday() const;
-    void queryEmpClsInfo(hv::Date day, bool start);
     void saveBtnClick() override;
     void submitBtnClick() override;
     void backAndSkip(LoginViewController& login) override;
@@ -91,9 +72,6 @@ public:
     bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
     void textViewDidChange(hv::TextView& view) override;
     void textViewDidEndEditing(hv::TextView& view) override;
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override;
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
 
     void viewDidLoad() override;
     void viewTap() override;
@@ -117,41 +95,39 @@ protected:
 
 private:
     void buildRows();
-    void clearAndLabel();
+    void declareFields();
+    void label();
     void setStateBar(const std::string& code, const std::string& text);
     void showContactData();
     void showRecord(const LeaveApplication& leave);
-    void lock(FormTextField& field);
-    void unlock(FormTextField& field);
-    void canEdit();
-    void canNotEdit();
-    void fontBlackFields();
-    std::vector<std::string> classOptions() const;
-    void prepareExtraField();
+    void refresh();
+    void textRight();
     std::string stateText() const;
-    bool differsFromRecord(const LeaveApplication& leave) const;
-    bool somethingEntered() const;
     void setBothLengths(const std::string& text);
-    std::shared_ptr<hv::DatePicker> newDatePicker(bool dateOnly);
-    void closePicker();
+    void clearTimes(bool withSchedule);
+
+    // picking
+    void typeChosen(const std::string& type);
+    void classChosen(std::string leaveClass);
+    void extraChosen(const std::string& extra);
+    std::vector<std::string> extraOptions() const;
+    bool timeChosen(FormTextField& field, hv::Date picked);
+    void scheduleChosen(bool start, hv::Date picked);
+    void queryEmpClsInfo(const std::string& shownDay, bool start);
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
-    void hourRule(int tag);
     void agentEnded();
-    void reasonEnded();
 
     // look-ups and saving
     void queryPersonalInfo();
-    void queryApplyType();
-    void queryLeaveType();
-    void holidayGet();
-    void qureyWithTableName(const std::string& table, const std::string& column);
-    void queryEmpName();
+    void personalInfoArrived(const hv::Json& answer);
+    void queryCodes(const char* path, bool types);
+    void holidayArrived(const hv::Json& answer);
+    void queryEmpName(const std::string& empNo);
     void queryRealDay(const std::string& start, const std::string& end);
-    void insertLeaveOrUpdate(const LeaveApplication& leave, bool isUpdate);
     void saved(const hv::Json& answer, bool isUpdate);
     void saveFailed(const hv::HttpError& error, bool isUpdate);
-    void updateLeaveHState(long long id, const std::string& state);
+    void updateLeaveHState(long long id);
     LeaveApplication assembled(LeaveApplication base) const;
 
     std::optional<LeaveApplication> oneLeave_;
@@ -162,13 +138,12 @@ private:
     std::string moreOrEqual14_;  // the submit check's answer, handed to sign-off
     float lastYearLeaveDaysNum_ = 0;
     double textCellHeight_ = 0;
-    bool isNoFirst_ = false;
-    int pickerTag_ = kNoPicker;
-    std::vector<std::string> leaveTypeDescArray_, leaveClassDescArray_;
-    std::vector<std::pair<std::string, std::string>> leaveTypeArray_, leaveClassArray_;  // code, text
-    std::vector<std::string> array_, halfDayArray_;
-    std::vector<std::string> funeralArray_, smallMaternityArray_, birthControlArray_, severalArray_;
-    std::shared_ptr<hv::View> toolbar_;
+    bool showSeveralCell_ = false;
+    bool editable_ = false;
+    FieldMap<LeaveApplication> fields_;
+    FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
+    std::shared_ptr<FieldChoices> types_, classes_;
+    std::shared_ptr<FieldChoices> funerals_, miscarriages_, birthControls_;  // the extra choice's rows
+    std::shared_ptr<ChoiceSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
-    std::shared_ptr<hv::Label> severalLabel_;
 };

@@ -1,7 +1,6 @@
 #include "forms/leave/LeaveKinds.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace LeaveKinds {
@@ -20,6 +19,12 @@ int optionIndex(const std::string& extra, const std::vector<std::string>& option
 bool isHourLeave(const std::string& type) { return type == kMorningHours || type == kAfternoonHours; }
 bool isHalfDay(const std::string& type) { return type == kMorning || type == kAfternoon; }
 bool hasOneScheduleDate(const std::string& type) { return isHourLeave(type) || isHalfDay(type); }
+
+std::optional<std::vector<std::string>> classesFor(const std::string& type) {
+    if (isHourLeave(type)) return std::vector<std::string>{"彈性調班", "病假", "事假"};
+    if (isHalfDay(type)) return std::vector<std::string>{"產檢假", "年休假", "上年度剩餘年假", "彈性調班", "病假", "事假"};
+    return std::nullopt;
+}
 
 bool isFixedLength(const std::string& c) {
     return c == "產假" || contains(c, "生育獎勵假") || contains(c, "難產") || c == "看護假" ||
@@ -69,12 +74,11 @@ std::optional<long> fixedDays(const std::string& c, const std::string& extra, co
 
 std::string applyDaysText(double days) {
     double rounded = std::round(days * 1000) / 1000;
-    char buffer[48];
-    if (rounded == 0.125 || rounded == 0.375) std::snprintf(buffer, sizeof buffer, "%.3f天", rounded);
-    else if (rounded == 0.25) std::snprintf(buffer, sizeof buffer, "%.2f天", rounded);
-    else if (rounded == 0.5) std::snprintf(buffer, sizeof buffer, "%.1f天", rounded);
-    else std::snprintf(buffer, sizeof buffer, "%.0f天", rounded);
-    return buffer;
+    // The eighths, the quarter and the half keep their decimals; anything else is whole
+    // (to the nearest, ties to even, as the days were always shown).
+    for (const char* part : {"0.125", "0.25", "0.375", "0.5"})
+        if (rounded == std::strtod(part, nullptr)) return std::string(part) + "天";
+    return std::to_string(static_cast<long long>(std::nearbyint(rounded))) + "天";
 }
 
 std::optional<double> leadingNumber(const std::string& text) {

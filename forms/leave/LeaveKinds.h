@@ -20,6 +20,9 @@ bool isHalfDay(const std::string& type);
 // Half-day and hour leave cover one schedule date; a full-day leave a first and a last.
 bool hasOneScheduleDate(const std::string& type);
 
+// The classes hour and half-day leave offer; nothing for a full day (the server's list).
+std::optional<std::vector<std::string>> classesFor(const std::string& type);
+
 // Classes whose length follows from the rules; the employee picks only the first day.
 bool isFixedLength(const std::string& leaveClass);
 // Fixed-length classes that need one more choice (how many babies, kinship, ...).

@@ -1,5 +1,7 @@
 #include "forms/signoff/WorkflowNewDetailCell.h"
 
+#include "core/ServerDate.h"
+
 #include "forms/signoff/WorkflowTask.h"
 #include "forms/signoff/WorkflowNewDetailCellHeight.h"
 #include "platform/foundation/DateFormatter.h"
@@ -49,9 +51,7 @@ std::shared_ptr<WorkflowNewDetailCell> WorkflowNewDetailCell::WorkflowNewDetailC
 }
 
 std::string WorkflowNewDetailCell::timeText(const std::string& finishTime) {
-    auto date = hv::DateFormatter("yyyy-MM-dd'T'HH:mm:ss", std::nullopt, hv::TimeZone::gmt()).parse(finishTime);
-    if (!date) return {};
-    return hv::DateFormatter("yyyy-MM-dd HH:mm:ss", std::nullopt, hv::TimeZone::gmt()).format(*date);
+    return ServerDate(finishTime).dayAndTime();
 }
 
 void WorkflowNewDetailCell::clearLines() {

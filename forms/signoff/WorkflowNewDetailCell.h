@@ -24,7 +24,7 @@ public:
     void setCellHeight(std::shared_ptr<WorkflowNewDetailCellHeight> cellHeight);
     const std::shared_ptr<WorkflowNewDetailCellHeight>& cellHeight() const { return cellHeight_; }
 
-    // "yyyy-MM-dd'T'HH:mm:ss" as "yyyy-MM-dd HH:mm:ss" (UTC both ways); empty when it does not read.
+    // The server's finish time as "yyyy-MM-dd HH:mm:ss"; empty when it does not read.
     static std::string timeText(const std::string& finishTime);
 
     const std::shared_ptr<hv::ImageView>& stateImgView() const { return stateImgView_; }

@@ -7,6 +7,7 @@
 #include "core/records/Employee.h"
 #include "forms/signoff/WorkflowModel.h"
 #include "forms/signoff/WorkflowNoSignCellDelegate.h"
+#include "platform/core/Guarded.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/fields/FormTextField.h"
+#include "ui/pickers/ChoiceSheet.h"
 
 namespace {
 constexpr double kLabelX = 10;
@@ -46,29 +48,20 @@ std::shared_ptr<WorkflowNoSignCell> WorkflowNoSignCell::workflowNoSignCellWithTa
 double WorkflowNoSignCell::signPeoLabelLeading() const { return signPeoLabel_->frame().x(); }
 
 void WorkflowNoSignCell::makePicker() {
-    auto self = std::static_pointer_cast<WorkflowNoSignCell>(shared_from_this());
-    double width = hv::Screen::mainSize().width;
-    pickerView_ = std::make_shared<hv::PickerView>();
-    pickerView_->setFrame(hv::Rect(0, 0, width, 250));
-    pickerView_->setDataSource(self);
-    pickerView_->setDelegate(self);
-    toolbar_ = std::make_shared<hv::View>(hv::Rect(0, 0, width, 44));
-    std::weak_ptr<WorkflowNoSignCell> weak = self;
-    auto barButton = [&](const char* title, double x, void (WorkflowNoSignCell::*action)()) {
-        auto b = std::make_shared<hv::Button>();
-        b->setFrame(hv::Rect(x, 7, 60, 30));
-        b->setTitle(title);
-        b->addTarget(hv::ControlEvent::TouchUpInside, [weak, action](hv::Control&) {
-            if (auto cell = weak.lock()) ((*cell).*action)();
-        });
-        toolbar_->addSubview(b);
-    };
-    barButton("取消", 10, &WorkflowNoSignCell::pickerCancel);
-    barButton("確定", width - 70, &WorkflowNoSignCell::pickerDone);
-    if (chooseTxtField_) {
-        chooseTxtField_->setInputView(pickerView_);
-        chooseTxtField_->setInputAccessoryView(toolbar_);
-    }
+    if (!sheet_) sheet_ = ChoiceSheet::make();
+    if (chooseTxtField_) offerCandidates();
+}
+
+void WorkflowNoSignCell::offerCandidates() {
+    std::vector<std::string> names;
+    if (model_ && model_->signActores)
+        for (const auto& actor : *model_->signActores) names.push_back(actor.actorEmpName.value_or(""));
+    sheet_->offerRows(*chooseTxtField_, std::move(names), [this](std::size_t row, const std::string& name) {
+        if (!model_ || row >= model_->actorCount()) return;
+        WorkflowModelActor chosen = (*model_->signActores)[row];
+        chooseTxtField_->setText(name);
+        model_->settleSigner(std::move(chosen));
+    });
 }
 
 std::shared_ptr<FormTextField> WorkflowNoSignCell::makeField(const char* placeholder) {
@@ -107,8 +100,7 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WorkflowModel> model) {
         signPeoLabel_->setText("[" + name + "]");
         frame.origin.x = kLabelLeadingWithInput;
         chooseTxtField_ = makeField("請點擊選擇");
-        chooseTxtField_->setInputView(pickerView_);
-        chooseTxtField_->setInputAccessoryView(toolbar_);
+        offerCandidates();
     } else if (scope == "1" || scope == "2") {
         signPeoLabel_->setText("[" + name + "]");
         frame.origin.x = kLabelLeadingWithInput;
@@ -121,12 +113,9 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WorkflowModel> model) {
     signPeoLabel_->setFrame(frame);
 
     deleteBtn_->removeAllTargets();
-    std::weak_ptr<WorkflowNoSignCell> weak = std::static_pointer_cast<WorkflowNoSignCell>(shared_from_this());
-    deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, [weak](hv::Control&) {
-        auto cell = weak.lock();
-        if (!cell) return;
-        if (auto d = cell->delegate_.lock()) d->deleteBtnClick(*cell);
-    });
+    deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+                              if (auto d = delegate_.lock()) d->deleteBtnClick(*this);
+                          }));
     bool fixed = model_->text(model_->allowEmpty) == "N";
     deleteBtn_->setEnabled(!fixed);
     deleteBtn_->setHidden(fixed);
@@ -134,29 +123,15 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WorkflowModel> model) {
 
 // ---- picking a candidate ----
 
-std::size_t WorkflowNoSignCell::numberOfRowsInComponent(hv::PickerView&, std::size_t) {
-    return model_ ? model_->actorCount() : 0;
+bool WorkflowNoSignCell::textFieldShouldBeginEditing(hv::TextField& field) {
+    // The candidates as they stand now: once one is picked, only that one.
+    if (&field == chooseTxtField_.get()) offerCandidates();
+    return true;
 }
 
-std::string WorkflowNoSignCell::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
-    if (!model_ || row >= model_->actorCount()) return {};
-    const auto& actor = (*model_->signActores)[row];
-    return actor.actorEmpName ? *actor.actorEmpName : std::string();
-}
+void WorkflowNoSignCell::pickerDone() { sheet_->confirm(); }
 
-void WorkflowNoSignCell::pickerDone() {
-    if (model_ && chooseTxtField_ && model_->actorCount() > 0) {
-        int row = std::max(0, pickerView_->selectedRowInComponent(0));
-        if (std::size_t(row) >= model_->actorCount()) row = 0;
-        WorkflowModelActor chosen = (*model_->signActores)[std::size_t(row)];
-        chooseTxtField_->setText(chosen.actorEmpName ? *chosen.actorEmpName : std::string());
-        model_->settleSigner(std::move(chosen));
-        pickerView_->reloadAllComponents();
-    }
-    endEditing(true);
-}
-
-void WorkflowNoSignCell::pickerCancel() { endEditing(true); }
+void WorkflowNoSignCell::pickerCancel() { sheet_->cancel(); }
 
 // ---- the employee-number field ----
 
@@ -205,43 +180,44 @@ void WorkflowNoSignCell::lookUp(const std::string& empNo) {
     unsigned serial = ++step->signerLookup;
     // Until the answer names someone the step has no signer.
     step->signActores = std::vector<WorkflowModelActor>{};
-    std::weak_ptr<WorkflowNoSignCell> weak = std::static_pointer_cast<WorkflowNoSignCell>(shared_from_this());
-    std::weak_ptr<WorkflowNoSignCellDelegate> host = delegate_;
-    ServerRequest::post(kLookupPath)
-        .params(hv::Json{{"empNo", empNo}})
-        .sendDetached(
-            [weak, step, serial](const hv::Json& answer) {
-                std::optional<Employee> employee;
-                if (answer.is_object() && answer.contains("emp") && answer["emp"].is_object())
-                    employee = hv::recordFromJson<Employee>(answer["emp"]);
-                if (auto cell = weak.lock()) cell->lookedUp(step, serial, employee ? &*employee : nullptr, false);
-                else if (serial == step->signerLookup && employee && !employee->empName.empty()) {
-                    WorkflowModelActor actor;
-                    actor.actorEmpName = employee->empName;
-                    actor.actorEmpEmail = employee->mailAddress;
-                    actor.actorEmpNo = employee->empNo;
-                    step->settleSigner(std::move(actor));
-                }
-            },
-            [weak, step, serial, host](const hv::HttpError& error) {
-                if (auto cell = weak.lock()) cell->lookedUp(step, serial, nullptr, true);
-                if (auto d = host.lock()) ErrorMessage::showError(error, true, dynamic_cast<hv::ViewController*>(d.get()));
-            });
-}
-
-void WorkflowNoSignCell::lookedUp(const std::shared_ptr<WorkflowModel>& step, unsigned serial, const Employee* employee,
-                                  bool failed) {
-    if (serial != step->signerLookup) return;  // a later number was asked for since
-    bool named = !failed && employee && !employee->empName.empty();
-    if (named) {
+    // The step settles even when this row has gone or shows another step by then; the
+    // row shows the outcome only while it lives.
+    auto show = hv::guarded(this, [this](const std::shared_ptr<WorkflowModel>& s, const Employee* e) { lookedUp(s, e); });
+    auto answered = [step, serial, show](const hv::Json& answer) {
+        if (serial != step->signerLookup) return;  // a later number was asked for since
+        std::optional<Employee> employee;
+        if (answer.is_object() && answer.contains("emp") && answer["emp"].is_object())
+            employee = hv::recordFromJson<Employee>(answer["emp"]);
+        if (!employee || employee->empName.empty()) {
+            show(step, nullptr);
+            return;
+        }
         WorkflowModelActor actor;
         actor.actorEmpName = employee->empName;
         actor.actorEmpEmail = employee->mailAddress;
         actor.actorEmpNo = employee->empNo;
         step->settleSigner(std::move(actor));
+        show(step, &*employee);
+    };
+    auto failed = [step, serial, show] {
+        if (serial == step->signerLookup) show(step, nullptr);
+    };
+    auto request = ServerRequest::post(kLookupPath).params(hv::Json{{"empNo", empNo}});
+    // The look-up belongs to the sign-off screen, which outlives a reused row.
+    auto host = delegate_.lock();
+    if (auto* screen = dynamic_cast<hv::ViewController*>(host.get())) {
+        request.send(screen, answered).orElse([screen, failed](const hv::HttpError& error) {
+            failed();
+            ErrorMessage::showError(error, true, screen);
+        });
+    } else {
+        request.send(this, answered).orElse([failed](const hv::HttpError&) { failed(); });
     }
+}
+
+void WorkflowNoSignCell::lookedUp(const std::shared_ptr<WorkflowModel>& step, const Employee* employee) {
     if (!showsStep(step)) return;
-    if (named) {
+    if (employee) {
         txtField_->setText(employee->empName);
         txtFieldText_ = employee->empName;
         txtField_->setRightImgName(kCheck);
@@ -250,3 +226,5 @@ void WorkflowNoSignCell::lookedUp(const std::shared_ptr<WorkflowModel>& step, un
         txtField_->setRightImgName(kWrong);
     }
 }
+
+std::shared_ptr<hv::PickerView> WorkflowNoSignCell::pickerView() const { return sheet_ ? sheet_->wheel() : nullptr; }

@@ -2,16 +2,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
 namespace hv {
 class Button;
+class PickerView;
 class Label;
 class TableView;
 struct HttpError;
 }  // namespace hv
+class ChoiceSheet;
 class FormTextField;
 class WorkflowNoSignCellDelegate;
 struct WorkflowModel;
@@ -20,10 +21,7 @@ struct Employee;
 // The row in which the applicant settles the signer of one signing step: a fixed
 // signer is shown, a candidate is picked, or any employee is looked up by number.
 // Every choice goes straight into the step's signers.
-class WorkflowNoSignCell : public hv::TableViewCell,
-                           public hv::TextFieldDelegate,
-                           public hv::PickerViewDataSource,
-                           public hv::PickerViewDelegate {
+class WorkflowNoSignCell : public hv::TableViewCell, public hv::TextFieldDelegate {
 public:
     static constexpr const char* kIdentifier = "WorkflowNoSignCell";
     static constexpr double kHeight = 41;
@@ -41,8 +39,8 @@ public:
     const std::shared_ptr<hv::Button>& deleteBtn() const { return deleteBtn_; }
     const std::shared_ptr<FormTextField>& txtField() const { return txtField_; }
     const std::shared_ptr<FormTextField>& chooseTxtField() const { return chooseTxtField_; }
-    const std::shared_ptr<hv::PickerView>& pickerView() const { return pickerView_; }
-    const std::shared_ptr<hv::View>& toolbar() const { return toolbar_; }
+    // The candidates' wheel.
+    std::shared_ptr<hv::PickerView> pickerView() const;
     const std::string& txtFieldText() const { return txtFieldText_; }
 
     // The picker's two bar buttons.
@@ -50,23 +48,21 @@ public:
     void pickerCancel();
 
     // TextFieldDelegate
+    bool textFieldShouldBeginEditing(hv::TextField& field) override;
     void textFieldDidBeginEditing(hv::TextField& field) override;
     void textFieldDidEndEditing(hv::TextField& field) override;
     bool textFieldShouldReturn(hv::TextField& field) override;
-    // PickerView
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override;
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t) override;
 
     // Trims blanks and line breaks and upper-cases the first letter.
     static std::string normalisedEmpNo(const std::string& typed);
 
 private:
     void makePicker();
+    void offerCandidates();
     std::shared_ptr<FormTextField> makeField(const char* placeholder);
     void lookUp(const std::string& empNo);
-    // An answer (or failure) of the look-up numbered `serial` for `step`.
-    void lookedUp(const std::shared_ptr<WorkflowModel>& step, unsigned serial, const Employee* employee, bool failed);
+    // The outcome of the latest look-up for `step`: the employee named, or none.
+    void lookedUp(const std::shared_ptr<WorkflowModel>& step, const Employee* employee);
     bool showsStep(const std::shared_ptr<WorkflowModel>& step) const { return model_ == step && txtField_; }
 
     std::shared_ptr<WorkflowModel> model_;
@@ -74,7 +70,6 @@ private:
     std::shared_ptr<hv::Label> signPeoLabel_;
     std::shared_ptr<hv::Button> deleteBtn_;
     std::shared_ptr<FormTextField> txtField_, chooseTxtField_;
-    std::shared_ptr<hv::PickerView> pickerView_;
-    std::shared_ptr<hv::View> toolbar_;
+    std::shared_ptr<ChoiceSheet> sheet_;
     std::string txtFieldText_;
 };

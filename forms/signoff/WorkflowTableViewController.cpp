@@ -12,6 +12,7 @@
 #include "forms/signoff/WorkflowNoSignCell.h"
 #include "forms/signoff/WorkflowTableViewControllerDelegate.h"
 #include "forms/signoff/WorkflowVars.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
@@ -45,10 +46,8 @@ void WorkflowTableViewController::viewDidLoad() {
     auto insets = tableView()->contentInset();
     insets.top = -35;
     tableView()->setContentInset(insets);
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    auto tap = std::make_shared<hv::TapGestureRecognizer>([weak](hv::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<WorkflowTableViewController>(weak.lock())) self->viewTap();
-    });
+    auto tap = std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
     tap->setCancelsTouchesInView(false);
     tableView()->addGestureRecognizer(tap);
 }
@@ -57,10 +56,9 @@ void WorkflowTableViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
     if (signState_ == kStartMode) {
         setTitle("審核流程確認頁面");
-        std::weak_ptr<hv::ViewController> weak = weak_from_this();
-        confirmItem_ = hv::BarButtonItem::withTitle("確定", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = std::static_pointer_cast<WorkflowTableViewController>(weak.lock())) self->rightBtnClick();
-        });
+        confirmItem_ = hv::BarButtonItem::withTitle(
+            "確定", hv::BarButtonItem::Style::Plain,
+            hv::guarded(this, [this](hv::BarButtonItem&) { rightBtnClick(); }));
         confirmItem_->setEnabled(!starting_);
         navigationItem().setRightBarButtonItem(confirmItem_);
         queryQelFormAndActor();
@@ -84,20 +82,14 @@ void WorkflowTableViewController::queryQelFormAndActor() {
     if (!signNo_.empty()) body["formNo"] = signNo_;
     body["vars"] = setVars();
     if (!user.headSignDeptNo.empty()) body["scopeCode"] = user.headSignDeptNo;
-    MixUtil::showMessage(kQuerying);
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
     ServerRequest::post(kModelPath)
         .params(std::move(body))
-        .send(
-            *this, [this](const hv::Json& answer) { modelLoaded(answer); },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, true, this);
-            });
+        .busy(kQuerying)
+        .loginOnExpiry()
+        .send(this, &WorkflowTableViewController::modelLoaded);
 }
 
 void WorkflowTableViewController::modelLoaded(const hv::Json& answer) {
-    MixUtil::hideHud();
     modelsArray_ = WorkflowModelChain::stepsFromJson(answer.is_object() ? answer.value("modeles", hv::Json()) : hv::Json());
     modelLoaded_ = true;
     signArrayWithArray();
@@ -154,9 +146,8 @@ void WorkflowTableViewController::rightBtnClick() {
     if (confirmItem_) confirmItem_->setEnabled(false);
     ServerRequest::post(kStartPath)
         .params(startBody())
-        .send(
-            *this, [this](const hv::Json& answer) { started(answer); },
-            [this](const hv::HttpError& error) { startFailed(error); });
+        .send(this, &WorkflowTableViewController::started)
+        .orElse(&WorkflowTableViewController::startFailed);
 }
 
 void WorkflowTableViewController::startFailed(const hv::HttpError& error) {
@@ -196,15 +187,11 @@ void WorkflowTableViewController::started(const hv::Json& answer) {
 void WorkflowTableViewController::queryOrderById() {
     hv::Json body = hv::Json::object();
     if (applyHId_) body["userOrderId"] = *applyHId_;
-    MixUtil::showMessage(kQuerying);
     ServerRequest::post(kOrderPath)
         .params(std::move(body))
-        .send(
-            *this, [this](const hv::Json& answer) { orderLoaded(answer); },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, true, this);
-            });
+        .busy(kQuerying)
+        .loginOnExpiry()
+        .send(this, &WorkflowTableViewController::orderLoaded);
 }
 
 std::optional<std::pair<std::size_t, std::string>> WorkflowTableViewController::signPointGetWithCurTask(
@@ -216,7 +203,6 @@ std::optional<std::pair<std::size_t, std::string>> WorkflowTableViewController::
 }
 
 void WorkflowTableViewController::orderLoaded(const hv::Json& answer) {
-    MixUtil::hideHud();
     wfTaskArray_.clear();
     const hv::Json taskes = answer.is_object() ? answer.value("taskes", hv::Json()) : hv::Json();
     for (auto& task : hv::recordsFromJson<WorkflowTask>(taskes)) {

@@ -34,7 +34,7 @@ struct WorkflowTask {
     std::string taskContext;
     std::string operateIp;
     std::string createTime;
-    std::string finishTime;  // "yyyy-MM-dd'T'HH:mm:ss"
+    std::string finishTime;  // a server date
     std::string form;
     std::string layout;
     std::string opMsg;

@@ -29,6 +29,11 @@ public:
     // they are in, `failed` when the table could not be had, while this list lives.
     void ask(std::function<void()> arrived = {}, std::function<void(const hv::HttpError&)> failed = {});
     bool loaded() const { return loaded_; }
+    // Rows that arrived by another road (a screen's own look-up).
+    void setRows(std::vector<Row> rows) {
+        rows_ = std::move(rows);
+        loaded_ = true;
+    }
 
     const std::vector<Row>& rows() const { return rows_; }
     std::vector<std::string> texts() const;

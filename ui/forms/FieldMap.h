@@ -17,7 +17,7 @@
 // rules and when it takes part. Filling the form, the question whether the person changed
 // anything, the record to save, the rules and the editing state all follow from it.
 //
-//     fields_.add(marriageDate, &CertificateApplication::registDate, FieldText::date(kServer, kShown),
+//     fields_.add(marriageDate, &CertificateApplication::registDate, FieldText::serverDate(kShown),
 //                 FieldRule::required("請選擇登記日期")).onlyWhen(marriage);
 template <class Record>
 class FieldMap {
@@ -153,12 +153,25 @@ public:
         return std::nullopt;
     }
     bool complete() const { return !firstFailure(); }
+    // The message of the first rule that fails for the field shown by `view`, when it takes part.
+    std::optional<std::string> failureOf(const void* view) const {
+        const Field* f = fieldOf(view);
+        if (!f || !f->applies()) return std::nullopt;
+        const std::string shown = f->widget_.text();
+        for (const auto& rule : f->rules_)
+            if (!rule.passes(shown)) return rule.message;
+        return std::nullopt;
+    }
 
     void setEditable(bool editable) const {
         for (const auto& f : fields_) f.widget_.setEditable(editable && (!f.editable_ || f.editable_()));
     }
     void setColor(hv::Color color) const {
         for (const auto& f : fields_) f.widget_.setColor(color);
+    }
+    // `color`, and `locked` for the fields the person may not change now.
+    void setColor(hv::Color color, hv::Color locked) const {
+        for (const auto& f : fields_) f.widget_.setColor(!f.editable_ || f.editable_() ? color : locked);
     }
     // The field shown by `view`, or null.
     const Field* fieldOf(const void* view) const {

@@ -1,5 +1,6 @@
 #include "ui/forms/FieldText.h"
 
+#include "core/ServerDate.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "ui/forms/FieldChoices.h"
@@ -49,6 +50,38 @@ FieldText FieldText::date(std::string serverPattern, std::string shownPattern) {
                     f->serverOfLast = day ? f->server.format(*day) : std::string();
                 }
                 return f->serverOfLast;
+            },
+            {}};
+}
+
+FieldText FieldText::serverDate(std::string shownPattern) {
+    // As above, each direction remembers its last answer.
+    struct Last {
+        std::string pattern;
+        std::string server, shownOfServer;
+        bool serverReads = true;
+        std::string shown, serverOfShown;
+    };
+    auto last = std::make_shared<Last>();
+    last->pattern = std::move(shownPattern);
+    return {[last](const std::string& text) -> std::optional<std::string> {
+                if (text.empty()) return std::string();
+                if (text != last->server) {
+                    ServerDate date(text);
+                    last->server = text;
+                    last->serverReads = date.valid();
+                    last->shownOfServer = date.shown(last->pattern);
+                }
+                if (!last->serverReads) return std::nullopt;
+                return last->shownOfServer;
+            },
+            [last](const std::string& text) {
+                if (text.empty()) return std::string();
+                if (text != last->shown) {
+                    last->shown = text;
+                    last->serverOfShown = ServerDate::fromShown(text, last->pattern).text();
+                }
+                return last->serverOfShown;
             },
             {}};
 }

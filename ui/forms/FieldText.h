@@ -25,6 +25,9 @@ struct FieldText {
     // A date in the server's pattern shown in another: the same wall-clock date and time
     // (no zone shift). An empty or unreadable text on either side becomes empty.
     static FieldText date(std::string serverPattern, std::string shownPattern);
+    // A date as the server writes it (ServerDate) shown in `shownPattern`; the same
+    // wall-clock date and time both ways. Empty or unreadable texts become empty.
+    static FieldText serverDate(std::string shownPattern);
 
     // The same with this text shown for server texts it cannot show.
     FieldText orShow(std::string text) && {

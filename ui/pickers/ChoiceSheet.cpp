@@ -77,7 +77,7 @@ void ChoiceSheet::confirm() {
         const int row = wheel_->selectedRowInComponent(0);
         if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) rowChosen_(row, rows_[row]);
     } else if (datePicker_ && dateChosen_) {
-        dateChosen_(datePicker_->date());
+        if (!dateChosen_(datePicker_->date())) return;
     }
     finish();
 }

@@ -28,7 +28,8 @@ public:
         std::string confirm = "確定";
     };
     using RowChosen = std::function<void(std::size_t row, const std::string& text)>;
-    using DateChosen = std::function<void(hv::Date date)>;
+    // False refuses the date: the sheet stays open for another.
+    using DateChosen = std::function<bool(hv::Date date)>;
 
     // `wheelIdentifier` names the wheel for the driver and hv.
     static std::shared_ptr<ChoiceSheet> make(std::string wheelIdentifier, Titles titles);

@@ -116,20 +116,20 @@ protected:
     void choose(const std::shared_ptr<FormTextField>& field, std::size_t row) {
         toTop();
         ASSERT_TRUE(driver().tap(field).ok) << field->placeholder();
-        ASSERT_TRUE(form->myPickerView->pickRow(row, 0));
-        form->checkBtnClick();
+        ASSERT_TRUE(driver().pickRow("myPickerView", static_cast<int>(row)).ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
         settle();
     }
     // Picks a campus day ("yyyy-MM-dd") or wall time ("yyyy-MM-dd HH:mm") in a date picker.
     void pickDate(const std::shared_ptr<FormTextField>& field, const std::string& when) {
         toTop();
         ASSERT_TRUE(driver().tap(field).ok);
-        ASSERT_TRUE(form->myDatePIckerView);
+        ASSERT_TRUE(form->myDatePicker());
         std::string text = when.size() == 10 ? when + " 10:00" : when;
         auto at = DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt()).parse(text);
         ASSERT_TRUE(at);
-        form->myDatePIckerView->setDate(at->dateByAddingTimeInterval(-28800));  // a device at UTC+8
-        form->checkBtnClick();
+        form->myDatePicker()->setDate(at->dateByAddingTimeInterval(-28800));  // a device at UTC+8
+        ASSERT_TRUE(driver().tap("確定").ok);
         settle();
     }
     void typeReason(const std::string& text) {
@@ -267,7 +267,6 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         if (!c.message.empty()) {
             EXPECT_EQ(overlayTexts().back(), c.message);
             EXPECT_EQ(form->endTimeTxt->text(), "");
-            EXPECT_FALSE(form->endTDate);
         }
         EXPECT_FALSE(usable(form->saveBtn()));
         form->navigationController()->popToRootViewControllerAnimated(false);
@@ -295,10 +294,12 @@ TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     pickDate(form->endTimeTxt, "2016-12-05 09:30");
     EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
     EXPECT_EQ(form->endTimeTxt->text(), "");
-    EXPECT_EQ(form->pickerTag(), Form::kEndTimeTag);  // the picker stays for another time
-    form->myDatePIckerView->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
-                                         .parse("2016-12-05 02:00"));  // 10:00 at the campus
-    form->checkBtnClick();
+    // The picker stays for another time.
+    EXPECT_TRUE(form->endTimeTxt->isFirstResponder());
+    ASSERT_TRUE(form->myDatePicker());
+    form->myDatePicker()->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
+                                       .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    ASSERT_TRUE(driver().tap("確定").ok);
     EXPECT_EQ(form->endTimeTxt->text(), "2016年12月05日 10:00");
     EXPECT_EQ(form->leaveTimeLabel->text(), "1天");
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
@@ -532,6 +533,53 @@ TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
     }
     EXPECT_EQ(sent(kEmpName).size(), 1u);
     EXPECT_EQ(sent(kEmpName)[0].json(), (Json{{"empNo", "A123456"}}));
+}
+
+// Each field of a stored record counts as a change (the discard question), and a required
+// field left empty keeps Save off, so the tap is refused and nothing is sent.
+TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSaveOff) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"class", [&] { choose(form->leaveClassTxt, 1); }},
+        {"reason", [&] { typeReason("家中有急事"); }},
+        {"agent", [&] {
+             toFoot();
+             driver().clear(form->delPeoIDTxt);
+             driver().type(form->delPeoIDTxt, "A123456");
+             form->delPeoIDTxt->resignFirstResponder();
+             settle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(storedLeave());
+        form->rightBarItemClick();
+        c.change();
+        form->rightBarItemClick();
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "是否放棄編輯內容？");
+        driver().tapAlertButton("繼續編輯");
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        AlertView::dismissAllForTesting();
+        window.reset();
+        settle();
+    }
+
+    open(storedLeave());
+    form->rightBarItemClick();
+    typeReason("家中有急事");
+    EXPECT_TRUE(usable(form->saveBtn()));
+    toFoot();
+    driver().clear(form->delPeoIDTxt);
+    form->delPeoIDTxt->resignFirstResponder();
+    settle();
+    EXPECT_FALSE(usable(form->saveBtn()));
+    EXPECT_FALSE(driver().tap(form->saveBtn()).ok);
+    settle();
+    EXPECT_TRUE(sent(kLeaveUpdate).empty());
 }
 
 TEST(LeaveKinds, FixedLengthsDaysTextsAndAttachments) {
