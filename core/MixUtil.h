@@ -76,6 +76,8 @@ public:
     static std::int64_t fileSizeAtPath(const std::string& path);
     // Megabytes of the tree, skipping anything under a "coursewarecache" folder.
     static float folderSizeAtPath(const std::string& path);
+    // A size in megabytes as shown beside its unit: two decimals ("3.50").
+    static std::string megabytesText(double megabytes);
     static std::optional<hv::Date> getFileModifyDate(const std::string& path);
     // Deletes every file of the tree; folders stay, "coursewarecache" is skipped.
     static void removeDirFile(const std::string& folder);
