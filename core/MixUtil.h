@@ -25,7 +25,7 @@ public:
     // ---- Dates and durations (MixUtilDates.cpp) ---------------------------------
     // Formats use the locale "zh_Hans_cn" and the device's zone unless stated.
 
-    // The server date text "yyyy-MM-dd'T'HH:mm:ss"; nothing when it does not read.
+    // The server's date text (ServerDate); nothing when it does not read.
     static std::optional<hv::Date> convertStringToDate(std::string_view text);
     // The text read with fmt, then moved forward by the offset of "Asia/Shanghai"
     // from GMT at that instant. Nothing when it does not read.

@@ -94,7 +94,6 @@ void RecordsCalendarView::layoutSubviews() {
     if (!isNeedLayout_) return;
     double g = isWeekMode() ? kWeekGridHeight : kMonthGridHeight;
     viewHeight_ = g + kStripHeight + kToolbarHeight + 2;
-    std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
     hv::View::animate(
         hv::Seconds(kLayoutAnimation), [&] { placeParts(g); },
         hv::guarded(this, [this](bool) { calendar_->reloadData(); }));
@@ -158,7 +157,6 @@ void RecordsCalendarView::menuClick() {
         done->setFrame({topView_->bounds().midX() - 16, 150, 32, 32});
         done->setBackgroundImage(hv::Image::named("done"));
         done->setAccessibilityIdentifier("done");
-        std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
         done->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { pickerDone(); }));
         topView_->addSubview(datePicker_);
         topView_->addSubview(done);
