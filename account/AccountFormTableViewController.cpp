@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
@@ -163,26 +164,23 @@ void AccountFormTableViewController::sendCodeToTelephoneOnFile(const std::string
     phoneKeyBtn_->setEnabled(false);
 
     if (!isTelecomPhone_) {
-        MixUtil::showMessage("驗證碼獲取中...");
         ServerRequest::post("nau/querySmsCode.action")
             .params(hv::Json{{"userNo", userNoText}, {"telphone", number}})
-            .send(
-                *this,
-                [this](const hv::Json& answer) {
-                    MixUtil::hideHud();
-                    validCode_ = hv::jsonText(answer, "smsCode");
-                    if (hv::jsonInt(answer, "sendValidType") == 1)
-                        MixUtil::showSuccess(
-                            hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
-                    else
-                        MixUtil::showSuccess("驗證碼發送成功，請等待接收！");
-                    startCountdown();
-                },
-                [this](const hv::HttpError& error) {
-                    phoneKeyBtn_->setEnabled(true);
-                    MixUtil::hideHud();
-                    ErrorMessage::showError(error, false, this);
-                });
+            .busy("驗證碼獲取中...")
+            .send(this,
+                  [this](const hv::Json& answer) {
+                      validCode_ = hv::jsonText(answer, "smsCode");
+                      if (hv::jsonInt(answer, "sendValidType") == 1)
+                          MixUtil::showSuccess(
+                              hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
+                      else
+                          MixUtil::showSuccess("驗證碼發送成功，請等待接收！");
+                      startCountdown();
+                  })
+            .orElse([this](const hv::HttpError& error) {
+                phoneKeyBtn_->setEnabled(true);
+                ErrorMessage::showError(error, false, this);
+            });
         return;
     }
 
@@ -191,9 +189,10 @@ void AccountFormTableViewController::sendCodeToTelephoneOnFile(const std::string
         phoneKeyBtn_->setEnabled(true);
         return;
     }
-    MixUtil::showMessage("驗證碼獲取中...");
-    hv::SmsVerification::shared().getVerificationCode(number, kZone, hv::guarded(this, [this](const hv::SmsVerificationResult& result) {
-        MixUtil::hideHud();
+    // The overlay goes with the answer, or with the callback when the form has gone.
+    auto busy = BusyOverlay::of(this, "驗證碼獲取中...")->begin();
+    hv::SmsVerification::shared().getVerificationCode(number, kZone, hv::guarded(this, [this, busy](const hv::SmsVerificationResult& result) {
+        busy->end();
         if (result) {
             phoneKeyBtn_->setEnabled(true);
             auto alert = std::make_shared<hv::AlertView>("短信服務", hv::format("%@", result->description),

@@ -2,7 +2,6 @@
 
 #include "account/LoginAnswer.h"
 #include "core/AppDelegate.h"
-#include "core/ErrorMessage.h"
 #include "account/LoginClientParams.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
@@ -24,6 +23,7 @@ namespace {
 constexpr const char* kTabPages[] = {"ServiceWelcomeViewController", "WelcomeTableViewController",
                                      "MineWelcomeTableViewController"};
 constexpr double kReturnDelay = 2.0;
+constexpr const char* kJoinBusy = "提交中，請稍候。。。";
 
 }  // namespace
 
@@ -81,24 +81,17 @@ void AgreementViewController::submitRegister(int senderTag) {
     bool accept = senderTag != 0;
 
     if (isJoinOnly && !accept) {
-        MixUtil::hideHud();
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
         return;
     }
     if (isJoinOnly) {
-        MixUtil::showMessage("提交中，請稍候。。。");
         ServerRequest::post("au/joinUnion.action")
-            .send(
-                *this,
-                [this](const hv::Json&) {
-                    MixUtil::hideHud();
-                    MixUtil::showSuccess("恭喜，您已成為工會會員！");
-                    if (auto d = delegate.lock()) d->dismissProtocalViewController();
-                },
-                [this](const hv::HttpError& error) {
-                    MixUtil::hideHud();
-                    ErrorMessage::showError(error, true, this);
-                });
+            .busy(kJoinBusy)
+            .loginOnExpiry()
+            .send(this, [this](const hv::Json&) {
+                MixUtil::showSuccess("恭喜，您已成為工會會員！");
+                if (auto d = delegate.lock()) d->dismissProtocalViewController();
+            });
         return;
     }
     if (!accept) {
@@ -115,23 +108,14 @@ void AgreementViewController::submitRegister(int senderTag) {
         return;
     }
     // The parameters carry the encrypted password: they are never written to the log.
-    MixUtil::showMessage("提交中，請稍候。。。");
     ServerRequest::post("nau/insertUserInfo.action")
         .params(hv::Json{{"userNo", userNo},
                          {"userName", userName},
                          {"telphoneNo", telphoneNo},
                          {"password", password},
                          {"union", true}})
-        .send(
-            *this,
-            [this](const hv::Json&) {
-                MixUtil::hideHud();
-                loginSubmit();
-            },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, false, this);
-            });
+        .busy(kJoinBusy)
+        .send(this, [this](const hv::Json&) { loginSubmit(); });
 }
 
 // ---- automatic login ------------------------------------------------------------------------
@@ -139,18 +123,10 @@ void AgreementViewController::submitRegister(int senderTag) {
 hv::Json AgreementViewController::loginParams() const { return LoginClientParams::make(userNo, password); }
 
 void AgreementViewController::loginSubmit() {
-    MixUtil::showMessage("自動登陸中。。。");
     ServerRequest::post("login/doLogin.action")
         .params(loginParams())
-        .send(
-            *this,
-            [this](const hv::Json& answer) {
-                loginAnswered(answer);
-            },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, false, this);
-            });
+        .busy("自動登陸中。。。")
+        .send(this, &AgreementViewController::loginAnswered);
 }
 
 void AgreementViewController::loginAnswered(const hv::Json& answer) {
@@ -164,7 +140,8 @@ void AgreementViewController::loginAnswered(const hv::Json& answer) {
         ServerRequest::get("nau/welcomeService_updateUserDeviceWithUserNo.action")
             .query("deviceToken", *app.deviceToken)
             .query("userNo", app.userNo.value_or(""))
-            .sendDetached([](const hv::Json&) {}, [](const hv::HttpError&) {});
+            .send(this, [](const hv::Json&) {})
+            .orElse([](const hv::HttpError&) {});  // the device stays as the server had it
     }
 }
 

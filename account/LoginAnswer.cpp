@@ -5,7 +5,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 bool LoginAnswer::adopt(const hv::Json& answer) {
-    MixUtil::hideHud();
     if (!hv::jsonBool(answer, "loginSuccess")) {
         MixUtil::showError(hv::jsonText(answer, "loginMessage"));
         return false;

@@ -8,7 +8,6 @@
 // and by the automatic login after a registration.
 class LoginAnswer {
 public:
-    // Hides the busy overlay. A refused login shows the server's message and answers
-    // false; an accepted one is stored, announced ("登陸成功！") and answers true.
+    // A refused login shows the server's message and answers false; an accepted one is stored, announced ("登陸成功！") and answers true.
     static bool adopt(const hv::Json& answer);
 };

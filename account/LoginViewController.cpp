@@ -6,6 +6,7 @@
 #include "account/LoginAnswer.h"
 #include "core/AppConfig.h"
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/ErrorMessage.h"
 #include "account/LoginClientParams.h"
 #include "core/MixUtil.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr const char* kTelephoneFormat = "驗證碼將發送至手機：%@";
 constexpr const char* kCountdownFormat = "剩余%d秒";
 constexpr const char* kCountdownEnd = "点击重新获取";
+constexpr const char* kCodeBusy = "驗證碼獲取中...";
+constexpr const char* kLoginBusy = "登陸中,請稍後...";
 constexpr double kViewTop = 64;
 constexpr double kFieldsBottom = 130;  // below the password field
 
@@ -212,16 +215,11 @@ void LoginViewController::login(hv::Control&) {
         MixUtil::showError("請填寫好工號和密碼再登陸！");
         return;
     }
-    MixUtil::showMessage("驗證設備中...");
     ServerRequest::post("login/validUserDevice.action")
         .params(hv::Json{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}})
-        .send(
-            *this,
-            [this](const hv::Json& answer) {
-                onDeviceChecked(answer);
-            },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
+        .busy("驗證設備中...")
+        .send(this, &LoginViewController::onDeviceChecked)
+        .orElse([this](const hv::HttpError& error) {
                 ErrorMessage::showError(error, false, this);
                 updateConstraint(true);
                 userNameField->resignFirstResponder();
@@ -230,7 +228,6 @@ void LoginViewController::login(hv::Control&) {
 }
 
 void LoginViewController::onDeviceChecked(const hv::Json& answer) {
-    MixUtil::hideHud();
     deviceValid_ = hv::jsonBool(answer, "deviceValid");
     // Only the production server asks for a code; any other server never does.
     const std::string& production = AppConfig::shared().productionHost;
@@ -280,7 +277,6 @@ void LoginViewController::getSmsCode(hv::Control&) {
     }
     isTelecomPhone_ = isClientRouteNumber(*telephoneNo_);
     smsCodeBtn->setEnabled(false);
-    MixUtil::showMessage("驗證碼獲取中...");
     auto startCountdown = [](LoginViewController& self) {
         self.smsCodeBtn->startCountdown(kCodeSeconds, kCountdownFormat, kCountdownEnd);
     };
@@ -288,28 +284,28 @@ void LoginViewController::getSmsCode(hv::Control&) {
     if (!isTelecomPhone_) {
         ServerRequest::post("nau/querySmsCode.action")
             .params(hv::Json{{"userNo", userNo_}, {"telphone", *telephoneNo_}})
-            .send(
-                *this,
+            .busy(kCodeBusy)
+            .send(this,
                 [this, startCountdown](const hv::Json& answer) {
-                    MixUtil::hideHud();
                     validCode_ = hv::jsonText(answer, "smsCode");
                     if (hv::jsonInt(answer, "sendValidType") == 1)
                         MixUtil::showSuccess(hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
                     else
                         MixUtil::showSuccess("驗證碼發送成功，請等待接收！");
                     startCountdown(*this);
-                },
-                [this](const hv::HttpError& error) {
-                    smsCodeBtn->setEnabled(true);
-                    MixUtil::hideHud();
-                    ErrorMessage::showError(error, false, this);
-                });
+                })
+            .orElse([this](const hv::HttpError& error) {
+                smsCodeBtn->setEnabled(true);
+                ErrorMessage::showError(error, false, this);
+            });
         return;
     }
 
+    // The overlay goes with the answer, or with the callback when the screen has gone.
+    auto busy = BusyOverlay::of(this, kCodeBusy)->begin();
     hv::SmsVerification::shared().getVerificationCode(
-        *telephoneNo_, kZone, hv::guarded(this, [this, startCountdown](const hv::SmsVerificationResult& result) {
-            MixUtil::hideHud();
+        *telephoneNo_, kZone, hv::guarded(this, [this, startCountdown, busy](const hv::SmsVerificationResult& result) {
+            busy->end();
             if (result) {
                 smsCodeBtn->setEnabled(true);
                 auto alert = std::make_shared<hv::AlertView>(
@@ -341,10 +337,10 @@ void LoginViewController::loginSubmit() {
         return;
     }
     if (isTelecomPhone_) {
-        MixUtil::showMessage("驗證碼校驗中...");
+        auto busy = BusyOverlay::of(this, "驗證碼校驗中...")->begin();
         hv::SmsVerification::shared().commitVerificationCode(
-            smsCodeTxt->text(), telephoneNo_.value_or(""), kZone, hv::guarded(this, [this](const hv::SmsVerificationResult& result) {
-                MixUtil::hideHud();
+            smsCodeTxt->text(), telephoneNo_.value_or(""), kZone, hv::guarded(this, [this, busy](const hv::SmsVerificationResult& result) {
+                busy->end();
                 if (result) {
                     MixUtil::showError(hv::format("%zi:%@", result->code, result->description));
                     return;
@@ -372,18 +368,10 @@ void LoginViewController::login() {
     hv::Json params = LoginClientParams::make(userNo_, *encrypted);
     if (const auto& token = AppDelegate::shared().deviceToken; token && !token->empty())
         params["iosDeviceToken"] = *token;
-    MixUtil::showMessage("登陸中,請稍後...");
     ServerRequest::post("login/doLogin.action")
         .params(std::move(params))
-        .send(
-            *this,
-            [this](const hv::Json& answer) {
-                onLoginAnswer(answer);
-            },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, false, this);
-            });
+        .busy(kLoginBusy)
+        .send(this, &LoginViewController::onLoginAnswer);
 }
 
 void LoginViewController::refusedLogin(const std::string& message) {
@@ -391,25 +379,22 @@ void LoginViewController::refusedLogin(const std::string& message) {
     // wrong: fetch it again and, when it changed, try once more with the new one.
     std::string used = pk_.value_or("");
     pk_.reset();
-    auto refuse = [message] {
-        MixUtil::hideHud();
-        MixUtil::showError(message);
-    };
+    auto refuse = [message] { MixUtil::showError(message); };
+    // The login overlay stays up while the key is fetched again.
     ServerRequest::post(PublicKeyService::kPath)
-        .send(
-            *this,
-            [this, used, refuse](const hv::Json& answer) {
-                std::string pk = hv::jsonText(answer, "pk");
-                if (!pk.empty()) pk_ = pk;
-                if (!pk.empty() && pk != used && !retriedWithNewKey_) {
-                    retriedWithNewKey_ = true;
-                    MixUtil::hideHud();
-                    login();
-                    return;
-                }
-                refuse();
-            },
-            [refuse](const hv::HttpError&) { refuse(); });
+        .busy(kLoginBusy)
+        .send(this,
+              [this, used, refuse](const hv::Json& answer) {
+                  std::string pk = hv::jsonText(answer, "pk");
+                  if (!pk.empty()) pk_ = pk;
+                  if (!pk.empty() && pk != used && !retriedWithNewKey_) {
+                      retriedWithNewKey_ = true;
+                      login();
+                      return;
+                  }
+                  refuse();
+              })
+        .orElse([refuse](const hv::HttpError&) { refuse(); });
 }
 
 void LoginViewController::onLoginAnswer(const hv::Json& answer) {

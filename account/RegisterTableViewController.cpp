@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "account/AgreementViewController.h"
@@ -138,10 +139,11 @@ void RegisterTableViewController::getPhoneKey() {
 }
 
 void RegisterTableViewController::registerPost() {
-    MixUtil::showMessage("提交中，請稍後...");
+    // The overlay stays up until the code is checked; each way out ends it.
+    auto busy = BusyOverlay::of(this, "提交中，請稍後...")->begin();
     endEditingQuietly();
     if (!checkValid()) {
-        MixUtil::hideHud();
+        busy->end();
         for (std::size_t section = 0; section < kRegisterSections; ++section)
             if (validDictionary_.count(std::to_string(section))) {
                 focusQuietly(section);
@@ -153,13 +155,13 @@ void RegisterTableViewController::registerPost() {
     // never created with a missing password.
     if (!pk_) queryPk(1);
     if (!pk_) {
-        MixUtil::hideHud();
+        busy->end();
         MixUtil::showError("未能獲得公鑰，無法登陸！");
         return;
     }
     auto encrypted = RSA::encryptString(userPasswdTxt->text(), *pk_);
     if (!encrypted) {
-        MixUtil::hideHud();
+        busy->end();
         MixUtil::showError("密碼含有無法加密的字符，請修改後再試！");
         return;
     }
@@ -167,12 +169,12 @@ void RegisterTableViewController::registerPost() {
     std::string password = *encrypted;
     checkCode(
         phoneKeyTxt->text(),
-        [open, password] {
-            MixUtil::hideHud();
+        [open, password, busy] {
+            busy->end();
             open(password);
         },
-        [](const hv::SmsVerificationError*) {
-            MixUtil::hideHud();
+        [busy](const hv::SmsVerificationError*) {
+            busy->end();
             MixUtil::showError("驗證碼輸入有誤！");
         });
 }

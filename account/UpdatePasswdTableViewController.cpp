@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
-#include "core/ErrorMessage.h"
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/RSA.h"
@@ -17,6 +17,8 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
+
+constexpr const char* kPasswordBusy = "提交中，請稍後...";
 
 enum ResetSection : std::size_t { kResetUserNo, kResetMobile, kResetCode, kResetPasswd, kResetConfirm };
 
@@ -138,15 +140,17 @@ void UpdatePasswdTableViewController::updatePasswdSubmit() {
         MixUtil::showError("密碼含有無法加密的字符，請修改後再試！");
         return;
     }
-    MixUtil::showMessage("提交中，請稍後...");
+    // One overlay from the code check to the server's answer: the request shares it.
+    auto busy = BusyOverlay::of(this, kPasswordBusy)->begin();
     std::string password = *encrypted;
     checkCode(
         phoneKeyTxt->text(),
-        hv::guarded(this, [this, password] {
+        hv::guarded(this, [this, password, busy] {
             postNewPassword(password);
+            busy->end();
         }),
-        [](const hv::SmsVerificationError* error) {
-            MixUtil::hideHud();
+        [busy](const hv::SmsVerificationError* error) {
+            busy->end();
             if (error) MixUtil::showError(hv::format("%zi:%@", error->code, error->description));
             else MixUtil::showError("驗證碼填寫有誤！");
         });
@@ -156,15 +160,9 @@ void UpdatePasswdTableViewController::postNewPassword(const std::string& encrypt
     // Base64 needs no escaping in a URL, so the escaped form is the text itself.
     ServerRequest::post("nau/updateUserPasswor.action")
         .params(hv::Json{{"userNo", userNoTxt->text()}, {"passwd", encryptedPassword}, {"smsCode", phoneKeyTxt->text()}})
-        .send(
-            *this,
-            [this](const hv::Json&) {
-                MixUtil::hideHud();
-                MixUtil::showSuccess("修改成功！");
-                if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-            },
-            [this](const hv::HttpError& error) {
-                MixUtil::hideHud();
-                ErrorMessage::showError(error, false, this);
-            });
+        .busy(kPasswordBusy)
+        .send(this, [this](const hv::Json&) {
+            MixUtil::showSuccess("修改成功！");
+            if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+        });
 }

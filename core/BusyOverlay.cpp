@@ -25,6 +25,10 @@ std::shared_ptr<BusyOverlay::Ticket> BusyOverlay::begin() {
     return std::make_shared<Ticket>(shared_from_this());
 }
 
+void BusyOverlay::setDetail(const std::string& detail) {
+    if (overlay_) overlay_->setDetailsLabelText(detail);
+}
+
 void BusyOverlay::finish() {
     if (running_ > 0 && --running_ == 0 && overlay_) {
         MixUtil::hideHud(overlay_);

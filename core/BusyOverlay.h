@@ -32,6 +32,8 @@ public:
     static std::shared_ptr<BusyOverlay> of(const void* owner, const std::string& text);
     std::shared_ptr<Ticket> begin();
     int running() const { return running_; }
+    // A second line under the text while it shows (an upload's percentage).
+    void setDetail(const std::string& detail);
 
     explicit BusyOverlay(std::string text) : text_(std::move(text)) {}
 

@@ -25,7 +25,7 @@ public:
     // ---- Dates and durations (MixUtilDates.cpp) ---------------------------------
     // Formats use the locale "zh_Hans_cn" and the device's zone unless stated.
 
-    // The server date text "yyyy-MM-dd'T'HH:mm:ss"; nothing when it does not read.
+    // The server's date text (ServerDate); nothing when it does not read.
     static std::optional<hv::Date> convertStringToDate(std::string_view text);
     // The text read with fmt, then moved forward by the offset of "Asia/Shanghai"
     // from GMT at that instant. Nothing when it does not read.
@@ -76,6 +76,8 @@ public:
     static std::int64_t fileSizeAtPath(const std::string& path);
     // Megabytes of the tree, skipping anything under a "coursewarecache" folder.
     static float folderSizeAtPath(const std::string& path);
+    // A size in megabytes as shown beside its unit: two decimals ("3.50").
+    static std::string megabytesText(double megabytes);
     static std::optional<hv::Date> getFileModifyDate(const std::string& path);
     // Deletes every file of the tree; folders stay, "coursewarecache" is skipped.
     static void removeDirFile(const std::string& folder);

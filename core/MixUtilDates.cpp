@@ -1,11 +1,10 @@
 // Dates and durations.
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 
 namespace {
-
-constexpr std::string_view kServerDateFormat = "yyyy-MM-dd'T'HH:mm:ss";
 
 // Each call makes its own formatter (the platform caches the heavy part).
 hv::DateFormatter formatter(std::string_view pattern) {
@@ -18,9 +17,7 @@ hv::Date movedToShanghai(hv::Date date) {
 
 }  // namespace
 
-std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text) {
-    return formatter(kServerDateFormat).parse(text);
-}
+std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text) { return ServerDate(text).date(); }
 
 std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text, std::string_view fmt) {
     auto date = formatter(fmt).parse(text);
@@ -37,11 +34,7 @@ std::string MixUtil::convertDateToString(const std::optional<hv::Date>& date, st
     return formatter(fmtString).format(*date);
 }
 
-std::string MixUtil::convertDateStringToOtherString(std::string_view text) {
-    auto date = formatter(kServerDateFormat).parse(text);
-    if (!date) return {};
-    return formatter("yyyy-MM-dd HH:mm:ss").format(*date);
-}
+std::string MixUtil::convertDateStringToOtherString(std::string_view text) { return ServerDate(text).dayAndTime(); }
 
 hv::DateComponents MixUtil::convertDateComponentsFromDate(hv::Date date) {
     return hv::Calendar(hv::TimeZone::device()).components(date);

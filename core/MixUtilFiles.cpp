@@ -9,6 +9,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "platform/foundation/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Folders.h"
@@ -63,6 +64,8 @@ std::int64_t MixUtil::fileSizeAtPath(const std::string& path) {
 }
 
 float MixUtil::folderSizeAtPath(const std::string& path) { return treeMegabytes(path, true); }
+
+std::string MixUtil::megabytesText(double megabytes) { return hv::format("%.2f", megabytes); }
 
 std::optional<hv::Date> MixUtil::getFileModifyDate(const std::string& path) {
     std::error_code ec;

@@ -22,7 +22,7 @@ void AppTabBarController::queryUnReadedMsg() {
     if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
     if (!app.isLogined()) return;
     ServerRequest::post("au/personalsetupservice_queryUnreadedTypeMessageCount.action")
-        .send(*this, [this](const hv::Json& answer) {
+        .send(this, [this](const hv::Json& answer) {
             if (viewControllers().size() <= kMineTab) return;
             auto counts = hv::jsonFind(answer, "typeMessageCount");
             UnreadBadge::apply(counts, &viewControllers()[kMineTab]->tabBarItem());

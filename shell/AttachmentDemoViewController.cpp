@@ -4,6 +4,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Folders.h"
 #include "platform/media/ImageEncoding.h"
@@ -77,11 +78,9 @@ void AttachmentDemoViewController::viewDidLoad() {
     view()->addSubview(photoView_);
     status_ = std::make_shared<Label>(Rect(8, 240, w - 16, 21));
     view()->addSubview(status_);
-    std::weak_ptr<AttachmentDemoViewController> weak = self;
     for (const char* name : {"uploadAffix", "deleteAffix"})
-        NotificationCenter::defaultCenter().addObserver(name, [weak](const Notification&) {
-            if (auto me = weak.lock()) me->refreshCount();
-        }, std::weak_ptr<const void>(self));
+        NotificationCenter::defaultCenter().addObserver(
+            name, hv::guarded(this, [this](const Notification&) { refreshCount(); }), std::weak_ptr<const void>(self));
     refreshCount();
     if (photoView_->affixGroupNo) photoView_->queryAffix();
 }

@@ -1,6 +1,6 @@
 #include "core/records/User.h"
 
-#include "platform/foundation/DateFormatter.h"
+#include "core/ServerDate.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -10,19 +10,13 @@ std::optional<User> User::initWithCoder(const std::string& bytes) {
     return hv::KeyedArchive::unarchiveRecord<User>(bytes);
 }
 
-namespace {
-const hv::Locale kPosix("en_US_POSIX");  // fixed-form server text, whatever the device's locale
-}  // namespace
-
 User User::fromLoginUserInfo(const hv::Json& loginUserInfo) {
     hv::Json info = loginUserInfo;
     if (info.is_object() && info.contains("joinUnionDate")) {
         // Read and written in the device's zone, so only the date part changes form.
         const hv::Json& value = info["joinUnionDate"];
-        std::optional<hv::Date> date;
-        if (value.is_string())
-            date = hv::DateFormatter("yyyy-MM-dd'T'HH:mm:ss", kPosix).parse(value.get<std::string>());
-        if (date) info["joinUnionDate"] = hv::DateFormatter("yyyy-MM-dd", kPosix).format(*date);
+        ServerDate date = value.is_string() ? ServerDate(value.get<std::string>()) : ServerDate();
+        if (date.valid()) info["joinUnionDate"] = date.day();
         else info.erase("joinUnionDate");
     }
     return hv::recordFromJson<User>(info);

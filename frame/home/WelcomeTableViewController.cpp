@@ -13,6 +13,7 @@
 #include "core/records/ImgInfo.h"
 #include "account/lock/GestureLockPassword.h"
 #include "core/MixUtil.h"
+#include "core/NetworkCheck.h"
 #include "ui/controls/UnreadDotButton.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
@@ -173,49 +174,43 @@ void WelcomeTableViewController::viewDidDisappear(bool animated) {
 }
 
 void WelcomeTableViewController::refreshData() {
-    auto header = hv::RefreshHeader::of(*tableView());
-    if (AppDelegate::shared().netWorkStatus <= 0) {
-        if (header) header->endRefreshing();
-        MixUtil::showError("網絡不給力");
+    if (!NetworkCheck::isReachable()) {
+        endRefreshing();
         return;
     }
-    auto fail = [this](bool endsPull) {
-        return hv::guarded(this, [this, endsPull](const hv::HttpError& error) {
-            if (endsPull)
-                if (auto h = hv::RefreshHeader::of(*tableView())) h->endRefreshing();
-            ErrorMessage::showError(error, false, this);
-        });
-    };
     ServerRequest::post(kNewsPath)
         .params({{"page", "1"}, {"pageSize", "10"}})
-        .send(
-            *this,
-            [this](const hv::Json& answer) {
-                auto docs = docsOf(answer);
-                if (!docs.empty()) newestArray_ = std::move(docs);
-                tableView()->reloadData();
-                if (auto h = hv::RefreshHeader::of(*tableView())) h->endRefreshing();
-            },
-            fail(true));
-    ServerRequest::post(kAdvertPath).send(
-        *this,
-        [this](const hv::Json& answer) {
-            const hv::Json* result = hv::jsonFind(answer, "result");
-            if (!result || !result->is_array() || result->empty()) return;
-            std::vector<CarouselItem> items;
-            for (const auto& advert : *result) items.push_back(carouselItemForAdvert(advert));
-            imageFrame_->changeImageViewsContent(std::move(items));
-        },
-        fail(false));
+        .send(this, &WelcomeTableViewController::newsArrived)
+        .orElse([this](const hv::HttpError& error) {
+            endRefreshing();
+            ErrorMessage::showError(error, false, this);
+        });
+    ServerRequest::post(kAdvertPath).send(this, &WelcomeTableViewController::advertsArrived);
     ServerRequest::post(kUnionPath)
         .params({{"menuNo", "vlhbgonghui_gg"}, {"page", "1"}, {"pageSize", "10"}})
-        .send(
-            *this,
-            [this](const hv::Json& answer) {
-                ghscArray_ = docsOf(answer);
-                gongHuiView_->setGhscArray(ghscArray_);
-            },
-            fail(false));
+        .send(this, [this](const hv::Json& answer) {
+            ghscArray_ = docsOf(answer);
+            gongHuiView_->setGhscArray(ghscArray_);
+        });
+}
+
+void WelcomeTableViewController::endRefreshing() {
+    if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
+}
+
+void WelcomeTableViewController::newsArrived(const hv::Json& answer) {
+    auto docs = docsOf(answer);
+    if (!docs.empty()) newestArray_ = std::move(docs);
+    tableView()->reloadData();
+    endRefreshing();
+}
+
+void WelcomeTableViewController::advertsArrived(const hv::Json& answer) {
+    const hv::Json* result = hv::jsonFind(answer, "result");
+    if (!result || !result->is_array() || result->empty()) return;
+    std::vector<CarouselItem> items;
+    for (const auto& advert : *result) items.push_back(carouselItemForAdvert(advert));
+    imageFrame_->changeImageViewsContent(std::move(items));
 }
 
 CarouselItem WelcomeTableViewController::carouselItemForAdvert(const hv::Json& json) {
@@ -237,27 +232,25 @@ CarouselItem WelcomeTableViewController::carouselItemForAdvert(const hv::Json& j
 }
 
 void WelcomeTableViewController::queryUserInfo() {
-    ServerRequest::post(kUserPath).send(
-        *this,
-        [this](const hv::Json& answer) {
-            if (auto info = hv::jsonFind(answer, "loginUserInfo"))
-                hasCheckElectPay_ = User::fromLoginUserInfo(*info).isAgreeEsalary == "Y";
-        },
-        [](const hv::HttpError&) {});  // the agreement flag keeps its value
+    ServerRequest::post(kUserPath)
+        .send(this,
+              [this](const hv::Json& answer) {
+                  if (auto info = hv::jsonFind(answer, "loginUserInfo"))
+                      hasCheckElectPay_ = User::fromLoginUserInfo(*info).isAgreeEsalary == "Y";
+              })
+        .orElse([](const hv::HttpError&) {});  // the agreement flag keeps its value
 }
 
 void WelcomeTableViewController::queryNewMsg() {
-    ServerRequest::post(kHomeUnreadPath).send(
-        *this,
-        [this](const hv::Json& answer) {
-            auto counts = hv::jsonFind(answer, "typeMessageCount");
-            auto badge = unreadBadgeText(counts ? *counts : hv::Json());
-            auto tabs = tabBarController();
-            bool hasTab = tabs && tabs->viewControllers().size() > kMineTab;
-            UnreadBadge::apply(counts, hasTab ? &tabs->viewControllers()[kMineTab]->tabBarItem() : nullptr);
-            if (badge) msgBtn_->showBadge();
-            else msgBtn_->hideBadge();
-        });
+    ServerRequest::post(kHomeUnreadPath).send(this, [this](const hv::Json& answer) {
+        auto counts = hv::jsonFind(answer, "typeMessageCount");
+        auto badge = unreadBadgeText(counts ? *counts : hv::Json());
+        auto tabs = tabBarController();
+        bool hasTab = tabs && tabs->viewControllers().size() > kMineTab;
+        UnreadBadge::apply(counts, hasTab ? &tabs->viewControllers()[kMineTab]->tabBarItem() : nullptr);
+        if (badge) msgBtn_->showBadge();
+        else msgBtn_->hideBadge();
+    });
 }
 
 void WelcomeTableViewController::receiveMsg(const hv::Notification& note) {
@@ -303,17 +296,15 @@ void WelcomeTableViewController::foucusImageFrameDidSelectItem(CarouselView&, co
     for (const auto& t : targets)
         if (item.customeId == t.kind) target = &t;
     if (!target) return;  // no screen belongs to another kind
-    ServerRequest::get(target->path).query("id", item.uniqueId).send(
-        *this,
-        [this, target](const hv::Json& answer) {
-            // The screen receives the record at its creation; until its subsystem
-            // registers it, the page stays.
-            const hv::Json* record = hv::jsonFind(answer, target->key);
-            hv::Json values = hv::Json::object();
-            if (record && record->is_object()) values[target->property] = *record;
-            auto vc = instantiate(target->storyboard, target->identifier, values);
-            if (vc && navigationController()) navigationController()->pushViewController(vc, true);
-        });
+    ServerRequest::get(target->path).query("id", item.uniqueId).send(this, [this, target](const hv::Json& answer) {
+        // The screen receives the record at its creation; until its subsystem
+        // registers it, the page stays.
+        const hv::Json* record = hv::jsonFind(answer, target->key);
+        hv::Json values = hv::Json::object();
+        if (record && record->is_object()) values[target->property] = *record;
+        auto vc = instantiate(target->storyboard, target->identifier, values);
+        if (vc && navigationController()) navigationController()->pushViewController(vc, true);
+    });
 }
 
 std::size_t WelcomeTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {

@@ -120,6 +120,9 @@ public:
     static CarouselItem carouselItemForAdvert(const hv::Json& advert);
 
 private:
+    void newsArrived(const hv::Json& answer);
+    void advertsArrived(const hv::Json& answer);
+    void endRefreshing();
     void buildHeader();
     // Pushes the login screen for `code` (remembered for the resume).
     void pushLogin(const std::string& code);

@@ -7,7 +7,6 @@
 #include "core/ErrorMessage.h"
 #include "frame/mine/MineCollectionViewCell.h"
 #include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "core/records/User.h"
@@ -302,16 +301,16 @@ void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
 // ---- unread count ----
 
 void MineWelcomeTableViewController::queryNewMsgNumber() {
-    ServerRequest::post(kMineUnreadPath).send(
-        *this,
-        [this](const hv::Json& answer) {
-            const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");
-            auto badge = unreadBadgeText(counts ? *counts : hv::Json());
-            auto* nav = navigationController();
-            UnreadBadge::apply(counts, nav ? &nav->tabBarItem() : nullptr);
-            msgCountLabel_->setText(badge.value_or(""));
-            msgCountLabel_->setHidden(!badge);
-        });
+    ServerRequest::post(kMineUnreadPath).send(this, &MineWelcomeTableViewController::unreadCountsArrived);
+}
+
+void MineWelcomeTableViewController::unreadCountsArrived(const hv::Json& answer) {
+    const hv::Json* counts = hv::jsonFind(answer, "typeMessageCount");
+    auto badge = unreadBadgeText(counts ? *counts : hv::Json());
+    auto* nav = navigationController();
+    UnreadBadge::apply(counts, nav ? &nav->tabBarItem() : nullptr);
+    msgCountLabel_->setText(badge.value_or(""));
+    msgCountLabel_->setHidden(!badge);
 }
 
 void MineWelcomeTableViewController::receiveMsg(const hv::Notification& notification) {
@@ -325,28 +324,27 @@ void MineWelcomeTableViewController::receiveMsg(const hv::Notification& notifica
 // ---- logout ----
 
 void MineWelcomeTableViewController::loginOut() {
-    if (!NetworkCheck::isReachable()) return;
-    MixUtil::showMessage("登出中，請稍候。。。");
-    auto endSession = [] {
-        auto& delegate = AppDelegate::shared();
-        delegate.logOutLocally();
-        delegate.needReLoadAnnounceMenu = true;
-    };
-    // The session ends whether or not the page is still there.
-    auto refresh = hv::guarded(this, [this] { initLoginStatus(); });
-    auto failed = hv::guarded(this, [this](const hv::HttpError& error) { ErrorMessage::showError(error, true, this); });
-    ServerRequest::get(kLogoutPath).sendDetached(
-        [endSession, refresh](const hv::Json&) {
+    // The phone ends the session whatever the server says. This page is the Mine tab's
+    // root, so it is there when the answer comes.
+    ServerRequest::get(kLogoutPath)
+        .needsNetwork()
+        .busy("登出中，請稍候。。。")
+        .loginOnExpiry()
+        .send(this,
+              [this](const hv::Json&) {
+                  endSession();
+                  initLoginStatus();
+              })
+        .orElse([this](const hv::HttpError& error) {
             endSession();
-            refresh();
-            MixUtil::hideHud();
-        },
-        [endSession, failed](const hv::HttpError& error) {
-            // The phone ends the session whatever the server says.
-            endSession();
-            MixUtil::hideHud();
-            failed(error);
+            ErrorMessage::showError(error, true, this);
         });
+}
+
+void MineWelcomeTableViewController::endSession() {
+    auto& delegate = AppDelegate::shared();
+    delegate.logOutLocally();
+    delegate.needReLoadAnnounceMenu = true;
 }
 
 // ---- entries ----

@@ -97,6 +97,9 @@ public:
     static double headerHeight();
 
 private:
+    void unreadCountsArrived(const hv::Json& answer);
+    // Logs out on the phone whatever the server answered.
+    static void endSession();
     struct Tile;
     // The order strip's tiles, or the draw strip's.
     static const Tile* tiles(bool drawStrip, std::size_t& count);

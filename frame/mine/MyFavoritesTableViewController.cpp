@@ -7,7 +7,8 @@
 #include "frame/mine/FavoriteCell.h"
 #include "core/records/ImgInfo.h"
 #include "core/MixUtil.h"
-#include "core/NetworkCheck.h"
+#include "core/Money.h"
+#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
@@ -58,10 +59,6 @@ std::optional<long long> sourceIdOf(const HtmlDoc& doc) { return doc.htmlDocId; 
 std::optional<long long> sourceIdOf(const ShopWares& wares) { return wares.shopWaresId; }
 std::optional<long long> sourceIdOf(const ShopInfo& shop) { return shop.shopInfoId; }
 
-// "MM-dd HH:mm:ss" of the server's date text; empty when it does not read.
-std::string shortTime(const std::string& serverDate) {
-    return MixUtil::convertDateToString(MixUtil::convertStringToDate(serverDate), "MM-dd HH:mm:ss");
-}
 
 // The address of a picture, when its last path component names a file.
 std::string pictureAddress(const std::string& url) {
@@ -75,13 +72,13 @@ std::string coverAddress(const hv::Json& imgInfos) {
     return cover ? cover->fullSmallImgUrl() : std::string();
 }
 
-std::string price(const std::optional<double>& value) { return value ? hv::format("¥%.2f", *value) : std::string(); }
+std::string price(const std::optional<double>& value) { return value ? "¥" + Money::fromValue(*value).text() : std::string(); }
 
 void fillCell(FavoriteCell& cell, const HtmlDoc& doc) {
     cell.showPicture(pictureAddress(doc.fullSmallImgUrl()));
     cell.titleLabel()->setText(doc.htmlTitle);
     cell.subtitleLabel()->setText(doc.roundup);
-    cell.noteLabel()->setText(shortTime(doc.createDate));
+    cell.noteLabel()->setText(ServerDate::reformat(doc.createDate, "MM-dd HH:mm:ss"));
 }
 
 void fillCell(FavoriteCell& cell, const ShopWares& wares) {
@@ -202,29 +199,25 @@ std::vector<std::size_t> MyFavoritesTableViewController::removeSourceIds(int seg
 void MyFavoritesTableViewController::controlPressed() {
     // The table must not draw the newly chosen list against the old one's row count.
     if (isViewLoaded()) tableView()->reloadData();
-    MixUtil::showMessage("努力加載中,請稍後...");
-    auto endRefreshing = [this] {
-        if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
-    };
-    // The overlay goes whether or not the screen is still there.
-    auto filled = hv::guarded(this, [this, endRefreshing](const hv::Json& answer) {
-        fillFromAnswer(answer);
-        tableView()->reloadData();
-        endRefreshing();
-    });
-    auto failed = hv::guarded(this, [this, endRefreshing](const hv::HttpError& error) {
-        endRefreshing();
-        ErrorMessage::showError(error, false, this);
-    });
-    ServerRequest::post(kListPath).sendDetached(
-        [filled](const hv::Json& answer) {
-            MixUtil::hideHud();
-            filled(answer);
-        },
-        [failed](const hv::HttpError& error) {
-            MixUtil::hideHud();
-            failed(error);
-        });
+    ServerRequest::post(kListPath)
+        .busy("努力加載中,請稍後...")
+        .send(this, &MyFavoritesTableViewController::listArrived)
+        .orElse(&MyFavoritesTableViewController::listFailed);
+}
+
+void MyFavoritesTableViewController::listArrived(const hv::Json& answer) {
+    fillFromAnswer(answer);
+    tableView()->reloadData();
+    endRefreshing();
+}
+
+void MyFavoritesTableViewController::listFailed(const hv::HttpError& error) {
+    endRefreshing();
+    ErrorMessage::showError(error, false, this);
+}
+
+void MyFavoritesTableViewController::endRefreshing() {
+    if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
 }
 
 void MyFavoritesTableViewController::fillFromAnswer(const hv::Json& answer) {
@@ -314,21 +307,18 @@ void MyFavoritesTableViewController::commitEditingStyle(hv::TableView& table, hv
                                                         hv::IndexPath path) {
     setSegmentBarLocked(false);  // the swiped row closes
     if (style != hv::TableViewCellEditingStyle::Delete) return;
-    if (!NetworkCheck::isReachable()) return;
     int segment = currentSegment();
     auto id = sourceIdAt(segment, path.row);
     if (!id) return;
-    ServerRequest::post(kDeletePath)
-        .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"sourceId", *id}})
-        .send(
-            *this,
-            [this, segment, id](const hv::Json&) {
-                removeSourceIds(segment, {*id});
-                tableView()->reloadData();
-            },
-            [this, segment](const hv::HttpError& error) {
-                ErrorMessage::showError(error, segment == 1, this);
-            });
+    auto request = ServerRequest::post(kDeletePath);
+    request.params(hv::Json{{"type", typeCodeForSegment(segment)}, {"sourceId", *id}}).needsNetwork();
+    // Only the mall's wares ask for a login when the session has ended.
+    if (segment == 1) request.loginOnExpiry();
+    auto reply = request.send(this, [this, segment, id](const hv::Json&) {
+        removeSourceIds(segment, {*id});
+        tableView()->reloadData();
+    });
+    if (!reply.sent()) return;
     // Closes the row's delete button at once; announcements wait for the answer.
     if (segment != 0) table.reloadData();
 }
@@ -398,26 +388,24 @@ void MyFavoritesTableViewController::rightBtnPressedWithSure() {
     std::vector<long long> ids = tempObjArray_;
     ServerRequest::post(kBatchDeletePath)
         .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"srcIds", srcIds_}})
-        .send(
-            *this,
-            [this, segment, ids](const hv::Json&) {
-                auto rows = removeSourceIds(segment, ids);
-                auto table = tableView();
-                if (currentSegment() != segment) {
-                    // The user has moved to another kind meanwhile: that list's rows
-                    // are not the ones removed, so nothing is animated.
-                    table->reloadData();
-                } else {
-                    std::vector<hv::IndexPath> paths;
-                    for (std::size_t row : rows) paths.push_back({0, row});
-                    table->beginUpdates();
-                    table->deleteRowsAtIndexPaths(paths);
-                    if (!paths.empty() && currentCount() == 0) table->insertRowsAtIndexPaths({{0, 0}});
-                    table->endUpdates();
-                }
-                tempArray_.clear();
-                tempObjArray_.clear();
-            });
+        .send(this, [this, segment, ids](const hv::Json&) {
+            auto rows = removeSourceIds(segment, ids);
+            auto table = tableView();
+            if (currentSegment() != segment) {
+                // The user has moved to another kind meanwhile: that list's rows
+                // are not the ones removed, so nothing is animated.
+                table->reloadData();
+            } else {
+                std::vector<hv::IndexPath> paths;
+                for (std::size_t row : rows) paths.push_back({0, row});
+                table->beginUpdates();
+                table->deleteRowsAtIndexPaths(paths);
+                if (!paths.empty() && currentCount() == 0) table->insertRowsAtIndexPaths({{0, 0}});
+                table->endUpdates();
+            }
+            tempArray_.clear();
+            tempObjArray_.clear();
+        });
     leaveMultiSelect(false);
 }
 

@@ -11,6 +11,7 @@
 
 namespace hv {
 class BarButtonItem;
+struct HttpError;
 class SegmentedControl;
 }  // namespace hv
 
@@ -70,6 +71,9 @@ private:
     // Takes the records with these source ids out of the kind's list; returns the
     // rows they held (before removal, ascending).
     std::vector<std::size_t> removeSourceIds(int segment, const std::vector<long long>& ids);
+    void listArrived(const hv::Json& answer);
+    void listFailed(const hv::HttpError& error);
+    void endRefreshing();
     void fillFromAnswer(const hv::Json& answer);
     void leaveMultiSelect(bool resetChooseTitle);
     void updateDeleteButton();

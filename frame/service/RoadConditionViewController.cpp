@@ -1,9 +1,10 @@
 #include "frame/service/RoadConditionViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
+#include "core/ServerDate.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/Date.h"
 #include "platform/foundation/JavaScript.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -39,7 +40,7 @@ void RoadConditionViewController::viewDidLoad() {
     subtitle->setFont(hv::Font::systemFontOfSize(10));
     subtitle->setTextColor(hv::Color::white());
     subtitle->setTextAlignment(hv::TextAlignment::Right);
-    subtitle->setText("——" + MixUtil::convertDateToString(hv::Date::now(), "MM月dd日"));
+    subtitle->setText("——" + ServerDate::now().shown("MM月dd日"));
     titleView->addSubview(title);
     titleView->addSubview(subtitle);
     navigationItem().setTitleView(titleView);
@@ -65,20 +66,24 @@ bool RoadConditionViewController::shouldStartLoadWithRequest(hv::WebView& webVie
     return true;
 }
 
-void RoadConditionViewController::webViewDidStartLoad(hv::WebView&) { MixUtil::showMessage(kLoadingText); }
+// One overlay for the page however many loads it starts; the first end hides it.
+void RoadConditionViewController::webViewDidStartLoad(hv::WebView&) {
+    loading_ = BusyOverlay::of(this, kLoadingText)->begin();
+}
 
-void RoadConditionViewController::webViewDidFinishLoad(hv::WebView&) { MixUtil::hideHud(); }
+void RoadConditionViewController::webViewDidFinishLoad(hv::WebView&) { loading_.reset(); }
 
 void RoadConditionViewController::webViewDidFailLoad(hv::WebView&, const std::string&) {
-    MixUtil::hideHud();
+    loading_.reset();
     auto alert = std::make_shared<hv::AlertView>("提示", "请求不成功，请查看网络连接",
                                                  std::weak_ptr<hv::AlertViewDelegate>(), "确定");
     alert->show();
 }
 
 void RoadConditionViewController::refreshBtnClick() {
-    MixUtil::showMessage(kLoadingText);
+    auto busy = BusyOverlay::make(kLoadingText)->begin();
     // The address comes from whatever the page loaded: quoted, so it stays one argument.
     bodyWebView->stringByEvaluatingJavaScript("changeSrc(" + hv::javaScriptQuoted(currentUrl) + ");");
-    MixUtil::hideHud();
+    // Once the script has run no overlay stays, a load's included.
+    loading_.reset();
 }

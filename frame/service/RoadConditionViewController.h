@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/BusyOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
@@ -38,4 +39,5 @@ public:
     std::shared_ptr<hv::WebView> bodyWebView;
     std::shared_ptr<hv::Button> refreshButton;
     std::string currentUrl;  // the last address the web view asked to start
+    std::shared_ptr<BusyOverlay::Ticket> loading_;  // while the page loads
 };

@@ -5,6 +5,7 @@
 
 #include "core/AppConfig.h"
 #include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Clock.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr double kDaySeconds = 86400;
 constexpr double kNotificationDelaySeconds = 5;
 
-double megabytes(double bytes) { return bytes / 1024 / 1024; }
+std::string packageSize(double bytes) { return MixUtil::megabytesText(bytes / 1024 / 1024); }
 
 double nowSince1970() {
     auto wall = hv::Clock::current()->wallNow();
@@ -76,8 +77,8 @@ bool AppVersionAgent::isNewer(const std::string& appBuild, long long serverBuild
 }
 
 std::string AppVersionAgent::alertMessage(const VersionInfo& info) {
-    return hv::format("有新版本可用,當前版本:%@,最新版本:%@,安裝包大小%.2fMB,是否下載安裝?", AppDelegate::shortVersion(),
-                      info.appVersion, megabytes(info.apkSize));
+    return hv::format("有新版本可用,當前版本:%@,最新版本:%@,安裝包大小%@MB,是否下載安裝?", AppDelegate::shortVersion(),
+                      info.appVersion, packageSize(info.apkSize));
 }
 
 void AppVersionAgent::showUpgradeAlert(const VersionInfo& info, std::weak_ptr<hv::AlertViewDelegate> delegate) {
@@ -86,32 +87,31 @@ void AppVersionAgent::showUpgradeAlert(const VersionInfo& info, std::weak_ptr<hv
     alert->show();
 }
 
-void AppVersionAgent::queryVersion(std::function<void(const VersionInfo&)> onSuccess,
-                                  std::function<void(const hv::HttpError&)> onFailure) {
-    ServerRequest::post("login/queryIVersion.action")
-        .withToken(false)
-        .sendDetached(
-            [onSuccess](const hv::Json& answer) {
-                VersionInfo info;
-                info.appVersionCode = hv::jsonInt(answer, "appVersionCode", 0);
-                info.appVersion = hv::jsonText(answer, "appVersion");
-                info.apkSize = hv::jsonDouble(answer, "apkSize", 0);
-                if (onSuccess) onSuccess(info);
-            },
-            [onFailure](const hv::HttpError& error) {
-                if (onFailure) onFailure(error);
-            });
+ServerRequest AppVersionAgent::versionRequest() {
+    ServerRequest request = ServerRequest::post("login/queryIVersion.action");
+    request.withToken(false);
+    return request;
+}
+
+AppVersionAgent::VersionInfo AppVersionAgent::versionInfoFrom(const hv::Json& answer) {
+    VersionInfo info;
+    info.appVersionCode = hv::jsonInt(answer, "appVersionCode", 0);
+    info.appVersion = hv::jsonText(answer, "appVersion");
+    info.apkSize = hv::jsonDouble(answer, "apkSize", 0);
+    return info;
 }
 
 void AppVersionAgent::checkNewVersionForApp() {
     currentVersion_ = AppDelegate::buildVersion();
-    queryVersion(
-        hv::guarded(this, [this](const VersionInfo& info) {
-            newVersion_ = info.appVersionCode;
-            newVersionDesc_ = info.appVersion;
-            if (isNewer(currentVersion_, info.appVersionCode)) showUpgradeAlert(info, weak_from_this());
-        }),
-        [](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
+    versionRequest()
+        .send(this,
+              [this](const hv::Json& answer) {
+                  auto info = versionInfoFrom(answer);
+                  newVersion_ = info.appVersionCode;
+                  newVersionDesc_ = info.appVersion;
+                  if (isNewer(currentVersion_, info.appVersionCode)) showUpgradeAlert(info, weak_from_this());
+              })
+        .orElse([](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
 }
 
 bool AppVersionAgent::conditionHasBeenMet() {
@@ -136,21 +136,23 @@ bool AppVersionAgent::conditionHasBeenMet() {
 void AppVersionAgent::showUpgradeNotification() {
     if (!conditionHasBeenMet()) return;
     currentVersion_ = AppDelegate::buildVersion();
-    queryVersion(
-        hv::guarded(this, [this](const VersionInfo& info) {
-            newVersion_ = info.appVersionCode;
-            newVersionDesc_ = info.appVersion;
-            if (!isNewer(currentVersion_, info.appVersionCode)) return;
-            hv::LocalNotification note;
-            note.fireDate = hv::Clock::current()->wallNow() +
-                            std::chrono::duration_cast<hv::WallTime::duration>(hv::Seconds(kNotificationDelaySeconds));
-            note.timeZone = hv::TimeZone::device().name();
-            note.alertBody = hv::format("有新版本可用, 當前版本: %@, 新版本: %@,安裝包大小:%.2fMB,請點擊更新.",
-                                        AppDelegate::shortVersion(), info.appVersion, megabytes(info.apkSize));
-            note.alertAction = kUpdateAction;
-            hv::Application::shared().scheduleLocalNotification(std::move(note));
-        }),
-        [](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
+    versionRequest()
+        .send(this,
+              [this](const hv::Json& answer) {
+                  auto info = versionInfoFrom(answer);
+                  newVersion_ = info.appVersionCode;
+                  newVersionDesc_ = info.appVersion;
+                  if (!isNewer(currentVersion_, info.appVersionCode)) return;
+                  hv::LocalNotification note;
+                  note.fireDate = hv::Clock::current()->wallNow() + std::chrono::duration_cast<hv::WallTime::duration>(
+                                                                        hv::Seconds(kNotificationDelaySeconds));
+                  note.timeZone = hv::TimeZone::device().name();
+                  note.alertBody = hv::format("有新版本可用, 當前版本: %@, 新版本: %@,安裝包大小:%@MB,請點擊更新.",
+                                              AppDelegate::shortVersion(), info.appVersion, packageSize(info.apkSize));
+                  note.alertAction = kUpdateAction;
+                  hv::Application::shared().scheduleLocalNotification(std::move(note));
+              })
+        .orElse([](const hv::HttpError&) { HV_LOG("獲取版本號失敗！"); });
 }
 
 void AppVersionAgent::upgradeAppWithNotification(const hv::LocalNotification& notification) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,9 +6,9 @@
 #include "platform/ui/AlertView.h"
 
 namespace hv {
-struct HttpError;
 struct LocalNotification;
 }  // namespace hv
+class ServerRequest;
 
 // Looks for newer builds of the app, which is installed outside any store: asks the
 // server at every start, offers the install link in an alert, and at most once a day
@@ -43,9 +42,9 @@ public:
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
 
     // ---- shared with the settings page ----
-    // The version question (POST "login/queryIVersion.action", no token).
-    static void queryVersion(std::function<void(const VersionInfo&)> onSuccess,
-                             std::function<void(const hv::HttpError&)> onFailure);
+    // The version question (POST "login/queryIVersion.action", no token), and its answer.
+    static ServerRequest versionRequest();
+    static VersionInfo versionInfoFrom(const hv::Json& answer);
     // The integer value of a build number text: leading blanks, a sign and digits;
     // 0 when it does not begin with a number.
     static long long buildNumber(const std::string& text);

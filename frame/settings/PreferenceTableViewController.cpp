@@ -7,6 +7,7 @@
 #include "core/AppConfig.h"
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "core/ServerRequest.h"
 #include "core/NetworkCheck.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,7 @@ constexpr double kMegabyte = 1048576;
 constexpr const char* kShareText = "嵐舟之家，鳳陵澄岳員工的專屬App，快下載使用吧！";
 constexpr const char* kShareTextWithLink = "嵐舟之家，鳳陵澄岳員工的專屬App，點擊網址進入下載頁面！";
 
-std::string cacheText(double megabytes) { return hv::format("%.2f M", megabytes); }
+std::string cacheText(double megabytes) { return MixUtil::megabytesText(megabytes) + " M"; }
 
 }  // namespace
 
@@ -194,7 +195,30 @@ void PreferenceTableViewController::didFinishShare(const hv::ShareResponse& resp
 }
 
 void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
-    if (!NetworkCheck::isReachable(NetworkCheck::kMessageExclaimed)) return;
+    auto cell = path.row < cells_.size() ? cells_[path.row] : nullptr;
+    std::weak_ptr<hv::TableViewCell> versionCell = cell;
+    auto ended = [this, versionCell] {
+        if (auto c = versionCell.lock()) c->setUserInteractionEnabled(true);
+        if (indicatorview) indicatorview->stopAnimating();
+    };
+    std::string build = AppDelegate::buildVersion();
+    auto reply = AppVersionAgent::versionRequest()
+                     .needsNetwork(NetworkCheck::kMessageExclaimed)
+                     .send(this,
+                           [this, ended, build](const hv::Json& answer) {
+                               ended();
+                               auto info = AppVersionAgent::versionInfoFrom(answer);
+                               if (AppVersionAgent::isNewer(build, info.appVersionCode))
+                                   AppVersionAgent::showUpgradeAlert(info, std::weak_ptr<hv::AlertViewDelegate>(hv::sharedFrom(this)));
+                               else
+                                   MixUtil::showSuccess("當前已是最新版本！");
+                           })
+                     .orElse([ended](const hv::HttpError&) {
+                         ended();
+                         MixUtil::showError("獲取版本號失敗！");
+                     });
+    if (!reply.sent()) return;
+    // The answer comes on a later turn: the row waits with a spinner meanwhile.
     auto label = versionlabel.lock();
     if (!indicatorview) {
         indicatorview = std::make_shared<hv::ActivityIndicator>(hv::ActivityIndicator::Style::Gray);
@@ -204,32 +228,7 @@ void PreferenceTableViewController::checkVersion(hv::IndexPath path) {
         if (label) label->addSubview(indicatorview);
     }
     indicatorview->startAnimating();
-    auto cell = path.row < cells_.size() ? cells_[path.row] : nullptr;
     if (cell) cell->setUserInteractionEnabled(false);
-
-    std::string build = AppDelegate::buildVersion();
-    std::weak_ptr<PreferenceTableViewController> weak = hv::sharedFrom(this);
-    std::weak_ptr<hv::TableViewCell> weakCell = cell;
-    // The cell comes back to life even when the screen has gone; the rest needs the screen.
-    auto finish = [weak, weakCell]() -> std::shared_ptr<PreferenceTableViewController> {
-        auto self = weak.lock();
-        if (auto c = weakCell.lock()) c->setUserInteractionEnabled(true);
-        if (self && self->indicatorview) self->indicatorview->stopAnimating();
-        return self;
-    };
-    AppVersionAgent::queryVersion(
-        [finish, build](const AppVersionAgent::VersionInfo& info) {
-            auto self = finish();
-            if (!self) return;
-            if (AppVersionAgent::isNewer(build, info.appVersionCode))
-                AppVersionAgent::showUpgradeAlert(info, std::dynamic_pointer_cast<hv::AlertViewDelegate>(self));
-            else
-                MixUtil::showSuccess("當前已是最新版本！");
-        },
-        [finish](const hv::HttpError&) {
-            if (!finish()) return;
-            MixUtil::showError("獲取版本號失敗！");
-        });
 }
 
 void PreferenceTableViewController::clickedButtonAtIndex(hv::AlertView&, int buttonIndex) {

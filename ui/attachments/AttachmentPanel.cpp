@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
@@ -285,43 +286,42 @@ void AttachmentPanel::uploadWithIsCoverImg(const std::string& isCoverImg, const 
 }
 
 void AttachmentPanel::sendUpload(const std::string& path, bool fullAddress, std::vector<hv::MultipartPart> parts,
-                              bool isCover, std::function<void()> relist) {
-    auto overlay = MixUtil::showMessage(kUploadBusy);
-    std::weak_ptr<hv::ProgressOverlay> weakOverlay = overlay;
+                                 bool isCover, std::function<void()> relist) {
+    // Held by both sides: the overlay goes with the answer, or when the panel has gone.
+    auto overlay = BusyOverlay::make(kUploadBusy);
+    auto busy = overlay->begin();
+    std::weak_ptr<BusyOverlay> weakOverlay = overlay;
     auto request = ServerRequest::post(path).plain().multipart(std::move(parts));
     request.header("Content-Type", "multipart/form-data;");
     // The fixed-address upload serves the number change before login: it sends no token.
-    if (fullAddress) request.url(path);
-    else request.header("token", ServerRequest::storedToken());
+    if (fullAddress)
+        request.url(path);
+    else
+        request.header("token", ServerRequest::storedToken());
     request.uploadProgress([weakOverlay](std::int64_t sent, std::int64_t total) {
-        if (auto o = weakOverlay.lock(); o && total > 0)
-            o->setDetailsLabelText(std::to_string(sent * 100 / total) + "%");
+        if (auto o = weakOverlay.lock(); o && total > 0) o->setDetail(std::to_string(sent * 100 / total) + "%");
     });
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    request.sendDetached(
-        [weak, isCover, relist](const hv::Json& json) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            MixUtil::hideHud();
-            if (!me) return;
-            if (json.is_object() && json.contains("affixGroupNo") && !json["affixGroupNo"].is_null())
-                me->affixGroupNo = hv::jsonAsText(json["affixGroupNo"]);
-            if (!isCover || !me->isBigImg_) me->myPhotoPoint = static_cast<std::int32_t>(me->photoItem.size());
-            relist();
-            MixUtil::showSuccess("上傳附件成功！");
-        },
-        [weak, isCover](const hv::HttpError& error) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            MixUtil::hideHud();
+    request
+        .send(this,
+              [this, busy, isCover, relist](const hv::Json& json) {
+                  busy->end();
+                  if (json.is_object() && json.contains("affixGroupNo") && !json["affixGroupNo"].is_null())
+                      affixGroupNo = hv::jsonAsText(json["affixGroupNo"]);
+                  if (!isCover || !isBigImg_) myPhotoPoint = static_cast<std::int32_t>(photoItem.size());
+                  relist();
+                  MixUtil::showSuccess("上傳附件成功！");
+              })
+        .orElse([this, busy, isCover](const hv::HttpError& error) {
+            busy->end();
             MixUtil::showError("上傳附件失敗!");
-            if (!me) return;
-            if (isCover && me->isBigImg_) {
-                if (me->bigImgView) me->bigImgView->setImage(me->bigImage);
+            if (isCover && isBigImg_) {
+                if (bigImgView) bigImgView->setImage(bigImage);
             } else {
-                if (static_cast<std::size_t>(std::max(me->myPhotoPoint, 0)) < me->photoItem.size())
-                    me->photoItem.resize(static_cast<std::size_t>(std::max(me->myPhotoPoint, 0)));
-                me->rebuildStrip(true);
+                if (static_cast<std::size_t>(std::max(myPhotoPoint, 0)) < photoItem.size())
+                    photoItem.resize(static_cast<std::size_t>(std::max(myPhotoPoint, 0)));
+                rebuildStrip(true);
             }
-            me->failed(error);
+            failed(error);
         });
 }
 
@@ -360,163 +360,160 @@ std::string AttachmentPanel::addressFor(const std::string& relative) const {
 
 void AttachmentPanel::loadList(bool files) {
     bool fixed = !uploadPicRequestRUL.empty() && !files;
-    std::string path = files ? "hr/queryAffix.action"
-                             : (isNoAround ? "hvAffix/queryAffix.action" : "hr/queryAffix.action");
+    std::string path =
+        files ? "hr/queryAffix.action" : (isNoAround ? "hvAffix/queryAffix.action" : "hr/queryAffix.action");
     auto request = ServerRequest::post(path).withToken(true).params(
         orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
     if (fixed) request.url(queryAffixRequestRul);
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    request.sendDetached(
-        [weak, files](const hv::Json& json) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            std::vector<FileInfo> records;
-            if (json.is_object() && json.contains("fileInfoList") && json["fileInfoList"].is_array())
-                for (const auto& r : json["fileInfoList"]) records.push_back(hv::recordFromJson<FileInfo>(r));
-            me->affixIdArray.clear();
-            me->itemNoArray.clear();
-            me->imgNameArray_.clear();
-            me->photoItem.clear();
-            me->listSlots_.clear();
-            std::uint64_t generation = ++me->listGeneration_;
-            std::size_t listed = records.size();
-            auto& app = AppDelegate::shared();
-            for (std::size_t listIndex = 0; listIndex < records.size(); ++listIndex) {
-                const auto& r = records[listIndex];
-                std::string relative, name, id, itemNo = idText(r.itemNo);
-                if (me->isNoAround) {
-                    std::string file = lastComponent(r.imgUrl);
-                    relative = r.imgUrl;
-                    name = MixUtil::appendPathComponent(secondToLastComponent(r.imgUrl), file);
-                    id = r.imgInfoId;
-                } else {
-                    relative = MixUtil::appendPathComponent(r.filePath, r.fileName);
-                    name = relative;
-                    id = idText(r.affixId);
-                }
-                std::string cacheKey = me->isNoAround ? lastComponent(r.imgUrl) : relative;
-                auto local = MixUtil::cachePathFor(app.cacheDirectory, cacheKey);
-                std::string address = me->addressFor(relative);
-                bool image = !files || MixUtil::isImg(relative);
-                std::string oldName = r.fileOldName;
-                // Places the local copy (or the placeholder after a failed fetch).
-                auto placeFrom = [weak, generation, listed, files, image, name, id, itemNo, oldName, relative, listIndex](
-                                     const std::optional<std::string>& file, bool fetched, bool failed) {
-                    auto self = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-                    if (!self || self->listGeneration_ != generation) return;  // a newer list took over
-                    PhotoItem item;
-                    if (failed) {
-                        if (!files || !self->isNoAround) HV_LOG("文件下載失敗！");
-                        item.image = hv::Image::named("placeholder");
-                    } else if (image) {
-                        item.image = file ? hv::Image::fromFile(*file) : nullptr;
-                        if (!item.image) return;
-                    } else {
-                        item.file = {{"fileName", oldName}, {"filePath", file.value_or("")}, {"fileNewName", relative}};
-                    }
-                    self->place(std::move(item), name, id, itemNo, listIndex);
-                    if (self->photoItem.size() == listed || (files && !fetched)) {
-                        self->rebuildStrip(self->isEdit_);
-                        self->myPhotoPoint = static_cast<std::int32_t>(self->photoItem.size());
-                    }
-                    self->postNotification("uploadAffix");
-                };
-                if (!local) {
-                    HV_LOG("拒絕緩存路徑：" + cacheKey);
-                    placeFrom(std::nullopt, true, true);
-                    continue;
-                }
-                if (MixUtil::isNeedDownLoad(*local)) {
-                    if (!NetworkCheck::isOnline()) continue;
-                    std::string target = *local;
-                    MixUtil::downLoadFile(
-                        address, target, [placeFrom, target] { placeFrom(target, true, false); },
-                        [placeFrom] { placeFrom(std::nullopt, true, true); });
-                } else {
-                    placeFrom(*local, false, false);
-                }
-            }
-        },
-        [weak](const hv::HttpError& error) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            me->rebuildStrip(true);
-            me->failed(error);
+    request
+        .send(this,
+              [this, files](const hv::Json& json) {
+                  std::vector<FileInfo> records;
+                  if (json.is_object() && json.contains("fileInfoList") && json["fileInfoList"].is_array())
+                      for (const auto& r : json["fileInfoList"]) records.push_back(hv::recordFromJson<FileInfo>(r));
+                  affixIdArray.clear();
+                  itemNoArray.clear();
+                  imgNameArray_.clear();
+                  photoItem.clear();
+                  listSlots_.clear();
+                  std::uint64_t generation = ++listGeneration_;
+                  std::size_t listed = records.size();
+                  auto& app = AppDelegate::shared();
+                  for (std::size_t listIndex = 0; listIndex < records.size(); ++listIndex) {
+                      const auto& r = records[listIndex];
+                      std::string relative, name, id, itemNo = idText(r.itemNo);
+                      if (isNoAround) {
+                          std::string file = lastComponent(r.imgUrl);
+                          relative = r.imgUrl;
+                          name = MixUtil::appendPathComponent(secondToLastComponent(r.imgUrl), file);
+                          id = r.imgInfoId;
+                      } else {
+                          relative = MixUtil::appendPathComponent(r.filePath, r.fileName);
+                          name = relative;
+                          id = idText(r.affixId);
+                      }
+                      std::string cacheKey = isNoAround ? lastComponent(r.imgUrl) : relative;
+                      auto local = MixUtil::cachePathFor(app.cacheDirectory, cacheKey);
+                      std::string address = addressFor(relative);
+                      bool image = !files || MixUtil::isImg(relative);
+                      std::string oldName = r.fileOldName;
+                      // Places the local copy (or the placeholder after a failed fetch).
+                      auto placeFrom = hv::guarded(
+                          this, [this, generation, listed, files, image, name, id, itemNo, oldName, relative,
+                                 listIndex](const std::optional<std::string>& file, bool fetched, bool failed) {
+                              if (listGeneration_ != generation) return;  // a newer list took over
+                              PhotoItem item;
+                              if (failed) {
+                                  if (!files || !isNoAround) HV_LOG("文件下載失敗！");
+                                  item.image = hv::Image::named("placeholder");
+                              } else if (image) {
+                                  item.image = file ? hv::Image::fromFile(*file) : nullptr;
+                                  if (!item.image) return;
+                              } else {
+                                  item.file = {{"fileName", oldName},
+                                               {"filePath", file.value_or("")},
+                                               {"fileNewName", relative}};
+                              }
+                              place(std::move(item), name, id, itemNo, listIndex);
+                              if (photoItem.size() == listed || (files && !fetched)) {
+                                  rebuildStrip(isEdit_);
+                                  myPhotoPoint = static_cast<std::int32_t>(photoItem.size());
+                              }
+                              postNotification("uploadAffix");
+                          });
+                      if (!local) {
+                          HV_LOG("拒絕緩存路徑：" + cacheKey);
+                          placeFrom(std::nullopt, true, true);
+                          continue;
+                      }
+                      if (MixUtil::isNeedDownLoad(*local)) {
+                          if (!NetworkCheck::isOnline()) continue;
+                          std::string target = *local;
+                          MixUtil::downLoadFile(
+                              address, target, [placeFrom, target] { placeFrom(target, true, false); },
+                              [placeFrom] { placeFrom(std::nullopt, true, true); });
+                      } else {
+                          placeFrom(*local, false, false);
+                      }
+                  }
+              })
+        .orElse([this](const hv::HttpError& error) {
+            rebuildStrip(true);
+            failed(error);
         });
 }
 
 void AttachmentPanel::queryAffixOfSperate() {
-    auto request = ServerRequest::post("hr/queryImgs.action").withToken(true).params(
-        orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    request.sendDetached(
-        [weak](const hv::Json& json) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            me->imgNameArray_.clear();
-            me->imgInfoArray_.clear();
-            me->affixIdArray.clear();
-            me->photoItem.clear();
-            std::uint64_t generation = ++me->listGeneration_;
-            std::vector<ImgInfo> records;
-            if (json.is_object() && json.contains("fileInfoList") && json["fileInfoList"].is_array())
-                for (const auto& r : json["fileInfoList"]) records.push_back(hv::recordFromJson<ImgInfo>(r));
-            auto& app = AppDelegate::shared();
-            for (std::size_t pos = 0; pos < records.size(); ++pos) {
-                ImgInfo r = records[pos];
-                std::string id = idText(r.imgInfoId);
-                if (r.isCoverImg == "Y") {
-                    hv::ImageLoader::shared().loadImage(r.imgUrl, [weak, generation, r, pos, id](hv::ImagePtr image) {
-                        auto self = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-                        if (!self || self->listGeneration_ != generation) return;
-                        self->bigImage = image;
-                        if (self->bigImgView) self->bigImgView->setImage(image ? image : hv::Image::named("placeholder"));
-                        self->bigPosition = pos;
-                        self->imgNameArray_.insert(self->imgNameArray_.begin(), r.imgUrl);
-                        self->imgInfoArray_.insert(self->imgInfoArray_.begin(), r);
-                        self->affixIdArray.insert(self->affixIdArray.begin(), id);
-                        self->postNotification("uploadAffix");
-                    });
-                    if (me->bigImgView) me->bigImgView->setImage(hv::Image::named("placeholder"));
-                    continue;
-                }
-                auto local = MixUtil::cachePathFor(app.cacheDirectory, lastComponent(r.smallImgUrl));
-                auto placeFrom = [weak, generation, r, id](const std::optional<std::string>& file) {
-                    auto self = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-                    if (!self || self->listGeneration_ != generation) return;
-                    PhotoItem item;
-                    item.image = file ? hv::Image::fromFile(*file) : nullptr;
-                    if (!item.image) item.image = hv::Image::named("placeholder");
-                    self->photoItem.push_back(item);
-                    self->imgNameArray_.push_back(r.imgUrl);
-                    self->imgInfoArray_.push_back(r);
-                    self->affixIdArray.push_back(id);
-                    self->rebuildStrip(self->isEdit_);
-                    self->myPhotoPoint = static_cast<std::int32_t>(self->photoItem.size());
-                    self->updateCounter();
-                    self->postNotification("uploadAffix");
-                };
-                if (!local) {
-                    placeFrom(std::nullopt);
-                } else if (MixUtil::isNeedDownLoad(*local)) {
-                    if (!NetworkCheck::isOnline()) continue;
-                    std::string target = *local;
-                    MixUtil::downLoadFile(r.smallImgUrl, target, [placeFrom, target] { placeFrom(target); },
-                                          [placeFrom] { placeFrom(std::nullopt); });
-                } else {
-                    placeFrom(*local);
-                }
-            }
-        },
-        [weak](const hv::HttpError& error) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            if (me->isBigImg_) {
-                if (me->bigImgView) me->bigImgView->setImage(me->bigImage);
+    auto request = ServerRequest::post("hr/queryImgs.action")
+                       .withToken(true)
+                       .params(orderedParams(
+                           {{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
+    request
+        .send(this,
+              [this](const hv::Json& json) {
+                  imgNameArray_.clear();
+                  imgInfoArray_.clear();
+                  affixIdArray.clear();
+                  photoItem.clear();
+                  std::uint64_t generation = ++listGeneration_;
+                  std::vector<ImgInfo> records;
+                  if (json.is_object() && json.contains("fileInfoList") && json["fileInfoList"].is_array())
+                      for (const auto& r : json["fileInfoList"]) records.push_back(hv::recordFromJson<ImgInfo>(r));
+                  auto& app = AppDelegate::shared();
+                  for (std::size_t pos = 0; pos < records.size(); ++pos) {
+                      ImgInfo r = records[pos];
+                      std::string id = idText(r.imgInfoId);
+                      if (r.isCoverImg == "Y") {
+                          hv::ImageLoader::shared().loadImage(
+                              r.imgUrl, hv::guarded(this, [this, generation, r, pos, id](hv::ImagePtr image) {
+                                  if (listGeneration_ != generation) return;
+                                  bigImage = image;
+                                  if (bigImgView) bigImgView->setImage(image ? image : hv::Image::named("placeholder"));
+                                  bigPosition = pos;
+                                  imgNameArray_.insert(imgNameArray_.begin(), r.imgUrl);
+                                  imgInfoArray_.insert(imgInfoArray_.begin(), r);
+                                  affixIdArray.insert(affixIdArray.begin(), id);
+                                  postNotification("uploadAffix");
+                              }));
+                          if (bigImgView) bigImgView->setImage(hv::Image::named("placeholder"));
+                          continue;
+                      }
+                      auto local = MixUtil::cachePathFor(app.cacheDirectory, lastComponent(r.smallImgUrl));
+                      auto placeFrom =
+                          hv::guarded(this, [this, generation, r, id](const std::optional<std::string>& file) {
+                              if (listGeneration_ != generation) return;
+                              PhotoItem item;
+                              item.image = file ? hv::Image::fromFile(*file) : nullptr;
+                              if (!item.image) item.image = hv::Image::named("placeholder");
+                              photoItem.push_back(item);
+                              imgNameArray_.push_back(r.imgUrl);
+                              imgInfoArray_.push_back(r);
+                              affixIdArray.push_back(id);
+                              rebuildStrip(isEdit_);
+                              myPhotoPoint = static_cast<std::int32_t>(photoItem.size());
+                              updateCounter();
+                              postNotification("uploadAffix");
+                          });
+                      if (!local) {
+                          placeFrom(std::nullopt);
+                      } else if (MixUtil::isNeedDownLoad(*local)) {
+                          if (!NetworkCheck::isOnline()) continue;
+                          std::string target = *local;
+                          MixUtil::downLoadFile(
+                              r.smallImgUrl, target, [placeFrom, target] { placeFrom(target); },
+                              [placeFrom] { placeFrom(std::nullopt); });
+                      } else {
+                          placeFrom(*local);
+                      }
+                  }
+              })
+        .orElse([this](const hv::HttpError& error) {
+            if (isBigImg_) {
+                if (bigImgView) bigImgView->setImage(bigImage);
             } else {
-                me->rebuildStrip(true);
+                rebuildStrip(true);
             }
-            me->failed(error);
+            failed(error);
         });
 }
 
@@ -535,42 +532,41 @@ void AttachmentPanel::removeFile(std::size_t index, bool coverFlag) {
     } else {
         std::string name = std::to_string(index) + ".png";
         long long numericId = 0;
-        try { numericId = std::stoll(id); } catch (...) {}
+        try {
+            numericId = std::stoll(id);
+        } catch (...) {
+        }
         request = ServerRequest::post("hr/deletePermissionImg.action")
-                      .params(orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo)
-                                                                           : std::nullopt},
-                                             {"deletefileName", name},
-                                             {"deletefileOldName", name},
-                                             {"affixId", numericId}}));
+                      .params(orderedParams(
+                          {{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt},
+                           {"deletefileName", name},
+                           {"deletefileOldName", name},
+                           {"affixId", numericId}}));
         if (!uploadPicRequestRUL.empty()) request->url(delectRequestUrl);
     }
     request->withToken(true);
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    request->sendDetached(
-        [weak, j, coverFlag](const hv::Json&) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            if (j < me->affixIdArray.size()) me->affixIdArray.erase(me->affixIdArray.begin() + j);
-            if (coverFlag && me->bigImage) {
-                me->bigImage = nullptr;
-                if (me->bigImgView) me->bigImgView->setImage(hv::Image::named("link_addHeaderImgTip"));
-                me->bigPosition = 0;
-                if (!me->imgNameArray_.empty()) me->imgNameArray_.erase(me->imgNameArray_.begin());
-                if (!me->imgInfoArray_.empty()) me->imgInfoArray_.erase(me->imgInfoArray_.begin());
-            } else {
-                me->rebuildStrip(true);
-                if (me->scrollV) me->scrollV->shakeAll();
-                if (j < me->imgNameArray_.size()) me->imgNameArray_.erase(me->imgNameArray_.begin() + j);
-                if (j < me->imgInfoArray_.size()) me->imgInfoArray_.erase(me->imgInfoArray_.begin() + j);
-                if (j < me->itemNoArray.size()) me->itemNoArray.erase(me->itemNoArray.begin() + j);
-            }
-            me->postNotification("deleteAffix");
-        },
-        [weak](const hv::HttpError& error) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            if (me->scrollV) me->scrollV->shakeAll();
-            me->failed(error);
+    request
+        ->send(this,
+               [this, j, coverFlag](const hv::Json&) {
+                   if (j < affixIdArray.size()) affixIdArray.erase(affixIdArray.begin() + j);
+                   if (coverFlag && bigImage) {
+                       bigImage = nullptr;
+                       if (bigImgView) bigImgView->setImage(hv::Image::named("link_addHeaderImgTip"));
+                       bigPosition = 0;
+                       if (!imgNameArray_.empty()) imgNameArray_.erase(imgNameArray_.begin());
+                       if (!imgInfoArray_.empty()) imgInfoArray_.erase(imgInfoArray_.begin());
+                   } else {
+                       rebuildStrip(true);
+                       if (scrollV) scrollV->shakeAll();
+                       if (j < imgNameArray_.size()) imgNameArray_.erase(imgNameArray_.begin() + j);
+                       if (j < imgInfoArray_.size()) imgInfoArray_.erase(imgInfoArray_.begin() + j);
+                       if (j < itemNoArray.size()) itemNoArray.erase(itemNoArray.begin() + j);
+                   }
+                   postNotification("deleteAffix");
+               })
+        .orElse([this](const hv::HttpError& error) {
+            if (scrollV) scrollV->shakeAll();
+            failed(error);
         });
 }
 
@@ -580,18 +576,12 @@ void AttachmentPanel::removeAllFile() {
                                                 : "hr/deletePermissionImgs.action";
     auto request = ServerRequest::post(path).withToken(true).params(
         orderedParams({{"affixGroupNo", affixGroupNo ? std::optional<hv::Json>(*affixGroupNo) : std::nullopt}}));
-    std::weak_ptr<hv::View> weak = weak_from_this();
-    request.sendDetached(
-        [weak](const hv::Json&) {
-            auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock());
-            if (!me) return;
-            me->myPhotoPoint = 0;
-            me->photoItem.clear();
-            me->rebuildStrip(true);
-        },
-        [weak](const hv::HttpError& error) {
-            if (auto me = std::static_pointer_cast<AttachmentPanel>(weak.lock())) me->failed(error);
-        });
+    request.send(this, [this](const hv::Json&) {
+            myPhotoPoint = 0;
+            photoItem.clear();
+            rebuildStrip(true);
+        })
+        .orElse([this](const hv::HttpError& error) { failed(error); });
 }
 
 // ---- the employee's actions ------------------------------------------------------------

@@ -39,21 +39,19 @@ void PhotoBrowser::setCurrentPhotoIndex(std::size_t index) {
 
 void PhotoBrowser::viewDidLoad() {
     view()->setBackgroundColor(hv::Color::black());
-    std::weak_ptr<PhotoBrowser> weak = std::static_pointer_cast<PhotoBrowser>(shared_from_this());
-    page_ = std::make_shared<PhotoBrowserPage>(hv::Screen::bounds(), weak);
-    std::weak_ptr<PhotoBrowserPage> weakPage = page_;
-    page_->imageView()->addGestureRecognizer(
-        std::make_shared<hv::LongPressGestureRecognizer>([weakPage](hv::GestureRecognizer& g) {
-            if (auto p = weakPage.lock()) p->handleLongTap(g);
-        }));
+    page_ = std::make_shared<PhotoBrowserPage>(hv::Screen::bounds(), hv::sharedFrom(this));
+    auto* page = page_.get();
+    page_->imageView()->addGestureRecognizer(std::make_shared<hv::LongPressGestureRecognizer>(
+        hv::guarded(page, [page](hv::GestureRecognizer& g) { page->handleLongTap(g); })));
     view()->addSubview(page_);
     navigationItem().setRightBarButtonItems(
         {hv::BarButtonItem::withTitle(
              "下一張", hv::BarButtonItem::Style::Plain,
              hv::guarded(this, [this](hv::BarButtonItem&) { setCurrentPhotoIndex(current_ + 1); })),
-         hv::BarButtonItem::withTitle("上一張", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-             if (auto b = weak.lock(); b && b->current_ > 0) b->setCurrentPhotoIndex(b->current_ - 1);
-         })});
+         hv::BarButtonItem::withTitle("上一張", hv::BarButtonItem::Style::Plain,
+                                      hv::guarded(this, [this](hv::BarButtonItem&) {
+                                          if (current_ > 0) setCurrentPhotoIndex(current_ - 1);
+                                      }))});
     showCurrent();
 }
 
@@ -70,11 +68,9 @@ void PhotoBrowser::showCurrent() {
         imageView->setImage(photo->image);
         return;
     }
-    std::weak_ptr<PhotoBrowser> weak = std::static_pointer_cast<PhotoBrowser>(shared_from_this());
-    hv::ImageLoader::shared().loadImage(photo->url, [weak, load](hv::ImagePtr image) {
-        auto b = weak.lock();
-        if (b && b->shown_ == load) b->page_->imageView()->setImage(image);
-    });
+    hv::ImageLoader::shared().loadImage(photo->url, hv::guarded(this, [this, load](hv::ImagePtr image) {
+        if (shown_ == load) page_->imageView()->setImage(image);
+    }));
 }
 
 void PhotoBrowser::showSavePhotoMessage(hv::ImageView& imageView) {
@@ -88,7 +84,6 @@ void PhotoBrowser::showSavePhotoMessage(hv::ImageView& imageView) {
 
 void PhotoBrowser::clickedButtonAtIndex(hv::ActionSheet& sheet, int buttonIndex) {
     if (buttonIndex != 0 || !currentImage) return;
-    std::weak_ptr<PhotoBrowser> weak = std::static_pointer_cast<PhotoBrowser>(shared_from_this());
     hv::PhotoLibrary::saveImageToSavedPhotosAlbum(currentImage,
                                                   hv::guarded(this, [this](bool ok) { imageDidFinishSaving(ok); }));
 }

@@ -94,7 +94,6 @@ void RecordsCalendarView::layoutSubviews() {
     if (!isNeedLayout_) return;
     double g = isWeekMode() ? kWeekGridHeight : kMonthGridHeight;
     viewHeight_ = g + kStripHeight + kToolbarHeight + 2;
-    std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
     hv::View::animate(
         hv::Seconds(kLayoutAnimation), [&] { placeParts(g); },
         hv::guarded(this, [this](bool) { calendar_->reloadData(); }));
@@ -132,18 +131,13 @@ void RecordsCalendarView::modeClick() {
     layoutIfNeeded();
     auto content = calendarContentView();
     if (!content) return;
-    std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
-    hv::View::animate(hv::Seconds(kFade), [&] { content->setAlpha(0); }, [self](bool) {
-        auto v = self.lock();
-        if (!v) return;
-        v->calendar_->reloadAppearance();
-        auto grid = v->calendarContentView();
-        hv::View::animate(hv::Seconds(kFade), [&] { if (grid) grid->setAlpha(1); }, [self](bool) {
-            auto view = self.lock();
-            if (!view) return;
-            if (auto d = view->delegate.lock()) d->calendarviewChanged(*view);
-        });
-    });
+    hv::View::animate(hv::Seconds(kFade), [&] { content->setAlpha(0); }, hv::guarded(this, [this](bool) {
+        calendar_->reloadAppearance();
+        auto grid = calendarContentView();
+        hv::View::animate(hv::Seconds(kFade), [&] { if (grid) grid->setAlpha(1); }, hv::guarded(this, [this](bool) {
+            if (auto d = delegate.lock()) d->calendarviewChanged(*this);
+        }));
+    }));
 }
 
 void RecordsCalendarView::menuClick() {
@@ -163,7 +157,6 @@ void RecordsCalendarView::menuClick() {
         done->setFrame({topView_->bounds().midX() - 16, 150, 32, 32});
         done->setBackgroundImage(hv::Image::named("done"));
         done->setAccessibilityIdentifier("done");
-        std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
         done->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { pickerDone(); }));
         topView_->addSubview(datePicker_);
         topView_->addSubview(done);

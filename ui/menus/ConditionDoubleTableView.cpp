@@ -150,14 +150,11 @@ void ConditionDoubleTableView::showTableView(long index, const ConditionMenuItem
 
 void ConditionDoubleTableView::hideTableView() {
     unsigned closing = generation_;
-    std::weak_ptr<ConditionDoubleTableView> weak = std::dynamic_pointer_cast<ConditionDoubleTableView>(shared_from_this());
-    hv::View::animate(hv::Seconds(kAnimationDuration), [this] { p_hideList(); }, [weak, closing](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->generation_ != closing) return;  // reopened meanwhile: this close is void
-        self->showAndHideList(true);
-        hv::NotificationCenter::defaultCenter().post("hideMenu", std::string(std::to_string(self->m_selectedIndex)));
-    });
+    hv::View::animate(hv::Seconds(kAnimationDuration), [this] { p_hideList(); }, hv::guarded(this, [this, closing](bool) {
+        if (generation_ != closing) return;  // reopened meanwhile: this close is void
+        showAndHideList(true);
+        hv::NotificationCenter::defaultCenter().post("hideMenu", std::string(std::to_string(m_selectedIndex)));
+    }));
 }
 
 std::size_t ConditionDoubleTableView::numberOfRowsInSection(hv::TableView& table, std::size_t) {

@@ -29,7 +29,6 @@ void DropdownMenuController::viewDidLoad() {
     v->addSubview(showList()->view());
     addChildViewController(showList());
     v->addSubview(dropdownButton());
-    std::weak_ptr<DropdownMenuController> weak = std::dynamic_pointer_cast<DropdownMenuController>(shared_from_this());
     observer_ = hv::NotificationCenter::defaultCenter().addObserver(
         "hideMenu", hv::guarded(this, [this](const hv::Notification&) { hideMask(); }));
 }
@@ -56,7 +55,6 @@ const hv::ViewPtr& DropdownMenuController::mask() {
         mask_->setBackgroundColor(hv::Color{0, 0, 0, 0.3});
         mask_->setHidden(true);
         mask_->setAccessibilityIdentifier("dropdownMask");
-        std::weak_ptr<DropdownMenuController> weak = std::dynamic_pointer_cast<DropdownMenuController>(shared_from_this());
         mask_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this](hv::GestureRecognizer&) { hideDropdownMenu(); })));
     }

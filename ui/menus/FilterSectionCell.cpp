@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -32,7 +33,6 @@ void FilterSectionCell::initButtons() {
     selectingButton_.reset();
     auto model = filterData();
     if (!model) return;
-    std::weak_ptr<FilterSectionCell> weak = std::static_pointer_cast<FilterSectionCell>(shared_from_this());
     const auto& elements = model->elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         auto b = Button::buttonWithType(Button::Type::Custom);
@@ -46,11 +46,9 @@ void FilterSectionCell::initButtons() {
         paint(*b, false);
         b->setTag(static_cast<int>(i));
         std::weak_ptr<Button> weakButton = b;
-        b->addTarget(hv::ControlEvent::TouchUpInside, [weak, weakButton](hv::Control&) {
-            auto self = weak.lock();
-            auto button = weakButton.lock();
-            if (self && button) self->buttonSelected(button);
-        });
+        b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, weakButton](hv::Control&) {
+            if (auto button = weakButton.lock()) buttonSelected(button);
+        }));
         addSubview(b);
         buttons_.push_back(b);
     }

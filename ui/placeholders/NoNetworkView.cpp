@@ -1,5 +1,6 @@
 #include "ui/placeholders/NoNetworkView.h"
 
+#include "core/NetworkCheck.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,7 @@ std::shared_ptr<NoNetworkView> NoNetworkView::fromNib() {
     auto view = hv::View::make<NoNetworkView>(hv::Rect(0, 0, 320, 480));
     view->setBackgroundColor(hv::Color::rgb(240, 240, 240));
     view->messageLabel_ = std::make_shared<hv::Label>(hv::Rect(20, 180, 280, 40));
-    view->messageLabel_->setText("網絡不給力，請檢查網絡設置");
+    view->messageLabel_->setText(std::string(NetworkCheck::kMessage) + "，請檢查網絡設置");
     view->messageLabel_->setTextAlignment(hv::TextAlignment::Center);
     view->messageLabel_->setTextColor(hv::Color::rgb(102, 102, 102));
     view->addSubview(view->messageLabel_);
