@@ -1,19 +1,14 @@
 #include "account/LoginGate.h"
 
 #include "account/LoginViewController.h"
+#include "core/Navigator.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 
 std::shared_ptr<LoginViewController> LoginGate::screen(hv::ViewController& page) {
     if (screen_) return screen_;
-    auto vc = hv::Storyboard::storyboardWithName(LoginViewController::kStoryboard)
-                  ->instantiateViewControllerWithIdentifier(LoginViewController::kIdentifier);
-    screen_ = std::dynamic_pointer_cast<LoginViewController>(vc);
-    if (!screen_) {
-        HV_LOG("login gate: no login screen registered");
-        return nullptr;
-    }
+    screen_ = Navigator::make<LoginViewController>(LoginViewController::kStoryboard, LoginViewController::kIdentifier);
+    if (!screen_) return nullptr;
     screen_->setDelegate(std::dynamic_pointer_cast<LoginViewControllerDelegate>(page.shared_from_this()));
     return screen_;
 }

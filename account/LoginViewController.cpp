@@ -10,6 +10,7 @@
 #include "core/ErrorMessage.h"
 #include "account/LoginClientParams.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "core/PublicKeyService.h"
 #include "core/RSA.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 
 namespace {
 
@@ -428,10 +428,7 @@ void LoginViewController::updateConstraint(bool hide) {
 
 void LoginViewController::mobileDownTimeBtnClick(hv::Control&) {
     // The change form belongs to the personal-data screens; without them this stays put.
-    auto storyboard = hv::Storyboard::storyboardWithName("Service");
-    changeMobileDetailVC = storyboard ? storyboard->instantiateViewControllerWithIdentifier("changeMobileDetailVC") : nullptr;
-    if (changeMobileDetailVC && navigationController())
-        navigationController()->pushViewController(changeMobileDetailVC, true);
+    changeMobileDetailVC = Navigator::push(*this, "Service", "changeMobileDetailVC");
 }
 
 void LoginViewController::slideView(double top) {

@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "account/AgreementViewController.h"
 #include "core/RSA.h"
@@ -15,7 +16,6 @@
 #include "platform/net/HttpError.h"
 #include "platform/services/SmsVerification.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 
 namespace {
 
@@ -180,16 +180,12 @@ void RegisterTableViewController::registerPost() {
 }
 
 void RegisterTableViewController::openAgreement(const std::string& encryptedPassword) {
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Mine");
-    auto agreement = std::dynamic_pointer_cast<AgreementViewController>(
-        board->instantiateViewControllerWithIdentifier("protocalCon"));
-    auto* nav = navigationController();
-    if (!agreement || !nav) return;
-    agreement->userName = empNameTxt->text();
-    agreement->userNo = userNoTxt->text();
-    agreement->telphoneNo = oldTelephoneNo_.value_or("");
-    // Base64 needs no escaping in a URL, so the escaped form is the text itself.
-    agreement->password = encryptedPassword;
-    agreement->isJoinOnly = false;
-    nav->pushViewController(agreement, true);
+    Navigator::push<AgreementViewController>(*this, Navigator::boardOf(*this, "Mine"), "protocalCon", [&](auto& agreement) {
+        agreement.userName = empNameTxt->text();
+        agreement.userNo = userNoTxt->text();
+        agreement.telphoneNo = oldTelephoneNo_.value_or("");
+        // Base64 needs no escaping in a URL, so the escaped form is the text itself.
+        agreement.password = encryptedPassword;
+        agreement.isJoinOnly = false;
+    });
 }

@@ -8,6 +8,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/core/Log.h"
@@ -129,10 +130,8 @@ void AppDelegate::initApp() {
         hv::Log::line("initApp: no window");
         return;
     }
-    std::shared_ptr<hv::Storyboard> main;
-    if (auto root = window->rootViewController(); root && root->storyboard()) main = root->storyboard();
-    else main = hv::Storyboard::storyboardWithName("Main");
-    auto tab = std::dynamic_pointer_cast<hv::TabBarController>(main->instantiateViewControllerWithIdentifier("mainTabBar"));
+    auto root = window->rootViewController();
+    auto tab = Navigator::make<hv::TabBarController>(root ? Navigator::boardOf(*root, "Main") : "Main", "mainTabBar");
     if (!tab) return;
     window->setRootViewController(tab);
     tab->tabBar().setTintColor(MixUtil::colorFromHexRGB("365898"));

@@ -2,10 +2,10 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
 namespace {
@@ -30,10 +30,7 @@ void ErrorMessage::showError(const hv::HttpError& error, bool isLogin, hv::ViewC
             showBodyMessage(response);
             AppDelegate::shared().logOutLocally();
             if (isLogin && controller) {
-                if (auto* nav = controller->navigationController()) {
-                    auto login = hv::Storyboard::storyboardWithName("Mine")->instantiateViewControllerWithIdentifier("Login");
-                    if (login) nav->pushViewController(login, true);
-                }
+                Navigator::push(*controller, "Mine", "Login");
             }
             return;
         }

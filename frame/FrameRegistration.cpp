@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/AppServices.h"
+#include "core/Navigator.h"
 #include "core/ShareUtil.h"
 #include "core/WebPageLoader.h"
 #include "frame/AppNavigationController.h"
@@ -51,7 +52,7 @@ void registerMine() {
 
     Storyboard::registerController(mine, page, [] { return std::make_shared<MineWelcomeTableViewController>(); });
     Storyboard::registerInitial(mine, [mine, page]() -> std::shared_ptr<hv::ViewController> {
-        auto root = Storyboard::storyboardWithName(mine)->instantiateViewControllerWithIdentifier(page);
+        auto root = Navigator::make(mine, page);
         return std::make_shared<AppNavigationController>(root);
     });
     Storyboard::registerController(mine, "myFavourate", [] { return std::make_shared<MyFavoritesTableViewController>(); });
@@ -121,7 +122,7 @@ void registerFrame() {
         if (Storyboard::hasInitial(tab.storyboard)) continue;
         Storyboard::registerInitial(tab.storyboard, [tab] {
             hv::ViewControllerPtr root;
-            if (tab.root) root = Storyboard::storyboardWithName(tab.storyboard)->instantiateViewControllerWithIdentifier(tab.root);
+            if (tab.root) root = Navigator::make(tab.storyboard, tab.root);
             return std::make_shared<AppNavigationController>(root ? root : std::make_shared<hv::ViewController>());
         });
     }

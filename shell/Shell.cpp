@@ -9,11 +9,11 @@
 #include <ostream>
 #include <regex>
 
+#include "core/Navigator.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "ui/gallery/WidgetGallery.h"
@@ -158,7 +158,7 @@ ActionResult Shell::openAttachmentDemo(const std::string& variant) {
 ActionResult Shell::openScreen(const std::string& board, const std::string& identifier) {
     auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open it on"};
-    auto screen = Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(identifier);
+    auto screen = Navigator::make(board, identifier);
     if (!screen) return {false, "'" + identifier + "' (" + board + ") is not built yet"};
     nav->pushViewController(screen, true);
     return {true, ""};

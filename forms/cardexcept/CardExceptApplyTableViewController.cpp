@@ -5,6 +5,7 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/attachments/AttachmentPanel.h"
@@ -373,15 +373,9 @@ void CardExceptApplyTableViewController::queryMenJin() {
 }
 
 void CardExceptApplyTableViewController::enterBtnClick() {
-    auto board = hv::Storyboard::storyboardWithName(kStoryboard);
-    auto screen = board->instantiateViewControllerWithIdentifier(
-        kEntranceIdentifier, hv::Json{{"exceptDate", ServerDate::reformat(excptInfo_.exceptionDate, kCeDay)}});
-    if (!screen) {
-        HV_LOG("CardExceptApplyTableViewController: the door-record screen is not built");
-        return;
-    }
-    setHasTap(true);
-    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+    Navigator::push(*this, kStoryboard, kEntranceIdentifier,
+                    hv::Json{{"exceptDate", ServerDate::reformat(excptInfo_.exceptionDate, kCeDay)}},
+                    [this](hv::ViewController&) { setHasTap(true); });
 }
 
 // ---- modes and rights ----

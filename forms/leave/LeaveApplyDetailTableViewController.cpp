@@ -5,6 +5,7 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/attachments/AttachmentPanel.h"
@@ -969,9 +969,7 @@ ApplicationFormFrame::HandOver LeaveApplyDetailTableViewController::handOver() c
 
 void LeaveApplyDetailTableViewController::needData() {
     setHasTap(true);
-    auto page = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier("needDataTVC");
-    if (!page) return;
-    if (auto* nav = navigationController()) nav->pushViewController(page, true);
+    Navigator::push(*this, kStoryboard, "needDataTVC");
 }
 
 void LeaveApplyDetailTableViewController::backAndSkip(LoginViewController&) {

@@ -16,19 +16,16 @@ public:
 
     void viewDidLoad() override;
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return records_.size(); }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
-    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-
     const std::shared_ptr<hv::ViewController>& exceptApplyTVCon() const { return exceptApplyTVCon_; }
 
 protected:
-    PagedList::Options pagingOptions() const override;
+    ListModel::Options listOptions() const override;
     Deletion deletion() const override;
     std::optional<long long> idOf(const CardExceptApplication& record) const override { return record.cardExceptApplyBId; }
     bool canDelete(const CardExceptApplication& record) const override;
 
 private:
+    void openForm(const CardExceptApplication& record);
+
     std::shared_ptr<hv::ViewController> exceptApplyTVCon_;
 };

@@ -14,10 +14,6 @@ public:
 
     void viewDidLoad() override;
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
-    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView&, hv::IndexPath) override {
         return "刪除";
     }
@@ -25,11 +21,13 @@ public:
     const std::shared_ptr<hv::ViewController>& cerApplyDetailTVC() const { return cerApplyDetailTVC_; }
 
 protected:
-    PagedList::Options pagingOptions() const override;
+    ListModel::Options listOptions() const override;
     Deletion deletion() const override;
     std::optional<long long> idOf(const CertificateApplication& record) const override { return record.certificateApplyBId; }
     bool canDelete(const CertificateApplication& record) const override;
 
 private:
+    void openForm(const CertificateApplication* record);
+
     std::shared_ptr<hv::ViewController> cerApplyDetailTVC_;
 };

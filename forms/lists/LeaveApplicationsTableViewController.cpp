@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "core/Navigator.h"
 #include "forms/lists/LeaveFormEntry.h"
 #include "forms/lists/LeaveApplicationCell.h"
 #include "forms/model/FormStatusCode.h"
@@ -10,19 +11,18 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 
 namespace {
-constexpr double kRowPlaceholderHeight = 50;
 constexpr const char* kServicePage = "serviceWelcome";
 }  // namespace
 
-PagedList::Options LeaveApplicationsTableViewController::pagingOptions() const {
-    PagedList::Options o;
-    o.path = "hr/LeaveApply_queryLeavesByPage.action";
-    o.rowsKey = "leaveApplyBList";
-    return o;
+ListModel::Options LeaveApplicationsTableViewController::listOptions() const {
+    return {.path = "hr/LeaveApply_queryLeavesByPage.action",
+            .rowsKey = "leaveApplyBList",
+            .emptyText = "暫無申請記錄",
+            .emptyRow = ListModel::EmptyRow::Centered,
+            .emptyRowHeight = 50};
 }
 
 LeaveApplicationsTableViewController::Deletion LeaveApplicationsTableViewController::deletion() const {
@@ -35,7 +35,13 @@ bool LeaveApplicationsTableViewController::canDelete(const LeaveApplication& lea
 
 void LeaveApplicationsTableViewController::viewDidLoad() {
     ApplicationListViewController::viewDidLoad();
-    pagedList().willRequest = [this] { setTitle("請假申請記錄"); };
+    list_->willRequest = [this] { setTitle("請假申請記錄"); };
+    list_->cell = [](hv::TableView& table, LeaveApplication& leave) {
+        auto cell = LeaveApplicationCell::cellWithTableView(table);
+        cell->fill(leave);
+        return cell;
+    };
+    list_->height = [](const LeaveApplication&) { return LeaveApplicationCell::kHeight; };
     std::weak_ptr<hv::ViewController> weak = weak_from_this();
     navigationItem().setLeftBarButtonItem(
         hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
@@ -49,21 +55,6 @@ void LeaveApplicationsTableViewController::viewDidLoad() {
 }
 
 void LeaveApplicationsTableViewController::addBtn() {}
-
-std::size_t LeaveApplicationsTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    return records_.empty() ? 1 : records_.size();
-}
-
-std::optional<double> LeaveApplicationsTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return records_.empty() ? kRowPlaceholderHeight : LeaveApplicationCell::kHeight;
-}
-
-hv::TableViewCellPtr LeaveApplicationsTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (records_.empty()) return PagedList::emptyRow(table, "暫無申請記錄");
-    auto cell = LeaveApplicationCell::cellWithTableView(table);
-    cell->fill(records_.at(path.row));
-    return cell;
-}
 
 hv::ViewPtr LeaveApplicationsTableViewController::viewForHeaderInSection(hv::TableView&, std::size_t) {
     double width = hv::Screen::mainSize().width;
@@ -82,26 +73,25 @@ hv::ViewPtr LeaveApplicationsTableViewController::viewForHeaderInSection(hv::Tab
 
 void LeaveApplicationsTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     table.deselectRowAtIndexPath(path, true);
-    if (records_.empty() || path.row >= records_.size()) return;
-    auto form = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kFormIdentifier);
-    auto entry = std::dynamic_pointer_cast<LeaveFormEntry>(form);
-    if (!entry) return;  // the registry logged the missing form
-    leaveApplyDetailTVC_ = form;
-    entry->setOneLeave(records_[path.row]);
-    entry->setAllLeaveInfo(records_);
-    entry->setHasTap(false);
-    if (auto* nav = navigationController()) nav->pushViewController(form, true);
+    const LeaveApplication* leave = list_->at(path);
+    if (!leave) return;
+    auto form = Navigator::push<LeaveFormEntry>(*this, kStoryboard, kFormIdentifier, [&](auto& entry) {
+        entry.setOneLeave(*leave);
+        entry.setAllLeaveInfo(records());
+        entry.setHasTap(false);
+    });
+    if (form) leaveApplyDetailTVC_ = std::dynamic_pointer_cast<hv::ViewController>(form);
 }
 
 void LeaveApplicationsTableViewController::prepareForSegue(hv::StoryboardSegue& segue) {
     if (segue.identifier() != kNewLeaveSegue) return;
     auto entry = std::dynamic_pointer_cast<LeaveFormEntry>(segue.destinationViewController());
     if (!entry) return;
-    if (!records_.empty()) {
-        entry->setAgentNo(records_.back().agentEmpNo);
-        entry->setAgentName(records_.back().agentEmpName);
+    if (!records().empty()) {
+        entry->setAgentNo(records().back().agentEmpNo);
+        entry->setAgentName(records().back().agentEmpName);
     }
-    entry->setAllLeaveInfo(records_);
+    entry->setAllLeaveInfo(records());
     entry->setHasTap(false);
 }
 
@@ -109,7 +99,7 @@ void LeaveApplicationsTableViewController::leftBtnClick() {
     auto* nav = navigationController();
     if (!nav) return;
     // A fresh service page tells the class to look for on the stack.
-    auto probe = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kServicePage);
+    auto probe = Navigator::make(kStoryboard, kServicePage);
     const hv::ViewController* servicePage = nullptr;
     if (probe) {
         const hv::ViewController& wanted = *probe;

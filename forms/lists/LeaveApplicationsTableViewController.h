@@ -23,9 +23,6 @@ public:
     // The bar button that runs the segue to a new application.
     void addBtn();
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 30; }
     hv::ViewPtr viewForHeaderInSection(hv::TableView&, std::size_t) override;
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
@@ -36,7 +33,7 @@ public:
     const std::shared_ptr<hv::ViewController>& leaveApplyDetailTVC() const { return leaveApplyDetailTVC_; }
 
 protected:
-    PagedList::Options pagingOptions() const override;
+    ListModel::Options listOptions() const override;
     Deletion deletion() const override;
     std::optional<long long> idOf(const LeaveApplication& leave) const override { return leave.leaveApplyHId; }
     bool canDelete(const LeaveApplication& leave) const override;

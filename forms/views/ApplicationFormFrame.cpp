@@ -2,6 +2,7 @@
 
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/records/User.h"
 #include "forms/model/FormType.h"
 #include "forms/signoff/WorkflowTableViewController.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -304,9 +304,7 @@ bool ApplicationFormFrame::stateTextAllowsChange(const std::string& stateText) {
 // ---- sign-off ----
 
 std::shared_ptr<WorkflowTableViewController> ApplicationFormFrame::makeWorkflowScreen() const {
-    auto board = hv::Storyboard::storyboardWithName(WorkflowTableViewController::kStoryboard);
-    return std::dynamic_pointer_cast<WorkflowTableViewController>(
-        board->instantiateViewControllerWithIdentifier(WorkflowTableViewController::kIdentifier));
+    return Navigator::make<WorkflowTableViewController>(WorkflowTableViewController::kStoryboard, WorkflowTableViewController::kIdentifier);
 }
 
 void ApplicationFormFrame::handOverToSignOff() {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/Navigator.h"
 #include "core/records/Advert.h"
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
@@ -32,7 +33,6 @@
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -273,7 +273,7 @@ void WelcomeTableViewController::openHtmlDoc(const HtmlDoc& doc) {
     currentHtmlDoc_ = doc;
     // The announcement detail screen comes with the announcements; until it is
     // registered nothing opens.
-    auto detail = instantiate("Announcement", "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}});
+    auto detail = Navigator::make("Announcement", "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}});
     if (!detail || !navigationController()) return;
     announceDetails_ = detail;
     navigationController()->pushViewController(detail, true);
@@ -302,7 +302,7 @@ void WelcomeTableViewController::foucusImageFrameDidSelectItem(CarouselView&, co
         const hv::Json* record = hv::jsonFind(answer, target->key);
         hv::Json values = hv::Json::object();
         if (record && record->is_object()) values[target->property] = *record;
-        auto vc = instantiate(target->storyboard, target->identifier, values);
+        auto vc = Navigator::make(target->storyboard, target->identifier, values);
         if (vc && navigationController()) navigationController()->pushViewController(vc, true);
     });
 }
@@ -409,7 +409,7 @@ void WelcomeTableViewController::stripEndHint(hv::ScrollView& strip) {
         collectionVSC_->addSubview(stripHint_);
     }
     if (c != 0 && e >= c + 70 && !hasGo_) {
-        auto service = instantiate("Service", "serviceWelcome");
+        auto service = Navigator::make("Service", "serviceWelcome");
         if (!service || !navigationController()) return;
         serviceViewController_ = service;
         hasGo_ = true;
@@ -432,17 +432,10 @@ void WelcomeTableViewController::willShowViewController(hv::NavigationController
 
 // ---------------------------------------------------------------- entry codes
 
-hv::ViewControllerPtr WelcomeTableViewController::instantiate(const std::string& storyboard,
-                                                              const std::string& identifier, const hv::Json& values) {
-    auto vc = hv::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, values);
-    if (!vc) HV_LOG("home: no screen \"" + identifier + "\" in storyboard \"" + storyboard + "\" yet");
-    return vc;
-}
-
 hv::ViewControllerPtr WelcomeTableViewController::screenFor(const HomeEntry& entry) {
     const std::string key = std::string(entry.storyboard) + "/" + entry.identifier;
     if (auto it = screens_.find(key); it != screens_.end()) return it->second;
-    auto vc = instantiate(entry.storyboard, entry.identifier);
+    auto vc = Navigator::make(entry.storyboard, entry.identifier);
     if (vc) screens_[key] = vc;
     return vc;
 }
@@ -474,7 +467,7 @@ void WelcomeTableViewController::pushLogin(const std::string& code) {
 
 void WelcomeTableViewController::pushPayslip() {
     // The payslip is made anew for every opening.
-    salaryDetail_ = instantiate("Service", "SalaryDetails");
+    salaryDetail_ = Navigator::make("Service", "SalaryDetails");
     pushScreen(salaryDetail_, false);
 }
 

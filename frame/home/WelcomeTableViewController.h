@@ -129,9 +129,6 @@ private:
     // The feature screen of an entry, made on first use and kept (the payslip is made
     // anew every time). Null when its subsystem has not registered it.
     hv::ViewControllerPtr screenFor(const HomeEntry& entry);
-    // `values` are handed to the screen at its creation (its record, by property name).
-    hv::ViewControllerPtr instantiate(const std::string& storyboard, const std::string& identifier,
-                                      const hv::Json& values = hv::Json::object());
     // Pushes a screen; false (with the tab bar back) when there is none.
     bool pushScreen(const hv::ViewControllerPtr& vc, bool showBar);
     void pushPayslip();

@@ -5,6 +5,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
+#include "core/Navigator.h"
 #include "frame/mine/MineCollectionViewCell.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -364,11 +364,9 @@ bool MineWelcomeTableViewController::shouldPerformSegueWithIdentifier(const std:
 
 void MineWelcomeTableViewController::pushNew(const std::string& identifier, const std::string& title,
                                             const hv::Json& values) {
-    auto* nav = navigationController();
-    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier, values);
-    if (!nav || !vc) return;
-    if (!title.empty()) vc->setTitle(title);
-    nav->pushViewController(vc, true);
+    Navigator::push(*this, kStoryboard, identifier, values, [&](hv::ViewController& vc) {
+        if (!title.empty()) vc.setTitle(title);
+    });
 }
 
 void MineWelcomeTableViewController::photoTapped() {
@@ -397,20 +395,13 @@ void MineWelcomeTableViewController::myVcardClick() {
 void MineWelcomeTableViewController::openLeaveMessages() { pushNew("myLeaveMsg", "我的留言"); }
 
 void MineWelcomeTableViewController::openTile(const Tile& tile) {
-    auto* nav = navigationController();
-    if (!nav) return;
     // The list's state is handed over at its creation ("tag" for orders, "stateTag"
     // for draws); the list queries its first page with it each time it shows.
-    auto list = hv::Storyboard::storyboardWithName(kStoryboard)
-                    ->instantiateViewControllerWithIdentifier(tile.order ? "myOrders" : "myTreasure",
-                                                              hv::Json{{tile.order ? "tag" : "stateTag", tile.state}});
-    (tile.order ? myOrderCon_ : myTreasureCon_) = list;
-    if (!list) {
-        HV_LOG(std::string("The ") + (tile.order ? "order" : "draw") + " list is not available in this build");
-        return;
-    }
-    if (tile.order) list->navigationItem().setTitle(tile.title);
-    nav->pushViewController(list, true);
+    (tile.order ? myOrderCon_ : myTreasureCon_) =
+        Navigator::push(*this, kStoryboard, tile.order ? "myOrders" : "myTreasure",
+                        hv::Json{{tile.order ? "tag" : "stateTag", tile.state}}, [&](hv::ViewController& list) {
+                            if (tile.order) list.navigationItem().setTitle(tile.title);
+                        });
 }
 
 // ---- table ----

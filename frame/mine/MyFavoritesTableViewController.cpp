@@ -4,6 +4,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
+#include "core/Navigator.h"
 #include "frame/mine/FavoriteCell.h"
 #include "core/records/ImgInfo.h"
 #include "core/MixUtil.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Storyboard.h"
 
 namespace {
 constexpr const char* kListPath = "au/personalsetupservice_queryUserFavoriteByEmpNo.action";
@@ -418,15 +418,12 @@ void MyFavoritesTableViewController::setSegmentBarLocked(bool locked) {
 // ---- opening a favourite ----
 
 void MyFavoritesTableViewController::openRow(std::size_t row) {
-    auto* nav = navigationController();
-    if (!nav) return;
+    if (!navigationController()) return;
     // The detail screens live in the announcement and mall tabs' storyboards.
     const FavoriteKind& kind = kKinds[kindOf(currentSegment())];
     if (currentSegment() == 0) currentHtmlDoc_ = newestArray_.at(row);
     // The screen receives the record at its creation.
     hv::Json values = withList(*this, currentSegment(),
                                [&](const auto& list) { return hv::Json{{kind.property, hv::recordToJson(list.at(row))}}; });
-    detailScreen_ = hv::Storyboard::storyboardWithName(kind.storyboard)
-                        ->instantiateViewControllerWithIdentifier(kind.identifier, values);
-    if (detailScreen_) nav->pushViewController(detailScreen_, true);
+    detailScreen_ = Navigator::push(*this, kind.storyboard, kind.identifier, values);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AppDelegate.h"
+#include "core/Navigator.h"
 #include "frame/home/HomeEntry.h"
 #include "account/lock/GestureLockPassword.h"
 #include "core/records/User.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 
@@ -231,7 +231,7 @@ void ServiceWelcomeViewController::openPayslip() {
 
 std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::featureScreen(const Tile& tile) {
     auto& screen = screens_[tile.identifier];
-    if (!screen) screen = hv::Storyboard::storyboardWithName(tile.storyboard)->instantiateViewControllerWithIdentifier(tile.identifier);
+    if (!screen) screen = Navigator::make(tile.storyboard, tile.identifier);
     return screen;
 }
 

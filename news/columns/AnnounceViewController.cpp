@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "news/columns/AnnounceColumnFiles.h"
 #include "news/columns/AnnounceView.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/placeholders/NoNetworkView.h"
 #include "ui/placeholders/OfflineCover.h"
 
@@ -134,8 +134,7 @@ void AnnounceViewController::saveUserColumns(const std::vector<WebMenu>& userCol
 }
 
 void AnnounceViewController::openSearch() {
-    auto search = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(kSearchIdentifier);
-    if (search && navigationController()) navigationController()->pushViewController(search, true);
+    Navigator::push(*this, kStoryboard, kSearchIdentifier);
 }
 
 void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path, AnnounceListView& list) {
@@ -154,12 +153,6 @@ void AnnounceViewController::foucusImageFrameDidSelectItem(CarouselView&, const 
 
 void AnnounceViewController::performShowDetail(const HtmlDoc& doc) {
     currentHtmlDoc_ = doc;
-    auto detail = hv::Storyboard::storyboardWithName(kStoryboard)
-                      ->instantiateViewControllerWithIdentifier(
-                          "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}});
-    if (!detail) {
-        hv::Log::line("announcement detail screen not available");
-        return;
-    }
-    if (navigationController()) navigationController()->pushViewController(detail, true);
+    Navigator::push(*this, kStoryboard, "DetailViewController",
+                    hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}});
 }

@@ -1,6 +1,7 @@
 #include "news/contributions/ContributeFormViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "news/NewsLabels.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/attachments/PhotoScrollView.h"
 
 namespace {
@@ -314,13 +314,7 @@ void ContributeFormViewController::submitBtnClick() {
 void ContributeFormViewController::submitContributeUserInfo() {
     auto openHistory = [this] {
         MixUtil::showSuccess("提交成功！");
-        auto history = hv::Storyboard::storyboardWithName(kStoryboard)
-                           ->instantiateViewControllerWithIdentifier(kHistoryIdentifier);
-        if (!history) {
-            HV_LOG("ContributeFormViewController: no screen \"" + std::string(kHistoryIdentifier) + "\"");
-            return;
-        }
-        if (auto* nav = navigationController()) nav->pushViewController(history, true);
+        Navigator::push(*this, kStoryboard, kHistoryIdentifier);
     };
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"userContributeId", *contributeUserInfo->userContributeId}, {"state", "S"}})

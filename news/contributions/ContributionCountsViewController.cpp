@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/ContributeFormViewController.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/forms/TextGridView.h"
 #include "ui/forms/TextGridBuilder.h"
 
@@ -59,11 +59,7 @@ void ContributionCountsViewController::viewDidLoad() {
 void ContributionCountsViewController::viewWillAppear(bool) { queryDeptContributeNum(); }
 
 void ContributionCountsViewController::mineContribute() {
-    auto vc = std::dynamic_pointer_cast<ContributeFormViewController>(
-        hv::Storyboard::storyboardWithName(kStoryboard)
-            ->instantiateViewControllerWithIdentifier(IWantToContributeForPhotosViewController::kIdentifier));
-    if (!vc) return HV_LOG("ContributeVC: no photo contribution form");
-    if (auto* nav = navigationController()) nav->pushViewController(vc, true);
+    Navigator::push<ContributeFormViewController>(*this, kStoryboard, IWantToContributeForPhotosViewController::kIdentifier);
 }
 
 void ContributionCountsViewController::queryDeptContributeNum() {

@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/ServerDate.h"
 #include "news/NewsLabels.h"
+#include "core/Navigator.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 
@@ -102,12 +102,6 @@ void ContributionThemeViewController::gotoWords() { open(IWantToContributeForWor
 void ContributionThemeViewController::gotoPhotos() { open(IWantToContributeForPhotosViewController::kIdentifier); }
 
 void ContributionThemeViewController::open(const char* identifier) {
-    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier);
-    auto form = std::dynamic_pointer_cast<ContributeFormViewController>(vc);
-    if (!form) {
-        HV_LOG("ThemeVC: no screen \"" + std::string(identifier) + "\"");
-        return;
-    }
-    form->contributeInfo = theme;
-    if (auto* nav = navigationController()) nav->pushViewController(form, true);
+    Navigator::push<ContributeFormViewController>(*this, kStoryboard, identifier,
+                                                  [&](auto& form) { form.contributeInfo = theme; });
 }

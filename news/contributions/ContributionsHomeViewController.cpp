@@ -1,6 +1,8 @@
 #include "news/contributions/ContributionsHomeViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
+#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "news/contributions/ContributePeriod.h"
 #include "news/contributions/DeptRankView.h"
@@ -16,7 +18,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
@@ -56,18 +57,13 @@ void ContributionsHomeViewController::viewWillDisappear(bool) {
 }
 
 void ContributionsHomeViewController::myContribute() {
-    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier("MineHistoryTabVC");
-    if (!vc) return HV_LOG("ContributeScrollVC: no screen \"MineHistoryTabVC\"");
-    if (auto* nav = navigationController()) nav->pushViewController(vc, true);
+    Navigator::push(*this, kStoryboard, "MineHistoryTabVC");
 }
 
 void ContributionsHomeViewController::showTheme(int tag) {
     if (tag < 0 || std::size_t(tag) >= themes.size()) return;
-    auto vc = std::dynamic_pointer_cast<ContributionThemeViewController>(
-        hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(ContributionThemeViewController::kIdentifier));
-    if (!vc) return HV_LOG("ContributeScrollVC: no screen \"ThemeVC\"");
-    vc->theme = themes[std::size_t(tag)];
-    if (auto* nav = navigationController()) nav->pushViewController(vc, true);
+    Navigator::push<ContributionThemeViewController>(*this, kStoryboard, ContributionThemeViewController::kIdentifier,
+                             [&](ContributionThemeViewController& theme) { theme.theme = themes[std::size_t(tag)]; });
 }
 
 void ContributionsHomeViewController::queryContributes() {

@@ -1,6 +1,7 @@
 #include "news/contributions/MyContributionsTableViewController.h"
 
 #include "core/ErrorMessage.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "news/contributions/ContributeFormViewController.h"
 #include "news/contributions/ContributionsHomeViewController.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/lists/PagedList.h"
 
 MyContributionsTableViewController::MyContributionsTableViewController() : hv::TableViewController(hv::TableView::Style::Plain) {}
@@ -78,11 +78,8 @@ void MyContributionsTableViewController::didSelectRowAtIndexPath(hv::TableView&,
     const char* identifier = record.contributeType == std::string("B")
                                  ? IWantToContributeForPhotosViewController::kIdentifier
                                  : IWantToContributeForWordsViewController::kIdentifier;
-    auto form = std::dynamic_pointer_cast<ContributeFormViewController>(
-        hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(identifier));
-    if (!form) return HV_LOG("MineHistoryTabVC: no screen \"" + std::string(identifier) + "\"");
-    form->contributeUserInfo = record;
-    if (auto* nav = navigationController()) nav->pushViewController(form, true);
+    Navigator::push<ContributeFormViewController>(*this, kStoryboard, identifier,
+                                                  [&](auto& form) { form.contributeUserInfo = record; });
 }
 
 bool MyContributionsTableViewController::canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) {

@@ -7,6 +7,7 @@
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "news/comments/CommentsViewController.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
@@ -421,13 +421,10 @@ void AnnounceDetailViewController::leaveMsgBtnClick() {
         MixUtil::showError("還沒有留言呦~");
         return;
     }
-    auto vc = hv::Storyboard::storyboardWithName(kStoryboard)->instantiateViewControllerWithIdentifier(
-        CommentsViewController::kIdentifier);
-    auto list = std::dynamic_pointer_cast<CommentsViewController>(vc);
-    if (!list || !navigationController()) return;
-    list->docID = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
-    list->setTitle("留言查看");
-    navigationController()->pushViewController(list, true);
+    Navigator::push<CommentsViewController>(*this, kStoryboard, CommentsViewController::kIdentifier, [&](auto& list) {
+        list.docID = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
+        list.setTitle("留言查看");
+    });
 }
 
 void AnnounceDetailViewController::noLoginWebView() { MixUtil::showError("沒有登陸不能點讚呦～"); }

@@ -1,5 +1,6 @@
 #include "news/messages/MessageCategoriesTableViewController.h"
 
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "news/messages/MessageSettingViewController.h"
@@ -43,9 +44,7 @@ void MessageCategoriesTableViewController::viewDidLoad() {
     // The notification settings page is reached from here.
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "提醒設置", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
-            auto vc = hv::Storyboard::storyboardWithName(MessageSettingViewController::kStoryboard)
-                          ->instantiateViewControllerWithIdentifier(MessageSettingViewController::kIdentifier);
-            if (auto* nav = navigationController(); nav && vc) nav->pushViewController(vc, true);
+            Navigator::push(*this, MessageSettingViewController::kStoryboard, MessageSettingViewController::kIdentifier);
         })));
 }
 

@@ -4,13 +4,14 @@
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
+#include "core/Navigator.h"
+#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "account/lock/GestureLockPassword.h"
 #include "news/messages/MessageLink.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpError.h"
@@ -372,8 +373,8 @@ void MessageTableViewController::readAll() {
 std::shared_ptr<hv::ViewController> MessageTableViewController::screen(const std::string& storyboard,
                                                                        const std::string& identifier,
                                                                        const hv::Json& values) {
-    // A screen of a part not built yet is absent: the registry logs it and nothing opens.
-    return hv::Storyboard::storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier, values);
+    // A screen of a part not built yet is absent: it is logged and nothing opens.
+    return Navigator::make(storyboard, identifier, values);
 }
 
 void MessageTableViewController::pushScreen(const std::shared_ptr<hv::ViewController>& vc) {

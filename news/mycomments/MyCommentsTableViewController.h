@@ -7,8 +7,7 @@
 #include "news/comments/HtmlDocMsgHeight.h"
 #include "news/mycomments/MyCommentCell.h"
 #include "platform/ui/TableViewController.h"
-
-class PagedList;
+#include "ui/lists/RecordList.h"
 
 // The comments the logged-in employee wrote, ten a page, each with its likes, the
 // author's reply and a link to the announcement it was written under.
@@ -20,25 +19,21 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
-
     void myMsgZanBtnClick(CommentCountButton& button) override;
     void hasZanWithBtn(HtmlDocMessage& message) override;
     void titleBtnClick(hv::Button& link) override;
     hv::ViewController* myLeaveMsgHost() override { return this; }
     void queryAnnounceById(const std::string& docId, hv::Button& btn);
 
-    const std::vector<HtmlDocMsgHeightPtr>& msgArray() const { return msgArray_; }
-    const std::vector<std::string>& docIds() const { return docIds_; }
-    PagedList& pagedList() { return *paged_; }
+    const std::vector<HtmlDocMsgHeightPtr>& msgArray() const { return list_->rows(); }
+    // Per row: the announcement's id, "" without a title.
+    std::vector<std::string> docIds() const;
+    PagedList& pagedList() { return list_->paging(); }
 
 private:
     std::optional<std::size_t> rowOf(hv::View& control) const;
+    HtmlDocMsgHeightPtr rowFor(HtmlDocMessage&& message) const;
 
-    std::vector<HtmlDocMsgHeightPtr> msgArray_;
-    std::vector<std::string> docIds_;  // per row: the announcement's id, "" without a title
+    std::shared_ptr<RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>> list_;
     std::vector<std::shared_ptr<HtmlDocMessage>> zanArray_;
-    std::shared_ptr<PagedList> paged_;
 };

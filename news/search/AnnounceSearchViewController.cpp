@@ -1,6 +1,7 @@
 #include "news/search/AnnounceSearchViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/lists/PagedList.h"
 
@@ -143,8 +143,5 @@ void AnnounceSearchViewController::didSelectedRowAthIndexPath(hv::TableView&, hv
                                                               AnnounceListView& list) {
     if (path.row >= list.tableInfoArray().size()) return;
     currentHtmlDoc_ = list.tableInfoArray()[path.row];
-    auto detail = hv::Storyboard::storyboardWithName(kStoryboard)
-                      ->instantiateViewControllerWithIdentifier("DetailViewController",
-                                                                hv::Json{{"htmDoc", hv::recordToJson(*currentHtmlDoc_)}});
-    if (detail && navigationController()) navigationController()->pushViewController(detail, true);
+    Navigator::push(*this, kStoryboard, "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(*currentHtmlDoc_)}});
 }

@@ -160,11 +160,18 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
     std::vector<IndexPath> out;
     double top = contentOffset().y, bottom = top + bounds().height();
-    for (std::size_t s = 0; s < sections_.size(); ++s)
-        for (std::size_t r = 0; r < sections_[s].rowTops.size(); ++r) {
-            double y = sections_[s].rowTops[r], h = sections_[s].rowHeights[r];
-            if (h > 0 && y < bottom && y + h > top) out.push_back({s, r});
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        // Rows follow each other without gaps: the first row that can show is the
+        // last one starting at or above the top (found by halving, so a long list
+        // costs no more to scroll than a short one).
+        const auto& tops = sections_[s].rowTops;
+        std::size_t r = std::size_t(std::upper_bound(tops.begin(), tops.end(), top) - tops.begin());
+        if (r > 0) --r;
+        for (; r < tops.size() && tops[r] < bottom; ++r) {
+            double y = tops[r], h = sections_[s].rowHeights[r];
+            if (h > 0 && y + h > top) out.push_back({s, r});
         }
+    }
     return out;
 }
 
@@ -339,6 +346,52 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
     if (batchDepth_ > 0) batchDeletes_.insert(batchDeletes_.end(), paths.begin(), paths.end());
     else updateRows(paths, {});
+}
+
+void TableView::appendRows(std::size_t section, std::size_t count) {
+    auto keep = weak_from_this().lock();
+    auto ds = dataSource();
+    if (!loaded_ || !ds || batchDepth_ > 0 || section >= sections_.size()) return reloadData();
+    auto& s = sections_[section];
+    const std::size_t before = s.rowHeights.size();
+    const std::size_t now = ds->numberOfSectionsInTableView(*this) == sections_.size()
+                                ? ds->numberOfRowsInSection(*this, section)
+                                : std::size_t(-1);
+    if (now != before + count) {
+        std::ostringstream msg;
+        msg << "Invalid update: appending " << count << " rows to section " << section << " of " << before
+            << " rows, but the data source has " << long(now);
+        HV_LOG(msg.str());
+        return reloadData();
+    }
+    auto d = delegate();
+    double y = before == 0 ? s.top + s.headerHeight : s.rowTops.back() + s.rowHeights.back();
+    const double start = y;
+    for (std::size_t r = before; r < before + count; ++r) {
+        double h = rowHeight_;
+        if (d)
+            if (auto given = d->heightForRowAtIndexPath(*this, {section, r})) h = *given;
+        s.rowHeights.push_back(h);
+        s.rowTops.push_back(y);
+        y += h;
+    }
+    const double grown = y - start;
+    // What lies below moves down by the new rows' height.
+    for (std::size_t later = section + 1; later < sections_.size(); ++later) {
+        sections_[later].top += grown;
+        for (double& top : sections_[later].rowTops) top += grown;
+    }
+    if (tableFooterView_) {
+        Rect f = tableFooterView_->frame();
+        tableFooterView_->setFrame(Rect(0, f.y() + grown, bounds().width(), f.height()));
+    }
+    for (std::size_t moved = section; moved < sections_.size(); ++moved) {
+        if (moved > section && sections_[moved].headerView)
+            sections_[moved].headerView->setFrame(rectForHeaderInSection(moved));
+        if (sections_[moved].footerView) sections_[moved].footerView->setFrame(rectForFooterInSection(moved));
+    }
+    setContentSize({bounds().width(), contentSize().height + grown});
+    updateVisibleCells(false);
 }
 
 void TableView::endUpdates() {

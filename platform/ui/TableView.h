@@ -111,6 +111,10 @@ public:
     // inconsistency is logged and the table reloads instead of failing.
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths);
+    // `count` rows came at the end of `section` (a list's next page): only they are
+    // measured; the rows before keep their heights, so the cost does not grow with
+    // the rows already there. Counts that disagree are logged and the table reloads.
+    void appendRows(std::size_t section, std::size_t count);
     // Inserts and deletes between these two apply together at the end, as one
     // update: deleted rows are counted in the old numbering, inserted ones in the new.
     void beginUpdates() { ++batchDepth_; }

@@ -3,6 +3,7 @@
 #include "core/CodeTables.h"
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
+#include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "salary/bankcard/BankCardStatus.h"
@@ -395,13 +395,7 @@ void BankCardDetailTableViewController::pickerCancel() { sheet_->cancel(); }
 // ---- notes ----
 
 void BankCardDetailTableViewController::needData() {
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName(kStoryboard);
-    auto screen = board ? board->instantiateViewControllerWithIdentifier(kNotesIdentifier) : nullptr;
-    if (!screen) {
-        HV_LOG("BankCardDetailTableViewController: the notes page is not built");
-        return;
-    }
-    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+    Navigator::push(*this, Navigator::boardOf(*this, kStoryboard), kNotesIdentifier);
 }
 
 // ---- saving and submitting ----

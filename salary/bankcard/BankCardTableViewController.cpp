@@ -4,6 +4,7 @@
 
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Storyboard.h"
 #include "salary/bankcard/BankCardCell.h"
 #include "salary/bankcard/BankCardStatus.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -87,14 +87,9 @@ bool BankCardTableViewController::shouldPerformSegueWithIdentifier(const std::st
 void BankCardTableViewController::newApplication() { openForm(nullptr); }
 
 void BankCardTableViewController::openForm(const BankCardApplication* apply) {
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Service");
-    auto* nav = navigationController();
-    if (!board || !nav) return;
-    auto form = board->instantiateViewControllerWithIdentifier(
-        kFormIdentifier, apply ? hv::recordToJson(*apply) : hv::Json::object());
-    if (!form) return;
-    bankCardDetailTVC = form;
-    nav->pushViewController(form, true);
+    if (auto form = Navigator::push(*this, Navigator::boardOf(*this, "Service"), kFormIdentifier,
+                                    apply ? hv::recordToJson(*apply) : hv::Json::object()))
+        bankCardDetailTVC = form;
 }
 
 std::size_t BankCardTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {

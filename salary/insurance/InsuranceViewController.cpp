@@ -1,13 +1,14 @@
 #include "salary/insurance/InsuranceViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
+#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "salary/insurance/InsuranceScrollView.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "ui/lists/PagedList.h"
@@ -110,13 +111,7 @@ void InsuranceViewController::pushToAnnounceDetail(const std::string& code, hv::
         return;
     }
     const HtmlDoc& doc = docs[path.row];
-    auto detail = hv::Storyboard::storyboardWithName("Announcement")
-                      ->instantiateViewControllerWithIdentifier("DetailViewController",
-                                                                hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}});
-    if (!detail) {
-        HV_LOG("InsuranceViewController: the announcement page is not built");
-        return;
-    }
-    detail_ = detail;
-    if (auto* nav = navigationController()) nav->pushViewController(detail, true);
+    if (auto detail = Navigator::push(*this, "Announcement", "DetailViewController",
+                                      hv::Json{{"htmDoc", hv::recordToJson(doc)}, {"isFirst", true}}))
+        detail_ = detail;
 }

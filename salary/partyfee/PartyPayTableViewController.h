@@ -4,8 +4,7 @@
 
 #include "platform/ui/TableViewController.h"
 #include "salary/partyfee/PartyPayment.h"
-
-class PagedList;
+#include "ui/lists/RecordList.h"
 
 // The employee's party-fee payments, ten a page, under a heading with the month up
 // to which the fees are paid.
@@ -21,18 +20,12 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
     std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t section) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
-    const std::vector<PartyPayment>& partyPayArray() const { return partyPayArray_; }
-    PagedList& pagedList() { return *paged_; }
+    const std::vector<PartyPayment>& partyPayArray() const { return list_->rows(); }
+    PagedList& pagedList() { return list_->paging(); }
 
 private:
-    void showPayments();
-
-    std::vector<PartyPayment> partyPayArray_;
-    std::shared_ptr<PagedList> paged_;
+    std::shared_ptr<RecordList<PartyPayment>> list_;
 };

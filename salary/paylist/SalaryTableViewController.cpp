@@ -2,9 +2,9 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
+#include "core/Navigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "salary/paylist/AllowanceTableViewController.h"
 #include "salary/paylist/BonusTableViewController.h"
 #include "salary/paylist/PayListTexts.h"
@@ -109,23 +109,17 @@ hv::TableViewCellPtr SalaryTableViewController::cellForRowAtIndexPath(hv::TableV
 
 void SalaryTableViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
     if ((path.section == 1 && allowance_.empty()) || (path.section == 2 && bonus_.empty())) return;
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName(kPayListStoryboard);
-    auto* nav = navigationController();
-    if (!board || !nav) return;
+    if (!navigationController()) return;
+    const std::string board = Navigator::boardOf(*this, kPayListStoryboard);
     if (path.section == 0) {
-        salaryView = board->instantiateViewControllerWithIdentifier("SalaryDetails");
-        if (salaryView) nav->pushViewController(salaryView, true);
+        salaryView = Navigator::push(*this, board, "SalaryDetails");
     } else if (path.section == 1) {
-        allowanceView = std::dynamic_pointer_cast<AllowanceTableViewController>(
-            board->instantiateViewControllerWithIdentifier(AllowanceTableViewController::kIdentifier));
-        if (!allowanceView) return;
-        allowanceView->setAllowanceModel(allowance_[path.row]);
-        nav->pushViewController(allowanceView, true);
+        allowanceView = Navigator::push<AllowanceTableViewController>(
+            *this, board, AllowanceTableViewController::kIdentifier,
+            [&](auto& allowance) { allowance.setAllowanceModel(allowance_[path.row]); });
     } else {
-        bonusView = std::dynamic_pointer_cast<BonusTableViewController>(
-            board->instantiateViewControllerWithIdentifier(BonusTableViewController::kIdentifier));
-        if (!bonusView) return;
-        bonusView->setBonusModel(bonus_[path.row]);
-        nav->pushViewController(bonusView, true);
+        bonusView = Navigator::push<BonusTableViewController>(
+            *this, board, BonusTableViewController::kIdentifier,
+            [&](auto& bonus) { bonus.setBonusModel(bonus_[path.row]); });
     }
 }

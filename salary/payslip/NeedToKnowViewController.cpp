@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
+#include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/WebView.h"
 #include "salary/payslip/SalaryViewController.h"
 
@@ -52,12 +52,8 @@ void NeedToKnowViewController::buttonClick() {
         .params(hv::Json{{"isAgree", "Y"}})
         .loginOnExpiry()
         .send(this, [this](const hv::Json&) {
-                  auto payslip = std::dynamic_pointer_cast<SalaryViewController>(
-                      hv::Storyboard::storyboardWithName(SalaryViewController::kStoryboard)
-                          ->instantiateViewControllerWithIdentifier(SalaryViewController::kIdentifier));
-                  auto* nav = navigationController();
-                  if (!payslip || !nav) return;
-                  payslip->fromNeedToKnow = true;
-                  nav->pushViewController(payslip, true);
-              });
+            Navigator::push<SalaryViewController>(*this, SalaryViewController::kStoryboard,
+                                                  SalaryViewController::kIdentifier,
+                                                  [](auto& payslip) { payslip.fromNeedToKnow = true; });
+        });
 }

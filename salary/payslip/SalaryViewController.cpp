@@ -7,6 +7,8 @@
 #include "core/MixUtil.h"
 #include "core/CodeTables.h"
 #include "core/ServerDate.h"
+#include "core/Navigator.h"
+#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/core/Guarded.h"
@@ -21,7 +23,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -320,30 +321,23 @@ void SalaryViewController::popView() {
 
 void SalaryViewController::btnClickWithMainCategoryNo(const std::optional<std::string>& mainCategoryNo,
                                                       const std::string& navigationTitle, int type) {
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName(kStoryboard);
-    auto details = std::dynamic_pointer_cast<SalaryFineTableViewController>(
-        board->instantiateViewControllerWithIdentifier(SalaryFineTableViewController::kIdentifier));
-    auto* nav = navigationController();
-    if (!details || !nav) return;
-    details->type = type;
-    details->year = currentYear;
-    details->month = currentMonth;
-    if (type == 1) {
-        details->mainCategoryNo = mainCategoryNo.value_or("");
-        details->currentYearAndMonth = currentYear * 100 + currentMonth;
-    }
-    if (type == 2 || type == 3) details->typeNo = mainCategoryNo.value_or("");
-    details->setTitle(navigationTitle);
-    nav->pushViewController(details, true);
+    Navigator::push<SalaryFineTableViewController>(
+        *this, Navigator::boardOf(*this, kStoryboard), SalaryFineTableViewController::kIdentifier, [&](auto& details) {
+            details.type = type;
+            details.year = currentYear;
+            details.month = currentMonth;
+            if (type == 1) {
+                details.mainCategoryNo = mainCategoryNo.value_or("");
+                details.currentYearAndMonth = currentYear * 100 + currentMonth;
+            }
+            if (type == 2 || type == 3) details.typeNo = mainCategoryNo.value_or("");
+            details.setTitle(navigationTitle);
+        });
 }
 
 void SalaryViewController::pushToContUs() {
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName(kStoryboard);
-    auto contacts = board->instantiateViewControllerWithIdentifier("salaryConUsTVC");
-    auto* nav = navigationController();
-    if (!contacts || !nav) return;
-    contacts->setTitle("聯繫我們");
-    nav->pushViewController(contacts, true);
+    Navigator::push(*this, Navigator::boardOf(*this, kStoryboard), "salaryConUsTVC",
+                    [](hv::ViewController& contacts) { contacts.setTitle("聯繫我們"); });
 }
 
 // ---- anomaly feedback ----

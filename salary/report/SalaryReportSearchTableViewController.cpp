@@ -1,6 +1,7 @@
 #include "salary/report/SalaryReportSearchTableViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/Navigator.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "salary/report/SalaryReportTableViewController.h"
 #include "ui/controls/TitledButton.h"
@@ -176,14 +176,11 @@ void SalaryReportSearchTableViewController::searchBtnClick() {
     auto start = SalaryReportRange::parse(startDateTextField->text());
     auto end = SalaryReportRange::parse(endDateTextField->text());
     if (!start || !end) return;
-    auto board = storyboard() ? storyboard() : hv::Storyboard::storyboardWithName("Service");
-    auto report = std::dynamic_pointer_cast<SalaryReportTableViewController>(
-        board->instantiateViewControllerWithIdentifier(SalaryReportTableViewController::kIdentifier));
-    auto* nav = navigationController();
-    if (!report || !nav) return;
-    report->startYear = start->year;
-    report->startMonth = start->month;
-    report->endYear = end->year;
-    report->endMonth = end->month;
-    nav->pushViewController(report, true);
+    Navigator::push<SalaryReportTableViewController>(
+        *this, Navigator::boardOf(*this, "Service"), SalaryReportTableViewController::kIdentifier, [&](auto& report) {
+            report.startYear = start->year;
+            report.startMonth = start->month;
+            report.endYear = end->year;
+            report.endMonth = end->month;
+        });
 }

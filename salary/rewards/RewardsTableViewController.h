@@ -4,8 +4,8 @@
 
 #include "platform/ui/TableViewController.h"
 #include "salary/rewards/DisciplineReport.h"
+#include "ui/lists/RecordList.h"
 
-class BusyOverlay;
 class OfflineCover;
 
 // The reward and punishment decisions published about the employee, one section
@@ -25,18 +25,12 @@ public:
     void queryData();
     void queryDetail(const DisciplineReport& report);
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
-    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    void didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
-
-    const std::vector<DisciplineReport>& rewardsArray() const { return rewardsArray_; }
-    const OfflineCover& netView() const { return *netView_; }
+    const std::vector<DisciplineReport>& rewardsArray() const { return list_->rows(); }
+    const OfflineCover& netView() const { return *list_->offlineCover(); }
 
 private:
-    std::vector<DisciplineReport> rewardsArray_;
-    std::unique_ptr<OfflineCover> netView_;
-    std::shared_ptr<BusyOverlay> busy_;
+    void detailArrived(const hv::Json& answer);
+
+    std::shared_ptr<RecordList<DisciplineReport>> list_;
     std::shared_ptr<hv::ViewController> detail_;
 };

@@ -90,7 +90,7 @@ TEST_F(RewardsScreenTest, AnEmptyListAndAnEmptyDetail) {
     auto empty = std::dynamic_pointer_cast<NoDataCell>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->noDataStrLabel()->text(), "暫無獎懲信息");
-    screen->didSelectRowAtIndexPath(*table, {0, 0});
+    driver().tapRow(table, 0, 0);  // the empty row opens nothing
     settle();
     EXPECT_EQ(sent(R::kDetailPath).size(), 1u);
 }
@@ -100,7 +100,7 @@ TEST_F(RewardsScreenTest, OfflineCoversTheListOnceAndItsButtonRetries) {
     settle();
     setNetwork(0);
     for (int i = 0; i < 3; ++i) screen->queryData();
-    screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    driver().tapRow(screen->tableView(), 0, 0);
     EXPECT_EQ(sent(R::kListPath).size(), 1u);
     EXPECT_TRUE(sent(R::kDetailPath).empty());
     ASSERT_TRUE(screen->netView().isShown());

@@ -1,5 +1,6 @@
 #include "ui/attachments/PhotoScrollView.h"
 
+#include "core/Navigator.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/media/AssetsPickerController.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/attachments/FilesTableViewController.h"
 #include "ui/attachments/ThumbnailView.h"
 
@@ -130,15 +130,8 @@ void PhotoScrollView::localFile() {
 
 void PhotoScrollView::takeIDCard() {
     // The ID-card capture belongs to the personal-data screens; absent until they are built.
-    auto owner = Delegate.lock();
-    auto screen = hv::Storyboard::exists("Mine") ? hv::Storyboard::storyboardWithName("Mine")
-                      ->instantiateViewControllerWithIdentifier("IDCardViewController")
-                                                 : nullptr;
-    if (!owner || !screen) {
-        HV_LOG("IDCardViewController is not available");
-        return;
-    }
-    owner->presentViewController(std::make_shared<hv::NavigationController>(screen), true);
+    if (auto owner = Delegate.lock())
+        Navigator::present(*owner, "Mine", "IDCardViewController", hv::Json::object(), Navigator::Wrap::Navigation);
 }
 
 void PhotoScrollView::shakeAll() {

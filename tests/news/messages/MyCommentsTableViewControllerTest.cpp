@@ -40,7 +40,7 @@ protected:
         return vc;
     }
     std::shared_ptr<MyCommentCell> cell(MyCommentsTableViewController& vc, std::size_t row) {
-        return std::dynamic_pointer_cast<MyCommentCell>(vc.cellForRowAtIndexPath(*vc.tableView(), hv::IndexPath{0, row}));
+        return std::dynamic_pointer_cast<MyCommentCell>(vc.tableView()->cellForRowAtIndexPath(hv::IndexPath{0, row}));
     }
     std::shared_ptr<hv::Window> window_;
 };
@@ -49,17 +49,18 @@ TEST_F(MyCommentsTest, NoCommentsShowsOneRow) {
     auto vc = open({});
     EXPECT_EQ(*sent(kOwn).back().json(), (Json{{"userNo", "A0001"}, {"page", 1}, {"pageSize", 10}}));
     EXPECT_EQ(sent(kOwn).back().header("token"), "test-token");
-    auto row = std::dynamic_pointer_cast<NoDataCell>(vc->cellForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, 0}));
+    ASSERT_EQ(vc->tableView()->numberOfRowsInSection(0), 1u);
+    auto row = std::dynamic_pointer_cast<NoDataCell>(vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->noDataStrLabel()->text(), "您還沒有留言呦～");
-    EXPECT_EQ(vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, 0}), 50);
+    EXPECT_EQ(vc->tableView()->rectForRowAtIndexPath(hv::IndexPath{0, 0}).height(), 50);
 }
 
 TEST_F(MyCommentsTest, RowsGrowForNameAndTitleAndKeepTheirAnnouncementIds) {
     auto vc = open({comment(1, "王小明", "端午節"), comment(2, "", ""), comment(3, "", "食堂"), comment(4, "王小明", "", "謝謝")});
     ASSERT_EQ(vc->msgArray().size(), 4u);
     EXPECT_EQ(vc->docIds(), (std::vector<std::string>{"301", "", "303", ""}));
-    auto height = [&](std::size_t row) { return *vc->heightForRowAtIndexPath(*vc->tableView(), hv::IndexPath{0, row}); };
+    auto height = [&](std::size_t row) { return vc->tableView()->rectForRowAtIndexPath(hv::IndexPath{0, row}).height(); };
     const double plain = vc->msgArray()[1]->heightCell();
     EXPECT_EQ(height(0), plain + 48 + 28);
     EXPECT_EQ(height(1), plain);

@@ -14,6 +14,7 @@ struct RowsSource : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> sections{{"a0", "a1", "a2"}, {"b0", "b1", "b2", "b3"}};
     std::vector<std::string> events;
     int cellsMade = 0;
+    int heightsAsked = 0;
     bool updateTable = true;
 
     std::size_t numberOfSectionsInTableView(TableView&) override { return sections.size(); }
@@ -28,6 +29,10 @@ struct RowsSource : TableViewDataSource, TableViewDelegate {
         return cell;
     }
     std::string titleForHeaderInSection(TableView&, std::size_t s) override { return s == 0 ? "A" : "B"; }
+    std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath p) override {
+        ++heightsAsked;
+        return sections[p.section][p.row].starts_with("tall") ? std::optional<double>(88) : std::nullopt;
+    }
     bool canEditRowAtIndexPath(TableView&, IndexPath p) override { return p.section == 1; }
     void commitEditingStyle(TableView& t, TableViewCellEditingStyle, IndexPath p) override {
         sections[p.section].erase(sections[p.section].begin() + long(p.row));
@@ -162,4 +167,40 @@ TEST_F(TableViewTest, BatchedDeletesAndInsertsApplyTogether) {
     EXPECT_EQ(table->numberOfRowsInSection(0), 1u);
     EXPECT_EQ(visibleTexts(*table).front(), "none");
     EXPECT_TRUE(table->indexPathsForSelectedRows().empty());  // the selected row was deleted
+}
+
+// A list's next page: only the new rows are measured, and everything lands where a
+// full reload would put it (the rows after them, the next section, the content size).
+TEST_F(TableViewTest, AppendedRowsAreMeasuredAloneAndPlacedAsAReloadWould) {
+    auto geometry = [&] {
+        std::vector<double> out{table->contentSize().height};
+        for (std::size_t s = 0; s < table->numberOfSections(); ++s) {
+            out.push_back(table->rectForHeaderInSection(s).y());
+            for (std::size_t r = 0; r < table->numberOfRowsInSection(s); ++r) {
+                out.push_back(table->rectForRowAtIndexPath({s, r}).y());
+                out.push_back(table->rectForRowAtIndexPath({s, r}).height());
+            }
+        }
+        return out;
+    };
+    rows->sections[0].insert(rows->sections[0].end(), {"tall a3", "a4"});
+    rows->heightsAsked = 0;
+    table->appendRows(0, 2);
+    EXPECT_EQ(rows->heightsAsked, 2);
+    auto appended = geometry();
+    EXPECT_EQ(table->rectForHeaderInSection(1).y(), 22 + 44 * 4 + 88);
+    table->scrollToRowAtIndexPath({0, 4}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(visibleTexts(*table).front(), "a4");
+    table->reloadData();
+    EXPECT_EQ(geometry(), appended);
+
+    // Counts that disagree with the data source: logged, and the table reloads.
+    std::vector<std::string> lines;
+    Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+    rows->sections[1].push_back("b4");
+    table->appendRows(1, 2);
+    Log::setSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Invalid update"), std::string::npos);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 5u);
 }

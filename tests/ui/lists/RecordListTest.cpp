@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "core/Navigator.h"
+#include "platform/foundation/Record.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableViewController.h"
+#include "tests/fixtures/AppFixture.h"
+#include "ui/lists/RecordList.h"
+#include "ui/placeholders/NoDataCell.h"
+#include "ui/placeholders/NoNetworkView.h"
+#include "ui/placeholders/OfflineCover.h"
+
+using namespace hv;
+
+namespace {
+
+constexpr const char* kNotes = "au/notes_queryNotes.action";
+
+struct Note {
+    std::optional<long long> noteId;
+    std::string title;
+    HV_RECORD(Note, noteId, title)
+};
+
+Json note(long long id) { return Json{{"noteId", id}, {"title", "第" + std::to_string(id) + "條"}}; }
+
+// A list screen as a feature writes one: where its rows come from, how a row reads,
+// what a tap opens.
+class NotesScreen : public TableViewController {
+public:
+    explicit NotesScreen(bool paged) : paged_(paged) {}
+    void viewDidLoad() override {
+        ListModel::Options o{.path = kNotes, .rowsKey = "notes", .emptyText = "暫無記錄", .busyText = "加載中"};
+        list = paged_ ? RecordList<Note>::paged(*this, o) : RecordList<Note>::whole(*this, o);
+        list->params = [] { return Json{{"owner", "A0001"}}; };
+        list->text = [](const Note& n) { return n.title; };
+        list->id = [](const Note& n) { return n.noteId; };
+        list->onSelect(this, &NotesScreen::open);
+    }
+    void viewDidAppear(bool) override { list->appear(); }
+    void open(const Note& n) { Navigator::push(*this, "Notes", "noteDetail", Json{{"noteId", *n.noteId}}); }
+
+    std::shared_ptr<RecordList<Note>> list;
+
+private:
+    bool paged_;
+};
+
+struct NoteDetail : ViewController {
+    Json values;
+};
+
+struct RecordListTest : test::AppFixture {
+    RecordListTest() : AppFixture(modulesNamed({"ui"})) {}
+    void SetUp() override {
+        Storyboard::registerController("Notes", "noteDetail", [](const Json& values) -> ViewControllerPtr {
+            auto detail = std::make_shared<NoteDetail>();
+            detail->values = values;
+            return detail;
+        });
+    }
+    void open(bool paged) {
+        screen = std::make_shared<NotesScreen>(paged);
+        window = show(screen);
+        settle();
+    }
+    std::shared_ptr<TableView> table() { return screen->tableView(); }
+    std::size_t rows() { return table()->numberOfRowsInSection(0); }
+    // What the row shows; "" while it is off screen.
+    std::string text(std::size_t row) {
+        auto cell = table()->cellForRowAtIndexPath({0, row});
+        return cell ? cell->textLabel()->text() : std::string();
+    }
+    std::vector<Json> pagesAsked() {
+        std::vector<Json> pages;
+        for (auto& r : sent(kNotes)) pages.push_back(r.json().value_or(Json()));
+        return pages;
+    }
+    Json page(int n) { return Json{{"owner", "A0001"}, {"page", n}, {"pageSize", 10}}; }
+    ViewControllerPtr top() { return screen->navigationController()->topViewController(); }
+
+    std::shared_ptr<NotesScreen> screen;
+    std::shared_ptr<Window> window;
+};
+
+std::vector<Json> notes(int count) {
+    std::vector<Json> all;
+    for (int i = 1; i <= count; ++i) all.push_back(note(i));
+    return all;
+}
+
+TEST_F(RecordListTest, APersonScrollsPageByPageToTheEndAndPullsBackToPageOne) {
+    answerPaged(kNotes, "notes", notes(23));
+    open(true);
+    EXPECT_EQ(pagesAsked(), std::vector<Json>{page(1)});
+    EXPECT_EQ(rows(), 10u);
+    EXPECT_EQ(text(0), "第1條");
+
+    ASSERT_TRUE(driver().loadMore(table()).ok);
+    settle();
+    ASSERT_TRUE(driver().loadMore(table()).ok);
+    settle();
+    EXPECT_EQ(rows(), 23u);
+    // The appended rows lie below the others, and the content ends with the last.
+    EXPECT_EQ(table()->rectForRowAtIndexPath({0, 10}).y(), table()->rectForRowAtIndexPath({0, 9}).maxY());
+    EXPECT_EQ(table()->rectForRowAtIndexPath({0, 22}).maxY(), table()->contentSize().height);
+
+    // At the end the footer says so and asks nothing more; the last row shows.
+    ASSERT_TRUE(driver().loadMore(table()).ok);
+    settle();
+    EXPECT_EQ(text(22), "第23條");
+    EXPECT_EQ(RefreshFooter::of(*table())->state(), RefreshState::NoMoreData);
+    EXPECT_EQ(pagesAsked(), (std::vector<Json>{page(1), page(2), page(3)}));
+
+    ASSERT_TRUE(driver().pull(table()).ok);
+    settle();
+    EXPECT_EQ(pagesAsked().back(), page(1));
+    EXPECT_EQ(rows(), 10u);
+    EXPECT_EQ(text(0), "第1條");
+}
+
+TEST_F(RecordListTest, ATapOpensTheRecordsDetailAndTheEmptyRowOpensNothing) {
+    for (bool paged : {true, false}) {
+        SCOPED_TRACE(paged ? "paged" : "whole");
+        answerPaged(kNotes, "notes", notes(3));
+        open(paged);
+        ASSERT_TRUE(driver().tapRow(table(), 0, 1).ok);
+        auto detail = std::dynamic_pointer_cast<NoteDetail>(top());
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->values, (Json{{"noteId", 2}}));
+        screen->navigationController()->popViewControllerAnimated(false);
+        settle();
+
+        answerPaged(kNotes, "notes", {});
+        screen->list->refresh();
+        settle();
+        ASSERT_EQ(rows(), 1u);
+        auto empty = std::dynamic_pointer_cast<NoDataCell>(table()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->noDataStrLabel()->text(), "暫無記錄");
+        driver().tapRow(table(), 0, 0);
+        EXPECT_EQ(top(), screen);
+    }
+}
+
+TEST_F(RecordListTest, AWholeListOfflineIsCoveredOnceSendsNothingAndItsButtonLoadsAgain) {
+    answer(kNotes, Json{{"notes", Json::array({note(1), note(2)})}});
+    setNetwork(0);
+    open(false);
+    screen->list->refresh();
+    EXPECT_TRUE(sent(kNotes).empty());
+    ASSERT_TRUE(screen->list->offlineCover()->isShown());
+    int covers = 0;
+    for (const auto& v : table()->subviews()) covers += v == screen->list->offlineCover()->view();
+    EXPECT_EQ(covers, 1);
+
+    setNetwork(2);
+    // The renderer does not list controls lying over a table's rows, so the button is
+    // pressed directly.
+    screen->list->offlineCover()->view()->reloadBtn()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_FALSE(screen->list->offlineCover()->isShown());
+    ASSERT_EQ(sent(kNotes).size(), 1u);
+    EXPECT_EQ(*sent(kNotes)[0].json(), (Json{{"owner", "A0001"}}));
+    EXPECT_EQ(rows(), 2u);
+}
+
+TEST_F(RecordListTest, AnAnswerOvertakenByANewerRequestIsDropped) {
+    answer(kNotes, Json{{"notes", Json::array({note(1)})}});
+    open(false);
+    // The first request answers late with what has since changed; the second at once.
+    server().answerOnce("POST", std::string("/vlhb/") + kNotes, 200, Json{{"notes", Json::array({note(8), note(9)})}},
+                        Seconds(0.3));
+    server().answerOnce("POST", std::string("/vlhb/") + kNotes, 200, Json{{"notes", Json::array({note(5)})}});
+    screen->list->refresh();
+    screen->list->refresh();
+    settle();
+    ASSERT_EQ(sent(kNotes).size(), 3u);
+    ASSERT_EQ(rows(), 1u);
+    EXPECT_EQ(text(0), "第5條");
+}
+
+TEST_F(RecordListTest, ARowDeletedByIdLeavesWhereverItIsAndTheLastLeavesTheEmptyRow) {
+    answer(kNotes, Json{{"notes", Json::array({note(1), note(2), note(3)})}});
+    open(false);
+    EXPECT_FALSE(screen->list->removeId(42));
+    EXPECT_TRUE(screen->list->removeId(2));
+    ASSERT_EQ(rows(), 2u);
+    EXPECT_EQ(text(1), "第3條");
+    screen->list->removeId(1);
+    screen->list->removeId(3);
+    ASSERT_EQ(rows(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(table()->cellForRowAtIndexPath({0, 0})));
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "ui/lists/ListModel.h"
+
+#include "core/ServerRequest.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewController.h"
+#include "ui/placeholders/NoDataCell.h"
+#include "ui/placeholders/OfflineCover.h"
+
+ListModel::ListModel(hv::TableViewController& screen, Options options)
+    : options_(std::move(options)),
+      screen_(std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this())) {}
+
+ListModel::~ListModel() = default;
+
+void ListModel::bind() {
+    auto screen = screen_.lock();
+    auto table = screen ? screen->tableView() : nullptr;
+    if (!table) return;
+    table_ = table;
+    auto self = shared_from_this();
+    table->setDataSource(self);
+    table->setDelegate(self);
+    if (options_.paged) {
+        PagedList::Options paging = options_.paging;
+        paging.path = options_.path;
+        paging.rowsKey = options_.rowsKey;
+        paged_ = std::make_shared<PagedList>(std::move(paging), std::weak_ptr<hv::ViewController>(screen));
+        // The model lives as long as its screen, and the paged list no longer.
+        paged_->onRows = [this](const hv::Json& rows, bool firstPage) {
+            before_ = count();
+            replaced_ = firstPage;
+            added_ = mapRows(rows, firstPage);
+        };
+        paged_->loadedCount = [this] { return count(); };
+        paged_->onLoaded = [this] { showChange(replaced_, before_, added_); };
+        paged_->willRequest = [this] {
+            if (params) paged_->setExtraParams(params());
+            if (willRequest) willRequest();
+        };
+        paged_->setupRefresh(table);
+    } else {
+        std::weak_ptr<ListModel> weak = self;
+        cover_ = std::make_unique<OfflineCover>(table, [weak] {
+            if (auto list = weak.lock()) list->refresh();
+        });
+    }
+}
+
+// ---- loading ----
+
+void ListModel::refresh() {
+    if (paged_) paged_->beginRefreshing();
+    else loadWhole();
+}
+
+void ListModel::appear() {
+    if (paged_) paged_->appear();
+    else loadWhole();
+}
+
+void ListModel::loadMore() {
+    if (paged_) paged_->loadMoreData();
+}
+
+void ListModel::clear() {
+    dropRows();
+    showChange(true, 0, 0);
+}
+
+void ListModel::loadWhole() {
+    auto screen = screen_.lock();
+    if (!screen || !cover_) return;
+    if (willRequest) willRequest();
+    hv::Json values = params ? params() : hv::Json::object();
+    ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
+    if (options_.get) {
+        for (auto& [key, value] : values.items())
+            request.query(key, value.is_string() ? value.get<std::string>() : value.dump());
+    } else if (!values.empty()) {
+        request.params(std::move(values));
+    }
+    if (!options_.busyText.empty()) request.busy(options_.busyText);
+    unsigned long long serial = ++latest_;
+    std::weak_ptr<ListModel> weak = weak_from_this();
+    // Sent for the screen, so that its busy overlay and failure handling are the ones
+    // its other requests use.
+    request.needsNetwork(*cover_).loginOnExpiry().send(screen.get(), [weak, serial](const hv::Json& answer) {
+        if (auto list = weak.lock()) list->wholeArrived(serial, answer);
+    });
+}
+
+void ListModel::wholeArrived(unsigned long long serial, const hv::Json& answer) {
+    if (serial != latest_) return;
+    const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
+    take(found && found->is_array() ? *found : hv::Json::array(), true);
+}
+
+void ListModel::take(const hv::Json& rows, bool firstPage) {
+    std::size_t before = count();
+    std::size_t added = mapRows(rows, firstPage);
+    showChange(firstPage, before, added);
+}
+
+void ListModel::showChange(bool replaced, std::size_t before, std::size_t added) {
+    if (auto table = table_.lock()) {
+        if (replaced || before == 0 || sectioned()) {
+            table->reloadData();
+        } else if (added > 0) {
+            // Only the new page's rows are measured: per-page cost stays the same
+            // however long the list has grown.
+            table->appendRows(0, added);
+        }
+    }
+    if (changed) changed();
+}
+
+void ListModel::rowRemoved(std::size_t index) {
+    auto table = table_.lock();
+    if (table) {
+        if (sectioned()) table->reloadData();
+        else if (empty() && !options_.emptyText.empty()) table->reloadRowsAtIndexPaths({hv::IndexPath{0, 0}});
+        else table->deleteRowsAtIndexPaths({hv::IndexPath{0, index}});
+    }
+    if (changed) changed();
+}
+
+// ---- positions ----
+
+std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
+    std::size_t index = sectioned() ? path.section : path.row;
+    if (sectioned() && path.row != 0) return std::nullopt;
+    if (index >= count()) return std::nullopt;
+    return index;
+}
+
+hv::IndexPath ListModel::pathOf(std::size_t index) const {
+    return sectioned() ? hv::IndexPath{index, 0} : hv::IndexPath{0, index};
+}
+
+hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
+    if (options_.emptyRow == EmptyRow::Centered) return PagedList::emptyRow(table, options_.emptyText);
+    auto cell = NoDataCell::noDataCellWithTableView(table);
+    if (!cell) cell = NoDataCell::fromNib();  // the nib registry lacks it (logged): the same cell
+    cell->noDataStrLabel()->setText(options_.emptyText);
+    return cell;
+}
+
+// ---- data source and delegate: the rows are the model's, the rest the screen's ----
+
+std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) {
+    if (!sectioned()) return 1;
+    return empty() ? 1 : count();
+}
+
+std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t) {
+    if (sectioned()) return 1;
+    if (empty()) return options_.emptyText.empty() ? 0 : 1;
+    return count();
+}
+
+hv::TableViewCellPtr ListModel::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (isEmptyRow(path)) return emptyCell(table);
+    if (auto index = indexAt(path))
+        if (auto cell = cellAt(table, *index)) return cell;
+    auto s = screen();
+    return s ? s->cellForRowAtIndexPath(table, path) : nullptr;
+}
+
+std::string ListModel::titleForHeaderInSection(hv::TableView& table, std::size_t section) {
+    if (sectioned()) {
+        if (section >= count()) return {};
+        if (auto title = titleAt(section)) return *title;
+    }
+    auto s = screen();
+    return s ? s->titleForHeaderInSection(table, section) : std::string();
+}
+
+std::string ListModel::titleForFooterInSection(hv::TableView& table, std::size_t section) {
+    auto s = screen();
+    return s ? s->titleForFooterInSection(table, section) : std::string();
+}
+
+bool ListModel::canEditRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (!indexAt(path)) return false;  // the empty row stays
+    auto s = screen();
+    return s && s->canEditRowAtIndexPath(table, path);
+}
+
+void ListModel::commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
+    if (!indexAt(path)) return;
+    if (auto s = screen()) s->commitEditingStyle(table, style, path);
+}
+
+std::optional<double> ListModel::heightForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (isEmptyRow(path)) {
+        if (options_.emptyRowHeight) return options_.emptyRowHeight;
+    } else if (auto index = indexAt(path)) {
+        if (auto height = heightAt(*index)) return height;
+    }
+    auto s = screen();
+    return s ? s->heightForRowAtIndexPath(table, path) : std::nullopt;
+}
+
+std::optional<double> ListModel::heightForHeaderInSection(hv::TableView& table, std::size_t section) {
+    auto s = screen();
+    return s ? s->heightForHeaderInSection(table, section) : std::nullopt;
+}
+
+std::optional<double> ListModel::heightForFooterInSection(hv::TableView& table, std::size_t section) {
+    auto s = screen();
+    return s ? s->heightForFooterInSection(table, section) : std::nullopt;
+}
+
+hv::ViewPtr ListModel::viewForHeaderInSection(hv::TableView& table, std::size_t section) {
+    auto s = screen();
+    return s ? s->viewForHeaderInSection(table, section) : nullptr;
+}
+
+hv::ViewPtr ListModel::viewForFooterInSection(hv::TableView& table, std::size_t section) {
+    auto s = screen();
+    return s ? s->viewForFooterInSection(table, section) : nullptr;
+}
+
+void ListModel::willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, hv::IndexPath path) {
+    if (auto s = screen()) s->willDisplayCell(table, cell, path);
+}
+
+void ListModel::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    auto index = indexAt(path);
+    if (!index) return;  // the empty row opens nothing
+    if (selectAt(*index)) return;
+    if (auto s = screen()) s->didSelectRowAtIndexPath(table, path);
+}
+
+void ListModel::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (auto s = screen()) s->didDeselectRowAtIndexPath(table, path);
+}
+
+hv::TableViewCellEditingStyle ListModel::editingStyleForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    auto s = screen();
+    return s ? s->editingStyleForRowAtIndexPath(table, path) : hv::TableViewCellEditingStyle::Delete;
+}
+
+std::string ListModel::titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    auto s = screen();
+    return s ? s->titleForDeleteConfirmationButtonForRowAtIndexPath(table, path) : "Delete";
+}
+
+void ListModel::accessoryButtonTappedForRowWithIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (auto s = screen()) s->accessoryButtonTappedForRowWithIndexPath(table, path);
+}
+
+void ListModel::scrollViewDidScroll(hv::ScrollView& view) {
+    if (auto s = screen()) s->scrollViewDidScroll(view);
+}
+
+void ListModel::scrollViewWillBeginDragging(hv::ScrollView& view) {
+    if (auto s = screen()) s->scrollViewWillBeginDragging(view);
+}
+
+void ListModel::scrollViewDidEndDragging(hv::ScrollView& view, bool willDecelerate) {
+    if (auto s = screen()) s->scrollViewDidEndDragging(view, willDecelerate);
+}
+
+void ListModel::scrollViewDidEndDecelerating(hv::ScrollView& view) {
+    if (auto s = screen()) s->scrollViewDidEndDecelerating(view);
+}
+
+void ListModel::scrollViewDidEndScrollingAnimation(hv::ScrollView& view) {
+    if (auto s = screen()) s->scrollViewDidEndScrollingAnimation(view);
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Json.h"
+#include "platform/ui/TableView.h"
+#include "ui/lists/PagedList.h"
+
+namespace hv {
+class TableViewController;
+}
+class OfflineCover;
+
+// What every record list does, whatever its rows: it loads them (ten a page with the
+// paged list, or whole in one answer), stands as its table's data source and
+// delegate, answers the row count with the empty row while there is nothing, and
+// tells the table of each change: a first page or a whole answer reloads it, a later
+// page appends only its own rows. An answer overtaken by a newer request is dropped.
+//
+// What a list does not say itself (a header view, a swipe to delete, heights of its
+// own) goes on to its screen's overrides, so a screen states only what is its own.
+// `RecordList<Record, Row>` holds the rows.
+class ListModel : public std::enable_shared_from_this<ListModel>,
+                  public hv::TableViewDataSource,
+                  public hv::TableViewDelegate {
+public:
+    // How a list reads while it has no rows.
+    enum class EmptyRow {
+        Placeholder,  // the "NoDataCell" placeholder with the empty text
+        Centered,     // a plain row with the text centred in grey
+    };
+    enum class Layout {
+        Rows,              // one section, a row per record
+        SectionPerRecord,  // a section per record (under its title), one row each
+    };
+
+    struct Options {
+        std::string path;
+        std::string rowsKey;    // empty: the answer is the list itself
+        std::string emptyText;  // empty: no empty row
+        EmptyRow emptyRow = EmptyRow::Placeholder;
+        std::optional<double> emptyRowHeight;
+        Layout layout = Layout::Rows;
+
+        // Ten a page with a pull-down and a load-more footer; else one answer holds it all.
+        bool paged = false;
+        PagedList::Options paging;  // a paged list's requests (path and rows key set from above)
+
+        // A list in one answer: GET with the parameters in the query, else POST JSON,
+        // under the busy overlay with `busyText`, and without network the offline
+        // cover over the screen (its button loads again).
+        bool get = false;
+        std::string busyText;
+    };
+
+    ~ListModel() override;
+
+    // Loads from the start: a pull-down (paged), or the one request.
+    void refresh();
+    // The screen came into view: a paged list refreshes when there is network, else
+    // says so; a list in one answer loads.
+    void appear();
+    // The next page (paged lists), as the user's scroll to the end does.
+    void loadMore();
+    // Drops every row (the empty row shows).
+    void clear();
+
+    // Parameters sent with every request, read fresh each time (a login may change).
+    std::function<hv::Json()> params;
+    // Before each request (a screen that sets its title there).
+    std::function<void()> willRequest;
+    // After the rows changed and the table was told.
+    std::function<void()> changed;
+
+    bool empty() const { return count() == 0; }
+    virtual std::size_t count() const = 0;
+    // The record index of a table position; none for the empty row.
+    std::optional<std::size_t> indexAt(hv::IndexPath path) const;
+    // The table position of record `index`.
+    hv::IndexPath pathOf(std::size_t index) const;
+
+    // The paged list's pull-down and footer (paged lists only).
+    PagedList& paging() { return *paged_; }
+    // The offline cover of a list in one answer (null for paged lists).
+    OfflineCover* offlineCover() const { return cover_.get(); }
+    std::shared_ptr<hv::TableView> table() const { return table_.lock(); }
+
+    // What an answer's rows do to the list: page 1 (or a whole answer) replaces, a
+    // later page appends. Reached through the requests; public for benchmarks.
+    void take(const hv::Json& rows, bool firstPage);
+
+    // ---- the table's data source and delegate ----
+    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
+    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::string titleForHeaderInSection(hv::TableView& table, std::size_t section) override;
+    std::string titleForFooterInSection(hv::TableView& table, std::size_t section) override;
+    bool canEditRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    void commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::optional<double> heightForHeaderInSection(hv::TableView& table, std::size_t section) override;
+    std::optional<double> heightForFooterInSection(hv::TableView& table, std::size_t section) override;
+    hv::ViewPtr viewForHeaderInSection(hv::TableView& table, std::size_t section) override;
+    hv::ViewPtr viewForFooterInSection(hv::TableView& table, std::size_t section) override;
+    void willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, hv::IndexPath path) override;
+    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    void didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    hv::TableViewCellEditingStyle editingStyleForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    void accessoryButtonTappedForRowWithIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    void scrollViewDidScroll(hv::ScrollView& view) override;
+    void scrollViewWillBeginDragging(hv::ScrollView& view) override;
+    void scrollViewDidEndDragging(hv::ScrollView& view, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(hv::ScrollView& view) override;
+    void scrollViewDidEndScrollingAnimation(hv::ScrollView& view) override;
+
+protected:
+    ListModel(hv::TableViewController& screen, Options options);
+    // Takes over the screen's table (after construction: it needs `shared_from_this`).
+    void bind();
+
+    // Maps an answer's rows: replaces the rows, or appends; gives how many came.
+    virtual std::size_t mapRows(const hv::Json& rows, bool replace) = 0;
+    virtual void dropRows() = 0;
+    // The row's own cell, height and section title; null / none: the screen's.
+    virtual hv::TableViewCellPtr cellAt(hv::TableView& table, std::size_t index) = 0;
+    virtual std::optional<double> heightAt(std::size_t index) = 0;
+    virtual std::optional<std::string> titleAt(std::size_t index) = 0;
+    // A tap on record `index`; false: the screen's own override takes it.
+    virtual bool selectAt(std::size_t index) = 0;
+
+    // After record `index` left the rows: the table follows.
+    void rowRemoved(std::size_t index);
+    std::shared_ptr<hv::TableViewController> screen() const { return screen_.lock(); }
+
+private:
+    void loadWhole();
+    void wholeArrived(unsigned long long serial, const hv::Json& answer);
+    void showChange(bool replaced, std::size_t before, std::size_t added);
+    bool sectioned() const { return options_.layout == Layout::SectionPerRecord; }
+    bool isEmptyRow(hv::IndexPath path) const { return empty() && !options_.emptyText.empty() && path.row == 0; }
+    hv::TableViewCellPtr emptyCell(hv::TableView& table) const;
+
+    Options options_;
+    std::weak_ptr<hv::TableViewController> screen_;
+    std::weak_ptr<hv::TableView> table_;
+    std::shared_ptr<PagedList> paged_;
+    std::unique_ptr<OfflineCover> cover_;
+    unsigned long long latest_ = 0;  // serial of the latest whole-list request
+    // Set by `take` for the table update that follows it.
+    bool replaced_ = false;
+    std::size_t before_ = 0, added_ = 0;
+};

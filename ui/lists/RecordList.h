@@ -1,0 +1,132 @@
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Record.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/lists/ListModel.h"
+
+// A list screen's records and its table, from the server's answers. A screen states
+// where the rows come from, how a row reads and what a tap opens:
+//
+//     list_ = RecordList<DisciplineReport>::whole(*this, {.path = kListPath, .rowsKey = "disReportPubs",
+//                                                  .emptyText = "暫無獎懲信息"});
+//     list_->text = [](const DisciplineReport& r) { return r.termResume + "(" + r.dealResultDesc + ")"; };
+//     list_->onSelect(this, &RewardsTableViewController::openDetail);
+//
+// Rows are the server's records mapped leniently; a screen that keeps something
+// richer per row states `Row` and how a record becomes one (`toRow`).
+template <class Record, class Row = Record>
+class RecordList : public ListModel {
+public:
+    // A list of ten a page (`options.paging` says how the pages are asked).
+    static std::shared_ptr<RecordList> paged(hv::TableViewController& screen, Options options) {
+        options.paged = true;
+        return make(screen, std::move(options));
+    }
+    // A list that comes whole in one answer.
+    static std::shared_ptr<RecordList> whole(hv::TableViewController& screen, Options options) {
+        options.paged = false;
+        return make(screen, std::move(options));
+    }
+    // A whole list with a section per record under `title` of it.
+    static std::shared_ptr<RecordList> sections(hv::TableViewController& screen, Options options) {
+        options.layout = Layout::SectionPerRecord;
+        return whole(screen, std::move(options));
+    }
+
+    // How a record becomes a row (only where Row is not Record).
+    std::function<Row(Record&&)> toRow;
+    // The row's cell; else a plain cell with `text`; else the screen's own. The row
+    // may take what its cell worked out (a status text shown, handed on to a form).
+    std::function<hv::TableViewCellPtr(hv::TableView&, Row&)> cell;
+    std::function<std::string(const Row&)> text;
+    // The row's height; else the screen's, else the table's.
+    std::function<std::optional<double>(const Row&)> height;
+    // The section title of a row (a list with a section per record).
+    std::function<std::string(const Row&)> title;
+    // The row's id, for deleting by id.
+    std::function<std::optional<long long>(const Row&)> id;
+
+    // What a tap on a row opens: a member function of the screen taking the row.
+    template <class Screen>
+    void onSelect(Screen* owner, void (Screen::*member)(const Row&)) {
+        std::weak_ptr<hv::ViewController> weak = owner->weak_from_this();
+        selected_ = [weak, owner, member](const Row& row) {
+            if (auto keep = weak.lock()) (owner->*member)(row);
+        };
+    }
+    void onSelect(std::function<void(const Row&)> selected) { selected_ = std::move(selected); }
+
+    const std::vector<Row>& rows() const { return rows_; }
+    std::size_t count() const override { return rows_.size(); }
+    // The row at a table position; null for the empty row.
+    const Row* at(hv::IndexPath path) const {
+        auto index = indexAt(path);
+        return index ? &rows_[*index] : nullptr;
+    }
+
+    // Takes the row with this id out (a refresh may have moved or dropped it since the
+    // user chose it); false when none has it.
+    bool removeId(long long wanted) {
+        if (!id) return false;
+        auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return id(r) == wanted; });
+        if (it == rows_.end()) return false;
+        std::size_t index = std::size_t(it - rows_.begin());
+        rows_.erase(it);
+        rowRemoved(index);
+        return true;
+    }
+
+private:
+    RecordList(hv::TableViewController& screen, Options options) : ListModel(screen, std::move(options)) {}
+    static std::shared_ptr<RecordList> make(hv::TableViewController& screen, Options options) {
+        std::shared_ptr<RecordList> list(new RecordList(screen, std::move(options)));
+        list->bind();
+        return list;
+    }
+
+    std::size_t mapRows(const hv::Json& json, bool replace) override {
+        if (replace) rows_.clear();
+        // Only this page is mapped; the rows before it stay as they are.
+        auto records = hv::recordsFromJson<Record>(json);
+        for (auto& record : records) {
+            if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
+            else rows_.push_back(toRow(std::move(record)));
+        }
+        return records.size();
+    }
+    void dropRows() override { rows_.clear(); }
+
+    hv::TableViewCellPtr cellAt(hv::TableView& table, std::size_t index) override {
+        if (cell) return cell(table, rows_[index]);
+        if (!text) return nullptr;
+        auto made = table.dequeueReusableCellWithIdentifier(kTextCell);
+        if (!made) made = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kTextCell);
+        made->textLabel()->setText(text(rows_[index]));
+        return made;
+    }
+    std::optional<double> heightAt(std::size_t index) override {
+        return height ? height(rows_[index]) : std::nullopt;
+    }
+    std::optional<std::string> titleAt(std::size_t index) override {
+        if (!title) return std::nullopt;
+        return title(rows_[index]);
+    }
+    bool selectAt(std::size_t index) override {
+        if (!selected_) return false;
+        // A copy: what the tap opens may refresh the list.
+        Row row = rows_[index];
+        selected_(row);
+        return true;
+    }
+
+    static constexpr const char* kTextCell = "RecordCell";
+    std::vector<Row> rows_;
+    std::function<void(const Row&)> selected_;
+};
