@@ -4,13 +4,13 @@
 #include "core/ServerRequest.h"
 
 void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const std::string&)> received) {
-    ServerRequest::post(kPath).send(
-        owner,
-        [received = std::move(received)](const hv::Json& answer) {
-            std::string key = hv::jsonText(answer, "pk");
-            if (!key.empty() && received) received(key);
-        },
-        [](const hv::HttpError&) { MixUtil::showError("獲取公鑰失敗，請聯繫管理員！"); });
+    ServerRequest::post(kPath)
+        .send(&owner,
+              [received = std::move(received)](const hv::Json& answer) {
+                  std::string key = hv::jsonText(answer, "pk");
+                  if (!key.empty() && received) received(key);
+              })
+        .orElse([](const hv::HttpError&) { MixUtil::showError("獲取公鑰失敗，請聯繫管理員！"); });
 }
 
 std::optional<std::string> PublicKeyService::fetchNow(hv::Seconds limit) {

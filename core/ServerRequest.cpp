@@ -148,20 +148,6 @@ hv::RequestId ServerRequest::sendDetached(Success onSuccess, Failure onFailure) 
         });
 }
 
-hv::RequestId ServerRequest::send(hv::ViewController& owner, Success onSuccess, Failure onFailure) const {
-    std::weak_ptr<hv::ViewController> weak = owner.weak_from_this();
-    return sendDetached(
-        [weak, ok = std::move(onSuccess)](const hv::Json& json) {
-            if (auto keep = weak.lock(); keep && ok) ok(json);
-        },
-        [weak, fail = std::move(onFailure), login = loginOnExpiry_](const hv::HttpError& error) {
-            auto keep = weak.lock();
-            if (!keep) return;
-            if (fail) fail(error);
-            else ErrorMessage::showError(error, login, keep.get());
-        });
-}
-
 ServerRequest::Result ServerRequest::sendSync() const {
     Result result;
     auto answer = hv::HttpClient::shared().sendSync(build());

@@ -83,8 +83,6 @@ public:
     // Neither side runs once the owner is gone.
     template <class Owner, class OnAnswer>
     Reply<Owner> send(Owner* owner, OnAnswer onAnswer) const;
-    // Without a failure side the failure goes to `ErrorMessage::showError` for that screen.
-    hv::RequestId send(hv::ViewController& owner, Success onSuccess, Failure onFailure = {}) const;
     // For services that outlive any screen (code tables, keys): both sides always run.
     // Screens use `send(this, ...)`.
     hv::RequestId sendDetached(Success onSuccess, Failure onFailure) const;

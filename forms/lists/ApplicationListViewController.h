@@ -21,7 +21,7 @@ public:
         const char* path;
         const char* idKey;         // the body's one key, holding the record's id
         bool requestedWith;        // the "x-requested-with" header besides the token
-        bool checkNetwork;         // "網絡不給力" and nothing sent without network
+        bool checkNetwork;         // the network message and nothing sent without network
         bool rereadAfter;          // re-read page 1, else the row goes locally
     };
 
@@ -61,11 +61,8 @@ private:
         Deletion d = deletion();
         auto id = idOf(record);
         if (!id) return;
-        if (d.checkNetwork && !NetworkCheck::isOnline()) {
-            MixUtil::showError("網絡不給力");
-            return;
-        }
         ServerRequest request = ServerRequest::post(d.path);
+        if (d.checkNetwork) request.needsNetwork();
         request.params(hv::Json{{d.idKey, *id}});
         if (!d.requestedWith) request.plain().withToken(true);
         long long deleted = *id;

@@ -1,6 +1,5 @@
 #include "forms/lists/ApplicationRowCell.h"
 
-#include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -23,11 +22,6 @@ ApplicationRowCell::ApplicationRowCell(std::string reuseIdentifier, const std::v
         captions_.push_back(std::move(caption));
         values_.push_back(std::move(value));
     }
-}
-
-std::string ApplicationRowCell::dateText(const std::string& serverDate, const char* pattern, const hv::TimeZone& zone) {
-    auto date = hv::DateFormatter("yyyy-MM-dd'T'HH:mm:ss", std::nullopt, zone).parse(serverDate);
-    return date ? hv::DateFormatter(pattern, std::nullopt, zone).format(*date) : std::string();
 }
 
 void ApplicationRowCell::prepareForReuse() {

@@ -7,7 +7,6 @@
 
 namespace hv {
 class Label;
-class TimeZone;
 }  // namespace hv
 
 // What the application rows share: a column of captioned values, one per line,
@@ -16,10 +15,6 @@ class ApplicationRowCell : public hv::TableViewCell {
 public:
     // `captions`: one line per caption, its value label made with it.
     ApplicationRowCell(std::string reuseIdentifier, const std::vector<const char*>& captions);
-
-    // The server's date text ("yyyy-MM-dd'T'HH:mm:ss") in `pattern`, read and written
-    // in `zone` so the wall-clock reading is kept; empty when it does not read.
-    static std::string dateText(const std::string& serverDate, const char* pattern, const hv::TimeZone& zone);
 
     void prepareForReuse() override;
     void layoutSubviews() override;

@@ -1,5 +1,6 @@
 #include "forms/lists/CardExceptCell.h"
 
+#include "core/ServerDate.h"
 #include "forms/model/CardExceptApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
@@ -17,7 +18,7 @@ std::shared_ptr<CardExceptCell> CardExceptCell::CardExceptCellWithTableView(hv::
 void CardExceptCell::setCellDetail(const CardExceptApplication& record) {
     formNoLabel()->setText(record.cardExceptApplyNo.value_or(""));
     createrLabel()->setText(record.applyEmpName);
-    exceptionDateLabel()->setText(dateText(record.exceptionDate, "yyyy年MM月dd日", hv::TimeZone::device()));
+    exceptionDateLabel()->setText(ServerDate::reformat(record.exceptionDate, "yyyy年MM月dd日"));
     exceptionTypeLabel()->setText(record.exceptionTypeDesc);
     workClassNoLabel()->setText(record.workidDesc);
     statusLabel()->setText(FormStatusCode::text(FormStatusCode::Place::CardExceptRow, record.cardExceptApplyStatus));

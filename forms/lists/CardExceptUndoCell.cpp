@@ -1,5 +1,6 @@
 #include "forms/lists/CardExceptUndoCell.h"
 
+#include "core/ServerDate.h"
 #include "forms/model/CardExceptApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
@@ -15,7 +16,7 @@ std::shared_ptr<CardExceptUndoCell> CardExceptUndoCell::CardExceptUndoCellWithTa
 }
 
 void CardExceptUndoCell::setCellDetail(const CardExceptApplication& record) {
-    exceptionDateLabel()->setText(dateText(record.exceptionDate, "yyyy年MM月dd日", hv::TimeZone::gmt()));
+    exceptionDateLabel()->setText(ServerDate::reformat(record.exceptionDate, "yyyy年MM月dd日"));
     exceptionTypeLabel()->setText(record.exceptionTypeDesc);
     workClassNoLabel()->setText(record.workidDesc);
     statusLabel()->setText(FormStatusCode::text(FormStatusCode::Place::CardExceptUndoRow,

@@ -1,5 +1,6 @@
 #include "forms/lists/CertificateApplyCell.h"
 
+#include "core/ServerDate.h"
 #include "forms/model/CertificateApplication.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/foundation/TimeZone.h"
@@ -21,7 +22,7 @@ std::shared_ptr<CertificateApplyCell> CertificateApplyCell::cellWithTableView(hv
 void CertificateApplyCell::fill(CertificateApplication& certificate) {
     formNo()->setText(certificate.certificateFormNo);
     creater()->setText(certificate.applyEmpName);
-    applyDate()->setText(dateText(certificate.applyDate, "yyyy-MM-dd", hv::TimeZone::gmt()));
+    applyDate()->setText(ServerDate::reformat(certificate.applyDate, "yyyy-MM-dd"));
     bool rejected = certificate.certificateApplyStatus == FormStatusCode::kRejected;
     formState()->setTextColor(rejected ? hv::Color::red() : hv::Color::gray());
     formState()->setText(FormStatusCode::text(FormStatusCode::Place::CertificateRow, certificate.certificateApplyStatus));

@@ -1,5 +1,6 @@
 #include "forms/lists/LeaveApplicationCell.h"
 
+#include "core/ServerDate.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/LeaveApplication.h"
 #include "platform/foundation/TimeZone.h"
@@ -19,8 +20,8 @@ void LeaveApplicationCell::fill(LeaveApplication& leave) {
     const char* pattern = "yyyy年MM月dd日 HH:mm";
     formNum()->setText(leave.leaveFormNo);
     creatPeo()->setText(leave.applyEmpNo);
-    startDate()->setText(dateText(leave.leaveStartTime, pattern, hv::TimeZone::device()));
-    endDate()->setText(dateText(leave.leaveEndTime, pattern, hv::TimeZone::device()));
+    startDate()->setText(ServerDate::reformat(leave.leaveStartTime, pattern));
+    endDate()->setText(ServerDate::reformat(leave.leaveEndTime, pattern));
     leaveType()->setText(leave.leaveTypeValueDesc);
     formState()->setText(FormStatusCode::text(Place::LeaveRow, leave.leaveApplyStatus));
     formState()->setTextColor(leave.leaveApplyStatus == FormStatusCode::kRejected ? hv::Color::red()

@@ -42,16 +42,12 @@ void LeaveApplicationsTableViewController::viewDidLoad() {
         return cell;
     };
     list_->height = [](const LeaveApplication&) { return LeaveApplicationCell::kHeight; };
-    std::weak_ptr<hv::ViewController> weak = weak_from_this();
-    navigationItem().setLeftBarButtonItem(
-        hv::BarButtonItem::withTitle("返回", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = std::static_pointer_cast<LeaveApplicationsTableViewController>(weak.lock())) self->leftBtnClick();
-        }));
+    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle(
+        "返回", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { leftBtnClick(); })));
     navigationItem().setRightBarButtonItem(
-        hv::BarButtonItem::withTitle("新增", hv::BarButtonItem::Style::Plain, [weak](hv::BarButtonItem&) {
-            if (auto self = std::static_pointer_cast<LeaveApplicationsTableViewController>(weak.lock()))
-                self->performSegueWithIdentifier(kNewLeaveSegue);
-        }));
+        hv::BarButtonItem::withTitle("新增", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
+                                         performSegueWithIdentifier(kNewLeaveSegue);
+                                     })));
 }
 
 void LeaveApplicationsTableViewController::addBtn() {}

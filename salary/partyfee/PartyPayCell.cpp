@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/TimeZone.h"
+#include "core/ServerDate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -41,16 +40,10 @@ void PartyPayCell::layoutSubviews() {
     payTime->setFrame(hv::Rect(15, 51, width - 30, 30));
 }
 
-std::string PartyPayCell::gmtText(const std::string& serverDate, const char* pattern) {
-    auto zone = hv::TimeZone::gmt();
-    auto date = hv::DateFormatter("yyyy-MM-dd'T'HH:mm:ss", std::nullopt, zone).parse(serverDate);
-    return date ? hv::DateFormatter(pattern, std::nullopt, zone).format(*date) : std::string();
-}
-
 void PartyPayCell::setPartyPayment(const PartyPayment& payment) {
     partyPayment_ = payment;
     const auto whole = [](std::optional<double> v) { return std::to_string(static_cast<int>(v.value_or(0))); };
     payQuarter->setText(whole(payment.payYear) + "年" + whole(payment.paySeason) + "季度");
     payMoney->setText(partyDecimalText(payment.money.value_or(0)) + "元");
-    payTime->setText(gmtText(payment.createDate, "yyyy年MM月dd日"));
+    payTime->setText(ServerDate::reformat(payment.createDate, "yyyy年MM月dd日"));
 }

@@ -24,9 +24,6 @@ public:
     void setPartyPayment(const PartyPayment& payment);
     const PartyPayment& partyPayment() const { return partyPayment_; }
 
-    // "yyyy年MM月dd日" of a server date text read in GMT; empty when it does not read.
-    static std::string gmtText(const std::string& serverDate, const char* pattern);
-
     std::shared_ptr<hv::Label> payQuarter, payMoney, payTime;
 
 private:

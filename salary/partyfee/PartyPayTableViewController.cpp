@@ -1,5 +1,6 @@
 #include "salary/partyfee/PartyPayTableViewController.h"
 
+#include "core/ServerDate.h"
 #include "core/NetworkCheck.h"
 #include "core/records/User.h"
 #include "platform/ui/Screen.h"
@@ -46,7 +47,7 @@ void PartyPayTableViewController::viewWillAppear(bool animated) {
 
 std::string PartyPayTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t) {
     if (list_->empty()) return {};
-    const std::string month = PartyPayCell::gmtText(list_->rows().front().duesDate, "yyyy年MM月");
+    const std::string month = ServerDate::reformat(list_->rows().front().duesDate, "yyyy年MM月");
     return "您好，您的黨費已繳至" + month + "，近期繳費明細如下:";
 }
 

@@ -3,7 +3,7 @@
 #include "core/BusyOverlay.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
-#include "core/RecordDates.h"
+#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "salary/rewards/RewardsDetailTableViewController.h"
 #include "ui/placeholders/OfflineCover.h"
@@ -20,7 +20,7 @@ void RewardsTableViewController::viewDidLoad() {
                                                     .rowsKey = "disReportPubs",
                                                     .emptyText = "暫無獎懲信息",
                                                     .busyText = BusyOverlay::kQueryText});
-    list_->title = [](const DisciplineReport& r) { return RecordDates::dayTitle(r.inureDate); };
+    list_->title = [](const DisciplineReport& r) { return ServerDate(r.inureDate).dayTitle(); };
     list_->text = [](const DisciplineReport& r) { return r.termResume + "(" + r.dealResultDesc + ")"; };
     list_->onSelect(this, &RewardsTableViewController::queryDetail);
 }

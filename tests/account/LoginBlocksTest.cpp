@@ -96,7 +96,7 @@ TEST_F(LoginBlocksTest, AnAcceptedLoginAnswerBecomesTheSessionARefusedOneOnlyIts
 TEST_F(LoginBlocksTest, AnOwnedSendCanOpenTheLoginWhenTheServerEndsTheSession) {
     loginAs("A0001");
     answer("au/x.action", {{"errormessage", "請重新登錄"}}, 550);
-    ServerRequest::post("au/x.action").loginOnExpiry().send(*page, [](const Json&) {});
+    ServerRequest::post("au/x.action").loginOnExpiry().send(page.get(), [](const Json&) {});
     settle();
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(AppDelegate::shared().isLogined());

@@ -56,7 +56,7 @@ TEST_F(SharedBlocksTest, AnOwnedSendCallsBackOnlyWhileItsScreenLivesAndShowsFail
         answer("nau/ping.action", {{"ok", 1}}, c.status);
         auto owner = std::make_shared<Counter>();
         bool succeeded = false;
-        ServerRequest::post("nau/ping.action").send(*owner, [&succeeded](const Json&) { succeeded = true; });
+        ServerRequest::post("nau/ping.action").send(owner.get(), [&succeeded](const Json&) { succeeded = true; });
         if (c.ownerLeaves) owner.reset();
         settle();
         EXPECT_EQ(succeeded, c.succeeded);
@@ -69,7 +69,8 @@ TEST_F(SharedBlocksTest, AnOwnedSendHandsFailuresToItsOwnHandlerWhenGiven) {
     auto owner = std::make_shared<Counter>();
     int status = 0;
     ServerRequest::post("nau/ping.action")
-        .send(*owner, [](const Json&) {}, [&status](const HttpError& e) { status = e.response ? e.response->status : -1; });
+        .send(owner.get(), [](const Json&) {})
+        .orElse([&status](const HttpError& e) { status = e.response ? e.response->status : -1; });
     settle();
     EXPECT_EQ(status, 500);
     EXPECT_TRUE(overlayTexts().empty());
