@@ -15,7 +15,7 @@ class GestureLockIndicator : public hv::View {
 public:
     GestureLockIndicator();
     explicit GestureLockIndicator(hv::Rect frame);
-    const char* kind() const override { return "LLLockIndicator"; }
+    const char* kind() const override { return "GestureLockIndicator"; }
 
     // The nine dots in number order (tags 10001 to 10009).
     std::vector<std::shared_ptr<hv::Button>> buttonArray;

@@ -24,7 +24,7 @@ public:
 
     GestureLockView();
     explicit GestureLockView(hv::Rect frame);
-    const char* kind() const override { return "LLLockView"; }
+    const char* kind() const override { return "GestureLockView"; }
 
     std::weak_ptr<GestureLockDelegate> delegate;
 

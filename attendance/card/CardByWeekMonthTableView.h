@@ -11,7 +11,7 @@ class CardByWeekMonthTableView : public hv::TableView {
 public:
     static std::shared_ptr<CardByWeekMonthTableView> cardByWMTableViewFrame(hv::Rect frame);
 
-    const char* kind() const override { return "CardByWMTableView"; }
+    const char* kind() const override { return "CardByWeekMonthTableView"; }
     const std::vector<EcardPurchasesByDay>& results() const { return source_->results(); }
     void setResults(std::vector<EcardPurchasesByDay> results);
 

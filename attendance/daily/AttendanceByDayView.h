@@ -24,7 +24,7 @@ class AttendanceByDayView : public hv::ScrollView, public RecordsCalendarViewDel
 public:
     static std::shared_ptr<AttendanceByDayView> attendenceByDayView();
 
-    const char* kind() const override { return "AttendenceByDayView"; }
+    const char* kind() const override { return "AttendanceByDayView"; }
     // The calendar's date; writing it does not tell the delegate.
     hv::Date currentDate() const;
     void setCurrentDate(hv::Date date);

@@ -28,7 +28,7 @@ class AttendanceBySectionView : public hv::ScrollView, public RecordsCalendarVie
 public:
     static std::shared_ptr<AttendanceBySectionView> attendenceBySectionView();
 
-    const char* kind() const override { return "AttendenceBySectionView"; }
+    const char* kind() const override { return "AttendanceBySectionView"; }
     const std::vector<AttendanceDayEvaluation>& results() const { return source_->results; }
     void setResults(std::vector<AttendanceDayEvaluation> results);
     int clickNum() const { return taps_.clickNum(); }

@@ -11,7 +11,7 @@ class AttendanceByWeekMonthTableView : public hv::TableView {
 public:
     static std::shared_ptr<AttendanceByWeekMonthTableView> attendenceByWMTableViewFrame(hv::Rect frame);
 
-    const char* kind() const override { return "AttendenceByWMTableView"; }
+    const char* kind() const override { return "AttendanceByWeekMonthTableView"; }
     const std::vector<AttendanceDayEvaluation>& results() const { return source_->results; }
     void setResults(std::vector<AttendanceDayEvaluation> results);
 

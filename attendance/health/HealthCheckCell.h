@@ -13,7 +13,7 @@ class HealthCheckCell : public hv::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "workerHealthCell";
 
-    const char* kind() const override { return "workerHealthCell"; }
+    const char* kind() const override { return "HealthCheckCell"; }
     const struct HealthCheck& healthCheck() const { return workerHealth_; }
     void setWorkerHealth(const struct HealthCheck& record);
     void layoutSubviews() override;

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kIdentifier = "TypeID";
     static std::shared_ptr<HealthCheckTypeCell> whTypeCellWithTableView(hv::TableView& tableView);
 
-    const char* kind() const override { return "WH_TypeCell"; }
+    const char* kind() const override { return "HealthCheckTypeCell"; }
     void layoutSubviews() override;
 
     std::shared_ptr<hv::Label> TypeLabel;

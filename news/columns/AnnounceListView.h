@@ -35,7 +35,7 @@ public:
     static std::shared_ptr<AnnounceListView> forSearch(hv::Rect frame, std::weak_ptr<AnnounceListViewDelegate> delegate,
                                                       std::weak_ptr<hv::ViewController> owner);
     AnnounceListView(hv::Rect frame, std::string menuNo, bool separatesTops);
-    const char* kind() const override { return "CustomTableView"; }
+    const char* kind() const override { return "AnnounceListView"; }
 
     // The pull-to-refresh action (page 1), the load-more action, and the pull started by program.
     void refreshData();

@@ -16,7 +16,7 @@ public:
 
     static std::shared_ptr<AnnounceMenuEditBar> make(hv::Rect frame);
     explicit AnnounceMenuEditBar(hv::Rect frame) : hv::View(frame) {}
-    const char* kind() const override { return "AnnounceMenuDealBar"; }
+    const char* kind() const override { return "AnnounceMenuEditBar"; }
 
     // Switches sorting mode and tells the editor ("sortBtnClick" with the button).
     void dealButtonClick(hv::Button& button);

@@ -26,7 +26,7 @@ public:
 
     static std::shared_ptr<ColumnMenuBar> initWithFrame(hv::Rect frame, const std::vector<WebMenu>& items);
     explicit ColumnMenuBar(hv::Rect frame) : hv::View(frame) {}
-    const char* kind() const override { return "MenuHrizontal"; }
+    const char* kind() const override { return "ColumnMenuBar"; }
 
     void setDelegate(std::weak_ptr<ColumnMenuBarDelegate> d) { delegate_ = std::move(d); }
     // Replaces all buttons by those of a new list.

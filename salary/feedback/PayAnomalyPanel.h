@@ -29,7 +29,7 @@ public:
     static constexpr const char* kPlaceholder = "請輸入異常描述，不超過100字";
 
     static std::shared_ptr<PayAnomalyPanel> salaryExceptQuestView(hv::Rect frame);
-    const char* kind() const override { return "SalaryExceptQuestView"; }
+    const char* kind() const override { return "PayAnomalyPanel"; }
 
     std::weak_ptr<PayAnomalyPanelDelegate> delegate;
 

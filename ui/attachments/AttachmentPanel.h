@@ -35,7 +35,7 @@ public:
     AttachmentPanel();
     explicit AttachmentPanel(hv::Rect frame);
     ~AttachmentPanel() override;
-    const char* kind() const override { return "PhotoBigView"; }
+    const char* kind() const override { return "AttachmentPanel"; }
 
     // ---- configuration, in the order hosts call it ----
     void setMaxPhotoNum(std::int32_t n);

@@ -27,7 +27,7 @@ public:
 class ThumbnailView : public hv::View {
 public:
     explicit ThumbnailView(hv::Rect frame);
-    const char* kind() const override { return "ImgView"; }
+    const char* kind() const override { return "ThumbnailView"; }
 
     std::weak_ptr<ThumbnailViewDelegate> Delegate;
     int index = 0;  // set before setImg, which copies it into the badge

@@ -44,7 +44,7 @@ public:
     // month or year over their rows).
     static std::shared_ptr<PeriodToolBar> asTableHeader(hv::TableView& table, const std::string& type);
 
-    const char* kind() const override { return "HVDateToolBar"; }
+    const char* kind() const override { return "PeriodToolBar"; }
 
     std::shared_ptr<PeriodToolBarDelegate> toolDelegate() const { return toolDelegate_.lock(); }
     void setToolDelegate(std::weak_ptr<PeriodToolBarDelegate> d) { toolDelegate_ = std::move(d); }

@@ -47,7 +47,7 @@ public:
                                                             std::vector<CarouselItem> imageItems,
                                                             bool isAuto = true);
     ~CarouselView() override;
-    const char* kind() const override { return "SGFocusImageFrame"; }
+    const char* kind() const override { return "CarouselView"; }
 
     // Replaces the list and starts again at its first item.
     void changeImageViewsContent(std::vector<CarouselItem> items);

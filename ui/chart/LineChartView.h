@@ -57,7 +57,7 @@ public:
 
     explicit LineChartView(hv::Rect frame);
     static std::shared_ptr<LineChartView> initWithFrame(hv::Rect frame);
-    const char* kind() const override { return "HVLineChartView"; }
+    const char* kind() const override { return "LineChartView"; }
 
     std::shared_ptr<LineChartViewDataSource> dataSource() const { return dataSource_.lock(); }
     void setDataSource(std::weak_ptr<LineChartViewDataSource> d) { dataSource_ = std::move(d); }

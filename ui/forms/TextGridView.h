@@ -50,7 +50,7 @@ public:
     static constexpr double kDefaultRowHeight = 20;
 
     using hv::View::View;
-    const char* kind() const override { return "KWFormView"; }
+    const char* kind() const override { return "TextGridView"; }
 
     std::shared_ptr<TextGridViewDataSource> dataSource() const { return dataSource_.lock(); }
     // Held weakly; a builder is also kept in `builder`, so the view keeps it alive.

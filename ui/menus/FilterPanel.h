@@ -31,7 +31,7 @@ public:
 
     static std::shared_ptr<FilterPanel> initWithFrame(hv::Rect frame);
     ~FilterPanel() override;
-    const char* kind() const override { return "DKFilterView"; }
+    const char* kind() const override { return "FilterPanel"; }
 
     std::shared_ptr<FilterPanelDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<FilterPanelDelegate> d) { delegate_ = std::move(d); }

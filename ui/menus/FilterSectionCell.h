@@ -21,7 +21,7 @@ public:
 
     FilterSectionCell();
     FilterSectionCell(const std::shared_ptr<FilterSection>& model, double width);
-    const char* kind() const override { return "DKFilterCell"; }
+    const char* kind() const override { return "FilterSectionCell"; }
 
     double buttonWidth = 92;
     long buttonHeight = 30;

@@ -8,6 +8,6 @@
 class FilterSectionHeaderView : public hv::View {
 public:
     using hv::View::View;
-    const char* kind() const override { return "DKFilterSectionHeaderView"; }
+    const char* kind() const override { return "FilterSectionHeaderView"; }
     virtual void setSectionHeaderTitle(const std::string& title);
 };

@@ -21,7 +21,7 @@ public:
     // What the nib "NoNetWorkView" makes.
     static std::shared_ptr<NoNetworkView> fromNib();
 
-    const char* kind() const override { return "NoNetWorkView"; }
+    const char* kind() const override { return "NoNetworkView"; }
     const std::shared_ptr<hv::Button>& reloadBtn() const { return reloadBtn_; }
     void setBtnBlock(std::function<void()> block) { btnBlock_ = std::move(block); }
     bool hasBtnBlock() const { return static_cast<bool>(btnBlock_); }
