@@ -2,7 +2,6 @@
 
 #include "news/columns/AnnounceViewCell.h"
 #include "news/columns/WebMenu.h"
-#include "platform/core/Guarded.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/ViewController.h"
 #include "ui/carousel/CarouselView.h"
@@ -34,48 +33,45 @@ void AnnounceListView::setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, s
     delegate_ = std::move(delegate);
     homeTableView_ = std::make_shared<hv::TableView>(bounds());
     homeTableView_->setBackgroundColor(hv::Color::clear());
-    homeTableView_->setDataSource(hv::sharedFrom(this));
-    homeTableView_->setDelegate(hv::sharedFrom(this));
     addSubview(homeTableView_);
 
-    PagedList::Options options;
-    options.get = true;
-    options.checkNetwork = false;
-    options.endAfterAnswer = true;
-    if (search) {
-        options.path = "nau/announcement_queryConditionAnnounce.action";
-        options.extraParams = {{"searchKey", ""}};
-    } else if (menuNo_ == WebMenu::kNewestMenuNo) {
-        options.path = "nau/announcement_queryNewestAnnounce.action";
-    } else {
-        options.path = "nau/announcement_queryCategoryAnnounce.action";
-        options.extraParams = {{"menuNo", menuNo_}};
-    }
+    const bool newest = menuNo_ == WebMenu::kNewestMenuNo;
     // The answer is the list itself.
-    options.rowsKey = "";
-    paged_ = std::make_shared<PagedList>(std::move(options), std::move(owner));
-    paged_->onRows = hv::guarded(this, [this](const hv::Json& rows, bool first) { takeRows(rows, first); });
-    // The paging is this view's own and asks only while the view holds it.
-    paged_->loadedCount = [this] { return tableInfoArray_.size(); };
-    paged_->countTotal = [this](const hv::Json&, bool) { return answerTotal_; };
-    paged_->onLoaded = hv::guarded(this, [this] { showLoaded(); });
-    paged_->setupRefresh(homeTableView_);
+    ListModel::Options o{.path = search   ? "nau/announcement_queryConditionAnnounce.action"
+                                 : newest ? "nau/announcement_queryNewestAnnounce.action"
+                                          : "nau/announcement_queryCategoryAnnounce.action"};
+    o.paging.get = true;
+    o.paging.checkNetwork = false;
+    o.paging.endAfterAnswer = true;
+    list_ = RecordList<HtmlDoc>::paged(ListModel::Host{homeTableView_, std::move(owner), {}, {}}, std::move(o));
+    // The list is this view's own and lives no longer than it.
+    if (search) list_->params = [this] { return hv::Json{{"searchKey", searchKey_}}; };
+    else if (!newest) list_->params = [this] { return hv::Json{{"menuNo", menuNo_}}; };
+    list_->arrived = [this](std::vector<HtmlDoc>& records, bool firstPage) { takeTops(records, firstPage); };
+    list_->paging().countTotal = [this](const hv::Json&, bool) { return answerTotal_; };
+    list_->cell = [](hv::TableView& table, HtmlDoc& doc) {
+        auto cell = AnnounceViewCell::AnnounceViewCellWithTableView(table);
+        cell->setHtmlDoc(doc);
+        return cell;
+    };
+    list_->height = [](const HtmlDoc&) { return kRowHeight; };
+    list_->onSelect([this](const HtmlDoc& doc) {
+        for (const auto& path : homeTableView_->indexPathsForSelectedRows()) homeTableView_->deselectRowAtIndexPath(path, true);
+        if (auto delegate = delegate_.lock()) delegate->announcementChosen(doc);
+    });
     if (search)
-        if (auto footer = paged_->footer()) footer->noticeNoMoreData();
+        if (auto footer = list_->paging().footer()) footer->noticeNoMoreData();
 }
 
-std::size_t AnnounceListView::currentPage() const { return paged_->currentPage(); }
-long long AnnounceListView::totalCount() const { return paged_->total(); }
-bool AnnounceListView::reloading() const { return paged_->isLoading(); }
+std::size_t AnnounceListView::currentPage() const { return list_->paging().currentPage(); }
+long long AnnounceListView::totalCount() const { return list_->paging().total(); }
+bool AnnounceListView::reloading() const { return list_->paging().isLoading(); }
 
-void AnnounceListView::refreshData() { paged_->headerRereshing(); }
-void AnnounceListView::loadMoreData() { paged_->loadMoreData(); }
-void AnnounceListView::beginToRefresh() { paged_->beginRefreshing(); }
+void AnnounceListView::refreshData() { list_->paging().headerRereshing(); }
+void AnnounceListView::loadMoreData() { list_->loadMore(); }
+void AnnounceListView::beginToRefresh() { list_->refresh(); }
 
-void AnnounceListView::takeRows(const hv::Json& answerRows, bool firstPage) {
-    std::vector<HtmlDoc> rows = answerRows.is_array() ? hv::recordsFromJson<HtmlDoc>(answerRows) : std::vector<HtmlDoc>{};
-    firstPageAnswer_ = firstPage;
-    rowsBefore_ = tableInfoArray_.size();
+void AnnounceListView::takeTops(std::vector<HtmlDoc>& rows, bool firstPage) {
     if (firstPage) {
         topAnnnounceCount_ = 0;
         if (separatesTops_) {
@@ -94,30 +90,6 @@ void AnnounceListView::takeRows(const hv::Json& answerRows, bool firstPage) {
                 topAnnnounceCount_ = static_cast<long long>(tops);
             }
         }
-        tableInfoArray_ = rows;
-    } else {
-        tableInfoArray_.insert(tableInfoArray_.end(), rows.begin(), rows.end());
     }
     answerTotal_ = rows.empty() ? 0 : rows.front().totalCount - topAnnnounceCount_;
-}
-
-void AnnounceListView::showLoaded() {
-    if (firstPageAnswer_ || rowsBefore_ > tableInfoArray_.size()) {
-        homeTableView_->reloadData();
-        return;
-    }
-    std::vector<hv::IndexPath> paths;
-    for (std::size_t row = rowsBefore_; row < tableInfoArray_.size(); ++row) paths.push_back({0, row});
-    if (!paths.empty()) homeTableView_->insertRowsAtIndexPaths(paths);
-}
-
-hv::TableViewCellPtr AnnounceListView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto cell = AnnounceViewCell::AnnounceViewCellWithTableView(table);
-    if (path.row < tableInfoArray_.size()) cell->setHtmlDoc(tableInfoArray_[path.row]);
-    return cell;
-}
-
-void AnnounceListView::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    table.deselectRowAtIndexPath(path, true);
-    if (auto delegate = delegate_.lock()) delegate->didSelectedRowAthIndexPath(table, path, *this);
 }

@@ -6,32 +6,32 @@
 #include "core/records/HtmlDoc.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "ui/lists/RecordList.h"
 
 namespace hv {
 class ViewController;
 }
 class AnnounceListView;
-class PagedList;
 
 class AnnounceListViewDelegate {
 public:
     virtual ~AnnounceListViewDelegate() = default;
-    // The user tapped a row of `list`.
-    virtual void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) = 0;
+    // The user tapped the row of `doc`.
+    virtual void announcementChosen(const HtmlDoc& doc) = 0;
 };
 
 // A list of announcements loaded ten at a time, with pull-to-refresh and load-more.
 // Each list sends its own page requests, so every answer lands in the list that asked.
 // A column list takes the leading run of top announcements out of its first page and
 // hands them to its header carousel; its reachable total is the server's total minus them.
-class AnnounceListView : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
+class AnnounceListView : public hv::View {
 public:
     static constexpr double kRowHeight = 77;
 
     // The list of one column: the newest column's own path, else the column's path with "menuNo".
     static std::shared_ptr<AnnounceListView> forColumn(hv::Rect frame, std::weak_ptr<AnnounceListViewDelegate> delegate,
                                                       std::weak_ptr<hv::ViewController> owner, std::string menuNo);
-    // The search results: "searchKey" is set before each search.
+    // The search results: "searchKey" (`setSearchKey`) goes with every page.
     static std::shared_ptr<AnnounceListView> forSearch(hv::Rect frame, std::weak_ptr<AnnounceListViewDelegate> delegate,
                                                       std::weak_ptr<hv::ViewController> owner);
     AnnounceListView(hv::Rect frame, std::string menuNo, bool separatesTops);
@@ -41,36 +41,29 @@ public:
     void refreshData();
     void loadMoreData();
     void beginToRefresh();
+    // The key a search list sends, as the server takes it.
+    void setSearchKey(std::string key) { searchKey_ = std::move(key); }
 
     const std::shared_ptr<hv::TableView>& homeTableView() const { return homeTableView_; }
-    const std::vector<HtmlDoc>& tableInfoArray() const { return tableInfoArray_; }
+    const std::vector<HtmlDoc>& tableInfoArray() const { return list_->rows(); }
     const std::string& menuNo() const { return menuNo_; }
     std::size_t currentPage() const;
     long long totalCount() const;
     long long topAnnnounceCount() const { return topAnnnounceCount_; }
     bool reloading() const;
-    PagedList& pagedList() const { return *paged_; }
-
-    // table
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return tableInfoArray_.size(); }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return kRowHeight; }
-    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    PagedList& pagedList() const { return list_->paging(); }
 
 private:
     void setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, std::weak_ptr<hv::ViewController> owner,
                bool search);
-    void takeRows(const hv::Json& rows, bool firstPage);
-    void showLoaded();
+    void takeTops(std::vector<HtmlDoc>& records, bool firstPage);
 
     std::shared_ptr<hv::TableView> homeTableView_;
-    std::shared_ptr<PagedList> paged_;
+    std::shared_ptr<RecordList<HtmlDoc>> list_;
     std::weak_ptr<AnnounceListViewDelegate> delegate_;
-    std::vector<HtmlDoc> tableInfoArray_;
     std::string menuNo_;
+    std::string searchKey_;
     bool separatesTops_;
     long long topAnnnounceCount_ = 0;
     long long answerTotal_ = 0;
-    std::size_t rowsBefore_ = 0;
-    bool firstPageAnswer_ = true;
 };

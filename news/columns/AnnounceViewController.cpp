@@ -137,10 +137,7 @@ void AnnounceViewController::openSearch() {
     Navigator::push(*this, kStoryboard, kSearchIdentifier);
 }
 
-void AnnounceViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path, AnnounceListView& list) {
-    if (path.row >= list.tableInfoArray().size()) return;
-    performShowDetail(list.tableInfoArray()[path.row]);
-}
+void AnnounceViewController::announcementChosen(const HtmlDoc& doc) { performShowDetail(doc); }
 
 void AnnounceViewController::foucusImageFrameDidSelectItem(CarouselView&, const CarouselItem& item) {
     if (item.uniqueId == kPlaceholderId) return;

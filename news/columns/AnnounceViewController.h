@@ -35,7 +35,7 @@ public:
     void openSearch();
 
     // AnnounceListViewDelegate / CarouselViewDelegate
-    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) override;
+    void announcementChosen(const HtmlDoc& doc) override;
     void foucusImageFrameDidSelectItem(CarouselView& frame, const CarouselItem& item) override;
 
     const std::shared_ptr<AnnounceView>& announceView() const { return announceView_; }

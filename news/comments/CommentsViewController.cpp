@@ -15,8 +15,6 @@ void CommentsViewController::viewDidLoad() {
     const double W = screen.width, H = screen.height;
     tableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, W, H - 100), hv::TableView::Style::Plain);
     auto self = std::dynamic_pointer_cast<CommentsViewController>(shared_from_this());
-    tableView_->setDataSource(self);
-    tableView_->setDelegate(self);
     view()->addSubview(tableView_);
     input_ = CommentInputHost::create(view(), W - 16, std::weak_ptr<CommentSendViewDelegate>(self), docID);
 
@@ -25,31 +23,35 @@ void CommentsViewController::viewDidLoad() {
     tap->setCancelsTouchesInView(true);
     view()->addGestureRecognizer(tap);
 
-    PagedList::Options o;
-    o.path = "nau/announcementMsg_queryMessageByDocID.action";
-    o.rowsKey = "list";
-    o.total = PagedList::Total::AnswerTotal;
-    o.titlePage = PagedList::TitlePage::NextToLoad;
-    o.endAfterAnswer = true;
-    o.noNetworkMessage = "無可用的網絡連結！";
-    o.extraParams = hv::Json{{"keyword", docID ? hv::Json(*docID) : hv::Json(nullptr)}};
-    paged_ = std::make_shared<PagedList>(o, weak_from_this());
-    paged_->onRows = [this](const hv::Json& rows, bool firstPage) {
-        std::vector<HtmlDocMsgHeightPtr> page;
-        for (auto& message : hv::recordsFromJson<HtmlDocMessage>(rows)) {
-            for (const auto& liked : zanArray_)
-                if (liked->htmlDocMessageId == message.htmlDocMessageId) {
-                    message.hasZan = true;
-                    break;
-                }
-            page.push_back(std::make_shared<HtmlDocMsgHeight>(std::make_shared<HtmlDocMessage>(std::move(message))));
-        }
-        if (firstPage) msgArray_ = std::move(page);
-        else msgArray_.insert(msgArray_.end(), page.begin(), page.end());
+    ListModel::Options o{.path = "nau/announcementMsg_queryMessageByDocID.action",
+                         .rowsKey = "list",
+                         .layout = ListModel::Layout::SectionPerRecord};
+    o.paging.total = PagedList::Total::AnswerTotal;
+    o.paging.titlePage = PagedList::TitlePage::NextToLoad;
+    o.paging.endAfterAnswer = true;
+    o.paging.noNetworkMessage = "無可用的網絡連結！";
+    list_ = RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>::paged(
+        ListModel::Host{tableView_, self, {}, std::weak_ptr<hv::TableViewDelegate>(self)}, std::move(o));
+    list_->params = [keyword = docID ? hv::Json(*docID) : hv::Json(nullptr)] { return hv::Json{{"keyword", keyword}}; };
+    list_->toRow = [this](HtmlDocMessage&& message) { return rowFor(std::move(message)); };
+    list_->cell = [this](hv::TableView& table, const HtmlDocMsgHeightPtr& row) {
+        auto cell = CommentCell::leaveMessageCellWithTableView(table);
+        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+        cell->delegate = std::dynamic_pointer_cast<CommentCellDelegate>(shared_from_this());
+        cell->setHeight(row);
+        return cell;
     };
-    paged_->loadedCount = [this] { return msgArray_.size(); };
-    paged_->onLoaded = [this] { tableView_->reloadData(); };
-    paged_->setupRefresh(tableView_);
+    list_->height = [](const HtmlDocMsgHeightPtr& row) { return row->heightCell(); };
+}
+
+HtmlDocMsgHeightPtr CommentsViewController::rowFor(HtmlDocMessage&& message) const {
+    // A like given here stays shown across refreshes.
+    for (const auto& liked : zanArray_)
+        if (liked->htmlDocMessageId == message.htmlDocMessageId) {
+            message.hasZan = true;
+            break;
+        }
+    return std::make_shared<HtmlDocMsgHeight>(std::make_shared<HtmlDocMessage>(std::move(message)));
 }
 
 void CommentsViewController::viewWillAppear(bool) {
@@ -57,27 +59,15 @@ void CommentsViewController::viewWillAppear(bool) {
                                     : nullptr);
 }
 
-void CommentsViewController::viewDidAppear(bool) { paged_->beginRefreshing(); }
+void CommentsViewController::viewDidAppear(bool) { list_->refresh(); }
 
 void CommentsViewController::viewDidDisappear(bool) { input_->disappear(); }
 
-hv::TableViewCellPtr CommentsViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto cell = CommentCell::leaveMessageCellWithTableView(table);
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    cell->delegate = std::dynamic_pointer_cast<CommentCellDelegate>(shared_from_this());
-    if (path.section < msgArray_.size()) cell->setHeight(msgArray_[path.section]);
-    return cell;
-}
-
-std::optional<double> CommentsViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    if (path.section >= msgArray_.size()) return std::nullopt;
-    return msgArray_[path.section]->heightCell();
-}
-
 hv::ViewPtr CommentsViewController::viewForHeaderInSection(hv::TableView&, std::size_t section) {
-    if (section >= msgArray_.size()) return std::make_shared<hv::View>();
+    const auto* row = list_->at(hv::IndexPath{section, 0});
+    if (!row) return std::make_shared<hv::View>();
     auto header = std::make_shared<CommenterHeaderView>(hv::Rect(0, 10, hv::Screen::mainSize().width, 40));
-    header->setMessage(msgArray_[section]->mesage());
+    header->setMessage((*row)->mesage());
     return header;
 }
 
@@ -85,13 +75,14 @@ bool CommentsViewController::zanBtnClick(CommentCountButton& button) {
     auto* cell = CommentCell::cellOf(button);
     if (!cell) return true;
     auto path = tableView_->indexPathForCell(cell);
-    if (!path || path->section >= msgArray_.size()) return true;
-    cell->priseUPWithHtmlDocMsgHeight(msgArray_[path->section]);
+    const auto* row = path ? list_->at(*path) : nullptr;
+    if (!row) return true;
+    cell->priseUPWithHtmlDocMsgHeight(*row);
     return true;
 }
 
 void CommentsViewController::hasZanWithBtn(HtmlDocMessage& message) {
-    for (const auto& h : msgArray_)
+    for (const auto& h : list_->rows())
         if (h->mesage().get() == &message) zanArray_.push_back(h->mesage());
 }
 
@@ -100,5 +91,5 @@ void CommentsViewController::noLogin() { MixUtil::showError("沒有登陸不能�
 void CommentsViewController::sendOK() {
     MixUtil::showSuccess("發表成功!");
     input_->closeAfterSend();
-    paged_->beginRefreshing();
+    list_->refresh();
 }

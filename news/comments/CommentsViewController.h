@@ -8,14 +8,13 @@
 #include "news/comments/CommentSendView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/TableView.h"
+#include "ui/lists/RecordList.h"
 
 class CommentInputHost;
-class PagedList;
 
 // Every comment of one document, ten a page, each under its commenter; likes are
 // remembered for as long as the screen lives, and a new comment can be written.
 class CommentsViewController : public hv::ViewController,
-                                  public hv::TableViewDataSource,
                                   public hv::TableViewDelegate,
                                   public CommentCellDelegate,
                                   public CommentSendViewDelegate {
@@ -30,10 +29,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override { return msgArray_.size(); }
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    // Each comment is a section under its commenter's header.
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 40; }
     hv::ViewPtr viewForHeaderInSection(hv::TableView&, std::size_t section) override;
 
@@ -43,15 +39,16 @@ public:
     void sendOK() override;
     hv::ViewController* leaveMsgHostController() override { return this; }
 
-    const std::vector<HtmlDocMsgHeightPtr>& msgArray() const { return msgArray_; }
+    const std::vector<HtmlDocMsgHeightPtr>& msgArray() const { return list_->rows(); }
     const std::shared_ptr<hv::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<CommentInputHost>& commentInput() const { return input_; }
-    PagedList& pagedList() { return *paged_; }
+    PagedList& pagedList() { return list_->paging(); }
 
 private:
+    HtmlDocMsgHeightPtr rowFor(HtmlDocMessage&& message) const;
+
     std::shared_ptr<hv::TableView> tableView_;
-    std::vector<HtmlDocMsgHeightPtr> msgArray_;
+    std::shared_ptr<RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>> list_;
     std::vector<std::shared_ptr<HtmlDocMessage>> zanArray_;  // liked here, kept across refreshes
-    std::shared_ptr<PagedList> paged_;
     std::shared_ptr<CommentInputHost> input_;
 };

@@ -23,29 +23,25 @@ void MyContributionsTableViewController::viewDidLoad() {
     setTitle("我的投稿");
     navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle(
         "返回", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { backHome(); })));
-    PagedList::Options options;
-    options.path = kPath;
-    options.rowsKey = "contributeUserInfoList";
-    options.get = true;
+    ListModel::Options o{.path = kPath,
+                         .rowsKey = "contributeUserInfoList",
+                         .emptyText = "暫無投稿紀錄！",
+                         .emptyRow = ListModel::EmptyRow::Centered};
+    o.paging.get = true;
     // An empty page ends the list, even when the rows fall short of the total claimed.
-    options.endAfterAnswer = true;
-    // The list is the screen's own: its callbacks never outlive it.
-    paged_ = std::make_shared<PagedList>(options, weak_from_this());
-    paged_->onRows = [this](const hv::Json& rows, bool firstPage) {
-        auto page = hv::recordsFromJson<ContributeUserInfo>(rows);
-        if (firstPage)
-            records_ = std::move(page);
-        else
-            records_.insert(records_.end(), page.begin(), page.end());
+    o.paging.endAfterAnswer = true;
+    list_ = RecordList<ContributeUserInfo>::paged(*this, std::move(o));
+    list_->cell = [](hv::TableView& table, ContributeUserInfo& record) {
+        auto cell = HistoryCell::historyCellWithTabelView(table);
+        cell->setContributeUserInfo(record);
+        return cell;
     };
-    paged_->loadedCount = [this] { return records_.size(); };
-    paged_->onLoaded = [this] { tableView()->reloadData(); };
-    paged_->setupRefresh(tableView());
+    list_->onSelect(this, &MyContributionsTableViewController::openForm);
 }
 
-void MyContributionsTableViewController::viewDidAppear(bool) { paged_->appear(); }
+void MyContributionsTableViewController::viewDidAppear(bool) { list_->appear(); }
 
-void MyContributionsTableViewController::headerRereshing() { paged_->beginRefreshing(); }
+void MyContributionsTableViewController::headerRereshing() { list_->refresh(); }
 
 void MyContributionsTableViewController::backHome() {
     auto* nav = navigationController();
@@ -61,20 +57,7 @@ void MyContributionsTableViewController::backHome() {
     nav->popViewControllerAnimated(true);
 }
 
-std::size_t MyContributionsTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    return records_.empty() ? 1 : records_.size();
-}
-
-hv::TableViewCellPtr MyContributionsTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (records_.empty()) return PagedList::emptyRow(table, "暫無投稿紀錄！");
-    auto cell = HistoryCell::historyCellWithTabelView(table);
-    cell->setContributeUserInfo(records_.at(path.row));
-    return cell;
-}
-
-void MyContributionsTableViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    if (path.row >= records_.size()) return;
-    const ContributeUserInfo& record = records_[path.row];
+void MyContributionsTableViewController::openForm(const ContributeUserInfo& record) {
     const char* identifier = record.contributeType == std::string("B")
                                  ? IWantToContributeForPhotosViewController::kIdentifier
                                  : IWantToContributeForWordsViewController::kIdentifier;
@@ -83,15 +66,16 @@ void MyContributionsTableViewController::didSelectRowAtIndexPath(hv::TableView&,
 }
 
 bool MyContributionsTableViewController::canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    return path.row < records_.size() && ContributeStatus::isChangeable(records_[path.row].status);
+    const auto* record = list_->at(path);
+    return record && ContributeStatus::isChangeable(record->status);
 }
 
 void MyContributionsTableViewController::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
-    if (style != hv::TableViewCellEditingStyle::Delete || path.row >= records_.size()) return;
-    const auto& id = records_[path.row].userContributeId;
-    if (!id) return;
+    const auto* record = list_->at(path);
+    if (style != hv::TableViewCellEditingStyle::Delete || !record || !record->userContributeId) return;
+    const auto id = *record->userContributeId;
     ServerRequest::post(kDeletePath)
-        .params(hv::Json{{"keyword", *id}})
+        .params(hv::Json{{"keyword", id}})
         .plain()
         .withToken(true)
         .loginOnExpiry()

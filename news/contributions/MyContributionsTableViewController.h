@@ -4,8 +4,7 @@
 
 #include "news/contributions/ContributeUserInfo.h"
 #include "platform/ui/TableViewController.h"
-
-class PagedList;
+#include "ui/lists/RecordList.h"
 
 // The employee's own contributions, ten at a time; a row opens its form, and open or
 // refused contributions are swiped away.
@@ -23,13 +22,11 @@ public:
 
     void headerRereshing();
     void backHome();
-    const std::vector<ContributeUserInfo>& records() const { return records_; }
-    PagedList& paging() { return *paged_; }
+    const std::vector<ContributeUserInfo>& records() const { return list_->rows(); }
+    PagedList& paging() { return list_->paging(); }
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
+    // The empty row is as tall as a record's.
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 130; }
-    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     bool canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView&, hv::IndexPath) override {
         return "刪除";
@@ -37,6 +34,7 @@ public:
     void commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
 
 private:
-    std::vector<ContributeUserInfo> records_;
-    std::shared_ptr<PagedList> paged_;
+    void openForm(const ContributeUserInfo& record);
+
+    std::shared_ptr<RecordList<ContributeUserInfo>> list_;
 };

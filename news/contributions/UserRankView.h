@@ -1,19 +1,18 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "news/contributions/ContributeRankData.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "ui/lists/RecordList.h"
 
-class PagedList;
 namespace hv {
+class TableView;
 class ViewController;
-}
+}  // namespace hv
 
 // The employee ranking, ten at a time with pull-to-refresh and load-more.
-class UserRankView : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
+class UserRankView : public hv::View {
 public:
     static constexpr const char* kPath = "hr/Contribute_queryEmpContributeNum.action";
 
@@ -27,13 +26,9 @@ public:
     void headerRereshing();
 
     std::shared_ptr<hv::TableView> tabView;
-    std::optional<std::vector<ContributeRankData>> datas;
-    PagedList& paging() { return *paged_; }
-
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return datas ? datas->size() : 0; }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
+    const std::vector<ContributeRankData>& datas() const { return list_->rows(); }
+    PagedList& paging() { return list_->paging(); }
 
 private:
-    std::shared_ptr<PagedList> paged_;
+    std::shared_ptr<RecordList<ContributeRankData>> list_;
 };

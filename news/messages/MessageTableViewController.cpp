@@ -24,7 +24,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
-#include "ui/placeholders/NoDataCell.h"
 
 namespace {
 
@@ -76,6 +75,35 @@ void MessageTableViewController::viewDidLoad() {
     readAllBtn_ = hv::BarButtonItem::withTitle("全部已讀", hv::BarButtonItem::Style::Plain,
                                                act(&MessageTableViewController::readAll));
     navigationItem().setRightBarButtonItem(editBtn_);
+
+    list_ = RecordList<UserMessage, MyMsgCellHeightPtr>::whole(*this, {.path = kListPath,
+                                                                    .rowsKey = "message",
+                                                                    .emptyText = "暫無消息",
+                                                                    .busyText = "加載中，請稍候。。。",
+                                                                    .coversOffline = false});
+    list_->params = [this] { return hv::Json{{"messageType", msgType}, {"isPubNotice", isPubMsg}}; };
+    list_->arrived = [this](std::vector<UserMessage>& messages, bool) { listArrived(messages); };
+    list_->toRow = [](UserMessage&& message) {
+        auto entry = MyMsgCellHeight::myMsgCellHeight();
+        entry->setUserMessage(std::make_shared<UserMessage>(std::move(message)));
+        return entry;
+    };
+    list_->cell = [this](hv::TableView& table, const MyMsgCellHeightPtr& row) {
+        auto cell = MyMsgCell::myMsgCellWithTableView(table);
+        cell->setMyMsgCellHeight(*row);
+        cell->delegate = std::dynamic_pointer_cast<MyMsgCellDelegate>(shared_from_this());
+        const bool selecting = table.isEditing();
+        cell->msgBodyTextView()->setEditable(selecting);
+        cell->msgBodyTextView()->setSelectable(selecting);
+        return cell;
+    };
+    list_->height = [](const MyMsgCellHeightPtr& row) { return row->cellHeight(); };
+    list_->id = [](const MyMsgCellHeightPtr& row) { return row->userMessage()->userMessageId; };
+    list_->changed = [this] {
+        showEditable();
+        if (isSelecting()) selectionChanged();
+    };
+    showEditable();
     setToolbarItems({chooseBtn_, deleteBtn_, readAllBtn_});
     // A payslip lock failed too often stays failed until the next login.
     isLockInvalid_ = hv::UserDefaults::standard().boolForKey(lockInvalidKey());
@@ -102,74 +130,39 @@ bool MessageTableViewController::countsTowardsBadge() const {
 
 void MessageTableViewController::queryData() {
     if (!AppDelegate::shared().isLogined()) return;
-    ServerRequest::post(kListPath)
-        .params(hv::Json{{"messageType", msgType}, {"isPubNotice", isPubMsg}})
-        .busy("加載中，請稍候。。。")
-        .loginOnExpiry()
-        .send(this, &MessageTableViewController::listArrived);
+    list_->refresh();
 }
 
-void MessageTableViewController::listArrived(const hv::Json& answer) {
-    messages_.clear();
+void MessageTableViewController::listArrived(std::vector<UserMessage>& messages) {
     messagesIDs_.clear();
-    if (const hv::Json* list = hv::jsonFind(answer, "message"); list && list->is_array())
-        for (auto& m : hv::recordsFromJson<UserMessage>(*list))
-            messages_.push_back(std::make_shared<UserMessage>(std::move(m)));
-    for (const auto& m : messages_)
-        if (m->isUnread() && m->userMessageId) messagesIDs_.push_back(*m->userMessageId);
-    rebuildEntries();
+    for (const auto& m : messages)
+        if (m.isUnread() && m.userMessageId) messagesIDs_.push_back(*m.userMessageId);
     // Selections named rows of the old list.
     tempArray_.clear();
     tempObjArray_.clear();
-    tableView()->reloadData();
-    if (isSelecting()) selectionChanged();
 }
 
-void MessageTableViewController::rebuildEntries() {
-    myMsgCellArray_.clear();
-    for (const auto& m : messages_) {
-        auto entry = MyMsgCellHeight::myMsgCellHeight();
-        entry->setUserMessage(m);
-        myMsgCellArray_.push_back(entry);
-    }
+void MessageTableViewController::showEditable() {
+    // Nothing to edit on the empty row, and no line under it.
+    const bool any = !list_->empty();
+    editBtn_->setEnabled(any);
+    tableView()->setSeparatorStyle(any ? hv::TableView::SeparatorStyle::SingleLine : hv::TableView::SeparatorStyle::None);
+}
+
+std::vector<std::shared_ptr<UserMessage>> MessageTableViewController::messages() const {
+    std::vector<std::shared_ptr<UserMessage>> out;
+    for (const auto& row : list_->rows()) out.push_back(row->userMessage());
+    return out;
 }
 
 std::optional<std::size_t> MessageTableViewController::rowOfMessage(long long id) const {
-    for (std::size_t i = 0; i < messages_.size(); ++i)
-        if (messages_[i]->userMessageId == id) return i;
+    const auto& rows = list_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->userMessage()->userMessageId == id) return i;
     return std::nullopt;
 }
 
 // ---------------------------------------------------------------- rows
-
-std::size_t MessageTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    return std::max<std::size_t>(myMsgCellArray_.size(), 1);
-}
-
-hv::TableViewCellPtr MessageTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (myMsgCellArray_.empty()) {
-        editBtn_->setEnabled(false);
-        table.setSeparatorStyle(hv::TableView::SeparatorStyle::None);
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText("暫無消息");
-        cell->setUserInteractionEnabled(false);
-        return cell;
-    }
-    editBtn_->setEnabled(true);
-    table.setSeparatorStyle(hv::TableView::SeparatorStyle::SingleLine);
-    auto cell = MyMsgCell::myMsgCellWithTableView(table);
-    if (path.row < myMsgCellArray_.size()) cell->setMyMsgCellHeight(*myMsgCellArray_[path.row]);
-    cell->delegate = std::dynamic_pointer_cast<MyMsgCellDelegate>(shared_from_this());
-    const bool selecting = table.isEditing();
-    cell->msgBodyTextView()->setEditable(selecting);
-    cell->msgBodyTextView()->setSelectable(selecting);
-    return cell;
-}
-
-std::optional<double> MessageTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    if (path.row >= myMsgCellArray_.size()) return 44;
-    return myMsgCellArray_[path.row]->cellHeight();
-}
 
 hv::TableViewCellEditingStyle MessageTableViewController::editingStyleForRowAtIndexPath(hv::TableView& table,
                                                                                        hv::IndexPath) {
@@ -178,10 +171,11 @@ hv::TableViewCellEditingStyle MessageTableViewController::editingStyleForRowAtIn
 }
 
 void MessageTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (path.row >= myMsgCellArray_.size()) return;
+    const auto* row = list_->at(path);
+    if (!row) return;
     if (table.isEditing()) {
         tempArray_.push_back(path);
-        tempObjArray_.push_back(myMsgCellArray_[path.row]);
+        tempObjArray_.push_back(*row);
         selectionChanged();
         return;
     }
@@ -201,13 +195,13 @@ void MessageTableViewController::didDeselectRowAtIndexPath(hv::TableView& table,
 
 void MessageTableViewController::selectionChanged() {
     deleteBtn_->setEnabled(!tempArray_.empty());
-    const bool all = !myMsgCellArray_.empty() && tempObjArray_.size() == myMsgCellArray_.size();
+    const bool all = !list_->empty() && tempObjArray_.size() == list_->count();
     chooseBtn_->setTitle(all ? kDeselectAllTitle : kSelectAllTitle);
 }
 
 void MessageTableViewController::rowTapped(std::size_t row) {
-    if (row >= messages_.size()) return;
-    auto message = messages_[row];
+    if (row >= list_->count()) return;
+    auto message = list_->rows()[row]->userMessage();
     if (message->isUnread()) {
         // The icon counts only the counted categories' messages; it drops at once.
         const bool lowers = countsTowardsBadge() && hv::Application::shared().applicationIconBadgeNumber() >= 1;
@@ -239,7 +233,7 @@ void MessageTableViewController::updateMsgIsReaded(const std::shared_ptr<UserMes
                   std::erase(messagesIDs_, id);
                   auto row = rowOfMessage(id);
                   if (!row) return;  // deleted or reloaded meanwhile
-                  messages_[*row]->isReaded = "Y";
+                  list_->rows()[*row]->userMessage()->isReaded = "Y";
                   tableView()->reloadRowsAtIndexPaths({hv::IndexPath{0, *row}});
               })
         .orElse([this, lowersIconBadge](const hv::HttpError& error) {
@@ -276,19 +270,20 @@ void MessageTableViewController::cancelSelect() {
 
 void MessageTableViewController::selectAll() {
     auto table = tableView();
-    const bool everySelected = !myMsgCellArray_.empty() && tempObjArray_.size() == myMsgCellArray_.size();
+    const auto& rows = list_->rows();
+    const bool everySelected = !rows.empty() && tempObjArray_.size() == rows.size();
     for (const auto& path : table->indexPathsForSelectedRows()) table->deselectRowAtIndexPath(path, false);
     tempArray_.clear();
     tempObjArray_.clear();
-    if (everySelected || myMsgCellArray_.empty()) {
+    if (everySelected || rows.empty()) {
         chooseBtn_->setTitle(kSelectAllTitle);
         deleteBtn_->setEnabled(false);
         return;
     }
-    for (std::size_t row = 0; row < myMsgCellArray_.size(); ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         hv::IndexPath path{0, row};
         tempArray_.push_back(path);
-        tempObjArray_.push_back(myMsgCellArray_[row]);
+        tempObjArray_.push_back(rows[row]);
         table->selectRowAtIndexPath(path, false, hv::TableViewScrollPosition::Bottom);
     }
     chooseBtn_->setTitle(kDeselectAllTitle);
@@ -311,9 +306,9 @@ void MessageTableViewController::multiDelete() {
 
 void MessageTableViewController::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style,
                                                     hv::IndexPath path) {
-    if (style != hv::TableViewCellEditingStyle::Delete || path.row >= messages_.size()) return;
-    const auto& id = messages_[path.row]->userMessageId;
-    if (id) deleteMessages({*id}, false);
+    const auto* row = list_->at(path);
+    if (style != hv::TableViewCellEditingStyle::Delete || !row) return;
+    if (auto id = (*row)->userMessage()->userMessageId) deleteMessages({*id}, false);
 }
 
 void MessageTableViewController::deleteMessages(const std::vector<long long>& ids, bool fromSelection) {
@@ -331,22 +326,9 @@ void MessageTableViewController::deleteMessages(const std::vector<long long>& id
 }
 
 void MessageTableViewController::removeMessages(const std::vector<long long>& ids) {
-    // The rows the messages hold now, which a reload may have moved or dropped.
-    std::vector<hv::IndexPath> rows;
+    // By id: a reload may have moved or dropped the rows since.
     for (long long id : ids)
-        if (auto row = rowOfMessage(id)) rows.push_back(hv::IndexPath{0, *row});
-    if (rows.empty()) return;
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row > b.row; });
-    for (const auto& path : rows) {
-        if (messages_[path.row]->userMessageId) std::erase(messagesIDs_, *messages_[path.row]->userMessageId);
-        messages_.erase(messages_.begin() + long(path.row));
-        myMsgCellArray_.erase(myMsgCellArray_.begin() + long(path.row));
-    }
-    auto table = tableView();
-    table->beginUpdates();
-    table->deleteRowsAtIndexPaths(rows);
-    if (myMsgCellArray_.empty()) table->insertRowsAtIndexPaths({hv::IndexPath{0, 0}});
-    table->endUpdates();
+        if (list_->removeId(id)) std::erase(messagesIDs_, id);
 }
 
 void MessageTableViewController::readAll() {
@@ -360,8 +342,11 @@ void MessageTableViewController::readAll() {
             std::size_t cleared = 0;
             for (long long id : sent) cleared += std::erase(messagesIDs_, id);
             if (countsTowardsBadge()) UnreadBadge::changeIconBadge(-static_cast<long long>(cleared));
-            for (auto& m : messages_) m->isReaded = "Y";
-            rebuildEntries();
+            // Each row is measured again with its message read.
+            for (const auto& row : list_->rows()) {
+                row->userMessage()->isReaded = "Y";
+                row->setUserMessage(row->userMessage());
+            }
             tempArray_.clear();
             tempObjArray_.clear();
             tableView()->reloadData();

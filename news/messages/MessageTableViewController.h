@@ -11,6 +11,7 @@
 #include "news/messages/MyMsgCellHeight.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableViewController.h"
+#include "ui/lists/RecordList.h"
 
 namespace hv {
 class BarButtonItem;
@@ -39,12 +40,11 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    // The empty row is of the standard height.
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 44; }
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    bool canEditRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return !myMsgCellArray_.empty(); }
+    bool canEditRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return true; }
     hv::TableViewCellEditingStyle editingStyleForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
     void commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
 
@@ -67,8 +67,8 @@ public:
     void createSuccess() override;
     void backAndSkip(LoginViewController& login) override;
 
-    const std::vector<std::shared_ptr<UserMessage>>& messages() const { return messages_; }
-    const std::vector<MyMsgCellHeightPtr>& myMsgCellArray() const { return myMsgCellArray_; }
+    std::vector<std::shared_ptr<UserMessage>> messages() const;
+    const std::vector<MyMsgCellHeightPtr>& myMsgCellArray() const { return list_->rows(); }
     const std::vector<long long>& messagesIDs() const { return messagesIDs_; }
     const std::vector<hv::IndexPath>& tempArray() const { return tempArray_; }
     bool isSelecting() const;
@@ -88,8 +88,8 @@ private:
     void deleteMessages(const std::vector<long long>& ids, bool fromSelection);
     void removeMessages(const std::vector<long long>& ids);
     std::optional<std::size_t> rowOfMessage(long long id) const;
-    void listArrived(const hv::Json& answer);
-    void rebuildEntries();
+    void listArrived(std::vector<UserMessage>& messages);
+    void showEditable();
 
     void pushScreen(const std::shared_ptr<hv::ViewController>& vc);
     std::shared_ptr<hv::ViewController> screen(const std::string& storyboard, const std::string& identifier,
@@ -101,8 +101,7 @@ private:
     void showLock(int mode);
     void setLockInvalid(bool invalid);
 
-    std::vector<std::shared_ptr<UserMessage>> messages_;
-    std::vector<MyMsgCellHeightPtr> myMsgCellArray_;
+    std::shared_ptr<RecordList<UserMessage, MyMsgCellHeightPtr>> list_;
     std::vector<long long> messagesIDs_;
     std::vector<hv::IndexPath> tempArray_;
     std::vector<MyMsgCellHeightPtr> tempObjArray_;

@@ -99,7 +99,7 @@ void AnnounceSearchViewController::searchBarSearchButtonClicked() {
 
 void AnnounceSearchViewController::search(const std::string& key) {
     // The server takes the key in the escape form, which the query then encodes again.
-    customTableView_->pagedList().setParam("searchKey", MixUtil::escape(key).value_or(""));
+    customTableView_->setSearchKey(MixUtil::escape(key).value_or(""));
     customTableView_->beginToRefresh();
 }
 
@@ -139,9 +139,6 @@ void AnnounceSearchViewController::didSelectRowAtIndexPath(hv::TableView& table,
     search(searchKey_);
 }
 
-void AnnounceSearchViewController::didSelectedRowAthIndexPath(hv::TableView&, hv::IndexPath path,
-                                                              AnnounceListView& list) {
-    if (path.row >= list.tableInfoArray().size()) return;
-    currentHtmlDoc_ = list.tableInfoArray()[path.row];
-    Navigator::push(*this, kStoryboard, "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(*currentHtmlDoc_)}});
+void AnnounceSearchViewController::announcementChosen(const HtmlDoc& doc) {
+    Navigator::push(*this, kStoryboard, "DetailViewController", hv::Json{{"htmDoc", hv::recordToJson(doc)}});
 }

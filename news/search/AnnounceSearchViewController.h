@@ -38,7 +38,7 @@ public:
     void btnClick();
 
     // result list
-    void didSelectedRowAthIndexPath(hv::TableView& table, hv::IndexPath path, AnnounceListView& list) override;
+    void announcementChosen(const HtmlDoc& doc) override;
     // search bar
     void textFieldDidBeginEditing(hv::TextField&) override;
     bool textFieldShouldReturn(hv::TextField&) override;
@@ -62,7 +62,6 @@ private:
     AnnounceSearchHistory history_;
     std::string searchKey_;
     std::vector<std::string> queryArr_;
-    std::optional<HtmlDoc> currentHtmlDoc_;
     std::shared_ptr<AnnounceListView> customTableView_;
     std::shared_ptr<hv::TextField> searchBar_;
     std::shared_ptr<hv::TableView> suggestions_;

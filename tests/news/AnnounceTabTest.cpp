@@ -10,8 +10,10 @@
 #include "news/columns/AnnounceListView.h"
 #include "news/columns/ColumnMenuBar.h"
 #include "news/columns/ScrollPageView.h"
+#include "news/detail/AnnounceDetailViewController.h"
 #include "news/search/AnnounceSearchViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
@@ -247,6 +249,49 @@ protected:
         settle();
     }
 };
+
+TEST_F(AnnounceSearchTest, ResultsPageOnTheKeyEndAndOpenTheChosenAnnouncement) {
+    auto vc = open();
+    std::vector<hv::Json> docs;
+    for (int id = 1; id <= 12; ++id) docs.push_back(tabDoc(id, "A", "N", 0));
+    answerPaged("nau/announcement_queryConditionAnnounce.action", "", docs, "GET");
+    const char* path = "nau/announcement_queryConditionAnnounce.action";
+    auto table = vc->customTableView()->homeTableView();
+
+    ASSERT_TRUE(driver().type(vc->searchBar(), "園區").ok) << driver().screen();
+    ASSERT_TRUE(driver().pressReturn(vc->searchBar()).ok) << driver().screen();
+    settle();
+    EXPECT_NE(driver().screen().find("公告1"), std::string::npos) << driver().screen();
+
+    // Scrolling to the end asks for page 2 with the same key; then the list has ended.
+    ASSERT_TRUE(driver().loadMore(table).ok) << driver().screen();
+    settle();
+    driver().loadMore(table);  // the end of the list: nothing more is asked
+    settle();
+    auto asked = sent(path);
+    ASSERT_EQ(asked.size(), 2u);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].query["searchKey"], "%u5712%u5340") << i;
+        EXPECT_EQ(asked[i].query["page"], std::to_string(i + 1)) << i;
+    }
+    EXPECT_EQ(table->numberOfRowsInSection(0), 12u);
+    EXPECT_EQ(hv::RefreshFooter::of(*table)->state(), hv::RefreshState::NoMoreData);
+
+    // A pull asks for page 1 of the same key again and keeps the rows to what it says.
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    ASSERT_EQ(sent(path).size(), 3u);
+    EXPECT_EQ(sent(path)[2].query["page"], "1");
+    EXPECT_EQ(sent(path)[2].query["searchKey"], "%u5712%u5340");
+    EXPECT_EQ(table->numberOfRowsInSection(0), 10u);
+
+    ASSERT_TRUE(driver().tapRow(table, 0, 2).ok) << driver().screen();
+    settle();
+    auto detail = std::dynamic_pointer_cast<AnnounceDetailViewController>(vc->navigationController()->viewControllers().back());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->htmDoc());
+    EXPECT_EQ(detail->htmDoc()->htmlDocId, 3);
+}
 
 TEST_F(AnnounceSearchTest, KeysAreKeptMostRecentFirstOnceEachAndTravelEscaped) {
     auto vc = open();

@@ -7,16 +7,23 @@
 #include "ui/placeholders/OfflineCover.h"
 
 ListModel::ListModel(hv::TableViewController& screen, Options options)
-    : options_(std::move(options)),
-      screen_(std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this())) {}
+    : ListModel(screenHost(screen), std::move(options)) {}
+
+ListModel::Host ListModel::screenHost(hv::TableViewController& screen) {
+    auto held = std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this());
+    return hostOf(screen.tableView(), held, held);
+}
+
+ListModel::ListModel(Host host, Options options) : options_(std::move(options)), host_(std::move(host)) {
+    table_ = host_.table;
+    host_.table.reset();
+}
 
 ListModel::~ListModel() = default;
 
 void ListModel::bind() {
-    auto screen = screen_.lock();
-    auto table = screen ? screen->tableView() : nullptr;
+    auto table = table_.lock();
     if (!table) return;
-    table_ = table;
     auto self = shared_from_this();
     table->setDataSource(self);
     table->setDelegate(self);
@@ -24,7 +31,7 @@ void ListModel::bind() {
         PagedList::Options paging = options_.paging;
         paging.path = options_.path;
         paging.rowsKey = options_.rowsKey;
-        paged_ = std::make_shared<PagedList>(std::move(paging), std::weak_ptr<hv::ViewController>(screen));
+        paged_ = std::make_shared<PagedList>(std::move(paging), host_.owner);
         // The model lives as long as its screen, and the paged list no longer.
         paged_->onRows = [this](const hv::Json& rows, bool firstPage) {
             before_ = count();
@@ -38,7 +45,7 @@ void ListModel::bind() {
             if (willRequest) willRequest();
         };
         paged_->setupRefresh(table);
-    } else {
+    } else if (options_.coversOffline) {
         std::weak_ptr<ListModel> weak = self;
         cover_ = std::make_unique<OfflineCover>(table, [weak] {
             if (auto list = weak.lock()) list->refresh();
@@ -68,8 +75,8 @@ void ListModel::clear() {
 }
 
 void ListModel::loadWhole() {
-    auto screen = screen_.lock();
-    if (!screen || !cover_) return;
+    auto screen = host_.owner.lock();
+    if (!screen || paged_) return;
     if (willRequest) willRequest();
     hv::Json values = params ? params() : hv::Json::object();
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
@@ -84,7 +91,8 @@ void ListModel::loadWhole() {
     std::weak_ptr<ListModel> weak = weak_from_this();
     // Sent for the screen, so that its busy overlay and failure handling are the ones
     // its other requests use.
-    request.needsNetwork(*cover_).loginOnExpiry().send(screen.get(), [weak, serial](const hv::Json& answer) {
+    if (cover_) request.needsNetwork(*cover_);
+    request.loginOnExpiry().send(screen.get(), [weak, serial](const hv::Json& answer) {
         if (auto list = weak.lock()) list->wholeArrived(serial, answer);
     });
 }
@@ -149,12 +157,14 @@ hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
 
 std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) {
     if (!sectioned()) return 1;
-    return empty() ? 1 : count();
+    // Nothing to show and no empty row: no section (nor its header).
+    if (empty()) return options_.emptyText.empty() ? 0 : 1;
+    return count();
 }
 
 std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    if (sectioned()) return 1;
     if (empty()) return options_.emptyText.empty() ? 0 : 1;
+    if (sectioned()) return 1;
     return count();
 }
 
@@ -162,7 +172,7 @@ hv::TableViewCellPtr ListModel::cellForRowAtIndexPath(hv::TableView& table, hv::
     if (isEmptyRow(path)) return emptyCell(table);
     if (auto index = indexAt(path))
         if (auto cell = cellAt(table, *index)) return cell;
-    auto s = screen();
+    auto s = source();
     return s ? s->cellForRowAtIndexPath(table, path) : nullptr;
 }
 
@@ -171,24 +181,24 @@ std::string ListModel::titleForHeaderInSection(hv::TableView& table, std::size_t
         if (section >= count()) return {};
         if (auto title = titleAt(section)) return *title;
     }
-    auto s = screen();
+    auto s = source();
     return s ? s->titleForHeaderInSection(table, section) : std::string();
 }
 
 std::string ListModel::titleForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = source();
     return s ? s->titleForFooterInSection(table, section) : std::string();
 }
 
 bool ListModel::canEditRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     if (!indexAt(path)) return false;  // the empty row stays
-    auto s = screen();
+    auto s = source();
     return s && s->canEditRowAtIndexPath(table, path);
 }
 
 void ListModel::commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
     if (!indexAt(path)) return;
-    if (auto s = screen()) s->commitEditingStyle(table, style, path);
+    if (auto s = source()) s->commitEditingStyle(table, style, path);
 }
 
 std::optional<double> ListModel::heightForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -197,75 +207,75 @@ std::optional<double> ListModel::heightForRowAtIndexPath(hv::TableView& table, h
     } else if (auto index = indexAt(path)) {
         if (auto height = heightAt(*index)) return height;
     }
-    auto s = screen();
+    auto s = forward();
     return s ? s->heightForRowAtIndexPath(table, path) : std::nullopt;
 }
 
 std::optional<double> ListModel::heightForHeaderInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->heightForHeaderInSection(table, section) : std::nullopt;
 }
 
 std::optional<double> ListModel::heightForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->heightForFooterInSection(table, section) : std::nullopt;
 }
 
 hv::ViewPtr ListModel::viewForHeaderInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->viewForHeaderInSection(table, section) : nullptr;
 }
 
 hv::ViewPtr ListModel::viewForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->viewForFooterInSection(table, section) : nullptr;
 }
 
 void ListModel::willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, hv::IndexPath path) {
-    if (auto s = screen()) s->willDisplayCell(table, cell, path);
+    if (auto s = forward()) s->willDisplayCell(table, cell, path);
 }
 
 void ListModel::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     auto index = indexAt(path);
     if (!index) return;  // the empty row opens nothing
     if (selectAt(*index)) return;
-    if (auto s = screen()) s->didSelectRowAtIndexPath(table, path);
+    if (auto s = forward()) s->didSelectRowAtIndexPath(table, path);
 }
 
 void ListModel::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (auto s = screen()) s->didDeselectRowAtIndexPath(table, path);
+    if (auto s = forward()) s->didDeselectRowAtIndexPath(table, path);
 }
 
 hv::TableViewCellEditingStyle ListModel::editingStyleForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->editingStyleForRowAtIndexPath(table, path) : hv::TableViewCellEditingStyle::Delete;
 }
 
 std::string ListModel::titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto s = screen();
+    auto s = forward();
     return s ? s->titleForDeleteConfirmationButtonForRowAtIndexPath(table, path) : "Delete";
 }
 
 void ListModel::accessoryButtonTappedForRowWithIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (auto s = screen()) s->accessoryButtonTappedForRowWithIndexPath(table, path);
+    if (auto s = forward()) s->accessoryButtonTappedForRowWithIndexPath(table, path);
 }
 
 void ListModel::scrollViewDidScroll(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidScroll(view);
+    if (auto s = forward()) s->scrollViewDidScroll(view);
 }
 
 void ListModel::scrollViewWillBeginDragging(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewWillBeginDragging(view);
+    if (auto s = forward()) s->scrollViewWillBeginDragging(view);
 }
 
 void ListModel::scrollViewDidEndDragging(hv::ScrollView& view, bool willDecelerate) {
-    if (auto s = screen()) s->scrollViewDidEndDragging(view, willDecelerate);
+    if (auto s = forward()) s->scrollViewDidEndDragging(view, willDecelerate);
 }
 
 void ListModel::scrollViewDidEndDecelerating(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidEndDecelerating(view);
+    if (auto s = forward()) s->scrollViewDidEndDecelerating(view);
 }
 
 void ListModel::scrollViewDidEndScrollingAnimation(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidEndScrollingAnimation(view);
+    if (auto s = forward()) s->scrollViewDidEndScrollingAnimation(view);
 }

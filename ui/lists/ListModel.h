@@ -11,6 +11,7 @@
 
 namespace hv {
 class TableViewController;
+class ViewController;
 }
 class OfflineCover;
 
@@ -54,7 +55,26 @@ public:
         // cover over the screen (its button loads again).
         bool get = false;
         std::string busyText;
+        // Off: no cover; the request goes out and a failure shows as any other.
+        bool coversOffline = true;
     };
+
+    // Where a list lives when its table is not its screen's own table (a view inside a
+    // page view, a screen with a table beside other views): the table, the screen its
+    // requests go out for (failures are shown for it), and what answers the table's
+    // other questions (header views, heights, swipes; empty: the table's defaults).
+    struct Host {
+        std::shared_ptr<hv::TableView> table;
+        std::weak_ptr<hv::ViewController> owner;
+        std::weak_ptr<hv::TableViewDataSource> dataSource;
+        std::weak_ptr<hv::TableViewDelegate> delegate;
+    };
+    // A host whose data source and delegate are one object (`forward` may be null).
+    template <class Forward>
+    static Host hostOf(std::shared_ptr<hv::TableView> table, std::weak_ptr<hv::ViewController> owner,
+                       const std::shared_ptr<Forward>& forward) {
+        return Host{std::move(table), std::move(owner), forward, forward};
+    }
 
     ~ListModel() override;
 
@@ -84,7 +104,7 @@ public:
 
     // The paged list's pull-down and footer (paged lists only).
     PagedList& paging() { return *paged_; }
-    // The offline cover of a list in one answer (null for paged lists).
+    // The offline cover of a list in one answer (null for paged lists and lists without one).
     OfflineCover* offlineCover() const { return cover_.get(); }
     std::shared_ptr<hv::TableView> table() const { return table_.lock(); }
 
@@ -119,7 +139,8 @@ public:
 
 protected:
     ListModel(hv::TableViewController& screen, Options options);
-    // Takes over the screen's table (after construction: it needs `shared_from_this`).
+    ListModel(Host host, Options options);
+    // Takes over the host's table (after construction: it needs `shared_from_this`).
     void bind();
 
     // Maps an answer's rows: replaces the rows, or appends; gives how many came.
@@ -134,9 +155,11 @@ protected:
 
     // After record `index` left the rows: the table follows.
     void rowRemoved(std::size_t index);
-    std::shared_ptr<hv::TableViewController> screen() const { return screen_.lock(); }
+    std::shared_ptr<hv::TableViewDataSource> source() const { return host_.dataSource.lock(); }
+    std::shared_ptr<hv::TableViewDelegate> forward() const { return host_.delegate.lock(); }
 
 private:
+    static Host screenHost(hv::TableViewController& screen);
     void loadWhole();
     void wholeArrived(unsigned long long serial, const hv::Json& answer);
     void showChange(bool replaced, std::size_t before, std::size_t added);
@@ -145,7 +168,7 @@ private:
     hv::TableViewCellPtr emptyCell(hv::TableView& table) const;
 
     Options options_;
-    std::weak_ptr<hv::TableViewController> screen_;
+    Host host_;  // its table is held weakly, in `table_`
     std::weak_ptr<hv::TableView> table_;
     std::shared_ptr<PagedList> paged_;
     std::unique_ptr<OfflineCover> cover_;

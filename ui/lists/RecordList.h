@@ -34,12 +34,24 @@ public:
         options.paged = false;
         return make(screen, std::move(options));
     }
+    // The same in a table that is not the screen's own (see `Host`).
+    static std::shared_ptr<RecordList> paged(Host host, Options options) {
+        options.paged = true;
+        return make(std::move(host), std::move(options));
+    }
+    static std::shared_ptr<RecordList> whole(Host host, Options options) {
+        options.paged = false;
+        return make(std::move(host), std::move(options));
+    }
     // A whole list with a section per record under `title` of it.
     static std::shared_ptr<RecordList> sections(hv::TableViewController& screen, Options options) {
         options.layout = Layout::SectionPerRecord;
         return whole(screen, std::move(options));
     }
 
+    // An answer's records before they become rows: a list may take some out (a first
+    // page's pinned records shown elsewhere). `firstPage` is also true for a whole answer.
+    std::function<void(std::vector<Record>& records, bool firstPage)> arrived;
     // How a record becomes a row (only where Row is not Record).
     std::function<Row(Record&&)> toRow;
     // The row's cell; else a plain cell with `text`; else the screen's own. The row
@@ -85,8 +97,10 @@ public:
 
 private:
     RecordList(hv::TableViewController& screen, Options options) : ListModel(screen, std::move(options)) {}
-    static std::shared_ptr<RecordList> make(hv::TableViewController& screen, Options options) {
-        std::shared_ptr<RecordList> list(new RecordList(screen, std::move(options)));
+    RecordList(Host host, Options options) : ListModel(std::move(host), std::move(options)) {}
+    template <class Where>
+    static std::shared_ptr<RecordList> make(Where&& where, Options options) {
+        std::shared_ptr<RecordList> list(new RecordList(std::forward<Where>(where), std::move(options)));
         list->bind();
         return list;
     }
@@ -95,6 +109,7 @@ private:
         if (replace) rows_.clear();
         // Only this page is mapped; the rows before it stay as they are.
         auto records = hv::recordsFromJson<Record>(json);
+        if (arrived) arrived(records, replace);
         for (auto& record : records) {
             if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
             else rows_.push_back(toRow(std::move(record)));

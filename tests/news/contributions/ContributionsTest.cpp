@@ -274,11 +274,19 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
     EXPECT_EQ(sent(kHistory).size(), 3u);  // pages 1, 2 and the empty 3
     EXPECT_EQ(RefreshFooter::of(*table)->state(), RefreshState::NoMoreData);
 
-    struct Row { std::size_t row; bool deletable; };
-    for (Row r : {Row{0, true}, Row{1, false}, Row{2, false}, Row{3, true}})
-        EXPECT_EQ(list->canEditRowAtIndexPath(*table, IndexPath{0, r.row}), r.deletable) << r.row;
+    // Open ("0") and refused ("X") contributions are swiped away; the others refuse the swipe.
+    answer(MyContributionsTableViewController::kDeletePath, Json{{"success", true}});
+    struct Row { std::size_t row; bool deletable; const char* id; };
+    for (Row r : {Row{1, false, "2"}, Row{2, false, "3"}, Row{3, true, "4"}, Row{0, true, "1"}}) {
+        std::size_t before = sent(MyContributionsTableViewController::kDeletePath).size();
+        EXPECT_EQ(driver().swipeDelete(table, 0, r.row).ok, r.deletable) << r.row;
+        settle();
+        auto deletes = sent(MyContributionsTableViewController::kDeletePath);
+        ASSERT_EQ(deletes.size(), before + (r.deletable ? 1 : 0)) << r.row;
+        if (r.deletable) EXPECT_EQ(deletes.back().json(), (Json{{"keyword", r.id}}));
+    }
 
-    list->didSelectRowAtIndexPath(*table, IndexPath{0, 1});
+    ASSERT_TRUE(driver().tapRow(table, 0, 1).ok);
     settle();
     EXPECT_NE(dynamic_cast<IWantToContributeForPhotosViewController*>(
                   list->navigationController()->viewControllers().back().get()),

@@ -25,7 +25,7 @@ TEST_F(MessageListTest, EmptyCategoryShowsOnePlaceholderAndNoEditing) {
     auto list = openList("A", "N", Json::array());
     auto& table = *list->tableView();
     ASSERT_EQ(table.numberOfRowsInSection(0), 1u);
-    auto cell = std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(table, hv::IndexPath{0, 0}));
+    auto cell = std::dynamic_pointer_cast<NoDataCell>(table.cellForRowAtIndexPath(hv::IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->noDataStrLabel()->text(), "暫無消息");
     EXPECT_FALSE(list->editBtn()->isEnabled());
@@ -63,7 +63,7 @@ TEST_F(MessageListTest, NotLoggedInAsksNothing) {
 TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
     auto list = openList("A", "N", Json::array({message(11, false), message(12, true), message(13, true)}));
     EXPECT_EQ(list->messagesIDs(), (std::vector<long long>{12, 13}));
-    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 1}));
+    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 1}));
     EXPECT_FALSE(cell->readLabel()->isHidden());
 
     hv::Application::shared().setApplicationIconBadgeNumber(3);
@@ -74,7 +74,7 @@ TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
     EXPECT_EQ(*sent(kRead).back().json(), (Json{{"userMessageId", 12}}));
     EXPECT_EQ(list->messages()[1]->isReaded, "Y");
     EXPECT_EQ(list->messagesIDs(), (std::vector<long long>{13}));
-    cell = std::dynamic_pointer_cast<MyMsgCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 1}));
+    cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 1}));
     EXPECT_TRUE(cell->readLabel()->isHidden());
 
     tapRow(*list, 0);  // already read: nothing sent, icon alone
@@ -159,7 +159,7 @@ TEST_F(MessageListTest, SelectionModeSelectsAllDeletesAndLeavesThePlaceholder) {
     EXPECT_EQ(sentIds(sent(kDelete).back()), (std::vector<long long>{41, 42}));
     EXPECT_TRUE(list->messages().empty());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(list->cellForRowAtIndexPath(*list->tableView(), hv::IndexPath{0, 0})));
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0})));
 }
 
 TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {

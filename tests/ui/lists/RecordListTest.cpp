@@ -197,4 +197,45 @@ TEST_F(RecordListTest, ARowDeletedByIdLeavesWhereverItIsAndTheLastLeavesTheEmpty
     EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(table()->cellForRowAtIndexPath({0, 0})));
 }
 
+// A list in a table of a panel (not the screen's own table), a section per note
+// under the panel's headers, without an offline cover.
+struct NotesPanel : TableViewDelegate {
+    std::optional<double> heightForHeaderInSection(TableView&, std::size_t) override { return 30; }
+};
+
+TEST_F(RecordListTest, AListInAPanelsTableAsksForItsScreenAndLeavesTheRestToThePanel) {
+    auto owner = std::make_shared<ViewController>();
+    window = show(owner);
+    settle();
+    auto panelTable = std::make_shared<TableView>(Rect(0, 0, 375, 400));
+    owner->view()->addSubview(panelTable);
+    auto panel = std::make_shared<NotesPanel>();
+    auto list = RecordList<Note>::whole(ListModel::Host{panelTable, owner, {}, panel},
+                                        {.path = kNotes, .rowsKey = "notes",
+                                         .layout = ListModel::Layout::SectionPerRecord, .coversOffline = false});
+    list->text = [](const Note& n) { return n.title; };
+    list->title = [](const Note& n) { return n.title; };
+    // The first record of an answer is shown elsewhere.
+    list->arrived = [](std::vector<Note>& records, bool firstPage) {
+        if (firstPage && !records.empty()) records.erase(records.begin());
+    };
+    EXPECT_EQ(list->offlineCover(), nullptr);
+
+    answer(kNotes, Json{{"notes", Json::array({note(1), note(2), note(3)})}});
+    setNetwork(0);  // no cover: the request goes out and its answer is shown
+    list->refresh();
+    settle();
+    ASSERT_EQ(sent(kNotes).size(), 1u);
+    ASSERT_EQ(panelTable->numberOfSections(), 2u);
+    EXPECT_EQ(panelTable->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "第2條");
+    EXPECT_EQ(list->titleForHeaderInSection(*panelTable, 1), "第3條");
+    EXPECT_EQ(panelTable->rectForHeaderInSection(0).height(), 30);
+
+    // Nothing to show and no empty text: no section, so no header either.
+    answer(kNotes, Json{{"notes", Json::array({note(1)})}});
+    list->refresh();
+    settle();
+    EXPECT_EQ(panelTable->numberOfSections(), 0u);
+}
+
 }  // namespace
