@@ -31,7 +31,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 using namespace LeaveKinds;
 
@@ -123,7 +123,7 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     needDataBtn->setTitleColor(hv::Color::red(), hv::ControlState::Normal);
     needDataBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { needData(); }));
     photoBigView()->addSubview(needDataBtn);
-    sheet_ = ChoiceSheet::make("myPickerView");
+    sheet_ = PickerSheet::make("myPickerView");
     declareFields();
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
-class ChoiceSheet;
+class PickerSheet;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
@@ -144,6 +144,6 @@ private:
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
     std::shared_ptr<FieldChoices> types_, classes_;
     std::shared_ptr<FieldChoices> funerals_, miscarriages_, birthControls_;  // the extra choice's rows
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
 };
