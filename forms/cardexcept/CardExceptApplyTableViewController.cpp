@@ -32,7 +32,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     doorCell_->contentView()->addSubview(enterBtn);
     countCell_ = ceRow("本月已申請:", applyTimesLabel_);
     reasonCell_ = ceRow("", exceptReasonView_, kCeReasonRowHeight);
-    sheet_ = ChoiceSheet::make();
+    sheet_ = PickerSheet::make();
     declareFields();
     reloadRows();
 }

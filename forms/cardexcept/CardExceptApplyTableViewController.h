@@ -13,7 +13,7 @@
 
 class FormTextField;
 class FormTextView;
-class ChoiceSheet;
+class PickerSheet;
 namespace hv {
 class DatePicker;
 class Label;
@@ -137,5 +137,5 @@ private:
         entrancePlaceLabel_, applyTimesLabel_;
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
         reasonCell_;
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
 };

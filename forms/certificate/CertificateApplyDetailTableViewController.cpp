@@ -28,7 +28,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     corpCell_->textLabel()->setText("所屬公司:");
     corpCell_->contentView()->addSubview(corporationLabel);
 
-    sheet_ = ChoiceSheet::make("myPicker");
+    sheet_ = PickerSheet::make("myPicker");
     declareFields();
     fields_.clear();
     layoutBlocks();

@@ -14,7 +14,7 @@
 
 class FormTextField;
 class FormTextView;
-class ChoiceSheet;
+class PickerSheet;
 struct TableColumnDesc;
 namespace hv {
 class DatePicker;
@@ -116,7 +116,7 @@ private:
     FieldMap<CertificateApplication> fields_;
     std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> typeCell_, textCell_, coupleCell_, babyCell_, corpCell_;
     std::shared_ptr<hv::AlertView> typeChangeAlert_;
 };

@@ -1,6 +1,5 @@
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 
-#include <cmath>
 #include <regex>
 
 #include "core/MixUtil.h"
@@ -9,6 +8,8 @@
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonLimit.h"
+#include "forms/leave/LeaveBalances.h"
+#include "forms/leave/LeaveDuration.h"
 #include "forms/leave/LeaveKinds.h"
 #include "forms/model/EmpHoliday.h"
 #include "forms/model/FormStatusCode.h"
@@ -31,7 +32,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 using namespace LeaveKinds;
 
@@ -40,9 +41,7 @@ namespace {
 // on a device in the campus zone.
 constexpr const char* kShownTime = "yyyy年MM月dd日 HH:mm";
 constexpr const char* kShownDay = "yyyy年MM月dd日";
-constexpr const char* kShiftFormat = "yyyy-MM-dd HH:mm";
 constexpr double kCampusOffset = 28800;
-constexpr double kDay = 86400;
 constexpr std::size_t kReasonMax = 200;
 constexpr const char* kArrow = "arrowRight";
 constexpr const char* kChoose = "請點擊進行選擇";
@@ -71,13 +70,20 @@ std::shared_ptr<FormTextField> leaveField(double y, const char* label) {
     return field;
 }
 
-std::shared_ptr<hv::Label> leaveLabel(hv::Rect frame, const std::string& text = {}) {
+std::shared_ptr<hv::Label> leaveLabel(hv::TableViewCell& row, hv::Rect frame, const std::string& text = {}) {
     auto label = std::make_shared<hv::Label>();
     label->setFrame(frame);
     label->setFont(hv::Font::systemFontOfSize(14));
     label->setText(text);
+    row.contentView()->addSubview(label);
     return label;
 }
+// A caption at the left of the row and the value label beside it, which is returned.
+std::shared_ptr<hv::Label> captioned(hv::TableViewCell& row, double y, const std::string& caption) {
+    leaveLabel(row, hv::Rect(10, y, 130, 21), caption);
+    return leaveLabel(row, hv::Rect(140, y, hv::Screen::mainSize().width - 150, 21));
+}
+std::string shownTime(std::optional<hv::Date> at) { return at ? leaveFormat(kShownTime, *at) : std::string(); }
 
 std::shared_ptr<hv::TableViewCell> leaveRow() {
     auto cell = std::make_shared<hv::TableViewCell>();
@@ -123,7 +129,7 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     needDataBtn->setTitleColor(hv::Color::red(), hv::ControlState::Normal);
     needDataBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { needData(); }));
     photoBigView()->addSubview(needDataBtn);
-    sheet_ = ChoiceSheet::make("myPickerView");
+    sheet_ = PickerSheet::make("myPickerView");
     declareFields();
 }
 
@@ -172,61 +178,48 @@ void LeaveApplyDetailTableViewController::declareFields() {
 
 void LeaveApplyDetailTableViewController::buildRows() {
     double width = hv::Screen::mainSize().width;
-    balanceCell_ = leaveRow();
-    struct Balance {
-        const char* caption;
-        std::shared_ptr<hv::Label>* label;
+    auto fields = [](hv::TableViewCell& row, std::initializer_list<std::shared_ptr<FormTextField>> list) {
+        for (const auto& f : list) row.contentView()->addSubview(f);
     };
-    const Balance balances[] = {{"年休假:", &yearLeaveDays},        {"病假:", &illLeaveDays},
-                                {"事假:", &casualLeaveDays},        {"上年度剩餘年假:", &lastYearLeaveDays},
-                                {"彈性調班:", &restLeaveDays},      {"產檢假:", &babyBreakLeaveDays}};
-    balanceCell_->contentView()->addSubview(leaveLabel(hv::Rect(10, 4, width - 20, 21), "剩餘假期"));
-    double y = 30;
-    for (const auto& b : balances) {
-        *b.label = leaveLabel(hv::Rect(140, y, width - 150, 21));
-        auto caption = leaveLabel(hv::Rect(10, y, 130, 21), b.caption);
-        balanceCell_->contentView()->addSubview(caption);
-        balanceCell_->contentView()->addSubview(*b.label);
-        y += 25;
-    }
+    balanceCell_ = leaveRow();
+    leaveLabel(*balanceCell_, hv::Rect(10, 4, width - 20, 21), "剩餘假期");
+    const auto balances = LeaveBalances().lines();
+    auto labels = balanceLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        *labels[i] = captioned(*balanceCell_, 30 + 25.0 * double(i), balances[i].caption);
 
     classCell_ = leaveRow();
     leaveTypeTxt = leaveField(2, "請假類型:");
     leaveClassTxt = leaveField(38, "假別:");
     severalCellTxt = leaveField(76, "");
     severalCellTxt->setLabelSize(80, 40);
-    for (auto& f : {leaveTypeTxt, leaveClassTxt, severalCellTxt}) classCell_->contentView()->addSubview(f);
+    fields(*classCell_, {leaveTypeTxt, leaveClassTxt, severalCellTxt});
 
     scheduleCell_ = leaveRow();
     schedualStartTime = leaveField(2, "請假開始排班日期:");
     schedualEndTime = leaveField(42, "請假結束排班日期:");
-    scheduleCell_->contentView()->addSubview(schedualStartTime);
-    scheduleCell_->contentView()->addSubview(schedualEndTime);
+    fields(*scheduleCell_, {schedualStartTime, schedualEndTime});
 
     timeCell_ = leaveRow();
     startTimeTxt = leaveField(2, "開始時間:");
     endTimeTxt = leaveField(40, "結束時間:");
-    startTimeTxt->setLabelSize(100, 30);
-    endTimeTxt->setLabelSize(100, 30);
-    timeCell_->contentView()->addSubview(startTimeTxt);
-    timeCell_->contentView()->addSubview(endTimeTxt);
-    leaveTimeLabel = leaveLabel(hv::Rect(140, 80, width - 150, 21));
-    realLeaveTimeLabel = leaveLabel(hv::Rect(140, 104, width - 150, 21));
-    timeCell_->contentView()->addSubview(leaveLabel(hv::Rect(10, 80, 130, 21), "請假天數:"));
-    timeCell_->contentView()->addSubview(leaveTimeLabel);
-    timeCell_->contentView()->addSubview(leaveLabel(hv::Rect(10, 104, 130, 21), "實際天數:"));
-    timeCell_->contentView()->addSubview(realLeaveTimeLabel);
+    for (const auto& f : {startTimeTxt, endTimeTxt}) f->setLabelSize(100, 30);
+    fields(*timeCell_, {startTimeTxt, endTimeTxt});
+    leaveTimeLabel = captioned(*timeCell_, 80, "請假天數:");
+    realLeaveTimeLabel = captioned(*timeCell_, 104, "實際天數:");
 
     agentCell_ = leaveRow();
     delPeoIDTxt = leaveField(2, "代理人工號:");
-    delPeoName = leaveLabel(hv::Rect(140, 40, width - 150, 21));
-    agentCell_->contentView()->addSubview(delPeoIDTxt);
-    agentCell_->contentView()->addSubview(leaveLabel(hv::Rect(10, 40, 130, 21), "代理人姓名:"));
-    agentCell_->contentView()->addSubview(delPeoName);
+    fields(*agentCell_, {delPeoIDTxt});
+    delPeoName = captioned(*agentCell_, 40, "代理人姓名:");
 
     reasonCell_ = leaveRow();
     reasonTxtView = std::make_shared<FormTextView>(hv::Rect(10, 2, width - 20, 60));
     reasonCell_->contentView()->addSubview(reasonTxtView);
+}
+
+std::array<std::shared_ptr<hv::Label>*, 6> LeaveApplyDetailTableViewController::balanceLabels() {
+    return {&yearLeaveDays, &illLeaveDays, &casualLeaveDays, &lastYearLeaveDays, &restLeaveDays, &babyBreakLeaveDays};
 }
 
 std::vector<std::shared_ptr<hv::TableViewCell>> LeaveApplyDetailTableViewController::fieldRows() {
@@ -445,19 +438,14 @@ bool LeaveApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextFi
         sheet_->offerRows(field, extraOptions(), [this](std::size_t, const std::string& e) { extraChosen(e); });
     } else if (&field == startTimeTxt.get() || &field == endTimeTxt.get()) {
         auto& which = static_cast<FormTextField&>(field);
-        // The other end of an hour leave lies 1 to 3 hours from the shift's.
-        const std::string& type = leaveTypeTxt->text();
-        auto start = instantOf(startTimeTxt), end = instantOf(endTimeTxt);
+        // The picker's values are read on a device in the campus zone.
+        auto range = duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt));
         sheet_->offerDate(field, hv::DatePicker::Mode::DateAndTime,
                           [this, &which](hv::Date picked) { return timeChosen(which, picked); },
-                          [&](hv::DatePicker& picker) {
-                              if (type == kMorningHours && start) {
-                                  picker.setMaximumDate(start->dateByAddingTimeInterval(3600 - kCampusOffset + 7200));
-                                  picker.setMinimumDate(start->dateByAddingTimeInterval(3600 - kCampusOffset));
-                              } else if (type == kAfternoonHours && end) {
-                                  picker.setMaximumDate(end->dateByAddingTimeInterval(-3600 - kCampusOffset));
-                                  picker.setMinimumDate(end->dateByAddingTimeInterval(-10800 - kCampusOffset));
-                              }
+                          [range](hv::DatePicker& picker) {
+                              if (!range) return;
+                              picker.setMinimumDate(range->first.dateByAddingTimeInterval(-kCampusOffset));
+                              picker.setMaximumDate(range->second.dateByAddingTimeInterval(-kCampusOffset));
                           });
     } else {
         const bool start = &field == schedualStartTime.get();
@@ -499,7 +487,7 @@ void LeaveApplyDetailTableViewController::classChosen(std::string leaveClass) {
         severalCellTxt->setText("");
         showSeveralCell_ = needsExtraChoice(leaveClass);
     }
-    if (leaveClass == kAnnual && lastYearLeaveDaysNum_ > 0) {
+    if (leaveClass == kAnnual && balances_.hasLastYearAnnual()) {
         MixUtil::showError("上年度剩餘年假還有剩餘，將為您先請上年度剩餘年假");
         leaveClass = kLastYearAnnual;
     }
@@ -519,18 +507,13 @@ void LeaveApplyDetailTableViewController::extraChosen(const std::string& extra) 
 
 bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::Date picked) {
     field.setText(leaveFormat(kShownTime, picked.dateByAddingTimeInterval(kCampusOffset)));
-    auto start = instantOf(startTimeTxt), end = instantOf(endTimeTxt);
-    double hours = start && end ? end->timeIntervalSinceDate(*start) / 3600 : 0;
-    const char* real = hours == 1 ? "0.125天" : hours == 2 ? "0.25天" : hours == 3 ? "0.375天" : nullptr;
-    if (!real) {
+    auto length = LeaveDuration::hours(instantOf(startTimeTxt), instantOf(endTimeTxt));
+    showLength(length);
+    if (!length.refusal.empty()) {
         // Refused: the picker stays open for another time.
-        MixUtil::showError("小時假必須請1、2、3小時");
         field.setText("");
-        setBothLengths(kNoInfo);
         return false;
     }
-    leaveTimeLabel->setText("1天");
-    realLeaveTimeLabel->setText(real);
     refresh();
     return true;
 }
@@ -564,54 +547,40 @@ void LeaveApplyDetailTableViewController::queryEmpClsInfo(const std::string& sho
         .orElse(&LeaveApplyDetailTableViewController::reportFailure);
 }
 
+LeaveDuration LeaveApplyDetailTableViewController::duration() const {
+    return LeaveDuration(leaveTypeTxt->text(), leaveClassTxt->text());
+}
+
+void LeaveApplyDetailTableViewController::showLength(const LeaveDuration::Length& length) {
+    if (!length.refusal.empty()) MixUtil::showError(length.refusal);
+    if (!length.days.empty()) leaveTimeLabel->setText(length.days);
+    if (!length.workDays.empty()) realLeaveTimeLabel->setText(length.workDays);
+}
+
 void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass& shift, bool start) {
-    const std::string& type = leaveTypeTxt->text();
-    const std::string& leaveClass = leaveClassTxt->text();
-    if (!isFixedLength(leaveClass) && shift.isRestDay()) {
-        MixUtil::showError("休息天不能請假！");
-        endTimeTxt->setText("");
-        schedualEndTime->setText("");
+    const LeaveDuration leave = duration();
+    const bool fullDay = leaveTypeTxt->text() == kFullDay;
+    if (auto refusal = leave.restDayRefusal(shift)) {
+        MixUtil::showError(*refusal);
+        for (auto& f : {endTimeTxt, schedualEndTime}) f->setText("");
         if (start) clearTimes(true);
         setBothLengths(kNoInfo);
-        return;
-    }
-    auto shown = [](const std::string& time) {
-        auto at = leaveParse(kShiftFormat, time);
-        return at ? leaveFormat(kShownTime, *at) : std::string();
-    };
-    if (start) {
-        if (type == kFullDay) {
-            startTimeTxt->setText(shown(shift.workStartTimeAm));
-            endTimeTxt->setText("");
-            schedualEndTime->setText("");
-            fullDayStart();
-            return;
-        }
-        bool morning = type == kMorning || type == kMorningHours;
-        bool afternoonHours = type == kAfternoonHours;
-        startTimeTxt->setText(afternoonHours ? "" : shown(morning ? shift.workStartTimeAm : shift.workStartTimePm));
-        endTimeTxt->setText(type == kMorningHours ? "" : shown(morning ? shift.workEndTimeAm : shift.workEndTimePm));
-        if (isHalfDay(type)) {
-            leaveTimeLabel->setText("1天");
-            realLeaveTimeLabel->setText("0.5天");
-        }
-        schedualEndTime->setText(schedualStartTime->text());
-        return;
-    }
-    if (type != kFullDay) return;
-    endTimeTxt->setText(shown(shift.workEndTimePm));
-    if (isFixedLength(leaveClass)) return;
-    auto first = instantOf(startTimeTxt), last = instantOf(endTimeTxt);
-    if (!first || !last || *last < *first) {
-        setBothLengths(kNoInfo);
-    } else if (leaveFormat("yyyy", *first) != leaveFormat("yyyy", *last)) {
-        MixUtil::showError("此假別不能跨年申請，請分兩筆請假！");
-        endTimeTxt->setText("");
-    } else {
-        double days = std::floor(last->timeIntervalSinceDate(*first) / kDay + 1);
-        leaveTimeLabel->setText(std::to_string(static_cast<long>(days)) + "天");
-        queryRealDay(ServerDate::fromShown(schedualStartTime->text(), kShownDay).day(),
-                     ServerDate::fromShown(schedualEndTime->text(), kShownDay).day());
+    } else if (start) {
+        auto times = leave.firstDay(shift);
+        startTimeTxt->setText(shownTime(times.start));
+        endTimeTxt->setText(shownTime(times.end));
+        if (auto half = leave.halfDay()) showLength(*half);
+        schedualEndTime->setText(fullDay ? std::string() : schedualStartTime->text());
+        if (fullDay) fullDayStart();
+    } else if (fullDay) {
+        endTimeTxt->setText(shownTime(LeaveDuration::lastDayEnd(shift)));
+        if (isFixedLength(leaveClassTxt->text())) return;
+        auto length = LeaveDuration::fullDays(instantOf(startTimeTxt), instantOf(endTimeTxt));
+        showLength(length);
+        if (!length.refusal.empty()) endTimeTxt->setText("");
+        else if (length.workDays.empty())
+            queryRealDay(ServerDate::fromShown(schedualStartTime->text(), kShownDay).day(),
+                         ServerDate::fromShown(schedualEndTime->text(), kShownDay).day());
     }
 }
 
@@ -625,13 +594,11 @@ void LeaveApplyDetailTableViewController::fullDayStart() {
         return;
     }
     auto first = instantOf(startTimeTxt);
-    if (auto days = fixedDays(leaveClass, severalCellTxt->text(), extraOptions()); days && first) {
-        schedualEndTime->setText(leaveFormat(kShownDay, first->dateByAddingTimeInterval(double(*days - 1) * kDay)));
-        queryEmpClsInfo(schedualEndTime->text(), false);
-        setBothLengths(std::to_string(*days) + "天");
-    } else {
-        setBothLengths(kNoInfo);
-    }
+    auto days = fixedDays(leaveClass, severalCellTxt->text(), extraOptions());
+    setBothLengths(days && first ? std::to_string(*days) + "天" : std::string(kNoInfo));
+    if (!days || !first) return;
+    schedualEndTime->setText(leaveFormat(kShownDay, LeaveDuration::lastFixedDay(*first, *days)));
+    queryEmpClsInfo(schedualEndTime->text(), false);
 }
 
 // ---- the agent ----
@@ -768,14 +735,9 @@ void LeaveApplyDetailTableViewController::queryCodes(const char* path, bool type
 void LeaveApplyDetailTableViewController::holidayArrived(const hv::Json& answer) {
     const hv::Json* found = answer.is_object() ? hv::jsonFind(answer, "employeeHoliday") : nullptr;
     if (found && found->is_object() && !found->empty()) {
-        auto holiday = hv::recordFromJson<EmpHoliday>(*found);
-        yearLeaveDays->setText(EmpHoliday::balanceText(holiday.annualLeaveDaysSurplus));
-        illLeaveDays->setText(EmpHoliday::balanceText(holiday.sickLeaveDaysSurplus));
-        casualLeaveDays->setText(EmpHoliday::balanceText(holiday.absenceLeaveSurplus));
-        lastYearLeaveDays->setText(EmpHoliday::balanceText(holiday.annualLeaveDaysPastSurplus));
-        restLeaveDays->setText(EmpHoliday::balanceText(holiday.restLeaveDaysSurplus));
-        babyBreakLeaveDays->setText(holiday.gestationCheckBalanceText());
-        lastYearLeaveDaysNum_ = static_cast<float>(EmpHoliday::days(holiday.annualLeaveDaysPastSurplus));
+        balances_ = LeaveBalances(hv::recordFromJson<EmpHoliday>(*found));
+        auto labels = balanceLabels();
+        for (std::size_t i = 0; i < labels.size(); ++i) (*labels[i])->setText(balances_.lines()[i].shown);
     }
     reasonTxtView->setTextViewSize();
     textCellHeight_ = reasonTxtView->textViewHeight();
@@ -802,30 +764,9 @@ void LeaveApplyDetailTableViewController::queryRealDay(const std::string& start,
 // ---- balance check and saving ----
 
 bool LeaveApplyDetailTableViewController::isOverHoilday() const {
-    double requested = leadingNumber(realLeaveTimeLabel->text()).value_or(0);
-    const std::string& leaveClass = leaveClassTxt->text();
-    auto balanceOf = [](const std::shared_ptr<hv::Label>& label) {
-        return static_cast<float>(leadingNumber(label->text()).value_or(0));
-    };
-    struct Limit {
-        const char* leaveClass;
-        float balance;
-        const char* message;
-    };
-    const Limit limits[] = {
-        {kAnnual, balanceOf(yearLeaveDays), "所請天數超出所剩年休假天數"},
-        {kLastYearAnnual, lastYearLeaveDaysNum_, "所請天數超出上年度剩餘年假"},
-        {"病假", balanceOf(illLeaveDays), "所請天數超出所剩病假天數"},
-        {"事假", balanceOf(casualLeaveDays), "所請天數超出所剩事假天數"},
-        {"彈性調班", balanceOf(restLeaveDays), "所請天數超出所剩彈性調班天數"},
-        {"產檢假", balanceOf(babyBreakLeaveDays), "所請天數超出所剩產檢假天數"},
-    };
-    for (const auto& limit : limits)
-        if (leaveClass == limit.leaveClass && requested > limit.balance) {
-            MixUtil::showError(limit.message);
-            return false;
-        }
-    return true;
+    auto refusal = balances_.refusal(leaveClassTxt->text(), leadingNumber(realLeaveTimeLabel->text()).value_or(0));
+    if (refusal) MixUtil::showError(*refusal);
+    return !refusal;
 }
 
 LeaveApplication LeaveApplyDetailTableViewController::assembled(LeaveApplication leave) const {
@@ -860,8 +801,7 @@ void LeaveApplyDetailTableViewController::saveBtnClick() {
     }
     body["leaveApplyB"] = hv::recordToJson(leave);
     const bool isUpdate = oneLeave_.has_value();
-    saveBtn()->setEnabled(false);
-    saveBtn()->setAlpha(0.4);
+    setButtonUsable(*saveBtn(), false);
     ServerRequest::post(isUpdate ? "hr/LeaveApply_updateLeave.action" : "hr/LeaveApply_insertLeave.action")
         .params(std::move(body))
         .busy("保存中，請稍候。。。")
@@ -870,8 +810,7 @@ void LeaveApplyDetailTableViewController::saveBtnClick() {
 }
 
 void LeaveApplyDetailTableViewController::saved(const hv::Json& answer, bool isUpdate) {
-    saveBtn()->setEnabled(true);
-    saveBtn()->setAlpha(1.0);
+    setButtonUsable(*saveBtn(), true);
     const hv::Json* stored = answer.is_object() ? hv::jsonFind(answer, "leaveApplyB") : nullptr;
     if (!stored || !stored->is_object()) {
         // Without the stored record there is nothing to submit: keep the entries.
@@ -898,8 +837,7 @@ void LeaveApplyDetailTableViewController::saved(const hv::Json& answer, bool isU
 }
 
 void LeaveApplyDetailTableViewController::saveFailed(const hv::HttpError& error, bool isUpdate) {
-    saveBtn()->setEnabled(true);
-    saveBtn()->setAlpha(1.0);
+    setButtonUsable(*saveBtn(), true);
     // The stored record as it was before the save; the entries stay on the form.
     if (isUpdate && preLeaveInfo_) oneLeave_ = preLeaveInfo_;
     btnCheck();
@@ -933,12 +871,8 @@ void LeaveApplyDetailTableViewController::submitBtnClick() {
         MixUtil::showError(kNoHeadSignDept);
         return;
     }
-    submitBtn()->setEnabled(false);
-    submitBtn()->setAlpha(0.4);
-    auto reenable = [this] {
-        submitBtn()->setEnabled(true);
-        submitBtn()->setAlpha(1.0);
-    };
+    setButtonUsable(*submitBtn(), false);
+    auto reenable = [this] { setButtonUsable(*submitBtn(), true); };
     ServerRequest::post("hr/LeaveApply_isChecked.action")
         .params(hv::Json{{"leaveApplyB", hv::recordToJson(*oneLeave_)}})
         .busy("提交中，請稍候。。。")

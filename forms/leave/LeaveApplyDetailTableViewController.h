@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/leave/LeaveBalances.h"
+#include "forms/leave/LeaveDuration.h"
 #include "forms/lists/LeaveFormEntry.h"
 #include "forms/model/LeaveApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
@@ -12,7 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
-class ChoiceSheet;
+class PickerSheet;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
@@ -95,6 +98,7 @@ protected:
 
 private:
     void buildRows();
+    std::array<std::shared_ptr<hv::Label>*, 6> balanceLabels();
     void declareFields();
     void label();
     void setStateBar(const std::string& code, const std::string& text);
@@ -114,6 +118,8 @@ private:
     bool timeChosen(FormTextField& field, hv::Date picked);
     void scheduleChosen(bool start, hv::Date picked);
     void queryEmpClsInfo(const std::string& shownDay, bool start);
+    LeaveDuration duration() const;
+    void showLength(const LeaveDuration::Length& length);
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
     void agentEnded();
@@ -136,7 +142,7 @@ private:
     std::optional<long long> leaveHID_;
     std::string mobilePhone_, weChatNo_;
     std::string moreOrEqual14_;  // the submit check's answer, handed to sign-off
-    float lastYearLeaveDaysNum_ = 0;
+    LeaveBalances balances_;
     double textCellHeight_ = 0;
     bool showSeveralCell_ = false;
     bool editable_ = false;
@@ -144,6 +150,6 @@ private:
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
     std::shared_ptr<FieldChoices> types_, classes_;
     std::shared_ptr<FieldChoices> funerals_, miscarriages_, birthControls_;  // the extra choice's rows
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
 };

@@ -16,7 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/fields/FormTextField.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 constexpr double kLabelX = 10;
@@ -48,7 +48,7 @@ std::shared_ptr<WorkflowNoSignCell> WorkflowNoSignCell::workflowNoSignCellWithTa
 double WorkflowNoSignCell::signPeoLabelLeading() const { return signPeoLabel_->frame().x(); }
 
 void WorkflowNoSignCell::makePicker() {
-    if (!sheet_) sheet_ = ChoiceSheet::make();
+    if (!sheet_) sheet_ = PickerSheet::make();
     if (chooseTxtField_) offerCandidates();
 }
 

@@ -12,7 +12,7 @@ class Label;
 class TableView;
 struct HttpError;
 }  // namespace hv
-class ChoiceSheet;
+class PickerSheet;
 class FormTextField;
 class WorkflowNoSignCellDelegate;
 struct WorkflowModel;
@@ -70,6 +70,6 @@ private:
     std::shared_ptr<hv::Label> signPeoLabel_;
     std::shared_ptr<hv::Button> deleteBtn_;
     std::shared_ptr<FormTextField> txtField_, chooseTxtField_;
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::string txtFieldText_;
 };

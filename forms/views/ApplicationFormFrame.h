@@ -165,6 +165,8 @@ protected:
     void enterEditMode();
     // Shows or hides the save/submit row.
     void showBtnCell(bool shown);
+    // Enabled and opaque, or disabled and faded.
+    static void setButtonUsable(hv::Button& button, bool usable);
     // A freshly made sign-off screen, or null when none is registered.
     std::shared_ptr<WorkflowTableViewController> makeWorkflowScreen() const;
 
@@ -174,7 +176,6 @@ private:
     void leaveEditModeUnchanged();
     void discard(Sender sender);
     void close();
-    static void setButtonUsable(hv::Button& button, bool usable);
 
     bool hasTap_ = false;
     bool isEdit_ = false;

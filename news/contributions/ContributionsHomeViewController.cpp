@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void ContributionsHomeViewController::viewWillAppear(bool) {
 }
 
 void ContributionsHomeViewController::viewWillDisappear(bool) {
-    if (pickview) pickview->remove();
+    if (pickview) pickview->removeFromSuperview();
     mainScrollV->setContentSize(hv::Size{screenWidth(), 0});
 }
 
@@ -210,15 +211,17 @@ void ContributionsHomeViewController::openPicker(bool years) {
     std::vector<std::string> yearTitles, monthTitles;
     for (int y = year; y >= year - 2; --y) yearTitles.push_back(hv::format("%zi年", y));
     for (int m = 1; m <= 12; ++m) monthTitles.push_back(hv::format("%2zi月", m));
-    std::vector<ZHPickElement> columns{yearTitles};
-    if (!years) columns.push_back(monthTitles);
-    if (pickview) pickview->remove();
-    pickview = PickerSheet::initPickviewWithArray(std::move(columns), false);
-    pickview->delegate = std::dynamic_pointer_cast<PickerSheetDelegate>(shared_from_this());
+    std::vector<std::vector<std::string>> wheels{yearTitles};
+    if (!years) wheels.push_back(monthTitles);
+    if (pickview) pickview->removeFromSuperview();
+    pickview = PickerSheet::make();
+    pickview->setWheels(std::move(wheels), hv::guarded(this, [this](const PickerSheet::Choice& c) {
+                            periodChosen(c.joined());
+                        }));
     pickview->show();
 }
 
-void ContributionsHomeViewController::toobarDonBtnHaveClick(PickerSheet&, const std::string& resultString) {
+void ContributionsHomeViewController::periodChosen(const std::string& resultString) {
     auto chosen = ContributePeriod::parse(resultString);
     if (!chosen || !deptRankView) return;
     ContributePeriod now = ContributePeriod::currentMonth();

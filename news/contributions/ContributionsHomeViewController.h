@@ -7,7 +7,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/bars/SegmentButtonBar.h"
-#include "ui/pickers/PickerSheet.h"
 
 class DeptRankView;
 class MineRankView;
@@ -20,9 +19,10 @@ class View;
 
 // "文宣投稿": the month's themes, then the employee ranking with the own rank and the
 // division ranking by month or year on two pages under a two-tab bar.
+class PickerSheet;
+
 class ContributionsHomeViewController : public hv::ViewController,
                            public SegmentButtonBarDelegate,
-                           public PickerSheetDelegate,
                            public hv::ScrollViewDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
@@ -53,7 +53,8 @@ public:
     void labelClick();
 
     void hVSegmentView(SegmentButtonBar& view, std::size_t index) override;
-    void toobarDonBtnHaveClick(PickerSheet& pickView, const std::string& resultString) override;
+    // The period picked for the division ranking ("2026年" or "2026年 3月").
+    void periodChosen(const std::string& resultString);
     void scrollViewDidScroll(hv::ScrollView& scrollView) override;
 
     // The side of a theme circle on a screen `width` wide, and the strip's height for n themes.

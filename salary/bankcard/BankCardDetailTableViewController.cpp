@@ -24,7 +24,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/forms/FieldChoices.h"
-#include "ui/pickers/ChoiceSheet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void BankCardDetailTableViewController::viewDidLoad() {
     curBankCell_ = bcdCell({{"", curBankCardNo}, {"", curBankCardName}, {"", curBankCardUser}});
     curBankCell_->setFrame(hv::Rect(0, 0, w, kBcdLine * 3 + 40));  // room for a hint line
 
-    sheet_ = ChoiceSheet::make("myPicker");
+    sheet_ = PickerSheet::make("myPicker");
     declareFields();
 
     // The red link to the notes page sits on the attachment panel (once, not per filling).

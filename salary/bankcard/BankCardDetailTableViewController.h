@@ -10,7 +10,7 @@
 #include "salary/bankcard/BankCardInfo.h"
 #include "ui/forms/FieldMap.h"
 
-class ChoiceSheet;
+class PickerSheet;
 class FieldChoices;
 class FormTextField;
 struct TableColumnDesc;
@@ -116,6 +116,6 @@ private:
     FieldMap<BankCardApplication> fields_;
     FieldMap<BankCardApplication>::Field* bankField_ = nullptr;
     std::shared_ptr<FieldChoices> banks_;
-    std::shared_ptr<ChoiceSheet> sheet_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> oldCardCell_, datesCell_, corpCell_, curBankCell_;
 };

@@ -11,6 +11,7 @@
 #include "salary/feedback/ExceptDescriptionLimit.h"
 #include "salary/feedback/PayAnomalyPanelDelegate.h"
 #include "ui/controls/TitledButton.h"
+#include "ui/pickers/PickerSheet.h"
 
 std::shared_ptr<PayAnomalyPanel> PayAnomalyPanel::salaryExceptQuestView(hv::Rect frame) {
     auto panel = std::make_shared<PayAnomalyPanel>();
@@ -57,22 +58,9 @@ void PayAnomalyPanel::build() {
     placeholder_->setTextColor(hv::Color::gray());
     salaryExceptDescTextView_->addSubview(placeholder_);
 
-    picker_ = std::make_shared<hv::PickerView>(hv::Rect(0, 0, width, 200));
-    picker_->setDataSource(std::shared_ptr<hv::PickerViewDataSource>(shared_from_this(), this));
-    picker_->setDelegate(std::shared_ptr<hv::PickerViewDelegate>(shared_from_this(), this));
-
-    pickerToolbar_ = std::make_shared<hv::View>();
-    pickerToolbar_->setFrame(hv::Rect(0, 0, width, 44));
-    auto pickerCancelBtn = titledButton("取消", hv::Rect(8, 7, 60, 30));
-    pickerCancelBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-        pickerCancel();
-    }));
-    auto pickerConfirmBtn = titledButton("確定", hv::Rect(width - 68, 7, 60, 30));
-    pickerConfirmBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-        pickerConfirm();
-    }));
-    pickerToolbar_->addSubview(pickerCancelBtn);
-    pickerToolbar_->addSubview(pickerConfirmBtn);
+    sheet_ = PickerSheet::make("payItemPicker");
+    // The picker's cancel only lowers it, as the keyboard's done does.
+    sheet_->cancelled = hv::guarded(this, [this] { keyboardDone(); });
 
     keyboardToolbar_ = std::make_shared<hv::View>();
     keyboardToolbar_->setFrame(hv::Rect(0, 0, width, 44));
@@ -83,7 +71,6 @@ void PayAnomalyPanel::build() {
 
 void PayAnomalyPanel::setPickerArray(std::vector<TableColumnDesc> items) {
     pickerArray_ = std::move(items);
-    picker_->reloadAllComponents();
 }
 
 void PayAnomalyPanel::modelEmpty() { complaint_ = ComplaintRecord{}; }
@@ -117,31 +104,23 @@ void PayAnomalyPanel::updateSubmitState() {
 // ---- the pay item ----
 
 void PayAnomalyPanel::textFieldDidBeginEditing(hv::TextField& field) {
-    field.setInputView(picker_);
-    field.setInputAccessoryView(pickerToolbar_);
+    std::vector<std::string> texts;
+    for (const auto& item : pickerArray_) texts.push_back(item.valueDesc);
+    sheet_->offerRows(field, std::move(texts), hv::guarded(this, [this](std::size_t row, const std::string&) {
+                          itemChosen(row);
+                      }));
     auto frame = field.frame();
     if (auto host = delegate.lock()) host->viewShowMoveWithHeight(frame.y() + frame.height() + 8 + 44);
 }
 
 void PayAnomalyPanel::textFieldDidEndEditing(hv::TextField&) { updateSubmitState(); }
 
-std::string PayAnomalyPanel::titleForRow(hv::PickerView&, std::size_t row, std::size_t) {
-    return row < pickerArray_.size() ? pickerArray_[row].valueDesc : std::string();
-}
-
-void PayAnomalyPanel::pickerConfirm() {
-    int row = picker_->selectedRowInComponent(0);
-    if (row >= 0 && static_cast<std::size_t>(row) < pickerArray_.size()) {
-        const auto& item = pickerArray_[static_cast<std::size_t>(row)];
-        salaryExceptTxtField_->setText(item.valueDesc);
-        complaint_.targetScope = item.valueDesc;
-    }
+void PayAnomalyPanel::itemChosen(std::size_t row) {
+    const auto& item = pickerArray_.at(row);
+    salaryExceptTxtField_->setText(item.valueDesc);
+    complaint_.targetScope = item.valueDesc;
+    // Back to the open position; the sheet then ends the field's editing.
     if (auto host = delegate.lock()) host->viewHiddenMoveWithHeight();
-    salaryExceptTxtField_->resignFirstResponder();
-}
-
-void PayAnomalyPanel::pickerCancel() {
-    if (auto host = delegate.lock()) host->cancelProBtnClickSalaryExceptView();
 }
 
 void PayAnomalyPanel::keyboardDone() {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/records/TableColumnDesc.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -15,15 +14,14 @@ class Button;
 class Label;
 }  // namespace hv
 class PayAnomalyPanelDelegate;
+class PickerSheet;
 
 // The pay-anomaly panel: the month, the pay item (picked from the offered items),
 // a description of at most 100 units, submit and cancel. Submitting saves one
 // complaint record for the month.
 class PayAnomalyPanel : public hv::View,
                               public hv::TextFieldDelegate,
-                              public hv::TextViewDelegate,
-                              public hv::PickerViewDataSource,
-                              public hv::PickerViewDelegate {
+                              public hv::TextViewDelegate {
 public:
     static constexpr const char* kSavePath = "party/partyComplaintRec_saveComplaint.action";
     static constexpr const char* kPlaceholder = "請輸入異常描述，不超過100字";
@@ -51,12 +49,9 @@ public:
     const std::shared_ptr<hv::Button>& submitBtnItem() const { return submitBtnItem_; }
     const std::shared_ptr<hv::Button>& cancelBtnItem() const { return cancelBtnItem_; }
     const std::shared_ptr<hv::Label>& placeholderLabel() const { return placeholder_; }
-    const std::shared_ptr<hv::PickerView>& picker() const { return picker_; }
     const ComplaintRecord& complaint() const { return complaint_; }
 
-    // The picker toolbar and the keyboard toolbar.
-    void pickerCancel();
-    void pickerConfirm();
+    // The keyboard toolbar's done.
     void keyboardDone();
 
     // hv::TextFieldDelegate
@@ -67,24 +62,21 @@ public:
     void textViewDidEndEditing(hv::TextView&) override;
     bool shouldChangeTextInRange(hv::TextView&, hv::Range range, const std::string& replacement) override;
     void textViewDidChange(hv::TextView&) override;
-    // hv::PickerViewDataSource / Delegate
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 1; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t) override { return pickerArray_.size(); }
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t component) override;
 
     PayAnomalyPanel() = default;
 
 private:
     void build();
     void updateSubmitState();
+    void itemChosen(std::size_t row);
     std::string trimmedDescription() const;
 
     std::shared_ptr<hv::Label> salaryDateLabel_, placeholder_;
     std::shared_ptr<hv::TextField> salaryExceptTxtField_;
     std::shared_ptr<hv::TextView> salaryExceptDescTextView_;
     std::shared_ptr<hv::Button> submitBtnItem_, cancelBtnItem_;
-    std::shared_ptr<hv::PickerView> picker_;
-    std::shared_ptr<hv::View> pickerToolbar_, keyboardToolbar_;
+    std::shared_ptr<PickerSheet> sheet_;
+    std::shared_ptr<hv::View> keyboardToolbar_;
     std::vector<TableColumnDesc> pickerArray_;
     ComplaintRecord complaint_;
 };

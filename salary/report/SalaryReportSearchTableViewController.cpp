@@ -11,8 +11,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "salary/report/SalaryReportTableViewController.h"
-#include "ui/controls/TitledButton.h"
 #include "ui/fields/FormTextField.h"
+#include "ui/pickers/PickerSheet.h"
 
 SalaryReportSearchTableViewController::SalaryReportSearchTableViewController() {
     setHidesBottomBarWhenPushed(true);
@@ -64,18 +64,7 @@ void SalaryReportSearchTableViewController::viewDidLoad() {
     navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
     navigationItem().setHidesBackButton(true);
 
-    toolbar = std::make_shared<hv::View>(hv::Rect(0, 0, width, 44));
-    auto cancel = titledButton("取消", hv::Rect(8, 7, 60, 30));
-    cancel->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { cancelBtnItemClick(); }));
-    auto check = titledButton("確定", hv::Rect(width - 68, 7, 60, 30));
-    check->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { checkBtnItemClick(); }));
-    toolbar->addSubview(cancel);
-    toolbar->addSubview(check);
-
-    pickerView = std::make_shared<hv::PickerView>();
-    pickerView->setFrame(hv::Rect(0, 0, width, 250));
-    pickerView->setDataSource(self);
-    pickerView->setDelegate(self);
+    sheet_ = PickerSheet::make("yearMonthPicker");
 }
 
 void SalaryReportSearchTableViewController::viewWillAppear(bool animated) {
@@ -90,12 +79,15 @@ bool SalaryReportSearchTableViewController::textFieldShouldBeginEditing(hv::Text
     yearAndMonthArray = &field == startDateTextField.get()
                             ? SalaryReportRange::startYears(today())
                             : SalaryReportRange::endYears(startDateTextField->text(), today());
-    monthArray = yearAndMonthArray.empty() ? std::vector<int>{} : yearAndMonthArray.front().monthArray;
-    pickerView->reloadAllComponents();
-    if (!yearAndMonthArray.empty()) pickerView->selectRow(0, 0);
-    if (!monthArray.empty()) pickerView->selectRow(0, 1);
-    field.setInputView(pickerView);
-    field.setInputAccessoryView(toolbar);
+    std::vector<PickerSheet::Group> years;
+    for (const auto& year : yearAndMonthArray) {
+        years.push_back({year.year, {}});
+        for (int month : year.monthArray) years.back().items.push_back(std::to_string(month));
+    }
+    sheet_->setGroups(std::move(years), hv::guarded(this, [this, &field](const PickerSheet::Choice& c) {
+                          monthChosen(field, c.rows[0], c.rows[1]);
+                      }));
+    sheet_->attach(field);
     return true;
 }
 
@@ -138,37 +130,12 @@ void SalaryReportSearchTableViewController::updateSearchButton(const std::string
     searchBtn->setAlpha(ok ? 1.0 : 0.4);
 }
 
-std::size_t SalaryReportSearchTableViewController::numberOfRowsInComponent(hv::PickerView&, std::size_t component) {
-    return component == 0 ? yearAndMonthArray.size() : monthArray.size();
-}
-
-std::string SalaryReportSearchTableViewController::titleForRow(hv::PickerView&, std::size_t row,
-                                                               std::size_t component) {
-    if (component == 0) return row < yearAndMonthArray.size() ? yearAndMonthArray[row].year : std::string();
-    return row < monthArray.size() ? std::to_string(monthArray[row]) : std::string();
-}
-
-void SalaryReportSearchTableViewController::didSelectRow(hv::PickerView& picker, std::size_t row,
-                                                         std::size_t component) {
-    if (component != 0 || row >= yearAndMonthArray.size()) return;
-    monthArray = yearAndMonthArray[row].monthArray;
-    picker.reloadComponent(1);
-    if (!monthArray.empty()) picker.selectRow(0, 1, true);
-}
-
-void SalaryReportSearchTableViewController::cancelBtnItemClick() { view()->endEditing(true); }
-
-void SalaryReportSearchTableViewController::checkBtnItemClick() {
-    int yearRow = pickerView->selectedRowInComponent(0);
-    int monthRow = pickerView->selectedRowInComponent(1);
-    // A year listed without months (January's current year) gives no month: the
-    // field keeps its six-digit text.
-    if (editing_ && yearRow >= 0 && std::size_t(yearRow) < yearAndMonthArray.size() && monthRow >= 0 &&
-        std::size_t(monthRow) < monthArray.size()) {
-        int year = std::stoi(yearAndMonthArray[std::size_t(yearRow)].year);
-        editing_->setText(SalaryReportRange::text({year, monthArray[std::size_t(monthRow)]}));
-    }
-    view()->endEditing(true);
+void SalaryReportSearchTableViewController::monthChosen(hv::TextField& field, std::size_t yearRow,
+                                                        std::size_t monthRow) {
+    // A year listed without months (January's current year) offers no month to confirm:
+    // the field keeps its six-digit text.
+    const auto& year = yearAndMonthArray.at(yearRow);
+    field.setText(SalaryReportRange::text({std::stoi(year.year), year.monthArray.at(monthRow)}));
 }
 
 void SalaryReportSearchTableViewController::searchBtnClick() {

@@ -3,22 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/PickerView.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TextField.h"
 #include "salary/report/SalaryReportRange.h"
 
 class FormTextField;
+class PickerSheet;
 namespace hv {
 class Button;
 }
 
 // Choosing the months of a salary report: a start and an end month ("yyyyMM") from
-// a two-column picker, checked against the months that may be reported.
+// a year and a month picker, checked against the months that may be reported.
 class SalaryReportSearchTableViewController : public hv::TableViewController,
-                                              public hv::TextFieldDelegate,
-                                              public hv::PickerViewDataSource,
-                                              public hv::PickerViewDelegate {
+                                              public hv::TextFieldDelegate {
 public:
     static constexpr const char* kIdentifier = "salaryReSeaTVC";
     static constexpr const char* kStartHint = "最小年月為201601，最大年月為本月的上一個月";
@@ -39,13 +37,6 @@ public:
     void textFieldDidEndEditing(hv::TextField& field) override;
     bool shouldChangeCharactersInRange(hv::TextField& field, hv::Range range, const std::string& replacement) override;
 
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return 2; }
-    std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t component) override;
-    std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t component) override;
-    void didSelectRow(hv::PickerView&, std::size_t row, std::size_t component) override;
-
-    void cancelBtnItemClick();
-    void checkBtnItemClick();
     void searchBtnClick();
     // Enables the search button when both texts are six characters and pass the checks.
     void updateSearchButton(const std::string& startText, const std::string& endText);
@@ -53,12 +44,13 @@ public:
     std::shared_ptr<FormTextField> startDateTextField, endDateTextField;
     std::shared_ptr<hv::Button> searchBtn;
     std::shared_ptr<hv::TableViewCell> searchCell;
-    std::shared_ptr<hv::View> toolbar;
-    std::shared_ptr<hv::PickerView> pickerView;
+    // The years (with their months) the open picker offers.
     std::vector<YearAndMonthModel> yearAndMonthArray;
-    std::vector<int> monthArray;
 
 private:
     SalaryReportRange::YearMonth today() const;
+    void monthChosen(hv::TextField& field, std::size_t yearRow, std::size_t monthRow);
+
     hv::TextField* editing_ = nullptr;
+    std::shared_ptr<PickerSheet> sheet_;
 };

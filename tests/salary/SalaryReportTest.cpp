@@ -1,5 +1,6 @@
 #include "salary/report/SalaryReportTableViewController.h"
 
+#include "platform/testing/Driver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -113,8 +114,10 @@ TEST_F(SalaryReportScreenTest, SearchStartsOnTheDefaultRangeAndOpensTheReport) {
     // The end field's picker starts at the start month and stops at last month.
     ASSERT_TRUE(search->endDateTextField->becomeFirstResponder());
     EXPECT_EQ(search->yearAndMonthArray, (std::vector<YearAndMonthModel>{{"2016", {3, 4, 5}}}));
-    search->pickerView->selectRow(1, 1);
-    search->checkBtnItemClick();
+    Driver driver(window);
+    EXPECT_FALSE(driver.pickRow("yearMonthPicker", 3, 1).ok);
+    ASSERT_TRUE(driver.pickRow("yearMonthPicker", 1, 1).ok);
+    ASSERT_TRUE(driver.tap("確定").ok);
     EXPECT_EQ(search->endDateTextField->text(), "201604");
 
     // Typing a start after the end disables the search.

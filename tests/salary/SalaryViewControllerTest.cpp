@@ -282,8 +282,10 @@ TEST_F(PayslipScreenTest, AReportIsFiledForTheMonthWithTheTextAsTyped) {
     EXPECT_FALSE(panel->submitBtnItem()->isEnabled());
 
     panel->salaryExceptTxtField()->tap();
-    panel->picker()->pickRow(1, 0);
-    panel->pickerConfirm();
+    // The picker offers the two items only.
+    EXPECT_FALSE(driver().pickRow("payItemPicker", 2).ok);
+    ASSERT_TRUE(driver().pickRow("payItemPicker", 1).ok);
+    ASSERT_TRUE(driver().tap("確定").ok);
     EXPECT_EQ(panel->salaryExceptTxtField()->text(), "加班費");
     auto description = panel->salaryExceptDescTextView();
     description->tap();

@@ -25,10 +25,8 @@
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
 #include "ui/fields/LinkTextView.h"
-#include "ui/pickers/PickerSheet.h"
 #include "ui/gallery/WidgetGallery.h"
 #include "ui/pickers/PickerSheet.h"
-#include "ui/pickers/TitledPickerSheet.h"
 
 namespace hv {
 namespace {
@@ -44,8 +42,7 @@ std::shared_ptr<Button> makeButton(const std::string& title, Rect frame, std::fu
 }
 
 // Receives every widget's reports and writes them into the page's result line.
-struct Reports : SegmentButtonBarDelegate, RecordsCalendarViewDelegate, PeriodSinceToolBarDelegate, PickerSheetDelegate,
-                 LinkTextViewDelegate {
+struct Reports : SegmentButtonBarDelegate, RecordsCalendarViewDelegate, PeriodSinceToolBarDelegate, LinkTextViewDelegate {
     std::weak_ptr<Label> result;
     void say(const std::string& text) {
         if (auto l = result.lock()) l->setText(text);
@@ -63,7 +60,6 @@ struct Reports : SegmentButtonBarDelegate, RecordsCalendarViewDelegate, PeriodSi
     }
     void whDateToolBarFrameChange(PeriodSinceToolBar&, double h) override { say("年月條高度: " + std::to_string(int(h))); }
     void whDateToolBarYearChange(PeriodSinceToolBar&, int y) override { say("年份: " + std::to_string(y) + "年"); }
-    void toobarDonBtnHaveClick(PickerSheet&, const std::string& r) override { say("選擇結果: " + r); }
     void clickLinkTextView(const std::string& link) override { say("打開鏈接: " + link); }
     void selectedPush(LinkTextView&) override { say("點擊了文字"); }
 };
@@ -161,35 +157,53 @@ void yearBar(GalleryPage& page, View& root, double& y) {
 void pickers(GalleryPage& page, View& root, double& y) {
     std::weak_ptr<Reports> reports = page.reports;
     GalleryPage* host = &page;
-    auto showSheet = [host](std::shared_ptr<PickerSheet> sheet) {
-        sheet->delegate = host->reports;
-        host->keep.push_back(sheet);
-        sheet->show();
+    auto say = [reports](const std::string& text) {
+        if (auto r = reports.lock()) r->say(text);
     };
-    root.addSubview(makeButton("選年月", Rect(8, y, 100, 30), [showSheet] {
+    // Each button opens a fresh sheet the page keeps: a plain one at the window's bottom,
+    // a titled one over the dimmed page.
+    auto open = [host](const std::string& title) {
+        auto sheet = PickerSheet::make({}, title);
+        host->keep.push_back(sheet);
+        return sheet;
+    };
+    auto reportAs = [say](std::string prefix) {
+        return [say, prefix](const PickerSheet::Choice& c) { say(prefix + c.joined()); };
+    };
+    auto reportDay = [say](std::string prefix) {
+        return [say, prefix](Date d) {
+            say(prefix + dayText(d));
+            return true;
+        };
+    };
+    root.addSubview(makeButton("選年月", Rect(8, y, 100, 30), [open, reportAs] {
         std::vector<std::string> years{"2016年", "2015年", "2014年"}, months;
         for (int m = 1; m <= 12; ++m) months.push_back((m < 10 ? " " : "") + std::to_string(m) + "月");
-        showSheet(PickerSheet::initPickviewWithArray({years, months}, false));
+        auto sheet = open({});
+        sheet->setWheels({years, months}, reportAs("選擇結果: "));
+        sheet->show();
     }));
-    root.addSubview(makeButton("選周", Rect(116, y, 100, 30), [showSheet] {
-        showSheet(PickerSheet::initPickviewWithArray(
-            {PickerSheetGroup{"2016年", {"第1周", "第2周", "第3周"}}, PickerSheetGroup{"2015年", {"第51周", "第52周"}}}, false));
+    root.addSubview(makeButton("選周", Rect(116, y, 100, 30), [open, reportAs] {
+        auto sheet = open({});
+        sheet->setGroups({{"2016年", {"第1周", "第2周", "第3周"}}, {"2015年", {"第51周", "第52周"}}},
+                         reportAs("選擇結果: "));
+        sheet->show();
     }));
-    root.addSubview(makeButton("選日期", Rect(224, y, 100, 30), [showSheet] {
-        showSheet(PickerSheet::initDatePickWithDate(Date::now(), DatePicker::Mode::Date, false));
+    root.addSubview(makeButton("選日期", Rect(224, y, 100, 30), [open, reportDay] {
+        auto sheet = open({});
+        sheet->setDate(DatePicker::Mode::Date, reportDay("選擇結果: "));
+        sheet->show();
     }));
-    auto callback = [host, reports](bool date) {
-        auto sheet = TitledPickerSheet::make();
-        if (date) sheet->setDateViewWithTitle("選擇日期");
-        else sheet->setDataViewWithItem({"男", "女"}, "選擇性別");
-        sheet->block = [reports](const std::string& v) {
-            if (auto r = reports.lock()) r->say("回調結果: " + v);
-        };
-        host->keep.push_back(sheet);
-        sheet->showPickView(*host);
-    };
-    root.addSubview(makeButton("回調選性別", Rect(8, y + 40, 140, 30), [callback] { callback(false); }));
-    root.addSubview(makeButton("回調選日期", Rect(156, y + 40, 140, 30), [callback] { callback(true); }));
+    root.addSubview(makeButton("回調選性別", Rect(8, y + 40, 140, 30), [open, say, host] {
+        auto sheet = open("選擇性別");
+        sheet->setRows({"男", "女"}, [say](std::size_t, const std::string& text) { say("回調結果: " + text); });
+        sheet->showOver(*host);
+    }));
+    root.addSubview(makeButton("回調選日期", Rect(156, y + 40, 140, 30), [open, reportDay, host] {
+        auto sheet = open("選擇日期");
+        sheet->setDate(DatePicker::Mode::Date, reportDay("回調結果: "));
+        sheet->showOver(*host);
+    }));
 }
 
 void linkedText(GalleryPage& page, View& root, double& y) {

@@ -1,227 +1,194 @@
 #include "ui/pickers/PickerSheet.h"
 
-#include <algorithm>
-
 #include "platform/core/Guarded.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
-constexpr double kNavLift = 50;
+constexpr double kSlideDuration = 0.5;
 }
 
-PickerSheet::PickerSheet() { buildToolbar(); }
-
-void PickerSheet::buildToolbar() {
-    double w = hv::Screen::mainSize().width;
-    toolbar_ = std::make_shared<hv::View>(hv::Rect(0, 0, w, kToolbarHeight));
-    toolbar_->setBackgroundColor(hv::Color::white());
-    cancelBtn_ = hv::Button::buttonWithType(hv::Button::Type::System);
-    cancelBtn_->setFrame({0, 0, 80, kToolbarHeight});
-    cancelBtn_->setTitle("    取消");
-    doneBtn_ = hv::Button::buttonWithType(hv::Button::Type::System);
-    doneBtn_->setFrame({w - 80, 0, 80, kToolbarHeight});
-    doneBtn_->setTitle("确定    ");
-    toolbar_->addSubview(cancelBtn_);
-    toolbar_->addSubview(doneBtn_);
-    addSubview(toolbar_);
+std::string PickerSheet::Choice::joined() const {
+    std::string text;
+    for (const auto& t : texts) text += t;
+    return text;
 }
 
-std::shared_ptr<PickerSheet> PickerSheet::initPickviewWithArray(std::vector<ZHPickElement> list, bool isHaveNavControler) {
+std::shared_ptr<PickerSheet> PickerSheet::make(std::string wheelIdentifier, std::string title) {
     auto sheet = std::make_shared<PickerSheet>();
-    sheet->plistArray_ = std::move(list);
-    sheet->isHaveNavControler_ = isHaveNavControler;
-    sheet->classify();
-    sheet->buildPicker();
+    sheet->wheelIdentifier_ = std::move(wheelIdentifier);
+    sheet->build(title);
     return sheet;
 }
 
-std::shared_ptr<PickerSheet> PickerSheet::initDatePickWithDate(std::optional<hv::Date> date, hv::DatePicker::Mode mode,
-                                                            bool isHaveNavControler) {
-    auto sheet = std::make_shared<PickerSheet>();
-    sheet->isHaveNavControler_ = isHaveNavControler;
-    auto picker = std::make_shared<hv::DatePicker>();
-    picker->setLocale("zh_CN");
-    picker->setDatePickerMode(mode);
-    picker->setBackgroundColor(hv::Color::lightGray());
-    picker->setDate(date.value_or(hv::Date::now()));
-    hv::Size natural = picker->sizeThatFits({hv::Screen::mainSize().width, 0});
-    picker->setFrame({0, kToolbarHeight, natural.width, natural.height});
-    sheet->datePicker_ = picker;
-    sheet->addSubview(picker);
-    sheet->place(natural.height);
-    // Buttons are wired once the sheet is shared, so their actions can hold it weakly.
-    PickerSheet* s = sheet.get();
-    sheet->cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(s, [s](hv::Control&) { s->remove(); }));
-    sheet->doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(s, [s](hv::Control&) { s->doneClick(); }));
-    return sheet;
+void PickerSheet::build(const std::string& title) {
+    const double width = hv::Screen::mainSize().width;
+    setFrame(hv::Rect(0, 0, width, kHeight));
+    setBackgroundColor(hv::Color::white());
+    // Cancel, confirm, then the wheels: the order hv numbers them in.
+    auto button = [&](const char* text, double x, bool confirms) {
+        auto b = std::make_shared<hv::Button>();
+        b->setTitle(text);
+        b->setFrame(hv::Rect(x, 8, 50, 30));
+        b->addTarget(hv::ControlEvent::TouchUpInside,
+                     hv::guarded(this, [this, confirms](hv::Control&) { confirms ? confirm() : cancel(); }));
+        addSubview(b);
+    };
+    button("取消", 20, false);
+    button("確定", width - 70, true);
+    if (title.empty()) return;
+    titleLabel_ = std::make_shared<hv::Label>(hv::Rect(80, 0, width - 160, kBarHeight));
+    titleLabel_->setText(title);
+    titleLabel_->setTextAlignment(hv::TextAlignment::Center);
+    titleLabel_->setTextColor(hv::Color::rgb(255, 128, 0));
+    titleLabel_->setFont(hv::Font::boldSystemFontOfSize(17));
+    addSubview(titleLabel_);
 }
 
-void PickerSheet::classify() {
-    // The last element decides the form, as the lists in use hold one kind only.
-    for (const auto& element : plistArray_) {
-        isLevelArray_ = std::holds_alternative<std::vector<std::string>>(element);
-        isLevelString_ = std::holds_alternative<std::string>(element);
-        isLevelDic_ = std::holds_alternative<PickerSheetGroup>(element);
-        if (auto* group = std::get_if<PickerSheetGroup>(&element)) dicKeyArray_.push_back({group->name});
-    }
+void PickerSheet::setContent(const std::shared_ptr<hv::View>& content) {
+    if (content_) content_->removeFromSuperview();
+    content_ = content;
+    content_->setFrame(hv::Rect(0, kBarHeight, frame().width(), kHeight - kBarHeight));
+    addSubview(content_);
 }
 
-void PickerSheet::buildPicker() {
-    double w = hv::Screen::mainSize().width;
-    pickerView_ = std::make_shared<hv::PickerView>();
-    hv::Size natural = pickerView_->sizeThatFits({w, 0});
-    pickerView_->setFrame({0, kToolbarHeight, w, natural.height});
-    pickerView_->setBackgroundColor({0.95, 0.95, 0.95, 1});
-    auto self = std::static_pointer_cast<PickerSheet>(shared_from_this());
-    pickerView_->setDataSource(self);
-    pickerView_->setDelegate(self);
-    pickerView_->reloadAllComponents();
-    addSubview(pickerView_);
-    place(natural.height);
-    cancelBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { remove(); }));
-    doneBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { doneClick(); }));
+void PickerSheet::offerWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen) {
+    wheels_ = std::move(wheels);
+    chosen_ = std::move(chosen);
+    dateChosen_ = nullptr;
+    datePicker_.reset();
+    // A fresh wheel starts at the first rows for every field.
+    wheel_ = std::make_shared<hv::PickerView>();
+    wheel_->setDataSource(std::static_pointer_cast<hv::PickerViewDataSource>(hv::sharedFrom(this)));
+    wheel_->setDelegate(std::static_pointer_cast<hv::PickerViewDelegate>(hv::sharedFrom(this)));
+    if (!wheelIdentifier_.empty()) wheel_->setAccessibilityIdentifier(wheelIdentifier_);
+    setContent(wheel_);
+    wheel_->reloadAllComponents();
 }
 
-void PickerSheet::place(double pickerHeight) {
-    pickeviewHeight_ = pickerHeight;
+void PickerSheet::setRows(std::vector<std::string> rows, RowChosen chosen) {
+    groups_.clear();
+    offerWheels({std::move(rows)}, [chosen = std::move(chosen)](const Choice& c) {
+        if (chosen) chosen(c.rows.front(), c.texts.front());
+    });
+}
+
+void PickerSheet::setWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen) {
+    groups_.clear();
+    offerWheels(std::move(wheels), std::move(chosen));
+}
+
+void PickerSheet::setGroups(std::vector<Group> groups, Chosen chosen) {
+    groups_ = std::move(groups);
+    std::vector<std::string> names;
+    for (const auto& g : groups_) names.push_back(g.name);
+    offerWheels({names, groups_.empty() ? std::vector<std::string>{} : groups_.front().items}, std::move(chosen));
+}
+
+void PickerSheet::setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp) {
+    wheels_.clear();
+    groups_.clear();
+    chosen_ = nullptr;
+    dateChosen_ = std::move(chosen);
+    wheel_.reset();
+    datePicker_ = std::make_shared<hv::DatePicker>();
+    datePicker_->setLocale("zh_CN");
+    datePicker_->setDatePickerMode(mode);
+    if (setUp) setUp(*datePicker_);
+    setContent(datePicker_);
+}
+
+void PickerSheet::attach(hv::TextField& field) {
+    field_ = field.weak_from_this();
+    field.setInputView(hv::sharedFrom(this));
+    field.setInputAccessoryView(nullptr);
+}
+
+void PickerSheet::offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen) {
+    setRows(std::move(rows), std::move(chosen));
+    attach(field);
+}
+
+void PickerSheet::offerDate(hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp) {
+    setDate(mode, std::move(chosen), setUp);
+    attach(field);
+}
+
+void PickerSheet::show(double lift) {
+    field_.reset();
     hv::Size screen = hv::Screen::mainSize();
-    double y = screen.height - (pickerHeight + kToolbarHeight);
-    if (isHaveNavControler_) y -= kNavLift;
-    setFrame({0, y, screen.width, pickerHeight + kToolbarHeight});
-}
-
-void PickerSheet::show() {
+    setFrame(hv::Rect(0, screen.height - kHeight - lift, screen.width, kHeight));
     if (auto window = hv::Application::shared().keyWindow()) window->addSubview(shared_from_this());
 }
 
-void PickerSheet::remove() { removeFromSuperview(); }
-
-void PickerSheet::setPickViewColer(hv::Color color) {
-    if (pickerView_) pickerView_->setBackgroundColor(color);
+void PickerSheet::showOver(hv::ViewController& controller) {
+    field_.reset();
+    hv::Size screen = hv::Screen::mainSize();
+    if (dimming_) dimming_->removeFromSuperview();
+    dimming_ = std::make_shared<hv::View>(hv::Screen::bounds());
+    dimming_->setBackgroundColor({0, 0, 0, 0.3});
+    controller.view()->addSubview(dimming_);
+    hv::Rect resting(0, screen.height - kHeight, screen.width, kHeight);
+    setFrame(hv::Rect(0, screen.height, screen.width, kHeight));
+    controller.view()->addSubview(shared_from_this());
+    hv::View::animate(hv::Seconds(kSlideDuration), [&] { setFrame(resting); });
 }
 
-void PickerSheet::setTintColor(hv::Color color) {
-    cancelBtn_->setTitleColor(color);
-    doneBtn_->setTitleColor(color);
+std::size_t PickerSheet::numberOfRowsInComponent(hv::PickerView&, std::size_t component) {
+    return component < wheels_.size() ? wheels_[component].size() : 0;
 }
 
-void PickerSheet::setToolbarTintColor(hv::Color color) { toolbar_->setBackgroundColor(color); }
-
-const PickerSheetGroup* PickerSheet::groupAt(std::size_t index) const {
-    if (index >= plistArray_.size()) return nullptr;
-    return std::get_if<PickerSheetGroup>(&plistArray_[index]);
-}
-
-std::vector<std::string> PickerSheet::innerList(std::size_t component) const {
-    if (component >= plistArray_.size()) return {};
-    if (auto* list = std::get_if<std::vector<std::string>>(&plistArray_[component])) return *list;
-    return {};
-}
-
-std::size_t PickerSheet::numberOfComponentsInPickerView(hv::PickerView&) {
-    if (isLevelString_) return 1;
-    if (isLevelArray_) return plistArray_.size();
-    if (isLevelDic_) return 2;
-    return 0;
-}
-
-std::size_t PickerSheet::numberOfRowsInComponent(hv::PickerView& picker, std::size_t component) {
-    if (isLevelString_) return plistArray_.size();
-    if (isLevelArray_) return innerList(component).size();
-    if (isLevelDic_) {
-        if (component == 0) return plistArray_.size();
-        int row = picker.selectedRowInComponent(0);
-        auto* group = groupAt(row < 0 ? 0 : static_cast<std::size_t>(row));
-        return group ? group->items.size() : 0;
-    }
-    return 0;
-}
-
-std::string PickerSheet::titleForRow(hv::PickerView& picker, std::size_t row, std::size_t component) {
-    if (isLevelString_) {
-        if (row < plistArray_.size())
-            if (auto* text = std::get_if<std::string>(&plistArray_[row])) return *text;
-        return {};
-    }
-    if (isLevelArray_) {
-        auto list = innerList(component);
-        return row < list.size() ? list[row] : std::string();
-    }
-    if (isLevelDic_) {
-        if (component == 0) {
-            auto* group = groupAt(row);
-            return group ? group->name : std::string();
-        }
-        int selected = picker.selectedRowInComponent(0);
-        auto* group = groupAt(selected < 0 ? 0 : static_cast<std::size_t>(selected));
-        return group && row < group->items.size() ? group->items[row] : std::string();
-    }
-    return {};
-}
-
-std::string PickerSheet::rowText(std::size_t component) const {
-    int row = pickerView_->selectedRowInComponent(component);
-    auto list = innerList(component);
-    std::size_t r = row < 0 ? 0 : static_cast<std::size_t>(row);
-    return r < list.size() ? list[r] : std::string();
+std::string PickerSheet::titleForRow(hv::PickerView&, std::size_t row, std::size_t component) {
+    if (component >= wheels_.size() || row >= wheels_[component].size()) return {};
+    return wheels_[component][row];
 }
 
 void PickerSheet::didSelectRow(hv::PickerView& picker, std::size_t row, std::size_t component) {
-    if (isLevelString_) {
-        resultString_ = titleForRow(picker, row, 0);
-    } else if (isLevelArray_) {
-        if (std::find(componentArray_.begin(), componentArray_.end(), component) == componentArray_.end())
-            componentArray_.push_back(component);
-        std::string joined;
-        for (std::size_t c = 0; c < plistArray_.size(); ++c) joined += rowText(c);
-        resultString_ = joined;
-    } else if (isLevelDic_) {
-        if (component == 0) {
-            picker.reloadComponent(1);
-            picker.selectRow(0, 1, true);
-            if (auto* group = groupAt(row)) state_ = group->name;
-            city_.clear();
-        } else {
-            city_ = titleForRow(picker, row, 1);
-        }
-    }
+    // A group brings its own items into the second wheel, which starts again at the top.
+    if (groups_.empty() || component != 0 || row >= groups_.size()) return;
+    wheels_[1] = groups_[row].items;
+    picker.reloadComponent(1);
+    picker.selectRow(0, 1);
 }
 
-std::string PickerSheet::firstTextsJoined() const {
-    std::string joined;
-    for (std::size_t c = 0; c < plistArray_.size(); ++c) {
-        auto list = innerList(c);
-        if (!list.empty()) joined += list.front();
+void PickerSheet::confirm() {
+    // The owner may offer something else from its callback, or let go of the sheet.
+    auto keep = shared_from_this();
+    if (wheel_ && chosen_) {
+        Choice choice;
+        for (std::size_t c = 0; c < wheels_.size(); ++c) {
+            const int row = wheel_->selectedRowInComponent(c);
+            if (row < 0 || static_cast<std::size_t>(row) >= wheels_[c].size()) break;
+            choice.rows.push_back(static_cast<std::size_t>(row));
+            choice.texts.push_back(wheels_[c][static_cast<std::size_t>(row)]);
+        }
+        if (!wheels_.empty() && choice.rows.size() == wheels_.size()) {
+            auto chosen = chosen_;
+            chosen(choice);
+        }
+    } else if (datePicker_ && dateChosen_) {
+        auto chosen = dateChosen_;
+        if (!chosen(datePicker_->date())) return;
     }
-    return joined;
+    close();
 }
 
-void PickerSheet::doneClick() {
-    if (datePicker_) {
-        // The chosen moment with the device zone's offset, so a host reading the
-        // date part as local time reads the day that was picked.
-        hv::DateFormatter f("yyyy-MM-dd HH:mm:ss Z", hv::Locale("en_US_POSIX"), hv::TimeZone::device());
-        resultString_ = f.format(datePicker_->date());
-    } else if (isLevelDic_) {
-        int row = pickerView_->selectedRowInComponent(0);
-        auto* group = groupAt(row < 0 ? 0 : static_cast<std::size_t>(row));
-        std::string item = city_;
-        if (item.empty() && group && !group->items.empty()) item = group->items.front();
-        // The group chosen in the first wheel names the year.
-        resultString_ = (group ? group->name : std::string()) + item;
-    } else if (resultString_.empty()) {
-        if (isLevelString_) {
-            if (!plistArray_.empty())
-                if (auto* text = std::get_if<std::string>(&plistArray_.front())) resultString_ = *text;
-        } else if (isLevelArray_) {
-            resultString_ = firstTextsJoined();
-        }
+void PickerSheet::cancel() {
+    auto keep = shared_from_this();
+    if (cancelled) cancelled();
+    close();
+}
+
+void PickerSheet::close() {
+    if (auto field = field_.lock()) {
+        field->resignFirstResponder();
+        return;
     }
-    if (auto d = delegate.lock(); d && d->answersDone()) d->toobarDonBtnHaveClick(*this, resultString_);
-    remove();
+    if (dimming_) dimming_->removeFromSuperview();
+    removeFromSuperview();
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/foundation/Date.h"
@@ -11,90 +10,93 @@
 #include "platform/ui/View.h"
 
 namespace hv {
-class Button;
-}
-class PickerSheet;
+class Label;
+class TextField;
+class ViewController;
+}  // namespace hv
 
-class PickerSheetDelegate {
-public:
-    virtual ~PickerSheetDelegate() = default;
-    // "确定    " was pressed. Optional: `answersDone` says whether a delegate takes it.
-    virtual bool answersDone() const { return true; }
-    virtual void toobarDonBtnHaveClick(PickerSheet& pickView, const std::string& resultString) {}
-};
-
-// One named group of a two-level list: the group's name and its items.
-struct PickerSheetGroup {
-    std::string name;
-    std::vector<std::string> items;
-};
-// One element of a picker list: a text (flat form), a list of texts (one wheel per
-// list) or a named group (two-level form).
-using ZHPickElement = std::variant<std::string, std::vector<std::string>, PickerSheetGroup>;
-
-// A sheet at the bottom of the window: a toolbar with "    取消" and "确定    " over
-// wheels filled from a list, or over a date picker; it hands the choice to its
-// delegate as one text.
+// The one picker panel: a bar with cancel and confirm (and an optional title between
+// them) over one wheel, several wheels, two linked wheels or a date picker. It stands in
+// for a field's keyboard, or shows at the bottom of the window, or slides up over a
+// dimmed screen. Confirming hands the choice on and closes it; cancelling only closes it.
+// One sheet serves every picking field of a screen.
 class PickerSheet : public hv::View, public hv::PickerViewDataSource, public hv::PickerViewDelegate {
 public:
-    static constexpr double kToolbarHeight = 40;
+    static constexpr double kBarHeight = 44;
+    static constexpr double kHeight = 300;
 
-    static std::shared_ptr<PickerSheet> initPickviewWithArray(std::vector<ZHPickElement> list, bool isHaveNavControler);
-    static std::shared_ptr<PickerSheet> initDatePickWithDate(std::optional<hv::Date> date,
-                                                            hv::DatePicker::Mode datePickerMode,
-                                                            bool isHaveNavControler);
-    PickerSheet();
+    // A row of the first wheel that brings its own rows into the second (a year, its months).
+    struct Group {
+        std::string name;
+        std::vector<std::string> items;
+    };
+    // What was confirmed: the row of each wheel and its text.
+    struct Choice {
+        std::vector<std::size_t> rows;
+        std::vector<std::string> texts;
+        std::string joined() const;
+    };
+    using Chosen = std::function<void(const Choice&)>;
+    using RowChosen = std::function<void(std::size_t row, const std::string& text)>;
+    // False refuses the date: the sheet stays open for another.
+    using DateChosen = std::function<bool(hv::Date date)>;
+    // Sets the date picker's bounds and first date.
+    using DateSetUp = std::function<void(hv::DatePicker&)>;
 
-    std::weak_ptr<PickerSheetDelegate> delegate;
+    // `wheelIdentifier` names the wheels for the driver and hv.
+    static std::shared_ptr<PickerSheet> make(std::string wheelIdentifier = {}, std::string title = {});
+    const char* kind() const override { return "PickerSheet"; }
 
-    // Onto the key window; `remove` takes it off without reporting.
-    void show();
-    void remove();
-    void setPickViewColer(hv::Color color);
-    void setTintColor(hv::Color color);
-    void setToolbarTintColor(hv::Color color);
+    // What the sheet offers; each replaces what it offered before, on wheels that start at
+    // their first rows. Only the rows given: a list not loaded yet offers none, and a wheel
+    // without rows makes confirming report nothing.
+    void setRows(std::vector<std::string> rows, RowChosen chosen);
+    void setWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen);
+    void setGroups(std::vector<Group> groups, Chosen chosen);
+    void setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp = {});
 
-    // "确定    ": reports the choice (see the cpp) and removes the sheet.
-    void doneClick();
+    // In place of `field`'s keyboard; closing ends the field's editing.
+    void attach(hv::TextField& field);
+    void offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen);
+    void offerDate(hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp = {});
+    // At the bottom of the key window, `lift` points above its edge; closing takes it off.
+    void show(double lift = 0);
+    // Sliding up over `controller`'s screen, which is dimmed behind it.
+    void showOver(hv::ViewController& controller);
 
-    bool isLevelString() const { return isLevelString_; }
-    bool isLevelArray() const { return isLevelArray_; }
-    bool isLevelDic() const { return isLevelDic_; }
-    const std::vector<ZHPickElement>& plistArray() const { return plistArray_; }
-    const std::string& resultString() const { return resultString_; }
-    const std::string& state() const { return state_; }
-    const std::string& city() const { return city_; }
-    bool isHaveNavControler() const { return isHaveNavControler_; }
-    const std::shared_ptr<hv::View>& toolbar() const { return toolbar_; }
-    const std::shared_ptr<hv::PickerView>& pickerView() const { return pickerView_; }
+    // Runs on cancel before the sheet closes.
+    std::function<void()> cancelled;
+
+    void confirm();
+    void cancel();
+
+    const std::shared_ptr<hv::PickerView>& wheel() const { return wheel_; }
     const std::shared_ptr<hv::DatePicker>& datePicker() const { return datePicker_; }
-    double pickeviewHeight() const { return pickeviewHeight_; }
+    const std::shared_ptr<hv::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<hv::View>& dimming() const { return dimming_; }
 
-    // Wheels.
-    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override;
+    // The wheels.
+    std::size_t numberOfComponentsInPickerView(hv::PickerView&) override { return wheels_.size(); }
     std::size_t numberOfRowsInComponent(hv::PickerView&, std::size_t component) override;
     std::string titleForRow(hv::PickerView&, std::size_t row, std::size_t component) override;
     void didSelectRow(hv::PickerView&, std::size_t row, std::size_t component) override;
 
-private:
-    void buildToolbar();
-    void classify();
-    void buildPicker();
-    void place(double pickerHeight);
-    const PickerSheetGroup* groupAt(std::size_t index) const;
-    std::vector<std::string> innerList(std::size_t component) const;
-    std::string firstTextsJoined() const;
-    std::string rowText(std::size_t component) const;
+    PickerSheet() = default;
 
-    std::vector<ZHPickElement> plistArray_;
-    bool isLevelString_ = false, isLevelArray_ = false, isLevelDic_ = false;
-    std::vector<std::vector<std::string>> dicKeyArray_;
-    std::vector<std::size_t> componentArray_;
-    std::string resultString_, state_, city_;
-    bool isHaveNavControler_ = false;
-    double pickeviewHeight_ = 0;
-    std::shared_ptr<hv::View> toolbar_;
-    std::shared_ptr<hv::Button> cancelBtn_, doneBtn_;
-    std::shared_ptr<hv::PickerView> pickerView_;
+private:
+    void build(const std::string& title);
+    void offerWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen);
+    void setContent(const std::shared_ptr<hv::View>& content);
+    void close();
+
+    std::string wheelIdentifier_;
+    std::vector<std::vector<std::string>> wheels_;
+    std::vector<Group> groups_;
+    Chosen chosen_;
+    DateChosen dateChosen_;
+    std::weak_ptr<hv::View> field_;
+    std::shared_ptr<hv::View> content_, dimming_;
+    std::shared_ptr<hv::Label> titleLabel_;
+    std::shared_ptr<hv::PickerView> wheel_;
     std::shared_ptr<hv::DatePicker> datePicker_;
 };

@@ -1,116 +1,173 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Clock.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "tests/fixtures/AppFixture.h"
 #include "ui/pickers/PickerSheet.h"
+
+using namespace hv;
 
 namespace {
 
-struct DoneRecorder : PickerSheetDelegate {
-    bool answers = true;
-    std::vector<std::string> results;
-    bool answersDone() const override { return answers; }
-    void toobarDonBtnHaveClick(PickerSheet&, const std::string& result) override { results.push_back(result); }
+// A screen with one field, shown in a key window; the sheet reports into `reported`.
+struct PickerSheetTest : test::AppFixture {
+    PickerSheetTest() : AppFixture(modulesNamed({"ui"})) {
+        field->setAccessibilityIdentifier("field");
+        host->view()->addSubview(field);
+        window = show(host);
+    }
+    ~PickerSheetTest() override { TimeZone::setDevice(zone); }
+
+    PickerSheet::Chosen record() {
+        return [this](const PickerSheet::Choice& c) { reported.push_back(c.joined()); };
+    }
+    PickerSheet::RowChosen recordRow() {
+        return [this](std::size_t row, const std::string& text) { reported.push_back(std::to_string(row) + text); };
+    }
+    // Picks the rows (row, wheel) one after the other on the sheet's wheels, then confirms.
+    void pickAndConfirm(const std::vector<std::pair<int, int>>& picks) {
+        for (auto [row, wheel] : picks) ASSERT_TRUE(driver().pickRow("wheels", row, wheel).ok) << row << "," << wheel;
+        ASSERT_TRUE(driver().tap("確定").ok);
+    }
+
+    std::shared_ptr<ViewController> host = std::make_shared<ViewController>();
+    std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(10, 100, 200, 30));
+    std::shared_ptr<PickerSheet> sheet = PickerSheet::make("wheels");
+    std::shared_ptr<Window> window;
+    std::vector<std::string> reported;
+    std::string zone = TimeZone::device().name();
 };
 
-class PickerSheetTest : public ::testing::Test {
-protected:
-    hv::ManualClockScope clock;
-    std::shared_ptr<DoneRecorder> recorder = std::make_shared<DoneRecorder>();
-    std::shared_ptr<hv::View> window = std::make_shared<hv::View>(hv::Rect(0, 0, 375, 667));
-    std::string zone = hv::TimeZone::device().name();
+const std::vector<std::string> kYears{"2016年", "2015年"};
+std::vector<std::string> months() {
+    std::vector<std::string> m;
+    for (int i = 1; i <= 12; ++i) m.push_back((i < 10 ? " " : "") + std::to_string(i) + "月");
+    return m;
+}
+const std::vector<PickerSheet::Group> kWeeks{{"2016年", {"第1周", "第2周"}}, {"2015年", {"第52周", "第53周"}}};
 
-    ~PickerSheetTest() override { hv::TimeZone::setDevice(zone); }
+TEST_F(PickerSheetTest, AFieldsWheelOffersOnlyItsRowsAndConfirmReportsTheChoice) {
+    sheet->offerRows(*field, {"男", "女"}, recordRow());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(driver().pickRow("wheels", 2).ok);
+    pickAndConfirm({{1, 0}});
+    EXPECT_EQ(reported, std::vector<std::string>{"1女"});
+    EXPECT_FALSE(field->isFirstResponder());
 
-    // The rankings' lists: years newest first, then months padded to two places.
-    static std::vector<ZHPickElement> yearsAndMonths() {
-        std::vector<std::string> years{"2016年", "2015年"}, months;
-        for (int m = 1; m <= 12; ++m) months.push_back((m < 10 ? " " : "") + std::to_string(m) + "月");
-        return {years, months};
-    }
-    std::shared_ptr<PickerSheet> open(std::vector<ZHPickElement> list, bool nav = false) {
-        auto sheet = PickerSheet::initPickviewWithArray(std::move(list), nav);
-        sheet->delegate = recorder;
-        window->addSubview(sheet);
-        return sheet;
-    }
-    static std::shared_ptr<hv::Button> button(PickerSheet& sheet, const std::string& title) {
-        for (auto& sub : sheet.toolbar()->subviews())
-            if (auto b = std::dynamic_pointer_cast<hv::Button>(sub); b && b->currentTitle() == title) return b;
-        return nullptr;
-    }
-};
+    // Unmoved, the first row; a list not loaded yet offers none and reports nothing.
+    sheet->offerRows(*field, {"男", "女"}, recordRow());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(driver().tap("確定").ok);
+    sheet->offerRows(*field, {}, recordRow());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(driver().pickRow("wheels", 0).ok);
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_EQ(reported, (std::vector<std::string>{"1女", "0男"}));
+    EXPECT_FALSE(field->isFirstResponder());
+}
 
-TEST_F(PickerSheetTest, ListFormsReportTheirChoiceOrTheirFirstRows) {
-    auto sheet = open(yearsAndMonths());
-    EXPECT_TRUE(sheet->isLevelArray());
-    button(*sheet, "确定    ")->tap();
-    EXPECT_EQ(recorder->results, std::vector<std::string>{"2016年 1月"});
+TEST_F(PickerSheetTest, SideBySideAndLinkedWheelsReportTheirRowsJoined) {
+    struct Case {
+        const char* name;
+        bool linked;
+        std::vector<std::pair<int, int>> picks;
+        std::string expected;
+    } cases[] = {
+        {"years and months, unmoved", false, {}, "2016年 1月"},
+        {"years and months, a month picked", false, {{2, 1}}, "2016年 3月"},
+        {"weeks, unmoved", true, {}, "2016年第1周"},
+        {"weeks of another year", true, {{1, 0}, {1, 1}}, "2015年第53周"},
+        {"another year's first week", true, {{0, 1}, {1, 0}}, "2015年第52周"},
+    };
+    for (const auto& c : cases) {
+        reported.clear();
+        if (c.linked) sheet->setGroups(kWeeks, record());
+        else sheet->setWheels({kYears, months()}, record());
+        sheet->show();
+        pickAndConfirm(c.picks);
+        EXPECT_EQ(reported, std::vector<std::string>{c.expected}) << c.name;
+        EXPECT_EQ(sheet->superview(), nullptr) << c.name;
+    }
+    // The second wheel shows the chosen group's items only.
+    sheet->setGroups(kWeeks, record());
+    sheet->show();
+    ASSERT_TRUE(driver().pickRow("wheels", 1, 0).ok);
+    EXPECT_EQ(sheet->wheel()->titleForRow(1, 1), "第53周");
+    EXPECT_FALSE(driver().pickRow("wheels", 2, 1).ok);
+}
+
+TEST_F(PickerSheetTest, CancelReportsNothingAndClosesTheSheet) {
+    int cancels = 0;
+    sheet->cancelled = [&] { ++cancels; };
+    sheet->offerRows(*field, {"男", "女"}, recordRow());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(driver().pickRow("wheels", 1).ok);
+    ASSERT_TRUE(driver().tap("取消").ok);
+    EXPECT_FALSE(field->isFirstResponder());
+
+    sheet->setWheels({kYears, months()}, record());
+    sheet->show();
+    ASSERT_TRUE(driver().tap("取消").ok);
     EXPECT_EQ(sheet->superview(), nullptr);
 
-    sheet = open(yearsAndMonths());
-    sheet->pickerView()->pickRow(2, 1);
-    button(*sheet, "确定    ")->tap();
-    EXPECT_EQ(recorder->results.back(), "2016年 3月");
-
-    sheet = open({std::string("甲"), std::string("乙")});
-    EXPECT_TRUE(sheet->isLevelString());
-    sheet->doneClick();
-    EXPECT_EQ(recorder->results.back(), "甲");
-    sheet = open({std::string("甲"), std::string("乙")});
-    sheet->pickerView()->pickRow(1, 0);
-    sheet->doneClick();
-    EXPECT_EQ(recorder->results.back(), "乙");
-}
-
-TEST_F(PickerSheetTest, TwoLevelListReportsThePickedGroupAndItem) {
-    std::vector<ZHPickElement> groups{PickerSheetGroup{"2016年", {"第1周", "第2周"}}, PickerSheetGroup{"2015年", {"第52周", "第53周"}}};
-    auto sheet = open(groups);
-    EXPECT_TRUE(sheet->isLevelDic());
-    sheet->doneClick();
-    EXPECT_EQ(recorder->results.back(), "2016年第1周");
-
-    sheet = open(groups);
-    sheet->pickerView()->pickRow(1, 0);
-    EXPECT_EQ(sheet->pickerView()->titleForRow(1, 1), "第53周");
-    sheet->pickerView()->pickRow(1, 1);
-    sheet->doneClick();
-    EXPECT_EQ(recorder->results.back(), "2015年第53周");
-}
-
-TEST_F(PickerSheetTest, CancelAndDelegatesThatTakeNothingCloseTheSheetSilently) {
-    auto sheet = open(yearsAndMonths());
-    button(*sheet, "    取消")->tap();
+    sheet->setDate(DatePicker::Mode::Date, [&](Date) {
+        reported.push_back("date");
+        return true;
+    });
+    sheet->showOver(*host);
+    ASSERT_TRUE(driver().tap("取消").ok);
     EXPECT_EQ(sheet->superview(), nullptr);
-    EXPECT_TRUE(recorder->results.empty());
-
-    recorder->answers = false;
-    sheet = open(yearsAndMonths());
-    sheet->doneClick();
-    EXPECT_EQ(sheet->superview(), nullptr);
-    EXPECT_TRUE(recorder->results.empty());
+    EXPECT_EQ(sheet->dimming()->superview(), nullptr);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(cancels, 3);
 }
 
-TEST_F(PickerSheetTest, SheetSitsAtTheBottomOrFiftyPointsAboveIt) {
-    auto sheet = open(yearsAndMonths());
-    EXPECT_EQ(sheet->frame().maxY(), hv::Screen::mainSize().height);
-    EXPECT_EQ(sheet->frame().height(), sheet->pickeviewHeight() + 40);
-    auto lifted = open(yearsAndMonths(), true);
-    EXPECT_EQ(lifted->frame().maxY(), hv::Screen::mainSize().height - 50);
-}
-
-TEST_F(PickerSheetTest, DateFormReportsTheDayPickedInTheDeviceZone) {
-    hv::TimeZone::setDevice("Asia/Shanghai");
-    // 2016-03-01 00:30 in Shanghai is still February the 29th in universal time.
-    auto picked = hv::Date::fromTimeIntervalSince1970(1456763400);
-    auto sheet = PickerSheet::initDatePickWithDate(picked, hv::DatePicker::Mode::Date, false);
-    sheet->delegate = recorder;
+TEST_F(PickerSheetTest, ADateIsReportedUnlessRefusedWhichKeepsTheSheetOpen) {
+    TimeZone::setDevice("Asia/Shanghai");
+    clock().setWallNow(WallTime(std::chrono::seconds(1456763400)));  // 2016-03-01 00:30 there
+    const Date now = Date::now(), dayBefore = now.dateByAddingTimeInterval(-86400);
+    std::vector<Date> dates;
+    bool refuse = true;
+    sheet->offerDate(
+        *field, DatePicker::Mode::Date,
+        [&](Date d) {
+            dates.push_back(d);
+            return !std::exchange(refuse, false);
+        },
+        [&](DatePicker& picker) { picker.setMinimumDate(dayBefore); });
+    ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_EQ(sheet->datePicker()->locale(), "zh_CN");
-    sheet->doneClick();
-    EXPECT_EQ(recorder->results.back(), "2016-03-01 00:30:00 +0800");
+    ASSERT_TRUE(driver().tap("確定").ok);  // unmoved: today, refused
+    EXPECT_TRUE(field->isFirstResponder());
+    sheet->datePicker()->pickDate(now.dateByAddingTimeInterval(-86400 * 3));  // held at the minimum
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(dates, (std::vector<Date>{now, dayBefore}));
+}
+
+TEST_F(PickerSheetTest, SheetsSitAtTheWindowsBottomOrSlideUpOverADimmedScreen) {
+    const Size screen = Screen::mainSize();
+    sheet->setRows({"男"}, recordRow());
+    sheet->show();
+    EXPECT_EQ(sheet->frame().maxY(), screen.height);
+    sheet->show(50);
+    EXPECT_EQ(sheet->frame().maxY(), screen.height - 50);
+
+    auto titled = PickerSheet::make("wheels", "性別");
+    titled->setRows({"男", "女"}, recordRow());
+    titled->showOver(*host);
+    EXPECT_EQ(titled->frame().maxY(), screen.height);
+    EXPECT_EQ(titled->dimming()->superview(), host->view().get());
+    EXPECT_EQ(titled->dimming()->backgroundColor(), (Color{0, 0, 0, 0.3}));
+    EXPECT_NE(driver().screen().find("性別"), std::string::npos);
+    pickAndConfirm({{1, 0}});
+    EXPECT_EQ(reported, std::vector<std::string>{"1女"});
+    EXPECT_EQ(titled->dimming()->superview(), nullptr);
 }
 
 }  // namespace
