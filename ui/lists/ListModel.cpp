@@ -1,5 +1,7 @@
 #include "ui/lists/ListModel.h"
 
+#include <algorithm>
+
 #include "core/ServerRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewController.h"
@@ -8,18 +10,31 @@
 
 ListModel::ListModel(hv::TableViewController& screen, Options options)
     : options_(std::move(options)),
-      screen_(std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this())) {}
+      screen_(std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this())) {
+    auto held = screen_.lock();
+    hostSource_ = held;
+    hostDelegate_ = held;
+}
+
+ListModel::ListModel(const std::shared_ptr<hv::TableView>& table, std::weak_ptr<hv::TableViewDataSource> source,
+                     std::weak_ptr<hv::TableViewDelegate> delegate, Options options)
+    : options_(std::move(options)), table_(table), hostSource_(std::move(source)), hostDelegate_(std::move(delegate)) {
+    // Without a screen there is nobody to send for: the pane's owner hands the rows.
+    options_.handed = true;
+    options_.paged = false;
+}
 
 ListModel::~ListModel() = default;
 
 void ListModel::bind() {
     auto screen = screen_.lock();
-    auto table = screen ? screen->tableView() : nullptr;
+    auto table = screen ? screen->tableView() : table_.lock();
     if (!table) return;
     table_ = table;
     auto self = shared_from_this();
     table->setDataSource(self);
     table->setDelegate(self);
+    if (options_.handed) return;
     if (options_.paged) {
         PagedList::Options paging = options_.paging;
         paging.path = options_.path;
@@ -67,6 +82,18 @@ void ListModel::clear() {
     showChange(true, 0, 0);
 }
 
+void ListModel::show(const hv::Json& answer) {
+    // A request of the list's own still under way is overtaken by what the screen shows.
+    ++latest_;
+    const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
+    take(found && found->is_array() ? *found : hv::Json::array(), true);
+}
+
+void ListModel::rowsReplaced() {
+    ++latest_;
+    showChange(true, 0, count());
+}
+
 void ListModel::loadWhole() {
     auto screen = screen_.lock();
     if (!screen || !cover_) return;
@@ -102,6 +129,7 @@ void ListModel::take(const hv::Json& rows, bool firstPage) {
 }
 
 void ListModel::showChange(bool replaced, std::size_t before, std::size_t added) {
+    regroup();
     if (auto table = table_.lock()) {
         if (replaced || before == 0 || sectioned()) {
             table->reloadData();
@@ -115,6 +143,7 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
 }
 
 void ListModel::rowRemoved(std::size_t index) {
+    regroup();
     auto table = table_.lock();
     if (table) {
         if (sectioned()) table->reloadData();
@@ -126,7 +155,27 @@ void ListModel::rowRemoved(std::size_t index) {
 
 // ---- positions ----
 
+void ListModel::regroup() {
+    groupStarts_.clear();
+    if (!grouped()) return;
+    // Consecutive rows with one key make a section: the answers come ordered by it.
+    for (std::size_t i = 0; i < count(); ++i)
+        if (i == 0 || keyAt(i) != keyAt(i - 1)) groupStarts_.push_back(i);
+}
+
+std::size_t ListModel::sectionCount() const {
+    if (empty() || options_.layout == Layout::Rows) return 1;
+    return grouped() ? groupStarts_.size() : count();
+}
+
 std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
+    if (grouped()) {
+        if (path.section >= groupStarts_.size()) return std::nullopt;
+        std::size_t end = path.section + 1 < groupStarts_.size() ? groupStarts_[path.section + 1] : count();
+        std::size_t index = groupStarts_[path.section] + path.row;
+        if (index >= end) return std::nullopt;
+        return index;
+    }
     std::size_t index = sectioned() ? path.section : path.row;
     if (sectioned() && path.row != 0) return std::nullopt;
     if (index >= count()) return std::nullopt;
@@ -134,6 +183,11 @@ std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
 }
 
 hv::IndexPath ListModel::pathOf(std::size_t index) const {
+    if (grouped()) {
+        auto after = std::upper_bound(groupStarts_.begin(), groupStarts_.end(), index);
+        std::size_t section = after == groupStarts_.begin() ? 0 : std::size_t(after - groupStarts_.begin()) - 1;
+        return hv::IndexPath{section, groupStarts_.empty() ? index : index - groupStarts_[section]};
+    }
     return sectioned() ? hv::IndexPath{index, 0} : hv::IndexPath{0, index};
 }
 
@@ -147,13 +201,15 @@ hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
 
 // ---- data source and delegate: the rows are the model's, the rest the screen's ----
 
-std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) {
-    if (!sectioned()) return 1;
-    return empty() ? 1 : count();
-}
+std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) { return sectionCount(); }
 
-std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    if (sectioned()) return 1;
+std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t section) {
+    if (grouped() && !empty()) {
+        if (section >= groupStarts_.size()) return 0;
+        std::size_t end = section + 1 < groupStarts_.size() ? groupStarts_[section + 1] : count();
+        return end - groupStarts_[section];
+    }
+    if (options_.layout == Layout::SectionPerRecord) return 1;
     if (empty()) return options_.emptyText.empty() ? 0 : 1;
     return count();
 }
@@ -162,33 +218,34 @@ hv::TableViewCellPtr ListModel::cellForRowAtIndexPath(hv::TableView& table, hv::
     if (isEmptyRow(path)) return emptyCell(table);
     if (auto index = indexAt(path))
         if (auto cell = cellAt(table, *index)) return cell;
-    auto s = screen();
+    auto s = hostSource();
     return s ? s->cellForRowAtIndexPath(table, path) : nullptr;
 }
 
 std::string ListModel::titleForHeaderInSection(hv::TableView& table, std::size_t section) {
-    if (sectioned()) {
-        if (section >= count()) return {};
-        if (auto title = titleAt(section)) return *title;
+    if (sectioned() && !empty()) {
+        auto first = indexAt(hv::IndexPath{section, 0});
+        if (!first) return {};
+        if (auto title = titleAt(*first)) return *title;
     }
-    auto s = screen();
+    auto s = hostSource();
     return s ? s->titleForHeaderInSection(table, section) : std::string();
 }
 
 std::string ListModel::titleForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = hostSource();
     return s ? s->titleForFooterInSection(table, section) : std::string();
 }
 
 bool ListModel::canEditRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     if (!indexAt(path)) return false;  // the empty row stays
-    auto s = screen();
+    auto s = hostSource();
     return s && s->canEditRowAtIndexPath(table, path);
 }
 
 void ListModel::commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
     if (!indexAt(path)) return;
-    if (auto s = screen()) s->commitEditingStyle(table, style, path);
+    if (auto s = hostSource()) s->commitEditingStyle(table, style, path);
 }
 
 std::optional<double> ListModel::heightForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -197,75 +254,75 @@ std::optional<double> ListModel::heightForRowAtIndexPath(hv::TableView& table, h
     } else if (auto index = indexAt(path)) {
         if (auto height = heightAt(*index)) return height;
     }
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->heightForRowAtIndexPath(table, path) : std::nullopt;
 }
 
 std::optional<double> ListModel::heightForHeaderInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->heightForHeaderInSection(table, section) : std::nullopt;
 }
 
 std::optional<double> ListModel::heightForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->heightForFooterInSection(table, section) : std::nullopt;
 }
 
 hv::ViewPtr ListModel::viewForHeaderInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->viewForHeaderInSection(table, section) : nullptr;
 }
 
 hv::ViewPtr ListModel::viewForFooterInSection(hv::TableView& table, std::size_t section) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->viewForFooterInSection(table, section) : nullptr;
 }
 
 void ListModel::willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, hv::IndexPath path) {
-    if (auto s = screen()) s->willDisplayCell(table, cell, path);
+    if (auto s = hostDelegate()) s->willDisplayCell(table, cell, path);
 }
 
 void ListModel::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     auto index = indexAt(path);
     if (!index) return;  // the empty row opens nothing
     if (selectAt(*index)) return;
-    if (auto s = screen()) s->didSelectRowAtIndexPath(table, path);
+    if (auto s = hostDelegate()) s->didSelectRowAtIndexPath(table, path);
 }
 
 void ListModel::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (auto s = screen()) s->didDeselectRowAtIndexPath(table, path);
+    if (auto s = hostDelegate()) s->didDeselectRowAtIndexPath(table, path);
 }
 
 hv::TableViewCellEditingStyle ListModel::editingStyleForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->editingStyleForRowAtIndexPath(table, path) : hv::TableViewCellEditingStyle::Delete;
 }
 
 std::string ListModel::titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto s = screen();
+    auto s = hostDelegate();
     return s ? s->titleForDeleteConfirmationButtonForRowAtIndexPath(table, path) : "Delete";
 }
 
 void ListModel::accessoryButtonTappedForRowWithIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (auto s = screen()) s->accessoryButtonTappedForRowWithIndexPath(table, path);
+    if (auto s = hostDelegate()) s->accessoryButtonTappedForRowWithIndexPath(table, path);
 }
 
 void ListModel::scrollViewDidScroll(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidScroll(view);
+    if (auto s = hostDelegate()) s->scrollViewDidScroll(view);
 }
 
 void ListModel::scrollViewWillBeginDragging(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewWillBeginDragging(view);
+    if (auto s = hostDelegate()) s->scrollViewWillBeginDragging(view);
 }
 
 void ListModel::scrollViewDidEndDragging(hv::ScrollView& view, bool willDecelerate) {
-    if (auto s = screen()) s->scrollViewDidEndDragging(view, willDecelerate);
+    if (auto s = hostDelegate()) s->scrollViewDidEndDragging(view, willDecelerate);
 }
 
 void ListModel::scrollViewDidEndDecelerating(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidEndDecelerating(view);
+    if (auto s = hostDelegate()) s->scrollViewDidEndDecelerating(view);
 }
 
 void ListModel::scrollViewDidEndScrollingAnimation(hv::ScrollView& view) {
-    if (auto s = screen()) s->scrollViewDidEndScrollingAnimation(view);
+    if (auto s = hostDelegate()) s->scrollViewDidEndScrollingAnimation(view);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/Record.h"
@@ -39,6 +40,34 @@ public:
         options.layout = Layout::SectionPerRecord;
         return whole(screen, std::move(options));
     }
+    // A whole list with a section per run of rows of one `key` (a day), under `title`
+    // of its first row.
+    static std::shared_ptr<RecordList> grouped(hv::TableViewController& screen, Options options,
+                                               std::function<std::string(const Row&)> key) {
+        options.layout = Layout::Grouped;
+        auto list = whole(screen, std::move(options));
+        list->key = std::move(key);
+        return list;
+    }
+    // A list whose rows the screen hands over (`show`, `setRows`), in any layout.
+    static std::shared_ptr<RecordList> handed(hv::TableViewController& screen, Options options) {
+        options.handed = true;
+        options.paged = false;
+        return make(screen, std::move(options));
+    }
+    // A list in the table of a pane, its rows handed over by the pane's owner; what it
+    // does not say goes to `host`'s overrides (null: the table's defaults).
+    template <class Host = hv::TableViewDataSource>
+    static std::shared_ptr<RecordList> handed(const std::shared_ptr<hv::TableView>& table, Options options,
+                                              const std::shared_ptr<Host>& host = nullptr) {
+        std::weak_ptr<hv::TableViewDataSource> source;
+        std::weak_ptr<hv::TableViewDelegate> delegate;
+        if constexpr (std::is_base_of_v<hv::TableViewDataSource, Host>) source = host;
+        if constexpr (std::is_base_of_v<hv::TableViewDelegate, Host>) delegate = host;
+        std::shared_ptr<RecordList> list(new RecordList(table, source, delegate, std::move(options)));
+        list->bind();
+        return list;
+    }
 
     // How a record becomes a row (only where Row is not Record).
     std::function<Row(Record&&)> toRow;
@@ -52,6 +81,8 @@ public:
     std::function<std::string(const Row&)> title;
     // The row's id, for deleting by id.
     std::function<std::optional<long long>(const Row&)> id;
+    // The key the rows of one section share (a grouped list).
+    std::function<std::string(const Row&)> key;
 
     // What a tap on a row opens: a member function of the screen taking the row.
     template <class Screen>
@@ -64,6 +95,11 @@ public:
     void onSelect(std::function<void(const Row&)> selected) { selected_ = std::move(selected); }
 
     const std::vector<Row>& rows() const { return rows_; }
+    // Rows the screen made itself (from an answer it shares with other parts of it).
+    void setRows(std::vector<Row> rows) {
+        rows_ = std::move(rows);
+        rowsReplaced();
+    }
     std::size_t count() const override { return rows_.size(); }
     // The row at a table position; null for the empty row.
     const Row* at(hv::IndexPath path) const {
@@ -85,6 +121,9 @@ public:
 
 private:
     RecordList(hv::TableViewController& screen, Options options) : ListModel(screen, std::move(options)) {}
+    RecordList(const std::shared_ptr<hv::TableView>& table, std::weak_ptr<hv::TableViewDataSource> source,
+               std::weak_ptr<hv::TableViewDelegate> delegate, Options options)
+        : ListModel(table, std::move(source), std::move(delegate), std::move(options)) {}
     static std::shared_ptr<RecordList> make(hv::TableViewController& screen, Options options) {
         std::shared_ptr<RecordList> list(new RecordList(screen, std::move(options)));
         list->bind();
@@ -118,6 +157,7 @@ private:
         if (!title) return std::nullopt;
         return title(rows_[index]);
     }
+    std::string keyAt(std::size_t index) const override { return key ? key(rows_[index]) : std::string(); }
     bool selectAt(std::size_t index) override {
         if (!selected_) return false;
         // A copy: what the tap opens may refresh the list.
