@@ -132,13 +132,19 @@ private:
 
     std::size_t mapRows(const hv::Json& json, bool replace) override {
         if (replace) rows_.clear();
-        // Only this page is mapped; the rows before it stay as they are.
-        auto records = hv::recordsFromJson<Record>(json);
-        for (auto& record : records) {
-            if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
-            else rows_.push_back(toRow(std::move(record)));
+        // Rows that are no server record (a day's purchase with its day) come only
+        // through `setRows`.
+        if constexpr (!hv::RecordType<Record>) {
+            return 0;
+        } else {
+            // Only this page is mapped; the rows before it stay as they are.
+            auto records = hv::recordsFromJson<Record>(json);
+            for (auto& record : records) {
+                if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
+                else rows_.push_back(toRow(std::move(record)));
+            }
+            return records.size();
         }
-        return records.size();
     }
     void dropRows() override { rows_.clear(); }
 
