@@ -3,7 +3,6 @@
 #include "attendance/card/ConsumeDetailCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "ui/placeholders/NoDataCell.h"
 
 CardByDayView::CardByDayView() {
     setBackgroundColor(hv::Color::white());
@@ -19,8 +18,13 @@ std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
     view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<CardByDayView>(view);
     view->dailyTableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 44));
-    view->dailyTableView->setDataSource(std::static_pointer_cast<CardByDayView>(view));
-    view->dailyTableView->setDelegate(std::static_pointer_cast<CardByDayView>(view));
+    // The screen asks for the day along with its totals and hands the purchases over.
+    view->list_ = RecordList<EcardDetails>::handed(view->dailyTableView, {.emptyText = kEmptyText});
+    view->list_->cell = [](hv::TableView& table, const EcardDetails& purchase) {
+        auto cell = ConsumeDetailCell::ConsumeDetailCellWithTableView(table);
+        cell->setPurchase(purchase.date, purchase.money);
+        return cell;
+    };
     view->dailyTableView->setScrollEnabled(false);
     for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->monthPayLabel),
                                     hv::ViewPtr(view->yearPayLabel), hv::ViewPtr(view->dailyTableView)})
@@ -32,10 +36,9 @@ std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
 }
 
 void CardByDayView::setConsumeDetails(std::vector<EcardDetails> details) {
-    consumeDetails_ = std::move(details);
-    tableHeight.setConstant(consumeDetails_.empty() ? 44 : 44.0 * double(consumeDetails_.size()));
+    list_->setRows(std::move(details));
+    tableHeight.setConstant(list_->empty() ? 44 : 44.0 * double(list_->count()));
     viewHeight.setConstant(tableHeight.constant() + calendarHeight.constant() + 78);
-    dailyTableView->reloadData();
     setNeedsLayout();
 }
 
@@ -47,22 +50,6 @@ void CardByDayView::calendarviewChanged(RecordsCalendarView& view) {
     calendarHeight.setConstant(view.viewHeight());
     viewHeight.setConstant(view.viewHeight() + 130);
     setNeedsLayout();
-}
-
-std::size_t CardByDayView::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    return consumeDetails_.empty() ? 1 : consumeDetails_.size();
-}
-
-hv::TableViewCellPtr CardByDayView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (consumeDetails_.empty()) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText(kEmptyText);
-        return cell;
-    }
-    auto cell = ConsumeDetailCell::ConsumeDetailCellWithTableView(table);
-    const auto& purchase = consumeDetails_.at(path.row);
-    cell->setPurchase(purchase.date, purchase.money);
-    return cell;
 }
 
 void CardByDayView::layoutSubviews() {

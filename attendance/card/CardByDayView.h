@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "ui/calendar/RecordsCalendarView.h"
+#include "ui/lists/RecordList.h"
 
 namespace hv {
 class Label;
@@ -21,23 +22,18 @@ public:
 
 // Segment 0 of the meal-card screen: a calendar, the purchases of its day and the
 // totals of that day's month and year.
-class CardByDayView : public hv::ScrollView,
-                      public RecordsCalendarViewDelegate,
-                      public hv::TableViewDataSource,
-                      public hv::TableViewDelegate {
+class CardByDayView : public hv::ScrollView, public RecordsCalendarViewDelegate {
 public:
     static constexpr const char* kEmptyText = "您本日暫無消費記錄";
     static std::shared_ptr<CardByDayView> cardByDayView();
 
     const char* kind() const override { return "CardByDayView"; }
     hv::Date currentDate() const { return calendarView->getCurrentSelectedDate(); }
-    const std::vector<EcardDetails>& consumeDetails() const { return consumeDetails_; }
+    const std::vector<EcardDetails>& consumeDetails() const { return list_->rows(); }
     void setConsumeDetails(std::vector<EcardDetails> details);
 
     void calendarViewDidDateSelected(RecordsCalendarView& view, hv::Date date) override;
     void calendarviewChanged(RecordsCalendarView& view) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void layoutSubviews() override;
 
     std::shared_ptr<RecordsCalendarView> calendarView;
@@ -49,5 +45,5 @@ public:
     CardByDayView();
 
 private:
-    std::vector<EcardDetails> consumeDetails_;
+    std::shared_ptr<RecordList<EcardDetails>> list_;
 };

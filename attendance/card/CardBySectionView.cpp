@@ -25,8 +25,7 @@ std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
     view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<CardBySectionView>(view);
     view->tableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 0), hv::TableView::Style::Grouped);
-    view->tableView->setDataSource(view->source_);
-    view->tableView->setDelegate(view->source_);
+    view->source_ = CardDaysSource::attach(view->tableView, false);
     view->tableView->setScrollEnabled(false);
     for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->startLbl),
                                     hv::ViewPtr(view->endLbl), hv::ViewPtr(view->totalPaidLabel),
@@ -40,7 +39,6 @@ std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
 
 void CardBySectionView::setResults(std::vector<EcardPurchasesByDay> results) {
     source_->setResults(std::move(results));
-    tableView->reloadData();
     setHeight(source_->tableHeight());
     totalPaidLabel->setText(CardPurchases::total(source_->results()).text("元"));
 }

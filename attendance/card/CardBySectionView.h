@@ -48,6 +48,6 @@ public:
     CardBySectionView();
 
 private:
-    std::shared_ptr<CardDaysSource> source_ = std::make_shared<CardDaysSource>(false);
+    std::shared_ptr<CardDaysSource> source_;
     RangeTap taps_;
 };

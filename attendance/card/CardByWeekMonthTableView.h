@@ -18,5 +18,5 @@ public:
     explicit CardByWeekMonthTableView(hv::Rect frame);
 
 private:
-    std::shared_ptr<CardDaysSource> source_ = std::make_shared<CardDaysSource>(true);
+    std::shared_ptr<CardDaysSource> source_;
 };

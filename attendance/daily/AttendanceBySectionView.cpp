@@ -21,8 +21,7 @@ std::shared_ptr<AttendanceBySectionView> AttendanceBySectionView::attendenceBySe
     view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<AttendanceBySectionView>(view);
     view->tableView = std::make_shared<hv::TableView>(hv::Rect(0, 0, width, 0), hv::TableView::Style::Grouped);
-    view->tableView->setDataSource(view->source_);
-    view->tableView->setDelegate(view->source_);
+    view->source_ = AttendanceDaysSource::attach(view->tableView);
     view->tableView->setScrollEnabled(false);
     for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->startLbl),
                                     hv::ViewPtr(view->endLbl), hv::ViewPtr(view->tableView)})
@@ -34,10 +33,9 @@ std::shared_ptr<AttendanceBySectionView> AttendanceBySectionView::attendenceBySe
 }
 
 void AttendanceBySectionView::setResults(std::vector<AttendanceDayEvaluation> results) {
-    source_->results = std::move(results);
-    tableViewHeight.setConstant(154.0 * double(source_->results.size()));
+    source_->setResults(std::move(results));
+    tableViewHeight.setConstant(154.0 * double(source_->results().size()));
     viewHeight.setConstant(tableViewHeight.constant() + calendarHeight.constant() + kDatesHeight);
-    tableView->reloadData();
     setNeedsLayout();
 }
 

@@ -29,7 +29,7 @@ public:
     static std::shared_ptr<AttendanceBySectionView> attendenceBySectionView();
 
     const char* kind() const override { return "AttendanceBySectionView"; }
-    const std::vector<AttendanceDayEvaluation>& results() const { return source_->results; }
+    const std::vector<AttendanceDayEvaluation>& results() const { return source_->results(); }
     void setResults(std::vector<AttendanceDayEvaluation> results);
     int clickNum() const { return taps_.clickNum(); }
 
@@ -46,6 +46,6 @@ public:
     AttendanceBySectionView();
 
 private:
-    std::shared_ptr<AttendanceDaysSource> source_ = std::make_shared<AttendanceDaysSource>();
+    std::shared_ptr<AttendanceDaysSource> source_;
     RangeTap taps_;
 };

@@ -1,15 +1,13 @@
 #include "attendance/daily/AttendanceByWeekMonthTableView.h"
 
-AttendanceByWeekMonthTableView::AttendanceByWeekMonthTableView(hv::Rect frame) : hv::TableView(frame, Style::Grouped) {
-    setDataSource(source_);
-    setDelegate(source_);
-}
+AttendanceByWeekMonthTableView::AttendanceByWeekMonthTableView(hv::Rect frame) : hv::TableView(frame, Style::Grouped) {}
 
 std::shared_ptr<AttendanceByWeekMonthTableView> AttendanceByWeekMonthTableView::attendenceByWMTableViewFrame(hv::Rect frame) {
-    return std::make_shared<AttendanceByWeekMonthTableView>(frame);
+    auto table = std::make_shared<AttendanceByWeekMonthTableView>(frame);
+    table->source_ = AttendanceDaysSource::attach(table);
+    return table;
 }
 
 void AttendanceByWeekMonthTableView::setResults(std::vector<AttendanceDayEvaluation> results) {
-    source_->results = std::move(results);
-    reloadData();
+    source_->setResults(std::move(results));
 }

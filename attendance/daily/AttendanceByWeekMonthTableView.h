@@ -6,17 +6,17 @@
 #include "platform/ui/TableView.h"
 
 // Segments 1 and 2 of the attendance screen: the days of the week or the month, in
-// the grouped style; its own data source and delegate.
+// the grouped style.
 class AttendanceByWeekMonthTableView : public hv::TableView {
 public:
     static std::shared_ptr<AttendanceByWeekMonthTableView> attendenceByWMTableViewFrame(hv::Rect frame);
 
     const char* kind() const override { return "AttendanceByWeekMonthTableView"; }
-    const std::vector<AttendanceDayEvaluation>& results() const { return source_->results; }
+    const std::vector<AttendanceDayEvaluation>& results() const { return source_->results(); }
     void setResults(std::vector<AttendanceDayEvaluation> results);
 
     explicit AttendanceByWeekMonthTableView(hv::Rect frame);
 
 private:
-    std::shared_ptr<AttendanceDaysSource> source_ = std::make_shared<AttendanceDaysSource>();
+    std::shared_ptr<AttendanceDaysSource> source_;
 };

@@ -1,29 +1,19 @@
 #include "attendance/daily/AttendanceDaysSource.h"
 
-#include "core/ServerDate.h"
 #include "attendance/daily/AttendanceCell.h"
-#include "platform/ui/Label.h"
-#include "ui/placeholders/NoDataCell.h"
+#include "core/ServerDate.h"
 
-std::size_t AttendanceDaysSource::numberOfSectionsInTableView(hv::TableView&) {
-    return results.empty() ? 1 : results.size();
-}
-
-hv::TableViewCellPtr AttendanceDaysSource::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (results.empty()) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText(kEmptyText);
+std::shared_ptr<AttendanceDaysSource> AttendanceDaysSource::attach(const std::shared_ptr<hv::TableView>& table) {
+    auto source = std::make_shared<AttendanceDaysSource>();
+    auto& list = source->list_;
+    list = RecordList<AttendanceDayEvaluation>::handed(
+        table, {.emptyText = kEmptyText, .emptyRowHeight = 44, .layout = ListModel::Layout::SectionPerRecord}, source);
+    list->title = [](const AttendanceDayEvaluation& day) { return ServerDate(day.attDate).dayTitle(); };
+    list->cell = [](hv::TableView& table, const AttendanceDayEvaluation& day) {
+        auto cell = AttendanceCell::AttendanceCellWithTableView(table);
+        cell->setAttendanceDayStr(day);
         return cell;
-    }
-    auto cell = AttendanceCell::AttendanceCellWithTableView(table);
-    cell->setAttendanceDayStr(results.at(path.section));
-    return cell;
-}
-
-std::string AttendanceDaysSource::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    return results.empty() ? std::string() : ServerDate(results.at(section).attDate).dayTitle();
-}
-
-std::optional<double> AttendanceDaysSource::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return results.empty() ? 44.0 : AttendanceCell::cellRowHeight();
+    };
+    list->height = [](const AttendanceDayEvaluation&) { return AttendanceCell::cellRowHeight(); };
+    return source;
 }

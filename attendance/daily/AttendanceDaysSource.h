@@ -1,22 +1,27 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "attendance/records/AttendanceDayEvaluation.h"
 #include "platform/ui/TableView.h"
+#include "ui/lists/RecordList.h"
 
-// The sections of an attendance list, one per day (or one empty-list row), shared by
-// the week/month list and the range view.
-class AttendanceDaysSource : public hv::TableViewDataSource, public hv::TableViewDelegate {
+// The days of an attendance list in a table, one section each (or one empty-list
+// row), shared by the week/month list and the range view. The rows are a record list
+// the screen's answer is handed to; the section heights are this pane's own.
+class AttendanceDaysSource : public hv::TableViewDelegate {
 public:
     static constexpr const char* kEmptyText = "暫無考勤記錄！";
 
-    std::vector<AttendanceDayEvaluation> results;
+    // Takes over `table`.
+    static std::shared_ptr<AttendanceDaysSource> attach(const std::shared_ptr<hv::TableView>& table);
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
+    const std::vector<AttendanceDayEvaluation>& results() const { return list_->rows(); }
+    void setResults(std::vector<AttendanceDayEvaluation> results) { list_->setRows(std::move(results)); }
+
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 30; }
     std::optional<double> heightForFooterInSection(hv::TableView&, std::size_t) override { return 0.1; }
+
+private:
+    std::shared_ptr<RecordList<AttendanceDayEvaluation>> list_;
 };

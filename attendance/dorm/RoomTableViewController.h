@@ -4,6 +4,7 @@
 
 #include "attendance/records/Dormitory.h"
 #include "platform/ui/TableViewController.h"
+#include "ui/lists/RecordList.h"
 
 class OfflineCover;
 
@@ -22,17 +23,11 @@ public:
     // today); empty for other stays.
     static std::string stayTitle(const Dormitory& stay);
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
-    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t section) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
-    const std::vector<Dormitory>& roomArray() const { return roomArray_; }
-    const OfflineCover& netView() const { return *netView_; }
+    const std::vector<Dormitory>& roomArray() const { return list_->rows(); }
+    const OfflineCover& netView() const { return *list_->offlineCover(); }
 
 private:
-    std::vector<Dormitory> roomArray_;
-    std::unique_ptr<OfflineCover> netView_;
+    std::shared_ptr<RecordList<Dormitory>> list_;
 };

@@ -49,11 +49,18 @@ void LeaveOverviewViewController::viewDidLoad() {
     auto self = hv::sharedFrom(this);
     lavTableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, w, h - 130), hv::TableView::Style::Plain);
     staTableView_ = std::make_shared<hv::TableView>(hv::Rect(w, 0, w, h - 130), hv::TableView::Style::Grouped);
-    for (const auto& table : {lavTableView_, staTableView_}) {
-        table->setDataSource(self);
-        table->setDelegate(self);
-        scrollView_->addSubview(table);
-    }
+    // No empty row: a year without leave is an empty page.
+    // The screen stays the scroll delegate only; its source is the balances'.
+    list_ = RecordList<LeaveRecord>::handed(lavTableView_, {.rowsKey = "lavdetaillist"},
+                                            std::static_pointer_cast<hv::TableViewDelegate>(self));
+    list_->cell = [](hv::TableView& table, const LeaveRecord& leave) {
+        auto cell = LeaveViewCell::LeaveViewCellWithTableView(table);
+        cell->setLavDetails(leave);
+        return cell;
+    };
+    staTableView_->setDataSource(self);
+    staTableView_->setDelegate(self);
+    for (const auto& table : {lavTableView_, staTableView_}) scrollView_->addSubview(table);
     scrollView_->setPagingEnabled(true);
     scrollView_->setContentSize(hv::Size{2 * w, 0});
     scrollView_->setBounces(false);
@@ -81,8 +88,7 @@ void LeaveOverviewViewController::queryDetails() {
         .loginOnExpiry()
         .send(this, [this](const hv::Json& answer) {
             // An empty list replaces the shown one: the last leave withdrawn leaves none.
-            results_ = hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
-            lavTableView_->reloadData();
+            list_->show(answer);
         });
 }
 
@@ -116,24 +122,17 @@ void LeaveOverviewViewController::scrollViewDidScroll(hv::ScrollView& scroll) {
     else segControl_->setSelectedSegmentIndex(r != 0 ? 1 : 0);
 }
 
-std::size_t LeaveOverviewViewController::numberOfSectionsInTableView(hv::TableView& table) {
-    return &table == staTableView_.get() ? std::size(kBalanceSections) : 1;
+std::size_t LeaveOverviewViewController::numberOfSectionsInTableView(hv::TableView&) {
+    return std::size(kBalanceSections);
 }
 
-std::size_t LeaveOverviewViewController::numberOfRowsInSection(hv::TableView& table, std::size_t) {
-    return &table == staTableView_.get() ? 2 : results_.size();
-}
+std::size_t LeaveOverviewViewController::numberOfRowsInSection(hv::TableView&, std::size_t) { return 2; }
 
-std::string LeaveOverviewViewController::titleForHeaderInSection(hv::TableView& table, std::size_t section) {
-    return &table == staTableView_.get() ? kBalanceSections[section].title : std::string();
+std::string LeaveOverviewViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
+    return kBalanceSections[section].title;
 }
 
 hv::TableViewCellPtr LeaveOverviewViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (&table == lavTableView_.get()) {
-        auto cell = LeaveViewCell::LeaveViewCellWithTableView(table);
-        cell->setLavDetails(results_[path.row]);
-        return cell;
-    }
     const auto& section = kBalanceSections[path.section];
     auto cell = SalaryDetailCell::SalaryDetailCellWithTableView(table);
     bool rights = path.row == 0;

@@ -7,6 +7,7 @@
 #include "forms/model/EmpHoliday.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/lists/RecordList.h"
 
 class FlatSegmentedControl;
 class OfflineCover;
@@ -15,7 +16,8 @@ class ScrollView;
 }
 
 // This year's leave on two pages: the leave records and the balances of the leave
-// kinds, switched by a segment bar or by swiping.
+// kinds, switched by a segment bar or by swiping. The screen is the balances' table's
+// source; the records' table runs on a record list.
 class LeaveOverviewViewController : public hv::ViewController, public hv::TableViewDataSource, public hv::TableViewDelegate {
 public:
     static constexpr const char* kDetailsPath = "au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action";
@@ -42,7 +44,7 @@ public:
     std::shared_ptr<hv::ScrollView> scrollView() const { return scrollView_; }
     std::shared_ptr<hv::TableView> lavTableView() const { return lavTableView_; }
     std::shared_ptr<hv::TableView> staTableView() const { return staTableView_; }
-    const std::vector<LeaveRecord>& results() const { return results_; }
+    const std::vector<LeaveRecord>& results() const { return list_->rows(); }
     const std::optional<EmpHoliday>& empHoliday() const { return empHoliday_; }
     const OfflineCover& netView() const { return *netView_; }
 
@@ -50,7 +52,7 @@ private:
     std::shared_ptr<FlatSegmentedControl> segControl_;
     std::shared_ptr<hv::ScrollView> scrollView_;
     std::shared_ptr<hv::TableView> lavTableView_, staTableView_;
-    std::vector<LeaveRecord> results_;
+    std::shared_ptr<RecordList<LeaveRecord>> list_;
     std::optional<EmpHoliday> empHoliday_;
     std::unique_ptr<OfflineCover> netView_;
 };

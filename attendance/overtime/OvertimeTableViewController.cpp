@@ -9,7 +9,6 @@
 #include "platform/core/Guarded.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "ui/placeholders/NoDataCell.h"
 
 OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(const std::vector<OvertimeRecord>& results,
                                                                               const std::vector<LeaveRecord>& lavArray) {
@@ -32,6 +31,19 @@ OvertimeTableViewController::OvertimeTableViewController() {
 OvertimeTableViewController::~OvertimeTableViewController() = default;
 
 void OvertimeTableViewController::viewDidLoad() {
+    // The month's answer also brings the leave records the total needs: the screen asks.
+    list_ = RecordList<OvertimeRecord>::handed(*this, {.emptyText = "無數據顯示！",
+                                                       .emptyRowHeight = 44,
+                                                       .layout = ListModel::Layout::SectionPerRecord});
+    list_->title = [](const OvertimeRecord& r) { return ServerDate(r.wkDate).dayTitle(); };
+    list_->cell = [](hv::TableView& table, const OvertimeRecord& record) {
+        auto cell = OvertimeWorkCell::overtimeWorkCellWithTableView(table);
+        cell->setOmsList90Days(record);
+        cell->setUserInteractionEnabled(false);
+        return cell;
+    };
+    // The taller row only when the second block is actually drawn.
+    list_->height = [](const OvertimeRecord& r) { return r.hasSecondBlock() ? 60.0 : 44.0; };
     netView_ = std::make_unique<OfflineCover>(view(),
                                               hv::guarded(this, [this] { queryDataByYear(currentYear_, currentMonth_); }));
     toolBar_ = PeriodToolBar::asTableHeader(*tableView(), "M");
@@ -55,10 +67,10 @@ void OvertimeTableViewController::queryDataByYear(int year, int month) {
 }
 
 void OvertimeTableViewController::monthArrived(const hv::Json& answer) {
-    results_ = hv::recordsAt<OvertimeRecord>(answer, "omsList90Dayslist");
+    auto records = hv::recordsAt<OvertimeRecord>(answer, "omsList90Dayslist");
     // Leave records of a month without overtime have nothing to be taken from.
-    lavArray_ = results_.empty() ? std::vector<LeaveRecord>{} : hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
-    tableView()->reloadData();
+    lavArray_ = records.empty() ? std::vector<LeaveRecord>{} : hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
+    list_->setRows(std::move(records));
 }
 
 void OvertimeTableViewController::hvDateToolBarChange(PeriodToolBar&, int year, int month) {
@@ -74,40 +86,15 @@ void OvertimeTableViewController::hvDateToolBarFrameChange(PeriodToolBar& bar, d
     table->setTableHeaderView(hv::sharedFrom(&bar));
 }
 
-std::size_t OvertimeTableViewController::numberOfSectionsInTableView(hv::TableView&) {
-    return results_.empty() ? 1 : results_.size();
-}
-
-std::string OvertimeTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    return results_.empty() ? std::string() : ServerDate(results_[section].wkDate).dayTitle();
-}
-
-hv::TableViewCellPtr OvertimeTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (results_.empty()) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText("無數據顯示！");
-        return cell;
-    }
-    auto cell = OvertimeWorkCell::overtimeWorkCellWithTableView(table);
-    cell->setOmsList90Days(results_[path.section]);
-    cell->setUserInteractionEnabled(false);
-    return cell;
-}
-
-std::optional<double> OvertimeTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    // The taller row only when the second block is actually drawn.
-    return !results_.empty() && results_[path.section].hasSecondBlock() ? 60 : 44;
-}
-
 std::optional<double> OvertimeTableViewController::heightForFooterInSection(hv::TableView&, std::size_t section) {
-    return !results_.empty() && section + 1 == results_.size() ? 44 : 0.1;
+    return !list_->empty() && section + 1 == list_->count() ? 44 : 0.1;
 }
 
 hv::ViewPtr OvertimeTableViewController::viewForFooterInSection(hv::TableView&, std::size_t section) {
-    if (results_.empty() || section + 1 != results_.size()) return nullptr;
+    if (list_->empty() || section + 1 != list_->count()) return nullptr;
     double width = hv::Screen::mainSize().width;
     auto footer = std::make_shared<hv::View>(hv::Rect(0, 0, width, 44));
-    auto line = totalLine(results_, lavArray_);
+    auto line = totalLine(list_->rows(), lavArray_);
     auto label = std::make_shared<hv::Label>(hv::Rect(0, 5, width - 8, 34));
     label->setTextAlignment(hv::TextAlignment::Right);
     label->setTextColor(hv::Color::rgb(0xFF, 0, 0));

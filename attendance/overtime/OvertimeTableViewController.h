@@ -7,6 +7,7 @@
 #include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/bars/PeriodToolBar.h"
+#include "ui/lists/RecordList.h"
 
 class OfflineCover;
 
@@ -34,16 +35,11 @@ public:
     void hvDateToolBarChange(PeriodToolBar& bar, int year, int month) override;
     void hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) override;
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
-    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 34; }
     std::optional<double> heightForFooterInSection(hv::TableView& table, std::size_t section) override;
     hv::ViewPtr viewForFooterInSection(hv::TableView& table, std::size_t section) override;
 
-    const std::vector<OvertimeRecord>& results() const { return results_; }
+    const std::vector<OvertimeRecord>& results() const { return list_->rows(); }
     const std::vector<LeaveRecord>& lavArray() const { return lavArray_; }
     int currentYear() const { return currentYear_; }
     int currentMonth() const { return currentMonth_; }
@@ -54,7 +50,7 @@ private:
     void monthArrived(const hv::Json& answer);
 
     std::unique_ptr<OfflineCover> netView_;
-    std::vector<OvertimeRecord> results_;
+    std::shared_ptr<RecordList<OvertimeRecord>> list_;
     std::vector<LeaveRecord> lavArray_;
     int currentYear_ = 0, currentMonth_ = 0;
     std::shared_ptr<PeriodToolBar> toolBar_;

@@ -10,13 +10,11 @@
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshHeader.h"
 #include "salary/bankcard/BankCardCell.h"
 #include "salary/bankcard/BankCardStatus.h"
-#include "ui/placeholders/NoDataCell.h"
 
 BankCardTableViewController::BankCardTableViewController() {
     setHidesBottomBarWhenPushed(true);
@@ -26,7 +24,17 @@ BankCardTableViewController::BankCardTableViewController() {
 BankCardTableViewController::~BankCardTableViewController() = default;
 
 void BankCardTableViewController::viewDidLoad() {
-    allBankCardInfo_.clear();
+    // The screen asks itself: its pull-down, its network message and its failure report
+    // are its own.
+    list_ = RecordList<BankCardApplication>::handed(*this, {.emptyText = "暫無申請記錄", .emptyRowHeight = 50});
+    list_->cell = [](hv::TableView& table, const BankCardApplication& apply) {
+        auto cell = BankCardCell::bankCardCellWithTableView(table);
+        cell->showApply(apply);
+        return cell;
+    };
+    list_->height = [](const BankCardApplication&) { return BankCardCell::kHeight; };
+    list_->id = [](const BankCardApplication& apply) { return std::optional<long long>(apply.debitCardApplyHId); };
+    list_->onSelect(this, &BankCardTableViewController::openApplication);
     setupRefresh();
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "新增", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) {
@@ -60,11 +68,11 @@ void BankCardTableViewController::queryDebitCards() {
 }
 
 void BankCardTableViewController::applicationsArrived(const hv::Json& answer) {
-    allBankCardInfo_ = hv::recordsAt<BankCardApplication>(answer, "debitCardApplyB");
-    for (auto& apply : allBankCardInfo_) apply.debitCardApplyStatusDesc = BankCardStatus::description(apply);
+    auto applies = hv::recordsAt<BankCardApplication>(answer, "debitCardApplyB");
+    for (auto& apply : applies) apply.debitCardApplyStatusDesc = BankCardStatus::description(apply);
     endRefreshing();
-    tableView()->reloadData();
-    hasApply_ = std::any_of(allBankCardInfo_.begin(), allBankCardInfo_.end(), [](const BankCardApplication& a) {
+    list_->setRows(std::move(applies));
+    hasApply_ = std::any_of(allBankCardInfo().begin(), allBankCardInfo().end(), [](const BankCardApplication& a) {
         return BankCardStatus::blocksNewApplication(a.debitCardApplyStatus);
     });
 }
@@ -92,35 +100,15 @@ void BankCardTableViewController::openForm(const BankCardApplication* apply) {
         bankCardDetailTVC = form;
 }
 
-std::size_t BankCardTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) {
-    return allBankCardInfo_.empty() ? 1 : allBankCardInfo_.size();
-}
-
-std::optional<double> BankCardTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return allBankCardInfo_.empty() ? 50.0 : BankCardCell::kHeight;
-}
-
-hv::TableViewCellPtr BankCardTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (allBankCardInfo_.empty()) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText("暫無申請記錄");
-        return cell;
-    }
-    auto cell = BankCardCell::bankCardCellWithTableView(table);
-    cell->showApply(allBankCardInfo_[path.row]);
-    return cell;
-}
-
-void BankCardTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    table.deselectRowAtIndexPath(path, true);
-    if (allBankCardInfo_.empty() || path.row >= allBankCardInfo_.size()) return;
-    openForm(&allBankCardInfo_[path.row]);
+void BankCardTableViewController::openApplication(const BankCardApplication& apply) {
+    if (auto selected = tableView()->indexPathForSelectedRow()) tableView()->deselectRowAtIndexPath(*selected, true);
+    openForm(&apply);
 }
 
 // Whether a row may be deleted follows its status code, not the text its cell shows.
 bool BankCardTableViewController::canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    return path.row < allBankCardInfo_.size() &&
-           BankCardStatus::isOpenOrRejected(allBankCardInfo_[path.row].debitCardApplyStatus);
+    const BankCardApplication* apply = list_->at(path);
+    return apply && BankCardStatus::isOpenOrRejected(apply->debitCardApplyStatus);
 }
 
 hv::TableViewCellEditingStyle BankCardTableViewController::editingStyleForRowAtIndexPath(hv::TableView& table,
@@ -131,8 +119,9 @@ hv::TableViewCellEditingStyle BankCardTableViewController::editingStyleForRowAtI
 
 void BankCardTableViewController::commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style,
                                                      hv::IndexPath path) {
-    if (style != hv::TableViewCellEditingStyle::Delete || path.row >= allBankCardInfo_.size()) return;
-    long long headId = allBankCardInfo_[path.row].debitCardApplyHId;
+    const BankCardApplication* apply = list_->at(path);
+    if (style != hv::TableViewCellEditingStyle::Delete || !apply) return;
+    long long headId = apply->debitCardApplyHId;
     ServerRequest::post(kDeletePath)
         .params(hv::Json{{"debitCardApplyHId", headId}})
         .needsNetwork()
@@ -140,15 +129,5 @@ void BankCardTableViewController::commitEditingStyle(hv::TableView&, hv::TableVi
         .send(this, [this, headId](const hv::Json&) { deleted(headId); });
 }
 
-void BankCardTableViewController::deleted(long long headId) {
-    // The record is found again by its id: the list may have been reloaded meanwhile.
-    auto it = std::find_if(allBankCardInfo_.begin(), allBankCardInfo_.end(),
-                           [headId](const BankCardApplication& a) { return a.debitCardApplyHId == headId; });
-    if (it == allBankCardInfo_.end()) return;
-    std::size_t row = std::size_t(it - allBankCardInfo_.begin());
-    allBankCardInfo_.erase(it);
-    if (allBankCardInfo_.empty())
-        tableView()->reloadRowsAtIndexPaths({{0, row}});
-    else
-        tableView()->deleteRowsAtIndexPaths({{0, row}});
-}
+// The record is found again by its id: the list may have been reloaded meanwhile.
+void BankCardTableViewController::deleted(long long headId) { list_->removeId(headId); }

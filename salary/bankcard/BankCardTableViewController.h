@@ -5,6 +5,7 @@
 
 #include "platform/ui/TableViewController.h"
 #include "salary/bankcard/BankCardApplication.h"
+#include "ui/lists/RecordList.h"
 
 namespace hv {
 struct HttpError;
@@ -33,10 +34,6 @@ public:
     bool shouldPerformSegueWithIdentifier(const std::string& identifier);
     void newApplication();
 
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     bool canEditRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     hv::TableViewCellEditingStyle editingStyleForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView&, hv::IndexPath) override {
@@ -44,18 +41,19 @@ public:
     }
     void commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
 
-    const std::vector<BankCardApplication>& allBankCardInfo() const { return allBankCardInfo_; }
+    const std::vector<BankCardApplication>& allBankCardInfo() const { return list_->rows(); }
     bool hasApply() const { return hasApply_; }
 
     std::shared_ptr<hv::ViewController> bankCardDetailTVC;
 
 private:
     void openForm(const BankCardApplication* apply);
+    void openApplication(const BankCardApplication& apply);
     void applicationsArrived(const hv::Json& answer);
     void applicationsFailed(const hv::HttpError& error);
     void endRefreshing();
     void deleted(long long headId);
 
-    std::vector<BankCardApplication> allBankCardInfo_;
+    std::shared_ptr<RecordList<BankCardApplication>> list_;
     bool hasApply_ = false;
 };

@@ -67,6 +67,9 @@ TEST_F(LeaveScreenTest, ShowsTheYearsLeavesAndTheBalances) {
     EXPECT_EQ(cell->leaveDaysLabel->text(), "請假2天 | (病假)");
     EXPECT_EQ(cell->leaveReasonLabel->text(), "請假原因: 感冒");
     EXPECT_EQ(screen->lavTableView()->rectForRowAtIndexPath({0, 0}).height(), 88);
+    // The records' page has one untitled section; the balances' titles stay on their page.
+    EXPECT_EQ(screen->lavTableView()->numberOfSections(), 1u);
+    EXPECT_EQ(screen->lavTableView()->headerTitleForSection(0), "");
 
     EXPECT_EQ(screen->staTableView()->headerTitleForSection(3), "去年延期年假");
     EXPECT_EQ(balance(0, 0), "享有天數|10");

@@ -180,5 +180,30 @@ TEST_F(OvertimeScreenTest, AFailedQueryKeepsTheListAndReportsIt) {
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
 }
 
+TEST_F(OvertimeScreenTest, APersonStepsBackAMonthAndReadsItsRecordsAndTotal) {
+    answer(O::kMonthPath, Json{{"omsList90Dayslist", Json::array({overtimeRecord(9, "9", std::nullopt, "4")})}}, 200,
+           "GET");
+    open();
+    EXPECT_EQ(param("month"), "5");
+    EXPECT_NE(driver().screen().find("2016年05月09日"), std::string::npos);
+
+    answer(O::kMonthPath,
+           Json{{"omsList90Dayslist", Json::array({overtimeRecord(2, "10", std::nullopt, "12"),
+                                                    overtimeRecord(6, "9", std::nullopt, "20")})},
+                {"lavdetaillist", Json::array({leave("0.5")})}},
+           200, "GET");
+    ASSERT_TRUE(driver().tap("<").ok);
+    settle();
+    ASSERT_EQ(sent(O::kMonthPath).size(), 2u);
+    EXPECT_EQ(param("year"), "2016");
+    EXPECT_EQ(param("month"), "4");
+    EXPECT_EQ(screen->title(), "2016年4月加班信息");
+    std::string seen = driver().screen();
+    EXPECT_EQ(seen.find("2016年05月09日"), std::string::npos);
+    EXPECT_NE(seen.find("2016年05月02日"), std::string::npos);
+    EXPECT_NE(seen.find("2016年05月06日"), std::string::npos);
+    EXPECT_NE(seen.find("實報合計:16.00H = 加班時數:20H-調班時數:4.00H"), std::string::npos) << seen;
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -1,5 +1,7 @@
 #include "ui/lists/ListModel.h"
 
+#include <algorithm>
+
 #include "core/ServerRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewController.h"
@@ -27,6 +29,7 @@ void ListModel::bind() {
     auto self = shared_from_this();
     table->setDataSource(self);
     table->setDelegate(self);
+    if (options_.handed) return;
     if (options_.paged) {
         PagedList::Options paging = options_.paging;
         paging.path = options_.path;
@@ -74,6 +77,18 @@ void ListModel::clear() {
     showChange(true, 0, 0);
 }
 
+void ListModel::show(const hv::Json& answer) {
+    // A request of the list's own still under way is overtaken by what the screen shows.
+    ++latest_;
+    const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
+    take(found && found->is_array() ? *found : hv::Json::array(), true);
+}
+
+void ListModel::rowsReplaced() {
+    ++latest_;
+    showChange(true, 0, count());
+}
+
 void ListModel::loadWhole() {
     auto screen = host_.owner.lock();
     if (!screen || paged_) return;
@@ -110,6 +125,7 @@ void ListModel::take(const hv::Json& rows, bool firstPage) {
 }
 
 void ListModel::showChange(bool replaced, std::size_t before, std::size_t added) {
+    regroup();
     if (auto table = table_.lock()) {
         if (replaced || before == 0 || sectioned()) {
             table->reloadData();
@@ -123,6 +139,7 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
 }
 
 void ListModel::rowRemoved(std::size_t index) {
+    regroup();
     auto table = table_.lock();
     if (table) {
         if (sectioned()) table->reloadData();
@@ -134,7 +151,29 @@ void ListModel::rowRemoved(std::size_t index) {
 
 // ---- positions ----
 
+void ListModel::regroup() {
+    groupStarts_.clear();
+    if (!grouped()) return;
+    // Consecutive rows with one key make a section: the answers come ordered by it.
+    for (std::size_t i = 0; i < count(); ++i)
+        if (i == 0 || keyAt(i) != keyAt(i - 1)) groupStarts_.push_back(i);
+}
+
+std::size_t ListModel::sectionCount() const {
+    if (options_.layout == Layout::Rows) return 1;
+    // Nothing to show and no empty row: no section (nor its header).
+    if (empty()) return options_.emptyText.empty() ? 0 : 1;
+    return grouped() ? groupStarts_.size() : count();
+}
+
 std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
+    if (grouped()) {
+        if (path.section >= groupStarts_.size()) return std::nullopt;
+        std::size_t end = path.section + 1 < groupStarts_.size() ? groupStarts_[path.section + 1] : count();
+        std::size_t index = groupStarts_[path.section] + path.row;
+        if (index >= end) return std::nullopt;
+        return index;
+    }
     std::size_t index = sectioned() ? path.section : path.row;
     if (sectioned() && path.row != 0) return std::nullopt;
     if (index >= count()) return std::nullopt;
@@ -142,6 +181,11 @@ std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
 }
 
 hv::IndexPath ListModel::pathOf(std::size_t index) const {
+    if (grouped()) {
+        auto after = std::upper_bound(groupStarts_.begin(), groupStarts_.end(), index);
+        std::size_t section = after == groupStarts_.begin() ? 0 : std::size_t(after - groupStarts_.begin()) - 1;
+        return hv::IndexPath{section, groupStarts_.empty() ? index : index - groupStarts_[section]};
+    }
     return sectioned() ? hv::IndexPath{index, 0} : hv::IndexPath{0, index};
 }
 
@@ -155,14 +199,14 @@ hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
 
 // ---- data source and delegate: the rows are the model's, the rest the screen's ----
 
-std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) {
-    if (!sectioned()) return 1;
-    // Nothing to show and no empty row: no section (nor its header).
-    if (empty()) return options_.emptyText.empty() ? 0 : 1;
-    return count();
-}
+std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) { return sectionCount(); }
 
-std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t) {
+std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t section) {
+    if (grouped() && !empty()) {
+        if (section >= groupStarts_.size()) return 0;
+        std::size_t end = section + 1 < groupStarts_.size() ? groupStarts_[section + 1] : count();
+        return end - groupStarts_[section];
+    }
     if (empty()) return options_.emptyText.empty() ? 0 : 1;
     if (sectioned()) return 1;
     return count();
@@ -177,9 +221,10 @@ hv::TableViewCellPtr ListModel::cellForRowAtIndexPath(hv::TableView& table, hv::
 }
 
 std::string ListModel::titleForHeaderInSection(hv::TableView& table, std::size_t section) {
-    if (sectioned()) {
-        if (section >= count()) return {};
-        if (auto title = titleAt(section)) return *title;
+    if (sectioned() && !empty()) {
+        auto first = indexAt(hv::IndexPath{section, 0});
+        if (!first) return {};
+        if (auto title = titleAt(*first)) return *title;
     }
     auto s = source();
     return s ? s->titleForHeaderInSection(table, section) : std::string();

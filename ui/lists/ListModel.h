@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableView.h"
@@ -23,6 +24,8 @@ class OfflineCover;
 //
 // What a list does not say itself (a header view, a swipe to delete, heights of its
 // own) goes on to its screen's overrides, so a screen states only what is its own.
+// A list may also stand in a table that is not a screen's (a pane of a screen); what
+// it does not say then goes to the pane's own source and delegate, if it names them.
 // `RecordList<Record, Row>` holds the rows.
 class ListModel : public std::enable_shared_from_this<ListModel>,
                   public hv::TableViewDataSource,
@@ -36,6 +39,7 @@ public:
     enum class Layout {
         Rows,              // one section, a row per record
         SectionPerRecord,  // a section per record (under its title), one row each
+        Grouped,           // a section per run of rows sharing a key (a day), under the title of its first
     };
 
     struct Options {
@@ -57,6 +61,11 @@ public:
         std::string busyText;
         // Off: no cover; the request goes out and a failure shows as any other.
         bool coversOffline = true;
+
+        // The screen hands the rows over (`show`, `setRows`) from a request it shares with
+        // other parts of it (a period bar, a calendar, totals): the list asks nothing
+        // itself and keeps no offline cover.
+        bool handed = false;
     };
 
     // Where a list lives when its table is not its screen's own table (a view inside a
@@ -87,6 +96,8 @@ public:
     void loadMore();
     // Drops every row (the empty row shows).
     void clear();
+    // An answer the screen asked for itself: its rows (under `rowsKey`) replace the list's.
+    void show(const hv::Json& answer);
 
     // Parameters sent with every request, read fresh each time (a login may change).
     std::function<hv::Json()> params;
@@ -97,6 +108,8 @@ public:
 
     bool empty() const { return count() == 0; }
     virtual std::size_t count() const = 0;
+    // The number of sections the rows take (the empty row's one when there are none).
+    std::size_t sectionCount() const;
     // The record index of a table position; none for the empty row.
     std::optional<std::size_t> indexAt(hv::IndexPath path) const;
     // The table position of record `index`.
@@ -150,6 +163,8 @@ protected:
     virtual hv::TableViewCellPtr cellAt(hv::TableView& table, std::size_t index) = 0;
     virtual std::optional<double> heightAt(std::size_t index) = 0;
     virtual std::optional<std::string> titleAt(std::size_t index) = 0;
+    // The key rows of one section share (grouped lists).
+    virtual std::string keyAt(std::size_t index) const = 0;
     // A tap on record `index`; false: the screen's own override takes it.
     virtual bool selectAt(std::size_t index) = 0;
 
@@ -157,19 +172,26 @@ protected:
     void rowRemoved(std::size_t index);
     std::shared_ptr<hv::TableViewDataSource> source() const { return host_.dataSource.lock(); }
     std::shared_ptr<hv::TableViewDelegate> forward() const { return host_.delegate.lock(); }
+    // After the screen replaced every row: the table follows.
+    void rowsReplaced();
 
 private:
     static Host screenHost(hv::TableViewController& screen);
     void loadWhole();
     void wholeArrived(unsigned long long serial, const hv::Json& answer);
     void showChange(bool replaced, std::size_t before, std::size_t added);
-    bool sectioned() const { return options_.layout == Layout::SectionPerRecord; }
+    // Every layout but one section of rows reloads its table on each change.
+    bool sectioned() const { return options_.layout != Layout::Rows; }
+    bool grouped() const { return options_.layout == Layout::Grouped; }
+    void regroup();
     bool isEmptyRow(hv::IndexPath path) const { return empty() && !options_.emptyText.empty() && path.row == 0; }
     hv::TableViewCellPtr emptyCell(hv::TableView& table) const;
 
     Options options_;
     Host host_;  // its table is held weakly, in `table_`
     std::weak_ptr<hv::TableView> table_;
+    // The first row of each section of a grouped list.
+    std::vector<std::size_t> groupStarts_;
     std::shared_ptr<PagedList> paged_;
     std::unique_ptr<OfflineCover> cover_;
     unsigned long long latest_ = 0;  // serial of the latest whole-list request

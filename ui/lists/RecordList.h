@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/Record.h"
@@ -48,6 +49,34 @@ public:
         options.layout = Layout::SectionPerRecord;
         return whole(screen, std::move(options));
     }
+    // A whole list with a section per run of rows of one `key` (a day), under `title`
+    // of its first row.
+    static std::shared_ptr<RecordList> grouped(hv::TableViewController& screen, Options options,
+                                               std::function<std::string(const Row&)> key) {
+        options.layout = Layout::Grouped;
+        auto list = whole(screen, std::move(options));
+        list->key = std::move(key);
+        return list;
+    }
+    // A list whose rows the screen hands over (`show`, `setRows`), in any layout.
+    static std::shared_ptr<RecordList> handed(hv::TableViewController& screen, Options options) {
+        options.handed = true;
+        options.paged = false;
+        return make(screen, std::move(options));
+    }
+    // A list in the table of a pane, its rows handed over by the pane's owner; what it
+    // does not say goes to `host`'s overrides (null: the table's defaults).
+    template <class Answerer = hv::TableViewDataSource>
+    static std::shared_ptr<RecordList> handed(const std::shared_ptr<hv::TableView>& table, Options options,
+                                              const std::shared_ptr<Answerer>& host = nullptr) {
+        Host where{table, {}, {}, {}};
+        if constexpr (std::is_base_of_v<hv::TableViewDataSource, Answerer>) where.dataSource = host;
+        if constexpr (std::is_base_of_v<hv::TableViewDelegate, Answerer>) where.delegate = host;
+        // Without a screen there is nobody to send for: the pane's owner hands the rows.
+        options.handed = true;
+        options.paged = false;
+        return make(std::move(where), std::move(options));
+    }
 
     // An answer's records before they become rows: a list may take some out (a first
     // page's pinned records shown elsewhere). `firstPage` is also true for a whole answer.
@@ -64,6 +93,8 @@ public:
     std::function<std::string(const Row&)> title;
     // The row's id, for deleting by id.
     std::function<std::optional<long long>(const Row&)> id;
+    // The key the rows of one section share (a grouped list).
+    std::function<std::string(const Row&)> key;
 
     // What a tap on a row opens: a member function of the screen taking the row.
     template <class Screen>
@@ -76,6 +107,11 @@ public:
     void onSelect(std::function<void(const Row&)> selected) { selected_ = std::move(selected); }
 
     const std::vector<Row>& rows() const { return rows_; }
+    // Rows the screen made itself (from an answer it shares with other parts of it).
+    void setRows(std::vector<Row> rows) {
+        rows_ = std::move(rows);
+        rowsReplaced();
+    }
     std::size_t count() const override { return rows_.size(); }
     // The row at a table position; null for the empty row.
     const Row* at(hv::IndexPath path) const {
@@ -107,14 +143,20 @@ private:
 
     std::size_t mapRows(const hv::Json& json, bool replace) override {
         if (replace) rows_.clear();
-        // Only this page is mapped; the rows before it stay as they are.
-        auto records = hv::recordsFromJson<Record>(json);
-        if (arrived) arrived(records, replace);
-        for (auto& record : records) {
-            if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
-            else rows_.push_back(toRow(std::move(record)));
+        // Rows that are no server record (a day's purchase with its day) come only
+        // through `setRows`.
+        if constexpr (!hv::RecordType<Record>) {
+            return 0;
+        } else {
+            // Only this page is mapped; the rows before it stay as they are.
+            auto records = hv::recordsFromJson<Record>(json);
+            if (arrived) arrived(records, replace);
+            for (auto& record : records) {
+                if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
+                else rows_.push_back(toRow(std::move(record)));
+            }
+            return records.size();
         }
-        return records.size();
     }
     void dropRows() override { rows_.clear(); }
 
@@ -133,6 +175,7 @@ private:
         if (!title) return std::nullopt;
         return title(rows_[index]);
     }
+    std::string keyAt(std::size_t index) const override { return key ? key(rows_[index]) : std::string(); }
     bool selectAt(std::size_t index) override {
         if (!selected_) return false;
         // A copy: what the tap opens may refresh the list.

@@ -238,4 +238,127 @@ TEST_F(RecordListTest, AListInAPanelsTableAsksForItsScreenAndLeavesTheRestToTheP
     EXPECT_EQ(panelTable->numberOfSections(), 0u);
 }
 
+// ---- sections of one day, and rows handed over by the screen ----
+
+constexpr const char* kVisits = "au/visits_queryVisits.action";
+
+struct Visit {
+    std::optional<long long> visitId;
+    std::string day;
+    std::string place;
+    HV_RECORD(Visit, visitId, day, place)
+};
+
+Json visit(long long id, const std::string& day, const std::string& place) {
+    return Json{{"visitId", id}, {"day", day}, {"place", place}};
+}
+
+// The visits of several days, a section per day, from the list's own request.
+class VisitsScreen : public TableViewController {
+public:
+    void viewDidLoad() override {
+        list = RecordList<Visit>::grouped(*this, {.path = kVisits, .rowsKey = "visits", .emptyText = "暫無來訪"},
+                                          [](const Visit& v) { return v.day; });
+        list->title = [](const Visit& v) { return v.day + "日"; };
+        list->text = [](const Visit& v) { return v.place; };
+        list->onSelect(this, &VisitsScreen::open);
+    }
+    void viewWillAppear(bool) override { list->refresh(); }
+    void open(const Visit& v) { Navigator::push(*this, "Notes", "noteDetail", Json{{"visitId", *v.visitId}}); }
+    // A section's footer of its own passes through the list.
+    std::optional<double> heightForFooterInSection(TableView&, std::size_t) override { return 12; }
+
+    std::shared_ptr<RecordList<Visit>> list;
+};
+
+TEST_F(RecordListTest, RowsOfOneDayShareASectionUnderItsTitleAndATapOpensTheRightRow) {
+    answer(kVisits, Json{{"visits", Json::array({visit(1, "05-02", "北門"), visit(2, "05-02", "南門"),
+                                                  visit(3, "05-03", "東門"), visit(4, "05-05", "北門"),
+                                                  visit(5, "05-05", "西門"), visit(6, "05-05", "南門")})}});
+    auto visits = std::make_shared<VisitsScreen>();
+    window = show(visits);
+    settle();
+    auto t = visits->tableView();
+    ASSERT_EQ(t->numberOfSections(), 3u);
+    struct Section {
+        const char* title;
+        std::size_t rows;
+    } expected[] = {{"05-02日", 2}, {"05-03日", 1}, {"05-05日", 3}};
+    for (std::size_t s = 0; s < 3; ++s) {
+        EXPECT_EQ(t->headerTitleForSection(s), expected[s].title);
+        EXPECT_EQ(t->numberOfRowsInSection(s), expected[s].rows);
+        EXPECT_EQ(t->rectForFooterInSection(s).height(), 12);
+    }
+    EXPECT_EQ(visits->list->pathOf(4), (IndexPath{2, 1}));
+
+    ASSERT_TRUE(driver().tapRow(t, 2, 1).ok);
+    auto detail = std::dynamic_pointer_cast<NoteDetail>(visits->navigationController()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->values, (Json{{"visitId", 5}}));
+    visits->navigationController()->popViewControllerAnimated(false);
+    settle();
+
+    // A day gone from the answer takes its section along; none leaves the empty row.
+    answer(kVisits, Json{{"visits", Json::array({visit(3, "05-03", "東門")})}});
+    visits->list->refresh();
+    settle();
+    ASSERT_EQ(t->numberOfSections(), 1u);
+    EXPECT_EQ(t->headerTitleForSection(0), "05-03日");
+    answer(kVisits, Json{{"visits", Json::array()}});
+    visits->list->refresh();
+    settle();
+    ASSERT_EQ(t->numberOfSections(), 1u);
+    EXPECT_EQ(t->headerTitleForSection(0), "");
+    ASSERT_TRUE(std::dynamic_pointer_cast<NoDataCell>(t->cellForRowAtIndexPath({0, 0})));
+    driver().tapRow(t, 0, 0);
+    EXPECT_EQ(visits->navigationController()->topViewController(), visits);
+}
+
+// A pane of a screen (a calendar above, a table of the chosen day below) whose owner
+// asks once and hands the table its rows.
+class VisitsPane : public View, public TableViewDelegate {
+public:
+    static std::shared_ptr<VisitsPane> make() {
+        auto pane = std::make_shared<VisitsPane>();
+        pane->table = std::make_shared<TableView>(Rect(0, 0, 375, 300));
+        pane->addSubview(pane->table);
+        pane->list = RecordList<Visit>::handed(pane->table, {.rowsKey = "visits", .emptyText = "本日暫無來訪"}, pane);
+        pane->list->text = [](const Visit& v) { return v.place; };
+        return pane;
+    }
+    std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath) override { return 40; }
+
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<RecordList<Visit>> list;
+};
+
+TEST_F(RecordListTest, APaneShowsTheRowsItsOwnerHandsOverAndAsksNothingItself) {
+    auto pane = VisitsPane::make();
+    pane->list->appear();
+    pane->list->refresh();
+    settle();
+    EXPECT_TRUE(sent(kVisits).empty());
+    EXPECT_EQ(pane->list->offlineCover(), nullptr);
+    auto cellText = [&](std::size_t row) {
+        auto cell = pane->table->cellForRowAtIndexPath({0, row});
+        return cell ? cell->textLabel()->text() : std::string("<none>");
+    };
+
+    pane->list->show(Json{{"total", 9}, {"visits", Json::array({visit(1, "05-02", "北門"), visit(2, "05-02", "南門")})}});
+    ASSERT_EQ(pane->table->numberOfRowsInSection(0), 2u);
+    EXPECT_EQ(cellText(1), "南門");
+    EXPECT_EQ(pane->table->rectForRowAtIndexPath({0, 1}).height(), 40);
+
+    pane->list->setRows({Visit{7, "05-09", "東門"}});
+    ASSERT_EQ(pane->table->numberOfRowsInSection(0), 1u);
+    EXPECT_EQ(cellText(0), "東門");
+
+    // An answer without the rows' key empties the pane.
+    pane->list->show(Json::object());
+    ASSERT_EQ(pane->table->numberOfRowsInSection(0), 1u);
+    auto empty = std::dynamic_pointer_cast<NoDataCell>(pane->table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->noDataStrLabel()->text(), "本日暫無來訪");
+}
+
 }  // namespace
