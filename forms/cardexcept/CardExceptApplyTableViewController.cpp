@@ -8,10 +8,11 @@
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "forms/input/ReasonLimit.h"
+#include "forms/input/ReasonField.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/model/WorkClass.h"
+#include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -61,21 +61,22 @@ std::optional<int> ceMinutes(const std::string& hhmm) {
     return static_cast<int>(((s % 86400) + 86400) % 86400 / 60);
 }
 
-std::shared_ptr<hv::TableViewCell> ceRow(const std::string& caption, const std::shared_ptr<hv::View>& content,
-                                        double height = kCeRowHeight) {
-    auto cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Value1);
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    cell->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, height));
-    if (!caption.empty()) cell->textLabel()->setText(caption);
-    if (content) cell->contentView()->addSubview(content);
-    return cell;
+// Captions at the left, values right-aligned beside them; the door record has two half lines.
+constexpr CaptionedRows::Columns kCeColumns{.captionWidth = 95, .valueLeft = 110, .lineHeight = kCeRowHeight, .valueRight = true};
+const CaptionedRows kCeRows(kCeColumns);
+const CaptionedRows kCeDoorRows({.captionWidth = 95, .valueLeft = 110, .lineHeight = kCeRowHeight / 2, .valueRight = true});
+
+// A row of one caption and its value label, which is returned.
+std::shared_ptr<hv::Label> ceLine(std::shared_ptr<hv::TableViewCell>& row, const std::string& caption) {
+    row = CaptionedRows::row(kCeRowHeight);
+    return kCeRows.line(*row, 0, caption);
 }
 
-std::shared_ptr<hv::Label> ceValueLabel() {
-    double w = hv::Screen::mainSize().width;
-    auto label = std::make_shared<hv::Label>(hv::Rect(110, 0, w - 125, kCeRowHeight));
-    label->setTextAlignment(hv::TextAlignment::Right);
-    return label;
+// A row holding the form's own view.
+std::shared_ptr<hv::TableViewCell> ceHolding(const std::shared_ptr<hv::View>& view, double height = kCeRowHeight) {
+    auto row = CaptionedRows::row(height);
+    row->contentView()->addSubview(view);
+    return row;
 }
 
 bool ceContainsView(const hv::TableViewCellPtr& cell, const hv::View* view) {
@@ -101,10 +102,17 @@ bool CardExceptApplyTableViewController::hasRecord() const {
 }
 
 ApplicationFormFrame::Options CardExceptApplyTableViewController::options() const {
-    Options o;
-    o.notice = "注:請上傳相關監控照片";
-    o.maxPhotoNum = 5;
-    return o;
+    return {.notice = "注:請上傳相關監控照片", .maxPhotoNum = 5};
+}
+
+ApplicationFormFrame::SaveRoad CardExceptApplyTableViewController::saveRoad() const {
+    return {.insertPath = "hr/CardExceptApply_insertCardExcept.action",
+            .updatePath = "hr/CardExceptApply_updateCardExcept.action",
+            .recordKey = "cardExcept",
+            .updateKey = "cardExceptApplyB",
+            .plainClient = true,
+            .insertedText = "已成功保存！",
+            .updatedText = "已成功保存！"};
 }
 
 void CardExceptApplyTableViewController::viewDidLoad() {
@@ -112,15 +120,6 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     setTitle("刷卡異常申請");
     auto me = std::dynamic_pointer_cast<CardExceptApplyTableViewController>(shared_from_this());
     double w = hv::Screen::mainSize().width;
-
-    exceptDateLabel_ = ceValueLabel();
-    exceptTypeLabel_ = ceValueLabel();
-    workidDescLabel_ = ceValueLabel();
-    applyTimesLabel_ = ceValueLabel();
-    entranceTimeLabel_ = std::make_shared<hv::Label>(hv::Rect(110, 0, w - 125, 22));
-    entrancePlaceLabel_ = std::make_shared<hv::Label>(hv::Rect(110, 22, w - 125, 22));
-    entranceTimeLabel_->setTextAlignment(hv::TextAlignment::Right);
-    entrancePlaceLabel_->setTextAlignment(hv::TextAlignment::Right);
 
     workDateText_ = std::make_shared<FormTextField>(hv::Rect(15, 0, w - 30, kCeRowHeight));
     workDateText_->setTextAlignment(hv::TextAlignment::Right);
@@ -132,11 +131,13 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     workTimeText_->setDelegate(me);
     workTimeText_->setAccessibilityIdentifier("workTimeText");
 
-    exceptReasonView_ = std::make_shared<FormTextView>(hv::Rect(15, 0, w - 30, kCeReasonRowHeight));
-    exceptReasonView_->setPlaceholderText("不超過200字");
-    exceptReasonView_->leftLabel()->setText("異常原因:");
-    exceptReasonView_->setDelegate(me);
-    exceptReasonView_->textView()->setAccessibilityIdentifier("exceptReasonView");
+    reason_ = ReasonField::make(hv::Rect(15, 0, w - 30, kCeReasonRowHeight),
+                                {"異常原因:", "不超過200字", "exceptReasonView", kReasonLimit});
+    reason_->onEnded(hv::guarded(this, [this] {
+        refitReason();
+        btnCheck();
+    }));
+    exceptReasonView_ = reason_->view();
 
     auto enterBtn = std::make_shared<hv::Button>();
     enterBtn->setTitle("查看門禁記錄");
@@ -149,16 +150,16 @@ void CardExceptApplyTableViewController::viewDidLoad() {
             back->addTarget(hv::ControlEvent::TouchUpInside,
                             hv::guarded(this, [this](hv::Control&) { removeUnsavedPhotos(); }));
 
-    dateCell_ = ceRow("異常日期:", exceptDateLabel_);
-    typeCell_ = ceRow("異常類型:", exceptTypeLabel_);
-    workCell_ = ceRow("班別:", workidDescLabel_);
-    dayCell_ = ceRow("", workDateText_);
-    timeCell_ = ceRow("", workTimeText_);
-    doorCell_ = ceRow("門禁記錄:", entranceTimeLabel_, 80);
-    doorCell_->contentView()->addSubview(entrancePlaceLabel_);
-    doorCell_->contentView()->addSubview(enterBtn);
-    countCell_ = ceRow("本月已申請:", applyTimesLabel_);
-    reasonCell_ = ceRow("", exceptReasonView_, kCeReasonRowHeight);
+    exceptDateLabel_ = ceLine(dateCell_, "異常日期:");
+    exceptTypeLabel_ = ceLine(typeCell_, "異常類型:");
+    workidDescLabel_ = ceLine(workCell_, "班別:");
+    dayCell_ = ceHolding(workDateText_);
+    timeCell_ = ceHolding(workTimeText_);
+    doorCell_ = ceHolding(enterBtn, 80);
+    entranceTimeLabel_ = kCeDoorRows.line(*doorCell_, 0, "門禁記錄:");
+    entrancePlaceLabel_ = kCeDoorRows.line(*doorCell_, kCeRowHeight / 2, "");
+    applyTimesLabel_ = ceLine(countCell_, "本月已申請:");
+    reasonCell_ = ceHolding(exceptReasonView_, kCeReasonRowHeight);
     sheet_ = PickerSheet::make();
     declareFields();
     reloadRows();
@@ -241,8 +242,7 @@ void CardExceptApplyTableViewController::loadData() {
     formHeaderView()->createrLabel->setText(no + "-" + name);
 
     fields_.fill(f);
-    if (f.exceptionReason.empty() || !hasRecord()) exceptReasonView_->placehoderShow();
-    else exceptReasonView_->placehoderHidden();
+    reason_->showHintIfBlank();
     showPhotoBigView_ = hasRecord() && (f.entranceGuardTime.empty() || f.entranceGuardPos.empty());
     showDoorRecord();
     refitReason();
@@ -256,8 +256,7 @@ void CardExceptApplyTableViewController::showDoorRecord() {
 }
 
 void CardExceptApplyTableViewController::refitReason() {
-    exceptReasonView_->setTextViewSize();
-    textCellHeight_ = exceptReasonView_->textViewHeight();
+    textCellHeight_ = reason_->fitHeight();
     double h = textCellHeight_ > 30 ? textCellHeight_ + 30 : kCeReasonRowHeight;
     reasonCell_->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, h));
     reloadRows();
@@ -491,33 +490,6 @@ void CardExceptApplyTableViewController::textFieldDidEndEditing(hv::TextField& f
     if (!workDateText_->text().empty() && !workTimeText_->text().empty()) queryMenJin();
 }
 
-// ---- the reason ----
-
-void CardExceptApplyTableViewController::textViewDidBeginEditing(hv::TextView& view) {
-    view.setTextAlignment(hv::TextAlignment::Left);
-    view.setScrollEnabled(true);
-}
-
-bool CardExceptApplyTableViewController::shouldChangeTextInRange(hv::TextView& view, hv::Range range,
-                                                                 const std::string& replacement) {
-    bool allowed = ReasonLimit::shouldChange(view, range, replacement, kReasonLimit);
-    if (allowed && !replacement.empty()) exceptReasonView_->placehoderHidden();
-    return allowed;
-}
-
-void CardExceptApplyTableViewController::textViewDidChange(hv::TextView& view) {
-    ReasonLimit::cut(view, kReasonLimit);
-    if (hv::Text::trim(view.text()).empty()) exceptReasonView_->placehoderShow();
-    else exceptReasonView_->placehoderHidden();
-}
-
-void CardExceptApplyTableViewController::textViewDidEndEditing(hv::TextView& view) {
-    view.setTextAlignment(hv::TextAlignment::Right);
-    view.setScrollEnabled(false);
-    refitReason();
-    btnCheck();
-}
-
 // ---- saving and submitting ----
 
 std::string CardExceptApplyTableViewController::storedActualTime() const {
@@ -542,73 +514,59 @@ std::optional<std::string> CardExceptApplyTableViewController::monthLimitMessage
     return std::nullopt;
 }
 
-void CardExceptApplyTableViewController::saveBtnClick() {
-    view()->endEditing(true);
-    for (const auto& failure : {timeFailure(), monthLimitMessage(), fields_.failureOf(exceptReasonView_->textView().get()),
-                                hasDoorRecord() || hasUploadedPhoto() ? std::nullopt
-                                                                      : std::optional<std::string>("請上傳相關監控照片")})
-        if (failure) {
-            MixUtil::showError(*failure);
-            return;
-        }
+bool CardExceptApplyTableViewController::readyToSave() {
+    return FormFieldRule::check({
+        {[this] { return !timeFailure(); }, timeFailure().value_or("")},
+        {[this] { return !monthLimitMessage(); }, monthLimitMessage().value_or("")},
+        {[this] { return !fields_.failureOf(exceptReasonView_->textView().get()); },
+         fields_.failureOf(exceptReasonView_->textView().get()).value_or("")},
+        {[this] { return hasDoorRecord() || hasUploadedPhoto(); }, "請上傳相關監控照片"},
+    });
+}
 
-    CardExceptApplication form = excptInfo_;
-    fields_.assemble(form);
-    form.affixGroupNo = photoBigView()->affixGroupNo.value_or("");
-    bool stored = hasRecord();
-    ServerRequest request = ServerRequest::post(stored ? "hr/CardExceptApply_updateCardExcept.action"
-                                                       : "hr/CardExceptApply_insertCardExcept.action");
-    if (stored) {
+hv::Json CardExceptApplyTableViewController::recordToSend() {
+    sending_ = excptInfo_;
+    fields_.assemble(sending_);
+    sending_.affixGroupNo = photoBigView()->affixGroupNo.value_or("");
+    if (hasRecord()) {
         auto user = User::stored();
-        form.modifyUser = user ? user->userNo : "";
-        request.params(hv::Json{{"cardExceptApplyB", hv::recordToJson(form)}});
-    } else {
-        hv::Json body{{"cardExcept", hv::recordToJson(form)}};
-        if (!form.applyDeptNo.empty()) body["deptNo"] = form.applyDeptNo;
-        request.params(body);
+        sending_.modifyUser = user ? user->userNo : "";
     }
     // What the screen keeps is the record as last stored; a failed save leaves it so.
-    excptInfo_.affixGroupNo = form.affixGroupNo;
-    excptInfo_.modifyUser = form.modifyUser;
-    unsigned asked = generation_;
-    request.plain()
-        .withToken(true)
-        .busy("保存中，請稍候。。。")
-        .send(this, [this, asked, form, stored](const hv::Json& answer) { saved(answer, form, stored, asked); })
-        .orElse(&CardExceptApplyTableViewController::reportFailure);
+    excptInfo_.affixGroupNo = sending_.affixGroupNo;
+    excptInfo_.modifyUser = sending_.modifyUser;
+    return hv::recordToJson(sending_);
 }
 
-void CardExceptApplyTableViewController::saved(const hv::Json& answer, const CardExceptApplication& form, bool stored,
-                                               unsigned asked) {
-    if (asked != generation_) return;
+std::optional<std::string> CardExceptApplyTableViewController::department() const {
+    if (excptInfo_.applyDeptNo.empty()) return std::nullopt;
+    return excptInfo_.applyDeptNo;
+}
+
+bool CardExceptApplyTableViewController::recordSaved(const SavedRecord& saved) {
+    // An update is answered without the record: what was sent is what is stored.
+    if (saved.update) excptInfo_ = sending_;
+    else if (saved.stored) excptInfo_ = hv::recordFromJson<CardExceptApplication>(*saved.stored);
+    else return false;
     hasSave_ = true;
-    MixUtil::showSuccess("已成功保存！");
-    if (stored) {
-        excptInfo_ = form;
-    } else if (const hv::Json* saved = hv::jsonFind(answer, "cardExcept"); saved && saved->is_object()) {
-        excptInfo_ = hv::recordFromJson<CardExceptApplication>(*saved);
-    }
     loadData();
     // The refill of a new form leaves the panel read-only until edit mode is entered again.
-    if (isEdit()) photoBigView()->setIsEdit(stored);
-    btnCheck();
+    if (isEdit()) photoBigView()->setIsEdit(saved.update);
+    return true;
 }
 
-void CardExceptApplyTableViewController::submitBtnClick() {
-    view()->endEditing(true);
-    if (!FormFieldRule::check({
-            {[this] { return !timeFailure(); }, timeFailure().value_or("")},
-            {[this] { return hasDoorRecord() || hasUploadedPhoto(); }, "請上傳相關監控照片"},
-            {[this] { return excptInfo_.cardExceptApplyNo.has_value(); }, "請先保存再提交！"},
-            {[this] {
-                 const std::string& t = excptInfo_.exceptionTypeNo;
-                 return (t != "U" && t != "V") || actualTimeText() == storedActualTime();
-             },
-             "請先保存再提交！"},
-            {[this] { return !monthLimitMessage(); }, monthLimitMessage().value_or("")},
-        }))
-        return;
-    handOverToSignOff();
+bool CardExceptApplyTableViewController::readyToSubmit() {
+    return FormFieldRule::check({
+        {[this] { return !timeFailure(); }, timeFailure().value_or("")},
+        {[this] { return hasDoorRecord() || hasUploadedPhoto(); }, "請上傳相關監控照片"},
+        {[this] { return excptInfo_.cardExceptApplyNo.has_value(); }, "請先保存再提交！"},
+        {[this] {
+             const std::string& t = excptInfo_.exceptionTypeNo;
+             return (t != "U" && t != "V") || actualTimeText() == storedActualTime();
+         },
+         "請先保存再提交！"},
+        {[this] { return !monthLimitMessage(); }, monthLimitMessage().value_or("")},
+    });
 }
 
 ApplicationFormFrame::HandOver CardExceptApplyTableViewController::handOver() const {

@@ -8,12 +8,12 @@
 #include "platform/foundation/Date.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
 class FormTextField;
 class FormTextView;
 class PickerSheet;
+class ReasonField;
 namespace hv {
 class DatePicker;
 class Label;
@@ -26,8 +26,7 @@ class Label;
 // the record last given.
 class CardExceptApplyTableViewController : public ApplicationFormFrame,
                                            public CardExceptFormEntry,
-                                           public hv::TextFieldDelegate,
-                                           public hv::TextViewDelegate {
+                                           public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "ExceptApplyTVCon";
@@ -69,8 +68,6 @@ public:
     void removeUnsavedPhotos();
     void checkBtnClick();
     void cancelBtnClick();
-    void saveBtnClick() override;
-    void submitBtnClick() override;
     // Whether a time of day (minutes after midnight) lies in the window of the form's
     // exception type: within 7 hours of the shift's start ("U") or end (else), counted
     // across midnight.
@@ -79,10 +76,6 @@ public:
     // ---- delegates ----
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
     void textFieldDidEndEditing(hv::TextField& field) override;
-    void textViewDidBeginEditing(hv::TextView& view) override;
-    bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
-    void textViewDidChange(hv::TextView& view) override;
-    void textViewDidEndEditing(hv::TextView& view) override;
 
     // ---- screen ----
     void viewDidLoad() override;
@@ -102,6 +95,13 @@ protected:
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
+    SaveRoad saveRoad() const override;
+    bool readyToSave() override;
+    hv::Json recordToSend() override;
+    std::optional<std::string> department() const override;
+    bool recordSaved(const SavedRecord& saved) override;
+    bool readyToSubmit() override;
+    unsigned filling() const override { return generation_; }
 
 private:
     bool isStart() const { return excptInfo_.exceptionTypeNo == "U"; }
@@ -111,7 +111,6 @@ private:
     std::optional<std::string> timeFailure() const;
     bool dayChosen(hv::Date day);
     bool timeChosen(hv::Date time);
-    void saved(const hv::Json& answer, const CardExceptApplication& form, bool stored, unsigned asked);
     bool hasDoorRecord() const;
     bool hasUploadedPhoto() const;
     bool photosPresent() const;
@@ -122,6 +121,7 @@ private:
     void showDoorRecord();
 
     CardExceptApplication excptInfo_;
+    CardExceptApplication sending_;  // the record of the save under way
     unsigned generation_ = 0;  // a newer record makes answers for the older one stale
     bool hasSave_ = false;
     bool showPhotoBigView_ = false;
@@ -138,4 +138,5 @@ private:
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
         reasonCell_;
     std::shared_ptr<PickerSheet> sheet_;
+    std::shared_ptr<ReasonField> reason_;
 };

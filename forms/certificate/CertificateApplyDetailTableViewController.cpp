@@ -8,20 +8,19 @@
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
-#include "forms/input/ReasonLimit.h"
+#include "forms/input/ReasonField.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
+#include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -53,30 +52,8 @@ std::shared_ptr<FormTextField> cerField(const std::string& left, const std::stri
     return f;
 }
 
-std::shared_ptr<hv::TableViewCell> cerCell() {
-    auto cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Value1);
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    cell->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, kCerRowHeight));
-    return cell;
-}
-
-// Stacks the fields in a block cell, one row each, with a caption where the field has none.
-void cerStack(const std::shared_ptr<hv::TableViewCell>& cell,
-              const std::vector<std::pair<std::string, std::shared_ptr<FormTextField>>>& rows) {
-    double y = 0, w = hv::Screen::mainSize().width;
-    for (const auto& [caption, field] : rows) {
-        if (!caption.empty()) {
-            auto label = std::make_shared<hv::Label>(hv::Rect(15, y, 100, kCerRowHeight));
-            label->setText(caption);
-            cell->contentView()->addSubview(label);
-            field->setFrame(hv::Rect(115, y, w - 130, kCerRowHeight));
-        } else {
-            field->setFrame(hv::Rect(15, y, w - 30, kCerRowHeight));
-        }
-        cell->contentView()->addSubview(field);
-        y += kCerRowHeight;
-    }
-}
+// A caption column of 100 beside the values; the fields with their own caption take the line.
+const CaptionedRows kCerRows({.lineHeight = kCerRowHeight, .valueRight = true});
 
 bool cerHolds(const hv::TableViewCellPtr& cell, const hv::View* view) {
     return cell && view && view->superview() == cell->contentView().get();
@@ -91,12 +68,22 @@ void CertificateApplyDetailTableViewController::setOneCerApplyB(const Certificat
 }
 
 ApplicationFormFrame::Options CertificateApplyDetailTableViewController::options() const {
-    Options o;
-    o.notice = "注:需上傳本人廠牌,結婚證,戶口本本人頁,身份證照片";
-    o.checkHeadSignDept = false;
-    o.rejectedStateAsRejected = false;
-    o.maxPhotoNum = 5;
-    return o;
+    return {.notice = "注:需上傳本人廠牌,結婚證,戶口本本人頁,身份證照片",
+            .checkHeadSignDept = false,
+            .rejectedStateAsRejected = false,
+            .maxPhotoNum = 5};
+}
+
+// The save sets the state back to open, whose answer tells the person; a submit of any
+// type but the marriage-and-birth certificate sets it to waiting.
+ApplicationFormFrame::SaveRoad CertificateApplyDetailTableViewController::saveRoad() const {
+    return {.insertPath = "hr/certificateApply_insertCashgiftApply.action",
+            .updatePath = "hr/certificateApply_updateCertificateApply.action",
+            .recordKey = "cerB",
+            .insertedText = "",
+            .updatedText = "",
+            .statePath = "hr/certificateApply_updateCertificateApplyHState.action",
+            .reopenAfterSave = true};
 }
 
 void CertificateApplyDetailTableViewController::viewDidLoad() {
@@ -125,29 +112,26 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
         f->setDelegate(me);
     applyReasonTF->setHidden(true);
 
-    applyReason = std::make_shared<FormTextView>(hv::Rect(15, 0, w - 30, kCerReasonRowHeight));
-    applyReason->leftLabel()->setText("申請原因:");
+    reason_ = ReasonField::make(hv::Rect(15, 0, w - 30, kCerReasonRowHeight),
+                                {"申請原因:", "不超過100字", "applyReason", kReasonLimit});
+    reason_->onEnded(hv::guarded(this, [this] {
+        layoutBlocks();
+        btnCheck();
+    }));
+    applyReason = reason_->view();
     applyReason->setTextViewFont(hv::Font::systemFontOfSize(13));
-    applyReason->setDelegate(me);
-    applyReason->textView()->setAccessibilityIdentifier("applyReason");
-    corporationLabel = std::make_shared<hv::Label>(hv::Rect(115, 0, w - 130, kCerRowHeight));
-    corporationLabel->setTextAlignment(hv::TextAlignment::Right);
 
-    typeCell_ = cerCell();
+    typeCell_ = CaptionedRows::row(kCerRowHeight);
     typeCell_->contentView()->addSubview(cerType);
-    textCell_ = cerCell();
-    textCell_->setFrame(hv::Rect(0, 0, w, kCerReasonRowHeight));
+    textCell_ = CaptionedRows::row(kCerReasonRowHeight);
     textCell_->contentView()->addSubview(applyReason);
     textCell_->contentView()->addSubview(applyReasonTF);
-    coupleCell_ = cerCell();
-    cerStack(coupleCell_, {{"婚姻狀況", marryCondition}, {"登記日期", marryDate}, {"配偶姓名", coupleName},
-                           {"配偶性別", coupleSex}, {"配偶身份證號", coupleID}, {"", coupleCompany}});
-    babyCell_ = cerCell();
-    cerStack(babyCell_, {{"小孩姓名", babyName}, {"小孩性別", babySex}, {"證件類型", babyCerType},
-                         {"證件號碼", babyID}, {"", babyBirthday}});
-    corpCell_ = cerCell();
-    corpCell_->textLabel()->setText("所屬公司:");
-    corpCell_->contentView()->addSubview(corporationLabel);
+    coupleCell_ = kCerRows.stack({{"婚姻狀況", marryCondition}, {"登記日期", marryDate}, {"配偶姓名", coupleName},
+                                  {"配偶性別", coupleSex}, {"配偶身份證號", coupleID}, {"", coupleCompany}});
+    babyCell_ = kCerRows.stack({{"小孩姓名", babyName}, {"小孩性別", babySex}, {"證件類型", babyCerType},
+                                {"證件號碼", babyID}, {"", babyBirthday}});
+    corpCell_ = CaptionedRows::row(kCerRowHeight);
+    corporationLabel = kCerRows.line(*corpCell_, 0, "所屬公司:");
 
     sheet_ = PickerSheet::make("myPicker");
     declareFields();
@@ -284,8 +268,7 @@ void CertificateApplyDetailTableViewController::fillNew() {
     applyReasonTF->setHidden(true);
     applyReason->setHidden(false);
     fields_.clear();
-    applyReason->setPlaceholderText("不超過100字");
-    applyReason->placehoderShow();
+    reason_->showHintIfBlank();
     CertificateApplication head;
     if (auto user = User::stored()) {
         head.applyEmpNo = head.empNo = user->userNo;
@@ -303,7 +286,7 @@ void CertificateApplyDetailTableViewController::fillFromRecord() {
     applyReasonTF->setHidden(!marriage);
     applyReason->setHidden(marriage);
     fields_.fill(r);
-    if (!marriage) applyReason->placehoderHidden();
+    reason_->showHintIfBlank();
     applyHID_ = r.certificateApplyHId;
     cerB_ = r;
     formHeaderView()->viewWithFormHeader(r);
@@ -473,33 +456,6 @@ void CertificateApplyDetailTableViewController::clickedButtonAtIndex(hv::AlertVi
     btnCheck();
 }
 
-// ---- the free-text reason ----
-
-void CertificateApplyDetailTableViewController::textViewDidBeginEditing(hv::TextView& view) {
-    view.setScrollEnabled(true);
-    view.setTextAlignment(hv::TextAlignment::Left);
-}
-
-bool CertificateApplyDetailTableViewController::shouldChangeTextInRange(hv::TextView& view, hv::Range range,
-                                                                        const std::string& replacement) {
-    bool allowed = ReasonLimit::shouldChange(view, range, replacement, kReasonLimit);
-    if (allowed && !replacement.empty()) applyReason->placehoderHidden();
-    return allowed;
-}
-
-void CertificateApplyDetailTableViewController::textViewDidChange(hv::TextView& view) {
-    ReasonLimit::cut(view, kReasonLimit);
-    if (hv::Text::trim(view.text()).empty()) applyReason->placehoderShow();
-    else applyReason->placehoderHidden();
-}
-
-void CertificateApplyDetailTableViewController::textViewDidEndEditing(hv::TextView& view) {
-    view.setScrollEnabled(false);
-    view.setTextAlignment(hv::TextAlignment::Right);
-    layoutBlocks();
-    btnCheck();
-}
-
 // ---- change test and completeness ----
 
 bool CertificateApplyDetailTableViewController::isModifyOrNot() const {
@@ -544,76 +500,50 @@ CertificateApplication CertificateApplyDetailTableViewController::recordToSave()
     return r;
 }
 
-void CertificateApplyDetailTableViewController::saveBtnClick() {
-    view()->endEditing(true);
+bool CertificateApplyDetailTableViewController::readyToSave() {
     if (auto failure = fields_.firstFailure()) {
         MixUtil::showError(*failure);
-        return;
+        return false;
     }
     // Every saved field counts: spouse or child data changed after a save can be saved again.
-    if (cerB_ && isModifyOrNot()) {
-        MixUtil::showError("已經保存");
-        return;
+    if (cerB_ && isModifyOrNot()) MixUtil::showError("已經保存");
+    return !(cerB_ && isModifyOrNot());
+}
+
+hv::Json CertificateApplyDetailTableViewController::recordToSend() { return hv::recordToJson(recordToSave()); }
+
+bool CertificateApplyDetailTableViewController::recordSaved(const SavedRecord& saved) {
+    if (!saved.stored) return false;
+    CertificateApplication stored = hv::recordFromJson<CertificateApplication>(*saved.stored);
+    cerB_ = oneCerApplyB_ = stored;
+    formHeaderView()->formNoLabel->setText(stored.certificateFormNo);
+    cerType->setText(stored.certificateTypeDesc);
+    if (!applyReason->isHidden()) applyReason->textView()->setText(stored.certificateReason);
+    applyHID_ = stored.certificateApplyHId;
+    showContacts();
+    return true;
+}
+
+hv::Json CertificateApplyDetailTableViewController::stateBody(const std::string& code) const {
+    return hv::Json{{"status", code}, {"certificateApplyHId", applyHID_ ? hv::Json(*applyHID_) : hv::Json(nullptr)}};
+}
+
+void CertificateApplyDetailTableViewController::stateChanged(const std::string&, const hv::Json& answer) {
+    const hv::Json* s = hv::jsonFind(answer, "status");
+    std::string code = s && s->is_string() ? s->get<std::string>() : "";
+    if (code == FormStatusCode::kOpen) {
+        formStateView()->formStateLabel()->setText("開立");
+        MixUtil::showSuccess("保存成功");
+    } else if (code == FormStatusCode::kApproved) {
+        formStateView()->formStateLabel()->setText("待接單");
+        MixUtil::showSuccess("提交成功");
+        close();
     }
-    modifyOrInsertForm(recordToSave(), oneCerApplyB_.has_value());
 }
 
-void CertificateApplyDetailTableViewController::modifyOrInsertForm(const CertificateApplication& record, bool isModify) {
-    hv::Json body{{"cerB", hv::recordToJson(record)}};
-    if (!isModify) {
-        auto user = User::stored();
-        body["deptNo"] = user ? user->deptNo : "";
-    }
-    ServerRequest::post(isModify ? "hr/certificateApply_updateCertificateApply.action"
-                                 : "hr/certificateApply_insertCashgiftApply.action")
-        .params(body)
-        .busy("保存中，請稍候。。。")
-        .send(this,
-              [this](const hv::Json& answer) {
-                  if (const hv::Json* saved = hv::jsonFind(answer, "cerB"); saved && saved->is_object() && !saved->empty()) {
-                      CertificateApplication stored = hv::recordFromJson<CertificateApplication>(*saved);
-                      cerB_ = oneCerApplyB_ = stored;
-                      formHeaderView()->formNoLabel->setText(stored.certificateFormNo);
-                      cerType->setText(stored.certificateTypeDesc);
-                      if (!applyReason->isHidden()) applyReason->textView()->setText(stored.certificateReason);
-                      applyHID_ = stored.certificateApplyHId;
-                      if (empInfo_) {
-                          formHeaderView()->telLabel->setText(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone);
-                          formHeaderView()->weChatLabel->setText(empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
-                      }
-                  }
-                  btnCheck();
-                  updateCertificateApplyHState(FormStatusCode::kOpen);
-              })
-        .orElse(&CertificateApplyDetailTableViewController::reportFailure);
-}
-
-void CertificateApplyDetailTableViewController::updateCertificateApplyHState(const std::string& status) {
-    hv::Json body{{"status", status}};
-    body["certificateApplyHId"] = applyHID_ ? hv::Json(*applyHID_) : hv::Json(nullptr);
-    ServerRequest::post("hr/certificateApply_updateCertificateApplyHState.action")
-        .params(body)
-        .send(this,
-              [this](const hv::Json& answer) {
-                  const hv::Json* s = hv::jsonFind(answer, "status");
-                  std::string code = s && s->is_string() ? s->get<std::string>() : "";
-                  if (code == "0") {
-                      formStateView()->formStateLabel()->setText("開立");
-                      MixUtil::showSuccess("保存成功");
-                  } else if (code == "2") {
-                      formStateView()->formStateLabel()->setText("待接單");
-                      MixUtil::showSuccess("提交成功");
-                      if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-                  }
-              })
-        .orElse(&CertificateApplyDetailTableViewController::reportFailure);
-}
-
-void CertificateApplyDetailTableViewController::submitBtnClick() {
-    view()->endEditing(true);
-    if (!oneCerApplyB_) return;  // the button stays off until a save
-    if (cerType->text() == kMarriageAndBirth) handOverToSignOff();
-    else updateCertificateApplyHState(FormStatusCode::kApproved);
+std::optional<std::string> CertificateApplyDetailTableViewController::submittedState() const {
+    if (cerType->text() == kMarriageAndBirth) return std::nullopt;  // to sign-off
+    return FormStatusCode::kApproved;
 }
 
 ApplicationFormFrame::HandOver CertificateApplyDetailTableViewController::handOver() const {

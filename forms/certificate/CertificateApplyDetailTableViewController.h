@@ -9,12 +9,12 @@
 #include "forms/model/CertificateApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
 class FormTextField;
 class FormTextView;
 class PickerSheet;
+class ReasonField;
 struct TableColumnDesc;
 namespace hv {
 class DatePicker;
@@ -28,8 +28,7 @@ class PickerView;
 // every other type is handed straight to HR ("待接單").
 class CertificateApplyDetailTableViewController : public ApplicationFormFrame,
                                                   public CertificateFormEntry,
-                                                  public hv::TextFieldDelegate,
-                                                  public hv::TextViewDelegate {
+                                                  public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "cerApplyDetailTVC";
@@ -63,18 +62,11 @@ public:
     bool checkInfo() const;
     void checkBtnClick();
     void cancelBtnClick();
-    void saveBtnClick() override;
-    void submitBtnClick() override;
-    void updateCertificateApplyHState(const std::string& status);
 
     // ---- delegates ----
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
     void textFieldDidEndEditing(hv::TextField& field) override;
     bool textFieldShouldReturn(hv::TextField& field) override;
-    void textViewDidBeginEditing(hv::TextView& view) override;
-    bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
-    void textViewDidChange(hv::TextView& view) override;
-    void textViewDidEndEditing(hv::TextView& view) override;
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
 
     // ---- screen ----
@@ -95,6 +87,13 @@ protected:
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
+    SaveRoad saveRoad() const override;
+    bool readyToSave() override;
+    hv::Json recordToSend() override;
+    bool recordSaved(const SavedRecord& saved) override;
+    hv::Json stateBody(const std::string& code) const override;
+    void stateChanged(const std::string& code, const hv::Json& answer) override;
+    std::optional<std::string> submittedState() const override;
 
 private:
     void declareFields();
@@ -107,7 +106,6 @@ private:
     void personalInfoArrived(const hv::Json& answer);
     void corporationsArrived(const std::vector<TableColumnDesc>& entries);
     void lookUpFailed(const hv::HttpError& error);
-    void modifyOrInsertForm(const CertificateApplication& record, bool isModify);
     CertificateApplication recordToSave() const;
 
     std::optional<CertificateApplication> oneCerApplyB_, cerB_;
@@ -117,6 +115,7 @@ private:
     std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
     std::shared_ptr<PickerSheet> sheet_;
+    std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> typeCell_, textCell_, coupleCell_, babyCell_, corpCell_;
     std::shared_ptr<hv::AlertView> typeChangeAlert_;
 };

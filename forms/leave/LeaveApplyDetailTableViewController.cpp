@@ -7,7 +7,7 @@
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "forms/input/ReasonLimit.h"
+#include "forms/input/ReasonField.h"
 #include "forms/leave/LeaveBalances.h"
 #include "forms/leave/LeaveDuration.h"
 #include "forms/leave/LeaveKinds.h"
@@ -15,16 +15,15 @@
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/model/ScheduledWorkClass.h"
+#include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -70,45 +69,31 @@ std::shared_ptr<FormTextField> leaveField(double y, const char* label) {
     return field;
 }
 
-std::shared_ptr<hv::Label> leaveLabel(hv::TableViewCell& row, hv::Rect frame, const std::string& text = {}) {
-    auto label = std::make_shared<hv::Label>();
-    label->setFrame(frame);
-    label->setFont(hv::Font::systemFontOfSize(14));
-    label->setText(text);
-    row.contentView()->addSubview(label);
-    return label;
-}
-// A caption at the left of the row and the value label beside it, which is returned.
-std::shared_ptr<hv::Label> captioned(hv::TableViewCell& row, double y, const std::string& caption) {
-    leaveLabel(row, hv::Rect(10, y, 130, 21), caption);
-    return leaveLabel(row, hv::Rect(140, y, hv::Screen::mainSize().width - 150, 21));
-}
 std::string shownTime(std::optional<hv::Date> at) { return at ? leaveFormat(kShownTime, *at) : std::string(); }
 
-std::shared_ptr<hv::TableViewCell> leaveRow() {
-    auto cell = std::make_shared<hv::TableViewCell>();
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    return cell;
-}
-
-void setRowHeight(hv::TableViewCell& cell, double height) {
-    cell.setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, height));
-    cell.contentView()->setHidden(height <= 0);
-}
+const CaptionedRows kLeaveRows({.captionLeft = 10, .captionWidth = 130, .valueLeft = 140, .rightInset = 10,
+                                .lineHeight = 21, .fontSize = 14});
 }  // namespace
 
 void LeaveApplyDetailTableViewController::setOneLeave(const LeaveApplication& leave) {
     oneLeave_ = leave;
     leaveHID_ = leave.leaveApplyHId;
-    preLeaveInfo_.reset();
     // A form kept for several records refills for the new one.
     setHasTap(false);
 }
 
 ApplicationFormFrame::Options LeaveApplyDetailTableViewController::options() const {
-    Options o;
-    o.notice = "注:上傳細節請查看各假別附件要求說明";
-    return o;
+    return {.notice = "注:上傳細節請查看各假別附件要求說明"};
+}
+
+ApplicationFormFrame::SaveRoad LeaveApplyDetailTableViewController::saveRoad() const {
+    return {.insertPath = "hr/LeaveApply_insertLeave.action",
+            .updatePath = "hr/LeaveApply_updateLeave.action",
+            .recordKey = "leaveApplyB",
+            .departmentFirst = true,
+            .statePath = "hr/LeaveApply_updateLeaveHState.action",
+            .reopenAfterSave = true,
+            .checkPath = "hr/LeaveApply_isChecked.action"};
 }
 
 // ---- set-up ----
@@ -121,7 +106,6 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     for (auto* f : {&leaveTypeTxt, &leaveClassTxt, &severalCellTxt, &startTimeTxt, &endTimeTxt, &schedualStartTime,
                     &schedualEndTime, &delPeoIDTxt})
         (*f)->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
-    reasonTxtView->setDelegate(std::static_pointer_cast<hv::TextViewDelegate>(self));
 
     auto needDataBtn = std::make_shared<hv::Button>();
     needDataBtn->setFrame(hv::Rect(hv::Screen::mainSize().width - 150, 6, 140, 21));
@@ -170,10 +154,9 @@ void LeaveApplyDetailTableViewController::declareFields() {
     });
     agentField_ = &fields_.add(FieldWidget::of(delPeoIDTxt), &R::agentEmpNo, given);
     fields_.add(FieldWidget::of(reasonTxtView), &R::leaveReason, FieldRule{[](const std::string& shown) {
-                                                                     std::size_t n = hv::Text::utf16Length(shown);
-                                                                     return n >= 2 && n <= kReasonMax;
-                                                                 },
-                                                                 ""});
+                    std::size_t n = hv::Text::utf16Length(shown);
+                    return n >= 2 && n <= kReasonMax;
+                }, ""});
 }
 
 void LeaveApplyDetailTableViewController::buildRows() {
@@ -181,40 +164,44 @@ void LeaveApplyDetailTableViewController::buildRows() {
     auto fields = [](hv::TableViewCell& row, std::initializer_list<std::shared_ptr<FormTextField>> list) {
         for (const auto& f : list) row.contentView()->addSubview(f);
     };
-    balanceCell_ = leaveRow();
-    leaveLabel(*balanceCell_, hv::Rect(10, 4, width - 20, 21), "剩餘假期");
+    balanceCell_ = CaptionedRows::row(0);
+    auto title = kLeaveRows.valueLabel();
+    title->setText("剩餘假期");
+    kLeaveRows.line(*balanceCell_, 4, "", title);
     const auto balances = LeaveBalances().lines();
     auto labels = balanceLabels();
     for (std::size_t i = 0; i < labels.size(); ++i)
-        *labels[i] = captioned(*balanceCell_, 30 + 25.0 * double(i), balances[i].caption);
+        *labels[i] = kLeaveRows.line(*balanceCell_, 30 + 25.0 * double(i), balances[i].caption);
 
-    classCell_ = leaveRow();
+    classCell_ = CaptionedRows::row(0);
     leaveTypeTxt = leaveField(2, "請假類型:");
     leaveClassTxt = leaveField(38, "假別:");
     severalCellTxt = leaveField(76, "");
     severalCellTxt->setLabelSize(80, 40);
     fields(*classCell_, {leaveTypeTxt, leaveClassTxt, severalCellTxt});
 
-    scheduleCell_ = leaveRow();
+    scheduleCell_ = CaptionedRows::row(0);
     schedualStartTime = leaveField(2, "請假開始排班日期:");
     schedualEndTime = leaveField(42, "請假結束排班日期:");
     fields(*scheduleCell_, {schedualStartTime, schedualEndTime});
 
-    timeCell_ = leaveRow();
+    timeCell_ = CaptionedRows::row(0);
     startTimeTxt = leaveField(2, "開始時間:");
     endTimeTxt = leaveField(40, "結束時間:");
     for (const auto& f : {startTimeTxt, endTimeTxt}) f->setLabelSize(100, 30);
     fields(*timeCell_, {startTimeTxt, endTimeTxt});
-    leaveTimeLabel = captioned(*timeCell_, 80, "請假天數:");
-    realLeaveTimeLabel = captioned(*timeCell_, 104, "實際天數:");
+    leaveTimeLabel = kLeaveRows.line(*timeCell_, 80, "請假天數:");
+    realLeaveTimeLabel = kLeaveRows.line(*timeCell_, 104, "實際天數:");
 
-    agentCell_ = leaveRow();
+    agentCell_ = CaptionedRows::row(0);
     delPeoIDTxt = leaveField(2, "代理人工號:");
     fields(*agentCell_, {delPeoIDTxt});
-    delPeoName = captioned(*agentCell_, 40, "代理人姓名:");
+    delPeoName = kLeaveRows.line(*agentCell_, 40, "代理人姓名:");
 
-    reasonCell_ = leaveRow();
-    reasonTxtView = std::make_shared<FormTextView>(hv::Rect(10, 2, width - 20, 60));
+    reasonCell_ = CaptionedRows::row(0);
+    reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
+    reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
+    reasonTxtView = reason_->view();
     reasonCell_->contentView()->addSubview(reasonTxtView);
 }
 
@@ -226,18 +213,18 @@ std::vector<std::shared_ptr<hv::TableViewCell>> LeaveApplyDetailTableViewControl
     if (!balanceCell_) return {};
     // The balances while editing; the extra field while its class needs it; one schedule
     // date for half-day and hour leave.
-    setRowHeight(*balanceCell_, !isEdit() ? 0 : babyBreakLeaveDays->text().empty() ? 153 : 183);
+    CaptionedRows::setHeight(*balanceCell_, !isEdit() ? 0 : babyBreakLeaveDays->text().empty() ? 153 : 183);
     ExtraChoice extra = extraChoiceOf(leaveClassTxt->text());
     severalCellTxt->setHidden(!showSeveralCell_ || extra.label.empty());
     severalCellTxt->setPlaceholder(extra.placeholder);
     if (!extra.label.empty()) severalCellTxt->setLeftText(extra.label);
-    setRowHeight(*classCell_, severalCellTxt->isHidden() ? 75 : 115);
+    CaptionedRows::setHeight(*classCell_, severalCellTxt->isHidden() ? 75 : 115);
     bool oneDate = hasOneScheduleDate(leaveTypeTxt->text());
     schedualEndTime->setHidden(oneDate);
-    setRowHeight(*scheduleCell_, oneDate ? 40 : 80);
-    setRowHeight(*timeCell_, 130);
-    setRowHeight(*agentCell_, 70);
-    setRowHeight(*reasonCell_, textCellHeight_ > 30 ? textCellHeight_ + 135 : 100);
+    CaptionedRows::setHeight(*scheduleCell_, oneDate ? 40 : 80);
+    CaptionedRows::setHeight(*timeCell_, 130);
+    CaptionedRows::setHeight(*agentCell_, 70);
+    CaptionedRows::setHeight(*reasonCell_, textCellHeight_ > 30 ? textCellHeight_ + 135 : 100);
     return {balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_};
 }
 
@@ -252,8 +239,6 @@ std::vector<std::string> LeaveApplyDetailTableViewController::extraOptions() con
 // ---- filling ----
 
 void LeaveApplyDetailTableViewController::label() {
-    reasonTxtView->leftLabel()->setText("請假事由:");
-    reasonTxtView->setPlaceholderText("請輸入2~200字");
     showSeveralCell_ = false;
     leaveTypeTxt->setPlaceholder(kChoose);
     for (auto& f : {leaveClassTxt, startTimeTxt, endTimeTxt, schedualStartTime, schedualEndTime})
@@ -265,8 +250,7 @@ void LeaveApplyDetailTableViewController::label() {
 
 void LeaveApplyDetailTableViewController::showRecord(const LeaveApplication& leave) {
     fields_.fill(leave);
-    if (leave.leaveReason.empty()) reasonTxtView->placehoderShow();
-    else reasonTxtView->placehoderHidden();
+    reason_->showHintIfBlank();
     delPeoName->setText(leave.agentEmpName);
     realLeaveTimeLabel->setText(leave.applyDays ? applyDaysText(*leave.applyDays) : std::string());
     leaveTimeLabel->setText(leave.serialDays ? std::to_string(*leave.serialDays) + "天" : std::string());
@@ -288,7 +272,7 @@ void LeaveApplyDetailTableViewController::fillNew() {
     label();
     agentField_->blank(agentNo_);  // the agent of the last leave is no entry of the person's
     fields_.clear();
-    reasonTxtView->placehoderShow();
+    reason_->showHintIfBlank();
     User user = leaveUser();
     LeaveApplication fresh;
     fresh.applyEmpName = fresh.empName = user.userName;
@@ -616,72 +600,42 @@ bool LeaveApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) 
 }
 
 void LeaveApplyDetailTableViewController::agentEnded() {
-    if (delPeoIDTxt->text().empty()) {
+    std::string text = hv::Text::trim(delPeoIDTxt->text());
+    if (text.empty()) {
         delPeoIDTxt->setPlaceholder("請輸入工號,如：A1234567");
         delPeoIDTxt->setRightImgName("");
         return;
     }
-    std::string text = hv::Text::trim(delPeoIDTxt->text());
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    if (!text.empty()) delPeoIDTxt->setText(text);
+    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    delPeoIDTxt->setText(text);
     static const std::regex pattern("^[A-Z0-9][0-9]{5,7}$", std::regex::icase);
     if (!std::regex_match(text, pattern) || text == leaveUser().userNo) {
         delPeoIDTxt->setRightImgName("wrong16");
-        if (!text.empty()) delPeoName->setText("");
+        delPeoName->setText("");
         return;
     }
     delPeoIDTxt->setBackgroundColor(hv::Color::white());
-    queryEmpName(text);
-}
-
-void LeaveApplyDetailTableViewController::queryEmpName(const std::string& empNo) {
     ServerRequest::post("hr/LeaveApply_queryEmpName.action")
-        .params(hv::Json{{"empNo", empNo}})
-        .send(this,
-              [this, empNo](const hv::Json& answer) {
-                  // A late answer for a number since replaced names nobody.
-                  if (hv::Text::trim(delPeoIDTxt->text()) != empNo) return;
-                  std::string name = answer.is_object() ? hv::jsonText(answer, "empName") : std::string();
-                  delPeoName->setText(name);
-                  delPeoIDTxt->setRightImgName(name.empty() ? "wrong16" : "check16");
-                  if (name.empty()) return;
-                  delPeoIDTxt->hvTextAlertTextHidden();
-                  btnCheck();
-              })
+        .params(hv::Json{{"empNo", text}})
+        .send(this, [this, text](const hv::Json& answer) {
+            // A late answer for a number since replaced names nobody.
+            if (hv::Text::trim(delPeoIDTxt->text()) != text) return;
+            std::string name = answer.is_object() ? hv::jsonText(answer, "empName") : std::string();
+            delPeoName->setText(name);
+            delPeoIDTxt->setRightImgName(name.empty() ? "wrong16" : "check16");
+            if (!name.empty()) delPeoIDTxt->hvTextAlertTextHidden();
+            btnCheck();
+        })
         .orElse(&LeaveApplyDetailTableViewController::reportFailure);
 }
 
-// ---- the reason ----
-
-bool LeaveApplyDetailTableViewController::textViewShouldBeginEditing(hv::TextView& view) {
-    view.setTextAlignment(hv::TextAlignment::Left);
-    return true;
-}
-
-bool LeaveApplyDetailTableViewController::shouldChangeTextInRange(hv::TextView& view, hv::Range range,
-                                                                   const std::string& replacement) {
-    bool allowed = ReasonLimit::shouldChange(view, range, replacement, kReasonMax);
-    if (allowed && replacement.empty() && range.location == 0 && range.length == 1) reasonTxtView->placehoderShow();
-    else if (!replacement.empty()) reasonTxtView->placehoderHidden();
-    return allowed;
-}
-
-void LeaveApplyDetailTableViewController::textViewDidChange(hv::TextView& view) {
-    ReasonLimit::cut(view, kReasonMax);
-    if (hv::Text::trim(view.text()).empty()) reasonTxtView->placehoderShow();
-    else reasonTxtView->placehoderHidden();
-}
-
-void LeaveApplyDetailTableViewController::textViewDidEndEditing(hv::TextView& view) {
-    view.setTextAlignment(hv::TextAlignment::Right);
-    std::size_t n = hv::Text::utf16Length(hv::Text::trim(reasonTxtView->textView()->text()));
-    if (n > 250 || n < 2) {
-        MixUtil::showError(n > 250 ? "請假事由不能超過250個字" : "請假事由不能少於2個字");
+void LeaveApplyDetailTableViewController::reasonEnded() {
+    if (hv::Text::utf16Length(hv::Text::trim(reason_->text())) < 2) {
+        MixUtil::showError("請假事由不能少於2個字");
         return;
     }
     reasonTxtView->textView()->setBackgroundColor(hv::Color::rgb(250, 250, 250));
-    reasonTxtView->setTextViewSize();
-    textCellHeight_ = reasonTxtView->textViewHeight();
+    textCellHeight_ = reason_->fitHeight();
     textRight();
     btnCheck();
     reloadRows();
@@ -739,8 +693,7 @@ void LeaveApplyDetailTableViewController::holidayArrived(const hv::Json& answer)
         auto labels = balanceLabels();
         for (std::size_t i = 0; i < labels.size(); ++i) (*labels[i])->setText(balances_.lines()[i].shown);
     }
-    reasonTxtView->setTextViewSize();
-    textCellHeight_ = reasonTxtView->textViewHeight();
+    textCellHeight_ = reason_->fitHeight();
     reloadRows();
 }
 
@@ -778,47 +731,27 @@ LeaveApplication LeaveApplyDetailTableViewController::assembled(LeaveApplication
     return leave;
 }
 
-void LeaveApplyDetailTableViewController::saveBtnClick() {
-    if (!isOverHoilday()) return;
+bool LeaveApplyDetailTableViewController::readyToSave() {
+    if (!isOverHoilday()) return false;
     // Never a leave of no days, nor one whose days are not known.
     auto days = leadingNumber(realLeaveTimeLabel->text());
-    if (!days || *days <= 0) {
-        MixUtil::showError("請假實際天數為0，不能申請");
-        return;
-    }
-    LeaveApplication leave;
-    hv::Json body;
-    if (oneLeave_) {
-        preLeaveInfo_ = *oneLeave_;
-        leave = *(oneLeave_ = assembled(*oneLeave_));
-    } else {
-        User user = leaveUser();
-        leave = assembled(LeaveApplication{});
-        leave.creater = leave.applyEmpName = leave.empName = user.userName;
-        leave.applyEmpNo = leave.empNo = user.userNo;
-        leave.leaveApplyStatus = FormStatusCode::kOpen;
-        body["deptNo"] = user.deptNo;
-    }
-    body["leaveApplyB"] = hv::recordToJson(leave);
-    const bool isUpdate = oneLeave_.has_value();
-    setButtonUsable(*saveBtn(), false);
-    ServerRequest::post(isUpdate ? "hr/LeaveApply_updateLeave.action" : "hr/LeaveApply_insertLeave.action")
-        .params(std::move(body))
-        .busy("保存中，請稍候。。。")
-        .send(this, [this, isUpdate](const hv::Json& answer) { saved(answer, isUpdate); })
-        .orElse([this, isUpdate](const hv::HttpError& error) { saveFailed(error, isUpdate); });
+    if (!days || *days <= 0) MixUtil::showError("請假實際天數為0，不能申請");
+    return days && *days > 0;
 }
 
-void LeaveApplyDetailTableViewController::saved(const hv::Json& answer, bool isUpdate) {
-    setButtonUsable(*saveBtn(), true);
-    const hv::Json* stored = answer.is_object() ? hv::jsonFind(answer, "leaveApplyB") : nullptr;
-    if (!stored || !stored->is_object()) {
-        // Without the stored record there is nothing to submit: keep the entries.
-        if (isUpdate && preLeaveInfo_) oneLeave_ = preLeaveInfo_;
-        MixUtil::showError("保存失敗，請稍後再試！");
-        return;
-    }
-    oneLeave_ = hv::recordFromJson<LeaveApplication>(*stored);
+hv::Json LeaveApplyDetailTableViewController::recordToSend() {
+    if (oneLeave_) return hv::recordToJson(assembled(*oneLeave_));
+    User user = leaveUser();
+    LeaveApplication leave = assembled(LeaveApplication{});
+    leave.creater = leave.applyEmpName = leave.empName = user.userName;
+    leave.applyEmpNo = leave.empNo = user.userNo;
+    leave.leaveApplyStatus = FormStatusCode::kOpen;
+    return hv::recordToJson(leave);
+}
+
+bool LeaveApplyDetailTableViewController::recordSaved(const SavedRecord& saved) {
+    if (!saved.stored) return false;  // nothing stored, nothing to submit: the entries stay
+    oneLeave_ = hv::recordFromJson<LeaveApplication>(*saved.stored);
     const LeaveApplication& leave = *oneLeave_;
     leaveHID_ = leave.leaveApplyHId;
     User user = leaveUser();
@@ -826,67 +759,41 @@ void LeaveApplyDetailTableViewController::saved(const hv::Json& answer, bool isU
     formHeaderView()->createrLabel->setText(leave.applyEmpNo + "-" + leave.applyEmpName);
     formHeaderView()->userLabel->setText(user.userNo + "-" + user.userName);
     showRecord(leave);
-    MixUtil::showSuccess(isUpdate ? "修改成功" : "新增信息成功");
     showSeveralCell_ = false;
     delPeoIDTxt->setRightImgName("");
-    if (leaveHID_) updateLeaveHState(*leaveHID_);
     // Still editing, now the stored record's way.
     setFieldsEnabled(true);
     fontBlack();
-    btnCheck();
+    return true;
 }
 
-void LeaveApplyDetailTableViewController::saveFailed(const hv::HttpError& error, bool isUpdate) {
-    setButtonUsable(*saveBtn(), true);
-    // The stored record as it was before the save; the entries stay on the form.
-    if (isUpdate && preLeaveInfo_) oneLeave_ = preLeaveInfo_;
-    btnCheck();
-    reportFailure(error);
+hv::Json LeaveApplyDetailTableViewController::stateBody(const std::string& code) const {
+    return leaveHID_ ? hv::Json{{"leaveApplyHId", *leaveHID_}, {"state", code}} : hv::Json(nullptr);
 }
 
-void LeaveApplyDetailTableViewController::updateLeaveHState(long long id) {
-    ServerRequest::post("hr/LeaveApply_updateLeaveHState.action")
-        .params(hv::Json{{"leaveApplyHId", id}, {"state", FormStatusCode::kOpen}})
-        .send(this,
-              [this](const hv::Json&) {
-                  setStateBar(FormStatusCode::kOpen, "開立");
-                  if (oneLeave_) {
-                      oneLeave_->leaveApplyStatusDesc = "開立";
-                      oneLeave_->leaveApplyStatus = FormStatusCode::kOpen;
-                  }
-                  reloadRows();
-              })
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
+void LeaveApplyDetailTableViewController::stateChanged(const std::string&, const hv::Json&) {
+    setStateBar(FormStatusCode::kOpen, "開立");
+    if (oneLeave_) {
+        oneLeave_->leaveApplyStatusDesc = "開立";
+        oneLeave_->leaveApplyStatus = FormStatusCode::kOpen;
+    }
+    reloadRows();
 }
 
 // ---- submitting ----
 
-void LeaveApplyDetailTableViewController::submitBtnClick() {
-    if (!oneLeave_) return;
-    if (needsAttachment(leaveClassTxt->text()) && photoBigView()->photoItem.empty()) {
-        MixUtil::showError("請先上傳所需圖片!");
-        return;
-    }
-    if (leaveUser().headSignDeptNo.empty()) {
-        MixUtil::showError(kNoHeadSignDept);
-        return;
-    }
-    setButtonUsable(*submitBtn(), false);
-    auto reenable = [this] { setButtonUsable(*submitBtn(), true); };
-    ServerRequest::post("hr/LeaveApply_isChecked.action")
-        .params(hv::Json{{"leaveApplyB", hv::recordToJson(*oneLeave_)}})
-        .busy("提交中，請稍候。。。")
-        .send(this,
-              [this, reenable](const hv::Json& answer) {
-                  reenable();
-                  const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
-                  moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
-                  handOverToSignOff();
-              })
-        .orElse([this, reenable](const hv::HttpError& error) {
-            reenable();
-            reportFailure(error);
-        });
+bool LeaveApplyDetailTableViewController::readyToSubmit() {
+    if (!oneLeave_) return false;
+    bool attached = !needsAttachment(leaveClassTxt->text()) || !photoBigView()->photoItem.empty();
+    if (!attached) MixUtil::showError("請先上傳所需圖片!");
+    return attached;
+}
+
+hv::Json LeaveApplyDetailTableViewController::recordToCheck() const { return hv::recordToJson(*oneLeave_); }
+
+void LeaveApplyDetailTableViewController::checkAnswered(const hv::Json& answer) {
+    const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
+    moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
 }
 
 ApplicationFormFrame::HandOver LeaveApplyDetailTableViewController::handOver() const {

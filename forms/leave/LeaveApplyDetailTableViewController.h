@@ -12,10 +12,10 @@
 #include "forms/views/ApplicationFormFrame.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "ui/forms/FieldMap.h"
 
 class PickerSheet;
+class ReasonField;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
@@ -30,11 +30,10 @@ class Label;
 // hour leave's other end is picked (1 to 3 hours). Then the agent by employee number
 // and a reason of 2 to 200 characters, attachments where the class needs them. The
 // balances are shown while editing; Save inserts or updates and sets the state back
-// to open; Submit runs the server's check and hands over to sign-off.
+// to open; Submit runs the server's check and hands over to sign-off (the frame's save road).
 class LeaveApplyDetailTableViewController : public ApplicationFormFrame,
                                             public LeaveFormEntry,
-                                            public hv::TextFieldDelegate,
-                                            public hv::TextViewDelegate {
+                                            public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
     static constexpr const char* kIdentifier = "leaveApplyDetail";
@@ -63,18 +62,12 @@ public:
     void checkBtnClick();
     void cancelBtnClick();
     bool isOverHoilday() const;
-    void saveBtnClick() override;
-    void submitBtnClick() override;
     void backAndSkip(LoginViewController& login) override;
 
     // ---- delegates ----
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
     void textFieldDidEndEditing(hv::TextField& field) override;
     bool textFieldShouldReturn(hv::TextField& field) override;
-    bool textViewShouldBeginEditing(hv::TextView& view) override;
-    bool shouldChangeTextInRange(hv::TextView& view, hv::Range range, const std::string& replacement) override;
-    void textViewDidChange(hv::TextView& view) override;
-    void textViewDidEndEditing(hv::TextView& view) override;
 
     void viewDidLoad() override;
     void viewTap() override;
@@ -95,6 +88,15 @@ protected:
     std::optional<std::string> affixGroupNo() const override;
     std::string abandonMessage() const override;
     double stateRowHeight() const override;
+    SaveRoad saveRoad() const override;
+    bool readyToSave() override;
+    hv::Json recordToSend() override;
+    bool recordSaved(const SavedRecord& saved) override;
+    hv::Json stateBody(const std::string& code) const override;
+    void stateChanged(const std::string& code, const hv::Json& answer) override;
+    bool readyToSubmit() override;
+    hv::Json recordToCheck() const override;
+    void checkAnswered(const hv::Json& answer) override;
 
 private:
     void buildRows();
@@ -123,21 +125,17 @@ private:
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
     void agentEnded();
+    void reasonEnded();
 
     // look-ups and saving
     void queryPersonalInfo();
     void personalInfoArrived(const hv::Json& answer);
     void queryCodes(const char* path, bool types);
     void holidayArrived(const hv::Json& answer);
-    void queryEmpName(const std::string& empNo);
     void queryRealDay(const std::string& start, const std::string& end);
-    void saved(const hv::Json& answer, bool isUpdate);
-    void saveFailed(const hv::HttpError& error, bool isUpdate);
-    void updateLeaveHState(long long id);
     LeaveApplication assembled(LeaveApplication base) const;
 
     std::optional<LeaveApplication> oneLeave_;
-    std::optional<LeaveApplication> preLeaveInfo_;  // the record before a save, to undo a failed update
     std::string agentNo_, agentName_;
     std::optional<long long> leaveHID_;
     std::string mobilePhone_, weChatNo_;
@@ -151,5 +149,6 @@ private:
     std::shared_ptr<FieldChoices> types_, classes_;
     std::shared_ptr<FieldChoices> funerals_, miscarriages_, birthControls_;  // the extra choice's rows
     std::shared_ptr<PickerSheet> sheet_;
+    std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
 };

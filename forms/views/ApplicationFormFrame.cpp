@@ -3,7 +3,9 @@
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
+#include "core/ServerRequest.h"
 #include "core/records/User.h"
+#include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"
@@ -355,6 +357,84 @@ void ApplicationFormFrame::updateApplyStatus(const std::string&) {
     // The list shows the new state when it reads again; the form closes at once.
     MixUtil::showSuccess(kStarted);
     close();
+}
+
+// ---- the save road ----
+
+std::optional<std::string> ApplicationFormFrame::department() const {
+    auto user = User::stored();
+    return user ? user->deptNo : std::string();
+}
+
+void ApplicationFormFrame::saveBtnClick() {
+    view()->endEditing(true);
+    if (!readyToSave()) return;
+    const SaveRoad road = saveRoad();
+    const bool update = hasRecord();
+    hv::Json record = recordToSend();
+    auto dept = update ? std::nullopt : department();
+    hv::Json body = hv::Json::object();
+    if (dept && road.departmentFirst) body["deptNo"] = *dept;
+    body[update && !road.updateKey.empty() ? road.updateKey : road.recordKey] = record;
+    if (dept && !road.departmentFirst) body["deptNo"] = *dept;
+    ServerRequest request = ServerRequest::post(update ? road.updatePath : road.insertPath);
+    request.params(std::move(body)).busy(kSaving);
+    if (road.plainClient) request.plain().withToken(true);
+    setButtonUsable(*saveBtn_, false);
+    request
+        .send(this,
+              [this, road, record, update, asked = filling()](const hv::Json& answer) {
+                  if (asked != filling()) return btnCheck();
+                  const hv::Json* stored = answer.is_object() ? hv::jsonFind(answer, road.recordKey) : nullptr;
+                  if (stored && (!stored->is_object() || stored->empty())) stored = nullptr;
+                  if (!recordSaved({record, stored, update})) {
+                      MixUtil::showError(kSaveFailed);
+                      return btnCheck();
+                  }
+                  const std::string& told = update ? road.updatedText : road.insertedText;
+                  if (!told.empty()) MixUtil::showSuccess(told);
+                  if (road.reopenAfterSave) updateState(FormStatusCode::kOpen);
+                  btnCheck();
+              })
+        .orElse([this](const hv::HttpError& error) {
+            btnCheck();
+            reportFailure(error);
+        });
+}
+
+void ApplicationFormFrame::updateState(const std::string& code) {
+    hv::Json body = stateBody(code);
+    if (body.is_null()) return;
+    ServerRequest::post(saveRoad().statePath)
+        .params(std::move(body))
+        .send(this, [this, code](const hv::Json& answer) { stateChanged(code, answer); })
+        .orElse(&ApplicationFormFrame::reportFailure);
+}
+
+void ApplicationFormFrame::submitBtnClick() {
+    view()->endEditing(true);
+    if (!readyToSubmit()) return;
+    if (auto state = submittedState()) return updateState(*state);
+    const SaveRoad road = saveRoad();
+    if (road.checkPath.empty()) return handOverToSignOff();
+    if (options().checkHeadSignDept && User::stored().value_or(User{}).headSignDeptNo.empty()) {
+        MixUtil::showError(kNoHeadSignDept);
+        return;
+    }
+    setButtonUsable(*submitBtn_, false);
+    ServerRequest::post(road.checkPath)
+        .params(hv::Json{{road.recordKey, recordToCheck()}})
+        .busy(kSubmitting)
+        .send(this,
+              [this](const hv::Json& answer) {
+                  setButtonUsable(*submitBtn_, true);
+                  checkAnswered(answer);
+                  handOverToSignOff();
+              })
+        .orElse([this](const hv::HttpError& error) {
+            setButtonUsable(*submitBtn_, true);
+            reportFailure(error);
+        });
 }
 
 // ---- failures and logins ----

@@ -11,6 +11,7 @@
 #include "forms/views/FormFieldRule.h"
 #include "forms/views/FormStateViewDelegate.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/attachments/AttachmentPanelHost.h"
@@ -30,8 +31,13 @@ struct HttpError;
 // own rows, the attachment panel and the save/submit row; view and edit mode on the
 // right bar button; the abandon question before entries are lost; the button rule;
 // the hand-over to the sign-off screen and its history; and the return after a login.
-// A form states its rows, how it fills itself, what counts as a change, its checks
-// and what it hands over.
+// The frame also runs the save road: a new application is inserted and a stored one
+// updated (busy, the save button off meanwhile), the stored record the server answers is
+// handed to the form, the state is set after a save, and a submit checks, sets the state
+// or hands over to sign-off. The form's record changes only with a stored answer, so a
+// failed save leaves the previous record in place.
+// A form states its rows, how it fills itself, what counts as a change, its checks,
+// its save road and record, and what it hands over.
 class ApplicationFormFrame : public hv::TableViewController,
                              public ApplicationFormEntry,
                              public AttachmentPanelHost,
@@ -45,6 +51,9 @@ public:
     static constexpr const char* kAbandonQuestion = "是否放棄編輯內容？";
     static constexpr const char* kNoHeadSignDept = "您還沒有綁定底階代碼，請聯繫單位助理維護!";
     static constexpr const char* kStarted = "發起電子簽核成功";
+    static constexpr const char* kSaving = "保存中，請稍候。。。";
+    static constexpr const char* kSubmitting = "提交中，請稍候。。。";
+    static constexpr const char* kSaveFailed = "保存失敗，請稍後再試！";
 
     enum class Sender { BarButton, BackButton };
 
@@ -67,6 +76,25 @@ public:
         bool rejectedStateAsRejected = true;  // hand over "駁回" for any state text containing it
         bool removeAttachmentsOnDiscard = true;  // a new application's uploads go on "放棄"
         int maxPhotoNum = 5;
+    };
+
+    // Where a form's record goes and what the person is told.
+    struct SaveRoad {
+        std::string insertPath, updatePath;
+        std::string recordKey;         // the record's key in the body and in the answer
+        std::string updateKey;         // the update body's key, where it differs
+        bool departmentFirst = false;  // an insert names the department before the record
+        bool plainClient = false;      // no headers but the token
+        std::string insertedText = "新增信息成功", updatedText = "修改成功";  // none: the form tells
+        std::string statePath;         // the state update (by a submit, and after a save when reopening)
+        bool reopenAfterSave = false;  // a save sets the state back to open
+        std::string checkPath;         // the server's check before the hand-over (none: no check)
+    };
+    // What a save sent and the stored record the server answered (null: none).
+    struct SavedRecord {
+        const hv::Json& sent;
+        const hv::Json* stored;
+        bool update;
     };
 
     ApplicationFormFrame();
@@ -100,6 +128,12 @@ public:
     void btnCheck();
     // The sign-off hand-over after the form's own submit checks.
     void handOverToSignOff();
+    // Save: the form's checks, then an insert for a new application or an update.
+    void saveBtnClick();
+    // Submit: the form's checks, then the state it sets or the server's check and the hand-over.
+    void submitBtnClick();
+    // Sets the stored record's state on the server (the form's state body; none: nothing sent).
+    void updateState(const std::string& code);
     // Whether the signed-in user applied for what the form shows.
     static bool isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName);
     // "開立" or a rejection, and never "結案".
@@ -156,9 +190,31 @@ protected:
     virtual double stateRowHeight() const;
     // The abandon question's message (none by default).
     virtual std::string abandonMessage() const { return {}; }
-    virtual void saveBtnClick() {}
-    virtual void submitBtnClick() {}
 
+    // ---- the save road ----
+    virtual SaveRoad saveRoad() const = 0;
+    // The form's own checks; each tells the person what stops the save or the submit.
+    virtual bool readyToSave() { return true; }
+    virtual bool readyToSubmit() { return hasRecord(); }
+    // The record as it is saved, and the department an insert names (none: not named).
+    virtual hv::Json recordToSend() = 0;
+    virtual std::optional<std::string> department() const;
+    // Takes the saved record; false when there is none to take (the save failed).
+    virtual bool recordSaved(const SavedRecord& saved) = 0;
+    // The state update's body for `code` (null: nothing to update) and what its answer changes.
+    virtual hv::Json stateBody(const std::string&) const { return nullptr; }
+    virtual void stateChanged(const std::string&, const hv::Json&) {}
+    // The state a submit sets instead of the hand-over to sign-off (none: the hand-over).
+    virtual std::optional<std::string> submittedState() const { return std::nullopt; }
+    // The stored record the server checks before the hand-over, and its answer.
+    virtual hv::Json recordToCheck() const { return nullptr; }
+    virtual void checkAnswered(const hv::Json&) {}
+    // Forms given one record after another count their fillings: a save's answer for an
+    // earlier one is dropped.
+    virtual unsigned filling() const { return 0; }
+
+    // Leaves the form (back to the screen below).
+    void close();
     // For forms: re-lays the rows (after a field row changes its height or a mode change).
     void reloadRows();
     void enterViewMode();
@@ -175,7 +231,6 @@ private:
     void setUpPhotoBigView();
     void leaveEditModeUnchanged();
     void discard(Sender sender);
-    void close();
 
     bool hasTap_ = false;
     bool isEdit_ = false;

@@ -7,6 +7,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
 #include "core/records/User.h"
+#include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
@@ -16,7 +17,6 @@
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -36,33 +36,9 @@ std::string bcdOrNoData(const std::string& text) {
     return text.empty() ? BankCardDetailTableViewController::kNoData : text;
 }
 
-std::shared_ptr<hv::Label> bcdValueLabel() {
-    double w = hv::Screen::mainSize().width;
-    auto label = std::make_shared<hv::Label>(hv::Rect(120, 0, w - 135, kBcdLine));
-    label->setTextAlignment(hv::TextAlignment::Right);
-    return label;
-}
-
-// A cell of captioned lines, one under another.
-std::shared_ptr<hv::TableViewCell> bcdCell(const std::vector<std::pair<const char*, std::shared_ptr<hv::View>>>& lines) {
-    double w = hv::Screen::mainSize().width;
-    auto cell = std::make_shared<hv::TableViewCell>();
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    cell->setFrame(hv::Rect(0, 0, w, kBcdLine * double(lines.size()) + 10));
-    double y = 5;
-    for (const auto& [caption, view] : lines) {
-        if (caption && *caption) {
-            auto label = std::make_shared<hv::Label>(hv::Rect(15, y, 110, kBcdLine));
-            label->setText(caption);
-            cell->contentView()->addSubview(label);
-        }
-        auto frame = view->frame();
-        view->setFrame(hv::Rect(frame.x(), y, frame.width(), kBcdLine));
-        cell->contentView()->addSubview(view);
-        y += kBcdLine;
-    }
-    return cell;
-}
+// Captioned lines one under another, 5 points inside the row's top and bottom.
+const CaptionedRows kBcdRows({.captionWidth = 110, .valueLeft = 120, .lineHeight = kBcdLine, .valueRight = true});
+constexpr double kBcdInset = 5;
 
 // Open, rejected, or no state yet (a notice's record): the applicant may still change it.
 bool bcdNotSubmitted(const std::string& code) { return code.empty() || code == "0" || code == "X"; }
@@ -79,11 +55,15 @@ std::optional<BankCardApplication> BankCardDetailTableViewController::applyFromV
 }
 
 ApplicationFormFrame::Options BankCardDetailTableViewController::options() const {
-    Options o;
-    o.notice = "注:請上傳銀行卡、身份證、廠牌。";
-    o.maxPhotoNum = 8;
-    o.checkHeadSignDept = false;
-    return o;
+    return {.notice = "注:請上傳銀行卡、身份證、廠牌。", .checkHeadSignDept = false, .maxPhotoNum = 8};
+}
+
+// A submit needs no sign-off: it sets the state to confirmed.
+ApplicationFormFrame::SaveRoad BankCardDetailTableViewController::saveRoad() const {
+    return {.insertPath = "hr/DebitCardApply_insertDebitCard.action",
+            .updatePath = "hr/DebitCardApply_updateDebitCard.action",
+            .recordKey = "debitB",
+            .statePath = "hr/DebitCardApply_updateDebitCardState.action"};
 }
 
 void BankCardDetailTableViewController::viewDidLoad() {
@@ -92,12 +72,8 @@ void BankCardDetailTableViewController::viewDidLoad() {
     auto me = std::dynamic_pointer_cast<BankCardDetailTableViewController>(shared_from_this());
     double w = hv::Screen::mainSize().width;
 
-    preBankCardNo = bcdValueLabel();
-    preBankCardName = bcdValueLabel();
-    preBankCardUser = bcdValueLabel();
-    applyDate = bcdValueLabel();
-    changeDate = bcdValueLabel();
-    corporationLabel = bcdValueLabel();
+    for (auto* label : {&preBankCardNo, &preBankCardName, &preBankCardUser, &applyDate, &changeDate, &corporationLabel})
+        *label = kBcdRows.valueLabel();
     changeDate->setText(kAfterApproval);
 
     auto field = [&](const char* id, const char* caption) {
@@ -113,11 +89,12 @@ void BankCardDetailTableViewController::viewDidLoad() {
     curBankCardUser = field("curBankCardUser", "開戶姓名");
     curBankCardName->setRightImgName("arrowRight");  // the picker's arrow, shown while editable
 
-    oldCardCell_ = bcdCell({{"原銀行帳號:", preBankCardNo}, {"原開戶銀行:", preBankCardName}, {"原開戶姓名:", preBankCardUser}});
-    datesCell_ = bcdCell({{"申請日期:", applyDate}, {"變更生效日期:", changeDate}});
-    corpCell_ = bcdCell({{"所屬公司:", corporationLabel}});
-    curBankCell_ = bcdCell({{"", curBankCardNo}, {"", curBankCardName}, {"", curBankCardUser}});
-    curBankCell_->setFrame(hv::Rect(0, 0, w, kBcdLine * 3 + 40));  // room for a hint line
+    oldCardCell_ = kBcdRows.stack({{"原銀行帳號:", preBankCardNo}, {"原開戶銀行:", preBankCardName}, {"原開戶姓名:", preBankCardUser}},
+                                  kBcdInset, kBcdInset);
+    datesCell_ = kBcdRows.stack({{"申請日期:", applyDate}, {"變更生效日期:", changeDate}}, kBcdInset, kBcdInset);
+    corpCell_ = kBcdRows.stack({{"所屬公司:", corporationLabel}}, kBcdInset, kBcdInset);
+    // Room below for a hint line.
+    curBankCell_ = kBcdRows.stack({{"", curBankCardNo}, {"", curBankCardName}, {"", curBankCardUser}}, kBcdInset, 35);
 
     sheet_ = PickerSheet::make("myPicker");
     declareFields();
@@ -426,56 +403,40 @@ BankCardApplication BankCardDetailTableViewController::recordToSave() const {
     return form;
 }
 
-void BankCardDetailTableViewController::saveBtnClick() {
-    view()->endEditing(true);
+bool BankCardDetailTableViewController::readyToSave() {
     auto rules = requiredEntries();
     rules.insert(rules.end(), {
                                   {[this] { return !sameAsRecord(); }, "請修改後再保存"},
                                   {[this] { return isBankNo_; }, "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同"},
                                   {[this] { return isBankUser_; }, "開戶姓名必須是漢字"},
                               });
-    if (!FormFieldRule::check(rules)) return;
-
-    bool update = hasRecord();
-    hv::Json body{{"debitB", hv::recordToJson(recordToSave())}};
-    if (!update) {
-        auto user = User::stored();
-        body["deptNo"] = user ? user->deptNo : "";
-    }
-    unsigned asked = generation_;
-    ServerRequest::post(update ? "hr/DebitCardApply_updateDebitCard.action" : "hr/DebitCardApply_insertDebitCard.action")
-        .params(body)
-        .busy("保存中，請稍候。。。")
-        .send(this, [this, asked, update](const hv::Json& answer) {
-            if (asked == generation_) saved(answer, update);
-        })
-        .orElse(&BankCardDetailTableViewController::reportFailure);
+    return FormFieldRule::check(rules);
 }
 
-void BankCardDetailTableViewController::saved(const hv::Json& answer, bool update) {
-    const hv::Json* stored = hv::jsonFind(answer, "debitB");
-    if (!stored || !stored->is_object()) return;
-    oneBankCardApply_ = hv::recordFromJson<BankCardApplication>(*stored);
+hv::Json BankCardDetailTableViewController::recordToSend() { return hv::recordToJson(recordToSave()); }
+
+bool BankCardDetailTableViewController::recordSaved(const SavedRecord& saved) {
+    if (!saved.stored) return false;
+    oneBankCardApply_ = hv::recordFromJson<BankCardApplication>(*saved.stored);
     fillFromRecord();
     formStateView()->formStateLabel()->setText("開立");
     formHeaderView()->telLabel->setText(bcdOrNoData(mobilePhone_));
     formHeaderView()->weChatLabel->setText(bcdOrNoData(wechatNo_));
-    MixUtil::showSuccess(update ? "修改成功" : "新增信息成功");
     enterEditMode();  // the form stays editable; save off, submit on
+    return true;
 }
 
-void BankCardDetailTableViewController::submitBtnClick() {
-    view()->endEditing(true);
+bool BankCardDetailTableViewController::readyToSubmit() {
     auto rules = requiredEntries();
     rules.push_back({[this] { return hasRecord() && sameAsRecord() && applyHID_ != 0; }, "請先保存"});
-    if (!FormFieldRule::check(rules)) return;
-    ServerRequest::post("hr/DebitCardApply_updateDebitCardState.action")
-        .params(hv::Json{{"debitCardApplyHId", applyHID_}, {"state", "1"}})
-        .send(this, [this](const hv::Json&) { submitted(); })
-        .orElse(&BankCardDetailTableViewController::reportFailure);
+    return FormFieldRule::check(rules);
 }
 
-void BankCardDetailTableViewController::submitted() {
+hv::Json BankCardDetailTableViewController::stateBody(const std::string& code) const {
+    return hv::Json{{"debitCardApplyHId", applyHID_}, {"state", code}};
+}
+
+void BankCardDetailTableViewController::stateChanged(const std::string&, const hv::Json&) {
     formStateView()->formStateLabel()->setText("確認");
     if (oneBankCardApply_) oneBankCardApply_->debitCardApplyStatus = "1";
     MixUtil::showSuccess("提交成功");
@@ -483,5 +444,5 @@ void BankCardDetailTableViewController::submitted() {
     clearMarks();
     photoBigView()->setIsEdit(false);
     showBtnCell(false);
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    close();
 }

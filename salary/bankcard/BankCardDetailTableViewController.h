@@ -53,8 +53,6 @@ public:
     // The card the new one replaces when the employee has several on file.
     static std::optional<BankCardInfo> replacedCard(const std::vector<BankCardInfo>& cards);
     void needData();
-    void saveBtnClick() override;
-    void submitBtnClick() override;
     // The picker sheet's confirm and cancel.
     void pickerCheck();
     void pickerCancel();
@@ -81,6 +79,15 @@ protected:
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override { return {}; }
     std::optional<std::string> affixGroupNo() const override;
+    SaveRoad saveRoad() const override;
+    bool readyToSave() override;
+    hv::Json recordToSend() override;
+    bool recordSaved(const SavedRecord& saved) override;
+    bool readyToSubmit() override;
+    std::optional<std::string> submittedState() const override { return "1"; }
+    hv::Json stateBody(const std::string& code) const override;
+    void stateChanged(const std::string& code, const hv::Json& answer) override;
+    unsigned filling() const override { return generation_; }
 
 private:
     void declareFields();
@@ -97,8 +104,6 @@ private:
     void lookUpFailed(const hv::HttpError& error);
     void queryOldCards();
     void oldCardsArrived(const hv::Json& answer);
-    void saved(const hv::Json& answer, bool update);
-    void submitted();
     BankCardApplication recordToSave() const;
     bool photosStored() const;
     bool sameAsRecord() const;

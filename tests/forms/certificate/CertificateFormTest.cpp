@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
@@ -297,6 +298,110 @@ TEST_F(CertificateFormTest, ThePickerOffersTheServersTypesAndTablesAreAskedOnce)
     const auto asked = sent("hr/certificateApply_queryColumnDesc.action").size();
     open(std::nullopt);
     EXPECT_EQ(sent("hr/certificateApply_queryColumnDesc.action").size(), asked);
+}
+
+// The reason is capped at 100 characters counted as the phone counts them (UTF-16 units):
+// what is typed past the cap is cut to the room left, and a character of two units does
+// not squeeze into one unit of room.
+TEST_F(CertificateFormTest, TheReasonTakesChineseTextUpToItsCapInUtf16Units) {
+    struct Case {
+        std::string before, typed, kept;
+    };
+    auto times = [](int n, const std::string& text) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    const Case cases[] = {
+        {times(98, "請"), "辦理簽證", times(98, "請") + "辦理"},
+        {times(99, "請"), "\U00020000", times(99, "請")},                      // two units, one unit of room
+        {times(97, "請"), "\U00020000證", times(97, "請") + "\U00020000證"},  // 97 + 2 + 1 = 100
+        {"", times(120, "證"), times(100, "證")},
+    };
+    open(std::nullopt);
+    pick(form->cerType, 1);
+    auto reason = form->applyReason->textView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(driver().clear(reason).ok);
+        ASSERT_TRUE(driver().type(reason, c.before).ok);
+        driver().type(reason, c.typed);
+        form->view()->endEditing(true);
+        EXPECT_EQ(reason->text(), c.kept);
+        EXPECT_LE(Text::utf16Length(reason->text()), 100u);
+    }
+}
+
+// One form through the frame's save road: a new form is inserted, then updated; a failed
+// update or one answered without the record keeps the stored record and the entries; the
+// submit of a saved form sets its state.
+TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTheStoredRecord) {
+    open(std::nullopt);
+    pick(form->cerType, 1);
+    auto reason = form->applyReason->textView();
+    auto write = [&](const std::string& text) {
+        ASSERT_TRUE(driver().clear(reason).ok);
+        ASSERT_TRUE(driver().type(reason, text).ok);
+        form->view()->endEditing(true);
+        settle();
+    };
+    auto tapSave = [&] {
+        auto saving = driver().tap("保存");
+        ASSERT_TRUE(saving.ok) << saving.message << "\n" << driver().screen();
+        settle();
+    };
+    Json saved{{"certificateApplyHId", 77}, {"certificateFormNo", "CA77"}, {"certificateTypeDesc", "在職證明"},
+               {"certificateType", "2"}, {"certificateReason", "辦理簽證"}, {"certificateApplyStatus", "0"},
+               {"applyEmpNo", "A0001"}, {"applyEmpName", "王小明"}};
+    answer(kCerInsert, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
+    write("辦理簽證");
+    tapSave();
+    ASSERT_EQ(sent(kCerInsert).size(), 1u);
+    EXPECT_EQ(sent(kCerInsert)[0].json().value()["deptNo"], "D100");
+    EXPECT_EQ(sent(kCerState).at(0).json(), (Json{{"status", "0"}, {"certificateApplyHId", 77}}));
+
+    saved["certificateReason"] = "辦理護照";
+    answer(kCerUpdate, Json{{"cerB", saved}});
+    write("辦理護照");
+    tapSave();
+    ASSERT_EQ(sent(kCerUpdate).size(), 1u);
+    Json update = sent(kCerUpdate)[0].json().value();
+    EXPECT_FALSE(update.contains("deptNo"));  // only an insert names the department
+    EXPECT_EQ(update["cerB"]["certificateApplyHId"], 77);
+    EXPECT_EQ(update["cerB"]["certificateReason"], "辦理護照");
+    EXPECT_EQ(sent(kCerInsert).size(), 1u);
+    EXPECT_EQ(sent(kCerState).size(), 2u);
+    EXPECT_EQ(overlayTexts().back(), "保存成功");
+
+    struct Failure {
+        Json answer;
+        int status;
+        std::string told;
+    };
+    const Failure failures[] = {{Json{{"errormessage", "系統忙"}}, 551, "系統忙"},
+                                {Json{{"success", true}}, 200, "保存失敗，請稍後再試！"}};
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.told);
+        answer(kCerUpdate, f.answer, f.status);
+        write("辦理其他");
+        tapSave();
+        EXPECT_EQ(overlayTexts().back(), f.told);
+        EXPECT_EQ(form->oneCerApplyB()->certificateReason, "辦理護照");
+        EXPECT_EQ(reason->text(), "辦理其他");
+        EXPECT_TRUE(form->saveBtn()->isEnabled());  // the save may be tried again
+        EXPECT_EQ(sent(kCerState).size(), 2u);     // no state update after a failed save
+    }
+
+    // Back to what is stored: submit sets the state, no sign-off for this type.
+    write("辦理護照");
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
+    answer(kCerState, Json{{"status", "2"}});
+    ASSERT_TRUE(driver().tap("提交").ok);
+    settle();
+    EXPECT_EQ(sent(kCerState).back().json(), (Json{{"status", "2"}, {"certificateApplyHId", 77}}));
+    EXPECT_EQ(overlayTexts().back(), "提交成功");
+    EXPECT_NE(window->topViewController(), form.get());
 }
 
 }  // namespace
