@@ -1,5 +1,6 @@
 #include "attendance/health/HealthCheckTableViewController.h"
 
+#include "ui/placeholders/NoNetworkView.h"
 #include "ui/placeholders/OfflineCover.h"
 #include "attendance/health/HealthCheckTypeCell.h"
 #include "attendance/health/HealthCheckCell.h"
