@@ -37,6 +37,9 @@ HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The sandbox's requests (its log in the home) are part of what a run shows.
+    if (std::ifstream log(home / "sandbox.log"); log)
+        run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;
 }
 
