@@ -111,10 +111,10 @@ TEST_F(SalaryReportScreenTest, SearchStartsOnTheDefaultRangeAndOpensTheReport) {
     EXPECT_TRUE(search->searchBtn->isEnabled());
 
     // The end field's picker starts at the start month and stops at last month.
-    ASSERT_TRUE(search->endDateTextField->becomeFirstResponder());
+    ASSERT_TRUE(driver().tap(search->endDateTextField).ok);
     EXPECT_EQ(search->yearAndMonthArray, (std::vector<YearAndMonthModel>{{"2016", {3, 4, 5}}}));
-    search->pickerView->selectRow(1, 1);
-    search->checkBtnItemClick();
+    ASSERT_TRUE(driver().pickRow(search->pickerView, 1, 1).ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
     EXPECT_EQ(search->endDateTextField->text(), "201604");
 
     // Typing a start after the end disables the search.
@@ -129,7 +129,7 @@ TEST_F(SalaryReportScreenTest, SearchStartsOnTheDefaultRangeAndOpensTheReport) {
     search->view()->endEditing(true);
 
     answer(SalaryReportTableViewController::kPath, Json{{"salaryList", Json::array()}});
-    search->searchBtn->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver().tap("查詢").ok) << driver().screen();
     settle();
     auto report = std::dynamic_pointer_cast<SalaryReportTableViewController>(search->navigationController()->topViewController());
     ASSERT_TRUE(report);
