@@ -1,4 +1,6 @@
 # Entry points: `make test`, `make run`, `make bench`. Each installs what is missing first.
+# Variables: BUILD, TEST_BUILD (build folders), TYPE (build type of BUILD), JOBS (parallel
+# build jobs), TEST_JOBS (tests run at once), ARGS (hv's options for `make run`).
 BUILD   ?= build
 # The tests build in a folder of their own, under AddressSanitizer and UBSan.
 TEST_BUILD ?= build-test
@@ -39,8 +41,9 @@ test: configure-test
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(TEST_JOBS)
 
+# hv-sandbox is built beside hv, so that the stand-in server also runs on its own.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target hv
+	cmake --build $(BUILD) -j $(JOBS) --target hv hv-sandbox
 	$(BUILD)/bin/hv $(ARGS)
 
 bench: configure

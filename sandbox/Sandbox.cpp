@@ -58,7 +58,10 @@ bool underContext(const std::string& path) {
 }  // namespace
 
 Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
-    accounts_.load(data_.find("accounts.json"));
+    // A data folder without accounts is allowed (tests bring their own routes); the
+    // line names where they were looked for.
+    if (auto accounts = data_.find("accounts.json"); !accounts.empty()) accounts_.load(accounts);
+    else HV_LOG("sandbox: no accounts.json in " + data_.dir().string() + " or its module folders: no one can log in");
     addBuiltInRoutes();
 }
 
@@ -140,11 +143,13 @@ void Sandbox::saveSessionsLocked() {
     // Written whole to a temporary file and renamed, so a crash keeps the old list.
     auto temp = sessionsFile_;
     temp += ".tmp";
+    std::error_code ignored;
+    // The file's folder (an app home not used yet) comes with the first session.
+    if (sessionsFile_.has_parent_path()) std::filesystem::create_directories(sessionsFile_.parent_path(), ignored);
     {
         std::ofstream out(temp, std::ios::trunc);
         out << Json(sessions_).dump();
     }
-    std::error_code ignored;
     std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  ignored);
     std::filesystem::rename(temp, sessionsFile_, ignored);
@@ -242,8 +247,10 @@ bool Sandbox::start(int port) {
     server_->Get(R"(/.*)", serve);
     server_->Post(R"(/.*)", serve);
     // One short line per request: no bodies, no query, no headers (tokens stay out).
-    server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        HV_LOG("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
+    server_->set_logger([log = requestLog_](const httplib::Request& req, const httplib::Response& res) {
+        std::string line = req.method + " " + req.path + " " + std::to_string(res.status);
+        if (log) log(line);
+        else HV_LOG("sandbox: " + line);
     });
 
     // The server library polls each idle kept-alive connection every few milliseconds

@@ -51,6 +51,11 @@ public:
     // takes effect at the next start.
     void setMaxRequestBytes(std::size_t bytes) { maxRequestBytes_ = bytes; }
 
+    // Where the one-line request log (method, path, status; no bodies, no tokens) goes;
+    // without one, the app log. Set before `start`: the server's threads call it.
+    using RequestLog = std::function<void(const std::string& line)>;
+    void setRequestLog(RequestLog log) { requestLog_ = std::move(log); }
+
     // Listens on 127.0.0.1:`port` (0 picks a free port). False when it cannot bind.
     bool start(int port = 0);
     void stop();
@@ -105,6 +110,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;
+    RequestLog requestLog_;
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;

@@ -11,9 +11,20 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
-int usage() {
-    std::cerr << "usage: hv-sandbox [--port N] [--data DIR] [--sessions FILE]\n";
-    return 2;
+int usage(std::ostream& out, int status) {
+    out << "usage: hv-sandbox [--port N] [--data DIR] [--sessions FILE]\n"
+           "  --port N        listen on 127.0.0.1:N (default: a free port, printed at start)\n"
+           "  --data DIR      answer from the data folder DIR (default: HV_SANDBOX_DATA, else the\n"
+           "                  source tree's sandbox/data)\n"
+           "  --sessions FILE keep the sessions in FILE so that they outlast a restart\n"
+           "Each request is logged on standard error; Ctrl-C stops the server.\n";
+    return status;
+}
+
+// An error in the command line: named on its own line above the usage.
+int badUsage(const std::string& message) {
+    std::cerr << "hv-sandbox: " << message << "\n";
+    return usage(std::cerr, 2);
 }
 }  // namespace
 
@@ -23,22 +34,38 @@ int main(int argc, char** argv) {
     std::filesystem::path sessions;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
-            char* end = nullptr;
-            long value = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || value < 0 || value > 65535) return usage();
-            port = static_cast<int>(value);
-        } else if (arg == "--data" && i + 1 < argc) {
-            data = argv[++i];
-        } else if (arg == "--sessions" && i + 1 < argc) {
-            sessions = argv[++i];  // kept there, as hv keeps them in its home
+        bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            return usage(std::cout, 0);
+        } else if (arg == "--port" || arg == "--data" || arg == "--sessions") {
+            if (!hasValue || !*argv[i + 1]) return badUsage(arg + " needs a value");
+            std::string value = argv[++i];
+            if (arg == "--port") {
+                char* end = nullptr;
+                long number = std::strtol(value.c_str(), &end, 10);
+                if (!end || *end || number < 0 || number > 65535)
+                    return badUsage("--port takes a number from 0 to 65535, not '" + value + "'");
+                port = static_cast<int>(number);
+            } else if (arg == "--data") {
+                data = value;
+            } else {
+                sessions = value;  // kept there, as hv keeps them in its home
+            }
         } else {
-            return usage();
+            return badUsage("unknown option '" + arg + "'");
         }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::cerr << "hv-sandbox: no data folder at " << data.string() << "\n";
+        return 1;
     }
     hv::sandbox::Sandbox sandbox(data);
     if (!sessions.empty()) sandbox.keepSessionsIn(sessions);
-    if (!sandbox.start(port)) return 1;
+    if (!sandbox.start(port)) {
+        std::cerr << "hv-sandbox: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
     std::cout << "hv-sandbox listening on " << sandbox.origin() << " (data " << sandbox.dataDir().string()
               << ")" << std::endl;
     std::signal(SIGINT, onSignal);

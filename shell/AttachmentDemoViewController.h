@@ -20,10 +20,6 @@ public:
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
     void pushToFileView(const std::string& relativePath) override;
 
-    // Puts sample pictures into the stand-in album and camera and a few files into
-    // Documents when they are empty.
-    static void seedSampleMedia();
-
 private:
     void refreshCount();
     std::string variant_;

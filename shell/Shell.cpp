@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <mutex>
@@ -13,6 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/TextField.h"
 #include "shell/CommandParser.h"
 #include "shell/LineEditor.h"
+#include "shell/SampleMedia.h"
 #include "shell/TerminalMode.h"
 
 namespace hv::shell {
@@ -33,6 +38,8 @@ namespace {
 constexpr double kScriptSettleSeconds = 15;
 constexpr double kInteractiveSettleSeconds = 0.3;
 constexpr const char* kPrompt = "> ";
+// The launch screen stays about three seconds; past this the gallery opens anyway.
+constexpr double kLaunchWaitSeconds = 10;
 
 // The log lines a person needs, in words; others stay on standard error only.
 std::optional<std::string> statusOf(const std::string& line) {
@@ -145,12 +152,108 @@ std::shared_ptr<NavigationController> shownNavigation() {
     return std::dynamic_pointer_cast<NavigationController>(top);
 }
 
+// Whether the app has put up its tab frame in place of the launch screen.
+bool launched() {
+    auto window = Application::shared().keyWindow();
+    return window && dynamic_cast<TabBarController*>(window->rootViewController().get());
+}
+
+// A scroll view that moves sideways: a horizontal collection, or content wider than
+// the view and no taller.
+bool scrollsSideways(ScrollView& scroll) {
+    if (auto* collection = dynamic_cast<CollectionView*>(&scroll))
+        return collection->layout().scrollDirection == CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    return scroll.contentSize().width > scroll.bounds().width() && scroll.contentSize().height <= scroll.bounds().height();
+}
+
+// The part of a view inside its window (a view may be wider than the screen).
+Rect shownPart(View& view) {
+    Rect frame = view.frameInWindow();
+    auto window = view.window();
+    if (!window) return frame;
+    Rect screen = window->bounds();
+    double left = std::max(frame.origin.x, screen.origin.x), top = std::max(frame.origin.y, screen.origin.y);
+    double right = std::min(frame.origin.x + frame.width(), screen.origin.x + screen.width());
+    double bottom = std::min(frame.origin.y + frame.size.height, screen.origin.y + screen.size.height);
+    return Rect(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
+// How far a finger drags past an end, as a pull or a load-more does.
+constexpr double kDragPastEnd = 120;
+
 }  // namespace
+
+// The screen's back button, whatever draws it: the navigation's own, else the first
+// left bar button of a screen that has somewhere to go back to (a pushed screen whose
+// back button is its own, or the first screen of a presented navigation: its close
+// button). A tab's first screen keeps its left button (the home page's weather).
+ActionResult Shell::goBack() {
+    ActionResult own = driver_.goBack();
+    if (own.ok) return own;
+    auto nav = shownNavigation();
+    auto top = nav ? nav->topViewController() : nullptr;
+    if (!top) return own;
+    const auto& items = top->navigationItem().leftBarButtonItems();
+    bool canLeave = nav->viewControllers().size() > 1 || nav->presentingViewController();
+    if (!canLeave || items.empty()) return own;
+    for (const auto& e : driver_.render().elements)
+        if (e.kind == ScreenElement::Kind::BarButton && e.barItem == items.front())
+            return driver_.tap(Driver::Target(e.number));
+    return own;
+}
+
+// What the driver cannot drag may be a list (or a tile of one): the finger sets down
+// on it and moves to `to`, and the content follows along the way the list scrolls.
+ActionResult Shell::drag(const std::string& from, const std::string& to) {
+    ActionResult dragged = driver_.drag(Driver::Target::parse(from), Driver::Target::parse(to));
+    if (dragged.ok) return dragged;
+    auto source = driver_.element(Driver::Target::parse(from));
+    auto place = driver_.element(Driver::Target::parse(to));
+    auto view = source ? source->view.lock() : nullptr;
+    auto goal = place ? place->view.lock() : nullptr;
+    auto* scroll = dynamic_cast<ScrollView*>(view.get());
+    if (!scroll || !goal) return dragged;
+    Rect start = shownPart(*scroll);
+    if (source->kind == ScreenElement::Kind::Item)
+        if (auto* collection = dynamic_cast<CollectionView*>(scroll))
+            if (auto cell = collection->cellForItemAtIndexPath(source->indexPath)) start = shownPart(*cell);
+    Rect end = shownPart(*goal);
+    if (place->kind == ScreenElement::Kind::Item)
+        if (auto* collection = dynamic_cast<CollectionView*>(goal.get()))
+            if (auto cell = collection->cellForItemAtIndexPath(place->indexPath)) end = shownPart(*cell);
+    double dx = end.midX() - start.midX(), dy = end.midY() - start.midY();
+    bool sideways = scrollsSideways(*scroll);
+    if (!scroll->scrollByUser(sideways ? -dx : 0, sideways ? 0 : -dy))
+        return ActionResult::failed("[" + from + "] cannot be scrolled");
+    return ActionResult::done();
+}
+
+// A sideways list (the home page's strip of categories) is dragged along its width:
+// `more` past its far end, `pull` past its start. Other lists go to the driver.
+ActionResult Shell::dragList(const std::string& target, bool towardEnd) {
+    if (!target.empty()) {
+        auto element = driver_.element(Driver::Target::parse(target));
+        auto view = element ? element->view.lock() : nullptr;
+        auto* scroll = dynamic_cast<ScrollView*>(view.get());
+        if (scroll && scrollsSideways(*scroll)) {
+            // Measured against the part of the view the screen shows.
+            double shown = shownPart(*scroll).width();
+            double x = scroll->contentOffset().x;
+            double end = scroll->contentSize().width + scroll->contentInset().right;
+            double dx = towardEnd ? std::max(0.0, end - (x + shown)) + kDragPastEnd
+                                  : -(x - scroll->minContentOffset().x + kDragPastEnd);
+            if (!scroll->scrollByUser(dx, 0)) return ActionResult::failed("[" + target + "] cannot be scrolled");
+            return ActionResult::done();
+        }
+    }
+    Driver::Target t = target.empty() ? Driver::Target() : Driver::Target::parse(target);
+    return towardEnd ? driver_.loadMore(t) : driver_.pull(t);
+}
 
 ActionResult Shell::openAttachmentDemo(const std::string& variant) {
     auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open the panel on"};
-    AttachmentDemoViewController::seedSampleMedia();
+    SampleMedia::seedForAttachments();
     nav->pushViewController(std::make_shared<AttachmentDemoViewController>(variant), true);
     return {true, ""};
 }
@@ -177,19 +280,17 @@ bool Shell::execute(const Command& c) {
         case K::Show: return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
         case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
-        case K::Drag: result = driver_.drag(Driver::Target::parse(c.target), Driver::Target::parse(c.text)); break;
+        case K::Drag: result = drag(c.target, c.text); break;
         case K::Type: result = typeReplacing(c.target, c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;
         case K::Pick: result = driver_.pickRow(Driver::Target::parse(c.target), c.number, c.component); break;
         case K::Swipe: result = driver_.swipeDelete(Driver::Target::parse(c.target)); break;
-        case K::Back: result = driver_.goBack(); break;
+        case K::Back: result = goBack(); break;
         case K::Tab: result = tapShown(c.target, ScreenElement::Kind::Tab, "tab"); break;
         case K::Alert: result = tapShown(c.target, ScreenElement::Kind::AlertButton, "alert button"); break;
-        case K::Pull: result = c.target.empty() ? driver_.pull() : driver_.pull(Driver::Target::parse(c.target)); break;
-        case K::More:
-            result = c.target.empty() ? driver_.loadMore() : driver_.loadMore(Driver::Target::parse(c.target));
-            break;
+        case K::Pull: result = dragList(c.target, false); break;
+        case K::More: result = dragList(c.target, true); break;
         case K::Wait: result = driver_.wait(c.seconds); break;
         case K::Gallery: result = openGallery(c.target); break;
         case K::Open: result = openScreen(c.target, c.text); break;
@@ -200,6 +301,9 @@ bool Shell::execute(const Command& c) {
 }
 
 ActionResult Shell::openGallery(const std::string& name) {
+    // The launch screen gives way to the tab frame a few seconds in, and would take a
+    // gallery shown over it along: the gallery waits for the frame.
+    if (!launched()) RunLoop::main().runUntil(launched, Seconds(kLaunchWaitSeconds));
     auto window = Application::shared().keyWindow();
     auto top = window ? window->rootViewController() : nullptr;
     if (!top) return ActionResult::failed("no screen to open the gallery over");

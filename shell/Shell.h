@@ -37,6 +37,10 @@ private:
     // A tab or alert button by the number the screen shows, else by its title.
     ActionResult tapShown(const std::string& target, ScreenElement::Kind kind, const char* what);
     ActionResult typeReplacing(const std::string& target, const std::string& text);
+    ActionResult goBack();
+    ActionResult drag(const std::string& from, const std::string& to);
+    // `more` (toward the end) and `pull` on list `target` (empty: the first list).
+    ActionResult dragList(const std::string& target, bool towardEnd);
     // Notices from the log that a person must see (a text-message code, a screen that
     // is not built yet), printed as status lines under the screen.
     void printStatus();

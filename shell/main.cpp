@@ -2,11 +2,15 @@
 // server inside the process on a free loopback port.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/AppConfig.h"
@@ -16,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "sandbox/Sandbox.h"
 #include "shell/AppLaunch.h"
+#include "shell/SampleMedia.h"
 #include "shell/Shell.h"
 
 namespace {
@@ -41,20 +46,61 @@ void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
 }
 
 int usage(std::ostream& out, int status) {
-    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out]\n"
-           "  --server URL   use this campus server (default: HV_SERVER, else \"server\" of config.json\n"
-           "                 in the home, else the built-in sandbox)\n"
-           "  --logged-out   with the sandbox, start without a session\n"
-           "  --home DIR     keep the app's files in DIR (sets HV_HOME)\n"
-           "  --script FILE  run the commands of FILE, printing each screen; '-' reads standard input\n"
+    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--sandbox-log FILE]\n"
+           "  --server URL        use this campus server (default: HV_SERVER, else \"server\" of\n"
+           "                      config.json in the home, else the built-in sandbox)\n"
+           "  --logged-out        with the sandbox, start without a session\n"
+           "  --home DIR          keep the app's files in DIR (sets HV_HOME)\n"
+           "  --script FILE       run the commands of FILE, printing each screen; '-' reads standard input\n"
+           "  --sandbox-log FILE  where the built-in sandbox logs its requests (default: sandbox.log\n"
+           "                      in the home; '-' is standard error)\n"
            "Without --script, commands come from the terminal, or from standard input when it is not one.\n";
     return status;
+}
+
+// An error in the command line: named on its own line above the usage.
+int badUsage(const std::string& message) {
+    std::cerr << "hv: " << message << "\n";
+    return usage(std::cerr, 2);
+}
+
+// The built-in sandbox's request log: one line per request, written from the
+// server's threads, to a file (the last run's requests) or to standard error.
+hv::sandbox::Sandbox::RequestLog openRequestLog(const std::string& place) {
+    if (place == "-")
+        return [](const std::string& line) {
+            static std::mutex mutex;
+            std::lock_guard lock(mutex);
+            std::cerr << "sandbox: " << line << std::endl;
+        };
+    struct File {
+        std::mutex mutex;
+        std::ofstream out;
+    };
+    auto file = std::make_shared<File>();
+    std::error_code ignored;
+    std::filesystem::path path(place);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    file->out.open(path, std::ios::trunc);
+    if (!file->out) {
+        std::cerr << "hv: cannot write the sandbox's request log to " << place << "\n";
+        return [](const std::string&) {};
+    }
+    return [file](const std::string& line) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[16];
+        std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+        std::lock_guard lock(file->mutex);
+        file->out << stamp << " " << line << std::endl;
+    };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string server, home, script;
+    std::string server, home, script, sandboxLog;
     bool loggedOut = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -63,18 +109,29 @@ int main(int argc, char** argv) {
             into = argv[++i];
             return !into.empty();
         };
-        if (arg == "--server") {
-            if (!value(server)) return usage(std::cerr, 2);
-        } else if (arg == "--home") {
-            if (!value(home)) return usage(std::cerr, 2);
-        } else if (arg == "--script") {
-            if (!value(script)) return usage(std::cerr, 2);
+        if (arg == "--server" || arg == "--home" || arg == "--script" || arg == "--sandbox-log") {
+            std::string& into = arg == "--server" ? server : arg == "--home" ? home : arg == "--script" ? script : sandboxLog;
+            if (!value(into)) return badUsage(arg + " needs a value");
         } else if (arg == "--logged-out") {
             loggedOut = true;
         } else if (arg == "--help" || arg == "-h") {
             return usage(std::cout, 0);
         } else {
-            return usage(std::cerr, 2);
+            return badUsage("unknown option '" + arg + "'");
+        }
+    }
+    // A script that cannot be read ends the run before anything starts.
+    std::ifstream scriptFile;
+    if (!script.empty() && script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            std::cerr << "hv: cannot read " << script << ": it is a folder\n";
+            return 1;
+        }
+        scriptFile.open(script);
+        if (!scriptFile) {
+            std::cerr << "hv: cannot read " << script << ": " << std::strerror(errno) << "\n";
+            return 1;
         }
     }
     if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
@@ -84,6 +141,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<hv::sandbox::Sandbox> sandbox;
     if (server.empty()) {
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
+        sandbox->setRequestLog(
+            openRequestLog(sandboxLog.empty() ? (std::filesystem::path(hv::Folders::home()) / "sandbox.log").string()
+                                              : sandboxLog));
         if (!sandbox->start(0)) {
             std::cerr << "hv: the sandbox server could not start\n";
             return 1;
@@ -98,18 +158,13 @@ int main(int argc, char** argv) {
         adoptSandboxSession(*sandbox, loggedOut);
     }
     setenv("HV_SERVER", server.c_str(), 1);
+    hv::shell::SampleMedia::seedAtFirstStart();
 
     hv::shell::launchApp();
     hv::shell::Shell shell(std::cout, std::cerr);
     int status;
-    if (!script.empty() && script != "-") {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "hv: cannot read " << script << "\n";
-            status = 1;
-        } else {
-            status = shell.runScript(in);
-        }
+    if (scriptFile.is_open()) {
+        status = shell.runScript(scriptFile);
     } else if (!script.empty() || !isatty(STDIN_FILENO)) {
         status = shell.runScript(std::cin);
     } else {

@@ -1,6 +1,7 @@
 #include "news/columns/AnnounceViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
@@ -68,7 +69,8 @@ void AnnounceViewController::initView() {
     if (app.isLogined()) {
         ServerRequest::post(kUserColumnsPath)
             .busy(kLoadingText)
-            .send(this, &AnnounceViewController::buildFromAnswer);
+            .send(this, &AnnounceViewController::buildFromAnswer)
+            .orElse(&AnnounceViewController::columnsFailed);
         return;
     }
     if (AnnounceColumnFiles::exist()) {
@@ -83,13 +85,24 @@ void AnnounceViewController::initView() {
                         (menu.isUserMenu() ? chosen : optional).push_back(std::move(menu));
                     chosen.insert(chosen.begin(), WebMenu::newest());
                     buildTab(std::move(chosen), std::move(optional));
-                });
+                })
+                .orElse(&AnnounceViewController::columnsFailed);
             return;
         }
         // Files that do not read are treated as missing: the server's defaults.
         hv::Log::line("column files unreadable");
     }
-    ServerRequest::get(kWidePath).busy(kLoadingText).send(this, &AnnounceViewController::buildFromAnswer);
+    ServerRequest::get(kWidePath)
+        .busy(kLoadingText)
+        .send(this, &AnnounceViewController::buildFromAnswer)
+        .orElse(&AnnounceViewController::columnsFailed);
+}
+
+// Without its columns the tab has nothing to show: the failure is told as any other,
+// and the placeholder's button asks again. Columns already shown stay.
+void AnnounceViewController::columnsFailed(const hv::HttpError& error) {
+    ErrorMessage::showError(error, false, this);
+    if (!announceView_ && !cover_->isShown()) view()->addSubview(cover_->view());
 }
 
 void AnnounceViewController::buildFromAnswer(const hv::Json& answer) {

@@ -9,6 +9,9 @@
 #include "platform/ui/ViewController.h"
 #include "ui/carousel/CarouselView.h"
 
+namespace hv {
+struct HttpError;
+}
 class AnnounceView;
 class NoNetworkView;
 class OfflineCover;
@@ -46,6 +49,7 @@ public:
 private:
     void buildTab(std::vector<WebMenu> userColumns, std::vector<WebMenu> optionalColumns);
     void buildFromAnswer(const hv::Json& answer);
+    void columnsFailed(const hv::HttpError& error);
     void performShowDetail(const HtmlDoc& doc);
 
     std::shared_ptr<AnnounceView> announceView_;

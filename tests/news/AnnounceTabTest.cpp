@@ -230,6 +230,31 @@ TEST_F(AnnounceTabTest, DraggingReordersColumnsButNeverOntoTheNewestPlace) {
     EXPECT_EQ(menuNosOf(body["webMenus"]), (std::vector<std::string>{"B", "A"}));
 }
 
+// A tab whose columns did not come offers to ask again; a person taps it once the
+// server is back and gets the columns. A later failure leaves shown columns alone.
+TEST_F(AnnounceTabTest, FailedColumnsOfferARetryThatBuildsTheTab) {
+    loginAs("A0001");
+    server().answerOnce("POST", "/vlhb/au/queryUserAnnounceColumn.action", 500, "{}");
+    auto vc = open();
+    EXPECT_FALSE(vc->announceView());
+    EXPECT_NE(driver().screen().find("重新加載"), std::string::npos) << driver().screen();
+
+    act("重新加載");
+    ASSERT_TRUE(vc->announceView());
+    EXPECT_EQ(barTitles(*vc), (std::vector<std::string>{"最新", "甲欄", "乙欄"}));
+    EXPECT_EQ(sent("au/queryUserAnnounceColumn.action").size(), 2u);
+    EXPECT_EQ(driver().screen().find("重新加載"), std::string::npos) << driver().screen();
+
+    server().answerOnce("POST", "/vlhb/au/queryUserAnnounceColumn.action", 500, "{}");
+    AppDelegate::shared().needReLoadAnnounceMenu = true;  // as after a login elsewhere
+    act("搜索");
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    EXPECT_EQ(sent("au/queryUserAnnounceColumn.action").size(), 3u);
+    EXPECT_EQ(barTitles(*vc), (std::vector<std::string>{"最新", "甲欄", "乙欄"}));
+    EXPECT_EQ(driver().screen().find("重新加載"), std::string::npos) << driver().screen();
+}
+
 class AnnounceSearchTest : public hv::test::AppFixture {
 protected:
     std::shared_ptr<AnnounceSearchViewController> open() {

@@ -112,9 +112,10 @@ protected:
     }
     void fillValid() {
         type(form->curBankCardNo, "6217000010012345678");
-        ASSERT_TRUE(form->curBankCardName->becomeFirstResponder());
-        form->myPicker()->selectRow(0, 0);
-        form->pickerCheck();
+        // The bank field opens the picker of the banks the code table offers.
+        ASSERT_TRUE(driver().tap(form->curBankCardName).ok) << driver().screen();
+        ASSERT_TRUE(driver().pickRow("myPicker", 0).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
         type(form->curBankCardUser, "王小明");
     }
     std::shared_ptr<BcForm> form;

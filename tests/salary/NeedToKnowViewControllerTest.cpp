@@ -32,20 +32,20 @@ TEST_F(NoticeTest, AgreeingRecordsConsentAndOpensThePayslipThatReturnsPastTheNot
     settle();
     EXPECT_EQ(server().requests("/vlhb/resources/download/pubnotice/html/wagepubnotice.html").size(), 1u);
 
-    notice->buttonClick();
+    ASSERT_TRUE(driver().tap("我已閱讀並同意使用").ok) << driver().screen();
     settle();
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
     EXPECT_EQ(root->navigationController()->topViewController(), notice);  // the notice stays
 
     answer(NeedToKnowViewController::kAgreePath, Json{{"success", true}});
-    notice->buttonClick();
+    ASSERT_TRUE(driver().tap("我已閱讀並同意使用").ok) << driver().screen();
     settle();
     EXPECT_EQ(bodyOf(sent(NeedToKnowViewController::kAgreePath).back()), (Json{{"isAgree", "Y"}}));
     auto payslip = std::dynamic_pointer_cast<SalaryViewController>(root->navigationController()->topViewController());
     ASSERT_TRUE(payslip);
     EXPECT_TRUE(payslip->fromNeedToKnow);
     // No home page on the stack: back goes one level, to the notice.
-    payslip->leftBarItemClick();
+    ASSERT_TRUE(driver().tap("返回").ok) << driver().screen();  // the payslip's own back button
     settle();
     EXPECT_EQ(root->navigationController()->topViewController(), notice);
 }

@@ -112,12 +112,11 @@ TEST_F(SalaryReportScreenTest, SearchStartsOnTheDefaultRangeAndOpensTheReport) {
     EXPECT_TRUE(search->searchBtn->isEnabled());
 
     // The end field's picker starts at the start month and stops at last month.
-    ASSERT_TRUE(search->endDateTextField->becomeFirstResponder());
+    ASSERT_TRUE(driver().tap(search->endDateTextField).ok);
     EXPECT_EQ(search->yearAndMonthArray, (std::vector<YearAndMonthModel>{{"2016", {3, 4, 5}}}));
-    Driver driver(window);
-    EXPECT_FALSE(driver.pickRow("yearMonthPicker", 3, 1).ok);
-    ASSERT_TRUE(driver.pickRow("yearMonthPicker", 1, 1).ok);
-    ASSERT_TRUE(driver.tap("確定").ok);
+    EXPECT_FALSE(driver().pickRow("yearMonthPicker", 3, 1).ok);
+    ASSERT_TRUE(driver().pickRow("yearMonthPicker", 1, 1).ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
     EXPECT_EQ(search->endDateTextField->text(), "201604");
 
     // Typing a start after the end disables the search.
@@ -132,7 +131,7 @@ TEST_F(SalaryReportScreenTest, SearchStartsOnTheDefaultRangeAndOpensTheReport) {
     search->view()->endEditing(true);
 
     answer(SalaryReportTableViewController::kPath, Json{{"salaryList", Json::array()}});
-    search->searchBtn->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver().tap("查詢").ok) << driver().screen();
     settle();
     auto report = std::dynamic_pointer_cast<SalaryReportTableViewController>(search->navigationController()->topViewController());
     ASSERT_TRUE(report);

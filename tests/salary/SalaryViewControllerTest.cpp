@@ -64,14 +64,16 @@ protected:
         settle();
     }
     bool leftThePayslip() { return root->navigationController()->topViewController() == root; }
+    // The month bar's "<", as a person taps it (a disabled button refuses).
     void previousMonth() {
-        screen->dateBar()->leftBtnClick();
+        ASSERT_TRUE(driver().tap("<").ok) << driver().screen();
         settle();
     }
     std::string signTitle() { return screen->sheet()->signBtn()->currentTitle(); }
     bool signEnabled() { return screen->sheet()->signBtn()->isEnabled(); }
     void tapSign() { screen->sheet()->signBtn()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
-    void tapBack() { screen->leftBarItemClick(); }
+    // The payslip's own back button.
+    void tapBack() { ASSERT_TRUE(driver().tap("返回").ok) << driver().screen(); }
     NavigationController* nav() { return screen->navigationController(); }
 
     CampusZone zone;
@@ -108,6 +110,21 @@ TEST_F(PayslipScreenTest, OpensOnTheLastMonthOfTheRangeAndStylesSigningByWhatEac
     // Other months never change the latest month's state.
     EXPECT_EQ(screen->signStatus(), "0");
     EXPECT_EQ(screen->latestMonth(), 3);
+}
+
+// The month bar keeps within the server's range: no month after the last, none before
+// the first.
+TEST_F(PayslipScreenTest, TheMonthBarStaysWithinTheRange) {
+    open();
+    EXPECT_FALSE(driver().tap(">").ok);
+    EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2016年3月");
+    for (int step = 0; step < 12; ++step) previousMonth();
+    EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2015年3月");
+    const auto asked = sent(S::kDetailPath).size();
+    EXPECT_FALSE(driver().tap("<").ok);
+    settle();
+    EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2015年3月");
+    EXPECT_EQ(sent(S::kDetailPath).size(), asked);
 }
 
 TEST_F(PayslipScreenTest, ARangeWithoutStartShowsTheNoticeAndOneWithoutEndEndsThisMonth) {
@@ -212,8 +229,8 @@ TEST_F(PayslipScreenTest, AReplyForAMonthLeftBehindDoesNotFillTheSheet) {
         payslips["2016-2"].delay = Seconds(0.3);
     }
     setPayslip(2016, 1, payslipJson("11", "1"));
-    screen->dateBar()->leftBtnClick();
-    screen->dateBar()->leftBtnClick();
+    ASSERT_TRUE(driver().tap("<").ok);
+    ASSERT_TRUE(driver().tap("<").ok);
     settle();
     EXPECT_EQ(screen->currentMonth, 1);
     EXPECT_EQ(screen->salaryId(), 11);

@@ -18,8 +18,23 @@ namespace {
 
 struct HvRun {
     int status = -1;
-    std::string out;
+    std::string out;       // what the program printed (both streams), then the sandbox's requests
+    std::string terminal;  // what the program printed alone
 };
+
+// Runs a shell command, taking in what it prints on both streams.
+HvRun runCommand(const std::string& command) {
+    HvRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.terminal.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = run.terminal;
+    return run;
+}
 
 // Runs the built hv on a script, against its in-process sandbox.
 HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "",
@@ -28,16 +43,18 @@ HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std
     std::ofstream(file) << script;
     std::string command = environment + " " + HV_PROGRAM;
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
-    command.append(" --script ").append(file.string()).append(" 2>&1");
-    HvRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    command.append(" --script ").append(file.string());
+    HvRun run = runCommand(command);
+    // The sandbox's requests (its log in the home) are part of what a run shows.
+    if (std::ifstream log(home / "sandbox.log"); log)
+        run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;
+}
+
+// The last screen a script printed: what follows the echo of its last command.
+std::string lastScreen(const std::string& terminal) {
+    auto echo = terminal.rfind("\n> ");
+    return echo == std::string::npos ? terminal : terminal.substr(echo + 1);
 }
 
 // A script of shell/scripts: from the source tree CTest names, else the nearest one
@@ -192,6 +209,129 @@ TEST(HvProgram, AnnouncementDetailWithPicturesAttachmentsAndCommentsAgainstTheSa
     EXPECT_NE(run.out.find("menu.pdf"), std::string::npos);   // the preview names the file
     EXPECT_NE(run.out.find("留言查看"), std::string::npos);   // all comments
     EXPECT_NE(run.out.find("還沒有留言呦~"), std::string::npos);  // the document without comments
+}
+
+// `back` presses the screen's back button, whatever draws it: the navigation's, a
+// list's or a form's own left button, the gallery's close button. A tab's first
+// screen has none (its left button is the weather).
+TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
+    const std::string leaves = "wait 5.5\nalert 否\ntap 加班請假\ntap 請假申請\nwait 1\n";
+    struct Flow {
+        const char* name;
+        std::string script;
+        int status;
+        const char* shown;     // on the last screen
+        const char* notShown;  // nowhere on the last screen
+    };
+    const Flow flows[] = {
+        {"an application list's own button", leaves + "back\n", 0, "*首頁*", "請假申請記錄"},
+        {"a form's own button, back to its list", leaves + "tap 4\nwait 1\nback\n", 0, "請假申請記錄", "編輯"},
+        {"the gallery opened during the launch", "gallery Grid form\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
+        {"the home page", "wait 5.5\nalert 否\nback\n", 1, "cannot: there is nothing to go back to", "首頁 |"},
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        hv::test::TempHome home;
+        HvRun run = runHv(home, flow.script);
+        EXPECT_EQ(run.status, flow.status) << run.terminal;
+        std::string last = lastScreen(run.terminal);
+        EXPECT_NE(last.find(flow.shown), std::string::npos) << last;
+        EXPECT_EQ(last.find(flow.notShown), std::string::npos) << last;
+    }
+}
+
+// The service page lies past the end of the home page's strip of categories: a finger
+// dragging the strip, or a `more` on it, gets there.
+TEST(HvProgram, TheCategoryStripLeadsOnToTheServicePage) {
+    for (const char* way : {"more 5", "drag 9 6", "drag 5 6"}) {
+        SCOPED_TRACE(way);
+        hv::test::TempHome home;
+        HvRun run = runHv(home, std::string("wait 5.5\nalert 否\n") + way + "\n");
+        EXPECT_EQ(run.status, 0) << run.terminal;
+        EXPECT_NE(lastScreen(run.terminal).find("| 服務 =="), std::string::npos) << run.terminal;
+    }
+}
+
+// A fresh home has pictures in the stand-in album and camera, so forms that need a
+// photo can be filled without `attach`; a camera folder a person emptied stays empty.
+TEST(HvProgram, AFreshHomeHasPicturesInTheAlbumAndCamera) {
+    namespace fs = std::filesystem;
+    hv::test::TempHome home;
+    auto pictures = [&](const char* folder) {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(home / "Media" / folder, ec))
+            n += entry.path().extension() == ".jpg";
+        return n;
+    };
+    ASSERT_EQ(runHv(home, "quit\n", "--logged-out").status, 0);
+    EXPECT_EQ(pictures("Album"), 2u);
+    EXPECT_EQ(pictures("Camera"), 1u);
+
+    for (const auto& entry : fs::directory_iterator(home / "Media" / "Camera")) fs::remove(entry.path());
+    ASSERT_EQ(runHv(home, "quit\n", "--logged-out").status, 0);
+    EXPECT_EQ(pictures("Camera"), 0u);
+    EXPECT_EQ(pictures("Album"), 2u);
+}
+
+// The announcement tab whose columns did not come offers to ask again.
+TEST(HvProgram, AnAnnouncementTabThatFailedOffersARetry) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home, "wait 4\ntab 公告\nwait 1\ntap 重新加載\nwait 1\n", "--server http://127.0.0.1:9/");
+    EXPECT_EQ(run.status, 0) << run.terminal;
+    EXPECT_NE(run.terminal.find("服務器未響應"), std::string::npos) << run.terminal;
+    EXPECT_NE(lastScreen(run.terminal).find("重新加載"), std::string::npos) << run.terminal;  // failed again
+}
+
+// The sandbox's request log goes to the home (or where --sandbox-log says), not among
+// hv's own messages; a fresh home starts without complaints.
+TEST(HvProgram, TheSandboxLogsItsRequestsInTheHome) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home, "wait 5.5\n");
+    EXPECT_EQ(run.status, 0) << run.terminal;
+    EXPECT_EQ(run.terminal.find("POST /vlhb/"), std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.find("sandbox: "), std::string::npos) << run.terminal;
+    EXPECT_NE(run.out.find("POST /vlhb/au/queryUser.action 200"), std::string::npos) << run.out;
+
+    hv::test::TempHome other;
+    HvRun onStderr = runHv(other, "wait 5.5\n", "--sandbox-log -");
+    EXPECT_EQ(onStderr.status, 0) << onStderr.terminal;
+    EXPECT_NE(onStderr.terminal.find("sandbox: POST /vlhb/au/queryUser.action 200"), std::string::npos)
+        << onStderr.terminal;
+    EXPECT_FALSE(std::filesystem::exists(other / "sandbox.log"));
+}
+
+// A command line hv or hv-sandbox cannot follow is named before anything starts;
+// asking for help is not an error.
+TEST(HvProgram, TheCommandLineNamesWhatIsWrong) {
+    hv::test::TempHome home;
+    const std::string hv = std::string(HV_PROGRAM) + " --home " + home.path().string();
+    struct Case {
+        std::string command;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {hv + " --bogus", 2, "hv: unknown option '--bogus'\nusage: hv"},
+        {hv + " --server", 2, "hv: --server needs a value"},
+        {hv + " --script " + (home / "missing.hv").string(), 1, "missing.hv: No such file or directory"},
+        {hv + " --script " + home.path().string(), 1, "it is a folder"},
+        {hv + " --help", 0, "--sandbox-log FILE"},
+        {std::string(HV_SANDBOX_PROGRAM) + " --help", 0, "usage: hv-sandbox"},
+        {std::string(HV_SANDBOX_PROGRAM) + " --bogus", 2, "hv-sandbox: unknown option '--bogus'"},
+        {std::string(HV_SANDBOX_PROGRAM) + " --port 70000", 2, "not '70000'"},
+        {std::string(HV_SANDBOX_PROGRAM) + " --data " + (home / "nowhere").string(), 1, "no data folder at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        HvRun run = runCommand(c.command);
+        EXPECT_EQ(run.status, c.status) << run.terminal;
+        EXPECT_NE(run.terminal.find(c.said), std::string::npos) << run.terminal;
+    }
+    // Nothing was started for the failed runs: no sandbox, no sessions, no app files.
+    EXPECT_FALSE(std::filesystem::exists(home / "sandbox.log"));
+    EXPECT_FALSE(std::filesystem::exists(home / "sandbox-sessions.json"));
+    EXPECT_FALSE(std::filesystem::exists(home / "Media"));
 }
 
 // The walk-through scripts of shell/scripts, each a person's way through a group of

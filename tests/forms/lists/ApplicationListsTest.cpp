@@ -273,7 +273,7 @@ TEST_F(ListTest, CardExceptionsComeByGetWithTheAnswersTotal) {
     EXPECT_EQ(applied->statusLabel()->textColor(), Color::black());
 
     // A deletion re-reads page 1.
-    list->commitEditingStyle(*table, TableViewCellEditingStyle::Delete, {0, 0});
+    ASSERT_TRUE(driver().swipeDelete(Driver::Target(), 0, 0).ok);
     settle();
     EXPECT_EQ(sent(kCardDelete).at(0).json(), (Json{{"cardExceptApplyBId", 1}}));
     EXPECT_FALSE(sent(kCardDelete).at(0).header("x-requested-with"));
@@ -286,7 +286,8 @@ TEST_F(ListTest, EmptyListsAndNoNetwork) {
     EXPECT_EQ(cerList->title(), "證明開立申請記錄");
     ASSERT_EQ(cerList->tableView()->numberOfRowsInSection(0), 1u);
     EXPECT_EQ(cerList->tableView()->rectForRowAtIndexPath({0, 0}).height(), 50);
-    cerList->tableView()->tapRow({0, 0});  // the placeholder opens nothing
+    driver().tapRow(Driver::Target(), 0, 0);  // the placeholder opens nothing
+    EXPECT_EQ(cerList->navigationController()->topViewController(), cerList);
 
     answer(kCards, Json{{"total", 0}, {"cardException", Json::array()}}, 200, "GET");
     auto cardList = open<CardExceptTableViewController>();
@@ -339,7 +340,7 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
                                    [weak = std::weak_ptr(form)] { return weak.lock(); });
     answer(kLeaves, leaves(1, 2, 2));
     auto list = open<LeaveApplicationsTableViewController>();
-    list->tableView()->tapRow({0, 1});
+    ASSERT_TRUE(driver().tapRow(Driver::Target(), 0, 1).ok);
     ASSERT_TRUE(form->leave);
     EXPECT_EQ(form->leave->leaveApplyHId, 2);
     EXPECT_EQ(form->all.size(), 2u);
@@ -348,10 +349,11 @@ TEST_F(ListTest, ATapHandsTheRecordToItsForm) {
     EXPECT_FALSE(list->tableView()->indexPathForSelectedRow());
 
     // The new-application button pre-fills the deputy of the last application.
-    list->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver().goBack().ok);
     settle();  // back on the list, which re-reads page 1
     form->leave.reset();
-    ASSERT_TRUE(list->performSegueWithIdentifier(LeaveApplicationsTableViewController::kNewLeaveSegue));
+    ASSERT_TRUE(driver().tap("新增").ok);
+    EXPECT_EQ(list->navigationController()->topViewController(), form);
     EXPECT_FALSE(form->leave);
     EXPECT_EQ(form->agentNo, "A0002");
     EXPECT_EQ(form->agentName, "代理2");
@@ -363,7 +365,7 @@ TEST_F(ListTest, ATapOnAFormNotBuiltStaysOnTheList) {
                                    [] { return std::make_shared<ViewController>(); });
     answer(kLeaves, leaves(1, 1, 1));
     auto list = open<LeaveApplicationsTableViewController>();
-    list->tableView()->tapRow({0, 0});
+    driver().tapRow(Driver::Target(), 0, 0);
     EXPECT_EQ(list->navigationController()->topViewController().get(), list.get());
 }
 
@@ -375,10 +377,10 @@ TEST_F(ListTest, TheCardExceptionFormServesEveryTap) {
                                                                    {"cardExceptApplyBId": 2, "exceptionTypeDesc": "乙"}]})"),
            200, "GET");
     auto list = open<CardExceptTableViewController>();
-    list->tableView()->tapRow({0, 1});
-    list->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver().tapRow(Driver::Target(), 0, 1).ok);
+    ASSERT_TRUE(driver().goBack().ok);
     settle();
-    list->tableView()->tapRow({0, 0});
+    ASSERT_TRUE(driver().tapRow(Driver::Target(), 0, 0).ok);
     EXPECT_EQ(form->opened, (std::vector<std::string>{"乙", "甲"}));
 }
 
@@ -393,13 +395,13 @@ TEST_F(ListTest, BackGoesToTheServicePageItCameFromElseHome) {
         Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("allHandle"));
     nav->pushViewController(list, false);
     settle();
-    list->leftBtnClick();
+    ASSERT_TRUE(driver().tap("返回").ok);  // the list's own back button
     EXPECT_EQ(nav->topViewController(), service);
 
-    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver().goBack().ok);
     nav->pushViewController(list, false);
     settle();
-    list->leftBtnClick();
+    ASSERT_TRUE(driver().tap("返回").ok);
     EXPECT_EQ(nav->topViewController(), home);
 }
 
