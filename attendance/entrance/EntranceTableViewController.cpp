@@ -5,8 +5,6 @@
 
 #include "core/ServerRequest.h"
 #include "attendance/entrance/EntranceCell.h"
-#include "platform/ui/Label.h"
-#include "ui/placeholders/NoDataCell.h"
 
 std::string EntranceTableViewController::dayFrom(const std::string& day, int days) {
     int y = 0;
@@ -21,7 +19,18 @@ std::string EntranceTableViewController::dayFrom(const std::string& day, int day
     return text;
 }
 
-void EntranceTableViewController::viewDidLoad() { setTitle("最近門禁信息"); }
+void EntranceTableViewController::viewDidLoad() {
+    setTitle("最近門禁信息");
+    reads_ = RecordList<DayRead>::handed(*this, {.emptyText = "暫無門禁紀錄", .layout = ListModel::Layout::Grouped,
+                                                 .groupKeys = {"-1", "0", "1"}});
+    reads_->key = [](const DayRead& r) { return std::to_string(r.day); };
+    reads_->title = [this](const DayRead& r) { return r.day == 0 ? exceptDate_ : dayFrom(exceptDate_, r.day); };
+    reads_->cell = [](hv::TableView& table, const DayRead& r) -> hv::TableViewCellPtr {
+        auto cell = EntranceCell::entranceCellWithTableView(table);
+        cell->setMenJinRecord(r.read);
+        return cell;
+    };
+}
 
 void EntranceTableViewController::viewWillAppear(bool) { queryMenJinInfos(); }
 
@@ -35,47 +44,16 @@ void EntranceTableViewController::queryMenJinInfos() {
         .busy(kBusyText)
         .loginOnExpiry()
         .send(this, [this](const hv::Json& answer) {
-            allInfoArray_ = {hv::recordsAt<EntranceRecord>(answer, "beforeMenJinRecords"),
-                             hv::recordsAt<EntranceRecord>(answer, "todayMenJinRecords"),
-                             hv::recordsAt<EntranceRecord>(answer, "afterMenJinRecords")};
-            tableView()->reloadData();
+            std::vector<DayRead> rows;
+            int day = -1;
+            for (const char* key : {"beforeMenJinRecords", "todayMenJinRecords", "afterMenJinRecords"}) {
+                for (auto& read : hv::recordsAt<EntranceRecord>(answer, key)) rows.push_back({day, std::move(read)});
+                ++day;
+            }
+            reads_->setRows(std::move(rows));
         });
 }
 
-bool EntranceTableViewController::hasRecords() const {
-    for (const auto& day : allInfoArray_)
-        if (!day.empty()) return true;
-    return false;
-}
-
-bool EntranceTableViewController::sectionHasRecords(std::size_t section) const {
-    return section < allInfoArray_.size() && !allInfoArray_[section].empty();
-}
-
-std::size_t EntranceTableViewController::numberOfSectionsInTableView(hv::TableView&) {
-    return hasRecords() ? allInfoArray_.size() : 1;
-}
-
-std::size_t EntranceTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
-    return hasRecords() ? allInfoArray_[section].size() : 1;
-}
-
-std::string EntranceTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
-    if (!sectionHasRecords(section)) return {};
-    return section == 1 ? exceptDate_ : dayFrom(exceptDate_, section == 0 ? -1 : 1);
-}
-
 std::optional<double> EntranceTableViewController::heightForHeaderInSection(hv::TableView&, std::size_t section) {
-    return sectionHasRecords(section) ? 40 : 0.1;
-}
-
-hv::TableViewCellPtr EntranceTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (!hasRecords()) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText("暫無門禁紀錄");
-        return cell;
-    }
-    auto cell = EntranceCell::entranceCellWithTableView(table);
-    cell->setMenJinRecord(allInfoArray_[path.section][path.row]);
-    return cell;
+    return reads_->at({section, 0}) ? 40 : 0.1;
 }

@@ -6,6 +6,7 @@
 
 #include "attendance/entrance/EntranceRecord.h"
 #include "platform/ui/TableViewController.h"
+#include "ui/lists/RecordList.h"
 
 // The door-access records of the day before, the day of and the day after a card
 // exception, one section per day. Opened from the card-exception form.
@@ -26,17 +27,17 @@ public:
     void viewWillAppear(bool animated) override;
     void queryMenJinInfos();
 
-    std::size_t numberOfSectionsInTableView(hv::TableView&) override;
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
-    std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
+    // A day with reads has a titled header; one without, a hairline.
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t section) override;
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
 private:
-    bool hasRecords() const;
-    bool sectionHasRecords(std::size_t section) const;
+    // A read and its day: -1 the day before the exception, 0 the day of it, 1 after.
+    struct DayRead {
+        int day = 0;
+        EntranceRecord read;
+    };
 
     std::string exceptDate_;
-    // Before, the exception day, after; empty before the first answer.
-    std::vector<std::vector<EntranceRecord>> allInfoArray_;
+    // The three days a section each, kept even without reads; none at all: the empty row.
+    std::shared_ptr<RecordList<DayRead>> reads_;
 };

@@ -14,7 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "ui/placeholders/NoDataCell.h"
 
 namespace {
 enum StatisticSection { kWorkDays = 0, kOvertime = 1, kLeave = 2, kExceptions = 3 };
@@ -50,6 +49,25 @@ void StatisticViewController::viewDidLoad() {
     currentMonth_ = toolBar_->month();
     currentYear_ = toolBar_->year();
     toolBar_->setToolDelegate(hv::sharedFrom(this));
+
+    omsList_ = RecordList<OvertimeRecord>::inSection(
+        *this, kOvertime, {.rowsKey = "omsList90Dayslist", .emptyText = "暫無加班信息！", .handed = true});
+    omsList_->cell = [this](hv::TableView& table, const OvertimeRecord& oms) -> hv::TableViewCellPtr {
+        auto it = omsType_.find(oms.typNo);
+        return statisticCell(table, it == omsType_.end() ? "" : it->second, oms.wkCount + "小時");
+    };
+    lavDetails_ = RecordList<LeaveRecord>::inSection(
+        *this, kLeave, {.rowsKey = "lavdetaillist", .emptyText = "暫無請假信息！", .handed = true});
+    lavDetails_->cell = [](hv::TableView& table, const LeaveRecord& lav) -> hv::TableViewCellPtr {
+        return statisticCell(table, LeaveTypeTable::text(lav.lavHld), lav.lavCount + "天");
+    };
+    exceptions_ = RecordList<AttendanceRecord>::inSection(
+        *this, kExceptions, {.rowsKey = "atteemploymentlist", .emptyText = "暫無考勤異常信息！", .handed = true});
+    exceptions_->cell = [](hv::TableView& table, const AttendanceRecord& att) -> hv::TableViewCellPtr {
+        // The kinds come as "遲到,": without the final comma there is no caption.
+        std::string kind = !att.alt.empty() && att.alt.back() == ',' ? att.alt.substr(0, att.alt.size() - 1) : "";
+        return statisticCell(table, kind, att.exceptionCount + "次");
+    };
 }
 
 void StatisticViewController::viewDidAppear(bool) { statisticData(currentYear_, currentMonth_); }
@@ -77,10 +95,9 @@ void StatisticViewController::statisticData(int year, int month) {
 
 void StatisticViewController::countsArrived(const hv::Json& answer) {
     workDayCount_ = hv::jsonText(answer, "workDayCount");
-    attendanceArray_ = hv::recordsAt<AttendanceRecord>(answer, "atteemploymentlist");
-    omsListArray_ = hv::recordsAt<OvertimeRecord>(answer, "omsList90Dayslist");
-    lavDetailArray_ = hv::recordsAt<LeaveRecord>(answer, "lavdetaillist");
-    tableView()->reloadData();
+    omsList_->show(answer);
+    lavDetails_->show(answer);
+    exceptions_->show(answer);
 }
 
 void StatisticViewController::change() {
@@ -127,15 +144,6 @@ void StatisticViewController::hvDateToolBarFrameChange(PeriodToolBar& bar, doubl
     table->setTableHeaderView(hv::sharedFrom(&bar));
 }
 
-std::size_t StatisticViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
-    switch (section) {
-        case kOvertime: return omsListArray_.empty() ? 1 : omsListArray_.size();
-        case kLeave: return lavDetailArray_.empty() ? 1 : lavDetailArray_.size();
-        case kExceptions: return attendanceArray_.empty() ? 1 : attendanceArray_.size();
-        default: return 1;
-    }
-}
-
 std::string StatisticViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
     switch (section) {
         case kOvertime: return "加班統計";
@@ -145,32 +153,6 @@ std::string StatisticViewController::titleForHeaderInSection(hv::TableView&, std
     }
 }
 
-hv::TableViewCellPtr StatisticViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    auto noData = [&](const char* text, bool touchable) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText(text);
-        cell->setUserInteractionEnabled(touchable);
-        return cell;
-    };
-    switch (path.section) {
-        case kWorkDays:
-            return statisticCell(table, "出勤統計", (workDayCount_.empty() ? "0" : workDayCount_) + "天");
-        case kOvertime: {
-            if (omsListArray_.empty()) return noData("暫無加班信息！", true);
-            const auto& oms = omsListArray_[path.row];
-            auto it = omsType_.find(oms.typNo);
-            return statisticCell(table, it == omsType_.end() ? "" : it->second, oms.wkCount + "小時");
-        }
-        case kLeave: {
-            if (lavDetailArray_.empty()) return noData("暫無請假信息！", true);
-            const auto& lav = lavDetailArray_[path.row];
-            return statisticCell(table, LeaveTypeTable::text(lav.lavHld), lav.lavCount + "天");
-        }
-        default: {
-            if (attendanceArray_.empty()) return noData("暫無考勤異常信息！", false);
-            const auto& att = attendanceArray_[path.row];
-            std::string kind = !att.alt.empty() && att.alt.back() == ',' ? att.alt.substr(0, att.alt.size() - 1) : "";
-            return statisticCell(table, kind, att.exceptionCount + "次");
-        }
-    }
+hv::TableViewCellPtr StatisticViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath) {
+    return statisticCell(table, "出勤統計", (workDayCount_.empty() ? "0" : workDayCount_) + "天");
 }

@@ -9,6 +9,7 @@
 #include "attendance/records/OvertimeRecord.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/bars/PeriodToolBar.h"
+#include "ui/lists/RecordList.h"
 
 class OfflineCover;
 
@@ -32,8 +33,10 @@ public:
     void hvDateToolBarFrameChange(PeriodToolBar& bar, double newHeight) override;
     void hvDateToolBarYearChange(PeriodToolBar& bar, int year) override;
 
+    // The days worked are the screen's section; overtime, leave and exceptions are
+    // lists in sections 1 to 3, all from the one answer.
     std::size_t numberOfSectionsInTableView(hv::TableView&) override { return 4; }
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
     std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
@@ -54,8 +57,8 @@ private:
     std::unique_ptr<OfflineCover> netView_;
     std::string firstDate_, lastDate_;
     int currentYear_ = 0, currentMonth_ = 0;
-    std::vector<AttendanceRecord> attendanceArray_;
-    std::vector<OvertimeRecord> omsListArray_;
-    std::vector<LeaveRecord> lavDetailArray_;
+    std::shared_ptr<RecordList<OvertimeRecord>> omsList_;
+    std::shared_ptr<RecordList<LeaveRecord>> lavDetails_;
+    std::shared_ptr<RecordList<AttendanceRecord>> exceptions_;
     std::string workDayCount_;
 };

@@ -1,13 +1,9 @@
 #include "news/contributions/DeptRankView.h"
 
-#include "core/ErrorMessage.h"
-#include "core/ServerRequest.h"
 #include "news/contributions/DeptRankCell.h"
 #include "platform/core/Guarded.h"
-#include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
 namespace {
@@ -25,7 +21,6 @@ std::shared_ptr<hv::Button> barButton(hv::View& parent, hv::Rect frame, const ch
 std::shared_ptr<DeptRankView> DeptRankView::deptRankViewWithFrame(hv::Rect frame,
                                                                   std::weak_ptr<hv::ViewController> owner) {
     auto view = std::make_shared<DeptRankView>(frame);
-    view->owner_ = std::move(owner);
     double w = frame.size.width;
     view->leftBtn = barButton(*view, hv::Rect(10, 5, 30, 30), "<");
     view->topLab = std::make_shared<hv::Label>(hv::Rect(50, 5, w - 170, 30));
@@ -37,9 +32,23 @@ std::shared_ptr<DeptRankView> DeptRankView::deptRankViewWithFrame(hv::Rect frame
     view->leftBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->forward(); }));
     view->rightBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->backwards(); }));
     view->tabView = std::make_shared<hv::TableView>(hv::Rect(0, 40, w, frame.size.height - 40));
-    view->tabView->setDataSource(std::weak_ptr<hv::TableViewDataSource>(view));
-    view->tabView->setDelegate(std::weak_ptr<hv::TableViewDelegate>(view));
     view->addSubview(view->tabView);
+    view->list_ = RecordList<ContributeRankData>::whole(
+        ListModel::Host{view->tabView, std::move(owner), {}, {}},
+        {.rowsKey = "contributeUserInfoList", .emptyText = "暫無數據", .emptyRow = ListModel::EmptyRow::Centered,
+         .emptyRowHeight = 83, .coversOffline = false, .offlineMessage = true, .dropsOtherRows = true});
+    view->list_->path = [v] { return v->asked_.path(); };
+    view->list_->params = [v] { return hv::Json{{"keyword", v->asked_.keyword()}}; };
+    // Numbered from the top, whatever the server sent.
+    view->list_->arrived = [](std::vector<ContributeRankData>& records, bool) {
+        for (std::size_t i = 0; i < records.size(); ++i) records[i].rankNum = std::to_string(i + 1);
+    };
+    view->list_->cell = [](hv::TableView& table, ContributeRankData& record) -> hv::TableViewCellPtr {
+        auto cell = DeptRankCell::deptRankCellWithTableView(table);
+        cell->loadData(&record);
+        return cell;
+    };
+    view->list_->height = [](const ContributeRankData&) { return 83.0; };
     view->topLab->setText(ContributePeriod::currentMonth().label());
     view->rightBtn->setEnabled(false);
     return view;
@@ -65,53 +74,6 @@ void DeptRankView::backwards() {
 }
 
 void DeptRankView::queryDeptRank(const ContributePeriod& period) {
-    unsigned long long serial = latest_ + 1;
-    auto ask = ServerRequest::post(period.path())
-                   .params(hv::Json{{"keyword", period.keyword()}})
-                   .needsNetwork()
-                   .send(this,
-                         [this, serial](const hv::Json& answer) {
-                             if (serial != latest_) return;
-                             const hv::Json* list = hv::jsonFind(answer, "contributeUserInfoList");
-                             datas = list ? hv::recordsFromJson<ContributeRankData>(*list)
-                                          : std::vector<ContributeRankData>{};
-                             tabView->reloadData();
-                         })
-                   .orElse([this, serial](const hv::HttpError& error) {
-                       if (serial != latest_) return;
-                       showNoRows();
-                       auto host = owner_.lock();
-                       ErrorMessage::showError(error, true, host.get());
-                   });
-    if (ask.sent()) {
-        latest_ = serial;
-        askedKeyword_ = period.keyword();
-        return;
-    }
-    // Offline, with the label now on another period than the one last asked for: the
-    // rows shown, and any answer still under way, belong to that other period.
-    if (period.keyword() != askedKeyword_) {
-        ++latest_;
-        showNoRows();
-    }
-}
-
-void DeptRankView::showNoRows() {
-    datas.clear();
-    tabView->reloadData();
-}
-
-hv::TableViewCellPtr DeptRankView::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (datas.empty()) {
-        auto cell = table.dequeueReusableCellWithIdentifier("noDataCell");
-        if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "noDataCell");
-        cell->textLabel()->setText("暫無數據");
-        cell->textLabel()->setTextAlignment(hv::TextAlignment::Center);
-        return cell;
-    }
-    auto cell = DeptRankCell::deptRankCellWithTableView(table);
-    ContributeRankData& record = datas.at(path.row);
-    record.rankNum = std::to_string(path.row + 1);  // numbered from the top, whatever the server sent
-    cell->loadData(&record);
-    return cell;
+    asked_ = period;
+    list_->refresh();
 }

@@ -7,6 +7,7 @@
 #include "news/contributions/ContributeRankData.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "ui/lists/RecordList.h"
 
 namespace hv {
 class Button;
@@ -16,7 +17,7 @@ class ViewController;
 
 // The division ranking of one month or year: the period bar (previous, label, next,
 // mode) and the cards. The period lives in the label's text.
-class DeptRankView : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
+class DeptRankView : public hv::View {
 public:
     static std::shared_ptr<DeptRankView> deptRankViewWithFrame(hv::Rect frame, std::weak_ptr<hv::ViewController> owner);
     explicit DeptRankView(hv::Rect frame) : hv::View(frame) {}
@@ -34,17 +35,12 @@ public:
     std::shared_ptr<hv::TableView> tabView;
     std::shared_ptr<hv::Label> topLab;
     std::shared_ptr<hv::Button> leftBtn, rightBtn, chgBtn;
-    std::vector<ContributeRankData> datas;
-
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return datas.empty() ? 1 : datas.size(); }
-    hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 83; }
+    const std::vector<ContributeRankData>& datas() const { return list_->rows(); }
 
 private:
     void show(const ContributePeriod& period);
-    void showNoRows();
 
-    std::weak_ptr<hv::ViewController> owner_;
-    unsigned long long latest_ = 0;
-    std::string askedKeyword_;  // the period of the latest request sent
+    // The period of the latest request (its path and keyword).
+    ContributePeriod asked_ = ContributePeriod::currentMonth();
+    std::shared_ptr<RecordList<ContributeRankData>> list_;
 };

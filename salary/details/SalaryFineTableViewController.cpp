@@ -24,6 +24,17 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
+// A list's rows as the kind's cells, filled by `fill`.
+template <class Record, class Row>
+void showAsFineCells(RecordList<Record, Row>& list, int type, void (SalaryFineCell::*fill)(const Row&)) {
+    list.cell = [type, fill](hv::TableView& table, const Row& row) -> hv::TableViewCellPtr {
+        auto cell = SalaryFineCell::salaryFineCellWithTableView(table);
+        cell->type = type;
+        ((*cell).*fill)(row);
+        return cell;
+    };
+}
+
 }  // namespace
 
 SalaryFineTableViewController::SalaryFineTableViewController() { setHidesBottomBarWhenPushed(true); }
@@ -32,7 +43,57 @@ void SalaryFineTableViewController::viewDidLoad() {
     tableView()->registerCellFactory(SalaryFineCell::kIdentifier, [] { return std::make_shared<SalaryFineCell>(); });
 }
 
+void SalaryFineTableViewController::makeList() {
+    ListModel::Options o{.emptyText = kEmptyText, .handed = true};
+    switch (type) {
+        case 1:
+            o.rowsKey = "wagesPluses";
+            o.emptyRowHeight = 50;
+            amounts_ = RecordList<PayItemAmount, PayItemAmountHeight>::handed(*this, std::move(o));
+            amounts_->toRow = [](PayItemAmount&& record) {
+                PayItemAmountHeight row;
+                row.setWarePlus(std::move(record));
+                return row;
+            };
+            amounts_->height = [](const PayItemAmountHeight& row) { return row.cellHeight; };
+            showAsFineCells(*amounts_, type, &SalaryFineCell::setWarePlusHeight);
+            break;
+        case 2:
+            o.rowsKey = "omsList90DayList";
+            overtime_ = RecordList<OvertimeRecord>::handed(*this, std::move(o));
+            showAsFineCells(*overtime_, type, &SalaryFineCell::setOmsList90Days);
+            break;
+        case 3:
+            o.rowsKey = "lavDetailList";
+            leave_ = RecordList<LeaveRecord>::handed(*this, std::move(o));
+            showAsFineCells(*leave_, type, &SalaryFineCell::setLavDetail);
+            break;
+        case 4:
+        case 5:
+        case 6:
+            o.rowsKey = "atteemploymentList";
+            attendance_ = RecordList<AttendanceRecord>::handed(*this, std::move(o));
+            showAsFineCells(*attendance_, type, &SalaryFineCell::setAtteemployment);
+            break;
+        default: break;
+    }
+}
+
+ListModel* SalaryFineTableViewController::records() const {
+    if (amounts_) return amounts_.get();
+    if (overtime_) return overtime_.get();
+    if (leave_) return leave_.get();
+    return attendance_.get();
+}
+
+const std::vector<PayItemAmountHeight>& SalaryFineTableViewController::wagesPlusArray() const {
+    static const std::vector<PayItemAmountHeight> none;
+    return amounts_ ? amounts_->rows() : none;
+}
+
 void SalaryFineTableViewController::viewWillAppear(bool) {
+    // The kind is known by now (set by the opener before the screen shows).
+    if (!records()) makeList();
     tableView()->setContentInset({0, 0, 0, 0});
     queryWagesPlus();
 }
@@ -73,20 +134,11 @@ void SalaryFineTableViewController::queryWagesPlus() {
 }
 
 void SalaryFineTableViewController::applyAnswer(const hv::Json& answer) {
+    if (auto* list = records()) {
+        list->show(answer);
+        return;
+    }
     switch (type) {
-        case 1:
-            wagesPlusArray.clear();
-            for (auto& record : hv::recordsAt<PayItemAmount>(answer, "wagesPluses")) {
-                PayItemAmountHeight row;
-                row.setWarePlus(std::move(record));
-                wagesPlusArray.push_back(std::move(row));
-            }
-            break;
-        case 2: omsListArray = hv::recordsAt<OvertimeRecord>(answer, "omsList90DayList"); break;
-        case 3: lavArray = hv::recordsAt<LeaveRecord>(answer, "lavDetailList"); break;
-        case 4:
-        case 5:
-        case 6: atteemploymentAray = hv::recordsAt<AttendanceRecord>(answer, "atteemploymentList"); break;
         case 7: dormitoryArray = hv::recordsAt<Dormitory>(answer, "dormitorieList"); break;
         case 8: {
             foodArray = hv::recordsAt<EcardPurchasesByDay>(answer, "days");
@@ -102,13 +154,8 @@ void SalaryFineTableViewController::applyAnswer(const hv::Json& answer) {
 }
 
 bool SalaryFineTableViewController::listEmpty() const {
+    if (auto* list = records()) return list->empty();
     switch (type) {
-        case 1: return wagesPlusArray.empty();
-        case 2: return omsListArray.empty();
-        case 3: return lavArray.empty();
-        case 4:
-        case 5:
-        case 6: return atteemploymentAray.empty();
         case 7: return dormitoryArray.empty();
         case 8: return foodArray.empty();
         default: return true;
@@ -121,14 +168,7 @@ std::size_t SalaryFineTableViewController::numberOfSectionsInTableView(hv::Table
 
 std::size_t SalaryFineTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
     if (listEmpty()) return 1;
-    switch (type) {
-        case 1: return wagesPlusArray.size();
-        case 2: return omsListArray.size();
-        case 3: return lavArray.size();
-        case 7: return 4;
-        case 8: return foodRecords.at(section).size();
-        default: return atteemploymentAray.size();
-    }
+    return type == 7 ? 4 : foodRecords.at(section).size();
 }
 
 hv::TableViewCellPtr SalaryFineTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
@@ -139,26 +179,15 @@ hv::TableViewCellPtr SalaryFineTableViewController::cellForRowAtIndexPath(hv::Ta
     }
     auto cell = SalaryFineCell::salaryFineCellWithTableView(table);
     cell->type = type;
-    switch (type) {
-        case 1: cell->setWarePlusHeight(wagesPlusArray.at(path.row)); break;
-        case 2: cell->setOmsList90Days(omsListArray.at(path.row)); break;
-        case 3: cell->setLavDetail(lavArray.at(path.row)); break;
-        case 7: {
-            // Only the first record's charges are shown.
-            const auto& dorm = dormitoryArray.front();
-            const float prices[] = {dorm.waterPrice, dorm.electriPrice, dorm.managePrice, dorm.stayPrice};
-            cell->dormitoryWithTitle(kDormitoryTitles[path.row], prices[path.row]);
-            break;
-        }
-        case 8: cell->setEcardPos(foodRecords.at(path.section).at(path.row)); break;
-        default: cell->setAtteemployment(atteemploymentAray.at(path.row)); break;
+    if (type == 7) {
+        // Only the first record's charges are shown.
+        const auto& dorm = dormitoryArray.front();
+        const float prices[] = {dorm.waterPrice, dorm.electriPrice, dorm.managePrice, dorm.stayPrice};
+        cell->dormitoryWithTitle(kDormitoryTitles[path.row], prices[path.row]);
+    } else {
+        cell->setEcardPos(foodRecords.at(path.section).at(path.row));
     }
     return cell;
-}
-
-std::optional<double> SalaryFineTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    if (type != 1) return 40;
-    return wagesPlusArray.empty() ? 50 : wagesPlusArray.at(path.row).cellHeight;
 }
 
 std::string SalaryFineTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
@@ -176,23 +205,23 @@ std::string SalaryFineTableViewController::totalText(std::size_t section) const 
     switch (type) {
         case 1: {
             Money total;
-            for (const auto& row : wagesPlusArray) total += Money::fromValue(row.warePlus().plusAmount.value_or(0));
+            for (const auto& row : amounts_->rows()) total += Money::fromValue(row.warePlus().plusAmount.value_or(0));
             return "總計:" + total.text("元");
         }
         case 2:
-            for (const auto& r : omsListArray) sum += SalaryFineAmounts::number(r.wkTimeNum2);
+            for (const auto& r : overtime_->rows()) sum += SalaryFineAmounts::number(r.wkTimeNum2);
             return formatted("總計:%.1fH", sum);
         case 3:
-            for (const auto& r : lavArray) sum += SalaryFineAmounts::number(r.lavHour);
+            for (const auto& r : leave_->rows()) sum += SalaryFineAmounts::number(r.lavHour);
             return formatted("總計:%.1fH", sum);
         case 4:
-            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::number(r.sumQq);
+            for (const auto& r : attendance_->rows()) sum += SalaryFineAmounts::number(r.sumQq);
             return formatted("總計:%.1f分鐘", sum * 60);
         case 5:
-            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::lateOrEarlyMinutes(r);
+            for (const auto& r : attendance_->rows()) sum += SalaryFineAmounts::lateOrEarlyMinutes(r);
             return formatted("總計:%.1f分鐘", sum);
         case 6:
-            for (const auto& r : atteemploymentAray) sum += SalaryFineAmounts::number(r.exceptionCount);
+            for (const auto& r : attendance_->rows()) sum += SalaryFineAmounts::number(r.exceptionCount);
             return formatted("總計:%.0f次", sum);
         case 7: {
             const auto& d = dormitoryArray.front();

@@ -11,11 +11,14 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableViewController.h"
 #include "salary/details/PayItemAmountHeight.h"
+#include "ui/lists/RecordList.h"
 
 // The records behind one payslip item of one month, with their total under the list.
 // `type` chooses the records: 1 itemised amounts of a pay category, 2 overtime of one
 // kind, 3 leave of one kind, 4 absence, 5 late and early, 6 card exceptions, 7
 // dormitory charges, 8 meal-card spending by day. Asked again at each appearance.
+// Kinds 1 to 6 are record lists; the dormitory's four fixed rows and the meal card's
+// days (a section even for a day without purchases) are the screen's own.
 class SalaryFineTableViewController : public hv::TableViewController {
 public:
     static constexpr const char* kIdentifier = "salaryFineTVC";
@@ -43,19 +46,19 @@ public:
     // The total under the list of a section; empty when the section shows none.
     std::string totalText(std::size_t section) const;
 
+    // ---- the dormitory's rows and the meal card's days ----
     std::size_t numberOfSectionsInTableView(hv::TableView&) override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    // ---- every kind ----
+    std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 40; }
     std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForFooterInSection(hv::TableView&, std::size_t section) override;
     hv::ViewPtr viewForFooterInSection(hv::TableView&, std::size_t section) override;
 
-    std::vector<PayItemAmountHeight> wagesPlusArray;
-    std::vector<OvertimeRecord> omsListArray;
-    std::vector<LeaveRecord> lavArray;
-    std::vector<AttendanceRecord> atteemploymentAray;
+    // The itemised amounts' rows (kind 1).
+    const std::vector<PayItemAmountHeight>& wagesPlusArray() const;
     std::vector<Dormitory> dormitoryArray;
     std::vector<EcardPurchasesByDay> foodArray;
     // Each day's records of `foodArray`, in the server's order.
@@ -63,6 +66,14 @@ public:
     hv::Json cardPosCostFact;
 
 private:
+    // The list of kinds 1 to 6, made once the kind is known; null for the others.
+    ListModel* records() const;
+    void makeList();
     bool listEmpty() const;
     void applyAnswer(const hv::Json& answer);
+
+    std::shared_ptr<RecordList<PayItemAmount, PayItemAmountHeight>> amounts_;
+    std::shared_ptr<RecordList<OvertimeRecord>> overtime_;
+    std::shared_ptr<RecordList<LeaveRecord>> leave_;
+    std::shared_ptr<RecordList<AttendanceRecord>> attendance_;
 };

@@ -10,11 +10,18 @@
 #include "salary/paylist/PayListTexts.h"
 #include "salary/paylist/SalaryBonusCell.h"
 #include "salary/records/EmpSalaryDetails.h"
-#include "ui/placeholders/NoDataCell.h"
 
 namespace {
 constexpr const char* kPayListStoryboard = "Service";
 const hv::Color kPayListDarkGray{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
+
+// An allowance's or a gift's row: its kind and its state, coloured by the state.
+std::shared_ptr<SalaryBonusCell> stateCell(hv::TableView& table, const std::string& kind, const std::string& state) {
+    auto cell = SalaryBonusCell::SalaryDetailCellWithTableView(table);
+    cell->keyLabel()->setText(kind + " (" + PayListTexts::stateText(state) + ")");
+    cell->keyLabel()->setTextColor(PayListTexts::stateColor(state));
+    return cell;
+}
 }  // namespace
 
 SalaryTableViewController::PayMonth SalaryTableViewController::latestPaidMonth(int year, int month, int day) {
@@ -33,6 +40,23 @@ SalaryTableViewController::SalaryTableViewController() {
 }
 
 SalaryTableViewController::~SalaryTableViewController() = default;
+
+void SalaryTableViewController::viewDidLoad() {
+    allowance_ = RecordList<EmpAllowance>::inSection(
+        *this, 1, {.path = kAllowancePath, .rowsKey = "empAlloancelist", .emptyText = "您暫無津貼記錄", .get = true,
+                   .busyText = kLoadingText, .coversOffline = false});
+    allowance_->cell = [](hv::TableView& table, const EmpAllowance& a) -> hv::TableViewCellPtr {
+        return stateCell(table, a.allowanceKind + "津貼", a.applyState);
+    };
+    allowance_->onSelect(this, &SalaryTableViewController::openAllowance);
+    bonus_ = RecordList<EmpCashGift>::inSection(
+        *this, 2, {.path = kCashGiftPath, .rowsKey = "empCashGiftlist", .emptyText = "您暫無禮金記錄", .get = true,
+                   .busyText = kLoadingText, .coversOffline = false});
+    bonus_->cell = [](hv::TableView& table, const EmpCashGift& g) -> hv::TableViewCellPtr {
+        return stateCell(table, g.cashKind + "禮金", g.applyState);
+    };
+    bonus_->onSelect(this, &SalaryTableViewController::openGift);
+}
 
 void SalaryTableViewController::viewDidAppear(bool animated) {
     hv::TableViewController::viewDidAppear(animated);
@@ -61,20 +85,8 @@ void SalaryTableViewController::queryAll() {
             }
             tableView()->reloadData();
         });
-    ServerRequest::get(kAllowancePath).busy(kLoadingText).loginOnExpiry().send(this, [this](const hv::Json& answer) {
-        allowance_ = hv::recordsAt<EmpAllowance>(answer, "empAlloancelist");
-        tableView()->reloadData();
-    });
-    ServerRequest::get(kCashGiftPath).busy(kLoadingText).loginOnExpiry().send(this, [this](const hv::Json& answer) {
-        bonus_ = hv::recordsAt<EmpCashGift>(answer, "empCashGiftlist");
-        tableView()->reloadData();
-    });
-}
-
-std::size_t SalaryTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
-    if (section == 1) return allowance_.empty() ? 1 : allowance_.size();
-    if (section == 2) return bonus_.empty() ? 1 : bonus_.size();
-    return 1;
+    allowance_->refresh();
+    bonus_->refresh();
 }
 
 std::string SalaryTableViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {
@@ -82,44 +94,28 @@ std::string SalaryTableViewController::titleForHeaderInSection(hv::TableView&, s
     return section < 3 ? titles[section] : "";
 }
 
-hv::TableViewCellPtr SalaryTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    bool emptySection = (path.section == 1 && allowance_.empty()) || (path.section == 2 && bonus_.empty());
-    if (emptySection) {
-        auto cell = NoDataCell::noDataCellWithTableView(table);
-        cell->noDataStrLabel()->setText(path.section == 1 ? "您暫無津貼記錄" : "您暫無禮金記錄");
-        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-        return cell;
-    }
+hv::TableViewCellPtr SalaryTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath) {
     auto cell = SalaryBonusCell::SalaryDetailCellWithTableView(table);
-    auto& label = *cell->keyLabel();
-    if (path.section == 0) {
-        label.setText(monthlySalary_.value_or("加載中。。。"));
-        label.setTextColor(kPayListDarkGray);
-    } else if (path.section == 1) {
-        const auto& a = allowance_[path.row];
-        label.setText(a.allowanceKind + "津貼 (" + PayListTexts::stateText(a.applyState) + ")");
-        label.setTextColor(PayListTexts::stateColor(a.applyState));
-    } else {
-        const auto& g = bonus_[path.row];
-        label.setText(g.cashKind + "禮金 (" + PayListTexts::stateText(g.applyState) + ")");
-        label.setTextColor(PayListTexts::stateColor(g.applyState));
-    }
+    cell->keyLabel()->setText(monthlySalary_.value_or("加載中。。。"));
+    cell->keyLabel()->setTextColor(kPayListDarkGray);
     return cell;
 }
 
-void SalaryTableViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    if ((path.section == 1 && allowance_.empty()) || (path.section == 2 && bonus_.empty())) return;
+void SalaryTableViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath) {
     if (!navigationController()) return;
-    const std::string board = Navigator::boardOf(*this, kPayListStoryboard);
-    if (path.section == 0) {
-        salaryView = Navigator::push(*this, board, "SalaryDetails");
-    } else if (path.section == 1) {
-        allowanceView = Navigator::push<AllowanceTableViewController>(
-            *this, board, AllowanceTableViewController::kIdentifier,
-            [&](auto& allowance) { allowance.setAllowanceModel(allowance_[path.row]); });
-    } else {
-        bonusView = Navigator::push<BonusTableViewController>(
-            *this, board, BonusTableViewController::kIdentifier,
-            [&](auto& bonus) { bonus.setBonusModel(bonus_[path.row]); });
-    }
+    salaryView = Navigator::push(*this, Navigator::boardOf(*this, kPayListStoryboard), "SalaryDetails");
+}
+
+void SalaryTableViewController::openAllowance(const EmpAllowance& record) {
+    if (!navigationController()) return;
+    allowanceView = Navigator::push<AllowanceTableViewController>(
+        *this, Navigator::boardOf(*this, kPayListStoryboard), AllowanceTableViewController::kIdentifier,
+        [&](auto& allowance) { allowance.setAllowanceModel(record); });
+}
+
+void SalaryTableViewController::openGift(const EmpCashGift& record) {
+    if (!navigationController()) return;
+    bonusView = Navigator::push<BonusTableViewController>(
+        *this, Navigator::boardOf(*this, kPayListStoryboard), BonusTableViewController::kIdentifier,
+        [&](auto& bonus) { bonus.setBonusModel(record); });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/TableViewController.h"
 #include "salary/paylist/EmpAllowance.h"
 #include "salary/paylist/EmpCashGift.h"
+#include "ui/lists/RecordList.h"
 
 class AllowanceTableViewController;
 class BonusTableViewController;
@@ -34,27 +35,33 @@ public:
     SalaryTableViewController();
     ~SalaryTableViewController() override;
 
+    void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     // The three look-ups side by side under one busy message.
     void queryAll();
 
+    // The net pay's section is the screen's; the allowances and the gifts are lists
+    // in sections 1 and 2.
     std::size_t numberOfSectionsInTableView(hv::TableView&) override { return 3; }
-    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t section) override;
+    std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
     std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 44; }
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
     const std::optional<std::string>& monthlySalary() const { return monthlySalary_; }
-    const std::vector<EmpAllowance>& allowance() const { return allowance_; }
-    const std::vector<EmpCashGift>& bonus() const { return bonus_; }
+    const std::vector<EmpAllowance>& allowance() const { return allowance_->rows(); }
+    const std::vector<EmpCashGift>& bonus() const { return bonus_->rows(); }
 
     std::shared_ptr<AllowanceTableViewController> allowanceView;
     std::shared_ptr<BonusTableViewController> bonusView;
     std::shared_ptr<hv::ViewController> salaryView;
 
 private:
+    void openAllowance(const EmpAllowance& allowance);
+    void openGift(const EmpCashGift& gift);
+
     std::optional<std::string> monthlySalary_;
-    std::vector<EmpAllowance> allowance_;
-    std::vector<EmpCashGift> bonus_;
+    std::shared_ptr<RecordList<EmpAllowance>> allowance_;
+    std::shared_ptr<RecordList<EmpCashGift>> bonus_;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/ErrorMessage.h"
 #include "core/ServerRequest.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -14,6 +16,15 @@ ListModel::ListModel(hv::TableViewController& screen, Options options)
 ListModel::Host ListModel::screenHost(hv::TableViewController& screen) {
     auto held = std::static_pointer_cast<hv::TableViewController>(screen.shared_from_this());
     return hostOf(screen.tableView(), held, held);
+}
+
+ListModel::Host ListModel::sectionHost(hv::TableViewController& screen, std::size_t section) {
+    Host host = screenHost(screen);
+    auto table = screen.tableView();
+    if (auto before = table->dataSource()) host.dataSource = before;
+    if (auto before = table->delegate()) host.delegate = before;
+    host.section = section;
+    return host;
 }
 
 ListModel::ListModel(Host host, Options options) : options_(std::move(options)), host_(std::move(host)) {
@@ -94,7 +105,9 @@ void ListModel::loadWhole() {
     if (!screen || paged_) return;
     if (willRequest) willRequest();
     hv::Json values = params ? params() : hv::Json::object();
-    ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
+    std::string where = path ? path() : options_.path;
+    std::string asked = where + " " + values.dump();
+    ServerRequest request = options_.get ? ServerRequest::get(where) : ServerRequest::post(where);
     if (options_.get) {
         for (auto& [key, value] : values.items())
             request.query(key, value.is_string() ? value.get<std::string>() : value.dump());
@@ -107,13 +120,40 @@ void ListModel::loadWhole() {
     // Sent for the screen, so that its busy overlay and failure handling are the ones
     // its other requests use.
     if (cover_) request.needsNetwork(*cover_);
-    request.loginOnExpiry().send(screen.get(), [weak, serial](const hv::Json& answer) {
-        if (auto list = weak.lock()) list->wholeArrived(serial, answer);
+    else if (options_.offlineMessage) request.needsNetwork();
+    auto reply = request.loginOnExpiry().send(screen.get(), [weak, serial, asked](const hv::Json& answer) {
+        if (auto list = weak.lock()) list->wholeArrived(serial, asked, answer);
     });
+    if (options_.dropsOtherRows) {
+        // The failure side runs only while the screen lives.
+        reply.orElse([weak, serial, asked, shown = screen.get()](const hv::HttpError& error) {
+            if (auto list = weak.lock()) list->wholeFailed(serial, asked, error);
+            ErrorMessage::showError(error, true, shown);
+        });
+    }
+    if (reply.sent()) {
+        lastAsked_ = asked;
+    } else if (options_.dropsOtherRows) {
+        if (asked == lastAsked_) {
+            --latest_;  // asked again offline: the answer under way is still the one wanted
+        } else {
+            // Asked offline for something else: the rows shown, and any answer under
+            // way, are of the other (its serial is overtaken).
+            shownFor_.clear();
+            clear();
+        }
+    }
 }
 
-void ListModel::wholeArrived(unsigned long long serial, const hv::Json& answer) {
+void ListModel::wholeFailed(unsigned long long serial, const std::string& asked, const hv::HttpError&) {
+    if (serial != latest_ || asked == shownFor_) return;
+    shownFor_.clear();
+    clear();
+}
+
+void ListModel::wholeArrived(unsigned long long serial, const std::string& asked, const hv::Json& answer) {
     if (serial != latest_) return;
+    shownFor_ = asked;
     const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
     take(found && found->is_array() ? *found : hv::Json::array(), true);
 }
@@ -132,7 +172,7 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
         } else if (added > 0) {
             // Only the new page's rows are measured: per-page cost stays the same
             // however long the list has grown.
-            table->appendRows(0, added);
+            table->appendRows(ownSection(), added);
         }
     }
     if (changed) changed();
@@ -143,8 +183,8 @@ void ListModel::rowRemoved(std::size_t index) {
     auto table = table_.lock();
     if (table) {
         if (sectioned()) table->reloadData();
-        else if (empty() && !options_.emptyText.empty()) table->reloadRowsAtIndexPaths({hv::IndexPath{0, 0}});
-        else table->deleteRowsAtIndexPaths({hv::IndexPath{0, index}});
+        else if (empty() && !options_.emptyText.empty()) table->reloadRowsAtIndexPaths({hv::IndexPath{ownSection(), 0}});
+        else table->deleteRowsAtIndexPaths({hv::IndexPath{ownSection(), index}});
     }
     if (changed) changed();
 }
@@ -153,10 +193,25 @@ void ListModel::rowRemoved(std::size_t index) {
 
 void ListModel::regroup() {
     groupStarts_.clear();
+    groupedCount_ = count();
     if (!grouped()) return;
+    if (!options_.groupKeys.empty()) {
+        // The groups known in advance, each with the run of rows of its key (none: empty).
+        std::size_t i = 0;
+        for (const auto& key : options_.groupKeys) {
+            groupStarts_.push_back(i);
+            while (i < count() && keyAt(i) == key) ++i;
+        }
+        groupedCount_ = i;
+        return;
+    }
     // Consecutive rows with one key make a section: the answers come ordered by it.
     for (std::size_t i = 0; i < count(); ++i)
         if (i == 0 || keyAt(i) != keyAt(i - 1)) groupStarts_.push_back(i);
+}
+
+std::size_t ListModel::groupEnd(std::size_t group) const {
+    return group + 1 < groupStarts_.size() ? groupStarts_[group + 1] : groupedCount_;
 }
 
 std::size_t ListModel::sectionCount() const {
@@ -167,11 +222,11 @@ std::size_t ListModel::sectionCount() const {
 }
 
 std::optional<std::size_t> ListModel::indexAt(hv::IndexPath path) const {
+    if (!owns(path.section)) return std::nullopt;
     if (grouped()) {
         if (path.section >= groupStarts_.size()) return std::nullopt;
-        std::size_t end = path.section + 1 < groupStarts_.size() ? groupStarts_[path.section + 1] : count();
         std::size_t index = groupStarts_[path.section] + path.row;
-        if (index >= end) return std::nullopt;
+        if (index >= groupEnd(path.section)) return std::nullopt;
         return index;
     }
     std::size_t index = sectioned() ? path.section : path.row;
@@ -186,7 +241,7 @@ hv::IndexPath ListModel::pathOf(std::size_t index) const {
         std::size_t section = after == groupStarts_.begin() ? 0 : std::size_t(after - groupStarts_.begin()) - 1;
         return hv::IndexPath{section, groupStarts_.empty() ? index : index - groupStarts_[section]};
     }
-    return sectioned() ? hv::IndexPath{index, 0} : hv::IndexPath{0, index};
+    return sectioned() ? hv::IndexPath{index, 0} : hv::IndexPath{ownSection(), index};
 }
 
 hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
@@ -199,13 +254,20 @@ hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
 
 // ---- data source and delegate: the rows are the model's, the rest the screen's ----
 
-std::size_t ListModel::numberOfSectionsInTableView(hv::TableView&) { return sectionCount(); }
+std::size_t ListModel::numberOfSectionsInTableView(hv::TableView& table) {
+    if (!host_.section) return sectionCount();
+    auto s = source();
+    return s ? s->numberOfSectionsInTableView(table) : *host_.section + 1;
+}
 
-std::size_t ListModel::numberOfRowsInSection(hv::TableView&, std::size_t section) {
+std::size_t ListModel::numberOfRowsInSection(hv::TableView& table, std::size_t section) {
+    if (!owns(section)) {
+        auto s = source();
+        return s ? s->numberOfRowsInSection(table, section) : 0;
+    }
     if (grouped() && !empty()) {
         if (section >= groupStarts_.size()) return 0;
-        std::size_t end = section + 1 < groupStarts_.size() ? groupStarts_[section + 1] : count();
-        return end - groupStarts_[section];
+        return groupEnd(section) - groupStarts_[section];
     }
     if (empty()) return options_.emptyText.empty() ? 0 : 1;
     if (sectioned()) return 1;
@@ -236,13 +298,13 @@ std::string ListModel::titleForFooterInSection(hv::TableView& table, std::size_t
 }
 
 bool ListModel::canEditRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (!indexAt(path)) return false;  // the empty row stays
+    if (owns(path.section) && !indexAt(path)) return false;  // the empty row stays
     auto s = source();
     return s && s->canEditRowAtIndexPath(table, path);
 }
 
 void ListModel::commitEditingStyle(hv::TableView& table, hv::TableViewCellEditingStyle style, hv::IndexPath path) {
-    if (!indexAt(path)) return;
+    if (owns(path.section) && !indexAt(path)) return;
     if (auto s = source()) s->commitEditingStyle(table, style, path);
 }
 
@@ -282,8 +344,8 @@ void ListModel::willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, h
 
 void ListModel::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     auto index = indexAt(path);
-    if (!index) return;  // the empty row opens nothing
-    if (selectAt(*index)) return;
+    if (!index && owns(path.section)) return;  // the empty row opens nothing
+    if (index && selectAt(*index)) return;
     if (auto s = forward()) s->didSelectRowAtIndexPath(table, path);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/lists/PagedList.h"
 
 namespace hv {
+struct HttpError;
 class TableViewController;
 class ViewController;
 }
@@ -66,6 +67,17 @@ public:
         // other parts of it (a period bar, a calendar, totals): the list asks nothing
         // itself and keeps no offline cover.
         bool handed = false;
+
+        // A grouped list's groups known in advance (the days around one day), in order:
+        // each is a section even without rows. The rows come in the keys' order.
+        std::vector<std::string> groupKeys;
+
+        // A list in one answer without a cover that still needs the network: offline
+        // nothing goes out and the user is told (a pane too small for the cover).
+        bool offlineMessage = false;
+        // The rows belong to what was asked (a period): a request for something else that
+        // fails, or cannot go out, leaves no rows of the other under it.
+        bool dropsOtherRows = false;
     };
 
     // Where a list lives when its table is not its screen's own table (a view inside a
@@ -77,6 +89,9 @@ public:
         std::weak_ptr<hv::ViewController> owner;
         std::weak_ptr<hv::TableViewDataSource> dataSource;
         std::weak_ptr<hv::TableViewDelegate> delegate;
+        // The one section of the table the list fills (with its empty row); the table's
+        // other sections and their count are the data source's.
+        std::optional<std::size_t> section;
     };
     // A host whose data source and delegate are one object (`forward` may be null).
     template <class Forward>
@@ -101,6 +116,9 @@ public:
 
     // Parameters sent with every request, read fresh each time (a login may change).
     std::function<hv::Json()> params;
+    // The request's path where it changes with what is asked (a month or a year);
+    // else `Options::path`.
+    std::function<std::string()> path;
     // Before each request (a screen that sets its title there).
     std::function<void()> willRequest;
     // After the rows changed and the table was told.
@@ -174,17 +192,27 @@ protected:
     std::shared_ptr<hv::TableViewDelegate> forward() const { return host_.delegate.lock(); }
     // After the screen replaced every row: the table follows.
     void rowsReplaced();
+    // A section of the screen's table: the rest goes on to whoever answered the table
+    // until now (the screen, or a list placed in another section before).
+    static Host sectionHost(hv::TableViewController& screen, std::size_t section);
 
 private:
     static Host screenHost(hv::TableViewController& screen);
     void loadWhole();
-    void wholeArrived(unsigned long long serial, const hv::Json& answer);
+    void wholeArrived(unsigned long long serial, const std::string& asked, const hv::Json& answer);
+    void wholeFailed(unsigned long long serial, const std::string& asked, const hv::HttpError& error);
     void showChange(bool replaced, std::size_t before, std::size_t added);
     // Every layout but one section of rows reloads its table on each change.
     bool sectioned() const { return options_.layout != Layout::Rows; }
     bool grouped() const { return options_.layout == Layout::Grouped; }
     void regroup();
-    bool isEmptyRow(hv::IndexPath path) const { return empty() && !options_.emptyText.empty() && path.row == 0; }
+    // Whether a section is the list's (every section, unless it fills one of a shared table).
+    bool owns(std::size_t section) const { return !host_.section || *host_.section == section; }
+    std::size_t ownSection() const { return host_.section.value_or(0); }
+    std::size_t groupEnd(std::size_t group) const;
+    bool isEmptyRow(hv::IndexPath path) const {
+        return empty() && !options_.emptyText.empty() && owns(path.section) && path.row == 0;
+    }
     hv::TableViewCellPtr emptyCell(hv::TableView& table) const;
 
     Options options_;
@@ -192,9 +220,13 @@ private:
     std::weak_ptr<hv::TableView> table_;
     // The first row of each section of a grouped list.
     std::vector<std::size_t> groupStarts_;
+    std::size_t groupedCount_ = 0;  // the rows the groups hold (rows of unknown keys are not shown)
     std::shared_ptr<PagedList> paged_;
     std::unique_ptr<OfflineCover> cover_;
     unsigned long long latest_ = 0;  // serial of the latest whole-list request
+    // What the latest request sent and the rows shown were asked for (path and
+    // parameters), for `dropsOtherRows`.
+    std::string lastAsked_, shownFor_;
     // Set by `take` for the table update that follows it.
     bool replaced_ = false;
     std::size_t before_ = 0, added_ = 0;

@@ -64,6 +64,16 @@ public:
         options.paged = false;
         return make(screen, std::move(options));
     }
+    // A list filling one section of the screen's table, with its own empty row; several
+    // lists may share a table so. The table's other sections, their count and titles
+    // stay with whoever answered them until now: the screen, or a list placed in another
+    // section before. Its rows come from its own request, or are handed (`.handed`).
+    static std::shared_ptr<RecordList> inSection(hv::TableViewController& screen, std::size_t section,
+                                                 Options options) {
+        options.paged = false;
+        options.layout = Layout::Rows;
+        return make(sectionHost(screen, section), std::move(options));
+    }
     // A list in the table of a pane, its rows handed over by the pane's owner; what it
     // does not say goes to `host`'s overrides (null: the table's defaults).
     template <class Answerer = hv::TableViewDataSource>

@@ -6,6 +6,7 @@
 #include "news/contributions/ContributeStatus.h"
 #include "news/contributions/ContributeUserInfo.h"
 #include "news/contributions/ContributionCountsViewController.h"
+#include "news/contributions/DeptRankCell.h"
 #include "news/contributions/DeptRankView.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
@@ -314,16 +315,15 @@ TEST_F(HistoryTest, AFailedDivisionRequestLeavesNoRowsOfAnotherPeriod) {
     EXPECT_FALSE(dept->rightBtn->isEnabled());
     dept->queryDeptRank(*dept->shownPeriod());
     settle();
-    ASSERT_EQ(dept->datas.size(), 1u);
-    dept->tabView->reloadData();
-    dept->cellForRowAtIndexPath(*dept->tabView, IndexPath{0, 0});
-    EXPECT_EQ(dept->datas[0].rankNum, "1");  // numbered from the top
+    ASSERT_EQ(dept->datas().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DeptRankCell>(dept->tabView->cellForRowAtIndexPath(IndexPath{0, 0})));
+    EXPECT_EQ(dept->datas()[0].rankNum, "1");  // numbered from the top
 
     answer(path, Json{{"errormessage", "查詢失敗"}}, 551);
     dept->forward();
     settle();
     EXPECT_TRUE(dept->rightBtn->isEnabled());
-    EXPECT_TRUE(dept->datas.empty());
+    EXPECT_TRUE(dept->datas().empty());
     EXPECT_EQ(sent(path).back().json(), (Json{{"keyword", ContributePeriod::currentMonth().previous().keyword()}}));
 }
 
@@ -343,16 +343,16 @@ TEST_F(HistoryTest, OfflineTheDivisionListKeepsNoRowsOfAnotherPeriod) {
     dept->queryDeptRank(*dept->shownPeriod());
     EXPECT_TRUE(shows(overlayTexts(), "網絡不給力"));
     settle();
-    EXPECT_EQ(dept->datas.size(), 1u);
+    EXPECT_EQ(dept->datas().size(), 1u);
 
     // Stepping to last month offline: nothing is asked, and this month's rows go.
     dept->queryDeptRank(*dept->shownPeriod());
     ASSERT_TRUE(driver().tap(dept->leftBtn).ok) << driver().screen();
     EXPECT_EQ(dept->topLab->text(), ContributePeriod::currentMonth().previous().label());
-    EXPECT_TRUE(dept->datas.empty());
+    EXPECT_TRUE(dept->datas().empty());
     setNetwork(2);
     settle();
-    EXPECT_TRUE(dept->datas.empty());
+    EXPECT_TRUE(dept->datas().empty());
     EXPECT_EQ(sent(path).size(), 1u);
 }
 

@@ -361,4 +361,217 @@ TEST_F(RecordListTest, APaneShowsTheRowsItsOwnerHandsOverAndAsksNothingItself) {
     EXPECT_EQ(empty->noDataStrLabel()->text(), "本日暫無來訪");
 }
 
+
+// ---- several lists in one table, each in a section of its own ----
+
+// A summary row of the screen's own above two lists: notes asked by their list, visits
+// handed over by the screen.
+class SummaryScreen : public TableViewController {
+public:
+    void viewDidLoad() override {
+        notes = RecordList<Note>::inSection(*this, 1, {.path = kNotes, .rowsKey = "notes", .emptyText = "暫無記錄",
+                                                       .coversOffline = false});
+        notes->text = [](const Note& n) { return n.title; };
+        notes->onSelect(this, &SummaryScreen::open);
+        visits = RecordList<Visit>::inSection(*this, 2, {.rowsKey = "visits", .emptyText = "暫無來訪", .handed = true});
+        visits->text = [](const Visit& v) { return v.place; };
+    }
+    void open(const Note& n) { Navigator::push(*this, "Notes", "noteDetail", Json{{"noteId", *n.noteId}}); }
+
+    std::size_t numberOfSectionsInTableView(TableView&) override { return 3; }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 1; }
+    TableViewCellPtr cellForRowAtIndexPath(TableView&, IndexPath) override {
+        auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "summary");
+        cell->textLabel()->setText("共" + std::to_string(notes->count() + visits->count()) + "條");
+        return cell;
+    }
+    std::string titleForHeaderInSection(TableView&, std::size_t section) override {
+        return std::vector<std::string>{"總覽", "記錄", "來訪"}.at(section);
+    }
+    std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath) override { return 44; }
+    void didSelectRowAtIndexPath(TableView&, IndexPath path) override { summaryTaps += path.section == 0; }
+
+    std::shared_ptr<RecordList<Note>> notes;
+    std::shared_ptr<RecordList<Visit>> visits;
+    int summaryTaps = 0;
+};
+
+TEST_F(RecordListTest, ListsInSectionsOfOneTableEachShowTheirRowsOrTheirEmptyRowAndLeaveTheRestToTheScreen) {
+    auto summary = std::make_shared<SummaryScreen>();
+    window = show(summary);
+    settle();
+    auto t = summary->tableView();
+    auto cellText = [&](std::size_t section, std::size_t row) {
+        auto cell = t->cellForRowAtIndexPath({section, row});
+        if (auto none = std::dynamic_pointer_cast<NoDataCell>(cell)) return "[" + none->noDataStrLabel()->text() + "]";
+        return cell ? cell->textLabel()->text() : std::string("<none>");
+    };
+    // Nothing yet: the screen's row and each list's own empty row under the screen's titles.
+    ASSERT_EQ(t->numberOfSections(), 3u);
+    EXPECT_EQ(t->headerTitleForSection(1), "記錄");
+    EXPECT_EQ(cellText(0, 0), "共0條");
+    EXPECT_EQ(cellText(1, 0), "[暫無記錄]");
+    EXPECT_EQ(cellText(2, 0), "[暫無來訪]");
+
+    answer(kNotes, Json{{"notes", Json::array({note(1), note(2)})}});
+    summary->notes->refresh();
+    settle();
+    summary->visits->show(Json{{"visits", Json::array({visit(3, "05-03", "東門")})}});
+    ASSERT_EQ(t->numberOfSections(), 3u);
+    struct Row {
+        std::size_t section, row;
+        const char* text;
+    } expected[] = {{0, 0, "共3條"}, {1, 0, "第1條"}, {1, 1, "第2條"}, {2, 0, "東門"}};
+    for (const auto& r : expected) EXPECT_EQ(cellText(r.section, r.row), r.text) << r.section << "," << r.row;
+    EXPECT_EQ(t->numberOfRowsInSection(1), 2u);
+    EXPECT_EQ(t->numberOfRowsInSection(2), 1u);
+    EXPECT_EQ(t->rectForRowAtIndexPath({1, 1}).height(), 44);
+    EXPECT_EQ(summary->notes->pathOf(1), (IndexPath{1, 1}));
+    EXPECT_EQ(summary->notes->at({1, 1})->title, "第2條");
+    EXPECT_EQ(summary->notes->at({2, 0}), nullptr);
+
+    // A tap on the screen's row is the screen's; on a list's row, the list's.
+    ASSERT_TRUE(driver().tapRow(t, 0, 0).ok);
+    EXPECT_EQ(summary->summaryTaps, 1);
+    ASSERT_TRUE(driver().tapRow(t, 1, 1).ok);
+    auto detail = std::dynamic_pointer_cast<NoteDetail>(summary->navigationController()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->values, (Json{{"noteId", 2}}));
+    summary->navigationController()->popViewControllerAnimated(false);
+    settle();
+
+    // One list emptied leaves the other's rows; its empty row opens nothing.
+    answer(kNotes, Json{{"notes", Json::array()}});
+    summary->notes->refresh();
+    settle();
+    EXPECT_EQ(cellText(1, 0), "[暫無記錄]");
+    EXPECT_EQ(cellText(2, 0), "東門");
+    driver().tapRow(t, 1, 0);
+    EXPECT_EQ(summary->navigationController()->topViewController(), summary);
+    EXPECT_EQ(summary->summaryTaps, 1);
+}
+
+// ---- groups known in advance ----
+
+// The visits of the day before, the day of and the day after one day, handed by the
+// screen; a day without visits keeps its (untitled) section.
+class ThreeDaysScreen : public TableViewController {
+public:
+    void viewDidLoad() override {
+        list = RecordList<Visit>::handed(*this, {.emptyText = "暫無來訪", .layout = ListModel::Layout::Grouped,
+                                                 .groupKeys = {"05-01", "05-02", "05-03"}});
+        list->key = [](const Visit& v) { return v.day; };
+        list->title = [](const Visit& v) { return v.day; };
+        list->text = [](const Visit& v) { return v.place; };
+    }
+    std::shared_ptr<RecordList<Visit>> list;
+};
+
+TEST_F(RecordListTest, GroupsKnownInAdvanceKeepTheirSectionsWhenEmptyAndNoRowsAtAllShowTheEmptyRow) {
+    auto days = std::make_shared<ThreeDaysScreen>();
+    window = show(days);
+    settle();
+    auto t = days->tableView();
+    ASSERT_EQ(t->numberOfSections(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NoDataCell>(t->cellForRowAtIndexPath({0, 0})));
+
+    struct Case {
+        const char* name;
+        std::vector<Visit> rows;
+        std::vector<std::size_t> counts;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"the middle day empty", {{1, "05-01", "北門"}, {2, "05-03", "東門"}, {3, "05-03", "南門"}},
+         {1, 0, 2}, {"05-01", "", "05-03"}},
+        {"only the last day", {{4, "05-03", "西門"}}, {0, 0, 1}, {"", "", "05-03"}},
+        // A day outside the three is not shown.
+        {"a day unknown", {{5, "05-02", "北門"}, {6, "05-09", "南門"}}, {0, 1, 0}, {"", "05-02", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        days->list->setRows(c.rows);
+        ASSERT_EQ(t->numberOfSections(), 3u);
+        for (std::size_t s = 0; s < 3; ++s) {
+            EXPECT_EQ(t->numberOfRowsInSection(s), c.counts[s]);
+            EXPECT_EQ(t->headerTitleForSection(s), c.titles[s]);
+        }
+    }
+    EXPECT_EQ(days->list->at({1, 0})->place, "北門");
+    EXPECT_EQ(days->list->at({2, 0}), nullptr);
+
+    days->list->setRows({});
+    ASSERT_EQ(t->numberOfSections(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(t->cellForRowAtIndexPath({0, 0})));
+}
+
+// ---- a list whose request changes with what is asked ----
+
+bool shows(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+constexpr const char* kMonthNotes = "au/notes_queryByMonth.action";
+constexpr const char* kYearNotes = "au/notes_queryByYear.action";
+
+TEST_F(RecordListTest, AListOfAPeriodAsksItsPathAndKeepsNoRowsOfAnotherPeriodOfflineOrOnFailure) {
+    auto owner = std::make_shared<ViewController>();
+    window = show(owner);
+    settle();
+    auto paneTable = std::make_shared<TableView>(Rect(0, 0, 375, 400));
+    owner->view()->addSubview(paneTable);
+    auto list = RecordList<Note>::whole(ListModel::Host{paneTable, owner, {}, {}},
+                                        {.rowsKey = "notes", .emptyText = "暫無數據", .coversOffline = false,
+                                         .offlineMessage = true, .dropsOtherRows = true});
+    std::string period = "2016-05";
+    list->path = [&] { return period.size() == 4 ? kYearNotes : kMonthNotes; };
+    list->params = [&] { return Json{{"keyword", period}}; };
+    list->text = [](const Note& n) { return n.title; };
+
+    answer(kMonthNotes, Json{{"notes", Json::array({note(1)})}});
+    answer(kYearNotes, Json{{"notes", Json::array({note(7), note(8)})}});
+    list->refresh();
+    settle();
+    ASSERT_EQ(list->count(), 1u);
+    period = "2016";
+    list->refresh();
+    settle();
+    ASSERT_EQ(sent(kYearNotes).size(), 1u);
+    EXPECT_EQ(*sent(kYearNotes)[0].json(), (Json{{"keyword", "2016"}}));
+    ASSERT_EQ(list->count(), 2u);
+
+    // The same period failing keeps its rows; another period failing leaves none.
+    answer(kYearNotes, Json{{"errormessage", "查詢失敗"}}, 551);
+    list->refresh();
+    settle();
+    EXPECT_EQ(list->count(), 2u);
+    EXPECT_TRUE(shows(overlayTexts(), "查詢失敗"));
+    answer(kMonthNotes, Json{{"errormessage", "查詢失敗"}}, 551);
+    period = "2016-04";
+    list->refresh();
+    settle();
+    EXPECT_EQ(list->count(), 0u);
+
+    // Offline: asking again for the period under way lets its answer land; asking for
+    // another leaves no rows, and the late answer is dropped.
+    server().answerOnce("POST", std::string("/vlhb/") + kMonthNotes, 200, Json{{"notes", Json::array({note(4)})}},
+                        Seconds(0.3));
+    list->refresh();
+    setNetwork(0);
+    list->refresh();
+    EXPECT_TRUE(shows(overlayTexts(), "網絡不給力"));
+    settle();
+    ASSERT_EQ(list->count(), 1u);
+    server().answerOnce("POST", std::string("/vlhb/") + kMonthNotes, 200, Json{{"notes", Json::array({note(5)})}},
+                        Seconds(0.3));
+    setNetwork(2);
+    list->refresh();
+    setNetwork(0);
+    period = "2016-03";
+    list->refresh();
+    EXPECT_EQ(list->count(), 0u);
+    settle();
+    EXPECT_EQ(list->count(), 0u);
+    EXPECT_EQ(sent(kMonthNotes).size(), 4u);  // none offline
+}
+
 }  // namespace
