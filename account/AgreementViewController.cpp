@@ -90,7 +90,7 @@ void AgreementViewController::submitRegister(int senderTag) {
             .loginOnExpiry()
             .send(this, [this](const hv::Json&) {
                 MixUtil::showSuccess("恭喜，您已成為工會會員！");
-                if (auto d = delegate.lock()) d->dismissProtocalViewController();
+                if (auto d = delegate.lock()) d->dismissAgreementViewController();
             });
         return;
     }

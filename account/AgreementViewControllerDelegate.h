@@ -5,5 +5,5 @@
 class AgreementViewControllerDelegate {
 public:
     virtual ~AgreementViewControllerDelegate() = default;
-    virtual void dismissProtocalViewController() = 0;
+    virtual void dismissAgreementViewController() = 0;
 };

@@ -309,7 +309,7 @@ void AppDelegate::didEnterBackground(hv::Application&) {
 
 void AppDelegate::willTerminate(hv::Application&) { DBConnect::sharedDBConnect().closeDB(); }
 
-void AppDelegate::showLLLockViewController(int type, std::shared_ptr<GestureLockResultDelegate> lockDelegate) {
+void AppDelegate::showGestureLockViewController(int type, std::shared_ptr<GestureLockResultDelegate> lockDelegate) {
     auto& make = AppServices::shared().makeLockViewController;
     if (!make) return AppServices::skipped("gesture lock");
     auto vc = make(type, std::move(lockDelegate));

@@ -72,7 +72,7 @@ public:
     void login();
     void updateReachabilityStatus(hv::Reachability& monitor);
     // Presents the gesture lock (0 check, 1 create, 2 modify) from the window's root.
-    void showLLLockViewController(int type, std::shared_ptr<GestureLockResultDelegate> lockDelegate);
+    void showGestureLockViewController(int type, std::shared_ptr<GestureLockResultDelegate> lockDelegate);
     // The device token as the server gets it: the bytes' description without "<" ">".
     static std::string deviceTokenText(const std::vector<std::uint8_t>& token);
     // Longest wait for the learning downloads to stop when going to the background.

@@ -16,7 +16,7 @@ class AttachmentDemoViewController : public ViewController, public AttachmentPan
 public:
     explicit AttachmentDemoViewController(std::string variant) : variant_(std::move(variant)) {}
     void viewDidLoad() override;
-    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoView_; }
+    std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const override { return photoView_; }
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
     void pushToFileView(const std::string& relativePath) override;
 

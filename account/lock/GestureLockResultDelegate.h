@@ -2,7 +2,7 @@
 
 // What a page that asked for the gesture lock hears back. The lock holds its
 // delegate weakly; a page passes itself (a shared_ptr) to
-// AppDelegate::showLLLockViewController.
+// AppDelegate::showGestureLockViewController.
 class GestureLockResultDelegate {
 public:
     virtual ~GestureLockResultDelegate() = default;

@@ -18,7 +18,7 @@ class GestureLockView;
 
 // The full-screen gesture lock: checks the stored pattern (mode 0), creates a new one
 // (1) or changes it (2), and tells its delegate the result. Never talks to the server.
-// Pages present it through AppDelegate::showLLLockViewController.
+// Pages present it through AppDelegate::showGestureLockViewController.
 class GestureLockViewController : public hv::ViewController, public GestureLockDelegate, public hv::TextFieldDelegate {
 public:
     enum Type { Check = 0, Create = 1, Modify = 2 };

@@ -243,7 +243,7 @@ void CardExceptApplyTableViewController::loadData() {
 
     fields_.fill(f);
     reason_->showHintIfBlank();
-    showPhotoBigView_ = hasRecord() && (f.entranceGuardTime.empty() || f.entranceGuardPos.empty());
+    showAttachmentPanel_ = hasRecord() && (f.entranceGuardTime.empty() || f.entranceGuardPos.empty());
     showDoorRecord();
     refitReason();
 }
@@ -266,8 +266,8 @@ std::optional<double> CardExceptApplyTableViewController::heightForRowAtIndexPat
                                                                                hv::IndexPath path) {
     auto cell = cellForRowAtIndexPath(table, path);
     if (ceContainsView(cell, photoBigView().get())) {
-        photoBigView()->setHidden(!showPhotoBigView_);
-        return showPhotoBigView_ ? photoBigView()->photoBigViewHeight() : 0;
+        photoBigView()->setHidden(!showAttachmentPanel_);
+        return showAttachmentPanel_ ? photoBigView()->photoBigViewHeight() : 0;
     }
     if (ceContainsView(cell, formStateView().get())) {
         if (stateText_ == "開立" || stateText_ == "未處理" || stateText_.empty()) return 33;
@@ -363,7 +363,7 @@ void CardExceptApplyTableViewController::queryMenJin() {
                   excptInfo_.entranceGuardTime = ServerDate::fromShown(cardDate, "yyyy/MM/dd HH:mm:ss").text();
                   excptInfo_.entranceGuardPos = cardPlace;
                   showDoorRecord();
-                  showPhotoBigView_ = cardDate.empty() || cardPlace.empty();
+                  showAttachmentPanel_ = cardDate.empty() || cardPlace.empty();
                   photoBigView()->setIsEdit(true);
                   reloadRows();
                   btnCheck();

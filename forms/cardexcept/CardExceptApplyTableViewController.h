@@ -50,7 +50,7 @@ public:
     // The open date or time picker (null while that field is not being picked).
     std::shared_ptr<hv::DatePicker> timePickerView() const;
     std::shared_ptr<hv::DatePicker> datePickerView() const;
-    bool showPhotoBigView() const { return showPhotoBigView_; }
+    bool showAttachmentPanel() const { return showAttachmentPanel_; }
     bool hasSave() const { return hasSave_; }
     std::optional<long long> applyCount() const { return applyCount_; }
     // Start and end of the day's shift in minutes after midnight; the end of a night
@@ -124,7 +124,7 @@ private:
     CardExceptApplication sending_;  // the record of the save under way
     unsigned generation_ = 0;  // a newer record makes answers for the older one stale
     bool hasSave_ = false;
-    bool showPhotoBigView_ = false;
+    bool showAttachmentPanel_ = false;
     std::optional<long long> applyCount_;
     std::optional<int> startWorkTime_, endWorkTime_;
     FieldMap<CardExceptApplication> fields_;

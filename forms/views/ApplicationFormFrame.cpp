@@ -106,7 +106,7 @@ void ApplicationFormFrame::viewDidLoad() {
             center.addObserver(name, hv::guarded(this, [this](const hv::Notification&) { changeBtnState(); })));
 }
 
-void ApplicationFormFrame::setUpPhotoBigView() {
+void ApplicationFormFrame::setUpAttachmentPanel() {
     Options o = options();
     photoBigView_->setMaxPhotoNum(o.maxPhotoNum);
     photoBigView_->setName("附件上傳:");
@@ -139,13 +139,13 @@ void ApplicationFormFrame::fillForm() {
     if (hasRecord()) {
         isEdit_ = false;
         fillFromRecord();
-        setUpPhotoBigView();
+        setUpAttachmentPanel();
         enterViewMode();
         showBtnCell(mayChange());
     } else {
         isEdit_ = true;
         fillNew();
-        setUpPhotoBigView();
+        setUpAttachmentPanel();
         enterEditMode();
     }
     if (!mayChange()) {

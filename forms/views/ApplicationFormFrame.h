@@ -146,7 +146,7 @@ public:
     void updateApplyStatus(const std::string& statusCode) override;
     void signStateBtnClick() override;
     void backAndSkip(LoginViewController& login) override;
-    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoBigView_; }
+    std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const override { return photoBigView_; }
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
     void imgViewItemLargeImgAtIndex(ThumbnailView& item, int index) override;
     void hasTapAct() override { hasTap_ = true; }
@@ -228,7 +228,7 @@ protected:
 
 private:
     void fillForm();
-    void setUpPhotoBigView();
+    void setUpAttachmentPanel();
     void leaveEditModeUnchanged();
     void discard(Sender sender);
 

@@ -485,7 +485,7 @@ int WelcomeTableViewController::lockModeForStoredPattern() const {
 
 void WelcomeTableViewController::presentLock(int mode) {
     std::shared_ptr<GestureLockResultDelegate> delegate = hv::sharedFrom(this);
-    AppDelegate::shared().showLLLockViewController(mode, delegate);
+    AppDelegate::shared().showGestureLockViewController(mode, delegate);
 }
 
 void WelcomeTableViewController::payslipRoad(bool agreed, bool fromResume) {

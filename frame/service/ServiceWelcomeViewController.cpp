@@ -248,7 +248,7 @@ std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::loginViewCon()
 void ServiceWelcomeViewController::pushLogin(const std::string& entry) { loginGate_.open(*this, entry); }
 
 void ServiceWelcomeViewController::showLock(int type) {
-    AppDelegate::shared().showLLLockViewController(type, hv::sharedFrom(this));
+    AppDelegate::shared().showGestureLockViewController(type, hv::sharedFrom(this));
 }
 
 void ServiceWelcomeViewController::backAndSkip(LoginViewController& login) {

@@ -125,12 +125,12 @@ void PreferenceTableViewController::GesturePwdSwitch(hv::Switch& sender) {
     }
     auto self = hv::sharedFrom(this);
     if (sender.isOn()) {
-        app.showLLLockViewController(1, self);
+        app.showGestureLockViewController(1, self);
         return;
     }
     // Turning the lock off takes the stored pattern; with none stored every drawing is
     // wrong and the lock ends in a login, which keeps the barrier in place.
-    app.showLLLockViewController(0, self);
+    app.showGestureLockViewController(0, self);
 }
 
 void PreferenceTableViewController::createSuccess() {

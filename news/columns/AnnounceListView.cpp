@@ -67,7 +67,7 @@ std::size_t AnnounceListView::currentPage() const { return list_->paging().curre
 long long AnnounceListView::totalCount() const { return list_->paging().total(); }
 bool AnnounceListView::reloading() const { return list_->paging().isLoading(); }
 
-void AnnounceListView::refreshData() { list_->paging().headerRereshing(); }
+void AnnounceListView::refreshData() { list_->paging().headerRefreshing(); }
 void AnnounceListView::loadMoreData() { list_->loadMore(); }
 void AnnounceListView::beginToRefresh() { list_->refresh(); }
 

@@ -89,7 +89,7 @@ void AnnounceView::updateMeauAndPage(const std::vector<WebMenu>& menus) {
     menuBar_->clickButtonAtIndex(index < 0 ? 0 : std::size_t(index));
 }
 
-void AnnounceView::didMenuHrizontalClickedButtonAtIndex(std::size_t index) {
+void AnnounceView::didColumnMenuBarSelectButtonAtIndex(std::size_t index) {
     scrollPage_->moveScrollowViewAthIndex(index);
     const auto& views = menuView_->menuOperationView->subviews();
     for (std::size_t j = 0; j < views.size(); ++j) {

@@ -33,7 +33,7 @@ public:
     bool isEditorOpen() const;
 
     // ColumnMenuBarDelegate / ScrollPageViewDelegate
-    void didMenuHrizontalClickedButtonAtIndex(std::size_t index) override;
+    void didColumnMenuBarSelectButtonAtIndex(std::size_t index) override;
     bool isScrollPageViewReloding() override;
     void didScrollPageViewChangedPage(std::size_t page) override;
 

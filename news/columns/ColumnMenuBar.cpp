@@ -55,7 +55,7 @@ void ColumnMenuBar::createMenuItems(const std::vector<WebMenu>& items) {
 void ColumnMenuBar::menuButtonClicked(std::size_t tag) {
     auto delegate = delegate_.lock();
     if (!delegate || delegate->isScrollPageViewReloding()) return;
-    delegate->didMenuHrizontalClickedButtonAtIndex(tag);
+    delegate->didColumnMenuBarSelectButtonAtIndex(tag);
     changeButtonStateAtIndex(tag);
 }
 

@@ -14,7 +14,7 @@ class ScrollView;
 class ColumnMenuBarDelegate {
 public:
     virtual ~ColumnMenuBarDelegate() = default;
-    virtual void didMenuHrizontalClickedButtonAtIndex(std::size_t index) = 0;
+    virtual void didColumnMenuBarSelectButtonAtIndex(std::size_t index) = 0;
     // Whether the current page is loading (taps on the bar wait for it).
     virtual bool isScrollPageViewReloding() = 0;
 };

@@ -70,7 +70,7 @@ public:
 
     // AttachmentPanelDelegate
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) override;
-    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return photoBigView; }
+    std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const override { return photoBigView; }
 
     // Only the fields that open a sheet of their own are wired here.
     bool textFieldShouldBeginEditing(hv::TextField& field) override;

@@ -41,7 +41,7 @@ void MyContributionsTableViewController::viewDidLoad() {
 
 void MyContributionsTableViewController::viewDidAppear(bool) { list_->appear(); }
 
-void MyContributionsTableViewController::headerRereshing() { list_->refresh(); }
+void MyContributionsTableViewController::headerRefreshing() { list_->refresh(); }
 
 void MyContributionsTableViewController::backHome() {
     auto* nav = navigationController();
@@ -79,5 +79,5 @@ void MyContributionsTableViewController::commitEditingStyle(hv::TableView&, hv::
         .plain()
         .withToken(true)
         .loginOnExpiry()
-        .send(this, [this](const hv::Json&) { headerRereshing(); });
+        .send(this, [this](const hv::Json&) { headerRefreshing(); });
 }

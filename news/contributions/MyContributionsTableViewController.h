@@ -20,7 +20,7 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
-    void headerRereshing();
+    void headerRefreshing();
     void backHome();
     const std::vector<ContributeUserInfo>& records() const { return list_->rows(); }
     PagedList& paging() { return list_->paging(); }

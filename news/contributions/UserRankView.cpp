@@ -25,7 +25,7 @@ std::shared_ptr<UserRankView> UserRankView::userRankViewWithFrame(hv::Rect frame
 
 void UserRankView::loadData() {
     list_->clear();
-    list_->paging().headerRereshing();
+    list_->paging().headerRefreshing();
 }
 
-void UserRankView::headerRereshing() { list_->paging().headerRereshing(); }
+void UserRankView::headerRefreshing() { list_->paging().headerRefreshing(); }

@@ -23,7 +23,7 @@ public:
 
     // From page 1 again.
     void loadData();
-    void headerRereshing();
+    void headerRefreshing();
 
     std::shared_ptr<hv::TableView> tabView;
     const std::vector<ContributeRankData>& datas() const { return list_->rows(); }

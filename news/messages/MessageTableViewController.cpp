@@ -427,7 +427,7 @@ void MessageTableViewController::pushLogin() {
 }
 
 void MessageTableViewController::showLock(int mode) {
-    AppDelegate::shared().showLLLockViewController(
+    AppDelegate::shared().showGestureLockViewController(
         mode, std::dynamic_pointer_cast<GestureLockResultDelegate>(shared_from_this()));
 }
 

@@ -43,7 +43,7 @@ void BankCardTableViewController::viewDidLoad() {
 }
 
 void BankCardTableViewController::setupRefresh() {
-    auto header = hv::RefreshHeader::attach(tableView(), hv::guarded(this, [this] { headerRereshing(); }));
+    auto header = hv::RefreshHeader::attach(tableView(), hv::guarded(this, [this] { headerRefreshing(); }));
     std::vector<std::string> frames;
     for (int i = 1; i <= 50; ++i) frames.push_back(std::to_string(i));
     for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
@@ -56,7 +56,7 @@ void BankCardTableViewController::viewDidAppear(bool animated) {
     if (auto header = hv::RefreshHeader::of(*tableView())) header->beginRefreshing();
 }
 
-void BankCardTableViewController::headerRereshing() { queryDebitCards(); }
+void BankCardTableViewController::headerRefreshing() { queryDebitCards(); }
 
 void BankCardTableViewController::queryDebitCards() {
     auto reply = ServerRequest::post(kListPath)

@@ -27,7 +27,7 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void setupRefresh();
-    void headerRereshing();
+    void headerRefreshing();
     void queryDebitCards();
     using hv::ViewController::shouldPerformSegueWithIdentifier;
     // The new-application button: allowed only while no application is under way.

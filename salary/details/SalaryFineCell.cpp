@@ -75,7 +75,7 @@ void SalaryFineCell::setLavDetail(const LeaveRecord& record) {
     setOneLine(ServerDate(record.eclsDate).dayTitle(), record.lavHour + "H");
 }
 
-void SalaryFineCell::setAtteemployment(const AttendanceRecord& record) {
+void SalaryFineCell::setAttendanceRecords(const AttendanceRecord& record) {
     setOneLine(ServerDate(record.whatDate).dayTitle(), SalaryFineAmounts::attendanceText(type, record));
 }
 

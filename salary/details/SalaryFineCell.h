@@ -22,13 +22,13 @@ public:
 
     SalaryFineCell();
 
-    // Set before `setAtteemployment`, which words the amount by it.
+    // Set before `setAttendanceRecords`, which words the amount by it.
     int type = 0;
 
     void setWarePlusHeight(const PayItemAmountHeight& row);
     void setOmsList90Days(const OvertimeRecord& record);
     void setLavDetail(const LeaveRecord& record);
-    void setAtteemployment(const AttendanceRecord& record);
+    void setAttendanceRecords(const AttendanceRecord& record);
     void dormitoryWithTitle(const std::string& title, float price);
     void setEcardPos(const EcardPosRecord& record);
 

@@ -73,7 +73,7 @@ void SalaryFineTableViewController::makeList() {
         case 6:
             o.rowsKey = "atteemploymentList";
             attendance_ = RecordList<AttendanceRecord>::handed(*this, std::move(o));
-            showAsFineCells(*attendance_, type, &SalaryFineCell::setAtteemployment);
+            showAsFineCells(*attendance_, type, &SalaryFineCell::setAttendanceRecords);
             break;
         default: break;
     }

@@ -164,7 +164,7 @@ TEST_F(AgreementViewControllerTest, OfflineSendsNothing) {
 
 struct JoinDelegate : AgreementViewControllerDelegate {
     int calls = 0;
-    void dismissProtocalViewController() override { ++calls; }
+    void dismissAgreementViewController() override { ++calls; }
 };
 
 TEST_F(AgreementViewControllerTest, JoinOnlyModeTellsTheDelegate) {

@@ -13,27 +13,27 @@ class AttachmentPanelHost : public AttachmentPanelDelegate,
                          public hv::AssetsPickerControllerDelegate,
                          public FilesTableViewControllerDelegate {
 public:
-    virtual std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const = 0;
+    virtual std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const = 0;
 
     void assetPickerControllerDidFinishPickingAssets(hv::AssetsPickerController& picker,
                                                      const std::vector<hv::Asset>& assets) override {
-        if (auto p = hostedPhotoBigView()) p->assetPickerController(picker, assets);
+        if (auto p = hostedAttachmentPanel()) p->assetPickerController(picker, assets);
     }
     void imagePickerControllerDidFinishPickingMediaWithInfo(hv::ImagePickerController& picker,
                                                             const hv::ImagePickerMediaInfo& info) override {
-        if (auto p = hostedPhotoBigView()) p->imagePickerController(picker, info);
+        if (auto p = hostedAttachmentPanel()) p->imagePickerController(picker, info);
     }
     void assetFilesPickerControllerDidFinishPickingAssets(FilesTableViewController& picker,
                                                           const std::vector<PickedFile>& files) override {
-        if (auto p = hostedPhotoBigView()) p->assetFilesPickerController(picker, files);
+        if (auto p = hostedAttachmentPanel()) p->assetFilesPickerController(picker, files);
     }
     void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView& item, int index) override {
-        if (auto p = hostedPhotoBigView()) p->imgViewItemDidSelectDeleteButtonAtIndex(item, index);
+        if (auto p = hostedAttachmentPanel()) p->imgViewItemDidSelectDeleteButtonAtIndex(item, index);
     }
     void imgViewItemLargeImgAtIndex(ThumbnailView& item, int index) override {
-        if (auto p = hostedPhotoBigView()) p->imgViewItemLargeImgAtIndex(item, index);
+        if (auto p = hostedAttachmentPanel()) p->imgViewItemLargeImgAtIndex(item, index);
     }
     void shakeAll() override {
-        if (auto p = hostedPhotoBigView(); p && p->scrollV) p->scrollV->shakeAll();
+        if (auto p = hostedAttachmentPanel(); p && p->scrollV) p->scrollV->shakeAll();
     }
 };

@@ -32,7 +32,7 @@ std::string PagedList::pageTitle(long long total, std::size_t page) {
 
 void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
     table_ = table;
-    auto header = hv::RefreshHeader::attach(table, hv::guarded(this, [this] { headerRereshing(); }));
+    auto header = hv::RefreshHeader::attach(table, hv::guarded(this, [this] { headerRefreshing(); }));
     std::vector<std::string> frames;
     for (int i = 1; i <= kRefreshFrames; ++i) frames.push_back(std::to_string(i));
     for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
@@ -54,10 +54,10 @@ void PagedList::appear() {
 
 void PagedList::beginRefreshing() {
     if (auto h = header()) h->beginRefreshing();
-    else headerRereshing();
+    else headerRefreshing();
 }
 
-void PagedList::headerRereshing() {
+void PagedList::headerRefreshing() {
     if (!NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
         if (auto h = header()) h->endRefreshing();
         return;

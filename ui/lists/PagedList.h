@@ -70,7 +70,7 @@ public:
     // Starts the pull-down refresh as the user's pull does.
     void beginRefreshing();
     // The pull-down's action: page 1.
-    void headerRereshing();
+    void headerRefreshing();
     // The footer's action: the next page while rows are missing.
     void loadMoreData();
 

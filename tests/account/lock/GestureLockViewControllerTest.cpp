@@ -36,7 +36,7 @@ protected:
     }
     // Presents the lock the way every page does and returns it.
     std::shared_ptr<GestureLockViewController> present(int type) {
-        AppDelegate::shared().showLLLockViewController(type, recorder);
+        AppDelegate::shared().showGestureLockViewController(type, recorder);
         clock().advance(hv::Seconds(1));  // the appearing transition and the tip's fade
         auto lock = std::dynamic_pointer_cast<GestureLockViewController>(AppDelegate::shared().lockVc);
         EXPECT_TRUE(lock);

@@ -124,7 +124,7 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
     // A time without a door record needs photos.
     pickTime(8, 15);
     EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-25 08:15:00"}, {"type", "U"}}));
-    EXPECT_TRUE(form->showPhotoBigView());
+    EXPECT_TRUE(form->showAttachmentPanel());
     EXPECT_EQ(form->entranceTimeLabel()->text(), "暫無數據");
     typeReason("忘記帶卡");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
@@ -136,7 +136,7 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
     answer(kDoor, Json{{"cardDate", "2016/11/25 08:16:02"}, {"cardPlace", "東門"}});
     pickTime(8, 16);
     EXPECT_EQ(form->entranceTimeLabel()->text(), "2016-11-25 08:16:02");
-    EXPECT_FALSE(form->showPhotoBigView());
+    EXPECT_FALSE(form->showAttachmentPanel());
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     Json stored = exception("U");

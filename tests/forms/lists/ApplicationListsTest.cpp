@@ -297,7 +297,7 @@ TEST_F(ListTest, EmptyListsAndNoNetwork) {
     server().clearRequests();
     cardList->viewDidAppear(false);
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
-    cardList->pagedList().headerRereshing();
+    cardList->pagedList().headerRefreshing();
     EXPECT_EQ(overlayTexts().back(), "無可用的網絡連結！");
     settle();
     EXPECT_EQ(server().requestCount(), 0u);
@@ -315,13 +315,13 @@ TEST_F(ListTest, AnAnswerOvertakenByARefreshIsDroppedAndAFailedPageIsAskedAgain)
         return response;
     });
     list->pagedList().loadMoreData();
-    list->pagedList().headerRereshing();
+    list->pagedList().headerRefreshing();
     settle();
     ASSERT_EQ(list->records().size(), 3u);
     EXPECT_EQ(list->records()[0].leaveApplyHId, 101);
 
     answer(kLeaves, leaves(1, 10, 30));
-    list->pagedList().headerRereshing();
+    list->pagedList().headerRefreshing();
     settle();
     answer(kLeaves, Json{{"errormessage", "busy"}}, 500);
     list->pagedList().loadMoreData();

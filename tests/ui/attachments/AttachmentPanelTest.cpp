@@ -39,7 +39,7 @@ public:
     std::shared_ptr<AttachmentPanel> panel;
     std::vector<std::shared_ptr<PhotoBrowser>> browsers;
     std::vector<std::string> files;
-    std::shared_ptr<AttachmentPanel> hostedPhotoBigView() const override { return panel; }
+    std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const override { return panel; }
     void pushToBigImgView(std::shared_ptr<PhotoBrowser> b) override { browsers.push_back(b); }
     void pushToFileView(const std::string& path) override { files.push_back(path); }
 };
