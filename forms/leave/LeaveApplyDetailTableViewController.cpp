@@ -1,13 +1,11 @@
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 
-#include <regex>
-
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "core/Navigator.h"
-#include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonField.h"
+#include "forms/leave/LeaveAgentField.h"
 #include "forms/leave/LeaveBalances.h"
 #include "forms/leave/LeaveDuration.h"
 #include "forms/leave/LeaveKinds.h"
@@ -94,9 +92,7 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     setTitle("請假申請");
     buildRows();
     auto self = hv::sharedFrom(this);
-    for (auto* f : {&leaveTypeTxt, &leaveClassTxt, &severalCellTxt, &startTimeTxt, &endTimeTxt, &schedualStartTime,
-                    &schedualEndTime, &delPeoIDTxt})
-        (*f)->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
+    for (const auto& f : textFields()) f->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
 
     auto needDataBtn = std::make_shared<hv::Button>();
     needDataBtn->setFrame(hv::Rect(hv::Screen::mainSize().width - 150, 6, 140, 21));
@@ -128,9 +124,8 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
 
 void LeaveApplyDetailTableViewController::declareFields() {
     using R = LeaveApplication;
-    for (const auto& f : {leaveTypeTxt, leaveClassTxt, startTimeTxt, endTimeTxt, severalCellTxt, schedualStartTime,
-                          schedualEndTime})
-        f->setRightImgName(kArrow);
+    for (const auto& f : textFields())
+        if (f != delPeoIDTxt) f->setRightImgName(kArrow);  // every one but the agent's is picked
     auto type = [this] { return leaveTypeTxt->text(); };
     const FieldRule given{[](const std::string& shown) { return !shown.empty(); }, ""};
     const FieldText time = FieldText::serverDate(kShownTime), day = FieldText::serverDate(kShownDay);
@@ -201,12 +196,19 @@ void LeaveApplyDetailTableViewController::buildRows() {
     delPeoIDTxt = leaveField(2, "代理人工號:");
     fields(*agentCell_, {delPeoIDTxt});
     delPeoName = kLeaveRows.line(*agentCell_, 40, "代理人姓名:");
+    agent_ = std::make_shared<LeaveAgentField>(*this, delPeoIDTxt, delPeoName, [this] { btnCheck(); },
+                                               [this](const hv::HttpError& error) { reportFailure(error); });
 
     reasonCell_ = CaptionedRows::row(0);
     reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
     reasonTxtView = reason_->view();
     reasonCell_->contentView()->addSubview(reasonTxtView);
+}
+
+std::array<std::shared_ptr<FormTextField>, 8> LeaveApplyDetailTableViewController::textFields() const {
+    return {leaveTypeTxt, leaveClassTxt, severalCellTxt, startTimeTxt, endTimeTxt, schedualStartTime, schedualEndTime,
+            delPeoIDTxt};
 }
 
 std::array<std::shared_ptr<hv::Label>*, 6> LeaveApplyDetailTableViewController::balanceLabels() {
@@ -340,9 +342,7 @@ void LeaveApplyDetailTableViewController::viewTap() {
 }
 
 void LeaveApplyDetailTableViewController::textRight() {
-    for (auto& f : {leaveTypeTxt, leaveClassTxt, startTimeTxt, endTimeTxt, severalCellTxt, schedualStartTime,
-                    schedualEndTime, delPeoIDTxt})
-        f->setTextAlignment(hv::TextAlignment::Right);
+    for (const auto& f : textFields()) f->setTextAlignment(hv::TextAlignment::Right);
 }
 
 bool LeaveApplyDetailTableViewController::mayChange() const {
@@ -441,7 +441,7 @@ bool LeaveApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextFi
     field.setTextAlignment(hv::TextAlignment::Left);
     for (const auto& [picking, offer] : pickers_)
         if (picking == &field) offer(field);
-    if (&field == delPeoIDTxt.get()) delPeoIDTxt->hvTextAlertTextShow("由字母或數字組成,不能為自己的工號", agentCell_);
+    if (&field == delPeoIDTxt.get()) agent_->began(agentCell_);
     return true;
 }
 
@@ -583,7 +583,7 @@ void LeaveApplyDetailTableViewController::fullDayStart() {
 // ---- the agent ----
 
 void LeaveApplyDetailTableViewController::textFieldDidEndEditing(hv::TextField& field) {
-    if (&field == delPeoIDTxt.get()) agentEnded();
+    if (&field == delPeoIDTxt.get()) agent_->ended(leaveUser().userNo);
     textRight();
     btnCheck();
 }
@@ -592,36 +592,6 @@ bool LeaveApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) 
     view()->endEditing(true);
     textRight();
     return true;
-}
-
-void LeaveApplyDetailTableViewController::agentEnded() {
-    std::string text = hv::Text::trim(delPeoIDTxt->text());
-    if (text.empty()) {
-        delPeoIDTxt->setPlaceholder("請輸入工號,如：A1234567");
-        delPeoIDTxt->setRightImgName("");
-        return;
-    }
-    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    delPeoIDTxt->setText(text);
-    static const std::regex pattern("^[A-Z0-9][0-9]{5,7}$", std::regex::icase);
-    if (!std::regex_match(text, pattern) || text == leaveUser().userNo) {
-        delPeoIDTxt->setRightImgName("wrong16");
-        delPeoName->setText("");
-        return;
-    }
-    delPeoIDTxt->setBackgroundColor(hv::Color::white());
-    ServerRequest::post("hr/LeaveApply_queryEmpName.action")
-        .params(hv::Json{{"empNo", text}})
-        .send(this, [this, text](const hv::Json& answer) {
-            // A late answer for a number since replaced names nobody.
-            if (hv::Text::trim(delPeoIDTxt->text()) != text) return;
-            std::string name = answer.is_object() ? hv::jsonText(answer, "empName") : std::string();
-            delPeoName->setText(name);
-            delPeoIDTxt->setRightImgName(name.empty() ? "wrong16" : "check16");
-            if (!name.empty()) delPeoIDTxt->hvTextAlertTextHidden();
-            btnCheck();
-        })
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
 }
 
 void LeaveApplyDetailTableViewController::reasonEnded() {

@@ -16,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/forms/FieldMap.h"
 
+class LeaveAgentField;
 class LeaveLookUps;
 class PickerSheet;
 class ReasonField;
@@ -104,6 +105,7 @@ protected:
 private:
     void buildRows();
     std::array<std::shared_ptr<hv::Label>*, 6> balanceLabels();
+    std::array<std::shared_ptr<FormTextField>, 8> textFields() const;
     void declareFields();
     void declarePickers();
     void label();
@@ -127,7 +129,6 @@ private:
     void showLength(const LeaveDuration::Length& length);
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
-    void agentEnded();
     void reasonEnded();
 
     // look-ups and saving
@@ -146,6 +147,7 @@ private:
     FieldMap<LeaveApplication> fields_;
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
     std::shared_ptr<LeaveLookUps> lookUps_;
+    std::shared_ptr<LeaveAgentField> agent_;
     // What each picking field offers when it is tapped.
     std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> pickers_;
     std::shared_ptr<PickerSheet> sheet_;
