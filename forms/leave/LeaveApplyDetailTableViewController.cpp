@@ -1,17 +1,15 @@
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 
-#include <regex>
-
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "core/Navigator.h"
-#include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/input/ReasonField.h"
+#include "forms/leave/LeaveAgentField.h"
 #include "forms/leave/LeaveBalances.h"
 #include "forms/leave/LeaveDuration.h"
 #include "forms/leave/LeaveKinds.h"
-#include "forms/model/EmpHoliday.h"
+#include "forms/leave/LeaveLookUps.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/model/ScheduledWorkClass.h"
@@ -19,7 +17,6 @@
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -40,7 +37,6 @@ namespace {
 // on a device in the campus zone.
 constexpr const char* kShownTime = "yyyy年MM月dd日 HH:mm";
 constexpr const char* kShownDay = "yyyy年MM月dd日";
-constexpr double kCampusOffset = 28800;
 constexpr std::size_t kReasonMax = 200;
 constexpr const char* kArrow = "arrowRight";
 constexpr const char* kChoose = "請點擊進行選擇";
@@ -48,15 +44,8 @@ constexpr const char* kChooseTypeFirst = "請先選擇請假類型";
 constexpr const char* kAnnual = "年休假";
 constexpr const char* kLastYearAnnual = "上年度剩餘年假";
 
-std::string leaveFormat(const char* pattern, hv::Date date) {
-    return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).format(date);
-}
-std::optional<hv::Date> leaveParse(const char* pattern, const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).parse(text);
-}
 std::optional<hv::Date> instantOf(const std::shared_ptr<FormTextField>& field) {
-    return leaveParse(kShownTime, field->text());
+    return LeaveDuration::read(field->text(), kShownTime);
 }
 
 User leaveUser() { return User::stored().value_or(User{}); }
@@ -69,7 +58,7 @@ std::shared_ptr<FormTextField> leaveField(double y, const char* label) {
     return field;
 }
 
-std::string shownTime(std::optional<hv::Date> at) { return at ? leaveFormat(kShownTime, *at) : std::string(); }
+std::string shownTime(std::optional<hv::Date> at) { return LeaveDuration::shown(at, kShownTime); }
 
 const CaptionedRows kLeaveRows({.captionLeft = 10, .captionWidth = 130, .valueLeft = 140, .rightInset = 10,
                                 .lineHeight = 21, .fontSize = 14});
@@ -103,9 +92,7 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     setTitle("請假申請");
     buildRows();
     auto self = hv::sharedFrom(this);
-    for (auto* f : {&leaveTypeTxt, &leaveClassTxt, &severalCellTxt, &startTimeTxt, &endTimeTxt, &schedualStartTime,
-                    &schedualEndTime, &delPeoIDTxt})
-        (*f)->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
+    for (const auto& f : textFields()) f->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
 
     auto needDataBtn = std::make_shared<hv::Button>();
     needDataBtn->setFrame(hv::Rect(hv::Screen::mainSize().width - 150, 6, 140, 21));
@@ -114,19 +101,31 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     needDataBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { needData(); }));
     photoBigView()->addSubview(needDataBtn);
     sheet_ = PickerSheet::make("myPickerView");
+    lookUps_ = std::make_shared<LeaveLookUps>(
+        *this, LeaveLookUps::Answers{
+                   .contact = [this](const std::string& phone, const std::string& weChat) {
+                       mobilePhone_ = phone;
+                       weChatNo_ = weChat;
+                       showContactData();
+                   },
+                   .balances = [this](const std::optional<LeaveBalances>& balances) { balancesArrived(balances); },
+                   .shift = [this](const ScheduledWorkClass& shift, bool start) {
+                       shiftArrived(shift, start);
+                       refresh();
+                   },
+                   .workDays = [this](const std::string& days) {
+                       realLeaveTimeLabel->setText(days);
+                       btnCheck();
+                   },
+                   .failed = [this](const hv::HttpError& error) { reportFailure(error); }});
     declareFields();
+    declarePickers();
 }
 
 void LeaveApplyDetailTableViewController::declareFields() {
     using R = LeaveApplication;
-    types_ = FieldChoices::fixed({});
-    classes_ = FieldChoices::fixed({});
-    funerals_ = FieldChoices::codeTable("HR_LEAVE_APPLY_B", "SANG_JIA");
-    miscarriages_ = FieldChoices::codeTable("HR_LEAVE_APPLY_B", "XIAOCHAN");
-    birthControls_ = FieldChoices::codeTable("HR_LEAVE_APPLY_B", "JIE_JIA");
-    for (const auto& f : {leaveTypeTxt, leaveClassTxt, startTimeTxt, endTimeTxt, severalCellTxt, schedualStartTime,
-                          schedualEndTime})
-        f->setRightImgName(kArrow);
+    for (const auto& f : textFields())
+        if (f != delPeoIDTxt) f->setRightImgName(kArrow);  // every one but the agent's is picked
     auto type = [this] { return leaveTypeTxt->text(); };
     const FieldRule given{[](const std::string& shown) { return !shown.empty(); }, ""};
     const FieldText time = FieldText::serverDate(kShownTime), day = FieldText::serverDate(kShownDay);
@@ -134,8 +133,8 @@ void LeaveApplyDetailTableViewController::declareFields() {
     // What the person may change follows from what is chosen so far: a type opens the
     // class and the schedule; the shift gives the times but the far end of an hour leave;
     // a fixed length gives the last day.
-    fields_.add(FieldWidget::of(leaveTypeTxt), &R::applyTypeValueDesc, types_, given).codeInto(&R::applyType);
-    fields_.add(FieldWidget::of(leaveClassTxt), &R::leaveTypeValueDesc, classes_, given)
+    fields_.add(FieldWidget::of(leaveTypeTxt), &R::applyTypeValueDesc, lookUps_->types(), given).codeInto(&R::applyType);
+    fields_.add(FieldWidget::of(leaveClassTxt), &R::leaveTypeValueDesc, lookUps_->classes(), given)
         .codeInto(&R::leaveType)
         .editableWhen([type] { return !type().empty(); });
     fields_.add(FieldWidget::of(severalCellTxt), [](const R&) { return std::string(); }, [](R&, const std::string&) {});
@@ -197,12 +196,19 @@ void LeaveApplyDetailTableViewController::buildRows() {
     delPeoIDTxt = leaveField(2, "代理人工號:");
     fields(*agentCell_, {delPeoIDTxt});
     delPeoName = kLeaveRows.line(*agentCell_, 40, "代理人姓名:");
+    agent_ = std::make_shared<LeaveAgentField>(*this, delPeoIDTxt, delPeoName, [this] { btnCheck(); },
+                                               [this](const hv::HttpError& error) { reportFailure(error); });
 
     reasonCell_ = CaptionedRows::row(0);
     reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
     reasonTxtView = reason_->view();
     reasonCell_->contentView()->addSubview(reasonTxtView);
+}
+
+std::array<std::shared_ptr<FormTextField>, 8> LeaveApplyDetailTableViewController::textFields() const {
+    return {leaveTypeTxt, leaveClassTxt, severalCellTxt, startTimeTxt, endTimeTxt, schedualStartTime, schedualEndTime,
+            delPeoIDTxt};
 }
 
 std::array<std::shared_ptr<hv::Label>*, 6> LeaveApplyDetailTableViewController::balanceLabels() {
@@ -226,14 +232,6 @@ std::vector<std::shared_ptr<hv::TableViewCell>> LeaveApplyDetailTableViewControl
     CaptionedRows::setHeight(*agentCell_, 70);
     CaptionedRows::setHeight(*reasonCell_, textCellHeight_ > 30 ? textCellHeight_ + 135 : 100);
     return {balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_};
-}
-
-std::vector<std::string> LeaveApplyDetailTableViewController::extraOptions() const {
-    const std::string& leaveClass = leaveClassTxt->text();
-    if (leaveClass.find("多胞胎生育") != std::string::npos) return {"2", "3", "4", "5", "6", "7", "8", "9"};
-    if (leaveClass == "喪假") return funerals_->texts();
-    if (leaveClass == "小產假") return miscarriages_->texts();
-    return birthControls_->texts();
 }
 
 // ---- filling ----
@@ -344,9 +342,7 @@ void LeaveApplyDetailTableViewController::viewTap() {
 }
 
 void LeaveApplyDetailTableViewController::textRight() {
-    for (auto& f : {leaveTypeTxt, leaveClassTxt, startTimeTxt, endTimeTxt, severalCellTxt, schedualStartTime,
-                    schedualEndTime, delPeoIDTxt})
-        f->setTextAlignment(hv::TextAlignment::Right);
+    for (const auto& f : textFields()) f->setTextAlignment(hv::TextAlignment::Right);
 }
 
 bool LeaveApplyDetailTableViewController::mayChange() const {
@@ -409,35 +405,43 @@ std::shared_ptr<hv::DatePicker> LeaveApplyDetailTableViewController::myDatePicke
     return sheet_ ? sheet_->datePicker() : nullptr;
 }
 
+void LeaveApplyDetailTableViewController::declarePickers() {
+    using Self = LeaveApplyDetailTableViewController;
+    auto rows = [this](const std::shared_ptr<FormTextField>& field, std::function<std::vector<std::string>()> offered,
+                       void (Self::*chosen)(const std::string&)) {
+        pickers_.emplace_back(field.get(), [this, offered, chosen](hv::TextField& f) {
+            sheet_->offerRows(f, offered(), [this, chosen](std::size_t, const std::string& row) { (this->*chosen)(row); });
+        });
+    };
+    rows(leaveTypeTxt, [this] { return lookUps_->types()->texts(); }, &Self::typeChosen);
+    rows(leaveClassTxt, [this] { return classesFor(leaveTypeTxt->text()).value_or(lookUps_->classes()->texts()); },
+         &Self::classChosen);
+    rows(severalCellTxt, [this] { return lookUps_->extraOptions(leaveClassTxt->text()); }, &Self::extraChosen);
+    for (const auto& field : {startTimeTxt, endTimeTxt})
+        pickers_.emplace_back(field.get(), [this, which = field.get()](hv::TextField& f) {
+            auto range = duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt));
+            sheet_->offerDate(f, hv::DatePicker::Mode::DateAndTime,
+                              [this, which](hv::Date picked) { return timeChosen(*which, picked); },
+                              [range](hv::DatePicker& picker) {
+                                  if (!range) return;
+                                  picker.setMinimumDate(LeaveDuration::toPicker(range->first));
+                                  picker.setMaximumDate(LeaveDuration::toPicker(range->second));
+                              });
+        });
+    for (bool start : {true, false})
+        pickers_.emplace_back((start ? schedualStartTime : schedualEndTime).get(), [this, start](hv::TextField& f) {
+            sheet_->offerDate(f, hv::DatePicker::Mode::Date, [this, start](hv::Date picked) {
+                scheduleChosen(start, picked);
+                return true;
+            });
+        });
+}
+
 bool LeaveApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Left);
-    if (&field == delPeoIDTxt.get()) {
-        delPeoIDTxt->hvTextAlertTextShow("由字母或數字組成,不能為自己的工號", agentCell_);
-    } else if (&field == leaveTypeTxt.get()) {
-        sheet_->offerRows(field, types_->texts(), [this](std::size_t, const std::string& t) { typeChosen(t); });
-    } else if (&field == leaveClassTxt.get()) {
-        sheet_->offerRows(field, classesFor(leaveTypeTxt->text()).value_or(classes_->texts()),
-                          [this](std::size_t, const std::string& c) { classChosen(c); });
-    } else if (&field == severalCellTxt.get()) {
-        sheet_->offerRows(field, extraOptions(), [this](std::size_t, const std::string& e) { extraChosen(e); });
-    } else if (&field == startTimeTxt.get() || &field == endTimeTxt.get()) {
-        auto& which = static_cast<FormTextField&>(field);
-        // The picker's values are read on a device in the campus zone.
-        auto range = duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt));
-        sheet_->offerDate(field, hv::DatePicker::Mode::DateAndTime,
-                          [this, &which](hv::Date picked) { return timeChosen(which, picked); },
-                          [range](hv::DatePicker& picker) {
-                              if (!range) return;
-                              picker.setMinimumDate(range->first.dateByAddingTimeInterval(-kCampusOffset));
-                              picker.setMaximumDate(range->second.dateByAddingTimeInterval(-kCampusOffset));
-                          });
-    } else {
-        const bool start = &field == schedualStartTime.get();
-        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [this, start](hv::Date picked) {
-            scheduleChosen(start, picked);
-            return true;
-        });
-    }
+    for (const auto& [picking, offer] : pickers_)
+        if (picking == &field) offer(field);
+    if (&field == delPeoIDTxt.get()) agent_->began(agentCell_);
     return true;
 }
 
@@ -466,7 +470,8 @@ void LeaveApplyDetailTableViewController::typeChosen(const std::string& type) {
     refresh();
 }
 
-void LeaveApplyDetailTableViewController::classChosen(std::string leaveClass) {
+void LeaveApplyDetailTableViewController::classChosen(const std::string& chosen) {
+    std::string leaveClass = chosen;
     if (leaveTypeTxt->text() == kFullDay) {
         severalCellTxt->setText("");
         showSeveralCell_ = needsExtraChoice(leaveClass);
@@ -490,7 +495,7 @@ void LeaveApplyDetailTableViewController::extraChosen(const std::string& extra) 
 }
 
 bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::Date picked) {
-    field.setText(leaveFormat(kShownTime, picked.dateByAddingTimeInterval(kCampusOffset)));
+    field.setText(LeaveDuration::shown(LeaveDuration::fromPicker(picked), kShownTime));
     auto length = LeaveDuration::hours(instantOf(startTimeTxt), instantOf(endTimeTxt));
     showLength(length);
     if (!length.refusal.empty()) {
@@ -504,8 +509,8 @@ bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::D
 
 void LeaveApplyDetailTableViewController::scheduleChosen(bool start, hv::Date picked) {
     auto& field = start ? schedualStartTime : schedualEndTime;
-    field->setText(leaveFormat(kShownDay, picked.dateByAddingTimeInterval(kCampusOffset)));
-    queryEmpClsInfo(field->text(), start);
+    field->setText(LeaveDuration::shown(LeaveDuration::fromPicker(picked), kShownDay));
+    askShift(field->text(), start);
     if (start) {
         const std::string& type = leaveTypeTxt->text();
         if (type == kFullDay) schedualEndTime->setPlaceholder(kChoose);
@@ -517,18 +522,8 @@ void LeaveApplyDetailTableViewController::scheduleChosen(bool start, hv::Date pi
 
 // ---- the shift of a picked day ----
 
-void LeaveApplyDetailTableViewController::queryEmpClsInfo(const std::string& shownDay, bool start) {
-    ServerRequest::post("hr/LeaveApply_queryEmpClsInfo.action")
-        .params(hv::Json{{"eclsDate", ServerDate::fromShown(shownDay, kShownDay).text()}})
-        .send(this,
-              [this, start](const hv::Json& answer) {
-                  const hv::Json* shift = answer.is_object() ? hv::jsonFind(answer, "empWorkClass") : nullptr;
-                  shiftArrived(shift && shift->is_object() ? hv::recordFromJson<ScheduledWorkClass>(*shift)
-                                                           : ScheduledWorkClass{},
-                               start);
-                  refresh();
-              })
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
+void LeaveApplyDetailTableViewController::askShift(const std::string& shownDay, bool start) {
+    lookUps_->shift(ServerDate::fromShown(shownDay, kShownDay).text(), start);
 }
 
 LeaveDuration LeaveApplyDetailTableViewController::duration() const {
@@ -563,8 +558,8 @@ void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass&
         showLength(length);
         if (!length.refusal.empty()) endTimeTxt->setText("");
         else if (length.workDays.empty())
-            queryRealDay(ServerDate::fromShown(schedualStartTime->text(), kShownDay).day(),
-                         ServerDate::fromShown(schedualEndTime->text(), kShownDay).day());
+            lookUps_->workDays(ServerDate::fromShown(schedualStartTime->text(), kShownDay).day(),
+                               ServerDate::fromShown(schedualEndTime->text(), kShownDay).day());
     }
 }
 
@@ -578,17 +573,17 @@ void LeaveApplyDetailTableViewController::fullDayStart() {
         return;
     }
     auto first = instantOf(startTimeTxt);
-    auto days = fixedDays(leaveClass, severalCellTxt->text(), extraOptions());
+    auto days = fixedDays(leaveClass, severalCellTxt->text(), lookUps_->extraOptions(leaveClass));
     setBothLengths(days && first ? std::to_string(*days) + "天" : std::string(kNoInfo));
     if (!days || !first) return;
-    schedualEndTime->setText(leaveFormat(kShownDay, LeaveDuration::lastFixedDay(*first, *days)));
-    queryEmpClsInfo(schedualEndTime->text(), false);
+    schedualEndTime->setText(LeaveDuration::shown(LeaveDuration::lastFixedDay(*first, *days), kShownDay));
+    askShift(schedualEndTime->text(), false);
 }
 
 // ---- the agent ----
 
 void LeaveApplyDetailTableViewController::textFieldDidEndEditing(hv::TextField& field) {
-    if (&field == delPeoIDTxt.get()) agentEnded();
+    if (&field == delPeoIDTxt.get()) agent_->ended(leaveUser().userNo);
     textRight();
     btnCheck();
 }
@@ -597,36 +592,6 @@ bool LeaveApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) 
     view()->endEditing(true);
     textRight();
     return true;
-}
-
-void LeaveApplyDetailTableViewController::agentEnded() {
-    std::string text = hv::Text::trim(delPeoIDTxt->text());
-    if (text.empty()) {
-        delPeoIDTxt->setPlaceholder("請輸入工號,如：A1234567");
-        delPeoIDTxt->setRightImgName("");
-        return;
-    }
-    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    delPeoIDTxt->setText(text);
-    static const std::regex pattern("^[A-Z0-9][0-9]{5,7}$", std::regex::icase);
-    if (!std::regex_match(text, pattern) || text == leaveUser().userNo) {
-        delPeoIDTxt->setRightImgName("wrong16");
-        delPeoName->setText("");
-        return;
-    }
-    delPeoIDTxt->setBackgroundColor(hv::Color::white());
-    ServerRequest::post("hr/LeaveApply_queryEmpName.action")
-        .params(hv::Json{{"empNo", text}})
-        .send(this, [this, text](const hv::Json& answer) {
-            // A late answer for a number since replaced names nobody.
-            if (hv::Text::trim(delPeoIDTxt->text()) != text) return;
-            std::string name = answer.is_object() ? hv::jsonText(answer, "empName") : std::string();
-            delPeoName->setText(name);
-            delPeoIDTxt->setRightImgName(name.empty() ? "wrong16" : "check16");
-            if (!name.empty()) delPeoIDTxt->hvTextAlertTextHidden();
-            btnCheck();
-        })
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
 }
 
 void LeaveApplyDetailTableViewController::reasonEnded() {
@@ -643,75 +608,16 @@ void LeaveApplyDetailTableViewController::reasonEnded() {
 
 // ---- look-ups ----
 
-void LeaveApplyDetailTableViewController::startLookUps() {
-    queryPersonalInfo();
-    queryCodes("hr/LeaveApply_queryApplyType.action", true);
-    queryCodes("hr/LeaveApply_queryLeaveType.action", false);
-    ServerRequest::post("au/employeeSearch_queryEmployeeHoliday.action")
-        .send(this, &LeaveApplyDetailTableViewController::holidayArrived)
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
-    for (const auto& rows : {birthControls_, miscarriages_, funerals_})
-        rows->ask({}, [this](const hv::HttpError& error) { reportFailure(error); });
-}
+void LeaveApplyDetailTableViewController::startLookUps() { lookUps_->start(); }
 
-void LeaveApplyDetailTableViewController::queryPersonalInfo() {
-    ServerRequest::post("hr/personalApply_queryPersonalInfo.action")
-        .send(this, &LeaveApplyDetailTableViewController::personalInfoArrived)
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
-}
-
-void LeaveApplyDetailTableViewController::personalInfoArrived(const hv::Json& answer) {
-    const hv::Json* emp = answer.is_object() ? hv::jsonFind(answer, "emp") : nullptr;
-    auto value = [emp](const char* key) {
-        std::string text = emp && emp->is_object() ? hv::jsonText(*emp, key) : std::string();
-        return text.empty() ? std::string(kNoInfo) : text;
-    };
-    mobilePhone_ = value("mobilePhone");
-    weChatNo_ = value("weChatNo");
-    showContactData();
-}
-
-void LeaveApplyDetailTableViewController::queryCodes(const char* path, bool types) {
-    // Both lists come as leave records of which only a code and its text are filled.
-    ServerRequest::post(path)
-        .send(this,
-              [this, types](const hv::Json& answer) {
-                  const hv::Json* list = answer.is_object() ? hv::jsonFind(answer, "leaveApplyBList") : nullptr;
-                  std::vector<FieldChoices::Row> rows;
-                  for (const auto& row : list ? hv::recordsFromJson<LeaveApplication>(*list) : std::vector<LeaveApplication>{})
-                      rows.push_back(types ? FieldChoices::Row{row.applyType, row.applyTypeValueDesc}
-                                           : FieldChoices::Row{row.leaveType, row.leaveTypeValueDesc});
-                  (types ? types_ : classes_)->setRows(std::move(rows));
-              })
-        .orElse(&LeaveApplyDetailTableViewController::reportFailure);
-}
-
-void LeaveApplyDetailTableViewController::holidayArrived(const hv::Json& answer) {
-    const hv::Json* found = answer.is_object() ? hv::jsonFind(answer, "employeeHoliday") : nullptr;
-    if (found && found->is_object() && !found->empty()) {
-        balances_ = LeaveBalances(hv::recordFromJson<EmpHoliday>(*found));
+void LeaveApplyDetailTableViewController::balancesArrived(const std::optional<LeaveBalances>& balances) {
+    if (balances) {
+        balances_ = *balances;
         auto labels = balanceLabels();
         for (std::size_t i = 0; i < labels.size(); ++i) (*labels[i])->setText(balances_.lines()[i].shown);
     }
     textCellHeight_ = reason_->fitHeight();
     reloadRows();
-}
-
-void LeaveApplyDetailTableViewController::queryRealDay(const std::string& start, const std::string& end) {
-    ServerRequest::post("hr/LeaveApply_queryRealDay.action")
-        .params(hv::Json{{"leaveStartTime", start}, {"leaveEndTime", end}})
-        .send(this,
-              [this](const hv::Json& answer) {
-                  const hv::Json* days = answer.is_object() ? hv::jsonFind(answer, "realDay") : nullptr;
-                  std::string text = days ? hv::jsonAsText(*days) : std::string();
-                  realLeaveTimeLabel->setText(text.empty() ? std::string(kNoInfo) : text + "天");
-                  btnCheck();
-              })
-        .orElse([this](const hv::HttpError& error) {
-            realLeaveTimeLabel->setText(kNoInfo);
-            btnCheck();
-            reportFailure(error);
-        });
 }
 
 // ---- balance check and saving ----

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/leave/LeaveBalances.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/TextField.h"
 #include "ui/forms/FieldMap.h"
 
+class LeaveAgentField;
+class LeaveLookUps;
 class PickerSheet;
 class ReasonField;
 class FormTextField;
@@ -101,7 +105,9 @@ protected:
 private:
     void buildRows();
     std::array<std::shared_ptr<hv::Label>*, 6> balanceLabels();
+    std::array<std::shared_ptr<FormTextField>, 8> textFields() const;
     void declareFields();
+    void declarePickers();
     void label();
     void setStateBar(const std::string& code, const std::string& text);
     void showContactData();
@@ -114,25 +120,19 @@ private:
 
     // picking
     void typeChosen(const std::string& type);
-    void classChosen(std::string leaveClass);
+    void classChosen(const std::string& chosen);
     void extraChosen(const std::string& extra);
-    std::vector<std::string> extraOptions() const;
     bool timeChosen(FormTextField& field, hv::Date picked);
     void scheduleChosen(bool start, hv::Date picked);
-    void queryEmpClsInfo(const std::string& shownDay, bool start);
+    void askShift(const std::string& shownDay, bool start);
     LeaveDuration duration() const;
     void showLength(const LeaveDuration::Length& length);
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
-    void agentEnded();
     void reasonEnded();
 
     // look-ups and saving
-    void queryPersonalInfo();
-    void personalInfoArrived(const hv::Json& answer);
-    void queryCodes(const char* path, bool types);
-    void holidayArrived(const hv::Json& answer);
-    void queryRealDay(const std::string& start, const std::string& end);
+    void balancesArrived(const std::optional<LeaveBalances>& balances);
     LeaveApplication assembled(LeaveApplication base) const;
 
     std::optional<LeaveApplication> oneLeave_;
@@ -146,8 +146,10 @@ private:
     bool editable_ = false;
     FieldMap<LeaveApplication> fields_;
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
-    std::shared_ptr<FieldChoices> types_, classes_;
-    std::shared_ptr<FieldChoices> funerals_, miscarriages_, birthControls_;  // the extra choice's rows
+    std::shared_ptr<LeaveLookUps> lookUps_;
+    std::shared_ptr<LeaveAgentField> agent_;
+    // What each picking field offers when it is tapped.
+    std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> pickers_;
     std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;

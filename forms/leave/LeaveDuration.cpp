@@ -13,12 +13,24 @@ namespace {
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
 
-std::optional<hv::Date> shiftTime(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    return hv::DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, hv::TimeZone::gmt()).parse(text);
-}
-std::string yearOf(hv::Date date) { return hv::DateFormatter("yyyy", std::nullopt, hv::TimeZone::gmt()).format(date); }
+constexpr double kCampusOffset = 28800;
+
+std::optional<hv::Date> shiftTime(const std::string& text) { return LeaveDuration::read(text, "yyyy-MM-dd HH:mm"); }
+std::string yearOf(hv::Date date) { return LeaveDuration::shown(date, "yyyy"); }
 }  // namespace
+
+std::optional<hv::Date> LeaveDuration::read(const std::string& shown, const char* pattern) {
+    if (shown.empty()) return std::nullopt;
+    return hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).parse(shown);
+}
+
+std::string LeaveDuration::shown(std::optional<hv::Date> at, const char* pattern) {
+    return at ? hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).format(*at) : std::string();
+}
+
+hv::Date LeaveDuration::fromPicker(hv::Date picked) { return picked.dateByAddingTimeInterval(kCampusOffset); }
+
+hv::Date LeaveDuration::toPicker(hv::Date wallClock) { return wallClock.dateByAddingTimeInterval(-kCampusOffset); }
 
 LeaveDuration::LeaveDuration(std::string type, std::string leaveClass)
     : type_(std::move(type)), leaveClass_(std::move(leaveClass)) {}
