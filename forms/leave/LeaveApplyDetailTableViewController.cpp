@@ -50,12 +50,16 @@ std::optional<hv::Date> instantOf(const std::shared_ptr<FormTextField>& field) {
 
 User leaveUser() { return User::stored().value_or(User{}); }
 
-std::shared_ptr<FormTextField> leaveField(double y, const char* label) {
-    double width = hv::Screen::mainSize().width;
-    auto field = std::make_shared<FormTextField>(hv::Rect(10, y, width - 20, 35));
-    field->setLeftText(label);
-    field->setLabelSize(120, 30);
-    return field;
+// A leave of the signed-in person: applicant and employee both.
+LeaveApplication ownLeave(LeaveApplication leave) {
+    User user = leaveUser();
+    leave.applyEmpName = leave.empName = user.userName;
+    leave.applyEmpNo = leave.empNo = user.userNo;
+    return leave;
+}
+
+ServerDate scheduleDay(const std::shared_ptr<FormTextField>& field) {
+    return ServerDate::fromShown(field->text(), kShownDay);
 }
 
 std::string shownTime(std::optional<hv::Date> at) { return LeaveDuration::shown(at, kShownTime); }
@@ -160,10 +164,8 @@ void LeaveApplyDetailTableViewController::declareFields() {
 
 void LeaveApplyDetailTableViewController::buildRows() {
     double width = hv::Screen::mainSize().width;
-    auto fields = [](hv::TableViewCell& row, std::initializer_list<std::shared_ptr<FormTextField>> list) {
-        for (const auto& f : list) row.contentView()->addSubview(f);
-    };
-    balanceCell_ = CaptionedRows::row(0);
+    for (auto* row : {&balanceCell_, &classCell_, &scheduleCell_, &timeCell_, &agentCell_, &reasonCell_})
+        *row = CaptionedRows::row(0);
     auto title = kLeaveRows.valueLabel();
     title->setText("剩餘假期");
     kLeaveRows.line(*balanceCell_, 4, "", title);
@@ -172,34 +174,28 @@ void LeaveApplyDetailTableViewController::buildRows() {
     for (std::size_t i = 0; i < labels.size(); ++i)
         *labels[i] = kLeaveRows.line(*balanceCell_, 30 + 25.0 * double(i), balances[i].caption);
 
-    classCell_ = CaptionedRows::row(0);
-    leaveTypeTxt = leaveField(2, "請假類型:");
-    leaveClassTxt = leaveField(38, "假別:");
-    severalCellTxt = leaveField(76, "");
-    severalCellTxt->setLabelSize(80, 40);
-    fields(*classCell_, {leaveTypeTxt, leaveClassTxt, severalCellTxt});
-
-    scheduleCell_ = CaptionedRows::row(0);
-    schedualStartTime = leaveField(2, "請假開始排班日期:");
-    schedualEndTime = leaveField(42, "請假結束排班日期:");
-    fields(*scheduleCell_, {schedualStartTime, schedualEndTime});
-
-    timeCell_ = CaptionedRows::row(0);
-    startTimeTxt = leaveField(2, "開始時間:");
-    endTimeTxt = leaveField(40, "結束時間:");
-    for (const auto& f : {startTimeTxt, endTimeTxt}) f->setLabelSize(100, 30);
-    fields(*timeCell_, {startTimeTxt, endTimeTxt});
+    // Each text field in its row: its top, its caption and the caption's size.
+    auto place = [width](hv::TableViewCell& row, std::shared_ptr<FormTextField>& field, double top,
+                         const char* caption, double captionWidth = 120, double captionHeight = 30) {
+        field = std::make_shared<FormTextField>(hv::Rect(10, top, width - 20, 35));
+        field->setLeftText(caption);
+        field->setLabelSize(captionWidth, captionHeight);
+        row.contentView()->addSubview(field);
+    };
+    place(*classCell_, leaveTypeTxt, 2, "請假類型:");
+    place(*classCell_, leaveClassTxt, 38, "假別:");
+    place(*classCell_, severalCellTxt, 76, "", 80, 40);
+    place(*scheduleCell_, schedualStartTime, 2, "請假開始排班日期:");
+    place(*scheduleCell_, schedualEndTime, 42, "請假結束排班日期:");
+    place(*timeCell_, startTimeTxt, 2, "開始時間:", 100);
+    place(*timeCell_, endTimeTxt, 40, "結束時間:", 100);
+    place(*agentCell_, delPeoIDTxt, 2, "代理人工號:");
     leaveTimeLabel = kLeaveRows.line(*timeCell_, 80, "請假天數:");
     realLeaveTimeLabel = kLeaveRows.line(*timeCell_, 104, "實際天數:");
-
-    agentCell_ = CaptionedRows::row(0);
-    delPeoIDTxt = leaveField(2, "代理人工號:");
-    fields(*agentCell_, {delPeoIDTxt});
     delPeoName = kLeaveRows.line(*agentCell_, 40, "代理人姓名:");
     agent_ = std::make_shared<LeaveAgentField>(*this, delPeoIDTxt, delPeoName, [this] { btnCheck(); },
                                                [this](const hv::HttpError& error) { reportFailure(error); });
 
-    reasonCell_ = CaptionedRows::row(0);
     reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
     reasonTxtView = reason_->view();
@@ -219,31 +215,38 @@ std::vector<std::shared_ptr<hv::TableViewCell>> LeaveApplyDetailTableViewControl
     if (!balanceCell_) return {};
     // The balances while editing; the extra field while its class needs it; one schedule
     // date for half-day and hour leave.
-    CaptionedRows::setHeight(*balanceCell_, !isEdit() ? 0 : babyBreakLeaveDays->text().empty() ? 153 : 183);
     ExtraChoice extra = extraChoiceOf(leaveClassTxt->text());
     severalCellTxt->setHidden(!showSeveralCell_ || extra.label.empty());
     severalCellTxt->setPlaceholder(extra.placeholder);
     if (!extra.label.empty()) severalCellTxt->setLeftText(extra.label);
-    CaptionedRows::setHeight(*classCell_, severalCellTxt->isHidden() ? 75 : 115);
     bool oneDate = hasOneScheduleDate(leaveTypeTxt->text());
     schedualEndTime->setHidden(oneDate);
-    CaptionedRows::setHeight(*scheduleCell_, oneDate ? 40 : 80);
-    CaptionedRows::setHeight(*timeCell_, 130);
-    CaptionedRows::setHeight(*agentCell_, 70);
-    CaptionedRows::setHeight(*reasonCell_, textCellHeight_ > 30 ? textCellHeight_ + 135 : 100);
-    return {balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_};
+    const double heights[] = {!isEdit() ? 0.0 : babyBreakLeaveDays->text().empty() ? 153.0 : 183.0,
+                              severalCellTxt->isHidden() ? 75.0 : 115.0, oneDate ? 40.0 : 80.0, 130, 70,
+                              textCellHeight_ > 30 ? textCellHeight_ + 135 : 100};
+    std::vector<std::shared_ptr<hv::TableViewCell>> rows{balanceCell_, classCell_, scheduleCell_,
+                                                         timeCell_,    agentCell_, reasonCell_};
+    for (std::size_t i = 0; i < rows.size(); ++i) CaptionedRows::setHeight(*rows[i], heights[i]);
+    return rows;
 }
 
 // ---- filling ----
 
 void LeaveApplyDetailTableViewController::label() {
     showSeveralCell_ = false;
+    showPrompts("", oneLeave_ && hasOneScheduleDate(oneLeave_->applyTypeValueDesc));
+}
+
+void LeaveApplyDetailTableViewController::showPrompts(const std::string& type, bool oneDate) {
+    // Before a type every later field waits for it; after it the times wait for a schedule day.
+    const bool chosen = !type.empty();
     leaveTypeTxt->setPlaceholder(kChoose);
-    for (auto& f : {leaveClassTxt, startTimeTxt, endTimeTxt, schedualStartTime, schedualEndTime})
-        f->setPlaceholder(kChooseTypeFirst);
-    schedualEndTime->setLeftText("請假結束排班日期:");
-    bool oneDate = oneLeave_ && hasOneScheduleDate(oneLeave_->applyTypeValueDesc);
-    schedualStartTime->setLeftText(oneDate ? "請假排班日期：" : "請假開始排班日期:");
+    for (auto& f : {leaveClassTxt, schedualStartTime}) f->setPlaceholder(chosen ? kChoose : kChooseTypeFirst);
+    for (auto& f : {startTimeTxt, endTimeTxt}) f->setPlaceholder(chosen ? "請選擇排班日期" : kChooseTypeFirst);
+    schedualEndTime->setPlaceholder(!chosen ? kChooseTypeFirst : type == kFullDay ? "請選擇請假開始排班日期" : kChoose);
+    const std::string colon = chosen ? "：" : ":";
+    schedualStartTime->setLeftText(oneDate ? "請假排班日期：" : "請假開始排班日期" + colon);
+    schedualEndTime->setLeftText("請假結束排班日期" + colon);
 }
 
 void LeaveApplyDetailTableViewController::showRecord(const LeaveApplication& leave) {
@@ -271,11 +274,7 @@ void LeaveApplyDetailTableViewController::fillNew() {
     agentField_->blank(agentNo_);  // the agent of the last leave is no entry of the person's
     fields_.clear();
     reason_->showHintIfBlank();
-    User user = leaveUser();
-    LeaveApplication fresh;
-    fresh.applyEmpName = fresh.empName = user.userName;
-    fresh.applyEmpNo = fresh.empNo = user.userNo;
-    formHeaderView()->viewWithFormHeader(fresh);
+    formHeaderView()->viewWithFormHeader(ownLeave({}));
     delPeoName->setText(agentName_);
     setBothLengths(kNoInfo);
     setStateBar(FormStatusCode::kOpen, "開立");
@@ -306,10 +305,16 @@ void LeaveApplyDetailTableViewController::setBothLengths(const std::string& text
     realLeaveTimeLabel->setText(text);
 }
 
-void LeaveApplyDetailTableViewController::clearTimes(bool withSchedule) {
-    for (auto& f : {startTimeTxt, endTimeTxt}) f->setText("");
-    if (withSchedule)
-        for (auto& f : {schedualStartTime, schedualEndTime}) f->setText("");
+void LeaveApplyDetailTableViewController::clearTimes() {
+    for (auto& f : {startTimeTxt, endTimeTxt, schedualStartTime, schedualEndTime}) f->setText("");
+}
+
+void LeaveApplyDetailTableViewController::choiceMade(bool lengthsStale) {
+    // A new type, class or extra choice voids the days and times picked for the old one.
+    if (lengthsStale) setBothLengths(kNoInfo);
+    clearTimes();
+    reloadRows();
+    refresh();
 }
 
 // ---- modes, enabling and colours ----
@@ -374,29 +379,18 @@ bool LeaveApplyDetailTableViewController::isChanged() const {
 }
 
 std::vector<FormFieldRule> LeaveApplyDetailTableViewController::completenessRules() const {
-    return {
-        {[this] { return fields_.complete() && !delPeoName->text().empty(); }, {}},
-        {[this] {
-             auto start = instantOf(startTimeTxt), end = instantOf(endTimeTxt);
-             return !(start && end && *end < *start);
-         },
-         {}},
-        {[this] { return !isHourLeave(leaveTypeTxt->text()) || startTimeTxt->text() != endTimeTxt->text(); }, {}},
-        // Only a positive number of actual days: "暫無信息" after a failed look-up is none.
-        {[this] {
-             auto days = leadingNumber(realLeaveTimeLabel->text());
-             return days && *days > 0;
-         },
-         {}},
-        {[this] {
-             if (!needsAttachment(leaveClassTxt->text())) return true;
-             const auto& panel = *photoBigView();
-             if (panel.photoItem.empty() || panel.myPhotoPoint == 0) return false;
-             bool recordHasGroup = oneLeave_ && !oneLeave_->affixGroupNo.empty();
-             return recordHasGroup || (panel.affixGroupNo && !panel.affixGroupNo->empty());
-         },
-         {}},
-    };
+    return {{[this] {
+                 auto start = instantOf(startTimeTxt), end = instantOf(endTimeTxt);
+                 if (!fields_.complete() || delPeoName->text().empty() || (start && end && *end < *start)) return false;
+                 if (isHourLeave(leaveTypeTxt->text()) && startTimeTxt->text() == endTimeTxt->text()) return false;
+                 if (!hasActualDays()) return false;
+                 if (!needsAttachment(leaveClassTxt->text())) return true;
+                 const auto& panel = *photoBigView();
+                 if (panel.photoItem.empty() || panel.myPhotoPoint == 0) return false;
+                 bool recordHasGroup = oneLeave_ && !oneLeave_->affixGroupNo.empty();
+                 return recordHasGroup || (panel.affixGroupNo && !panel.affixGroupNo->empty());
+             },
+             {}}};
 }
 
 // ---- pickers ----
@@ -450,24 +444,11 @@ void LeaveApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
 void LeaveApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 void LeaveApplyDetailTableViewController::typeChosen(const std::string& type) {
-    if (type != leaveTypeTxt->text()) setBothLengths(kNoInfo);
+    const bool stale = type != leaveTypeTxt->text();
     leaveTypeTxt->setText(type);
     for (auto& f : {leaveClassTxt, severalCellTxt}) f->setText("");
-    clearTimes(true);
-    leaveClassTxt->setPlaceholder(kChoose);
-    startTimeTxt->setPlaceholder("請選擇排班日期");
-    endTimeTxt->setPlaceholder("請選擇排班日期");
-    schedualStartTime->setPlaceholder(kChoose);
-    schedualEndTime->setPlaceholder(kChoose);
-    if (type == kFullDay) {
-        schedualStartTime->setLeftText("請假開始排班日期：");
-        schedualEndTime->setLeftText("請假結束排班日期：");
-        schedualEndTime->setPlaceholder("請選擇請假開始排班日期");
-    } else {
-        schedualStartTime->setLeftText("請假排班日期：");
-    }
-    reloadRows();
-    refresh();
+    showPrompts(type, type != kFullDay);
+    choiceMade(stale);
 }
 
 void LeaveApplyDetailTableViewController::classChosen(const std::string& chosen) {
@@ -480,22 +461,18 @@ void LeaveApplyDetailTableViewController::classChosen(const std::string& chosen)
         MixUtil::showError("上年度剩餘年假還有剩餘，將為您先請上年度剩餘年假");
         leaveClass = kLastYearAnnual;
     }
-    if (leaveClass != leaveClassTxt->text() || showSeveralCell_) setBothLengths(kNoInfo);
+    const bool stale = leaveClass != leaveClassTxt->text() || showSeveralCell_;
     leaveClassTxt->setText(leaveClass);
-    clearTimes(true);
-    reloadRows();
-    refresh();
+    choiceMade(stale);
 }
 
 void LeaveApplyDetailTableViewController::extraChosen(const std::string& extra) {
     severalCellTxt->setText(extra);
-    clearTimes(true);
-    setBothLengths(kNoInfo);
-    refresh();
+    choiceMade(true);
 }
 
 bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::Date picked) {
-    field.setText(LeaveDuration::shown(LeaveDuration::fromPicker(picked), kShownTime));
+    field.setText(shownTime(LeaveDuration::fromPicker(picked)));
     auto length = LeaveDuration::hours(instantOf(startTimeTxt), instantOf(endTimeTxt));
     showLength(length);
     if (!length.refusal.empty()) {
@@ -510,7 +487,7 @@ bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::D
 void LeaveApplyDetailTableViewController::scheduleChosen(bool start, hv::Date picked) {
     auto& field = start ? schedualStartTime : schedualEndTime;
     field->setText(LeaveDuration::shown(LeaveDuration::fromPicker(picked), kShownDay));
-    askShift(field->text(), start);
+    askShift(start);
     if (start) {
         const std::string& type = leaveTypeTxt->text();
         if (type == kFullDay) schedualEndTime->setPlaceholder(kChoose);
@@ -522,8 +499,8 @@ void LeaveApplyDetailTableViewController::scheduleChosen(bool start, hv::Date pi
 
 // ---- the shift of a picked day ----
 
-void LeaveApplyDetailTableViewController::askShift(const std::string& shownDay, bool start) {
-    lookUps_->shift(ServerDate::fromShown(shownDay, kShownDay).text(), start);
+void LeaveApplyDetailTableViewController::askShift(bool start) {
+    lookUps_->shift(scheduleDay(start ? schedualStartTime : schedualEndTime).text(), start);
 }
 
 LeaveDuration LeaveApplyDetailTableViewController::duration() const {
@@ -542,7 +519,7 @@ void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass&
     if (auto refusal = leave.restDayRefusal(shift)) {
         MixUtil::showError(*refusal);
         for (auto& f : {endTimeTxt, schedualEndTime}) f->setText("");
-        if (start) clearTimes(true);
+        if (start) clearTimes();
         setBothLengths(kNoInfo);
     } else if (start) {
         auto times = leave.firstDay(shift);
@@ -558,8 +535,7 @@ void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass&
         showLength(length);
         if (!length.refusal.empty()) endTimeTxt->setText("");
         else if (length.workDays.empty())
-            lookUps_->workDays(ServerDate::fromShown(schedualStartTime->text(), kShownDay).day(),
-                               ServerDate::fromShown(schedualEndTime->text(), kShownDay).day());
+            lookUps_->workDays(scheduleDay(schedualStartTime).day(), scheduleDay(schedualEndTime).day());
     }
 }
 
@@ -577,7 +553,7 @@ void LeaveApplyDetailTableViewController::fullDayStart() {
     setBothLengths(days && first ? std::to_string(*days) + "天" : std::string(kNoInfo));
     if (!days || !first) return;
     schedualEndTime->setText(LeaveDuration::shown(LeaveDuration::lastFixedDay(*first, *days), kShownDay));
-    askShift(schedualEndTime->text(), false);
+    askShift(false);
 }
 
 // ---- the agent ----
@@ -640,17 +616,21 @@ LeaveApplication LeaveApplyDetailTableViewController::assembled(LeaveApplication
 bool LeaveApplyDetailTableViewController::readyToSave() {
     if (!isOverHoilday()) return false;
     // Never a leave of no days, nor one whose days are not known.
+    const bool hasDays = hasActualDays();
+    if (!hasDays) MixUtil::showError("請假實際天數為0，不能申請");
+    return hasDays;
+}
+
+bool LeaveApplyDetailTableViewController::hasActualDays() const {
+    // Only a positive number: "暫無信息" after a failed look-up is none.
     auto days = leadingNumber(realLeaveTimeLabel->text());
-    if (!days || *days <= 0) MixUtil::showError("請假實際天數為0，不能申請");
     return days && *days > 0;
 }
 
 hv::Json LeaveApplyDetailTableViewController::recordToSend() {
     if (oneLeave_) return hv::recordToJson(assembled(*oneLeave_));
-    User user = leaveUser();
-    LeaveApplication leave = assembled(LeaveApplication{});
-    leave.creater = leave.applyEmpName = leave.empName = user.userName;
-    leave.applyEmpNo = leave.empNo = user.userNo;
+    LeaveApplication leave = ownLeave(assembled(LeaveApplication{}));
+    leave.creater = leave.applyEmpName;
     leave.leaveApplyStatus = FormStatusCode::kOpen;
     return hv::recordToJson(leave);
 }
@@ -706,8 +686,7 @@ ApplicationFormFrame::HandOver LeaveApplyDetailTableViewController::handOver() c
     HandOver h;
     h.type = &FormType::leave();
     h.formNo = formHeaderView()->formNoLabel ? formHeaderView()->formNoLabel->text() : std::string();
-    if (oneLeave_ && oneLeave_->leaveApplyHId) h.applyHId = oneLeave_->leaveApplyHId;
-    else h.applyHId = leaveHID_;
+    h.applyHId = oneLeave_ && oneLeave_->leaveApplyHId ? oneLeave_->leaveApplyHId : leaveHID_;
     h.applyEmpNo = oneLeave_ ? oneLeave_->applyEmpNo : leaveUser().userNo;
     h.formState = stateText();
     h.isMoreOrEqual14 = moreOrEqual14_;

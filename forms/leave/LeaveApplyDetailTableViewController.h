@@ -116,7 +116,9 @@ private:
     void textRight();
     std::string stateText() const;
     void setBothLengths(const std::string& text);
-    void clearTimes(bool withSchedule);
+    void clearTimes();
+    void choiceMade(bool lengthsStale);
+    void showPrompts(const std::string& type, bool oneDate);
 
     // picking
     void typeChosen(const std::string& type);
@@ -124,12 +126,13 @@ private:
     void extraChosen(const std::string& extra);
     bool timeChosen(FormTextField& field, hv::Date picked);
     void scheduleChosen(bool start, hv::Date picked);
-    void askShift(const std::string& shownDay, bool start);
+    void askShift(bool start);
     LeaveDuration duration() const;
     void showLength(const LeaveDuration::Length& length);
     void shiftArrived(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
     void reasonEnded();
+    bool hasActualDays() const;
 
     // look-ups and saving
     void balancesArrived(const std::optional<LeaveBalances>& balances);
