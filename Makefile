@@ -50,6 +50,7 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@[ ! -x bench/startup.sh ] || bench/startup.sh $(BUILD)
+	@[ ! -x bench/idle_wakeups.sh ] || bench/idle_wakeups.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "sandbox/QuietHttpServer.h"
 #include "sandbox/account/LoginRoutes.h"
 #include "sandbox/account/AccountRoutes.h"
 #include "sandbox/frame/FavoriteRoutes.h"
@@ -227,7 +228,7 @@ Answer Sandbox::dispatch(Request request) {
 
 bool Sandbox::start(int port) {
     if (isRunning()) return true;
-    server_ = std::make_unique<httplib::Server>();
+    server_ = std::make_unique<QuietHttpServer>();
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         Request request;
         request.method = req.method;
@@ -253,9 +254,9 @@ bool Sandbox::start(int port) {
         else HV_LOG("sandbox: " + line);
     });
 
-    // The server library polls each idle kept-alive connection every few milliseconds
-    // and its stop waits for them to lapse: keep them a second, not five. (hv closes
-    // its own connections before it stops the server, so its quit does not wait.)
+    // An idle kept-alive connection sleeps (QuietHttpServer) but holds one of the
+    // server's few threads: keep it a second, not five, so that a burst of new
+    // connections is not queued behind idle ones.
     server_->set_keep_alive_timeout(1);
 
     if (port == 0) {
@@ -282,7 +283,7 @@ bool Sandbox::start(int port) {
 
 void Sandbox::stop() {
     if (!thread_.joinable()) return;
-    server_->stop();
+    server_->stopServing();
     thread_.join();
     server_.reset();
     port_ = 0;

@@ -15,9 +15,9 @@
 #include "sandbox/RsaKeyPair.h"
 #include "sandbox/SmsCodes.h"
 
-namespace httplib { class Server; }
-
 namespace hv::sandbox {
+
+class QuietHttpServer;
 
 // The stand-in campus server: HTTP on 127.0.0.1, run on its own thread, usable inside
 // a process (hv, tests) or as the program hv-sandbox.
@@ -106,7 +106,7 @@ private:
     AccountBook accounts_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<QuietHttpServer> server_;
     std::thread thread_;
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;

@@ -38,6 +38,21 @@ WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable) {
 
 void RunLoop::unwatch(WatchId id) { watches_.erase(id); }
 
+TurnObserverId RunLoop::addTurnObserver(std::function<void()> fn) {
+    TurnObserverId id = nextTurnObserver_++;
+    turnObservers_.emplace(id, std::move(fn));
+    return id;
+}
+
+void RunLoop::removeTurnObserver(TurnObserverId id) { turnObservers_.erase(id); }
+
+void RunLoop::endTurn() {
+    // Copy: an observer may add or remove observers.
+    auto observers = turnObservers_;
+    for (auto& [id, fn] : observers)
+        if (turnObservers_.count(id)) fn();
+}
+
 bool RunLoop::wait(std::chrono::steady_clock::time_point deadline) {
     std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
     std::vector<WatchId> ids;
@@ -150,6 +165,11 @@ void RunLoop::runUntilIdle() {
     for (int guard = 0; guard < 100000; ++guard) {
         bool did = runPostedTasks();
         did = fireNextDueTimer(Clock::current()->now()) || did;
+        if (did) continue;
+        // Idle: the turn ends, and what its observers post or schedule is more work.
+        endTurn();
+        did = runPostedTasks();
+        did = fireNextDueTimer(Clock::current()->now()) || did;
         if (!did) return;
     }
 }
@@ -158,6 +178,7 @@ bool RunLoop::runOnce(Seconds timeout) {
     if (runPostedTasks()) return true;
     auto clock = Clock::current();
     if (fireNextDueTimer(clock->now())) return true;
+    endTurn();
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
     {
@@ -218,6 +239,7 @@ void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {
         clock.stepTo(*due);
         fireNextDueTimer(*due);
         runPostedTasks();
+        endTurn();
     }
     clock.stepTo(target);
     runUntilIdle();

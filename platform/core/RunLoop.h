@@ -15,6 +15,7 @@ class ManualClock;
 using TimerId = std::uint64_t;
 
 using WatchId = std::uint64_t;
+using TurnObserverId = std::uint64_t;
 
 // The main thread's loop: tasks posted from any thread, timers, and file descriptors
 // to read. All UI and all request callbacks run here. While nothing is ready the
@@ -38,6 +39,13 @@ public:
     // end) while the loop waits. Main thread only.
     WatchId watchReadable(int fd, std::function<void()> onReadable);
     void unwatch(WatchId id);
+
+    // Calls `fn` at the end of every turn of the loop: once the tasks and timers that
+    // were ready have run and before the loop waits (the point where a phone lays out
+    // what was marked and draws). Main thread only. Observers outlive `reset`: they
+    // belong to the platform's parts, not to one test.
+    TurnObserverId addTurnObserver(std::function<void()> fn);
+    void removeTurnObserver(TurnObserverId id);
 
     // Runs posted tasks and due timers until nothing is ready now.
     void runUntilIdle();
@@ -71,6 +79,7 @@ private:
     };
     bool runPostedTasks();
     bool fireNextDueTimer(TimePoint now);
+    void endTurn();
     std::optional<TimePoint> nextDue() const;
     void wake();
     // Sleeps until woken, a watched descriptor is readable or `deadline`; then calls
@@ -81,6 +90,8 @@ private:
     int wakeFd_ = -1;  // an eventfd: posting a task makes it readable
     std::map<WatchId, std::pair<int, std::function<void()>>> watches_;
     WatchId nextWatch_ = 1;
+    std::map<TurnObserverId, std::function<void()>> turnObservers_;
+    TurnObserverId nextTurnObserver_ = 1;
     std::deque<std::function<void()>> tasks_;
     std::map<TimerId, Timer> timers_;
     TimerId nextId_ = 1;

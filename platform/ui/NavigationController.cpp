@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 
 namespace hv {
@@ -112,12 +113,27 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> list, bool
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     finishTransition(animated, [self, from, to, changed, animated, leaving = std::move(leaving)] {
         if (changed) {
-            if (from) from->endAppearanceTransition();
-            if (to) to->endAppearanceTransition();
+            if (from) self->finishAppearance(*from);
+            if (to) self->finishAppearance(*to);
         }
         self->releaseLeavingChildren(leaving);
         if (auto d = self->delegate_.lock(); d && to) d->didShowViewController(*self, *to, animated);
     });
+}
+
+// Ends a screen's appearance change. A screen no longer on the stack (popped, or pushed
+// and popped again before its transition ended) has no say over the tab bar as it goes:
+// the bar stays as the stack and the screen now on top set it (a list that hid the bar
+// keeps it hidden when the screen popped from above it shows the bar as it leaves).
+void NavigationController::finishAppearance(ViewController& vc) {
+    auto& stack = viewControllers();
+    bool gone = std::none_of(stack.begin(), stack.end(), [&vc](auto& c) { return c.get() == &vc; });
+    TabBarController* tabs = tabBarController();
+    bool ours = gone && tabs && tabs->selectedViewController().get() == this;
+    bool hidden = ours && tabs->tabBar().isHidden();
+    vc.endAppearanceTransition();
+    tabs = tabBarController();
+    if (ours && tabs && tabs->selectedViewController().get() == this) tabs->tabBar().setHidden(hidden);
 }
 
 void NavigationController::installTopView() {

@@ -66,6 +66,7 @@ public:
 private:
     // Makes `list` the stack and runs the transition from the old top to the new one.
     void changeStack(std::vector<ViewControllerPtr> list, bool animated);
+    void finishAppearance(ViewController& vc);
     void installTopView();
     void layoutContent();
 

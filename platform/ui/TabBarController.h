@@ -21,7 +21,8 @@ public:
 // Screens side by side, one shown at a time, with the tab bar below. The bar hides
 // while the selected tab's navigation stack holds a screen that hides the bottom bar
 // (re-evaluated at each change of that stack or of the tab); screens may also set the
-// bar's hidden flag themselves between those changes.
+// bar's hidden flag themselves between those changes, except a screen taken off the
+// stack: what it does to the bar as it finishes leaving is undone.
 class TabBarController : public ViewController {
 public:
     TabBarController();

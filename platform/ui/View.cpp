@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -14,6 +15,39 @@ Responder* gFirstResponder = nullptr;
 std::map<std::size_t, Responder::FirstResponderObserver>& observers() {
     static auto& o = *new std::map<std::size_t, Responder::FirstResponderObserver>();
     return o;
+}
+
+// Views marked for layout since the last pass (main thread only). A view leaves the
+// set when it is destroyed, so the pass never meets a dead one.
+std::unordered_set<View*>& viewsAwaitingLayout() {
+    static auto& views = *new std::unordered_set<View*>();
+    return views;
+}
+
+// Lays out, once per turn of the main loop, every window holding a marked view: from
+// the window down, so that a superview places its subviews before they lay out
+// theirs. Marked views outside any window wait until they enter one.
+void layOutMarkedViews() {
+    auto& pending = viewsAwaitingLayout();
+    if (pending.empty()) return;
+    std::vector<std::pair<View*, ViewPtr>> windows;
+    for (View* v : pending) {
+        View* top = v;
+        while (top->superview()) top = top->superview();
+        if (!top->isWindow()) continue;
+        if (std::none_of(windows.begin(), windows.end(), [top](auto& w) { return w.first == top; }))
+            windows.emplace_back(top, top->weak_from_this().lock());
+    }
+    pending.clear();
+    for (auto& [window, keep] : windows) window->layoutIfNeeded();
+}
+
+void awaitLayoutPass(View* view) {
+    auto& loop = RunLoop::main();
+    if (!loop.isMainThread()) return;
+    static const bool installed = (loop.addTurnObserver(layOutMarkedViews), true);
+    (void)installed;
+    viewsAwaitingLayout().insert(view);
 }
 
 void setFirstResponder(Responder* r) {
@@ -75,6 +109,7 @@ View::View() = default;
 View::View(Rect frame) : frame_(frame) {}
 
 View::~View() {
+    viewsAwaitingLayout().erase(this);
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& g : gestures_) g->setView(nullptr);
 }
@@ -128,6 +163,7 @@ bool View::isVisibleInWindow() const {
 void View::setSuperviewInternal(View* s) { superview_ = s; }
 
 void View::notifyMovedToWindow() {
+    if (needsLayout_ && window()) awaitLayoutPass(this);
     didMoveToWindow();
     for (auto& sub : subviews_) sub->notifyMovedToWindow();
 }
@@ -222,6 +258,11 @@ bool View::endEditing(bool force) {
 }
 
 // ---- Layout ----
+
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    awaitLayoutPass(this);
+}
 
 void View::layoutIfNeeded() {
     if (needsLayout_) {

@@ -139,9 +139,11 @@ public:
     bool endEditing(bool force);
 
     // Layout: `layoutSubviews` is called by `layoutIfNeeded` after `setNeedsLayout`
-    // and when the frame's size changes.
+    // and when the frame's size changes. Views in a window that are marked (or that
+    // enter a window still unlaid) are laid out at the end of the run loop's turn.
     virtual void layoutSubviews() {}
-    void setNeedsLayout() { needsLayout_ = true; }
+    void setNeedsLayout();
+    bool needsLayout() const { return needsLayout_; }
     void layoutIfNeeded();
     virtual Size sizeThatFits(Size s) const { return frame_.size; }
     void sizeToFit();

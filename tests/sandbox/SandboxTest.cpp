@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <mutex>
 
@@ -110,6 +116,52 @@ TEST_F(SandboxTest, LoginGroupsAcceptOnlySessionsIssuedInThisRun) {
     httplib::Client again("127.0.0.1", restarted.port());
     auto stale = again.Post("/vlhb/au/queryUser.action", {{"token", token}}, "", "application/json");
     EXPECT_EQ(stale->status, 550);
+}
+
+TEST_F(SandboxTest, AKeptAliveConnectionServesRequestsInTurnAndDoesNotHoldUpTheStop) {
+    write("vlhb/nau/hello.action.json", R"({"n": 1})");
+    startServer();
+    auto connect = [this] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(sandbox->port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    auto readAll = [](int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+        return text;
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t found = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+        return found;
+    };
+    const std::string request = "GET /vlhb/nau/hello.action HTTP/1.1\r\nHost: sandbox\r\n";
+
+    // Two requests sent together on one connection are both answered; the second
+    // asks to close.
+    int fd = connect();
+    std::string both = request + "\r\n" + request + "Connection: close\r\n\r\n";
+    ASSERT_EQ(::send(fd, both.data(), both.size(), MSG_NOSIGNAL), ssize_t(both.size()));
+    EXPECT_EQ(count(readAll(fd), "HTTP/1.1 200 OK"), 2u);
+    ::close(fd);
+
+    // A connection left idle after its answer does not keep the server from stopping.
+    int idle = connect();
+    std::string one = request + "\r\n";
+    ASSERT_EQ(::send(idle, one.data(), one.size(), MSG_NOSIGNAL), ssize_t(one.size()));
+    char head[16] = {};
+    ASSERT_GT(::read(idle, head, sizeof head - 1), 0);
+    EXPECT_EQ(std::string(head).rfind("HTTP/1.1 200", 0), 0u);
+    auto started = std::chrono::steady_clock::now();
+    sandbox->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    ::close(idle);
 }
 
 TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {

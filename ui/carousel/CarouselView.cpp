@@ -91,6 +91,7 @@ void CarouselView::setupViews() {
 
 void CarouselView::changeImageViewsContent(std::vector<CarouselItem> items) {
     items_ = std::move(items);
+    failed_.clear();
     currentImageIndex_ = 0;
     scrollView_->setContentOffset({frame().width(), 0}, false);
     refillImageViews();
@@ -167,6 +168,7 @@ void CarouselView::setImageToImageView(hv::ImageView& imageView, std::uint64_t i
     }
     imageView.setImage(placeholderImage());
     if (app.isNoImage() && app.netWorkStatus < 2) return;
+    if (failed_.count(*cachePath)) return;
 
     // The view remembers the file it waits for; the download fills every view that
     // still waits for it when it lands (two pages often show the same picture, and
@@ -189,6 +191,7 @@ void CarouselView::setImageToImageView(hv::ImageView& imageView, std::uint64_t i
         }),
         hv::guarded(this, [this, path] {
             downloading_.erase(path);
+            failed_.insert(path);
         }));
 }
 

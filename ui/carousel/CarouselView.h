@@ -33,7 +33,8 @@ public:
 // a scroll view, a page indicator and the current caption below. With auto play
 // and at least two items it moves on every 4 s on the main run loop; a drag pauses
 // that until 4 s after the user lets go. Pictures come through the download cache
-// (cache folder + "m" + file name) and show "placeholder" until they are there.
+// (cache folder + "m" + file name) and show "placeholder" until they are there (a
+// picture that could not be fetched keeps it until the list is given again).
 // The owner keeps the shared_ptr; the timer holds the carousel only weakly, so it
 // stops when the carousel goes.
 class CarouselView : public hv::View, public hv::ScrollViewDelegate {
@@ -49,7 +50,8 @@ public:
     ~CarouselView() override;
     const char* kind() const override { return "CarouselView"; }
 
-    // Replaces the list and starts again at its first item.
+    // Replaces the list and starts again at its first item; pictures that could not
+    // be fetched before are tried again.
     void changeImageViewsContent(std::vector<CarouselItem> items);
 
     std::shared_ptr<CarouselViewDelegate> delegate() const { return delegate_.lock(); }
@@ -108,4 +110,7 @@ private:
     // refilled with another item is not applied there.
     std::map<const hv::ImageView*, std::string> awaited_;
     std::set<std::string> downloading_;  // cache files being fetched
+    // Cache files whose download failed: not fetched again as the pages turn, only
+    // once the owner gives the list again.
+    std::set<std::string> failed_;
 };

@@ -51,6 +51,55 @@ TEST_F(TabbedStacks, TabBarHidesWhileAScreenOnTheStackHidesTheBottomBar) {
     EXPECT_TRUE(tab->tabBar().isHidden());
 }
 
+// A screen whose appearance callbacks may set the tab bar's hidden flag.
+struct BarSettingScreen : ViewController {
+    std::optional<bool> hideOnWillAppear, hideOnDidAppear, hideOnDidDisappear;
+    void setBar(const std::optional<bool>& hidden) {
+        if (hidden && tabBarController()) tabBarController()->tabBar().setHidden(*hidden);
+    }
+    void viewWillAppear(bool) override { setBar(hideOnWillAppear); }
+    void viewDidAppear(bool) override { setBar(hideOnDidAppear); }
+    void viewDidDisappear(bool) override { setBar(hideOnDidDisappear); }
+};
+
+TEST_F(TabbedStacks, AfterAPopTheBarIsAsTheStackAndTheScreenOnTopLeftIt) {
+    struct Case {
+        const char* what;
+        std::optional<bool> listWillAppear, listDidAppear, detailDidDisappear;
+        bool animated;
+        bool hidden;
+        bool backBeforeThePushEnds = false;
+    };
+    const std::vector<Case> cases{
+        {"a list that hides the bar keeps it hidden when the screen above shows it as it leaves",
+         true, {}, false, true, true},
+        {"the same without animation", true, {}, false, false, true},
+        {"a list that leaves the bar alone shows it, though the screen above hides it as it leaves",
+         {}, {}, true, true, false},
+        {"the screen now on top may still change the bar once it has appeared", true, false, true, true, false},
+        {"a screen popped before its push ended shows the bar as it leaves", true, {}, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->setViewControllers({home}, false);
+        tab->tabBar().setHidden(false);
+        auto list = std::make_shared<BarSettingScreen>();
+        auto detail = std::make_shared<BarSettingScreen>();
+        detail->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(list, false);
+        nav->pushViewController(detail, c.backBeforeThePushEnds);
+        ASSERT_TRUE(tab->tabBar().isHidden());
+        list->hideOnWillAppear = c.listWillAppear;
+        list->hideOnDidAppear = c.listDidAppear;
+        detail->hideOnDidDisappear = c.detailDidDisappear;
+
+        nav->popViewControllerAnimated(c.animated);
+        clock.clock().advance(Seconds(ViewController::kTransitionDuration));
+        EXPECT_EQ(detail->appearance(), ViewController::Appearance::Disappeared);
+        EXPECT_EQ(tab->tabBar().isHidden(), c.hidden);
+    }
+}
+
 TEST_F(TabbedStacks, BackButtonTitleAndGoBack) {
     auto detail = std::make_shared<ViewController>();
     EXPECT_FALSE(nav->goBack());  // nothing below the root

@@ -252,6 +252,33 @@ TEST_F(CarouselViewTest, LateDownloadIsNotShownOnARefilledPage) {
     EXPECT_EQ(pages(*f), (std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(CarouselViewTest, AMissingPictureIsNotFetchedAgainAsThePagesTurn) {
+    server().answer("GET", "/vlhb/pics/gone.png", 404, "", "text/plain");
+    std::vector<CarouselItem> items = cachedItems(2);
+    items.push_back({"缺", server().url("vlhb/pics/gone.png"), "9"});
+    auto f = make(items);
+    settle();
+    ASSERT_EQ(server().requests("/vlhb/pics/gone.png").size(), 1u);
+
+    // Each move refills the three pages; the missing picture keeps its placeholder.
+    for (int turn = 0; turn < 6; ++turn) {
+        advance(CarouselView::kSwitchInterval);
+        settle();
+    }
+    advance(CarouselView::kAutoScrollSettle);
+    EXPECT_EQ(f->currentImageIndex(), 0u);  // six moves over three items: round twice
+    EXPECT_EQ(shown(*f->leftImageView()), -1);
+    EXPECT_EQ(server().requests("/vlhb/pics/gone.png").size(), 1u);
+
+    // Given the list again, the carousel tries once more, and shows it once it is there.
+    server().answer("GET", "/vlhb/pics/gone.png", 200, pngBytes(), "image/png");
+    f->changeImageViewsContent(items);
+    settle();
+    EXPECT_EQ(server().requests("/vlhb/pics/gone.png").size(), 2u);
+    ASSERT_TRUE(f->leftImageView()->image());
+    EXPECT_EQ(f->leftImageView()->image()->path(), cacheFile("gone.png"));
+}
+
 TEST(CarouselItemTest, FromDictionary) {
     struct Case {
         const char* json;
