@@ -226,6 +226,7 @@ void LeaveApplyDetailTableViewController::buildRows() {
 
     reasonCell_ = leaveRow();
     reasonTxtView = std::make_shared<FormTextView>(hv::Rect(10, 2, width - 20, 60));
+    reasonTxtView->textView()->setAccessibilityLabel("請假事由");
     reasonCell_->contentView()->addSubview(reasonTxtView);
 }
 
