@@ -298,9 +298,12 @@ void AnnounceDetailViewController::openAttachment(const std::string& url) {
     if (!NetworkCheck::isReachable()) return;
     downLoadProgressView_->setProgress(0);
     downLoadProgressView_->setHidden(false);
+    // The bar goes once the download is over, done or failed.
     auto resetLater = hv::guarded(this, [this] {
-        hv::RunLoop::main().schedule(hv::Seconds(0.25),
-                                     hv::guarded(this, [this] { downLoadProgressView_->setProgress(0, false); }));
+        hv::RunLoop::main().schedule(hv::Seconds(0.25), hv::guarded(this, [this] {
+                                         downLoadProgressView_->setProgress(0, false);
+                                         downLoadProgressView_->setHidden(true);
+                                     }));
     });
     std::string saved = *file;
     MixUtil::downLoadFile(url, saved,

@@ -44,7 +44,11 @@ ViewPtr findIn(const ViewPtr& root, const std::string& id) {
     return nullptr;
 }
 
-std::string quoted(const ScreenElement& e) { return "[" + std::to_string(e.number) + "] '" + e.text + "'"; }
+// An element as the screen shows it: its number and name; a list has no number.
+std::string quoted(const ScreenElement& e) {
+    if (e.number == 0) return e.text.empty() ? "the list" : "'" + e.text + "'";
+    return "[" + std::to_string(e.number) + "] '" + e.text + "'";
+}
 
 }  // namespace
 
@@ -204,7 +208,7 @@ ActionResult Driver::act(const ScreenElement& e) {
         case Kind::Picker:
             return ActionResult::failed(name + " is a picker: pick one of its rows");
         case Kind::Table:
-            return ActionResult::failed(name + " is a list: tap one of its rows");
+            return ActionResult::failed(name + " takes no tap: tap one of its rows");
         case Kind::Slider:
             return ActionResult::failed(name + " is a slider and cannot be tapped");
         default:

@@ -350,6 +350,16 @@ private:
         return f.accessibilityLabel();
     }
 
+    // Whether `v` lies in the field's own group: its superview, or the cell whose content
+    // holds the field, so a view merely passing behind it is no hint.
+    static bool besideField(const View& v, const TextField& f) {
+        const View* group = f.superview();
+        if (group && dynamic_cast<const TableViewCell*>(group->superview())) group = group->superview();
+        for (const View* p = v.superview(); p; p = p->superview())
+            if (p == group) return true;
+        return false;
+    }
+
     // Pairs each field among `atoms` with the label beside it on its left (its caption,
     // when the field has none of its own) and a label laid over it (a hint); the labels
     // so taken print with the field, not on their own.
@@ -363,7 +373,8 @@ private:
             const Atom* caption = nullptr;
             for (const auto& b : atoms) {
                 auto* l = b.view ? as<Label>(*b.view) : nullptr;
-                if (!l || l->text().empty() || b.tapArea || takesTaps(*b.view) || taken_.count(l)) continue;
+                if (!l || l->text().empty() || b.tapArea || takesTaps(*b.view) || taken_.count(l) || !besideField(*l, *f))
+                    continue;
                 const Rect& L = b.frame;
                 bool sameRow = L.midY() >= F.y() && L.midY() < F.maxY();
                 if (!sameRow) continue;
