@@ -70,13 +70,15 @@ bool takesTaps(const View& v) {
 template <class T>
 T* as(View& v) { return dynamic_cast<T*>(&v); }
 
-// A file name that says nothing to a person: a cache key (hex digits) or a bare number.
+// A file name that says nothing to a person: a cache key (hex digits) or numbers
+// ("6", "301_1").
 bool meaninglessName(const std::string& name) {
     if (name.empty()) return true;
     bool digits = true, hex = name.size() >= 16;
     for (char c : name) {
-        digits = digits && std::isdigit(static_cast<unsigned char>(c));
-        hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+        auto u = static_cast<unsigned char>(c);
+        digits = digits && (std::isdigit(u) || c == '_' || c == '-');
+        hex = hex && std::isxdigit(u);
     }
     return digits || hex;
 }
