@@ -4,7 +4,8 @@
 namespace hv::shell {
 
 // One line of input, parsed. `target` is an element: a number of the last screen or
-// a visible text; `number` is a picker row or similar index.
+// a visible text; `number` is a picker row or similar index. A Pick with `text` sets a
+// date picker to that date; a Show with `text` "all" prints every row of the lists.
 struct Command {
     enum class Kind {
         Empty,    // blank line or comment

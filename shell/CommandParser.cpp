@@ -50,13 +50,14 @@ const char* CommandParser::helpText() {
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
+           "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
            "  swipe N             swipe-delete row N\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
            "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
            "  alert N|TITLE       press the alert button numbered N on the screen, or titled TITLE\n"
            "  pull [N]            pull table N (default: the first) to refresh\n"
-           "  more [N]            scroll table N to its end to load more (a sideways list: past its\n"
-           "                      far side)\n"
+           "  more [N]            scroll table N (a row of it, default: the first) on by a screenful;\n"
+           "                      at its end, load more (a sideways list: past its far side)\n"
            "  wait SECONDS        let the app run that long\n"
            "  gallery [NAME]      show the shared widgets with sample data (or widget NAME), once the\n"
            "                      launch is over\n"
@@ -64,7 +65,7 @@ const char* CommandParser::helpText() {
            "                      camera and Documents files are put in place)\n"
            "  open BOARD ID       push the registered screen ID of storyboard BOARD (for screens\n"
            "                      that no other screen opens)\n"
-           "  show                print the screen again\n"
+           "  show [all]          print the screen again (all: every row of every list)\n"
            "  help                this text\n"
            "  quit                leave\n";
 }
@@ -97,7 +98,12 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
-    if (verb == "show") return noArgs(Command::Kind::Show);
+    if (verb == "show") {
+        if (!rest.empty() && rest != "all") return invalid("usage: show [all]");
+        c.kind = Command::Kind::Show;
+        c.text = std::string(rest);
+        return c;
+    }
     if (verb == "help") return noArgs(Command::Kind::Help);
     if (verb == "quit" || verb == "exit") return noArgs(Command::Kind::Quit);
     if (verb == "gallery") {
@@ -141,11 +147,16 @@ Command CommandParser::parse(std::string_view line) {
         std::string_view after, afterRow;
         std::string_view target = firstWord(rest, after);
         std::string_view row = firstWord(after, afterRow);
-        if (target.empty() || !toInt(row, c.number) || c.number < 0 ||
-            (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
-            return invalid("usage: pick N ROW [COMPONENT]");
         c.kind = Command::Kind::Pick;
         c.target = std::string(target);
+        // A date or a time for a date picker: "2016-12-31 20:00", "2016-12-31", "20:00".
+        if (!target.empty() && !row.empty() && row.find_first_of("-:") != std::string_view::npos) {
+            c.text = std::string(after);
+            return c;
+        }
+        if (target.empty() || !toInt(row, c.number) || c.number < 0 ||
+            (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
+            return invalid("usage: pick N ROW [COMPONENT], or pick N DATE [TIME]");
         return c;
     }
     if (verb == "attach") {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <utility>
 
 #include "core/Navigator.h"
 #include "platform/core/Log.h"
@@ -41,16 +42,21 @@ constexpr const char* kPrompt = "> ";
 // The launch screen stays about three seconds; past this the gallery opens anyway.
 constexpr double kLaunchWaitSeconds = 10;
 
-// The log lines a person needs, in words; others stay on standard error only.
+// The log lines a person needs, in the app's words; others (the screens' debug lines)
+// stay on standard error only.
 std::optional<std::string> statusOf(const std::string& line) {
     static const std::regex code(R"((?:sandbox: )?SMS code for (\S+): (\d+))");
     static const std::regex noScreen(R"(Storyboard \((.*)\) doesn't contain a view controller with identifier '(.*)')");
     static const std::regex noStoryboard(R"(Could not find a storyboard named '(.*)')");
+    static const std::regex dayless(R"(message id without a day \(.*\); showing (.*))");
+    static const std::regex checkless(R"(message id without a check date)");
+    static const std::regex noShareKey(R"(sharing platforms not registered|share menu: not registered|share menu unavailable)");
     std::smatch m;
     if (std::regex_search(line, m, code)) return "text message to " + m[1].str() + ": code " + m[2].str();
-    if (std::regex_search(line, m, noScreen))
-        return "the screen '" + m[2].str() + "' (" + m[1].str() + ") is not built yet";
-    if (std::regex_search(line, m, noStoryboard)) return "the screens of '" + m[1].str() + "' are not built yet";
+    if (std::regex_search(line, m, noScreen) || std::regex_search(line, m, noStoryboard)) return "此功能尚未開放";
+    if (std::regex_search(line, m, dayless)) return "消息未注明日期，顯示" + m[1].str() + "的記錄";
+    if (std::regex_search(line, m, checkless)) return "消息未注明體檢日期，顯示本年度的體檢";
+    if (std::regex_search(line, m, noShareKey)) return "分享功能尚未設定，暫不能分享";
     return std::nullopt;
 }
 }  // namespace
@@ -100,7 +106,7 @@ void Shell::printStatus() {
 
 void Shell::show() {
     driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds);
-    lastScreen_ = driver_.screen();
+    lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
     printStatus();
 }
@@ -234,7 +240,9 @@ ActionResult Shell::dragList(const std::string& target, bool towardEnd) {
     if (!target.empty()) {
         auto element = driver_.element(Driver::Target::parse(target));
         auto view = element ? element->view.lock() : nullptr;
+        // A row of a sideways list stands for its list, as a finger on it drags the list.
         auto* scroll = dynamic_cast<ScrollView*>(view.get());
+        if (!scroll && view) scroll = view->enclosing<ScrollView>();
         if (scroll && scrollsSideways(*scroll)) {
             // Measured against the part of the view the screen shows.
             double shown = shownPart(*scroll).width();
@@ -247,7 +255,8 @@ ActionResult Shell::dragList(const std::string& target, bool towardEnd) {
         }
     }
     Driver::Target t = target.empty() ? Driver::Target() : Driver::Target::parse(target);
-    return towardEnd ? driver_.loadMore(t) : driver_.pull(t);
+    // A list pages on by a screenful and loads more at its end, as a finger does.
+    return towardEnd ? driver_.nextPage(t) : driver_.pull(t);
 }
 
 ActionResult Shell::openAttachmentDemo(const std::string& variant) {
@@ -262,7 +271,7 @@ ActionResult Shell::openScreen(const std::string& board, const std::string& iden
     auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open it on"};
     auto screen = Navigator::make(board, identifier);
-    if (!screen) return {false, "'" + identifier + "' (" + board + ") is not built yet"};
+    if (!screen) return {false, "'" + identifier + "' (" + board + "): 此功能尚未開放"};
     nav->pushViewController(screen, true);
     return {true, ""};
 }
@@ -277,14 +286,19 @@ bool Shell::execute(const Command& c) {
             return false;
         case K::Help: out_ << CommandParser::helpText() << std::flush; return true;
         case K::Quit: quit_ = true; return true;
-        case K::Show: return true;
+        case K::Show:
+            if (c.text == "all") showAll_ = true;
+            return true;
         case K::Tap: result = driver_.tap(Driver::Target::parse(c.target)); break;
         case K::Press: result = driver_.longPress(Driver::Target::parse(c.target)); break;
         case K::Drag: result = drag(c.target, c.text); break;
         case K::Type: result = typeReplacing(c.target, c.text); break;
         case K::Clear: result = driver_.clear(Driver::Target::parse(c.target)); break;
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;
-        case K::Pick: result = driver_.pickRow(Driver::Target::parse(c.target), c.number, c.component); break;
+        case K::Pick:
+            result = c.text.empty() ? driver_.pickRow(Driver::Target::parse(c.target), c.number, c.component)
+                                    : driver_.pickDate(Driver::Target::parse(c.target), c.text);
+            break;
         case K::Swipe: result = driver_.swipeDelete(Driver::Target::parse(c.target)); break;
         case K::Back: result = goBack(); break;
         case K::Tab: result = tapShown(c.target, ScreenElement::Kind::Tab, "tab"); break;

@@ -59,6 +59,7 @@ private:
     std::string lastScreen_;
     bool quit_ = false;
     bool interactive_ = false;
+    bool showAll_ = false;  // the next screen prints every row of its lists
 };
 
 }  // namespace hv::shell

@@ -21,6 +21,7 @@ void GestureLockIndicator::initCircles() {
         dot->setImage(hv::Image::named("circle_indecator"), hv::ControlState::Selected);
         dot->setUserInteractionEnabled(false);
         dot->setTag(GestureLockView::kDotTagBase + 1 + i);
+        dot->setAccessibilityLabel("圓點" + std::to_string(i + 1));
         addSubview(dot);
         buttonArray.push_back(dot);
     }

@@ -50,6 +50,7 @@ void GestureLockView::initCircles() {
         dot->setAlpha(1);
         dot->setUserInteractionEnabled(false);  // the pad takes the touches
         dot->setTag(kDotTagBase + 1 + i);
+        dot->setAccessibilityLabel("圓點" + std::to_string(i + 1));
         addSubview(dot);
         buttonArray_.push_back(dot);
     }

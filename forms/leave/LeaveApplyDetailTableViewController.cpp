@@ -199,6 +199,7 @@ void LeaveApplyDetailTableViewController::buildRows() {
     reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
     reasonTxtView = reason_->view();
+    reasonTxtView->textView()->setAccessibilityLabel("請假事由");
     reasonCell_->contentView()->addSubview(reasonTxtView);
 }
 

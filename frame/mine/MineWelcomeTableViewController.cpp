@@ -147,6 +147,7 @@ hv::ViewPtr MineWelcomeTableViewController::buildHeader() {
     headImageView_->setCornerRadius(side / 2);
     headImageView_->setClipsToBounds(true);
     headImageView_->setAccessibilityIdentifier("headImageView");
+    headImageView_->setAccessibilityLabel("頭像");
     headImageView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) {
         headerImgViewTap();
     })));

@@ -26,6 +26,7 @@ void AnnounceView::comInit(std::vector<WebMenu> menus, std::vector<WebMenu> opti
     arrow_->setImage(hv::Image::named("arrow_down"));
     arrow_->setFrame(hv::Rect(W - 40, 0, 40, 40));
     arrow_->setAccessibilityIdentifier("欄目");
+    arrow_->setAccessibilityLabel("欄目");
     arrow_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { menuButtonClick(); }));
 
     menuBar_ = ColumnMenuBar::initWithFrame(hv::Rect(0, 0, W - 40, 40), menus);

@@ -35,5 +35,6 @@ std::shared_ptr<CommentCountButton> CommentCountButton::likeButton(const HtmlDoc
     button->setImage(hv::Image::named(m.hasZan ? "link_zanB" : "link_zanG"));
     button->setTitle(m.shownPriseNum());
     button->setAccessibilityIdentifier("讚" + m.htmlDocMessageId);
+    button->setAccessibilityLabel("讚");
     return button;
 }

@@ -46,6 +46,7 @@ std::shared_ptr<CommentInputHost> CommentInputHost::create(const std::shared_ptr
     host->maskView_->setBackgroundColor(hv::Color::rgb(114, 116, 116, 0.5));
     host->maskView_->setAlpha(0);
     host->maskView_->setAccessibilityIdentifier("留言遮罩");
+    host->maskView_->setAccessibilityLabel("收起留言");  // a tap on the dimmed page closes the input
 
     auto& center = hv::NotificationCenter::defaultCenter();
     CommentInputHost* h = host.get();

@@ -22,6 +22,7 @@ CommentSendView::CommentSendView(hv::Rect frame) : hv::View(frame) {
     textView_ = std::make_shared<hv::TextView>(hv::Rect(8, 38, W - 16, frame.height() - 46));
     textView_->setFont(hv::Font::systemFontOfSize(15));
     textView_->setAccessibilityIdentifier("留言內容");
+    textView_->setAccessibilityLabel("留言內容");
     addSubview(cancelBtn_);
     addSubview(sendBtn_);
     addSubview(textView_);

@@ -13,6 +13,7 @@ std::shared_ptr<MineRankView> MineRankView::mineRankViewWithFrame(hv::Rect frame
     auto view = std::make_shared<MineRankView>(frame);
     view->setBackgroundColor(MixUtil::colorFromHexRGB("365898"));
     view->imgV = std::make_shared<hv::ImageView>(hv::Rect(10, 5, 48, 48));
+    view->imgV->setAccessibilityLabel("頭像");
     view->rankLab = std::make_shared<hv::Label>(hv::Rect(70, 5, frame.size.width - 80, 21));
     view->totalLab = std::make_shared<hv::Label>(hv::Rect(70, 30, frame.size.width - 80, 21));
     for (hv::ViewPtr sub : {hv::ViewPtr(view->imgV), hv::ViewPtr(view->rankLab), hv::ViewPtr(view->totalLab)})

@@ -21,6 +21,7 @@ UserRankCell::UserRankCell()
     : RankCell(kIdentifier, hv::Rect(5, 3, hv::Screen::bounds().size.width - 20, 55), hv::Rect(5, 5, 45, 45)) {
     double w = hv::Screen::bounds().size.width;
     headImg = std::make_shared<hv::ImageView>(hv::Rect(55, 7, 40, 40));
+    headImg->setAccessibilityLabel("頭像");
     bgView->addSubview(headImg);
     empLab = NewsLabels::addTo(*bgView, hv::Rect(100, 5, w - 200, 21));
     deptLab = NewsLabels::addTo(*bgView, hv::Rect(100, 28, w - 200, 21));

@@ -98,6 +98,8 @@ void AnnounceDetailViewController::viewDidLoad() {
                                      hv::guarded(this, [this](hv::BarButtonItem&) { showShareActionSheet(); }));
     favorbtnItem_ = hv::BarButtonItem::withImage("shoucang", hv::BarButtonItem::Style::Plain,
                                                  hv::guarded(this, [this](hv::BarButtonItem&) { favorate(); }));
+    shareItem_->setAccessibilityLabel("分享");
+    favorbtnItem_->setAccessibilityLabel("收藏");
     navigationItem().setRightBarButtonItems({shareItem_, favorbtnItem_});
 
     std::optional<long long> docId = htmDoc_ ? htmDoc_->htmlDocId : std::nullopt;
@@ -110,6 +112,7 @@ void AnnounceDetailViewController::viewDidLoad() {
     leaveMsgBtn_->titleLabel()->setFont(hv::Font::systemFontOfSize(9));
     leaveMsgBtn_->titleLabel()->setTextAlignment(hv::TextAlignment::Right);
     leaveMsgBtn_->setAccessibilityIdentifier("留言數");
+    leaveMsgBtn_->setAccessibilityLabel("留言數");
     leaveMsgBtn_->addTarget(hv::ControlEvent::TouchUpInside,
                             hv::guarded(this, [this](hv::Control&) { leaveMsgBtnClick(); }));
     input_->leaveMsgView()->addSubview(leaveMsgBtn_);
@@ -120,6 +123,7 @@ void AnnounceDetailViewController::viewDidLoad() {
     backBtn_->setFrame(hv::Rect(W - 52, H - 64 - CommentInputHost::kBarOffset - 52, 44, 44));
     backBtn_->setImage(hv::Image::named("link_back"));
     backBtn_->setAccessibilityIdentifier("上一頁");
+    backBtn_->setAccessibilityLabel("上一頁");
     backBtn_->setHidden(true);
     backBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { back(); }));
     backBtn_->addGestureRecognizer(std::make_shared<hv::PanGestureRecognizer>(
@@ -294,9 +298,12 @@ void AnnounceDetailViewController::openAttachment(const std::string& url) {
     if (!NetworkCheck::isReachable()) return;
     downLoadProgressView_->setProgress(0);
     downLoadProgressView_->setHidden(false);
+    // The bar goes once the download is over, done or failed.
     auto resetLater = hv::guarded(this, [this] {
-        hv::RunLoop::main().schedule(hv::Seconds(0.25),
-                                     hv::guarded(this, [this] { downLoadProgressView_->setProgress(0, false); }));
+        hv::RunLoop::main().schedule(hv::Seconds(0.25), hv::guarded(this, [this] {
+                                         downLoadProgressView_->setProgress(0, false);
+                                         downLoadProgressView_->setHidden(true);
+                                     }));
     });
     std::string saved = *file;
     MixUtil::downLoadFile(url, saved,

@@ -69,6 +69,7 @@ void MyCommentCell::setHeight(HtmlDocMsgHeightPtr height) {
         portrait->setBorderColor(hv::Color::rgb(255, 0, 0));
         portrait->setCornerRadius(20);
         portrait->setClipsToBounds(true);
+        portrait->setAccessibilityLabel("頭像");
         std::weak_ptr<hv::ImageView> weakPortrait = portrait;
         hv::ImageLoader::shared().setImageWithURL(
             portrait, DownloadAddress::of(m.portraitPath), hv::Image::named("placeholder"),

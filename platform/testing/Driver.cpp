@@ -14,6 +14,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentDescription.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -42,7 +44,11 @@ ViewPtr findIn(const ViewPtr& root, const std::string& id) {
     return nullptr;
 }
 
-std::string quoted(const ScreenElement& e) { return "[" + std::to_string(e.number) + "] '" + e.text + "'"; }
+// An element as the screen shows it: its number and name; a list has no number.
+std::string quoted(const ScreenElement& e) {
+    if (e.number == 0) return e.text.empty() ? "the list" : "'" + e.text + "'";
+    return "[" + std::to_string(e.number) + "] '" + e.text + "'";
+}
 
 }  // namespace
 
@@ -69,8 +75,10 @@ std::shared_ptr<Window> Driver::window() const {
     return window_ ? window_ : Application::shared().keyWindow();
 }
 
-const Rendering& Driver::render() {
-    rendering_ = TextRenderer(window()).render();
+const Rendering& Driver::render(bool wholeLists) {
+    TextRenderer::Options options;
+    options.wholeLists = wholeLists;
+    rendering_ = TextRenderer(window(), options).render();
     return rendering_;
 }
 
@@ -200,7 +208,7 @@ ActionResult Driver::act(const ScreenElement& e) {
         case Kind::Picker:
             return ActionResult::failed(name + " is a picker: pick one of its rows");
         case Kind::Table:
-            return ActionResult::failed(name + " is a list: tap one of its rows");
+            return ActionResult::failed(name + " takes no tap: tap one of its rows");
         case Kind::Slider:
             return ActionResult::failed(name + " is a slider and cannot be tapped");
         default:
@@ -310,6 +318,10 @@ ActionResult Driver::pressReturn(const Target& target) {
 std::optional<ScreenElement> Driver::table(const Target& target, ActionResult* why) {
     if (!target.empty()) {
         auto e = element(target, why);
+        if (e && e->kind == Kind::Row) {  // a row stands for its table
+            e->kind = Kind::Table;
+            e->text = e->view.lock() ? e->view.lock()->accessibilityIdentifier() : std::string();
+        }
         if (e && e->kind != Kind::Table) {
             if (why) *why = ActionResult::failed(quoted(*e) + " is not a table");
             return std::nullopt;
@@ -378,6 +390,31 @@ ActionResult Driver::pickRow(const Target& target, int row, int component) {
     return ActionResult::done();
 }
 
+ActionResult Driver::pickDate(const Target& target, const std::string& value) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    auto* picker = dynamic_cast<DatePicker*>(view.get());
+    if (e->kind != Kind::DatePicker || !picker) return ActionResult::failed(quoted(*e) + " is not a date picker");
+    if (!picker->isActionable()) return unusable(*picker, quoted(*e));
+    if (picker->datePickerMode() == DatePicker::Mode::CountDownTimer)
+        return ActionResult::failed(quoted(*e) + " is a timer, not a date");
+    // What the text leaves out comes from what the picker shows.
+    DateFormatter day("yyyy-MM-dd"), time("HH:mm"), both("yyyy-MM-dd HH:mm");
+    std::string text = Text::trim(value);
+    std::optional<Date> date = both.parse(text);
+    if (!date && day.parse(text)) date = both.parse(text + " " + time.format(picker->date()));
+    if (!date && time.parse(text)) date = both.parse(day.format(picker->date()) + " " + text);
+    if (!date)
+        return ActionResult::failed("'" + value + "' is not a date or time (2016-12-31 20:00, 2016-12-31 or 20:00)");
+    if (!picker->pickDate(*date)) return ActionResult::failed(quoted(*e) + " did not take the date");
+    DateFormatter shown(TextRenderer::datePattern(*picker));
+    if (picker->date() != *date)
+        return ActionResult::done("the picker goes no further: it shows " + shown.format(picker->date()));
+    return ActionResult::done();
+}
+
 ActionResult Driver::goBack() {
     render();
     for (const auto& e : rendering_.elements)
@@ -403,6 +440,20 @@ ActionResult Driver::dragPastEnd(const Target& target, bool towardEnd) {
     double dy = towardEnd ? scroll->maxContentOffset().y - y + kPullDistance
                           : -(y - scroll->minContentOffset().y + kPullDistance);
     if (!scroll->scrollByUser(0, dy)) return unusable(*scroll, quoted(*t));
+    return ActionResult::done();
+}
+
+ActionResult Driver::nextPage(const Target& target) {
+    ActionResult why;
+    auto t = table(target, &why);
+    if (!t) return why;
+    auto view = t->view.lock();
+    auto* scroll = dynamic_cast<ScrollView*>(view.get());
+    if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
+    double y = scroll->contentOffset().y, end = scroll->maxContentOffset().y;
+    if (y >= end - 0.5) return dragPastEnd(target, true);
+    double shown = scroll->bounds().height() - scroll->contentInset().top - scroll->contentInset().bottom;
+    if (!scroll->scrollByUser(0, std::min(std::max(shown, 1.0), end - y))) return unusable(*scroll, quoted(*t));
     return ActionResult::done();
 }
 

@@ -45,8 +45,9 @@ public:
     // With no window, the application's key window at the time of each call.
     explicit Driver(std::shared_ptr<Window> window = nullptr);
 
-    // Renders now; numbers in later calls refer to this rendering.
-    const Rendering& render();
+    // Renders now; numbers in later calls refer to this rendering. With `wholeLists`,
+    // every row of every list is printed, not only those in view.
+    const Rendering& render(bool wholeLists = false);
     std::string screen() { return render().text; }
     const Rendering& lastRendering() const { return rendering_; }
 
@@ -73,15 +74,23 @@ public:
     ActionResult clear(const Target& field);
     ActionResult pressReturn(const Target& field);
     ActionResult pickRow(const Target& picker, int row, int component = 0);
+    // Spins a date picker to `value`, written as the picker shows it ("2016-12-31 20:00",
+    // "2016-12-31" or "20:00"; a date alone keeps the time shown, a time alone the day).
+    // The picker's own limits apply: a value past them stops at the limit (the note says so).
+    ActionResult pickDate(const Target& picker, const std::string& value);
     ActionResult tapRow(const Target& table, std::size_t section, std::size_t row);
     // A row by its number or text.
     ActionResult swipeDelete(const Target& row);
     ActionResult swipeDelete(const Target& table, std::size_t section, std::size_t row);
-    // Pull-to-refresh and load-more of a table (the first table on screen by default).
+    // Pull-to-refresh and load-more of a table (the first table on screen by default; a
+    // row names its table).
     ActionResult pull(const Target& table);
     ActionResult loadMore(const Target& table);
     ActionResult pull() { return pull(Target()); }
     ActionResult loadMore() { return loadMore(Target()); }
+    // Scrolls a table on by what it shows at once; at its end, drags past it (where a
+    // load-more footer starts loading).
+    ActionResult nextPage(const Target& table);
     ActionResult tapAlertButton(int index);
     ActionResult tapAlertButton(const std::string& title);
     ActionResult goBack();

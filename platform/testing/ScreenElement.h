@@ -15,11 +15,11 @@ class BarButtonItem;
 struct ScreenElement {
     enum class Kind {
         Tappable,     // a view with a tap gesture (labels and plain views)
-        Button, Field, TextView, Switch, Segment, Slider, Table, Row, Item, Picker, Link,
+        Button, Field, TextView, Switch, Segment, Slider, Table, Row, Item, Picker, DatePicker, Link,
         BarButton, BackButton, AlertButton, Tab,
         Part          // an actionable part of a view that describes its own content
     };
-    int number = 0;
+    int number = 0;                 // 0: listed for actions that take it, but not numbered (a list)
     Kind kind = Kind::Tappable;
     std::string text;               // what the element shows
     std::weak_ptr<View> view;       // the view acted on (for a row: the table; an alert button: the alert)

@@ -1,9 +1,13 @@
 #include "platform/testing/TextRenderer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 #include <typeinfo>
 #include <sstream>
 
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -66,15 +70,37 @@ bool takesTaps(const View& v) {
 template <class T>
 T* as(View& v) { return dynamic_cast<T*>(&v); }
 
-// A picture's name as a person would say it: "circle_indecator@2x.png" -> "circle indecator".
+// A file name that says nothing to a person: a cache key (hex digits) or numbers
+// ("6", "301_1").
+bool meaninglessName(const std::string& name) {
+    if (name.empty()) return true;
+    bool digits = true, hex = name.size() >= 16;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        digits = digits && (std::isdigit(u) || c == '_' || c == '-');
+        hex = hex && std::isxdigit(u);
+    }
+    return digits || hex;
+}
+
+// A picture's name as a person would say it: "circle_indecator@2x.png" -> "circle indecator";
+// a downloaded picture (a cache key or a number) is a photo.
 std::string pictureWords(const Image& image) {
     std::string name = image.description();
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     for (const char* scale : {"@2x", "@3x"})
         if (name.size() > 3 && name.ends_with(scale)) name.erase(name.size() - 3);
+    if (meaninglessName(name)) return "photo";
     for (char& c : name)
         if (c == '_' || c == '-') c = ' ';
     return name;
+}
+
+// What a person calls a picture element: the label the app gave it, else its picture.
+std::string pictureName(const View& v, const Image* image) {
+    if (!v.accessibilityLabel().empty()) return v.accessibilityLabel();
+    return image ? "picture " + pictureWords(*image) : "";
 }
 
 // Whether touches reach the view at all (a view that ignores them takes no action).
@@ -97,6 +123,13 @@ bool isChrome(View& v) {
     return as<NavigationBar>(v) || as<TabBar>(v) || as<ProgressOverlay>(v) || as<AlertView>(v) || as<ActionSheet>(v);
 }
 
+// The nearest scroll view the view lies in: what it can be scrolled into sight by.
+const ScrollView* enclosingScrollView(const View& v) {
+    for (const View* p = v.superview(); p; p = p->superview())
+        if (auto* s = dynamic_cast<const ScrollView*>(p)) return s;
+    return nullptr;
+}
+
 std::string percent(double v) {
     std::ostringstream s;
     s << static_cast<int>(v * 100 + 0.5) << "%";
@@ -109,35 +142,60 @@ std::string number(double v) {
     return s.str();
 }
 
+std::string withoutColon(std::string caption) {
+    for (const char* colon : {":", "："})
+        if (caption.ends_with(colon)) caption.erase(caption.size() - std::string_view(colon).size());
+    return caption;
+}
+
 struct Atom {
     View* view;
     Rect frame;
-    bool tapArea;  // a plain view with a tap gesture: numbered, and its insides walked too
+    bool tapArea;      // a plain view with a tap gesture: numbered, and its insides walked too
+    std::string note;  // no view: a note printed in the view's place
+};
+
+// What a field shows beside it: its caption and a hint laid over it.
+struct FieldDetails {
+    std::string caption, hint;
 };
 
 class Builder {
 public:
-    explicit Builder(Window& window) : window_(window) {}
+    Builder(Window& window, TextRenderer::Options options) : window_(window), options_(options) {}
 
     Rendering build() {
         ViewController* top = window_.topViewController();
         if (top && top->isViewLoaded()) {
-            navigationBar(*top);
-            // A tab whose subsystem has not registered its screens holds a bare screen.
-            if (typeid(*top) == typeid(ViewController) && top->title().empty() && top->view()->subviews().empty())
-                line(0, "(this screen is not built yet)");
-            body(*top->view());
-            above(*top->view());
-            inputViews();
-            toolbar(*top);
+            auto over = viewsOver(*top->view());
+            std::size_t cover = coverIndex(over);
+            if (cover < over.size()) {
+                // A menu over the whole window: nothing beneath it can be seen or touched.
+                std::vector<Atom> atoms;
+                for (std::size_t i = cover; i < over.size(); ++i) collect(*over[i], atoms);
+                renderAtoms(std::move(atoms), 0);
+            } else {
+                navigationBar(*top);
+                // A tab whose subsystem has not registered its screens holds a bare screen.
+                if (typeid(*top) == typeid(ViewController) && top->title().empty() && top->view()->subviews().empty())
+                    line(0, "(this screen is not built yet)");
+                body(*top->view());
+                std::vector<Atom> atoms;
+                for (View* v : over) collect(*v, atoms);
+                renderAtoms(std::move(atoms), 0);
+                inputViews();
+                toolbar(*top);
+            }
+            overlays();
+            alert();
+            if (cover >= over.size()) tabBar(*top);
         } else {
             std::vector<Atom> atoms;
             for (const auto& sub : window_.subviews()) collect(*sub, atoms);
             renderAtoms(atoms, 0);
+            overlays();
+            alert();
         }
-        overlays();
-        alert();
-        if (top) tabBar(*top);
         rendering_.text = out_.str();
         return std::move(rendering_);
     }
@@ -148,6 +206,11 @@ private:
         e.number = ++counter_;
         rendering_.elements.push_back(std::move(e));
         return counter_;
+    }
+    // Listed for actions that take it, but shown without a number: it takes no tap.
+    void addUnnumbered(ScreenElement e) {
+        e.number = 0;
+        rendering_.elements.push_back(std::move(e));
     }
     static std::string tag(int n) { return "[" + std::to_string(n) + "] "; }
     // Texts come from the server: control characters are shown, never sent to the terminal.
@@ -174,32 +237,189 @@ private:
     }
 
     // ---- collecting views ------------------------------------------------------------
-    bool offWindow(const Rect& f) const {
-        double width = window_.bounds().width();
-        return f.width() > 0 && width > 0 && (f.maxX() <= 0 || f.x() >= width);
+    enum class Side { In, Left, Right, Above, Below };
+    Side sideOf(const Rect& f) const {
+        double width = window_.bounds().width(), height = window_.bounds().height();
+        if (f.width() > 0 && width > 0 && f.maxX() <= 0) return Side::Left;
+        if (f.width() > 0 && width > 0 && f.x() >= width) return Side::Right;
+        if (f.height() > 0 && height > 0 && f.maxY() <= 0) return Side::Above;
+        if (f.height() > 0 && height > 0 && f.y() >= height) return Side::Below;
+        return Side::In;
+    }
+
+    // Whether the view is out of sight: past the window's sides, or above or below it
+    // with no scroll view to bring it in (a panel waiting below the screen's edge).
+    bool outOfSight(View& v, const Rect& f, std::vector<Atom>& atoms) {
+        Side side = sideOf(f);
+        if (side == Side::In) return false;
+        const ScrollView* scroll = enclosingScrollView(v);
+        if (side == Side::Above || side == Side::Below) return !scroll;
+        // Past the right edge of a row that scrolls sideways: say there is more (a paged
+        // view says which page it shows by its own page control).
+        if (side == Side::Right && scroll && !scroll->isPagingEnabled() &&
+            scroll->contentSize().width > scroll->bounds().width() &&
+            hinted_.insert(scroll).second)
+            atoms.push_back({nullptr, Rect(window_.bounds().width(), f.y(), 0, f.height()), false, "(→ more)"});
+        return true;
     }
 
     void collect(View& v, std::vector<Atom>& atoms) {
         if (!isShown(v) || isChrome(v)) return;
         Rect f = v.frameInWindow();
         if (isAtom(v)) {
-            if (!offWindow(f)) atoms.push_back({&v, f, false});
+            if (!outOfSight(v, f, atoms)) atoms.push_back({&v, f, false, {}});
             return;
         }
-        if (takesTaps(v) && !offWindow(f)) atoms.push_back({&v, f, true});
+        if (takesTaps(v) && !outOfSight(v, f, atoms)) atoms.push_back({&v, f, true, {}});
         for (const auto& sub : v.subviews()) collect(*sub, atoms);
     }
 
-    static void sortAtoms(std::vector<Atom>& atoms) {
+    // Reading order: lines by their vertical place (a view whose middle lies within
+    // the first view of a line joins it), each line from left to right.
+    static std::vector<std::vector<Atom>> lines(std::vector<Atom> atoms) {
         std::stable_sort(atoms.begin(), atoms.end(), [](const Atom& a, const Atom& b) {
             if (a.frame.y() != b.frame.y()) return a.frame.y() < b.frame.y();
             return a.frame.x() < b.frame.x();
         });
+        std::vector<std::vector<Atom>> out;
+        for (auto& a : atoms) {
+            if (!out.empty()) {
+                const Rect& first = out.back().front().frame;
+                double mid = a.frame.midY();
+                if (first.height() > 0 && a.frame.height() > 0 && mid >= first.y() && mid < first.maxY()) {
+                    out.back().push_back(a);
+                    continue;
+                }
+            }
+            out.push_back({a});
+        }
+        for (auto& l : out)
+            std::stable_sort(l.begin(), l.end(), [](const Atom& a, const Atom& b) { return a.frame.x() < b.frame.x(); });
+        return out;
     }
 
+    static void sortAtoms(std::vector<Atom>& atoms) {
+        std::vector<Atom> sorted;
+        for (auto& l : lines(std::move(atoms))) sorted.insert(sorted.end(), l.begin(), l.end());
+        atoms = std::move(sorted);
+    }
+
+    // What `fn` prints, instead of printing it.
+    template <class F>
+    std::string captured(F&& fn) {
+        std::ostringstream keep;
+        std::swap(keep, out_);
+        fn();
+        std::swap(keep, out_);
+        return keep.str();
+    }
+
+    // Views that sit side by side and each print on one line (a caption and its value,
+    // an item and its amount) print as one line.
     void renderAtoms(std::vector<Atom> atoms, int indent) {
-        sortAtoms(atoms);
-        for (const auto& a : atoms) renderAtom(a, indent);
+        pairFields(atoms);
+        for (auto& l : lines(std::move(atoms))) {
+            if (l.size() == 1) {
+                renderAtom(l.front(), indent);
+                continue;
+            }
+            std::vector<std::string> parts;
+            bool inlineOnly = true;
+            for (const auto& a : l) {
+                std::string text = captured([&] { renderAtom(a, 0); });
+                if (text.empty()) continue;
+                if (std::count(text.begin(), text.end(), '\n') != 1) inlineOnly = false;
+                parts.push_back(std::move(text));
+            }
+            if (!inlineOnly) {
+                for (const auto& p : parts) {
+                    std::istringstream in(p);
+                    for (std::string part; std::getline(in, part);) out_ << std::string(indent, ' ') << part << '\n';
+                }
+                continue;
+            }
+            std::string joined;
+            for (auto& p : parts) joined += (joined.empty() ? "" : " · ") + p.substr(0, p.size() - 1);
+            if (!joined.empty()) out_ << std::string(indent, ' ') << joined << '\n';
+        }
+    }
+
+    // ---- fields and what stands beside them --------------------------------------------
+    // A field's caption: its own left view's text, else its accessibility label.
+    static std::string ownCaption(TextField& f) {
+        if (f.leftViewMode() != TextFieldViewMode::Never && f.leftView() && isShown(*f.leftView()))
+            if (auto* l = dynamic_cast<Label*>(f.leftView().get()); l && !l->text().empty()) return l->text();
+        return f.accessibilityLabel();
+    }
+
+    // Whether `v` lies in the field's own group: its superview, or the cell whose content
+    // holds the field, so a view merely passing behind it is no hint.
+    static bool besideField(const View& v, const TextField& f) {
+        const View* group = f.superview();
+        if (group && dynamic_cast<const TableViewCell*>(group->superview())) group = group->superview();
+        for (const View* p = v.superview(); p; p = p->superview())
+            if (p == group) return true;
+        return false;
+    }
+
+    // Pairs each field among `atoms` with the label beside it on its left (its caption,
+    // when the field has none of its own) and a label laid over it (a hint); the labels
+    // so taken print with the field, not on their own.
+    void pairFields(const std::vector<Atom>& atoms) {
+        for (const auto& a : atoms) {
+            auto* f = a.view ? as<TextField>(*a.view) : nullptr;
+            if (!f || fields_.count(f)) continue;
+            FieldDetails d;
+            d.caption = ownCaption(*f);
+            const Rect& F = a.frame;
+            const Atom* caption = nullptr;
+            for (const auto& b : atoms) {
+                auto* l = b.view ? as<Label>(*b.view) : nullptr;
+                if (!l || l->text().empty() || b.tapArea || takesTaps(*b.view) || taken_.count(l) || !besideField(*l, *f))
+                    continue;
+                const Rect& L = b.frame;
+                bool sameRow = L.midY() >= F.y() && L.midY() < F.maxY();
+                if (!sameRow) continue;
+                if (L.x() < F.maxX() && L.maxX() > F.x() + 1) {
+                    if (d.hint.empty()) {
+                        d.hint = l->text();
+                        taken_.insert(l);
+                    }
+                } else if (d.caption.empty() && L.maxX() <= F.x() + 1 && (!caption || L.maxX() > caption->frame.maxX())) {
+                    caption = &b;
+                }
+            }
+            if (caption) {
+                d.caption = as<Label>(*caption->view)->text();
+                taken_.insert(caption->view);
+            }
+            fields_[f] = d;
+        }
+    }
+
+    // The mark a field shows on its right (a check, a cross), where the app names it.
+    static std::string markOf(TextField& f) {
+        const ViewPtr& right = f.rightView();
+        if (f.rightViewMode() == TextFieldViewMode::Never || !right || !isShown(*right) || right->frame().width() <= 0)
+            return {};
+        if (auto* iv = dynamic_cast<ImageView*>(right.get()); iv && !iv->image()) return {};
+        return right->accessibilityLabel();
+    }
+
+    void field(TextField& f, int indent) {
+        FieldDetails d = fields_.count(&f) ? fields_[&f] : FieldDetails{ownCaption(f), {}};
+        std::string caption = withoutColon(d.caption);
+        // Named by its caption, else by what it holds or asks for.
+        std::string name = !caption.empty() ? caption : !f.text().empty() ? f.text() : f.placeholder();
+        int n = add(element(Kind::Field, f, name));
+        std::string shown = f.text().empty() && !f.placeholder().empty() ? "(" + f.placeholder() + ")"
+                                                                        : "\"" + f.displayText() + "\"";
+        std::string text = tag(n) + (caption.empty() ? "field: " : "field " + caption + ": ") + shown;
+        if (auto mark = markOf(f); !mark.empty()) text += " " + mark;
+        if (!f.isEnabled()) text += " (disabled)";
+        if (f.isEditing()) text += " (editing)";
+        if (!d.hint.empty()) text += " — " + d.hint;
+        line(indent, text);
     }
 
     // The first text a plain view shows, to name a tap area.
@@ -211,26 +431,30 @@ private:
         }
         return {};
     }
-    // The first picture a plain view shows, in words.
+    // The first picture a plain view shows, by its name.
     static std::string firstPicture(View& v) {
         for (const auto& sub : v.subviews()) {
             if (!isShown(*sub)) continue;
-            if (auto* iv = as<ImageView>(*sub); iv && iv->image()) return pictureWords(*iv->image());
-            if (auto* b = as<Button>(*sub); b && b->currentImage()) return pictureWords(*b->currentImage());
+            if (auto* iv = as<ImageView>(*sub); iv && (iv->image() || !sub->accessibilityLabel().empty()))
+                return pictureName(*sub, iv->image().get());
+            if (auto* b = as<Button>(*sub); b && b->currentImage()) return pictureName(*sub, b->currentImage().get());
             if (auto t = firstPicture(*sub); !t.empty()) return t;
         }
         return {};
     }
 
     void renderAtom(const Atom& a, int indent) {
+        if (!a.view) {
+            line(indent, a.note);
+            return;
+        }
         View& v = *a.view;
         if (a.tapArea) {
-            std::string name = firstText(v);
+            std::string name = v.accessibilityLabel();
+            if (name.empty()) name = firstText(v);
             std::string shown = name;
-            if (name.empty()) {
-                name = firstPicture(v);
-                shown = name.empty() ? "area" : "picture " + name;
-            }
+            if (name.empty()) shown = name = firstPicture(v);
+            if (shown.empty()) shown = "area";
             int n = add(element(Kind::Tappable, v, name));
             line(indent, tag(n) + "tap: " + shown);
             return;
@@ -238,6 +462,7 @@ private:
         if (auto* d = as<ContentDescription>(v)) {
             described(v, *d, indent);
         } else if (auto* l = as<Label>(v)) {
+            if (taken_.count(l)) return;
             if (takesTaps(v)) {
                 int n = add(element(Kind::Tappable, v, l->text()));
                 textLines(indent, tag(n) + "tap: ", l->text());
@@ -256,23 +481,21 @@ private:
             int n = add(element(Kind::Button, v, title));
             line(indent, tag(n) + "button: " + title + flags);
         } else if (auto* f = as<TextField>(v)) {
-            int n = add(element(Kind::Field, v, f->text()));
-            std::string shown = f->text().empty() && !f->placeholder().empty() ? "(" + f->placeholder() + ")"
-                                                                              : "\"" + f->displayText() + "\"";
-            std::string flags;
-            if (!f->isEnabled()) flags += " (disabled)";
-            if (f->isEditing()) flags += " (editing)";
-            line(indent, tag(n) + "field: " + shown + flags);
+            field(*f, indent);
         } else if (auto* t = as<TextView>(v)) {
             if (t->isEditable()) {
-                int n = add(element(Kind::TextView, v, t->text()));
-                textLines(indent, tag(n) + "text: \"", t->text() + "\"" + (t->isEditing() ? " (editing)" : ""));
+                const std::string& label = t->accessibilityLabel();
+                int n = add(element(Kind::TextView, v, label.empty() ? t->text() : label));
+                textLines(indent, tag(n) + (label.empty() ? "text: \"" : "text " + label + ": \""),
+                          t->text() + "\"" + (t->isEditing() ? " (editing)" : ""));
             } else if (!t->text().empty()) {
                 textLines(indent, "", t->text());
             }
         } else if (auto* s = as<Switch>(v)) {
-            int n = add(element(Kind::Switch, v, s->isOn() ? "on" : "off"));
-            line(indent, tag(n) + "switch: " + (s->isOn() ? "on" : "off") + (s->isEnabled() ? "" : " (disabled)"));
+            std::string name = s->accessibilityLabel();
+            int n = add(element(Kind::Switch, v, name.empty() ? (s->isOn() ? "on" : "off") : name));
+            line(indent, tag(n) + "switch: " + (name.empty() ? "" : name + " ") + (s->isOn() ? "on" : "off") +
+                             (s->isEnabled() ? "" : " (disabled)"));
         } else if (auto* seg = as<SegmentedControl>(v)) {
             std::string text = "segments:";
             for (std::size_t i = 0; i < seg->numberOfSegments(); ++i) {
@@ -292,14 +515,17 @@ private:
             table(*tv, indent);
         } else if (auto* iv = as<ImageView>(v)) {
             // Pictures one can tap (a header photo) are numbered; others are named only
-            // where the screen marks them as content.
-            std::string words = iv->image() ? pictureWords(*iv->image()) : "";
+            // where the screen names them or marks them as content.
+            const Image* image = iv->image().get();
             if (takesTaps(v)) {
-                std::string name = words.empty() ? "photo" : words;
+                std::string name = pictureName(v, image);
+                if (name.empty()) name = "photo";
                 int n = add(element(Kind::Tappable, v, name));
-                line(indent, tag(n) + "tap: picture " + name);
-            } else if (!v.accessibilityIdentifier().empty() && !words.empty()) {
-                line(indent, "picture: " + words);
+                line(indent, tag(n) + "tap: " + name);
+            } else if (!v.accessibilityLabel().empty()) {
+                line(indent, v.accessibilityLabel());
+            } else if (!v.accessibilityIdentifier().empty() && image) {
+                line(indent, "picture: " + pictureWords(*image));
             }
         } else if (auto* pc = as<PageControl>(v)) {
             if (pc->numberOfPages() > 1)
@@ -308,8 +534,8 @@ private:
             line(indent, "progress: " + percent(pv->progress()));
         } else if (auto* p = as<PickerView>(v)) {
             picker(*p, indent);
-        } else if (as<DatePicker>(v)) {
-            line(indent, "date picker");
+        } else if (auto* dp = as<DatePicker>(v)) {
+            datePicker(*dp, indent);
         } else if (auto* c = as<CollectionView>(v)) {
             collection(*c, indent);
         } else if (auto* w = as<WebView>(v)) {
@@ -348,10 +574,31 @@ private:
         }
     }
 
+    void datePicker(DatePicker& p, int indent) {
+        if (p.datePickerMode() == DatePicker::Mode::CountDownTimer) {
+            int n = add(element(Kind::DatePicker, p, number(p.countDownDuration())));
+            line(indent, tag(n) + "timer: " + number(p.countDownDuration() / 60) + " min");
+            return;
+        }
+        DateFormatter shown(TextRenderer::datePattern(p));
+        std::string value = shown.format(p.date());
+        int n = add(element(Kind::DatePicker, p, value));
+        std::string text = tag(n) + "date picker: " + value;
+        if (p.minimumDate() || p.maximumDate())
+            text += " (" + (p.minimumDate() ? shown.format(*p.minimumDate()) : std::string()) + " … " +
+                    (p.maximumDate() ? shown.format(*p.maximumDate()) : std::string()) + ")";
+        if (!p.isEnabled()) text += " (disabled)";
+        line(indent, text);
+    }
+
     void collection(CollectionView& c, int indent) {
         std::string id = c.accessibilityIdentifier();
-        int n = add(element(Kind::Table, c, id));
-        line(indent, tag(n) + "collection" + (id.empty() ? "" : " " + id));
+        addUnnumbered(element(Kind::Table, c, id));
+        int inner = indent;
+        if (!id.empty() && id.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) {
+            line(indent, id);  // a name a person reads
+            inner += 2;
+        }
         for (const auto& path : c.indexPathsForVisibleItems()) {
             auto cell = c.cellForItemAtIndexPath(path);
             if (!cell || !isShown(*cell)) continue;
@@ -361,8 +608,8 @@ private:
             e.text = groupTexts(*cell->contentView(), controls);
             std::string text = e.text;
             int item = add(std::move(e));
-            line(indent + 2, tag(item) + text);
-            for (const auto& a : controls) renderAtom(a, indent + 6);
+            line(inner, tag(item) + text);
+            for (const auto& a : controls) renderAtom(a, inner + 4);
         }
     }
 
@@ -381,9 +628,12 @@ private:
         renderAtoms(std::move(inner), indent);
     }
 
-    // What a person sees on a button: its title, else its picture in words.
+    // What a person sees on a button: its label (for its picture) and its title, else
+    // its picture in words.
     static std::string buttonTitle(Button& b) {
         std::string title = b.currentTitle();
+        const std::string& label = b.accessibilityLabel();
+        if (!label.empty() && label != title) title = title.empty() ? label : label + " " + title;
         if (title.empty() && b.currentImage()) title = "picture " + pictureWords(*b.currentImage());
         if (title.empty() && b.currentBackgroundImage()) title = "picture " + pictureWords(*b.currentBackgroundImage());
         if (title.empty()) title = "unlabelled";
@@ -391,23 +641,31 @@ private:
     }
 
     // A group such as a cell: its passive texts joined for one line, its controls
-    // (anything one can act on) returned to be printed on lines of their own.
+    // (anything one can act on) returned to be printed on lines of their own. Captions
+    // and hints of the group's fields print with the fields.
     std::string groupTexts(View& container, std::vector<Atom>& controls) {
         std::vector<Atom> atoms;
         for (const auto& sub : container.subviews()) collect(*sub, atoms);
+        return groupAtoms(std::move(atoms), controls);
+    }
+    std::string groupAtoms(std::vector<Atom> atoms, std::vector<Atom>& controls) {
         sortAtoms(atoms);
+        pairFields(atoms);
         std::string texts;
         for (const auto& a : atoms) {
+            if (!a.view) continue;
             View& v = *a.view;
             std::string text;
             if (a.tapArea || takesTaps(v)) {
                 controls.push_back(a);
                 continue;
             }
-            if (auto* l = as<Label>(v)) text = l->text();
+            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : l->text();
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
             else if (auto* iv = as<ImageView>(v))
-                text = v.accessibilityIdentifier().empty() || !iv->image() ? "" : "picture: " + pictureWords(*iv->image());
+                text = !v.accessibilityLabel().empty()                              ? v.accessibilityLabel()
+                       : v.accessibilityIdentifier().empty() || !iv->image() ? ""
+                                                                              : "picture: " + pictureWords(*iv->image());
             else if (!as<PageControl>(v) && !as<ProgressView>(v)) {
                 controls.push_back(a);
                 continue;
@@ -419,25 +677,9 @@ private:
         return texts;
     }
 
-    static std::string joinTexts(View& container) {
-        std::string texts;
-        // Depth-first, in subview order: header views are small and laid out in a row.
-        std::function<void(View&)> walk = [&](View& v) {
-            for (const auto& sub : v.subviews()) {
-                if (!isShown(*sub)) continue;
-                if (auto* l = as<Label>(*sub); l && !l->text().empty()) texts += (texts.empty() ? "" : " · ") + l->text();
-                walk(*sub);
-            }
-        };
-        walk(container);
-        return texts;
-    }
-
     void table(TableView& t, int indent) {
-        std::string id = t.accessibilityIdentifier().empty() ? "" : " " + t.accessibilityIdentifier();
-        int n = add(element(Kind::Table, t, t.accessibilityIdentifier()));
-        line(indent, tag(n) + "table" + id);
-        int inner = indent + 2;
+        addUnnumbered(element(Kind::Table, t, t.accessibilityIdentifier()));
+        int inner = indent;
         if (auto header = RefreshHeader::of(t); header && isShown(*header) && header->isRefreshing())
             line(inner, "(" + header->currentTitle() + ")");
         if (t.tableHeaderView() && isShown(*t.tableHeaderView())) {
@@ -445,21 +687,37 @@ private:
             collect(*t.tableHeaderView(), atoms);
             renderAtoms(atoms, inner);
         }
+        std::size_t total = 0, printed = 0;
+        for (std::size_t s = 0; s < t.numberOfSections(); ++s) total += t.numberOfRowsInSection(s);
+        // The rows in view; or, for a whole list, every row, each scrolled into view in
+        // turn (the list is put back where it was).
         auto visible = t.indexPathsForVisibleRows();
-        std::size_t total = 0;
+        Point start = t.contentOffset();
+        bool moved = false;
+        auto print = [&](IndexPath path) {
+            auto cell = t.cellForRowAtIndexPath(path);
+            if (!cell && options_.wholeLists) {
+                t.scrollToRowAtIndexPath(path, TableViewScrollPosition::Top, false);
+                moved = true;
+                cell = t.cellForRowAtIndexPath(path);
+            }
+            if (!cell || !isShown(*cell)) return;
+            row(t, *cell, path, inner);
+            ++printed;
+        };
         for (std::size_t s = 0; s < t.numberOfSections(); ++s) {
-            total += t.numberOfRowsInSection(s);
             sectionEdge(t.headerTitleForSection(s), t.headerViewForSection(s), inner);
-            for (const auto& path : visible) {
-                if (path.section != s) continue;
-                auto cell = t.cellForRowAtIndexPath(path);
-                if (!cell || !isShown(*cell)) continue;
-                row(t, *cell, path, inner);
+            if (options_.wholeLists) {
+                for (std::size_t r = 0; r < t.numberOfRowsInSection(s); ++r) print(IndexPath::forRow(r, s));
+            } else {
+                for (const auto& path : visible)
+                    if (path.section == s) print(path);
             }
             sectionEdge(t.footerTitleForSection(s), t.footerViewForSection(s), inner);
         }
-        if (total > visible.size())
-            line(inner, "(" + std::to_string(total - visible.size()) + " more rows not shown)");
+        if (moved) t.setContentOffset(start);
+        if (total > printed)
+            line(inner, "(" + std::to_string(total - printed) + " more rows: more, or show all)");
         if (t.tableFooterView() && isShown(*t.tableFooterView())) {
             std::vector<Atom> atoms;
             collect(*t.tableFooterView(), atoms);
@@ -471,20 +729,29 @@ private:
             line(inner, "(" + footer->currentTitle() + ")");
     }
 
+    // A section's header or footer: its texts between dashes, its buttons and tap
+    // areas numbered on lines of their own.
     void sectionEdge(const std::string& title, const ViewPtr& view, int indent) {
         if (!title.empty()) {
             line(indent, "-- " + title + " --");
         } else if (view && isShown(*view)) {
-            std::string texts = joinTexts(*view);
+            std::vector<Atom> controls;
+            std::string texts = groupTexts(*view, controls);
             if (!texts.empty()) line(indent, "-- " + texts + " --");
+            for (const auto& a : controls) renderAtom(a, indent + 2);
         }
     }
 
+    // Whether tapping the row does something: the table takes selections and the cell
+    // takes touches, or the list is being edited, or the row can be swiped away.
+    static bool rowActs(TableView& t, TableViewCell& cell, IndexPath path) {
+        if (t.isEditing()) return true;
+        if (t.allowsSelection() && cell.isUserInteractionEnabled()) return true;
+        auto source = t.dataSource();
+        return source && source->canEditRowAtIndexPath(t, path);
+    }
+
     void row(TableView& t, TableViewCell& cell, IndexPath path, int indent) {
-        ScreenElement e = element(Kind::Row, t, {});
-        e.indexPath = path;
-        int n = add(std::move(e));
-        std::size_t at = rendering_.elements.size() - 1;
         std::string tail;
         switch (cell.accessoryType()) {
             case TableViewCell::AccessoryType::DisclosureIndicator: tail = " >"; break;
@@ -494,15 +761,32 @@ private:
             default: break;
         }
         if (cell.isSelected()) tail += " (selected)";
+        // The cell's own views besides its content (a hint laid over a field) belong to it.
         std::vector<Atom> controls;
-        rendering_.elements[at].text = groupTexts(*cell.contentView(), controls);
-        line(indent, tag(n) + rendering_.elements[at].text + tail);
-        for (const auto& a : controls) renderAtom(a, indent + 4);
-        if (cell.accessoryView() && isShown(*cell.accessoryView())) {
-            std::vector<Atom> atoms;
-            collect(*cell.accessoryView(), atoms);
-            renderAtoms(atoms, indent + 4);
+        std::string text = cellTexts(cell, controls);
+        // A row that only holds controls (a form's fields) is not a thing to tap itself.
+        if (!text.empty() && rowActs(t, cell, path)) {
+            ScreenElement e = element(Kind::Row, t, text);
+            e.indexPath = path;
+            text = tag(add(std::move(e))) + text;
         }
+        int inner = indent + 4;
+        if (text.empty() && tail.empty()) inner = indent + 2;
+        else line(indent, text + tail);
+        if (cell.accessoryView() && isShown(*cell.accessoryView())) collect(*cell.accessoryView(), controls);
+        renderAtoms(controls, inner);
+    }
+
+    // A cell's texts and controls: its content, and the views the screen laid on the
+    // cell itself beside its content (a hint over a field).
+    std::string cellTexts(TableViewCell& cell, std::vector<Atom>& controls) {
+        std::vector<Atom> atoms;
+        for (const auto& sub : cell.subviews()) {
+            if (sub == cell.accessoryView() || sub == cell.backgroundView() || sub == cell.selectedBackgroundView())
+                continue;
+            collect(*sub, atoms);
+        }
+        return groupAtoms(std::move(atoms), controls);
     }
 
     // ---- sections of the screen -----------------------------------------------------------
@@ -525,7 +809,7 @@ private:
         std::string text = "==";
         for (const auto& l : left) text += " " + l;
         if (!left.empty()) text += " |";
-        text += " " + title;
+        if (!title.empty()) text += " " + title;
         if (!right.empty()) text += " |";
         for (const auto& r : right) text += " " + r;
         line(0, text + " ==");
@@ -541,11 +825,14 @@ private:
         e.kind = Kind::BarButton;
         e.barItem = b;
         e.text = b->displayTitle();
-        if (b->title().empty() && !b->imageName().empty()) e.text = "picture " + pictureWords(*Image::named(b->imageName()));
-        if (e.text.empty() && b->customView()) {
-            if (auto* button = dynamic_cast<Button*>(b->customView().get())) e.text = buttonTitle(*button);
-        }
+        Button* button = b->customView() ? dynamic_cast<Button*>(b->customView().get()) : nullptr;
+        if (b->title().empty() && !b->imageName().empty())
+            e.text = !b->accessibilityLabel().empty() ? b->accessibilityLabel()
+                                                      : "picture " + pictureWords(*Image::named(b->imageName()));
+        if (button && (e.text.empty() || b->title().empty())) e.text = buttonTitle(*button);
         std::string text = e.text + (b->isEnabled() ? "" : " (disabled)");
+        // A bar item with no action and no control of its own only shows.
+        if (!b->action() && !b->customView()) return text;
         return tag(add(e)) + text;
     }
 
@@ -587,18 +874,33 @@ private:
         renderAtoms(atoms, 0);
     }
 
-    // Views laid over the screen: those above it in each of its ancestors.
-    void above(View& root) {
-        std::vector<Atom> atoms;
+    // Views laid over the screen: those above it in each of its ancestors, from the
+    // screen outwards.
+    static std::vector<View*> viewsOver(View& root) {
+        std::vector<View*> over;
         for (View* child = &root; child->superview(); child = child->superview()) {
             View* parent = child->superview();
             bool after = false;
             for (const auto& sub : parent->subviews()) {
                 if (sub.get() == child) after = true;
-                else if (after) collect(*sub, atoms);
+                else if (after) over.push_back(sub.get());
             }
         }
-        renderAtoms(atoms, 0);
+        return over;
+    }
+
+    // The last of `over` that hides the whole window behind it (an opaque full-window
+    // menu), or over.size().
+    std::size_t coverIndex(const std::vector<View*>& over) const {
+        std::size_t cover = over.size();
+        Rect w = window_.bounds();
+        for (std::size_t i = 0; i < over.size(); ++i) {
+            View& v = *over[i];
+            if (!isShown(v) || isChrome(v) || v.backgroundColor().a < 0.9) continue;
+            Rect f = v.frameInWindow();
+            if (f.x() <= w.x() && f.y() <= w.y() && f.maxX() >= w.maxX() && f.maxY() >= w.maxY()) cover = i;
+        }
+        return cover;
     }
 
     void overlays() {
@@ -634,7 +936,7 @@ private:
             line(0, "alert: " + a.title());
             if (!a.message().empty()) textLines(2, "", a.message());
             for (std::size_t i = 0; auto field = a.textFieldAtIndex(i); ++i) {
-                Atom atom{field.get(), field->frameInWindow(), false};
+                Atom atom{field.get(), field->frameInWindow(), false, {}};
                 renderAtom(atom, 2);
             }
             for (int i = 0; i < a.numberOfButtons(); ++i)
@@ -670,19 +972,33 @@ private:
     }
 
     Window& window_;
+    TextRenderer::Options options_;
     Rendering rendering_;
     std::ostringstream out_;
     int counter_ = 0;
+    std::set<const ScrollView*> hinted_;
+    std::map<const View*, FieldDetails> fields_;
+    std::set<const View*> taken_;
 };
 
 }  // namespace
 
+std::string TextRenderer::datePattern(const DatePicker& picker) {
+    switch (picker.datePickerMode()) {
+        case DatePicker::Mode::Date: return "yyyy-MM-dd";
+        case DatePicker::Mode::Time: return "HH:mm";
+        default: return "yyyy-MM-dd HH:mm";
+    }
+}
+
 TextRenderer::TextRenderer(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+TextRenderer::TextRenderer(std::shared_ptr<Window> window, Options options)
+    : window_(std::move(window)), options_(options) {}
 
 Rendering TextRenderer::render() const {
     std::shared_ptr<Window> window = window_ ? window_ : Application::shared().keyWindow();
     if (!window) return {"(no window)\n", {}};
-    return Builder(*window).build();
+    return Builder(*window, options_).build();
 }
 
 }  // namespace hv

@@ -48,6 +48,9 @@ public:
     void setCustomView(std::shared_ptr<View> v) { customView_ = std::move(v); }
     const Action& action() const { return action_; }
     void setAction(Action a) { action_ = std::move(a); }
+    // What a person calls an item that shows only a picture.
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
 
     // What the bar shows for the item: its title, else its image name, else the
     // system kind's caption.
@@ -59,7 +62,7 @@ public:
 
 private:
     std::string title_;
-    std::string imageName_;
+    std::string imageName_, accessibilityLabel_;
     Style style_ = Style::Plain;
     SystemItem systemItem_ = SystemItem::None;
     bool enabled_ = true;

@@ -98,6 +98,10 @@ public:
     void setUserInteractionEnabled(bool e) { interaction_ = e; }
     const std::string& accessibilityIdentifier() const { return accessibilityId_; }
     void setAccessibilityIdentifier(std::string id) { accessibilityId_ = std::move(id); }
+    // What a person calls the view where it shows no text of its own (a picture button,
+    // a mark beside a field); the text front end prints it.
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     // Visible and not hidden up to the window (alpha 0 counts as hidden).
     bool isVisibleInWindow() const;
     // A window is the root of what is on screen; Window overrides both.
@@ -200,7 +204,7 @@ private:
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool interaction_ = true;
     bool needsLayout_ = true;
-    std::string accessibilityId_;
+    std::string accessibilityId_, accessibilityLabel_;
     View* superview_ = nullptr;
     ViewController* controller_ = nullptr;
     Responder* controllerResponder_ = nullptr;

@@ -174,7 +174,7 @@ TEST_F(AnnounceDetailTest, OfflineTheFavouriteIsRefusedAndBothButtonsStayUsable)
     answer("au/personalsetupservice_queryFavoriteExsit.action", {{"saveSate", false}});
     auto vc = open();
     setNetwork(0);
-    ASSERT_TRUE(driver().tap("shoucang").ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("收藏").ok) << driver().screen();
     auto texts = overlayTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "無可用的網路連結！"), texts.end());
     EXPECT_TRUE(sent("au/personalsetupservice_insertUserFavorite.action").empty());
@@ -184,7 +184,7 @@ TEST_F(AnnounceDetailTest, OfflineTheFavouriteIsRefusedAndBothButtonsStayUsable)
     setNetwork(2);
     server().answer("POST", "/vlhb/au/personalsetupservice_insertUserFavorite.action", 200,
                     hv::Json{{"success", true}}.dump(), "application/json", hv::Seconds(0.2));
-    ASSERT_TRUE(driver().tap("shoucang").ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("收藏").ok) << driver().screen();
     texts = overlayTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "操作中，請稍候。。。"), texts.end());
     EXPECT_FALSE(vc->favorbtnItem()->isEnabled());

@@ -243,7 +243,7 @@ TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
 // The service page lies past the end of the home page's strip of categories: a finger
 // dragging the strip, or a `more` on it, gets there.
 TEST(HvProgram, TheCategoryStripLeadsOnToTheServicePage) {
-    for (const char* way : {"more 5", "drag 9 6", "drag 5 6"}) {
+    for (const char* way : {"more 5", "drag 9 6", "drag 10 7"}) {
         SCOPED_TRACE(way);
         hv::test::TempHome home;
         HvRun run = runHv(home, std::string("wait 5.5\nalert 否\n") + way + "\n");
@@ -391,10 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"AnnouncementFavouriteComment", "announcement.hv",
                    {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"}},
         ScriptWalk{"InsuranceRewardsPartyFees", "welfare.hv",
-                   {"個人月繳\n0.50", "暫無數據", "點此查詢公積金信息>>", "門診費用憑社保卡直接結算",
+                   {"個人月繳 · 0.50", "暫無數據", "點此查詢公積金信息>>", "門診費用憑社保卡直接結算",
                     "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"}},
         ScriptWalk{"SalaryReportBankCards", "paylists.hv",
-                   {"薪資報表 ==", "平均薪資 · ", "實發獎金合計 · ", "field: \"201601\"", "狀態： · 駁回",
+                   {"薪資報表 ==", "平均薪資 · ", "實發獎金合計 · ", "開始年月: \"201601\"", "狀態： · 駁回",
                     "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！",
                     "夜班津貼 (已生效)"},
                    "", "HV_PRODUCTION_HOST="},
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "提交成功", "狀態： · 確認"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"MessageCentre", "messages.hv",
-                   {"1 · 考勤班別", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
+                   {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "shell/Shell.h"
 #include "tests/platform/testing/KitScreens.h"
 
@@ -18,4 +19,23 @@ TEST(Shell, ScriptEchoMasksWhatIsTypedIntoSecureFields) {
     EXPECT_NE(out.str().find("> type userNo a0001\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("> type 4 •••••••\n"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("s3cret"), std::string::npos);
+}
+
+// Notes meant for the person show on the status line in the app's words; the screens'
+// debug lines stay on standard error.
+TEST(Shell, NotesForThePersonShowOnTheStatusLine) {
+    test::KitApp app;
+    std::ostringstream out, err;
+    shell::Shell shell(out, err);
+    Log::line("attendance: message id without a day (A1); showing 2016-06-02");
+    Log::line("sharing platforms not registered: no kit key configured");
+    Log::line("Storyboard (Board) doesn't contain a view controller with identifier 'X'");
+    Log::line("AnnounceDetailViewController: no cache file for x");
+    shell.show();
+    std::string shown = out.str();
+    for (const char* note : {"status: 消息未注明日期，顯示2016-06-02的記錄\n", "status: 分享功能尚未設定，暫不能分享\n",
+                             "status: 此功能尚未開放\n"})
+        EXPECT_NE(shown.find(note), std::string::npos) << note << "\n" << shown;
+    for (const char* internal : {"Storyboard", "Board", "no cache file"})
+        EXPECT_EQ(shown.find(internal), std::string::npos) << internal << "\n" << shown;
 }

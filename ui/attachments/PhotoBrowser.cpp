@@ -16,6 +16,7 @@ PhotoBrowserPage::PhotoBrowserPage(hv::Rect frame, std::weak_ptr<PhotoBrowser> b
     imageView_->setContentMode(hv::ContentMode::AspectFit);
     imageView_->setUserInteractionEnabled(true);
     imageView_->setAccessibilityIdentifier("照片");
+    imageView_->setAccessibilityLabel("照片");
     addSubview(imageView_);
 }
 

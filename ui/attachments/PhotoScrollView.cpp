@@ -26,9 +26,11 @@ void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
         if (items[i].isImage()) {
             item->setImg(items[i].image);
             item->imageView()->setAccessibilityIdentifier(label);
+            item->imageView()->setAccessibilityLabel(label);
         } else if (!items[i].file.empty()) {
             item->setImg(hv::Image::named("file"));
             item->imageView()->setAccessibilityIdentifier(label);
+            item->imageView()->setAccessibilityLabel(label);
             auto label = std::make_shared<hv::Label>(hv::Rect(8, 20, 38, 40));
             label->setFont(hv::Font::systemFontOfSize(10));
             label->setNumberOfLines(0);
@@ -47,6 +49,7 @@ void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
         photoBtn_->setImage(hv::Image::named("zengjiab"));
         photoBtn_->setImage(hv::Image::named("zengjiab"), hv::ControlState::Highlighted);
         photoBtn_->setAccessibilityIdentifier("添加附件");
+        photoBtn_->setAccessibilityLabel("添加附件");
         photoBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { openMenu(); }));
         addSubview(photoBtn_);
     }

@@ -45,6 +45,7 @@ void ThumbnailView::setImg(const hv::ImagePtr& img) {
     deleteBtn_->setTag(index);
     deleteBtn_->setHidden(true);
     deleteBtn_->setAccessibilityIdentifier("刪除");
+    deleteBtn_->setAccessibilityLabel("刪除");
     deleteBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { deleteImgView(); }));
     addSubview(deleteBtn_);
 }

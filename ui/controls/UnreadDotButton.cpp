@@ -5,6 +5,7 @@
 UnreadDotButton::UnreadDotButton() : UnreadDotButton(hv::Rect(0, 0, 30, 30)) {
     setImage(hv::Image::named("msg"));
     setAccessibilityIdentifier("msgBtn");
+    setAccessibilityLabel("消息");
 }
 
 UnreadDotButton::UnreadDotButton(hv::Rect frame) : FixedRectButton(frame) {}

@@ -74,6 +74,9 @@ void FormTextField::setRightImgName(std::string name) {
     rightImgView_ = std::make_shared<hv::ImageView>(kIconFrame);
     rightImgView_->setImage(hv::Image::named(rightImgName_));
     rightImgView_->setAccessibilityIdentifier(rightImgName_);
+    // The marks a person reads beside the field: the entry is right, or it is refused.
+    if (rightImgName_ == "check16") rightImgView_->setAccessibilityLabel("✓");
+    else if (rightImgName_ == "wrong16") rightImgView_->setAccessibilityLabel("✗");
     setRightView(rightImgView_);
     setRightViewMode(hv::TextFieldViewMode::Always);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/Driver.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -45,7 +47,7 @@ TEST(Driver, SaysWhyAnElementCannotBeUsed) {
         {Driver::Target("hidden"), "'hidden' is hidden"},
         {Driver::Target("沒有"), "no element '沒有' on the screen"},
         {Driver::Target(99), "no element [99] on the screen"},
-        {Driver::Target(7), "[7] '' is a list: tap one of its rows"},
+        {Driver::Target(app.form->table), "the list takes no tap: tap one of its rows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.describe());
@@ -73,7 +75,7 @@ TEST(Driver, WorksTablesAlertsTabsAndTheBackButton) {
 
     EXPECT_TRUE(driver.swipeDelete("蘋果 · 水果"));
     EXPECT_EQ(app.form->rows[0], std::vector<std::string>{"梨"});
-    EXPECT_EQ(driver.swipeDelete("白菜").message, "[9] '白菜' cannot be deleted");
+    EXPECT_EQ(driver.swipeDelete("白菜").message, "[8] '白菜' cannot be deleted");
 
     int clicked = -1;
     auto alert = std::make_shared<AlertView>("確認", "", "取消", std::vector<std::string>{"好"},
@@ -102,10 +104,10 @@ TEST(Driver, PullsToRefreshAndScrollsToTheEndToLoadMore) {
 
     EXPECT_TRUE(driver.pull());
     EXPECT_EQ(refreshed, 1);
-    EXPECT_NE(driver.screen().find("  (" + header->currentTitle() + ")\n"), std::string::npos) << driver.screen();
+    EXPECT_NE(driver.screen().find("\n(" + header->currentTitle() + ")\n"), std::string::npos) << driver.screen();
     header->endRefreshing();
 
-    EXPECT_TRUE(driver.loadMore(7));
+    EXPECT_TRUE(driver.loadMore(7));  // a row ([7] 蘋果) names its list
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(driver.pull("登錄").message, "[6] '登錄' is not a table");
 }
@@ -121,4 +123,133 @@ TEST(Driver, ATextTakesTheOneElementShowingPartOfIt) {
     EXPECT_FALSE(twice.ok);
     EXPECT_NE(twice.message.find("several elements"), std::string::npos) << twice.message;
     EXPECT_EQ(app.form->selected.size(), 1u);
+}
+
+namespace {
+
+// A long list of 30 rows with a footer holding a note and a button.
+class LongList : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    std::shared_ptr<TableView> table;
+    int queries = 0;
+
+    void viewDidLoad() override {
+        setTitle("記錄");
+        table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
+        table->setRowHeight(44);
+        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
+        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
+        view()->addSubview(table);
+        table->reloadData();
+    }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 30; }
+    TableViewCellPtr cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("record");
+        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "record");
+        cell->textLabel()->setText("記錄" + std::to_string(p.row + 1));
+        return cell;
+    }
+    std::optional<double> heightForFooterInSection(TableView&, std::size_t) override { return 60; }
+    ViewPtr viewForFooterInSection(TableView&, std::size_t) override {
+        auto footer = std::make_shared<View>(Rect(0, 0, 375, 60));
+        auto note = std::make_shared<Label>(Rect(10, 0, 355, 20));
+        note->setText("備註：只可查詢2015年起的記錄");
+        auto link = std::make_shared<Button>();
+        link->setFrame(Rect(10, 25, 200, 30));
+        link->setTitle("點此查詢>>");
+        link->addTarget(ControlEvent::TouchUpInside, [this](Control&) { ++queries; });
+        footer->addSubview(note);
+        footer->addSubview(link);
+        return footer;
+    }
+};
+
+}  // namespace
+
+// A long list pages by what it shows at once; "show all" prints every row and leaves
+// the list where it was; a button in a section footer is there to tap.
+TEST(Driver, PagesThroughALongListAndTapsItsFooterButton) {
+    test::KitApp app;
+    auto list = std::make_shared<LongList>();
+    app.nav->pushViewController(list, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+
+    std::string first = driver.screen();
+    EXPECT_NE(first.find("] 記錄1\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("記錄12\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("(20 more rows: more, or show all)"), std::string::npos) << first;
+
+    std::vector<double> offsets;
+    for (int page = 0; page < 4; ++page) {
+        // A row names its list too.
+        ASSERT_TRUE(page == 0 ? driver.nextPage("記錄1") : driver.nextPage(Driver::Target()));
+        offsets.push_back(list->table->contentOffset().y);
+    }
+    EXPECT_DOUBLE_EQ(offsets[0], list->table->bounds().height());  // one screenful, not the end
+    EXPECT_DOUBLE_EQ(offsets.back(), list->table->maxContentOffset().y);
+    std::string last = driver.screen();
+    EXPECT_NE(last.find("] 記錄30\n"), std::string::npos) << last;
+    EXPECT_EQ(last.find("記錄1\n"), std::string::npos) << last;
+    EXPECT_TRUE(driver.nextPage(Driver::Target()));  // at the end: a drag past it, where more would load
+
+    list->table->setContentOffset({0, 0});
+    const Rendering& whole = driver.render(true);
+    for (int n : {1, 15, 30}) EXPECT_NE(whole.text.find("記錄" + std::to_string(n) + "\n"), std::string::npos) << n;
+    EXPECT_EQ(whole.text.find("more rows"), std::string::npos) << whole.text;
+    EXPECT_DOUBLE_EQ(list->table->contentOffset().y, 0);  // put back
+
+    EXPECT_NE(whole.text.find("-- 備註：只可查詢2015年起的記錄 --\n"), std::string::npos) << whole.text;
+    EXPECT_TRUE(driver.tap("點此查詢>>"));
+    EXPECT_EQ(list->queries, 1);
+}
+
+// A date picker shows its value and limits and takes a date and time as a person spins
+// it: a value past its limits stops there, a time alone keeps the day, and a picker
+// that is off refuses.
+TEST(Driver, PicksADateWithinThePickersLimits) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    DateFormatter both("yyyy-MM-dd HH:mm");
+    auto picker = std::make_shared<DatePicker>(Rect(0, 400, 375, 216));
+    picker->setMinimumDate(both.parse("2016-12-01 00:00"));
+    picker->setMaximumDate(both.parse("2017-01-31 23:00"));
+    picker->setDate(*both.parse("2016-12-14 08:00"));
+    int changes = 0;
+    picker->addTarget(ControlEvent::ValueChanged, [&changes](Control&) { ++changes; });
+    screen->view()->addSubview(picker);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+
+    const Rendering& r = driver.render();
+    EXPECT_NE(r.text.find("[2] date picker: 2016-12-14 08:00 (2016-12-01 00:00 … 2017-01-31 23:00)\n"),
+              std::string::npos)
+        << r.text;
+    struct Case {
+        const char* typed;
+        bool ok;
+        const char* shown;
+        const char* note;
+    } cases[] = {
+        {"2016-12-31 20:00", true, "2016-12-31 20:00", ""},
+        {"07:30", true, "2016-12-31 07:30", ""},  // the day stays
+        {"2017-01-05", true, "2017-01-05 07:30", ""},  // the time stays
+        {"2017-03-01 08:00", true, "2017-01-31 23:00", "the picker goes no further: it shows 2017-01-31 23:00"},
+        {"31/12/2016", false, "2017-01-31 23:00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ActionResult result = driver.pickDate(2, c.typed);
+        EXPECT_EQ(result.ok, c.ok) << result.message;
+        if (c.ok) EXPECT_EQ(result.message, c.note);
+        EXPECT_EQ(both.format(picker->date()), c.shown);
+    }
+    EXPECT_EQ(changes, 4);  // the refused text spun nothing
+
+    picker->setEnabled(false);
+    ActionResult refused = driver.pickDate(2, "2016-12-20 08:00");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("disabled"), std::string::npos) << refused.message;
+    EXPECT_FALSE(driver.pickRow(2, 0).ok);  // not a wheel of rows
 }

@@ -44,11 +44,12 @@ public:
     std::shared_ptr<CodeRule> rule = std::make_shared<CodeRule>();
     std::vector<std::vector<std::string>> rows{{"蘋果", "梨"}, {"白菜"}};
     std::vector<std::string> selected;
-    int logins = 0;
+    int logins = 0, registrations = 0;
 
     void viewDidLoad() override {
         setTitle("登錄");
-        navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("註冊"));
+        navigationItem().setRightBarButtonItem(
+            BarButtonItem::withTitle("註冊", BarButtonItem::Style::Plain, [this](BarButtonItem&) { ++registrations; }));
         welcome = std::make_shared<Label>(Rect(15, 70, 345, 21));
         welcome->setText("歡迎使用");
         userNo = std::make_shared<TextField>(Rect(15, 100, 345, 30));

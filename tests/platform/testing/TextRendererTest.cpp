@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/Driver.h"
 #include "platform/testing/TextRenderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,28 +26,26 @@ TEST(TextRenderer, PrintsASmallScreenWithNumbersInReadingOrder) {
               "== [1] < 首頁 | 登錄 | [2] 註冊 ==\n"
               "歡迎使用\n"
               "[3] field: (工號)\n"
-              "[4] field: \"•••\"\n"
-              "[5] field: (驗證碼)\n"
+              "[4] field: \"•••\" · [5] field: (驗證碼)\n"  // side by side: one line
               "[6] button: 登錄\n"
-              "[7] table\n"
-              "  -- 水果 --\n"
-              "  [8] 蘋果 · 水果 >\n"
-              "  [9] 梨 · 水果 >\n"
-              "  -- 蔬菜 --\n"
-              "  [10] 白菜\n"
-              "  -- 共3項 --\n"
+              "-- 水果 --\n"  // the list itself takes no tap: no number
+              "[7] 蘋果 · 水果 >\n"
+              "[8] 梨 · 水果 >\n"
+              "-- 蔬菜 --\n"
+              "[9] 白菜\n"
+              "-- 共3項 --\n"
               "overlay: 登陸中,請稍後... (busy)\n"
               "alert: 短信服務\n"
               "  状态码：1\n"
-              "  [11] 確定\n"
-              "  [12] 重試\n"
-              "tabs: [13] *首頁* | [14] 我的 (3)\n");
-    ASSERT_EQ(r.elements.size(), 14u);
-    EXPECT_EQ(r.element(9)->kind, ScreenElement::Kind::Row);
-    EXPECT_EQ(r.element(9)->text, "梨 · 水果");
-    EXPECT_EQ(r.element(9)->indexPath, IndexPath::forRow(1, 0));
-    EXPECT_EQ(r.element(12)->index, 1u);
-    EXPECT_EQ(r.element(14)->kind, ScreenElement::Kind::Tab);
+              "  [10] 確定\n"
+              "  [11] 重試\n"
+              "tabs: [12] *首頁* | [13] 我的 (3)\n");
+    ASSERT_EQ(r.elements.size(), 14u);  // the 13 numbered and the list
+    EXPECT_EQ(r.element(8)->kind, ScreenElement::Kind::Row);
+    EXPECT_EQ(r.element(8)->text, "梨 · 水果");
+    EXPECT_EQ(r.element(8)->indexPath, IndexPath::forRow(1, 0));
+    EXPECT_EQ(r.element(11)->index, 1u);
+    EXPECT_EQ(r.element(13)->kind, ScreenElement::Kind::Tab);
 
     // The same tree prints the same text; a change shows in the next rendering.
     EXPECT_EQ(TextRenderer().render().text, r.text);
@@ -124,7 +124,7 @@ TEST(TextRenderer, NamesWhatAPersonSeesAndNumbersOnlyWhatTakesTouches) {
     root->addSubview(dot);
 
     std::string text = TextRenderer().render().text;
-    EXPECT_NE(text.find("] tap: picture head photo\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] tap: picture head photo · ["), std::string::npos) << text;  // one row: one line
     EXPECT_NE(text.find("] tap: picture weather\n"), std::string::npos) << text;
     EXPECT_NE(text.find("] button: picture msg\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\npicture circle indecator\n"), std::string::npos) << text;  // no number
@@ -134,4 +134,129 @@ TEST(TextRenderer, NamesWhatAPersonSeesAndNumbersOnlyWhatTakesTouches) {
     // A bare screen says plainly that it is not built.
     app.nav->pushViewController(std::make_shared<ViewController>(), false);
     EXPECT_NE(TextRenderer().render().text.find("(this screen is not built yet)"), std::string::npos);
+}
+
+namespace {
+
+// A pushed screen of the kit app with views placed by hand.
+struct HandBuiltScreen {
+    test::KitApp app;
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+
+    explicit HandBuiltScreen(const char* title) {
+        screen->setTitle(title);
+        app.nav->pushViewController(screen, false);
+        RunLoop::main().runUntilIdle();
+    }
+    template <class V>
+    std::shared_ptr<V> place(std::shared_ptr<V> v, Rect frame, View* into = nullptr) {
+        v->setFrame(frame);
+        (into ? *into : *screen->view()).addSubview(v);
+        return v;
+    }
+    static std::shared_ptr<Label> label(const char* text) {
+        auto l = std::make_shared<Label>();
+        l->setText(text);
+        return l;
+    }
+};
+
+}  // namespace
+
+// A field prints with what stands beside it: its caption (its own left view, else the
+// label left of it on its row), the mark on its right and a hint laid over it; the
+// labels so taken do not print again, and the field is named by its caption.
+TEST(TextRenderer, FieldsPrintWithTheirCaptionsMarksAndHints) {
+    HandBuiltScreen s("申請");
+    auto number = s.place(std::make_shared<TextField>(), {15, 100, 345, 30});
+    number->setLeftView(HandBuiltScreen::label("工號:"));
+    number->setLeftViewMode(TextFieldViewMode::Always);
+    auto check = std::make_shared<ImageView>(Image::named("check16"));
+    check->setFrame({0, 0, 15, 16});
+    check->setAccessibilityLabel("✓");
+    number->setRightView(check);
+    number->setRightViewMode(TextFieldViewMode::Always);
+    number->setText("A0001");
+
+    auto row = s.place(std::make_shared<View>(), {0, 140, 375, 40});
+    s.place(HandBuiltScreen::label("姓名"), {15, 5, 80, 30}, row.get());
+    auto name = s.place(std::make_shared<TextField>(), {100, 5, 260, 30}, row.get());
+    name->setPlaceholder("請輸入姓名");
+    s.place(HandBuiltScreen::label("由至少2位漢字組成"), {100, 5, 260, 30}, row.get());
+    // A decorative picture on the right, named by nobody, is no mark.
+    auto arrow = std::make_shared<ImageView>(Image::named("arrowRight"));
+    arrow->setFrame({0, 0, 15, 16});
+    name->setRightView(arrow);
+    name->setRightViewMode(TextFieldViewMode::Always);
+
+    Rendering r = TextRenderer().render();
+    EXPECT_NE(r.text.find("] field 工號: \"A0001\" ✓\n"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("] field 姓名: (請輸入姓名) — 由至少2位漢字組成\n"), std::string::npos) << r.text;
+    for (const char* apart : {"\n姓名", "\n由至少2位漢字組成", "arrow"})
+        EXPECT_EQ(r.text.find(apart), std::string::npos) << apart << "\n" << r.text;
+
+    Driver driver;
+    EXPECT_TRUE(driver.type("姓名", "李美麗"));
+    EXPECT_EQ(name->text(), "李美麗");
+    number->setEnabled(false);
+    ActionResult refused = driver.type("工號", "A0002");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message.find("''"), std::string::npos) << refused.message;  // named, never blank
+    EXPECT_NE(refused.message.find("'工號'"), std::string::npos) << refused.message;
+}
+
+// Pictures go by the name the app gives them; without one, by their picture's name in
+// words, and a downloaded picture (a cache key) is a photo. A bar item that does
+// nothing shows without a number.
+TEST(TextRenderer, PicturesGoByTheirLabels) {
+    HandBuiltScreen s("附件");
+    int adds = 0;
+    auto add = s.place(std::make_shared<Button>(), {14, 100, 57, 62});
+    add->setImage(Image::named("zengjiab"));
+    add->setAccessibilityLabel("添加附件");
+    add->addTarget(ControlEvent::TouchUpInside, [&adds](Control&) { ++adds; });
+    auto thumbnail = s.place(std::make_shared<ImageView>(Image::named("6.png")), {85, 100, 57, 62});
+    thumbnail->setAccessibilityLabel("附件1");
+    auto cached = s.place(std::make_shared<ImageView>(Image::named("0123456789abcdef0123456789abcdef.jpg")),
+                          {14, 200, 100, 100});
+    cached->setUserInteractionEnabled(true);
+    cached->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+    s.screen->navigationItem().setLeftBarButtonItem(BarButtonItem::withImage("weather"));
+
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("== picture weather | 附件 =="), std::string::npos) << text;  // no number: it does nothing
+    EXPECT_NE(text.find("] button: 添加附件 · 附件1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] tap: picture photo\n"), std::string::npos) << text;
+    for (const char* file : {"zengjiab", "0123456789abcdef", "picture 6"})
+        EXPECT_EQ(text.find(file), std::string::npos) << file << "\n" << text;
+    Driver driver;
+    EXPECT_TRUE(driver.tap("添加附件"));
+    EXPECT_EQ(adds, 1);
+}
+
+// Only what a person can see prints: a menu over the whole window hides the screen,
+// its bars and its tabs; a panel waiting below the screen's edge is not there; a row
+// that scrolls sideways past the edge says there is more.
+TEST(TextRenderer, PrintsOnlyWhatIsInSight) {
+    HandBuiltScreen s("首頁");
+    s.place(std::make_shared<Button>(), {15, 100, 100, 30})->setTitle("底下的按鈕");
+    auto panel = s.place(std::make_shared<View>(), {0, Screen::bounds().height(), 375, 100});
+    s.place(std::make_shared<Button>(), {10, 10, 100, 30}, panel.get())->setTitle("發送");
+    auto strip = s.place(std::make_shared<ScrollView>(), {0, 200, 375, 40});
+    strip->setContentSize({800, 40});
+    for (int i = 0; i < 8; ++i)
+        s.place(std::make_shared<Button>(), {100.0 * i, 0, 100, 40}, strip.get())->setTitle("欄目" + std::to_string(i));
+
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("button: 欄目3 · (→ more)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("欄目4"), std::string::npos) << text;
+    EXPECT_EQ(text.find("發送"), std::string::npos) << text;
+
+    auto menu = std::make_shared<View>(Screen::bounds());
+    menu->setBackgroundColor(Color::rgb(255, 255, 255, 0.95));
+    s.place(HandBuiltScreen::label("加班請假"), {80, 100, 200, 40}, menu.get());
+    s.place(std::make_shared<Button>(), {0, 150, 125, 100}, menu.get())->setTitle("請假申請");
+    s.app.window->addSubview(menu);
+    text = TextRenderer().render().text;
+    EXPECT_EQ(text, "加班請假\n[1] button: 請假申請\n");
 }
