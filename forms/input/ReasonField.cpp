@@ -5,14 +5,14 @@
 #include "platform/ui/Label.h"
 #include "ui/fields/FormTextView.h"
 
-std::shared_ptr<ReasonField> ReasonField::make(hv::Rect frame, Spec spec) {
+std::shared_ptr<ReasonField> ReasonField::make(hv::Rect frame, Setup setup) {
     auto field = std::make_shared<ReasonField>();
     field->view_ = std::make_shared<FormTextView>(frame);
-    field->view_->leftLabel()->setText(spec.caption);
-    field->view_->setPlaceholderText(spec.hint);
-    field->view_->textView()->setAccessibilityIdentifier(spec.identifier);
+    field->view_->leftLabel()->setText(setup.caption);
+    field->view_->setPlaceholderText(setup.hint);
+    field->view_->textView()->setAccessibilityIdentifier(setup.identifier);
     field->view_->setDelegate(field);
-    field->limit_ = spec.limit;
+    field->limit_ = setup.limit;
     return field;
 }
 

@@ -14,11 +14,11 @@ class FormTextView;
 // written and right-aligned after, and a notice to the form when the writing ends.
 class ReasonField : public hv::TextViewDelegate, public std::enable_shared_from_this<ReasonField> {
 public:
-    struct Spec {
+    struct Setup {
         std::string caption, hint, identifier;
         std::size_t limit = 200;
     };
-    static std::shared_ptr<ReasonField> make(hv::Rect frame, Spec spec);
+    static std::shared_ptr<ReasonField> make(hv::Rect frame, Setup setup);
 
     const std::shared_ptr<FormTextView>& view() const { return view_; }
     std::string text() const;
