@@ -2,6 +2,8 @@
 
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -121,6 +123,23 @@ protected:
     std::shared_ptr<BcForm> form;
     std::shared_ptr<Window> window;
 };
+
+// A new form is dated the campus day it is opened on, also in the hours when the day in
+// UTC is still the one before.
+TEST_F(BankCardFormTest, ANewApplicationIsDatedTheDayItIsOpenedOnCampus) {
+    struct CampusZone {
+        std::string previous = TimeZone::device().name();
+        CampusZone() { TimeZone::setDevice("Asia/Shanghai"); }
+        ~CampusZone() { TimeZone::setDevice(previous); }
+    } zone;
+    // 2016-05-20 07:30 on campus is 2016-05-19 23:30 in UTC.
+    auto morning = DateFormatter("yyyy-MM-dd HH:mm").parse("2016-05-20 07:30");
+    ASSERT_TRUE(morning);
+    clock().setWallNow(WallTime(std::chrono::duration_cast<WallTime::duration>(
+        std::chrono::duration<double>(morning->timeIntervalSince1970()))));
+    open(Json::object());
+    EXPECT_EQ(form->applyDate->text(), "2016-05-20");
+}
 
 TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPlaceholders) {
     open(Json::object());
