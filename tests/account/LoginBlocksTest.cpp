@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account/LoginAnswer.h"
 #include "account/LoginGate.h"
 #include "account/LoginViewController.h"
 #include "core/AppDelegate.h"
+#include "core/BusyOverlay.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/foundation/UserDefaults.h"
@@ -91,6 +94,19 @@ TEST_F(LoginBlocksTest, AnAcceptedLoginAnswerBecomesTheSessionARefusedOneOnlyIts
     ASSERT_TRUE(User::stored());
     EXPECT_EQ(User::stored()->userName, "王小明");
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"登陸成功！"});
+}
+
+// Adopting a login hides no overlay but its own: another screen's busy overlay stays.
+TEST_F(LoginBlocksTest, AnAcceptedLoginLeavesOtherScreensOverlaysAlone) {
+    auto busy = BusyOverlay::make("加載中，請稍候。。。");
+    auto ticket = busy->begin();
+    ASSERT_TRUE(LoginAnswer::adopt({{"loginSuccess", true},
+                                    {"token", "T-1"},
+                                    {"loginUserInfo", {{"userNo", "A0001"}, {"userName", "王小明"}}}}));
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "加載中，請稍候。。。"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "登陸成功！"), texts.end());
+    ticket->end();
 }
 
 TEST_F(LoginBlocksTest, AnOwnedSendCanOpenTheLoginWhenTheServerEndsTheSession) {
