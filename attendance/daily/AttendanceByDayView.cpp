@@ -11,19 +11,19 @@ constexpr double kLineHeight = 30;
 
 AttendanceByDayView::AttendanceByDayView() {
     setBackgroundColor(hv::Color::white());
-    for (auto* label : {&attendenceLbl, &overtimeLbl, &leaveLbl, &workTypeLbl}) {
+    for (auto* label : {&attendanceLbl, &overtimeLbl, &leaveLbl, &workTypeLbl}) {
         *label = std::make_shared<hv::Label>();
         (*label)->setFont(hv::Font::systemFontOfSize(15));
     }
 }
 
-std::shared_ptr<AttendanceByDayView> AttendanceByDayView::attendenceByDayView() {
+std::shared_ptr<AttendanceByDayView> AttendanceByDayView::attendanceByDayView() {
     auto view = std::make_shared<AttendanceByDayView>();
     double width = hv::Screen::mainSize().width;
     view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
     view->calendarView->delegate = std::static_pointer_cast<AttendanceByDayView>(view);
     view->addSubview(view->calendarView);
-    for (const auto& label : {view->attendenceLbl, view->overtimeLbl, view->leaveLbl, view->workTypeLbl})
+    for (const auto& label : {view->attendanceLbl, view->overtimeLbl, view->leaveLbl, view->workTypeLbl})
         view->addSubview(label);
     view->viewWidth.setConstant(width);
     view->calendarViewHeight.setConstant(view->calendarView->viewHeight());
@@ -37,15 +37,15 @@ void AttendanceByDayView::setCurrentDate(hv::Date date) { calendarView->setCurre
 
 void AttendanceByDayView::setAttendanceDayStr(const std::optional<AttendanceDayEvaluation>& day) {
     if (!day) {
-        attendenceLbl->setAttributedText(std::nullopt);
-        attendenceLbl->setText("無數據");
+        attendanceLbl->setAttributedText(std::nullopt);
+        attendanceLbl->setText("無數據");
         overtimeLbl->setText("未提報加班");
         overtimeLbl->setFont(hv::Font::systemFontOfSize(17));
         leaveLbl->setText("未請假");
         workTypeLbl->setText("暫無數據");
         return;
     }
-    attendenceLbl->setAttributedText(AttendanceDayLines::attendanceLine(*day, day->abnormal));
+    attendanceLbl->setAttributedText(AttendanceDayLines::attendanceLine(*day, day->abnormal));
     overtimeLbl->setText(AttendanceDayLines::overtimeLine(*day));
     overtimeLbl->setFont(hv::Font::systemFontOfSize(day->omsStr.empty() ? 17 : 13));
     leaveLbl->setText(AttendanceDayLines::leaveLine(*day));
@@ -53,7 +53,7 @@ void AttendanceByDayView::setAttendanceDayStr(const std::optional<AttendanceDayE
 }
 
 void AttendanceByDayView::calendarViewDidDateSelected(RecordsCalendarView&, hv::Date date) {
-    if (auto d = delegate.lock()) d->attendenceByDayView(*this, date);
+    if (auto d = delegate.lock()) d->attendanceByDayView(*this, date);
 }
 
 void AttendanceByDayView::calendarviewChanged(RecordsCalendarView& view) {
@@ -67,7 +67,7 @@ void AttendanceByDayView::layoutSubviews() {
     double width = viewWidth.constant();
     calendarView->setFrame(hv::Rect(0, 0, width, calendarViewHeight.constant()));
     double y = calendarViewHeight.constant() + 5;
-    for (const auto& label : {attendenceLbl, overtimeLbl, leaveLbl, workTypeLbl}) {
+    for (const auto& label : {attendanceLbl, overtimeLbl, leaveLbl, workTypeLbl}) {
         label->setFrame(hv::Rect(15, y, width - 30, kLineHeight));
         y += kLineHeight;
     }

@@ -16,13 +16,13 @@ class AttendanceByDayView;
 class AttendanceByDayViewDelegate {
 public:
     virtual ~AttendanceByDayViewDelegate() = default;
-    virtual void attendenceByDayView(AttendanceByDayView& view, hv::Date date) = 0;
+    virtual void attendanceByDayView(AttendanceByDayView& view, hv::Date date) = 0;
 };
 
 // Segment 0 of the attendance screen: a calendar and the four lines of its day.
 class AttendanceByDayView : public hv::ScrollView, public RecordsCalendarViewDelegate {
 public:
-    static std::shared_ptr<AttendanceByDayView> attendenceByDayView();
+    static std::shared_ptr<AttendanceByDayView> attendanceByDayView();
 
     const char* kind() const override { return "AttendanceByDayView"; }
     // The calendar's date; writing it does not tell the delegate.
@@ -36,7 +36,7 @@ public:
     void layoutSubviews() override;
 
     std::shared_ptr<RecordsCalendarView> calendarView;
-    std::shared_ptr<hv::Label> attendenceLbl, overtimeLbl, leaveLbl, workTypeLbl;
+    std::shared_ptr<hv::Label> attendanceLbl, overtimeLbl, leaveLbl, workTypeLbl;
     hv::LayoutConstraint calendarViewHeight, viewWidth, viewHeight;
     std::weak_ptr<AttendanceByDayViewDelegate> delegate;
 

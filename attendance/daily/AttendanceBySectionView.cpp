@@ -15,7 +15,7 @@ AttendanceBySectionView::AttendanceBySectionView() {
     for (const auto& label : {startLbl, endLbl}) label->setFont(hv::Font::systemFontOfSize(15));
 }
 
-std::shared_ptr<AttendanceBySectionView> AttendanceBySectionView::attendenceBySectionView() {
+std::shared_ptr<AttendanceBySectionView> AttendanceBySectionView::attendanceBySectionView() {
     auto view = std::make_shared<AttendanceBySectionView>();
     double width = hv::Screen::mainSize().width;
     view->calendarView = RecordsCalendarView::fromInterfaceFile(hv::Rect(0, 0, width, 390));
@@ -44,7 +44,7 @@ void AttendanceBySectionView::calendarViewDidDateSelected(RecordsCalendarView&, 
     startLbl->setText(taps_.startText());
     endLbl->setText(taps_.endText());
     if (range)
-        if (auto d = delegate.lock()) d->attendenceBySectionView(*this, range->start, range->end);
+        if (auto d = delegate.lock()) d->attendanceBySectionView(*this, range->start, range->end);
 }
 
 void AttendanceBySectionView::calendarviewChanged(RecordsCalendarView& view) {

@@ -18,7 +18,7 @@ class AttendanceBySectionView;
 class AttendanceBySectionViewDelegate {
 public:
     virtual ~AttendanceBySectionViewDelegate() = default;
-    virtual void attendenceBySectionView(AttendanceBySectionView& view, const std::string& start,
+    virtual void attendanceBySectionView(AttendanceBySectionView& view, const std::string& start,
                                          const std::string& end) = 0;
 };
 
@@ -26,7 +26,7 @@ public:
 // and an end date, and the days of that range.
 class AttendanceBySectionView : public hv::ScrollView, public RecordsCalendarViewDelegate {
 public:
-    static std::shared_ptr<AttendanceBySectionView> attendenceBySectionView();
+    static std::shared_ptr<AttendanceBySectionView> attendanceBySectionView();
 
     const char* kind() const override { return "AttendanceBySectionView"; }
     const std::vector<AttendanceDayEvaluation>& results() const { return source_->results(); }

@@ -2,7 +2,7 @@
 
 AttendanceByWeekMonthTableView::AttendanceByWeekMonthTableView(hv::Rect frame) : hv::TableView(frame, Style::Grouped) {}
 
-std::shared_ptr<AttendanceByWeekMonthTableView> AttendanceByWeekMonthTableView::attendenceByWMTableViewFrame(hv::Rect frame) {
+std::shared_ptr<AttendanceByWeekMonthTableView> AttendanceByWeekMonthTableView::attendanceByWeekMonthTableViewFrame(hv::Rect frame) {
     auto table = std::make_shared<AttendanceByWeekMonthTableView>(frame);
     table->source_ = AttendanceDaysSource::attach(table);
     return table;

@@ -9,7 +9,7 @@
 // the grouped style.
 class AttendanceByWeekMonthTableView : public hv::TableView {
 public:
-    static std::shared_ptr<AttendanceByWeekMonthTableView> attendenceByWMTableViewFrame(hv::Rect frame);
+    static std::shared_ptr<AttendanceByWeekMonthTableView> attendanceByWeekMonthTableViewFrame(hv::Rect frame);
 
     const char* kind() const override { return "AttendanceByWeekMonthTableView"; }
     const std::vector<AttendanceDayEvaluation>& results() const { return source_->results(); }

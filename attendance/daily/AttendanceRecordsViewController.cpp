@@ -19,18 +19,18 @@ AttendanceRecordsViewController::AttendanceRecordsViewController() : PeriodRecor
 
 PeriodRecordsViewController::Panes AttendanceRecordsViewController::makePanes(hv::Rect dayFrame, hv::Rect listFrame) {
     auto self = hv::sharedFrom(this);
-    auto day = AttendanceByDayView::attendenceByDayView();
+    auto day = AttendanceByDayView::attendanceByDayView();
     day->setFrame(dayFrame);
     day->delegate = self;
     dayView_ = day;
 
-    auto list = AttendanceByWeekMonthTableView::attendenceByWMTableViewFrame(listFrame);
-    attendenceTableView_ = list;
+    auto list = AttendanceByWeekMonthTableView::attendanceByWeekMonthTableViewFrame(listFrame);
+    attendanceTableView_ = list;
 
-    auto range = AttendanceBySectionView::attendenceBySectionView();
+    auto range = AttendanceBySectionView::attendanceBySectionView();
     range->setFrame(listFrame);
     range->delegate = self;
-    attendenceSectionView_ = range;
+    attendanceSectionView_ = range;
     return {day, list, range};
 }
 
@@ -61,7 +61,7 @@ void AttendanceRecordsViewController::openMessageDay() {
     queryDay(*date);
 }
 
-void AttendanceRecordsViewController::attendenceByDayView(AttendanceByDayView&, hv::Date date) { queryDay(date); }
+void AttendanceRecordsViewController::attendanceByDayView(AttendanceByDayView&, hv::Date date) { queryDay(date); }
 
 void AttendanceRecordsViewController::queryDay(hv::Date date) {
     ServerRequest::get(kDayPath)
@@ -76,7 +76,7 @@ void AttendanceRecordsViewController::queryDay(hv::Date date) {
         });
 }
 
-void AttendanceRecordsViewController::attendenceBySectionView(AttendanceBySectionView&, const std::string& start,
+void AttendanceRecordsViewController::attendanceBySectionView(AttendanceBySectionView&, const std::string& start,
                                                           const std::string& end) {
     queryRange(start, end, true);
 }
@@ -90,7 +90,7 @@ void AttendanceRecordsViewController::queryRange(const std::string& start, const
         .loginOnExpiry()
         .send(this, [this, forSectionView](const hv::Json& answer) {
             auto days = hv::recordsAt<AttendanceDayEvaluation>(answer, kAttendanceDaysKey);
-            if (forSectionView) attendenceSectionView()->setResults(std::move(days));
-            else attendenceTableView()->setResults(std::move(days));
+            if (forSectionView) attendanceSectionView()->setResults(std::move(days));
+            else attendanceTableView()->setResults(std::move(days));
         });
 }

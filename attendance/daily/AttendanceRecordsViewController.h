@@ -27,13 +27,13 @@ public:
     void setMsgId(std::string msgId) { msgId_ = std::move(msgId); }
     const std::string& msgId() const { return msgId_; }
 
-    void attendenceByDayView(AttendanceByDayView& view, hv::Date date) override;
-    void attendenceBySectionView(AttendanceBySectionView& view, const std::string& start,
+    void attendanceByDayView(AttendanceByDayView& view, hv::Date date) override;
+    void attendanceBySectionView(AttendanceBySectionView& view, const std::string& start,
                                  const std::string& end) override;
 
     std::shared_ptr<AttendanceByDayView> dayView() const { return dayView_.lock(); }
-    std::shared_ptr<AttendanceByWeekMonthTableView> attendenceTableView() const { return attendenceTableView_.lock(); }
-    std::shared_ptr<AttendanceBySectionView> attendenceSectionView() const { return attendenceSectionView_.lock(); }
+    std::shared_ptr<AttendanceByWeekMonthTableView> attendanceTableView() const { return attendanceTableView_.lock(); }
+    std::shared_ptr<AttendanceBySectionView> attendanceSectionView() const { return attendanceSectionView_.lock(); }
 
 protected:
     Panes makePanes(hv::Rect dayFrame, hv::Rect listFrame) override;
@@ -45,7 +45,7 @@ private:
     void openMessageDay();
 
     std::weak_ptr<AttendanceByDayView> dayView_;
-    std::weak_ptr<AttendanceByWeekMonthTableView> attendenceTableView_;
-    std::weak_ptr<AttendanceBySectionView> attendenceSectionView_;
+    std::weak_ptr<AttendanceByWeekMonthTableView> attendanceTableView_;
+    std::weak_ptr<AttendanceBySectionView> attendanceSectionView_;
     std::string msgId_;
 };

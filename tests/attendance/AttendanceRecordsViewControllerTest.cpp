@@ -74,8 +74,8 @@ TEST_F(AttendanceScreenTest, OpensOnTodayAndShowsTheDaysLines) {
     EXPECT_EQ(screen->title(), "考勤");
 
     auto view = screen->dayView();
-    EXPECT_EQ(view->attendenceLbl->attributedText()->text(), "無數據 曠工");
-    EXPECT_EQ(colourOfAlt(*view->attendenceLbl, "曠工"), Color::red());
+    EXPECT_EQ(view->attendanceLbl->attributedText()->text(), "無數據 曠工");
+    EXPECT_EQ(colourOfAlt(*view->attendanceLbl, "曠工"), Color::red());
     EXPECT_EQ(view->overtimeLbl->text(), "18:00-20:00 加班2.0H");
     EXPECT_EQ(view->overtimeLbl->font().size, 13);
     EXPECT_EQ(view->leaveLbl->text(), "未請假");
@@ -87,16 +87,16 @@ TEST_F(AttendanceScreenTest, ANormalDayIsBlueAndAnEmptyAnswerShowsThePlaceholder
     answer(kDay, daysAnswer({day("2016-05-04", {{"lavStr", "事假 4.0H"}, {"workTypeStr", "A1 常日班"}})}), 200, "GET");
     open();
     auto view = screen->dayView();
-    EXPECT_EQ(view->attendenceLbl->attributedText()->text(), "08:00-17:30 正常");
-    EXPECT_EQ(colourOfAlt(*view->attendenceLbl, "正常"), Color::rgb(0, 0, 255));
+    EXPECT_EQ(view->attendanceLbl->attributedText()->text(), "08:00-17:30 正常");
+    EXPECT_EQ(colourOfAlt(*view->attendanceLbl, "正常"), Color::rgb(0, 0, 255));
     EXPECT_EQ(view->leaveLbl->text(), "事假 4.0H");
     EXPECT_EQ(view->workTypeLbl->text(), "A1 常日班");
 
     answer(kDay, Json::object(), 200, "GET");
-    screen->attendenceByDayView(*view, dayAt(2016, 5, 3));
+    screen->attendanceByDayView(*view, dayAt(2016, 5, 3));
     settle();
     EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), "2016/05/03");
-    EXPECT_EQ(view->attendenceLbl->text(), "無數據");
+    EXPECT_EQ(view->attendanceLbl->text(), "無數據");
     EXPECT_EQ(view->overtimeLbl->text(), "未提報加班");
     EXPECT_EQ(view->overtimeLbl->font().size, 17);
 }
@@ -128,7 +128,7 @@ TEST_F(AttendanceScreenTest, WeekAndMonthListTheDaysAndAnEmptyAnswerReplacesThem
     auto month = sent(kRange).back();
     EXPECT_EQ(query(month, "startDateStr"), "2016/05/01");
     EXPECT_EQ(query(month, "endDateStr"), "2016/05/31");
-    auto list = screen->attendenceTableView();
+    auto list = screen->attendanceTableView();
     EXPECT_FALSE(list->isHidden());
     EXPECT_TRUE(screen->dayView()->isHidden());
     ASSERT_EQ(list->numberOfSections(), 2u);
@@ -153,7 +153,7 @@ TEST_F(AttendanceScreenTest, WeekAndMonthListTheDaysAndAnEmptyAnswerReplacesThem
 TEST_F(AttendanceScreenTest, TheRangeViewAsksOnEveryPairOfTapsAndSizesItsTable) {
     open();
     selectSegment(3);
-    auto range = screen->attendenceSectionView();
+    auto range = screen->attendanceSectionView();
     EXPECT_FALSE(range->isHidden());
     std::size_t before = sent(kRange).size();
     answer(kRange, daysAnswer({day("2016-05-03"), day("2016-05-04")}), 200, "GET");
@@ -185,7 +185,7 @@ TEST_F(AttendanceScreenTest, OfflineSendsNothingAndAFailureEndsTheBusyOverlay) {
     open();
     std::size_t days = sent(kDay).size(), ranges = sent(kRange).size();
     setNetwork(0);
-    screen->attendenceByDayView(*screen->dayView(), dayAt(2016, 5, 1));
+    screen->attendanceByDayView(*screen->dayView(), dayAt(2016, 5, 1));
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
     clock().advance(Seconds(5));
     selectSegment(1);
