@@ -10,6 +10,11 @@ CardByDayView::CardByDayView() {
     yearPayLabel = std::make_shared<hv::Label>();
     monthPayLabel->setText("0.00元");
     yearPayLabel->setText("0.00元");
+    // The two amounts say what they add up.
+    monthCaptionLabel = std::make_shared<hv::Label>();
+    yearCaptionLabel = std::make_shared<hv::Label>();
+    monthCaptionLabel->setText(kMonthCaption);
+    yearCaptionLabel->setText(kYearCaption);
 }
 
 std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
@@ -26,7 +31,8 @@ std::shared_ptr<CardByDayView> CardByDayView::cardByDayView() {
         return cell;
     };
     view->dailyTableView->setScrollEnabled(false);
-    for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->monthPayLabel),
+    for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->monthCaptionLabel),
+                                    hv::ViewPtr(view->monthPayLabel), hv::ViewPtr(view->yearCaptionLabel),
                                     hv::ViewPtr(view->yearPayLabel), hv::ViewPtr(view->dailyTableView)})
         view->addSubview(part);
     view->viewWidth.setConstant(width);
@@ -57,8 +63,11 @@ void CardByDayView::layoutSubviews() {
     double width = viewWidth.constant();
     calendarView->setFrame(hv::Rect(0, 0, width, calendarHeight.constant()));
     double y = calendarHeight.constant();
-    monthPayLabel->setFrame(hv::Rect(15, y + 4, width / 2 - 20, 30));
-    yearPayLabel->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
+    constexpr double caption = 72;
+    monthCaptionLabel->setFrame(hv::Rect(15, y + 4, caption, 30));
+    monthPayLabel->setFrame(hv::Rect(15 + caption, y + 4, width / 2 - 20 - caption, 30));
+    yearCaptionLabel->setFrame(hv::Rect(width / 2 + 5, y + 4, caption, 30));
+    yearPayLabel->setFrame(hv::Rect(width / 2 + 5 + caption, y + 4, width / 2 - 20 - caption, 30));
     dailyTableView->setFrame(hv::Rect(0, y + 39, width, tableHeight.constant()));
     setContentSize(hv::Size{width, viewHeight.constant()});
 }

@@ -39,6 +39,9 @@ public:
     std::shared_ptr<RecordsCalendarView> calendarView;
     std::shared_ptr<hv::TableView> dailyTableView;
     std::shared_ptr<hv::Label> monthPayLabel, yearPayLabel;
+    std::shared_ptr<hv::Label> monthCaptionLabel, yearCaptionLabel;
+    static constexpr const char* kMonthCaption = "本月消費:";
+    static constexpr const char* kYearCaption = "本年消費:";
     hv::LayoutConstraint calendarHeight, tableHeight, viewHeight, viewWidth;
     std::weak_ptr<CardByDayViewDelegate> delegate;
 

@@ -51,10 +51,12 @@ void AttendanceRecordsViewController::openMessageDay() {
     msgId_.clear();
     auto date = MixUtil::convertStringToDate(dayPart, "yyyy/MM/dd");
     if (!date) {
-        // Never ask for a day without a date: the screen opens on the calendar's day.
+        // Never ask for a day without a date: the screen opens on the calendar's day,
+        // and the person is told why it is not the message's day.
         HV_LOG("attendance: message id without a day (" + dayPart + "); showing " +
                AttendancePeriod::dayText(dayView()->currentDate()));
         queryDay(dayView()->currentDate());
+        MixUtil::showError(kMessageWithoutDayText + AttendancePeriod::dayText(dayView()->currentDate()));
         return;
     }
     dayView()->setCurrentDate(*date);

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kDayPath = "au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action";
     static constexpr const char* kRangePath =
         "au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action";
+    // Told when a message names no day; the day shown follows.
+    static constexpr const char* kMessageWithoutDayText = "消息中沒有考勤日期，顯示";
 
     AttendanceRecordsViewController();
 

@@ -1,5 +1,6 @@
 #include "attendance/health/HealthCheckTableViewController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -27,6 +28,8 @@ std::optional<int> leadingYear(const std::string& text, std::size_t maxDigits = 
     if (n == 0) return std::nullopt;
     return std::stoi(text.substr(0, n));
 }
+
+int thisYear() { return MixUtil::convertDateComponentsFromDate(hv::Date::now()).year; }
 
 // The one health-check record of an answer; none when "userHealth" is not an object.
 std::optional<HealthCheck> healthOf(const hv::Json& answer) {
@@ -111,8 +114,9 @@ void HealthCheckTableViewController::firstYearArrived(const hv::Json& answer) {
     toolBar_->type = "Y";
     toolBar_->startYear = startYear;
     toolBar_->setFrame(hv::Rect(header.x(), header.y(), hv::Screen::mainSize().width, PeriodSinceToolBar::kBarHeight));
+    // A message's year stays within the bar's years: its arrows never lead further.
     if (auto check = messageCheckDate()) {
-        if (auto year = leadingYear(*check)) toolBar_->year = *year;
+        if (auto year = leadingYear(*check)) toolBar_->year = std::clamp(*year, startYear, now.year);
     }
     toolBar_->layoutSubviews();
     currentYear_ = toolBar_->year;
@@ -171,9 +175,9 @@ void HealthCheckTableViewController::checkByDateArrived(const hv::Json& answer) 
     std::string deDate = hv::jsonText(answer, "deDate");
     if (auto year = deDate.size() >= 4 ? leadingYear(deDate.substr(0, 4), 4) : std::nullopt)
         if (toolBar_) {
-            toolBar_->year = *year;
+            toolBar_->year = std::clamp(*year, toolBar_->startYear, std::max(toolBar_->startYear, thisYear()));
             toolBar_->layoutSubviews();
-            currentYear_ = *year;
+            currentYear_ = toolBar_->year;
         }
     tableView()->reloadData();
 }

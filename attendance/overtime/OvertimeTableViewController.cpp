@@ -1,5 +1,8 @@
 #include "attendance/overtime/OvertimeTableViewController.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/BusyOverlay.h"
 #include "core/Money.h"
 #include "ui/placeholders/OfflineCover.h"
@@ -10,13 +13,27 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+namespace {
+// A plain decimal count of days at full precision; 0 for anything else.
+double leaveDays(std::string_view text) {
+    if (!Money::parse(text)) return 0;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    double days = 0;
+    std::from_chars(text.data(), text.data() + text.size(), days);
+    return days;
+}
+}  // namespace
+
 OvertimeTableViewController::TotalLine OvertimeTableViewController::totalLine(const std::vector<OvertimeRecord>& results,
                                                                               const std::vector<LeaveRecord>& lavArray) {
     const std::string total = results.empty() ? std::string() : results.back().totalWkTime;
-    // Hours in hundredths (the cents reader reads any two-decimal quantity), so that
-    // 20 - 12 is 8.00 and not a float's neighbour of it.
-    Money adjusted;
-    for (const auto& lav : lavArray) adjusted += Money::parse(lav.lavDays).value_or(Money()) * 8;
+    // Days keep their own precision until they are hours (a 0.125-day leave is 1.00H, not
+    // 0.13 x 8); the hours are then kept in hundredths (the cents reader reads any
+    // two-decimal quantity), so that 20 - 12 is 8.00 and not a float's neighbour of it.
+    double hours = 0;
+    for (const auto& lav : lavArray) hours += leaveDays(lav.lavDays) * 8;
+    const Money adjusted = Money::fromValue(hours);
     if (lavArray.empty() || adjusted <= Money()) return {"實報合計:" + total + "H", 15};
     Money reported = Money::parse(total).value_or(Money());
     return {"實報合計:" + (reported - adjusted).text("H") + " = 加班時數:" + total + "H-調班時數:" + adjusted.text("H"),

@@ -82,6 +82,10 @@ void SalaryViewController::viewDidLoad() {
 
     sheet_ = std::make_shared<Salary>(hv::Rect(0, 0, screen.width, kSheetHeight));
     sheet_->delegate = std::shared_ptr<SalaryDelegate>(shared_from_this(), this);
+    // Nothing to sign and no item to open until a payslip is shown: the start-date
+    // request may fail and leave the sheet empty.
+    sheet_->reloadData(EmpSalaryDetails{});
+    sheet_->signBtn()->setEnabled(false);
     scrollView_->addSubview(sheet_);
     feedbackList_ = ExceptFeedbackTableView::exceptFeedbackTableView(hv::Rect(0, kSheetHeight, screen.width, 500));
     feedbackList_->setHidden(true);

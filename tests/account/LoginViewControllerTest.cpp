@@ -407,6 +407,41 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
 
+// A code asked of the text-message service, or checked by it: the busy overlay goes when
+// the login leaves before the service answers.
+TEST_F(LoginViewControllerTest, TheCodeOverlaysEndWhenTheLoginLeavesBeforeTheService) {
+    production(true);
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "18912345678"}});
+    struct Case {
+        const char* busy;
+        bool codeSentFirst;  // checking a code needs one sent
+    } cases[] = {{"驗證碼獲取中...", false}, {"驗證碼校驗中...", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.busy);
+        open();
+        fill("A0001", "demo1234");
+        pressLogin();
+        if (c.codeSentFirst) {
+            ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
+            settle();
+            clock().advance(hv::Seconds(3));
+            ASSERT_TRUE(login->isTelecomPhone());
+        }
+        login->smsCodeTxt->setText("1234");
+        // The check goes out once the device check (a request of its own) is answered.
+        if (c.codeSentFirst) login->loginSubmit();
+        else ASSERT_TRUE(driver().tap("smsCodeBtn").ok) << driver().screen();
+        ASSERT_TRUE(overlayShows(c.busy));
+        std::weak_ptr<LoginViewController> gone = login;
+        opener->navigationController()->popViewControllerAnimated(false);
+        login.reset();
+        ASSERT_TRUE(gone.expired());
+        settle();
+        clock().advance(hv::Seconds(1));
+        EXPECT_FALSE(overlayShows(c.busy));
+    }
+}
+
 TEST_F(LoginViewControllerTest, ServerRouteFailureEnablesTheButton) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});

@@ -218,6 +218,34 @@ TEST_F(RegisterTableViewControllerTest, ClientRouteAllowsFiveCodesPerNumberIn12H
     EXPECT_TRUE(sent(kRegisterSmsCode).empty());
 }
 
+// The form that asked the text-message service for a code leaves before the answer:
+// its busy overlay goes with it.
+TEST_F(RegisterTableViewControllerTest, TheCodeOverlayEndsWhenTheFormLeavesBeforeTheService) {
+    auto sms = hv::StandInSmsVerification::installShared();
+    sms->registerApp("key", "secret");
+    auto pushed = std::dynamic_pointer_cast<RegisterTableViewController>(
+        hv::Storyboard::storyboardWithName("Mine")->instantiateViewControllerWithIdentifier("register"));
+    ASSERT_TRUE(pushed);
+    form->navigationController()->pushViewController(pushed, false);
+    settle();
+    answer(kNameLookUp, {{"empName", "張淑芬"}, {"existUser", 0}, {"telphoneNo", "18912345678"}});
+    pushed->userNoTxt->setText("A0004");
+    pushed->checkValidTextField(*pushed->userNoTxt);
+    settle();
+    ASSERT_TRUE(pushed->phoneKeyButton()->isEnabled());
+    pushed->getPhoneKey();
+    ASSERT_TRUE(pushed->isTelecomPhone());
+    ASSERT_TRUE(overlayShows("驗證碼獲取中..."));
+    std::weak_ptr<RegisterTableViewController> gone = pushed;
+    form->navigationController()->popViewControllerAnimated(false);
+    pushed.reset();
+    ASSERT_TRUE(gone.expired());
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_FALSE(overlayShows("驗證碼獲取中..."));
+    EXPECT_EQ(sms->sendCount(), 1);
+}
+
 TEST_F(RegisterTableViewControllerTest, ClientRouteSendErrorShowsAlertAndEnablesButton) {
     auto sms = hv::StandInSmsVerification::installShared();
     sms->registerApp("key", "secret");

@@ -113,11 +113,14 @@ TEST_F(AttendanceScreenTest, AMessageOpensItsDayOnceAndABadIdOpensToday) {
     settle();
     EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), "2016/05/03");
 
+    EXPECT_TRUE(overlayTexts().empty());
     screen->setMsgId("none-of-a-date");
     screen->viewDidAppear(false);
     settle();
     EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), "2016/05/03");
     for (const auto& r : sent(kDay)) EXPECT_NE(query(r, "attendenceStr"), "");
+    // The person is told the message named no day, and which day is shown instead.
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"消息中沒有考勤日期，顯示2016/05/03"});
 }
 
 TEST_F(AttendanceScreenTest, WeekAndMonthListTheDaysAndAnEmptyAnswerReplacesThem) {

@@ -157,6 +157,33 @@ TEST_F(HealthScreenTest, AMessageOpensItsCheckAndAMalformedOneFallsBackToTheYear
     EXPECT_EQ(type->TypeLabel->text(), "入職體檢");
 }
 
+// Checks exist from 2014 to this year (2016): a message's year outside them opens the
+// nearest year the bar offers, and the arrows lead no further.
+TEST_F(HealthScreenTest, AMessageYearOutsideTheCheckYearsOpensTheNearestOne) {
+    struct Case {
+        const char* msgId;
+        const char* deDate;  // as the answer by date gives it
+        int year;
+        const char* refusedArrow;
+    } cases[] = {
+        {"A0001-2012/04/20", "2012-04-20", 2014, "<"},
+        {"A0001-2012/04/20", "", 2014, "<"},
+        {"A0001-2019/01/02", "2019-01-02", 2016, ">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.msgId) + " " + c.deDate);
+        answer(H::kByDatePath, Json{{"userHealth", check("入職體檢", false)}, {"deDate", c.deDate}});
+        const auto typesAsked = sent(H::kTypesPath).size();
+        open(c.msgId);
+        ASSERT_TRUE(screen->toolBar());
+        EXPECT_EQ(screen->toolBar()->labelButton()->currentTitle(), std::to_string(c.year) + "年");
+        EXPECT_FALSE(driver().tap(c.refusedArrow).ok);
+        settle();
+        EXPECT_EQ(screen->toolBar()->year, c.year);
+        EXPECT_EQ(sent(H::kTypesPath).size(), typesAsked);
+    }
+}
+
 TEST_F(HealthScreenTest, MessageIdsWithoutADateNeverAskByDate) {
     for (const char* id : {"D", "D-", "D-x2015"}) {
         SCOPED_TRACE(id);

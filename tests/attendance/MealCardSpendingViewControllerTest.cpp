@@ -4,6 +4,9 @@
 #include "attendance/card/ConsumeDetailCell.h"
 #include "core/BusyOverlay.h"
 #include "platform/ui/Label.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
 #include "tests/attendance/AttendanceTestSupport.h"
@@ -61,6 +64,49 @@ TEST_F(CardScreenTest, ADayAsksForItsPurchasesAndBothTotals) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->noDataStrLabel()->text(), "您本日暫無消費記錄");
     EXPECT_TRUE(overlayTexts().empty());
+    // Each total is shown with what it adds up.
+    const std::string shown = driver().render(true).text;
+    for (const char* text : {"本月消費:", "123.40元", "本年消費:"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+}
+
+// Every row of a pane lies within its table, and the table within the pane's content:
+// a row laid out past them is never seen.
+void expectRowsLaidOut(hv::ScrollView& pane, hv::TableView& table) {
+    pane.layoutIfNeeded();
+    for (std::size_t s = 0; s < table.numberOfSections(); ++s)
+        for (std::size_t r = 0; r < table.numberOfRowsInSection(s); ++r)
+            EXPECT_LE(table.rectForRowAtIndexPath({s, r}).maxY(), table.frame().height()) << s << "/" << r;
+    EXPECT_LE(table.frame().maxY(), pane.contentSize().height);
+}
+
+// A day without purchases keeps its blank row (44 points) in the range pane's height.
+TEST_F(CardScreenTest, TheRangeAndDayPanesLayOutEveryRowAlsoOfADayWithoutPurchases) {
+    Json days = Json::array({
+        {{"day", "2016-02-15T00:00:00"},
+         {"child", Json::array({purchase("2016-02-15T07:30:00", "5.00", "5.00"),
+                                purchase("2016-02-15T12:05:00", "12.50", "12.50")})}},
+        {{"day", "2016-02-16T00:00:00"}, {"child", Json::array()}},
+    });
+    answer(C::kRangePath, Json{{"days", days}}, 200, "GET");
+    answer(C::kDayPath, Json{{"recs", Json::array({purchase("2016-02-17T07:30:00", "5.00", "5.00"),
+                                                   purchase("2016-02-17T12:00:00", "8.00", "8.00"),
+                                                   purchase("2016-02-17T18:00:00", "9.00", "9.00")})}},
+           200, "GET");
+    open();
+    auto day = screen->dayView();
+    ASSERT_EQ(day->dailyTableView->numberOfRowsInSection(0), 3u);
+    expectRowsLaidOut(*day, *day->dailyTableView);
+
+    screen->sgc()->tapSegment(3);
+    auto range = screen->cardSectionView();
+    range->calendarViewDidDateSelected(*range->calendarView, dayAt(2016, 2, 15));
+    range->calendarViewDidDateSelected(*range->calendarView, dayAt(2016, 2, 16));
+    settle();
+    EXPECT_EQ(range->height(), 44 * 2 + 31 + 44 * 1 + 31);
+    ASSERT_EQ(range->tableView->numberOfSections(), 2u);
+    ASSERT_EQ(range->tableView->numberOfRowsInSection(1), 1u);
+    expectRowsLaidOut(*range, *range->tableView);
 }
 
 TEST_F(CardScreenTest, ParallelRequestsShareOneOverlayThatHidesWithTheLast) {

@@ -78,6 +78,9 @@ TEST(OvertimeTotalLineTest, SubtractsEightHoursPerLeaveDayExactly) {
     } cases[] = {
         {lav({"0.5", "1"}), "實報合計:8.00H = 加班時數:20H-調班時數:12.00H", 13},
         {lav({"0.1", "0.2"}), "實報合計:17.60H = 加班時數:20H-調班時數:2.40H", 13},
+        // A one-hour leave is an eighth of a day: finer than the hundredths shown.
+        {lav({"0.125"}), "實報合計:19.00H = 加班時數:20H-調班時數:1.00H", 13},
+        {lav({"0.0625", " 0.3125 "}), "實報合計:17.00H = 加班時數:20H-調班時數:3.00H", 13},
         {lav({"0", "0"}), "實報合計:20H", 15},
         {lav({}), "實報合計:20H", 15},
         {lav({"abc"}), "實報合計:20H", 15},

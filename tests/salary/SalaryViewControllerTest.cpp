@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/AppDelegate.h"
+#include "platform/testing/Driver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -125,6 +126,51 @@ TEST_F(PayslipScreenTest, TheMonthBarStaysWithinTheRange) {
     settle();
     EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2015年3月");
     EXPECT_EQ(sent(S::kDetailPath).size(), asked);
+}
+
+// The month picker, opened and spun as a person does, offers the range's months only.
+TEST_F(PayslipScreenTest, TheMonthPickerOffersOnlyTheMonthsOfTheRange) {
+    setPayslip(2015, 3, payslipJson("7", "1"));
+    open();
+    ASSERT_TRUE(driver().tap("2016年3月").ok) << driver().screen();
+    const Driver::Target picker(screen->dateBar()->pickerView());
+    // A wheel as the screen prints it, without the mark of the chosen row.
+    auto wheel = [this](int n) {
+        std::string screenText = driver().screen();
+        auto at = screenText.find("wheel " + std::to_string(n) + ":");
+        if (at == std::string::npos) return std::string("<none>");
+        std::string line = screenText.substr(at, screenText.find('\n', at) - at);
+        std::erase(line, '*');
+        return line;
+    };
+    EXPECT_EQ(wheel(0), "wheel 0: 2016 | 2015");
+    EXPECT_EQ(wheel(1), "wheel 1: 1 | 2 | 3");
+    ASSERT_TRUE(driver().pickRow(picker, 1, 0).ok);
+    EXPECT_EQ(wheel(1), "wheel 1: 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12");
+    ASSERT_TRUE(driver().pickRow(picker, 0, 1).ok);
+    ASSERT_TRUE(driver().tap("完成").ok) << driver().screen();
+    settle();
+    const auto asked = sent(S::kDetailPath).back();
+    EXPECT_EQ(asked.query.at("year") + "-" + asked.query.at("month"), "2015-3");
+    EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2015年3月");
+    EXPECT_EQ(signTitle(), "已簽收");
+    // The first month of the range: the arrow back refuses, as the picker did.
+    EXPECT_FALSE(driver().tap("<").ok);
+}
+
+// Without the range there is no payslip: the sheet offers nothing to sign or open.
+TEST_F(PayslipScreenTest, AFailedRangeLeavesNothingToSignOrOpen) {
+    answer(S::kStartDatePath, Json{{"errormessage", "x"}}, 500, "GET");
+    open();
+    EXPECT_FALSE(screen->dateBar());
+    for (const char* control : {"簽收", "技能津贴", "平日加班"}) {
+        auto tapped = driver().tap(control);
+        EXPECT_FALSE(tapped.ok) << control;
+        EXPECT_NE(tapped.message.find("disabled"), std::string::npos) << tapped.message;
+    }
+    settle();
+    EXPECT_TRUE(sent(S::kSignPath).empty());
+    EXPECT_EQ(nav()->topViewController(), screen);
 }
 
 TEST_F(PayslipScreenTest, ARangeWithoutStartShowsTheNoticeAndOneWithoutEndEndsThisMonth) {

@@ -134,10 +134,10 @@ void PeriodToolBar::layoutSubviews() {
 }
 
 void PeriodToolBar::selectPeriodRows() {
-    if (int row = indexIn(yearMonthArray_[0], year_); row >= 0) pickerView_->selectRow(row, 0, false);
+    if (int row = indexIn(offeredYears(), year_); row >= 0) pickerView_->selectRow(row, 0, false);
     if (!isMonthType()) return;
     pickerView_->reloadComponent(1);  // the month rows depend on the year row
-    if (int row = indexIn(yearMonthArray_[1], month_); row >= 0) pickerView_->selectRow(row, 1, false);
+    if (int row = indexIn(offeredMonths(selectedYearRow()), month_); row >= 0) pickerView_->selectRow(row, 1, false);
 }
 
 void PeriodToolBar::changeMonth(bool forward) {
@@ -169,6 +169,8 @@ void PeriodToolBar::rightBtnClick() {
 
 void PeriodToolBar::labelClick() {
     bool hide = !pickerView_->isHidden();
+    // Hosts set the bounds after creating the bar: the wheels are read again as they open.
+    if (!hide) pickerView_->reloadAllComponents();
     pickerView_->setHidden(hide);
     btnDone_->setHidden(hide);
     setNeedsLayout();
@@ -177,20 +179,19 @@ void PeriodToolBar::labelClick() {
 }
 
 void PeriodToolBar::btnDown() {
-    auto entry = [this](std::size_t component) -> std::optional<int> {
-        int row = pickerView_->selectedRowInComponent(component);
-        const auto& list = yearMonthArray_[component];
+    auto entry = [](const std::vector<int>& list, int row) -> std::optional<int> {
         if (row < 0 || static_cast<std::size_t>(row) >= list.size()) return std::nullopt;
         return list[row];
     };
+    const int yearRow = pickerView_->selectedRowInComponent(0);
     if (isMonthType()) {
-        auto y = entry(0), m = entry(1);
+        auto y = entry(offeredYears(), yearRow), m = entry(offeredMonths(yearRow), pickerView_->selectedRowInComponent(1));
         if (y && m) {
             year_ = *y;
             month_ = *m;
             if (auto d = toolDelegate()) d->hvDateToolBarChange(*this, year_, month_);
         }
-    } else if (auto y = entry(0)) {
+    } else if (auto y = entry(offeredYears(), yearRow)) {
         year_ = *y;
         if (auto d = toolDelegate()) d->hvDateToolBarYearChange(*this, year_);
     }
@@ -199,22 +200,48 @@ void PeriodToolBar::btnDown() {
     labelClick();
 }
 
+int PeriodToolBar::selectedYearRow() const { return std::max(pickerView_->selectedRowInComponent(0), 0); }
+
+std::vector<int> PeriodToolBar::offeredYears() const {
+    std::vector<int> years;
+    if (type_ == "S") {
+        // Latest first; nothing while the span is unset or inverted.
+        if (startYear > 0 && endYear >= startYear)
+            for (int y = endYear; y >= startYear; --y) years.push_back(y);
+        return years;
+    }
+    const auto& list = yearMonthArray_[0];
+    years.assign(list.begin(), list.begin() + std::min<std::size_t>(2, list.size()));
+    return years;
+}
+
+std::vector<int> PeriodToolBar::offeredMonths(int yearRow) const {
+    std::vector<int> months;
+    if (type_ == "S") {
+        auto years = offeredYears();
+        if (yearRow < 0 || static_cast<std::size_t>(yearRow) >= years.size()) return months;
+        const int year = years[yearRow];
+        const int first = year == startYear ? std::max(startMonth, 1) : 1;
+        const int last = year == endYear ? std::min(endMonth, 12) : 12;
+        for (int m = first; m <= last; ++m) months.push_back(m);
+        return months;
+    }
+    if (type_ != "M") return months;
+    // This year up to the current month, the year before whole.
+    const auto& list = yearMonthArray_[1];
+    const std::size_t rows = yearRow <= 0 ? static_cast<std::size_t>(std::max(today().month, 0)) : 12;
+    months.assign(list.begin(), list.begin() + std::min(rows, list.size()));
+    return months;
+}
+
 std::size_t PeriodToolBar::numberOfComponentsInPickerView(hv::PickerView&) { return isMonthType() ? 2 : 1; }
 
-std::size_t PeriodToolBar::numberOfRowsInComponent(hv::PickerView& picker, std::size_t component) {
-    auto now = today();
-    if (component == 0) {
-        long rows = 2;
-        if (type_ == "S" && now.month == 1) rows = now.year - startYear;
-        return static_cast<std::size_t>(std::clamp<long>(rows, 0, static_cast<long>(yearMonthArray_[0].size())));
-    }
-    long rows = 12;
-    if (picker.selectedRowInComponent(0) <= 0) rows = type_ == "M" ? now.month : endMonth;
-    return static_cast<std::size_t>(std::clamp<long>(rows, 0, static_cast<long>(yearMonthArray_[1].size())));
+std::size_t PeriodToolBar::numberOfRowsInComponent(hv::PickerView&, std::size_t component) {
+    return component == 0 ? offeredYears().size() : offeredMonths(selectedYearRow()).size();
 }
 
 std::string PeriodToolBar::titleForRow(hv::PickerView&, std::size_t row, std::size_t component) {
-    const auto& list = yearMonthArray_[std::min<std::size_t>(component, 1)];
+    const auto list = component == 0 ? offeredYears() : offeredMonths(selectedYearRow());
     return row < list.size() ? std::to_string(list[row]) : std::string();
 }
 

@@ -29,8 +29,9 @@ public:
 
 // The period strip above a list: previous, the period title, next, and a
 // year/month picker that opens below the strip. Type "M" spans January of last
-// year to this month, "S" the host's start and end months, anything else whole
-// years (last year and this one). The bar never talks to the server.
+// year to this month, "S" the host's start and end months (its picker offers no
+// other), anything else whole years (last year and this one). The bar never talks
+// to the server.
 class PeriodToolBar : public hv::View, public hv::PickerViewDataSource, public hv::PickerViewDelegate {
 public:
     static constexpr double kClosedHeight = 44;
@@ -86,6 +87,11 @@ public:
 
 private:
     bool isMonthType() const { return type_ == "M" || type_ == "S"; }
+    // The picker's rows. Type "S" offers exactly the months between the host's bounds,
+    // as its arrows do; the other types the first entries of the years and months lists.
+    std::vector<int> offeredYears() const;
+    std::vector<int> offeredMonths(int yearRow) const;
+    int selectedYearRow() const;
     std::string periodTitle() const;
     void setButtonStates();
     void selectPeriodRows();

@@ -137,14 +137,56 @@ TEST_F(PeriodToolBarTest, YearRowsNeverReadPastTheYearsList) {
     EXPECT_EQ(bar->yearMonthArray()[0], std::vector<int>{2015});
     EXPECT_EQ(bar->pickerView()->numberOfRowsInComponent(0), 1u);
 
-    today(2018, 1);  // a span bar in January offers current year - startYear rows
+    today(2018, 1);  // a span bar offers its span, also before the years list begins
     auto span = make("S");
-    span->startYear = 2000, span->endMonth = 1;
-    span->pickerView()->reloadAllComponents();
-    EXPECT_EQ(span->pickerView()->numberOfRowsInComponent(0), 4u);  // 2018 down to 2015
+    span->startYear = 2000, span->startMonth = 1, span->endYear = 2018, span->endMonth = 1;
     span->labelClick();
+    EXPECT_EQ(span->pickerView()->numberOfRowsInComponent(0), 19u);  // 2018 down to 2000
     span->btnDown();  // the first rows: 2018, January
     EXPECT_EQ(title(*span), "2018年1月");
+}
+
+// What a span bar's wheels show, year by year, as the host's bounds allow.
+std::vector<std::string> spanWheels(PeriodToolBar& bar) {
+    std::vector<std::string> shown;
+    auto& picker = *bar.pickerView();
+    for (std::size_t y = 0; y < picker.numberOfRowsInComponent(0); ++y) {
+        EXPECT_TRUE(picker.pickRow(y, 0));
+        std::string line = picker.titleForRow(y, 0) + ":";
+        for (std::size_t m = 0; m < picker.numberOfRowsInComponent(1); ++m) line += " " + picker.titleForRow(m, 1);
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+// The picker offers exactly the months its arrows reach, and its month wheel is filled
+// as it opens although the host set the bounds after making the bar.
+TEST_F(PeriodToolBarTest, SpanPickerOffersExactlyTheMonthsOfTheSpan) {
+    struct Case {
+        int today, startYear, startMonth, endYear, endMonth;
+        std::vector<std::string> wheels;
+    } cases[] = {
+        {2017, 2015, 7, 2016, 2, {"2016: 1 2", "2015: 7 8 9 10 11 12"}},
+        {2016, 2016, 3, 2016, 5, {"2016: 3 4 5"}},
+        {2018, 2014, 11, 2016, 1, {"2016: 1", "2015: 1 2 3 4 5 6 7 8 9 10 11 12", "2014: 11 12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wheels.front());
+        today(c.today, 3);
+        auto bar = PeriodToolBar::hvDateToolBar("S", hv::Date::fromTimeIntervalSince1970(double(at(c.endYear, c.endMonth))));
+        bar->setType("S");
+        bar->startYear = c.startYear, bar->startMonth = c.startMonth, bar->endMonth = c.endMonth, bar->endYear = c.endYear;
+        bar->setToolDelegate(recorder);
+        bar->layoutSubviews();
+        bar->labelClick();
+        EXPECT_GT(bar->pickerView()->numberOfRowsInComponent(1), 0u);  // never an empty month wheel
+        EXPECT_EQ(spanWheels(*bar), c.wheels);
+        // Done on the last year's first month: the span's first month.
+        ASSERT_TRUE(bar->pickerView()->pickRow(0, 1));
+        bar->btnDown();
+        EXPECT_EQ(title(*bar), std::to_string(c.startYear) + "年" + std::to_string(c.startMonth) + "月");
+        EXPECT_FALSE(canGoBack(*bar));
+    }
 }
 
 TEST_F(PeriodToolBarTest, WithoutADelegateEveryActionStillUpdatesTheBar) {
