@@ -1,7 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,16 +44,67 @@ struct Request {
         long long value = 0;
         return record_detail::parseInteger(param(name), value) ? value : fallback;
     }
+    // An integer parameter within [lo, hi]; nothing when absent, not a whole number or
+    // outside (so that no later sum or product of it overflows).
+    std::optional<long long> intParamIn(const std::string& name, long long lo, long long hi) const {
+        long long value = 0;
+        if (!record_detail::parseInteger(param(name), value) || value < lo || value > hi) return std::nullopt;
+        return value;
+    }
+    // The years and months a date parameter may name.
+    static constexpr int kEarliestYear = 1900, kLatestYear = 2100;
+    std::optional<int> yearParam(const std::string& name) const {
+        auto y = intParamIn(name, kEarliestYear, kLatestYear);
+        return y ? std::optional<int>(int(*y)) : std::nullopt;
+    }
+    std::optional<int> monthParam(const std::string& name) const {
+        auto m = intParamIn(name, 1, 12);
+        return m ? std::optional<int>(int(*m)) : std::nullopt;
+    }
+    // A day written year, month, day with `separator` ("2016/1/5", "2016-01-05T00:00:00":
+    // what follows the day is not read), within the years above; nothing otherwise.
+    static std::optional<std::chrono::year_month_day> readDay(std::string_view text, char separator) {
+        int parts[3] = {0, 0, 0};
+        const std::size_t widths[3] = {4, 2, 2};
+        std::size_t at = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                if (at >= text.size() || text[at] != separator) return std::nullopt;
+                ++at;
+            }
+            std::size_t digits = 0;
+            while (at < text.size() && digits < widths[i] && text[at] >= '0' && text[at] <= '9') {
+                parts[i] = parts[i] * 10 + (text[at++] - '0');
+                ++digits;
+            }
+            if (digits == 0 || (at < text.size() && text[at] >= '0' && text[at] <= '9')) return std::nullopt;
+        }
+        if (parts[0] < kEarliestYear || parts[0] > kLatestYear) return std::nullopt;
+        std::chrono::year_month_day day{std::chrono::year(parts[0]), std::chrono::month(unsigned(parts[1])),
+                                        std::chrono::day(unsigned(parts[2]))};
+        if (!day.ok()) return std::nullopt;
+        return day;
+    }
+    // The rows [first, end) of `count` for page `page` (from 1) of `size` rows; empty past
+    // the end, whatever the numbers.
+    static std::pair<std::size_t, std::size_t> slice(std::size_t count, long long page, long long size) {
+        if (page < 1 || size < 1) return {0, 0};
+        const unsigned long long skipPages = static_cast<unsigned long long>(page - 1);
+        const unsigned long long rows = static_cast<unsigned long long>(size);
+        if (skipPages > count / rows) return {count, count};
+        const std::size_t first = std::min<std::size_t>(std::size_t(skipPages * rows), count);
+        return {first, first + std::min<std::size_t>(count - first, std::size_t(std::min<unsigned long long>(rows, count)))};
+    }
     // The rows [first, end) of `count` that the request's "page" (from 1) and "pageSize"
     // (10 when absent or outside 1-100) ask for.
     std::pair<std::size_t, std::size_t> pageSlice(std::size_t count) const {
         const long long page = std::max(intParam("page", 1), 1LL);
         long long size = intParam("pageSize", 10);
         if (size < 1 || size > 100) size = 10;
-        const std::size_t skip = std::min<std::size_t>(std::size_t(page - 1), count) * std::size_t(size);
-        const std::size_t first = std::min(skip, count);
-        return {first, std::min(count, first + std::size_t(size))};
+        return slice(count, page, size);
     }
+    // The longest span of days a range request may ask for.
+    static constexpr int kMaxRangeDays = 366;
 };
 
 }  // namespace hv::sandbox

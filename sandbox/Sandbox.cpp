@@ -167,8 +167,8 @@ void Sandbox::addBuiltInRoutes() {
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
-    addWorkflowRoutes(*this, applications);
-    addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
+    addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
+    addCardCertificateRoutes(*this, data_.find("card-certificate.json"), applications);
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -2,13 +2,46 @@
 
 namespace hv::sandbox {
 
-void SmsCodes::issue(const std::string& userNo, const std::string& code, Clock::time_point now) {
+void SmsCodes::forgetBefore(Times& times, Clock::time_point limit) {
+    while (!times.empty() && times.front() <= limit) times.pop_front();
+}
+
+bool SmsCodes::lockedLocked(const std::string& userNo, Clock::time_point now) {
+    auto it = failures_.find(userNo);
+    if (it == failures_.end()) return false;
+    forgetBefore(it->second, now - kFailureWindow);
+    return static_cast<int>(it->second.size()) >= kFailureBudget;
+}
+
+bool SmsCodes::isLocked(const std::string& userNo, Clock::time_point now) {
     std::lock_guard lock(mutex_);
+    return lockedLocked(userNo, now);
+}
+
+SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now) {
+    forgetBefore(sent, now - kIssueWindow);
+    if (!sent.empty() && now - sent.back() < kResendInterval) return Issue::TooSoon;
+    if (static_cast<int>(sent.size()) >= kIssuesPerWindow) return Issue::TooMany;
+    return Issue::Sent;
+}
+
+SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& number, const std::string& code,
+                                Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    if (lockedLocked(userNo, now)) return Issue::Locked;
+    Times& byAccount = sentTo_["account:" + userNo];
+    Times& byNumber = sentTo_["number:" + number];
+    for (Times* sent : {&byAccount, &byNumber})
+        if (Issue refusal = throttled(*sent, now); refusal != Issue::Sent) return refusal;
+    byAccount.push_back(now);
+    byNumber.push_back(now);
     codes_[userNo] = Issued{code, now + kLifetime, kTries};
+    return Issue::Sent;
 }
 
 bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::time_point now) {
     std::lock_guard lock(mutex_);
+    if (lockedLocked(userNo, now)) return false;
     auto it = codes_.find(userNo);
     if (it == codes_.end()) return false;
     if (now >= it->second.expires) {
@@ -16,10 +49,12 @@ bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::t
         return false;
     }
     if (code.empty() || code != it->second.code) {
-        if (--it->second.triesLeft <= 0) codes_.erase(it);  // no guessing through the whole range
+        failures_[userNo].push_back(now);
+        if (--it->second.triesLeft <= 0 || lockedLocked(userNo, now)) codes_.erase(it);
         return false;
     }
     codes_.erase(it);
+    failures_.erase(userNo);
     return true;
 }
 

@@ -1,23 +1,43 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 
 namespace hv::sandbox {
 
+// What the code routes answer while an account's code road is locked.
+inline constexpr const char* kLockedText = "驗證碼錯誤次數過多，請稍後再試！";
+
 // The text-message codes the server has sent, one per account: a code is good for
 // ten minutes, for one use, and for five wrong tries; a new code replaces the old.
+// What keeps a four-digit code from being guessed across codes:
+// - a failure budget per account that a new code does not refill: past it the
+//   account's code road (sending and checking) is locked until old failures age out;
+// - sending is throttled per account and per number (one a minute, a few an hour).
 class SmsCodes {
 public:
     using Clock = std::chrono::steady_clock;
 
-    void issue(const std::string& userNo, const std::string& code, Clock::time_point now = Clock::now());
-    // Whether `code` is the live code of the account; a match uses it up.
+    enum class Issue { Sent, TooSoon, TooMany, Locked };
+    // Sends `code` to the account at `number`, unless throttled or locked.
+    Issue issue(const std::string& userNo, const std::string& number, const std::string& code,
+                Clock::time_point now = Clock::now());
+    // Whether `code` is the live code of the account; a match uses it up and clears
+    // the account's failures. Always false while the account is locked.
     bool take(const std::string& userNo, const std::string& code, Clock::time_point now = Clock::now());
+    bool isLocked(const std::string& userNo, Clock::time_point now = Clock::now());
 
     static constexpr auto kLifetime = std::chrono::minutes(10);
     static constexpr int kTries = 5;
+    // Wrong codes an account may send in a day, whatever the number of codes sent.
+    static constexpr int kFailureBudget = 10;
+    static constexpr auto kFailureWindow = std::chrono::hours(24);
+    // Sending: one code a minute (the app's own countdown) and five an hour.
+    static constexpr auto kResendInterval = std::chrono::seconds(60);
+    static constexpr int kIssuesPerWindow = 5;
+    static constexpr auto kIssueWindow = std::chrono::hours(1);
 
 private:
     struct Issued {
@@ -25,8 +45,15 @@ private:
         Clock::time_point expires;
         int triesLeft = kTries;
     };
+    using Times = std::deque<Clock::time_point>;
+    static void forgetBefore(Times& times, Clock::time_point limit);
+    bool lockedLocked(const std::string& userNo, Clock::time_point now);
+    Issue throttled(Times& sent, Clock::time_point now);
+
     std::mutex mutex_;
     std::map<std::string, Issued> codes_;
+    std::map<std::string, Times> failures_;  // per account, within the failure window
+    std::map<std::string, Times> sentTo_;    // per "account:" or "number:" key, within the issue window
 };
 
 }  // namespace hv::sandbox

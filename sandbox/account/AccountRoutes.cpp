@@ -60,7 +60,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         // Only the code this server sent to the account's phone resets its password.
-        if (!s->smsCodes().take(userNo, request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
+        if (!s->smsCodes().take(userNo, request.param("smsCode")))
+            return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼填寫有誤！");
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});

@@ -36,6 +36,10 @@ struct KnownDevices {
     }
 };
 
+// The campus server's refusals come as 552 with a message the app shows.
+constexpr int kCodeRefused = 552;
+constexpr const char* kTooOften = "驗證碼發送過於頻繁，請稍後再試！";
+
 // Four digits: the length the registration and reset forms accept. Scripted flows
 // fix the code with HV_SANDBOX_SMS_CODE (four digits; anything else is ignored).
 std::string fourDigitCode() {
@@ -72,7 +76,12 @@ void addLoginRoutes(Sandbox& sandbox) {
         if (!account || number.empty() || account->mobile != number)
             return Answer::error(400, "手機號碼與工號不符！");
         std::string code = fourDigitCode();
-        sandbox.smsCodes().issue(account->userNo, code);
+        switch (sandbox.smsCodes().issue(account->userNo, number, code)) {
+            case SmsCodes::Issue::Sent: break;
+            case SmsCodes::Issue::TooSoon:
+            case SmsCodes::Issue::TooMany: return Answer::error(kCodeRefused, kTooOften);
+            case SmsCodes::Issue::Locked: return Answer::error(kCodeRefused, kLockedText);
+        }
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);
         return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
@@ -90,7 +99,8 @@ void addLoginRoutes(Sandbox& sandbox) {
         std::string device = request.param("clientImeiNo");
         if (!known->contains(userNo, device) && known->hasAny(userNo) &&
             !sandbox.smsCodes().take(userNo, request.param("smsCode")))
-            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
+            return Answer::json(Json{{"loginSuccess", false},
+                                     {"loginMessage", sandbox.smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！"}});
         std::string token = sandbox.issueSession(userNo);
         if (token.empty()) return Answer::error(500, "no session");
         known->add(userNo, request.param("clientImeiNo"));

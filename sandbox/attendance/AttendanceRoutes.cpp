@@ -30,12 +30,8 @@ Json readAttendanceSeed(const std::filesystem::path& file) {
 
 // "yyyy/MM/dd" (also without leading zeros); nothing when it does not read.
 std::optional<sys_days> readDay(const std::string& text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    if (std::sscanf(text.c_str(), "%d/%u/%u", &y, &m, &d) != 3) return std::nullopt;
-    year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
-    if (!ymd.ok()) return std::nullopt;
-    return sys_days(ymd);
+    auto day = Request::readDay(text, '/');
+    return day ? std::optional<sys_days>(sys_days(*day)) : std::nullopt;
 }
 
 sys_days today() {
@@ -65,6 +61,13 @@ const Json* seedOf(const Json& seed, const char* workKey, const char* restKey, s
     if (!list || !list->is_array() || list->empty()) return nullptr;
     unsigned dom = unsigned(year_month_day(day).day());
     return &(*list)[(dom - 1) % list->size()];
+}
+
+constexpr const char* kRangeTooLong = "查詢的日期範圍過大！";
+
+// Whether a range spans more days than one request may ask for.
+bool tooLong(sys_days a, sys_days b) {
+    return std::chrono::abs(b - a).count() >= Request::kMaxRangeDays;
 }
 
 // The days from the earlier to the later of the two, up to today.
@@ -111,6 +114,7 @@ Answer rangeDays(const Request& request, const std::function<Json(sys_days)>& ma
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
+    if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
     Json list = Json::array();
     for (sys_days day : daysBetween(*start, *end))
         if (Json item = make(day); !item.is_null()) list.push_back(std::move(item));
@@ -191,6 +195,7 @@ Answer countInfo(const Json& seed, const Request& request) {
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
+    if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
     auto days = daysBetween(*start, *end);
     int worked = 0;
     std::map<std::string, int> exceptions;
@@ -249,12 +254,9 @@ sys_days monthsBeforeToday(int months) {
 
 // The door readings of the three days around an exception day ("yyyy-MM-dd").
 Answer doorReadings(const Json& seed, const Request& request) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    std::string text = request.param("strDate");
-    if (std::sscanf(text.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return Answer::error(551, "日期格式有誤！");
-    year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
-    if (!ymd.ok()) return Answer::error(551, "日期格式有誤！");
+    auto read = Request::readDay(request.param("strDate"), '-');
+    if (!read) return Answer::error(551, "日期格式有誤！");
+    const year_month_day ymd = *read;
     Json days[3] = {Json::array(), Json::array(), Json::array()};
     if (const Json* reads = jsonFind(seed, "doorReads"); reads && reads->is_array())
         for (const auto& read : *reads) {
@@ -281,8 +283,11 @@ Json dormitoriesOf(const Json& seed) {
     return list;
 }
 
-// The health checks, each in its year (so many years before this one).
-std::vector<Json> healthChecks(const Json& seed) {
+// The health checks of the employee asking, each in its year (so many years before
+// this one).
+std::vector<Json> healthChecks(const Json& seed, const Request& request, const Sandbox& sandbox) {
+    const Account* account = sandbox.accounts().find(request.userNo);
+    const std::string empName = account ? account->empName : std::string();
     std::vector<Json> checks;
     int thisYear = int(year_month_day(today()).year());
     if (const Json* list = jsonFind(seed, "healthChecks"); list && list->is_array())
@@ -290,7 +295,7 @@ std::vector<Json> healthChecks(const Json& seed) {
             int year = thisYear - int(jsonInt(item, "yearsAgo", 0));
             char date[16];
             std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, int(jsonInt(item, "month", 1)), int(jsonInt(item, "day", 1)));
-            Json check{{"dedate", date}, {"empNo", "A0001"}, {"empName", "王小明"}, {"year", year}};
+            Json check{{"dedate", date}, {"empNo", request.userNo}, {"empName", empName}, {"year", year}};
             for (const char* key : {"detype", "deorganization", "deresult", "demanage", "deitem"})
                 if (!jsonText(item, key).empty()) check[key] = jsonText(item, key);
             checks.push_back(std::move(check));
@@ -329,14 +334,18 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         return Answer::json(Json{{"recs", recs}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed](const Request& r) {
-        long long cents = centsOf(*seed, monthDays(int(r.intParam("year")), int(r.intParam("month"))));
+        auto year = r.yearParam("year");
+        auto month = r.monthParam("month");
+        if (!year || !month) return Answer::error(551, "日期格式有誤！");
+        long long cents = centsOf(*seed, monthDays(*year, *month));
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed](const Request& r) {
-        int year = int(r.intParam("year"));
+        auto year = r.yearParam("year");
+        if (!year) return Answer::error(551, "日期格式有誤！");
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
-            for (sys_days d : monthDays(year, m)) days.push_back(d);
+            for (sys_days d : monthDays(*year, m)) days.push_back(d);
         return Answer::json(Json{{"yearPayCount", double(centsOf(*seed, days)) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
@@ -350,12 +359,17 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                                         "days");
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed](const Request& r) {
-        return overtimeOfMonth(*seed, int(r.intParam("year")), int(r.intParam("month")));
+        auto year = r.yearParam("year");
+        auto month = r.monthParam("month");
+        if (!year || !month) return Answer::error(551, "日期格式有誤！");
+        return overtimeOfMonth(*seed, *year, *month);
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
                    [seed](const Request& r) { return countInfo(*seed, r); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
-        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, int(r.intParam("year")))}});
+        auto year = r.yearParam("year");
+        if (!year) return Answer::error(551, "日期格式有誤！");
+        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, *year)}});
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
@@ -363,27 +377,27 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed](const Request&) {
         return Answer::json(Json{{"dormitories", dormitoriesOf(*seed)}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed](const Request&) {
+    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed, &sandbox](const Request& r) {
         int first = int(year_month_day(today()).year());
-        for (const auto& check : healthChecks(*seed)) first = std::min(first, int(jsonInt(check, "year", first)));
+        for (const auto& check : healthChecks(*seed, r, sandbox)) first = std::min(first, int(jsonInt(check, "year", first)));
         return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", [seed, &sandbox](const Request& r) {
         Json list = Json::array();
-        for (const auto& check : healthChecks(*seed))
+        for (const auto& check : healthChecks(*seed, r, sandbox))
             if (std::to_string(jsonInt(check, "year", 0)) == r.param("year")) list.push_back(Json{{"detype", check["detype"]}});
         return Answer::json(Json{{"userHealthList", list}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", [seed, &sandbox](const Request& r) {
         std::string type = r.param("strDeType");
-        for (const auto& check : healthChecks(*seed))
+        for (const auto& check : healthChecks(*seed, r, sandbox))
             if (std::to_string(jsonInt(check, "year", 0)) == r.param("year") &&
                 (type.empty() || jsonText(check, "detype") == type))
                 return Answer::json(Json{{"userHealth", withoutYear(check)}});
         return Answer::json(Json::object());
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", [seed](const Request& r) {
-        for (const auto& check : healthChecks(*seed))
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", [seed, &sandbox](const Request& r) {
+        for (const auto& check : healthChecks(*seed, r, sandbox))
             if (jsonText(check, "dedate") == r.param("deDate"))
                 return Answer::json(Json{{"userHealth", withoutYear(check)}, {"deDate", check["dedate"]}});
         return Answer::json(Json{{"deDate", r.param("deDate")}});

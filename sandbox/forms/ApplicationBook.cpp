@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sandbox/Request.h"
+
 namespace hv::sandbox {
 
 Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
@@ -26,7 +28,8 @@ std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, cons
     long long total = static_cast<long long>(list.size());
     if (page < 1) page = 1;
     if (size < 1) size = 10;
-    for (long long i = (page - 1) * size; i < total && i < page * size; ++i) rows.push_back(list[std::size_t(i)]);
+    auto [first, end] = Request::slice(list.size(), page, size);
+    for (std::size_t i = first; i < end; ++i) rows.push_back(list[i]);
     return {rows, total};
 }
 

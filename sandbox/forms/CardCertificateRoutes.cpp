@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
 
 namespace hv::sandbox {
 
@@ -59,6 +61,7 @@ public:
         form["applyEmpNo"] = userNo;
         form["applyEmpName"] = personalInfo(userNo).value("empName", "");
         form["creater"] = userNo;
+        savedHeads_[88000 + n] = userNo;
         std::string month = jsonAsText(form.value("exceptionDate", Json(""))).substr(0, 7);
         saved_[userNo + " " + month + " " + jsonAsText(form.value("exceptionTypeNo", Json("")))] += 1;
         return form;
@@ -73,9 +76,17 @@ public:
             cer["certificateApplyBId"] = 96000 + n;
             cer["applyEmpNo"] = userNo;
             cer["applyEmpName"] = personalInfo(userNo).value("empName", "");
+            savedHeads_[97000 + n] = userNo;
         }
         cer["certificateApplyStatus"] = "0";
         return cer;
+    }
+
+    // The employee who saved the application with this head id in this run.
+    std::string ownerOfSavedHead(long long headId) {
+        std::lock_guard lock(mutex_);
+        auto it = savedHeads_.find(headId);
+        return it == savedHeads_.end() ? std::string() : it->second;
     }
 
 private:
@@ -83,6 +94,7 @@ private:
     std::mutex mutex_;
     long long next_ = 0;
     std::map<std::string, long long> saved_;
+    std::map<long long, std::string> savedHeads_;
 };
 
 Json readCardCertificateSeed(const std::filesystem::path& file) {
@@ -102,8 +114,18 @@ Json objectParam(const Request& request, const char* key) {
 
 }  // namespace
 
-void addCardCertificateRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+void addCardCertificateRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                              std::shared_ptr<ApplicationBook> applications) {
     auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile));
+    // Why an update by the token's employee of the application with `headId` is refused;
+    // nothing when it is theirs.
+    auto refusal = [book, applications](const Request& request, long long headId) -> std::optional<Answer> {
+        std::string owner = applications ? applications->ownerOfHead(headId) : std::string();
+        if (owner.empty()) owner = book->ownerOfSavedHead(headId);
+        if (owner.empty()) return Answer::error(551, "申請記錄不存在！");
+        if (owner != request.userNo) return Answer::error(551, "不能修改他人的申請！");
+        return std::nullopt;
+    };
     sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [book](const Request& request) {
         std::string day = request.param("leaveStartTime").substr(0, 10);
         Json shift = book->nightShift(day)
@@ -126,22 +148,27 @@ void addCardCertificateRoutes(Sandbox& sandbox, const std::filesystem::path& see
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
         return Answer::json(Json{{"cardExcept", book->insertCardExcept(request.userNo, std::move(form))}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [](const Request& request) {
-        if (objectParam(request, "cardExceptApplyB").is_null()) return Answer::error(551, "缺少異常記錄！");
+    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [refusal](const Request& request) {
+        Json form = objectParam(request, "cardExceptApplyB");
+        if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
+        if (auto refused = refusal(request, jsonInt(form, "cardExceptApplyHId", -1))) return *refused;
         return Answer::json(Json{{"success", true}});
     });
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/certificateApply_insertCashgiftApply.action"
                                   : "vlhb/hr/certificateApply_updateCertificateApply.action";
-        sandbox.handle(path, [book, insert](const Request& request) {
+        sandbox.handle(path, [book, insert, refusal](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::error(551, "缺少申請記錄！");
+            if (!insert)
+                if (auto refused = refusal(request, jsonInt(cer, "certificateApplyHId", -1))) return *refused;
             return Answer::json(Json{{"cerB", book->saveCertificate(request.userNo, std::move(cer), insert)}});
         });
     }
-    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", [](const Request& request) {
+    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", [refusal](const Request& request) {
         std::string status = request.param("status");
         if (status != "0" && status != "2") return Answer::error(551, "狀態不正確！");
+        if (auto refused = refusal(request, request.intParam("certificateApplyHId", -1))) return *refused;
         return Answer::json(Json{{"status", status}});
     });
 }

@@ -1,6 +1,8 @@
 #include "sandbox/forms/WorkflowRoutes.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -46,7 +48,22 @@ Answer start(ApplicationBook& book, const Request& request) {
 
 }  // namespace
 
-void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book) {
+void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
+                       const std::filesystem::path& progressFile) {
+    auto progress = std::make_shared<Json>(Json::object());
+    if (!progressFile.empty()) {
+        std::ifstream in(progressFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto json = parseJson(text.str())) *progress = std::move(*json);
+    }
+    sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action",
+                   [book, progress](const Request& request) {
+                       std::string owner = book->ownerOfHead(request.intParam("userOrderId", -1));
+                       if (!owner.empty() && owner != request.userNo)
+                           return Answer::error(551, "不能查看他人的申請！");
+                       return Answer::json(*progress);
+                   });
     sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action",
                    [book](const Request& request) { return start(*book, request); });
     // A few employees to name as signers; any other number has no name.

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 namespace hv::sandbox {
@@ -11,7 +12,9 @@ class Sandbox;
 // model with at least one signing step, each with exactly one named signer, and an
 // application that is not another employee's (by the head ids of the book, seeded and
 // new). A started leave goes to sign-off ("S").
-// The model and history queries are answered from the data folder.
-void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book);
+// The model query is answered from the data folder; the sign-off history of an
+// application from `progressFile`, to anyone but another employee than its applicant.
+void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
+                       const std::filesystem::path& progressFile);
 
 }  // namespace hv::sandbox

@@ -47,7 +47,8 @@ public:
         const Json* list = jsonFind(seed_, "employees");
         Json rows = Json::array();
         total = list && list->is_array() ? (long long)list->size() : 0;
-        for (long long i = (page - 1) * size; i < total && i < page * size; ++i) rows.push_back((*list)[std::size_t(i)]);
+        auto [first, end] = Request::slice(std::size_t(total), page, size);
+        for (std::size_t i = first; i < end; ++i) rows.push_back((*list)[i]);
         return rows;
     }
 
@@ -56,8 +57,9 @@ public:
         Json& list = mine(userNo);
         Json rows = Json::array();
         long long total = (long long)list.size();
-        for (long long i = (page - 1) * size; i < total && i < page * size; ++i) {
-            Json row = list[std::size_t(i)];
+        auto [first, end] = Request::slice(list.size(), page, size);
+        for (std::size_t i = first; i < end; ++i) {
+            Json row = list[i];
             row["totalCount"] = total;
             rows.push_back(std::move(row));
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
@@ -55,8 +56,11 @@ public:
     }
 
     Answer report(const Request& r) {
-        int from = std::atoi(r.param("startYear").c_str()) * 12 + std::atoi(r.param("startMonth").c_str()) - 1;
-        int to = std::atoi(r.param("endYear").c_str()) * 12 + std::atoi(r.param("endMonth").c_str()) - 1;
+        auto startYear = r.yearParam("startYear"), endYear = r.yearParam("endYear");
+        auto startMonth = r.monthParam("startMonth"), endMonth = r.monthParam("endMonth");
+        if (!startYear || !endYear || !startMonth || !endMonth) return Answer::error(551, "查詢年月有誤！");
+        int from = *startYear * 12 + *startMonth - 1;
+        int to = *endYear * 12 + *endMonth - 1;
         const Json* pays = jsonFind(seed_, "netPay");
         const Json* gifts = jsonFind(seed_, "bonus");
         std::size_t count = pays && pays->is_array() ? pays->size() : 0;
@@ -202,6 +206,9 @@ private:
                 if (const Account* account = server_->accounts().find(userNo)) {
                     apply["createrName"] = account->empName;
                     apply["empName"] = account->empName;
+                    // The sample every employee gets names the cards' owner after him.
+                    for (const char* owner : {"previousBankCardOwner", "currentBankCardOwner"})
+                        if (jsonText(apply, owner).empty()) apply[owner] = account->empName;
                 }
                 list.push_back(std::move(apply));
             }
@@ -230,6 +237,25 @@ void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     route("hr/DebitCardApply_updateDebitCard.action", &PayListService::updateDebitCard);
     route("hr/DebitCardApply_updateDebitCardState.action", &PayListService::updateDebitCardState);
     route("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
+
+    // The allowance and cash-gift lists beside the seed: each employee gets the rows
+    // that carry their own number.
+    for (auto [path, file] : {std::pair{"vlhb/au/employeeSearch_queryAlloanceByEmpNo.action", "allowances.json"},
+                              std::pair{"vlhb/au/employeeSearch_queryCashGiftByEmpNo.action", "cash-gifts.json"}}) {
+        auto lists = std::make_shared<const Json>(
+            seedFile.empty() ? Json::object() : readPayListSeed(seedFile.parent_path() / file));
+        sandbox.handle(path, [lists](const Request& r) {
+            Json answer = Json::object();
+            for (auto it = lists->begin(); it != lists->end(); ++it) {
+                Json rows = Json::array();
+                if (it.value().is_array())
+                    for (const auto& row : it.value())
+                        if (jsonText(row, "empNo") == r.userNo) rows.push_back(row);
+                answer[it.key()] = std::move(rows);
+            }
+            return Answer::json(answer);
+        });
+    }
 }
 
 }  // namespace hv::sandbox

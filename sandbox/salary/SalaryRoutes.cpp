@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -29,6 +30,15 @@ struct PayMonth {
     int yyyymm() const { return year() * 100 + month(); }
     bool operator<(const PayMonth& o) const { return index < o.index; }
 };
+
+// The month a request names by "year" and "month"; nothing outside the years a date
+// may name.
+std::optional<PayMonth> askedMonth(const Request& r) {
+    auto year = r.yearParam("year");
+    auto month = r.monthParam("month");
+    if (!year || !month) return std::nullopt;
+    return PayMonth::of(*year, *month);
+}
 
 PayMonth thisMonth() {
     auto c = Calendar().components(Date::now());
@@ -117,8 +127,9 @@ public:
     }
 
     Answer payslip(const Request& r, const Sandbox& sandbox) {
-        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
-        if (!holds(m)) return Answer::json(Json::object());
+        auto asked = askedMonth(r);
+        if (!asked || !holds(*asked)) return Answer::json(Json::object());
+        const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         Json salary = seed_.value("payslip", Json::object());
@@ -132,10 +143,11 @@ public:
     }
 
     Answer sign(const Request& r) {
-        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
+        auto asked = askedMonth(r);
         const long long id = r.intParam("salaryId");
         // Only the employee's own payslip of that month can be signed.
-        if (!holds(m) || id != payslipId(r.userNo, m)) return Answer::error(551, kNoPayslip);
+        if (!asked || !holds(*asked) || id != payslipId(r.userNo, *asked)) return Answer::error(551, kNoPayslip);
+        const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         book_.signedMonths[r.userNo].insert(m.yyyymm());
@@ -152,9 +164,10 @@ public:
 
     // Records of the asked month from a seed list whose entries carry a "day".
     Json dated(const Request& r, const Json* list, const char* dateKey) const {
-        PayMonth m = PayMonth::of(int(r.intParam("year")), int(r.intParam("month")));
+        auto asked = askedMonth(r);
         Json rows = Json::array();
-        if (!list || !list->is_array()) return rows;
+        if (!asked || !list || !list->is_array()) return rows;
+        const PayMonth m = *asked;
         for (const auto& entry : *list) {
             Json row = entry;
             row.erase("day");
@@ -198,10 +211,9 @@ public:
     }
 
     Answer mealCard(const Request& r) {
-        int y = 0, mo = 0, d = 0;
-        if (std::sscanf(r.param("startDateStr").c_str(), "%d/%d/%d", &y, &mo, &d) != 3)
-            return Answer::json(Json{{"days", Json::array()}, {"cardPosCostFact", 0}});
-        PayMonth m = PayMonth::of(y, mo);
+        auto start = Request::readDay(r.param("startDateStr"), '/');
+        if (!start) return Answer::json(Json{{"days", Json::array()}, {"cardPosCostFact", 0}});
+        PayMonth m = PayMonth::of(int(start->year()), int(unsigned(start->month())));
         Json days = Json::array();
         long long cents = 0;
         if (const Json* seeds = jsonFind(seed_, "mealCard"); seeds && seeds->is_array())
@@ -227,8 +239,10 @@ public:
     }
 
     Answer complaints(const Request& r) {
+        auto asked = askedMonth(r);
+        if (!asked) return Answer::json(Json{{"complaintRecList", Json::array()}});
         char target[8];
-        std::snprintf(target, sizeof target, "%06d", PayMonth::of(int(r.intParam("year")), int(r.intParam("month"))).yyyymm());
+        std::snprintf(target, sizeof target, "%06d", asked->yyyymm());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         Json rows = Json::array();

@@ -100,7 +100,8 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         const long long page = std::max<long long>(r.intParam("page", 1), 1);
         const long long total = static_cast<long long>(all.size());
         Json rows = Json::array();
-        for (long long i = (page - 1) * size; i < std::min(total, page * size); ++i) rows.push_back(all[i]);
+        auto [first, end] = Request::slice(all.size(), page, size);
+        for (std::size_t i = first; i < end; ++i) rows.push_back(all[i]);
         return Answer::json(Json{{"partyPaymentList", rows}, {"total", total}});
     });
 }

@@ -21,11 +21,35 @@ struct StoredFile {
     bool cover = false;
 };
 
+// Who may reach a group: the employee who made it, or the no-login flow (changing
+// one's number before logging in) for the groups that flow made.
+constexpr const char* kNoLoginOwner = "(no login)";
+
+struct Group {
+    std::string owner;
+    std::vector<StoredFile> files;
+};
+
 struct Store {
     std::mutex mutex;
-    std::map<std::string, std::vector<StoredFile>> groups;
+    std::map<std::string, Group> groups;
     long long nextId = 1;
-    long long nextGroup = 2001;
+
+    // The caller's group by number; null when there is none or it is someone else's.
+    Group* reachable(const std::string& number, const std::string& owner) {
+        auto it = groups.find(number);
+        return it == groups.end() || it->second.owner != owner ? nullptr : &it->second;
+    }
+    // A new group number nobody can guess: eighteen random digits.
+    std::string newGroupNumber() {
+        for (;;) {
+            std::string bytes = randomBytes(8);
+            unsigned long long value = 0;
+            for (unsigned char b : bytes) value = (value << 8) | b;
+            std::string number = std::to_string(100000000000000000ULL + value % 900000000000000000ULL);
+            if (!groups.count(number)) return number;
+        }
+    }
 };
 
 // A stored name that keeps the upload's extension but nothing else of its name, so
@@ -74,8 +98,10 @@ void serveFile(Sandbox& sandbox, const std::shared_ptr<Store>& store, const std:
     long long id = f.affixId;
     sandbox.handle(path, [store, group, id](const Request&) {
         std::lock_guard lock(store->mutex);
-        for (const auto& s : store->groups[group])
-            if (s.affixId == id) return Answer{200, s.contentType.empty() ? "application/octet-stream" : s.contentType, s.content};
+        if (auto it = store->groups.find(group); it != store->groups.end())
+            for (const auto& s : it->second.files)
+                if (s.affixId == id)
+                    return Answer{200, s.contentType.empty() ? "application/octet-stream" : s.contentType, s.content};
         return Answer::error(404, "no such file");
     }, false);
 }
@@ -90,92 +116,117 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         text << in.rdbuf();
         auto seed = parseJson(text.str());
         if (seed && seed->is_object() && seed->contains("groups")) {
+            // A seeded group belongs to the employee "owners" names; without one, to nobody.
+            const Json* owners = jsonFind(*seed, "owners");
             for (auto it = (*seed)["groups"].begin(); it != (*seed)["groups"].end(); ++it) {
                 if (!safeGroup(it.key())) continue;
+                Group& group = store->groups[it.key()];
+                const Json* owner = owners ? jsonFind(*owners, it.key()) : nullptr;
+                group.owner = owner ? jsonAsText(*owner) : std::string(kNoLoginOwner) + " seed";
                 for (const auto& entry : it.value()) {
                     StoredFile f;
                     f.affixId = store->nextId++;
-                    f.itemNo = static_cast<long long>(store->groups[it.key()].size()) + 1;
+                    f.itemNo = static_cast<long long>(group.files.size()) + 1;
                     f.fileOldName = jsonAsText(entry.value("fileOldName", Json("")));
                     f.fileName = storedName(f.affixId, f.fileOldName);
                     f.contentType = jsonAsText(entry.value("contentType", Json("")));
                     if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
                     else f.content = jsonAsText(entry.value("text", Json("")));
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
-                    store->groups[it.key()].push_back(f);
+                    group.files.push_back(f);
                     serveFile(sandbox, store, it.key(), f);
                 }
             }
         }
     }
 
-    auto upload = [&sandbox, store](const Request& r) {
-        std::string group = r.param("affixGroupNo");
-        std::lock_guard lock(store->mutex);
-        if (group.empty()) group = std::to_string(store->nextGroup++);
-        if (!safeGroup(group)) return Answer::error(551, "附件組號無效");
-        auto& files = store->groups[group];
-        bool cover = r.param("isCoverImg") == "Y";
-        if (cover)
-            for (auto& f : files) f.cover = false;
-        for (const auto& part : r.files) {
-            StoredFile f;
-            f.affixId = store->nextId++;
-            f.itemNo = static_cast<long long>(files.size()) + 1;
-            f.fileOldName = part.fileName;
-            f.fileName = storedName(f.affixId, part.fileName);
-            f.contentType = part.contentType;
-            f.content = part.content;
-            f.cover = cover;
-            files.push_back(f);
-            serveFile(sandbox, store, group, f);
-        }
-        return Answer::json(Json{{"affixGroupNo", group}});
+    // Every route acts for its caller: the token's employee, or the no-login flow.
+    auto callerOf = [](const Request& r, bool noLogin) { return noLogin ? std::string(kNoLoginOwner) : r.userNo; };
+    auto upload = [&sandbox, store, callerOf](bool noLogin) {
+        return [&sandbox, store, callerOf, noLogin](const Request& r) {
+            const std::string caller = callerOf(r, noLogin);
+            std::string number = r.param("affixGroupNo");
+            std::lock_guard lock(store->mutex);
+            Group* group = nullptr;
+            if (number.empty()) {
+                number = store->newGroupNumber();
+                group = &store->groups[number];
+                group->owner = caller;
+            } else {
+                group = store->reachable(number, caller);
+            }
+            if (!group) return Answer::error(551, "附件組號無效");
+            auto& files = group->files;
+            bool cover = r.param("isCoverImg") == "Y";
+            if (cover)
+                for (auto& f : files) f.cover = false;
+            for (const auto& part : r.files) {
+                StoredFile f;
+                f.affixId = store->nextId++;
+                f.itemNo = static_cast<long long>(files.size()) + 1;
+                f.fileOldName = part.fileName;
+                f.fileName = storedName(f.affixId, part.fileName);
+                f.contentType = part.contentType;
+                f.content = part.content;
+                f.cover = cover;
+                files.push_back(f);
+                serveFile(sandbox, store, number, f);
+            }
+            return Answer::json(Json{{"affixGroupNo", number}});
+        };
     };
-    auto list = [store](const Request& r) {
-        std::string group = r.param("affixGroupNo");
-        std::lock_guard lock(store->mutex);
-        auto it = store->groups.find(group);
-        return Answer::json(
-            Json{{"fileInfoList", it == store->groups.end() ? Json::array() : listOf(r, it->second, group)}});
+    // Another's group lists as an empty one: the answer does not tell it exists.
+    auto list = [store, callerOf](bool noLogin) {
+        return [store, callerOf, noLogin](const Request& r) {
+            std::string number = r.param("affixGroupNo");
+            std::lock_guard lock(store->mutex);
+            const Group* group = store->reachable(number, callerOf(r, noLogin));
+            return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
+        };
     };
-    // One attachment by id, within the named group when one is named.
-    auto removeOne = [store](const std::string& group, const std::string& id) {
+    // One attachment by id, within the named group when one is named; the caller's only.
+    auto removeOne = [store](const std::string& caller, const std::string& number, const std::string& id) {
         std::lock_guard lock(store->mutex);
-        for (auto& [name, files] : store->groups) {
-            if (!group.empty() && name != group) continue;
-            for (auto f = files.begin(); f != files.end(); ++f)
+        for (auto& [name, group] : store->groups) {
+            if ((!number.empty() && name != number) || group.owner != caller) continue;
+            for (auto f = group.files.begin(); f != group.files.end(); ++f)
                 if (std::to_string(f->affixId) == id) {
-                    files.erase(f);
+                    group.files.erase(f);
                     return true;
                 }
         }
         return false;
     };
-    auto deleteById = [removeOne](const Request& r) {
-        if (!removeOne(r.param("affixGroupNo"), r.param("affixId"))) return Answer::error(551, "附件不存在");
-        return Answer::json(Json{{"success", true}});
+    auto deleteById = [removeOne, callerOf](bool noLogin) {
+        return [removeOne, callerOf, noLogin](const Request& r) {
+            if (!removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId")))
+                return Answer::error(551, "附件不存在");
+            return Answer::json(Json{{"success", true}});
+        };
     };
     auto deleteByKeyword = [removeOne](const Request& r) {
-        if (!removeOne("", r.param("keyword"))) return Answer::error(551, "附件不存在");
+        if (!removeOne(r.userNo, "", r.param("keyword"))) return Answer::error(551, "附件不存在");
         return Answer::json(Json{{"success", true}});
     };
     auto deleteGroup = [store](const Request& r) {
+        std::string number = r.param("affixGroupNo");
         std::lock_guard lock(store->mutex);
-        store->groups.erase(r.param("affixGroupNo"));
+        if (!store->reachable(number, r.userNo)) return Answer::error(551, "附件不存在");
+        store->groups.erase(number);
         return Answer::json(Json{{"success", true}});
     };
 
     for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action",
                           "vlhb/hr/uploadImgs.action"})
-        sandbox.handle(p, upload);
-    // The number change before login uploads, lists and deletes without a session.
-    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload, false);
-    sandbox.handle("vlhb/hr_nau/queryAffix.action", list, false);
-    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", deleteById, false);
+        sandbox.handle(p, upload(false));
+    // The number change before login uploads, lists and deletes without a session, in
+    // the groups that flow made only.
+    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload(true), false);
+    sandbox.handle("vlhb/hr_nau/queryAffix.action", list(true), false);
+    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", deleteById(true), false);
     for (const char* p : {"vlhb/hr/queryAffix.action", "vlhb/hvAffix/queryAffix.action", "vlhb/hr/queryImgs.action"})
-        sandbox.handle(p, list);
-    sandbox.handle("vlhb/hr/deletePermissionImg.action", deleteById);
+        sandbox.handle(p, list(false));
+    sandbox.handle("vlhb/hr/deletePermissionImg.action", deleteById(false));
     sandbox.handle("vlhb/hvAffix/deleteImg.action", deleteByKeyword);
     sandbox.handle("vlhb/hr/deleteImg.action", deleteByKeyword);
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",

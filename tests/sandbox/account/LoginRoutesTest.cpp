@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 
@@ -91,19 +92,100 @@ TEST_F(LoginRoutesTest, PasswordResetNeedsTheCodeSentToThatAccount) {
         return post("nau/updateUserPasswor.action", Json{{"userNo", userNo}, {"smsCode", code}, {"passwd", cipher}},
                     status);
     };
+    // Codes sent minutes ago, a few minutes apart (one a minute at most).
+    const auto now = SmsCodes::Clock::now();
     reset("A0001", "1234", 552);  // no code was sent
-    sandbox.smsCodes().issue("A0002", "1234");
+    sandbox.smsCodes().issue("A0002", "13312345678", "1234", now - std::chrono::minutes(5));
     reset("A0001", "1234", 552);  // sent to another account
-    sandbox.smsCodes().issue("A0001", "4321");
+    sandbox.smsCodes().issue("A0001", "13812345678", "4321", now - std::chrono::minutes(5));
     reset("A0001", "1234", 552);
     reset("A0001", "4321", 200);
     EXPECT_EQ(doLogin("A0001", "newpass1")["loginSuccess"], true);
     reset("A0001", "4321", 552);  // used up
 
     // Five wrong tries end the code.
-    sandbox.smsCodes().issue("A0001", "5555");
+    sandbox.smsCodes().issue("A0001", "13812345678", "5555", now - std::chrono::minutes(3));
     for (int i = 0; i < SmsCodes::kTries; ++i) reset("A0001", std::to_string(1000 + i), 552);
     reset("A0001", "5555", 552);
+}
+
+// A new code does not refill the wrong tries: past the account's budget its code road
+// is locked, for sending and for checking, also with the right code.
+TEST_F(LoginRoutesTest, WrongCodesAcrossNewCodesLockTheAccountsCodeRoad) {
+    auto reset = [&](const std::string& code) {
+        auto cipher = rsaEncryptBase64("newpass1", sandbox.publicKeyBase64()).value_or("");
+        Request request;
+        request.method = "POST";
+        request.path = "vlhb/nau/updateUserPasswor.action";
+        request.body = Json{{"userNo", "A0002"}, {"smsCode", code}, {"passwd", cipher}}.dump();
+        return sandbox.dispatch(request);
+    };
+    const auto now = SmsCodes::Clock::now();
+    int guess = 1000;
+    for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
+        ASSERT_EQ(sandbox.smsCodes().issue("A0002", "13312345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
+                  SmsCodes::Issue::Sent);
+        for (int i = 0; i < SmsCodes::kTries; ++i) EXPECT_EQ(reset(std::to_string(guess++)).status, 552);
+    }
+    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002"));
+    auto asked = post("nau/querySmsCode.action", Json{{"userNo", "A0002"}, {"telphone", "13312345678"}}, 552);
+    EXPECT_EQ(asked["errormessage"], kLockedText);
+    EXPECT_EQ(sandbox.smsCodes().issue("A0002", "13312345678", "9999", now), SmsCodes::Issue::Locked);
+    auto right = reset("9999");
+    EXPECT_EQ(right.status, 552);
+    EXPECT_NE(right.body.find(kLockedText), std::string::npos) << right.body;
+    EXPECT_EQ(doLogin("A0002", "newpass1")["loginSuccess"], false);  // the password never changed
+    // Another account is not locked by A0002's failures.
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+}
+
+TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndPerNumber) {
+    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
+    auto again = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}}, 552);
+    EXPECT_EQ(again["errormessage"], "驗證碼發送過於頻繁，請稍後再試！");
+
+    using std::chrono::seconds;
+    const auto start = SmsCodes::Clock::now() - std::chrono::hours(3);
+    SmsCodes codes;
+    struct Step {
+        const char* userNo;
+        const char* number;
+        int atSeconds;
+        SmsCodes::Issue expected;
+    } steps[] = {
+        {"A0001", "13800000001", 0, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 30, SmsCodes::Issue::TooSoon},  // the same account within the minute
+        {"A0002", "13800000001", 40, SmsCodes::Issue::TooSoon},  // the same number for another account
+        {"A0001", "13800000001", 61, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 122, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 183, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 244, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 305, SmsCodes::Issue::TooMany},  // five an hour
+        {"A0001", "13800000009", 310, SmsCodes::Issue::TooMany},  // whatever the number
+        {"A0002", "13800000002", 310, SmsCodes::Issue::Sent},
+        {"A0001", "13800000001", 3601, SmsCodes::Issue::Sent},  // the hour has passed
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.userNo) + " at " + std::to_string(step.atSeconds));
+        EXPECT_EQ(codes.issue(step.userNo, step.number, "1234", start + seconds(step.atSeconds)), step.expected);
+    }
+}
+
+// The lock lasts while the day's failures stand, and ends as they age out.
+TEST_F(LoginRoutesTest, TheLockEndsWhenTheFailuresAgeOut) {
+    SmsCodes codes;
+    const auto start = SmsCodes::Clock::now();
+    for (int i = 0; i < SmsCodes::kFailureBudget; ++i) {
+        if (i % SmsCodes::kTries == 0)
+            ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", start + std::chrono::minutes(2 * i)),
+                      SmsCodes::Issue::Sent);
+        EXPECT_FALSE(codes.take("A0001", "0000", start + std::chrono::minutes(2 * i)));
+    }
+    const auto later = start + SmsCodes::kFailureWindow + std::chrono::hours(1);
+    EXPECT_TRUE(codes.isLocked("A0001", start + std::chrono::hours(23)));
+    EXPECT_FALSE(codes.isLocked("A0001", later));
+    ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", later), SmsCodes::Issue::Sent);
+    EXPECT_TRUE(codes.take("A0001", "4321", later));
 }
 
 TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {

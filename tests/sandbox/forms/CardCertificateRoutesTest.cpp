@@ -63,12 +63,43 @@ TEST_F(CardCertificateRoutesTest, ShiftsAndStatesAnswerAsTheFormsRead) {
     };
     EXPECT_EQ(shiftOf("2016-11-10")["workStartTimeAm"], "20:00");
     EXPECT_EQ(shiftOf("2016-11-25")["workStartTimeAm"], "08:00");
+    Json saved = call("POST", "certificateApply_insertCashgiftApply.action", mine,
+                      Json{{"cerB", {{"certificateType", "1"}}}})["cerB"];
+    const long long head = jsonInt(saved, "certificateApplyHId", -1);
     EXPECT_EQ(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
-                   Json{{"certificateApplyHId", 1}, {"status", "2"}}),
+                   Json{{"certificateApplyHId", head}, {"status", "2"}}),
               (Json{{"status", "2"}}));
     EXPECT_FALSE(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
-                      Json{{"certificateApplyHId", 1}, {"status", "4"}})
+                      Json{{"certificateApplyHId", head}, {"status", "4"}})
                      .contains("status"));
+}
+
+// Updates change the caller's own applications only, those saved in this run included.
+TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
+    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
+                    Json{{"cerB", {{"certificateType", "1"}}}})["cerB"];
+    Json except = call("POST", "CardExceptApply_insertCardExcept.action", mine,
+                       Json{{"cardExcept", {{"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}}})["cardExcept"];
+    struct Update {
+        const char* path;
+        Json body;
+    } updates[] = {
+        {"certificateApply_updateCertificateApply.action", Json{{"cerB", cer}}},
+        {"certificateApply_updateCertificateApplyHState.action",
+         Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "2"}}},
+        {"CardExceptApply_updateCardExcept.action", Json{{"cardExceptApplyB", except}}},
+    };
+    for (const auto& update : updates) {
+        SCOPED_TRACE(update.path);
+        Json theirs = call("POST", update.path, other, update.body);
+        EXPECT_EQ(theirs, (Json{{"errormessage", "不能修改他人的申請！"}}));
+        Json own = call("POST", update.path, mine, update.body);
+        EXPECT_FALSE(own.contains("errormessage")) << own.dump();
+    }
+    Json unknown = cer;
+    unknown["certificateApplyHId"] = 123456789;
+    EXPECT_EQ(call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", unknown}}),
+              (Json{{"errormessage", "申請記錄不存在！"}}));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "sandbox/Sandbox.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// Attachment groups belong to whoever made them: an employee, or the no-login flow.
+class AttachmentRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a0001 = sandbox.issueSession("A0001");
+        a0002 = sandbox.issueSession("A0002");
+    }
+    // A call on a route as the session of `token` (empty: no login).
+    Answer call(const std::string& path, const std::string& token, const Json& params, bool withFile = false) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        if (!token.empty()) r.headers.emplace("token", token);
+        for (auto it = params.begin(); it != params.end(); ++it) r.params.emplace(it.key(), jsonAsText(it.value()));
+        if (withFile) r.files.push_back({"file", "證明.png", "image/png", "PNGDATA"});
+        return sandbox.dispatch(r);
+    }
+    std::string upload(const std::string& path, const std::string& token, const std::string& group = "") {
+        Answer a = call(path, token, Json{{"affixGroupNo", group}}, true);
+        EXPECT_EQ(a.status, 200) << a.body;
+        return jsonText(parseJson(a.body).value_or(Json()), "affixGroupNo");
+    }
+    std::size_t listed(const std::string& path, const std::string& token, const std::string& group) {
+        Answer a = call(path, token, Json{{"affixGroupNo", group}});
+        EXPECT_EQ(a.status, 200) << a.body;
+        const Json answer = parseJson(a.body).value_or(Json());
+        const Json* list = jsonFind(answer, "fileInfoList");
+        return list && list->is_array() ? list->size() : 0;
+    }
+    long long firstId(const std::string& path, const std::string& token, const std::string& group) {
+        Json list = parseJson(call(path, token, Json{{"affixGroupNo", group}}).body).value_or(Json())["fileInfoList"];
+        return list.empty() ? -1 : jsonInt(list[0], "affixId", -1);
+    }
+
+    Sandbox sandbox;
+    std::string a0001, a0002;
+};
+
+TEST_F(AttachmentRoutesTest, AGroupIsReachedByItsOwnerOnly) {
+    const std::string mine = upload("hr/permissionImgUpload.action", a0001);
+    ASSERT_FALSE(mine.empty());
+    const long long id = firstId("hr/queryAffix.action", a0001, mine);
+    ASSERT_GT(id, 0);
+
+    // Another employee, and the no-login routes, neither see nor change it.
+    struct Attempt {
+        const char* path;
+        std::string token;
+        Json params;
+        bool withFile;
+    } attempts[] = {
+        {"hr/uploadImgs.action", a0002, {{"affixGroupNo", mine}}, true},
+        {"hvAffix/uploadImgs.action", a0002, {{"affixGroupNo", mine}}, true},
+        {"hr_nau/permissionImgUpload.action", "", {{"affixGroupNo", mine}}, true},
+        {"hr/deletePermissionImg.action", a0002, {{"affixGroupNo", mine}, {"affixId", id}}, false},
+        {"hr/deletePermissionImg.action", a0002, {{"affixId", id}}, false},
+        {"hr_nau/deletePermissionImg.action", "", {{"affixGroupNo", mine}, {"affixId", id}}, false},
+        {"hvAffix/deleteImg.action", a0002, {{"keyword", id}}, false},
+        {"hr/deleteImg.action", a0002, {{"keyword", id}}, false},
+        {"hr/deletePermissionImgs.action", a0002, {{"affixGroupNo", mine}}, false},
+        {"hvAffix/deleteImgs.action", a0002, {{"affixGroupNo", mine}}, false},
+        {"hr/deleteImgs.action", a0002, {{"affixGroupNo", mine}}, false},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.path);
+        EXPECT_NE(call(attempt.path, attempt.token, attempt.params, attempt.withFile).status, 200);
+    }
+    for (const char* path : {"hr/queryAffix.action", "hvAffix/queryAffix.action", "hr/queryImgs.action"})
+        EXPECT_EQ(listed(path, a0002, mine), 0u) << path;
+    EXPECT_EQ(listed("hr_nau/queryAffix.action", "", mine), 0u);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 1u);  // nothing was added or taken
+
+    // Its owner adds, deletes and empties it.
+    EXPECT_EQ(upload("hvAffix/uploadImgs.action", a0001, mine), mine);
+    EXPECT_EQ(call("hr/deletePermissionImg.action", a0001, Json{{"affixGroupNo", mine}, {"affixId", id}}).status, 200);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 1u);
+    EXPECT_EQ(call("hr/deleteImgs.action", a0001, Json{{"affixGroupNo", mine}}).status, 200);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 0u);
+    // A number the caller makes up is no group to add to.
+    EXPECT_NE(call("hr/uploadImgs.action", a0001, Json{{"affixGroupNo", "123456"}}, true).status, 200);
+}
+
+TEST_F(AttachmentRoutesTest, TheNoLoginFlowReachesOnlyTheGroupsItMade) {
+    const std::string flow = upload("hr_nau/permissionImgUpload.action", "");
+    EXPECT_EQ(listed("hr_nau/queryAffix.action", "", flow), 1u);
+    EXPECT_EQ(upload("hr_nau/permissionImgUpload.action", "", flow), flow);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, flow), 0u);
+    const long long id = firstId("hr_nau/queryAffix.action", "", flow);
+    EXPECT_NE(call("hr/deletePermissionImg.action", a0001, Json{{"affixGroupNo", flow}, {"affixId", id}}).status, 200);
+    EXPECT_EQ(call("hr_nau/deletePermissionImg.action", "", Json{{"affixGroupNo", flow}, {"affixId", id}}).status, 200);
+    EXPECT_EQ(listed("hr_nau/queryAffix.action", "", flow), 1u);
+
+    // The seeded groups are their employee's.
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, "1001"), 2u);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0002, "1001"), 0u);
+    EXPECT_EQ(listed("hr_nau/queryAffix.action", "", "1002"), 0u);
+}
+
+TEST_F(AttachmentRoutesTest, NewGroupNumbersCannotBeGuessed) {
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 4; ++i) numbers.push_back(upload("hr/uploadImgs.action", i % 2 ? a0001 : a0002));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(numbers[i], std::regex("[1-9]\\d{17}"))) << numbers[i];
+        if (i == 0) continue;
+        EXPECT_NE(numbers[i], numbers[i - 1]);
+        // Not the next number after the last one.
+        EXPECT_NE(std::stoll(numbers[i]) - std::stoll(numbers[i - 1]), 1);
+    }
+}
+
+}  // namespace
