@@ -171,6 +171,7 @@ TEST_F(AttendanceScreenTest, TheRangeViewAsksOnEveryPairOfTapsAndSizesItsTable) 
     EXPECT_EQ(query(sent(kRange).back(), "endDateStr"), "2016/05/03");
     EXPECT_EQ(range->tableViewHeight.constant(), 308);
     EXPECT_EQ(range->viewHeight.constant(), 308 + range->calendarHeight.constant() + 44);
+    expectRowsLaidOut(*range, *range->tableView);
 
     answer(kRange, daysAnswer({}), 200, "GET");
     range->calendarViewDidDateSelected(*range->calendarView, dayAt(2016, 5, 1));

@@ -70,16 +70,6 @@ TEST_F(CardScreenTest, ADayAsksForItsPurchasesAndBothTotals) {
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
 }
 
-// Every row of a pane lies within its table, and the table within the pane's content:
-// a row laid out past them is never seen.
-void expectRowsLaidOut(hv::ScrollView& pane, hv::TableView& table) {
-    pane.layoutIfNeeded();
-    for (std::size_t s = 0; s < table.numberOfSections(); ++s)
-        for (std::size_t r = 0; r < table.numberOfRowsInSection(s); ++r)
-            EXPECT_LE(table.rectForRowAtIndexPath({s, r}).maxY(), table.frame().height()) << s << "/" << r;
-    EXPECT_LE(table.frame().maxY(), pane.contentSize().height);
-}
-
 // A day without purchases keeps its blank row (44 points) in the range pane's height.
 TEST_F(CardScreenTest, TheRangeAndDayPanesLayOutEveryRowAlsoOfADayWithoutPurchases) {
     Json days = Json::array({
