@@ -35,8 +35,6 @@ struct LeaveData {
     Json applyTypes = Json::array();
     Json leaveClasses = Json::array();
     Json balances = Json::object();   // userNo -> EmpHoliday
-    Json contacts = Json::object();   // userNo -> {"weChatNo"}
-    Json departments = Json::object();  // deptNo -> name
     std::set<std::string> restDays;   // "yyyy-MM-dd"
     Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
 
@@ -63,8 +61,7 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
     LeaveData data;
     if (!j.is_object()) return data;
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
-                               std::pair{"balances", &data.balances}, std::pair{"contacts", &data.contacts},
-                               std::pair{"departments", &data.departments}, std::pair{"shift", &data.shift}})
+                               std::pair{"balances", &data.balances}, std::pair{"shift", &data.shift}})
         if (const Json* v = jsonFind(j, key)) *target = *v;
     if (const Json* days = jsonFind(j, "restDays"); days && days->is_array())
         for (const auto& d : *days) data.restDays.insert(jsonAsText(d));
@@ -234,23 +231,6 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         Json holiday = balanceOf(*data, request.userNo);
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
-    });
-    // The asking employee's own record (contact data and department).
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [data, server](const Request& request) {
-        const Account* account = server->accounts().find(request.userNo);
-        if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
-        const Json* contact = jsonFind(data->contacts, request.userNo);
-        std::string dept = jsonText(account->user, "deptNo");
-        return Answer::json(Json{{"emp",
-                                  {{"empNo", account->userNo},
-                                   {"empName", account->empName},
-                                   {"mobilePhone", account->mobile},
-                                   {"weChatNo", contact ? jsonText(*contact, "weChatNo") : std::string()},
-                                   {"mailAddress", jsonText(account->user, "mailAddress")},
-                                   {"deptNo", dept},
-                                   {"departmentNo", dept},
-                                   {"departmentName", jsonText(data->departments, dept)},
-                                   {"corporation", contact ? jsonText(*contact, "corporation") : std::string()}}}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
         const Account* account = server->accounts().find(request.param("empNo"));
