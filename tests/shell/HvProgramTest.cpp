@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"PersonalData", "personal-data.hv",
                    {"個人信息修改申請", "駁回(照片不清晰，請重新上傳)", "已有手機號在申請中", "個人身份信息修改",
-                    "保存成功", "personalApply_savePersonalApplys.action 200", "待驗證",
+                    "保存成功", "personalApply_savePersonalApplys.action 200", "deletePersonalApply.action 200", "待驗證",
                     "提交成功，請攜帶相關證件原件及複印件到一站式服務中心驗證"}},
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
