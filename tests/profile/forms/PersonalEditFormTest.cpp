@@ -109,6 +109,10 @@ protected:
     }
     std::vector<std::shared_ptr<AlertView>> alerts() const { return AlertView::visibleAlerts(); }
     ViewController* top() const { return window->topViewController(); }
+    std::string lastOverlay() const {
+        auto texts = overlayTexts();
+        return texts.empty() ? std::string() : texts.back();
+    }
 
     std::shared_ptr<PersonalEditViewController> form;
     std::shared_ptr<ViewController> list, menu;
@@ -127,14 +131,14 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
     EXPECT_EQ(form->currentValue(Registration)->text(), "暫無數據");
     EXPECT_FALSE(driver().tap("保存").ok);
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "請至少修改一處");
+    EXPECT_EQ(lastOverlay(), "請至少修改一處");
 
     openField(Address);
     enter(Address, "  深圳市龍華區200號 ");
     EXPECT_EQ(form->entryField(Address)->rightImgName(), "check16");
     EXPECT_FALSE(form->saveBtn()->isEnabled());  // no papers yet
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "請上傳所需附件");
+    EXPECT_EQ(lastOverlay(), "請上傳所需附件");
     storePhotos(1);
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
@@ -144,7 +148,7 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
     ASSERT_TRUE(driver().tap(form->entryField(Nation)).ok);
     ASSERT_TRUE(driver().pickRow("changePicker", 0).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
-    EXPECT_EQ(overlayTexts().back(), "修改值與原來值相同");
+    EXPECT_EQ(lastOverlay(), "修改值與原來值相同");
     EXPECT_EQ(form->entryField(Nation)->text(), "");
     ASSERT_TRUE(driver().pickRow("changePicker", 1).ok);
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -171,7 +175,7 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
                     {{"changedFieldNo", "NATION"}, {"changedFieldName", "民族"}, {"currentValue", "03"},
                      {"previousValue", "01"}}}));
     EXPECT_EQ(sent(kState).at(0).json(), (Json{{"personalInfoApplyHId", 901}, {"status", "0"}}));
-    EXPECT_EQ(overlayTexts().back(), "保存成功");
+    EXPECT_EQ(lastOverlay(), "保存成功");
     EXPECT_EQ(form->formNo()->text(), "PI801");
     EXPECT_EQ(form->entryField(Address)->rightImgName(), "");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
@@ -209,12 +213,12 @@ TEST_F(PersonalEditFormTest, AfterASaveTheFormComparesWithWhatItSaved) {
     settle();
     EXPECT_TRUE(form->submitBtn()->isEnabled());
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "請修改後再保存");
+    EXPECT_EQ(lastOverlay(), "請修改後再保存");
     enter(Name, "王大明");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     form->submitBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "請保存後再提交");
+    EXPECT_EQ(lastOverlay(), "請保存後再提交");
     enter(Name, "王曉明");
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
@@ -244,7 +248,7 @@ TEST_F(PersonalEditFormTest, AFailedSaveChangesNothingAndMaySaveAgain) {
     answer(kSave, Json{{"errormessage", "系統繁忙"}}, 551);
     ASSERT_TRUE(press("保存").ok);
     settle();
-    EXPECT_EQ(overlayTexts().back(), "系統繁忙");
+    EXPECT_EQ(lastOverlay(), "系統繁忙");
     EXPECT_TRUE(sent(kState).empty());
     EXPECT_EQ(form->formNo()->text(), "此項將由系統自動生成");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
@@ -269,7 +273,7 @@ TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
     ASSERT_TRUE(picker);
     ASSERT_TRUE(driver().pickDate(picker, "2030-05-01").ok);
     ASSERT_TRUE(driver().tap("確定").ok);
-    EXPECT_EQ(overlayTexts().back(), "修改值與原來值相同");
+    EXPECT_EQ(lastOverlay(), "修改值與原來值相同");
     EXPECT_EQ(form->entryField(EndDate)->text(), "");
     // Fifty years ahead at most.
     ASSERT_TRUE(driver().pickDate(picker, "2070-01-01").ok);
@@ -339,12 +343,12 @@ TEST_F(PersonalEditFormTest, ARejectedAddressStopsTheSaveWithItsHint) {
     EXPECT_EQ(form->entryField(Address)->rightImgName(), "wrong16");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "姓名只能是漢字或字母，請重新填寫");
+    EXPECT_EQ(lastOverlay(), "姓名只能是漢字或字母，請重新填寫");
     enter(Name, "王曉明");
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "由2～50個字組成,且不能與原來值相同");
+    EXPECT_EQ(lastOverlay(), "由2～50個字組成,且不能與原來值相同");
     form->submitBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "由2～50個字組成,且不能與原來值相同");
+    EXPECT_EQ(lastOverlay(), "由2～50個字組成,且不能與原來值相同");
     EXPECT_TRUE(sent(kSave).empty());
     enter(Address, "深圳市龍華區200號");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
@@ -352,7 +356,7 @@ TEST_F(PersonalEditFormTest, ARejectedAddressStopsTheSaveWithItsHint) {
     // An open field left empty is named.
     openField(EndDate);
     form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "身份證結束日期處於編輯狀態不能為空");
+    EXPECT_EQ(lastOverlay(), "身份證結束日期處於編輯狀態不能為空");
 }
 
 TEST_F(PersonalEditFormTest, ARejectedApplicationReopensWithItsSavedChangesAndSendsOnlyWhatIsOpen) {

@@ -41,6 +41,10 @@ protected:
         return std::dynamic_pointer_cast<PersonalEditCell>(table->dataSource()->cellForRowAtIndexPath(*table, {0, index}));
     }
     ViewController* top() const { return window->topViewController(); }
+    std::string lastOverlay() const {
+        auto texts = overlayTexts();
+        return texts.empty() ? std::string() : texts.back();
+    }
 
     std::shared_ptr<PersonalEditApplyTableViewController> list;
     std::shared_ptr<Window> window;
@@ -122,7 +126,7 @@ TEST_F(PersonalEditListTest, TheTypeMenuRefusesASecondMobileChangeWhileOneIsPend
         EXPECT_EQ(names, (std::vector<std::string>{"個人身份信息", "手機號碼", "婚否信息", "聯繫方式", "學歷信息"}));
         ASSERT_TRUE(driver().tapRow(menu->tableView(), 0, 1).ok);
         settle();
-        if (c.blocks) EXPECT_EQ(overlayTexts().back(), "已有手機號在申請中");
+        if (c.blocks) EXPECT_EQ(lastOverlay(), "已有手機號在申請中");
         EXPECT_EQ(top(), menu);  // the mobile form is not built yet: nothing opens
         ASSERT_TRUE(driver().tapRow(menu->tableView(), 0, 0).ok);
         settle();
