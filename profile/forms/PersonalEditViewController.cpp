@@ -61,7 +61,7 @@ std::vector<ChangeField> PersonalEditViewController::declareFields() {
     fields.push_back({.label = "身份證結束日期:", .name = "身份證結束日期", .code = "ID_CARD_ENDDATE",
                       .entry = E::Date, .placeholder = kChoose, .notice = kIdCardPaper,
                       .previous = [](const Employee& e) { return e.idCardEnddate; },
-                      .format = FieldText::date("yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd")});
+                      .format = FieldText::serverDate("yyyy-MM-dd")});
     fields.push_back({.label = "民族:", .name = "民族", .code = "NATION", .entry = E::Code, .placeholder = kChoose,
                       .notice = kIdCardPaper,
                       .previous = [](const Employee& e) { return e.nation; },

@@ -21,6 +21,7 @@ void PersonalEditApplyTableViewController::viewDidLoad() {
                                                          .emptyText = "暫無申請記錄",
                                                          .emptyRowHeight = 50,
                                                          .coversOffline = false,
+                                                         .pullToRefresh = true,
                                                          .offlineMessage = true});
     list_->cell = [](hv::TableView& table, PersonalInfoApply& apply) {
         auto cell = PersonalEditCell::cellWithTableView(table);

@@ -3,6 +3,7 @@
 #include "core/Navigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -102,6 +103,24 @@ TEST_F(PersonalEditListTest, OfflineTheListSaysSoAndSendsNothing) {
     EXPECT_TRUE(sent(kList).empty());
     EXPECT_NE(overlayTexts().end(), std::find(overlayTexts().begin(), overlayTexts().end(), "網絡不給力"));
     EXPECT_NE(driver().screen().find("暫無申請記錄"), std::string::npos);
+}
+
+TEST_F(PersonalEditListTest, APullAsksAgainAndAFailedAnswerKeepsTheRows) {
+    open({apply(1, "A", "0"), apply(2, "E", "1")});
+    answer(kList, Json{{"personApplyBs", Json::array({apply(3, "B", "0")})}});
+    ASSERT_TRUE(driver().pull(list->tableView()).ok) << driver().screen();
+    settle();
+    ASSERT_EQ(sent(kList).size(), 2u);
+    ASSERT_EQ(list->allPersonalEditInfo().size(), 1u);
+    EXPECT_TRUE(list->allMobileInfo().empty());
+    EXPECT_FALSE(RefreshHeader::of(*list->tableView())->isRefreshing());
+
+    answer(kList, Json{{"errormessage", "系統繁忙"}}, 551);
+    ASSERT_TRUE(driver().pull(list->tableView()).ok);
+    settle();
+    EXPECT_EQ(lastOverlay(), "系統繁忙");
+    EXPECT_EQ(list->allPersonalEditInfo().size(), 1u);
+    EXPECT_FALSE(RefreshHeader::of(*list->tableView())->isRefreshing());
 }
 
 // A pending mobile-number application (any state but open or rejected) blocks the
