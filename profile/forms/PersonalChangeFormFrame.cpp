@@ -7,6 +7,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "forms/views/CaptionedRows.h"
+#include "forms/views/FormFieldRule.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -35,6 +37,7 @@ constexpr double kEditRowHeight = 40;
 constexpr double kEntryRowHeight = 70;
 constexpr double kButtonRowHeight = 60;
 constexpr double kStripItemWidth = 71;
+constexpr double kNavigationBar = 64;
 const CaptionedRows kHeaderRows({.lineHeight = kHeaderLine, .fontSize = 13});
 
 std::string trimmed(const std::string& text) { return hv::Text::trim(text); }
@@ -148,6 +151,36 @@ void PersonalChangeFormFrame::viewDidLoad() {
     for (const char* name : {"uploadAffix", "deleteAffix"})
         observers_.push_back(
             center.addObserver(name, hv::guarded(this, [this](const hv::Notification&) { btnCheck(); })));
+    observers_.push_back(center.addObserver(
+        hv::Keyboard::WillShowNotification,
+        hv::guarded(this, [this](const hv::Notification& note) { keyboardWillShow(note); })));
+    observers_.push_back(center.addObserver(hv::Keyboard::WillHideNotification,
+                                            hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); })));
+}
+
+// The entry being typed in stays above the keyboard: the form scrolls up by what the
+// keyboard would cover (and the bar's 64 points), and back when the keyboard goes.
+void PersonalChangeFormFrame::keyboardWillShow(const hv::Notification& note) {
+    const FieldState* editing = nullptr;
+    for (const auto& state : states_)
+        if (state.entry->isFirstResponder()) editing = &state;
+    if (!editing) return;
+    const double keyboard = hv::Keyboard::frameFromUserInfo(note.userInfo, hv::Keyboard::FrameEndKey).height();
+    const double bottom = editing->entry->convertPointToView({0, editing->entry->frame().height()}, nullptr).y;
+    const double overflow = bottom + keyboard + kNavigationBar - hv::Screen::mainSize().height;
+    if (overflow <= 0) return;
+    auto offset = tableView()->contentOffset();
+    if (!offsetBeforeKeyboard_) offsetBeforeKeyboard_ = offset.y;
+    offset.y += overflow;
+    tableView()->setContentOffset(offset, true);
+}
+
+void PersonalChangeFormFrame::keyboardWillHide() {
+    if (!offsetBeforeKeyboard_) return;
+    auto offset = tableView()->contentOffset();
+    offset.y = *offsetBeforeKeyboard_;
+    offsetBeforeKeyboard_.reset();
+    tableView()->setContentOffset(offset, true);
 }
 
 void PersonalChangeFormFrame::viewWillAppear(bool animated) {
@@ -506,17 +539,26 @@ bool PersonalChangeFormFrame::equalsSaved(const hv::Json& changes) const {
     });
 }
 
+std::vector<FormFieldRule> PersonalChangeFormFrame::entryRules() const {
+    std::vector<FormFieldRule> rules{{[this] { return anyOpen(); }, "請至少修改一處"}};
+    for (const auto& state : states_)
+        if (state.field.rule)
+            rules.push_back({[&state] { return !state.open || state.valid; }, state.field.rule->message});
+    if (attachments() && attachments()->required)
+        rules.push_back({[this] {
+                             const auto& group = panel_->affixGroupNo;
+                             return group && !group->empty() && !panel_->photoItem.empty();
+                         },
+                         "請上傳所需附件"});
+    return rules;
+}
+
 PersonalChangeFormFrame::Check PersonalChangeFormFrame::checkInfo(bool save, hv::Json& changes) const {
     auto stop = [](const char* message) {
         MixUtil::showError(message);
         return Check::Stop;
     };
-    if (!anyOpen()) return stop("請至少修改一處");
-    for (const auto& state : states_)
-        if (state.open && state.field.rule && !state.valid) return stop(state.field.rule->message.c_str());
-    if (attachments() && attachments()->required &&
-        (!panel_->affixGroupNo || panel_->affixGroupNo->empty() || panel_->photoItem.empty()))
-        return stop("請上傳所需附件");
+    if (!FormFieldRule::check(entryRules())) return Check::Stop;
     changes = changeList();
     if (changes.empty()) return stop(save ? "請修改後再保存" : "請修改後保存，然後提交");
     if (equalsSaved(changes)) return save ? stop("請修改後再保存") : Check::Submit;

@@ -18,6 +18,7 @@
 #include "ui/forms/FieldMap.h"
 
 class FormTextField;
+struct FormFieldRule;
 class PickerSheet;
 namespace hv {
 class Button;
@@ -157,6 +158,8 @@ private:
 
     // The checks before a save or a submit, in the order a person meets them.
     bool isNoEmpty() const;
+    // What must hold of the entries before anything is saved or submitted, in order.
+    std::vector<FormFieldRule> entryRules() const;
     Check checkInfo(bool save, hv::Json& changes) const;
     hv::Json changeList() const;
     bool equalsSaved(const hv::Json& changes) const;
@@ -171,6 +174,8 @@ private:
     void stateChanged(const hv::Json& answer);
     void backToListPage();
     void reportFailure(const hv::HttpError& error);
+    void keyboardWillShow(const hv::Notification& note);
+    void keyboardWillHide();
 
     std::optional<PersonalInfoApply> apply_, hasSavePer_;
     std::optional<Employee> empInfo_;
@@ -190,6 +195,7 @@ private:
     std::shared_ptr<hv::Button> saveBtn_, submitBtn_;
     std::shared_ptr<AttachmentPanel> panel_;
     bool panelShown_ = false;
+    std::optional<double> offsetBeforeKeyboard_;
     std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::AlertView> leaveAlert_, submittedAlert_;
     std::vector<hv::ObserverToken> observers_;

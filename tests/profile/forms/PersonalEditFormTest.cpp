@@ -5,7 +5,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -414,6 +416,22 @@ TEST_F(PersonalEditFormTest, ClosedStatesAndOtherPeoplesApplicationsAreReadOnly)
         EXPECT_TRUE(alerts().empty());
         EXPECT_EQ(top(), list.get());
     }
+}
+
+TEST_F(PersonalEditFormTest, TheFieldBeingTypedInStaysAboveTheKeyboard) {
+    open(std::nullopt);
+    for (Field f : {Name, IdNumber, Address}) openField(f);
+    ASSERT_TRUE(driver().tap(form->entryField(Name)).ok);
+    EXPECT_EQ(form->tableView()->contentOffset().y, 0);  // high enough already
+    form->view()->endEditing(true);
+    ASSERT_TRUE(driver().tap(form->entryField(Address)).ok);
+    driver().advance(1);
+    const double bottom = form->entryField(Address)->convertPointToView({0, 40}, nullptr).y;
+    EXPECT_GT(form->tableView()->contentOffset().y, 0);
+    EXPECT_LE(bottom + Keyboard::height(), Screen::mainSize().height);
+    form->view()->endEditing(true);
+    driver().advance(1);
+    EXPECT_EQ(form->tableView()->contentOffset().y, 0);
 }
 
 TEST_F(PersonalEditFormTest, AbandoningANeverSavedApplicationRemovesItsPapers) {
