@@ -657,11 +657,15 @@ void PersonalChangeFormFrame::stateChanged(const hv::Json& answer) {
         formState_->setText(PersonalApplyStatus::text(code));
         if (apply_) apply_->personalInfoApplStatus = code;
         makeReadOnly();
-        submittedAlert_ = std::make_shared<hv::AlertView>(
-            hv::jsonText(answer, "msg"), "", std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
-            "確定", std::vector<std::string>{});
-        submittedAlert_->show();
+        showSubmitted(answer);
     }
+}
+
+void PersonalChangeFormFrame::showSubmitted(const hv::Json& answer) {
+    submittedAlert_ = std::make_shared<hv::AlertView>(hv::jsonText(answer, "msg"), "",
+                                                      std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
+                                                      "確定", std::vector<std::string>{});
+    submittedAlert_->show();
 }
 
 // ---- leaving ----

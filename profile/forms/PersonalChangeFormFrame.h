@@ -128,6 +128,9 @@ protected:
     virtual std::optional<Attachments> attachments() const { return Attachments{}; }
     // The department a save names: a stored application's own, else the user's.
     virtual std::string department() const;
+    // What the person is told once the submit's state is set: the server's words, as an
+    // alert whose confirmation goes back to the list.
+    virtual void showSubmitted(const hv::Json& answer);
 
     const std::optional<Employee>& empInfo() const { return empInfo_; }
 

@@ -105,6 +105,16 @@ TEST_F(PersonalEditListTest, OfflineTheListSaysSoAndSendsNothing) {
     EXPECT_NE(driver().screen().find("暫無申請記錄"), std::string::npos);
 }
 
+TEST_F(PersonalEditListTest, OfflineASwipeDeletesNothing) {
+    open({apply(1, "A", "0")});
+    setNetwork(0);
+    ASSERT_TRUE(driver().swipeDelete(list->tableView(), 0, 0).ok);
+    settle();
+    EXPECT_EQ(lastOverlay(), "網絡不給力");
+    EXPECT_TRUE(sent(kDelete).empty());
+    EXPECT_EQ(list->allPersonalEditInfo().size(), 1u);
+}
+
 TEST_F(PersonalEditListTest, APullAsksAgainAndAFailedAnswerKeepsTheRows) {
     open({apply(1, "A", "0"), apply(2, "E", "1")});
     answer(kList, Json{{"personApplyBs", Json::array({apply(3, "B", "0")})}});
