@@ -613,6 +613,9 @@ void PersonalChangeFormFrame::saved(const hv::Json& sent, const hv::Json& answer
     const hv::Json* stored = hv::jsonFind(answer, "personApplyB");
     if (!stored || !stored->is_object()) return btnCheck();
     auto record = hv::recordFromJson<PersonalInfoApply>(*stored);
+    // Shown again later, the form opens the entries it saved even when the answer left them out.
+    if (!record.changeFields.is_array() || record.changeFields.empty()) record.changeFields = sent;
+    if (record.affixGroupNo.empty() && attachments()) record.affixGroupNo = panel_->affixGroupNo.value_or("");
     showHeader(record);
     applyHId_ = record.personalInfoApplyHId;
     curArray_.clear();

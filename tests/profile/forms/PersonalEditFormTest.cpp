@@ -224,6 +224,18 @@ TEST_F(PersonalEditFormTest, AfterASaveTheFormComparesWithWhatItSaved) {
     enter(Name, "王曉明");
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
+    // Shown again (back from a login), it opens with what it saved.
+    auto nav = form->navigationController();
+    nav->pushViewController(std::make_shared<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(form->isOpen(Name));
+    EXPECT_EQ(form->entryField(Name)->text(), "王曉明");
+    EXPECT_EQ(form->formNo()->text(), "PI801");
+    EXPECT_EQ(sent("hr/queryAffix.action").back().json().value()["affixGroupNo"], "G1");
+    storePhotos(2);
+    EXPECT_TRUE(form->submitBtn()->isEnabled());
+
     form->alertViewShowWithSender();
     settle();
     EXPECT_TRUE(alerts().empty());
