@@ -32,7 +32,4 @@ struct ChangeField {
     // Checked when a typed entry ends editing: a rejected value keeps its text, is marked
     // and stops save and submit with the rule's message.
     std::optional<FieldRule> rule;
-
-    // A coded field's text both ways: the code itself until its table has arrived.
-    static FieldText codeText(std::shared_ptr<FieldChoices> choices);
 };

@@ -65,11 +65,11 @@ std::vector<ChangeField> PersonalEditViewController::declareFields() {
     fields.push_back({.label = "民族:", .name = "民族", .code = "NATION", .entry = E::Code, .placeholder = kChoose,
                       .notice = kIdCardPaper,
                       .previous = [](const Employee& e) { return e.nation; },
-                      .format = ChangeField::codeText(nations), .choices = nations});
+                      .format = FieldText::byCodeOrAsIs(nations), .choices = nations});
     fields.push_back({.label = "戶口類型:", .name = "戶口類型", .code = "REGISTRATION_TYPE", .entry = E::Code,
                       .placeholder = kChoose, .notice = "注:需上傳戶口本照片並提交複印件",
                       .previous = [](const Employee& e) { return e.registrationType; },
-                      .format = ChangeField::codeText(registrations), .choices = registrations});
+                      .format = FieldText::byCodeOrAsIs(registrations), .choices = registrations});
     return fields;
 }
 
