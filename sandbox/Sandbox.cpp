@@ -162,7 +162,8 @@ void Sandbox::saveSessionsLocked() {
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
-    addLeaveRoutes(*this, applications, data_.find("leave.json"));
+    auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
@@ -171,8 +172,7 @@ void Sandbox::addBuiltInRoutes() {
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
     addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
-    addPersonalApplyRoutes(*this, std::make_shared<const EmployeeBook>(data_.find("employees.json")),
-                           data_.find("personal-applications.json"));
+    addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

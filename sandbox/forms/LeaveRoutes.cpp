@@ -12,6 +12,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
 
@@ -95,7 +96,8 @@ bool isOpenOrRejected(const Json& leave) {
 }
 
 // The checks a save must pass; an empty text when it does.
-std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& leave, const std::string& userNo) {
+std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, const Json& leave,
+                         const std::string& userNo) {
     if (!data.knows(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc")))
         return "請選擇請假類型！";
     if (!data.knows(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc")))
@@ -109,7 +111,7 @@ std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& le
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
     if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
-    if (agent.empty() || agent == userNo || !sandbox.accounts().find(agent)) return "代理人工號有誤！";
+    if (agent.empty() || agent == userNo || !employees.find(agent)) return "代理人工號有誤！";
     return {};
 }
 
@@ -119,11 +121,11 @@ Json leaveOf(const Request& request) {
     return leave && leave->is_object() ? *leave : Json();
 }
 
-Answer insertLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+Answer insertLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
     Json leave = leaveOf(request);
     if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
     if (jsonText(leave, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
-    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     long long id = book.nextId();
     leave["leaveApplyHId"] = id;
@@ -131,20 +133,20 @@ Answer insertLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& boo
     leave["leaveFormNo"] = "LA" + std::to_string(id);
     leave["leaveApplyStatus"] = "0";
     leave["applyDeptNo"] = request.param("deptNo");
-    const Account* account = sandbox.accounts().find(request.userNo);
-    leave["applyEmpName"] = leave["empName"] = account ? account->empName : jsonText(leave, "applyEmpName");
+    std::string name = employees.text(request.userNo, "empName");
+    leave["applyEmpName"] = leave["empName"] = name.empty() ? jsonText(leave, "applyEmpName") : name;
     leave["empNo"] = request.userNo;
     book.add(request.userNo, kLeaves, leave);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
-Answer updateLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+Answer updateLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
     Json leave = leaveOf(request);
     if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
     auto stored = book.find(request.userNo, kLeaves, jsonInt(leave, "leaveApplyHId", -1));
     if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
     if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
-    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     // What the applicant may change; the rest stays the server's.
     for (const char* key : {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc", "leaveStartTime",
@@ -220,9 +222,9 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 }  // namespace
 
-void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file) {
+void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
+                    std::shared_ptr<const EmployeeBook> employees) {
     auto data = std::make_shared<const LeaveData>(readLeaveData(file));
-    Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
     sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
@@ -232,9 +234,8 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
-        const Account* account = server->accounts().find(request.param("empNo"));
-        return Answer::json(Json{{"empName", account ? account->empName : std::string()}});
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [employees](const Request& request) {
+        return Answer::json(Json{{"empName", employees->text(request.param("empNo"), "empName")}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
                    [data](const Request& request) { return shiftOf(*data, request); });
@@ -244,11 +245,11 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, server, book](const Request& request) {
-        return insertLeave(*data, *server, *book, request);
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, employees, book](const Request& request) {
+        return insertLeave(*data, *employees, *book, request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, server, book](const Request& request) {
-        return updateLeave(*data, *server, *book, request);
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, employees, book](const Request& request) {
+        return updateLeave(*data, *employees, *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
                    [book](const Request& request) { return resetState(*book, request); });

@@ -73,6 +73,9 @@ TEST_F(PersonalApplyRoutesTest, EveryRouteAnsweringAnEmployeeReadsTheBook) {
     EXPECT_EQ(signer, (Json{{"empNo", "B3001"}, {"empName", "張專員"}, {"mailAddress", "B3001@campus.example"}}));
     Json nobody = json(call("personalApply_queryPersonalInfoByEmpNo.action", mine, Json{{"empNo", "Z9"}}))["emp"];
     EXPECT_EQ(nobody, (Json{{"empNo", "Z9"}}));
+    // The leave's agent look-up names the same employees.
+    EXPECT_EQ(json(call("LeaveApply_queryEmpName.action", mine, Json{{"empNo", "B3002"}}))["empName"], "劉專員");
+    EXPECT_EQ(json(call("LeaveApply_queryEmpName.action", mine, Json{{"empNo", "Z9"}}))["empName"], "");
 
     Json nations = json(call("certificateApply_queryColumnDesc.action", mine,
                              Json{{"tableName", "HR_PERSON_CHANGE_FIELD"}, {"columnName", "NATION"}}))["types"];
