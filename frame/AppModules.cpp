@@ -5,6 +5,7 @@
 #include "forms/FormsRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "news/NewsRegistration.h"
+#include "profile/ProfileRegistration.h"
 #include "salary/SalaryRegistration.h"
 #include "ui/UiRegistration.h"
 
@@ -17,6 +18,7 @@ std::span<const AppModule> appModules() {
         {"attendance", registerAttendance},
         {"news", registerNews},
         {"salary", registerSalary},
+        {"profile", registerProfile},
         {"frame", registerFrame},
     };
     return modules;

@@ -31,6 +31,8 @@
 #include "sandbox/news/AnnouncementRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 #include "sandbox/news/MessageRoutes.h"
+#include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/profile/PersonalApplyRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -160,8 +162,9 @@ void Sandbox::saveSessionsLocked() {
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
-    addLeaveRoutes(*this, applications, data_.find("leave.json"));
-    addCodeTableRoutes(*this, data_.find("code-tables.json"));
+    auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
+    addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
@@ -169,6 +172,7 @@ void Sandbox::addBuiltInRoutes() {
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
     addCardCertificateRoutes(*this, data_.find("card-certificate.json"), applications);
+    addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -9,10 +9,22 @@
 namespace hv::sandbox {
 
 void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto tables = std::make_shared<Json>(parseJson(text.str()).value_or(Json::object()));
+    addCodeTableRoutes(sandbox, std::vector<std::filesystem::path>{file});
+}
+
+void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::path>& files) {
+    auto tables = std::make_shared<Json>(Json::object());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Json more = parseJson(text.str()).value_or(Json::object());
+        if (!more.is_object()) continue;
+        for (auto table = more.begin(); table != more.end(); ++table)
+            if (table.value().is_object())
+                for (auto column = table.value().begin(); column != table.value().end(); ++column)
+                    (*tables)[table.key()][column.key()] = column.value();
+    }
     sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", [tables](const Request& request) {
         std::string table = request.param("tableName"), column = request.param("columnName");
         Json types = Json::array();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <vector>
 
 namespace hv::sandbox {
 
@@ -10,5 +11,8 @@ class Sandbox;
 // {"<table>": {"<column>": [["<columnValue>", "<valueDesc>"], ...]}}. A table or column
 // not there answers an empty "types".
 void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file);
+// The same from several files, each adding its tables' columns (a later file's column
+// replaces an earlier one's).
+void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::path>& files);
 
 }  // namespace hv::sandbox

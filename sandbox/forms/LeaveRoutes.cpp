@@ -12,6 +12,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
 
@@ -35,8 +36,6 @@ struct LeaveData {
     Json applyTypes = Json::array();
     Json leaveClasses = Json::array();
     Json balances = Json::object();   // userNo -> EmpHoliday
-    Json contacts = Json::object();   // userNo -> {"weChatNo"}
-    Json departments = Json::object();  // deptNo -> name
     std::set<std::string> restDays;   // "yyyy-MM-dd"
     Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
 
@@ -63,8 +62,7 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
     LeaveData data;
     if (!j.is_object()) return data;
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
-                               std::pair{"balances", &data.balances}, std::pair{"contacts", &data.contacts},
-                               std::pair{"departments", &data.departments}, std::pair{"shift", &data.shift}})
+                               std::pair{"balances", &data.balances}, std::pair{"shift", &data.shift}})
         if (const Json* v = jsonFind(j, key)) *target = *v;
     if (const Json* days = jsonFind(j, "restDays"); days && days->is_array())
         for (const auto& d : *days) data.restDays.insert(jsonAsText(d));
@@ -98,7 +96,8 @@ bool isOpenOrRejected(const Json& leave) {
 }
 
 // The checks a save must pass; an empty text when it does.
-std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& leave, const std::string& userNo) {
+std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, const Json& leave,
+                         const std::string& userNo) {
     if (!data.knows(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc")))
         return "請選擇請假類型！";
     if (!data.knows(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc")))
@@ -112,7 +111,7 @@ std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& le
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
     if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
-    if (agent.empty() || agent == userNo || !sandbox.accounts().find(agent)) return "代理人工號有誤！";
+    if (agent.empty() || agent == userNo || !employees.find(agent)) return "代理人工號有誤！";
     return {};
 }
 
@@ -122,11 +121,11 @@ Json leaveOf(const Request& request) {
     return leave && leave->is_object() ? *leave : Json();
 }
 
-Answer insertLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+Answer insertLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
     Json leave = leaveOf(request);
     if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
     if (jsonText(leave, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
-    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     long long id = book.nextId();
     leave["leaveApplyHId"] = id;
@@ -134,20 +133,20 @@ Answer insertLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& boo
     leave["leaveFormNo"] = "LA" + std::to_string(id);
     leave["leaveApplyStatus"] = "0";
     leave["applyDeptNo"] = request.param("deptNo");
-    const Account* account = sandbox.accounts().find(request.userNo);
-    leave["applyEmpName"] = leave["empName"] = account ? account->empName : jsonText(leave, "applyEmpName");
+    std::string name = employees.text(request.userNo, "empName");
+    leave["applyEmpName"] = leave["empName"] = name.empty() ? jsonText(leave, "applyEmpName") : name;
     leave["empNo"] = request.userNo;
     book.add(request.userNo, kLeaves, leave);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
-Answer updateLeave(const LeaveData& data, Sandbox& sandbox, ApplicationBook& book, const Request& request) {
+Answer updateLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
     Json leave = leaveOf(request);
     if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
     auto stored = book.find(request.userNo, kLeaves, jsonInt(leave, "leaveApplyHId", -1));
     if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
     if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
-    if (std::string problem = leaveProblem(data, sandbox, leave, request.userNo); !problem.empty())
+    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     // What the applicant may change; the rest stays the server's.
     for (const char* key : {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc", "leaveStartTime",
@@ -223,9 +222,9 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 }  // namespace
 
-void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file) {
+void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
+                    std::shared_ptr<const EmployeeBook> employees) {
     auto data = std::make_shared<const LeaveData>(readLeaveData(file));
-    Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
     sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
@@ -235,26 +234,8 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });
-    // The asking employee's own record (contact data and department).
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [data, server](const Request& request) {
-        const Account* account = server->accounts().find(request.userNo);
-        if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
-        const Json* contact = jsonFind(data->contacts, request.userNo);
-        std::string dept = jsonText(account->user, "deptNo");
-        return Answer::json(Json{{"emp",
-                                  {{"empNo", account->userNo},
-                                   {"empName", account->empName},
-                                   {"mobilePhone", account->mobile},
-                                   {"weChatNo", contact ? jsonText(*contact, "weChatNo") : std::string()},
-                                   {"mailAddress", jsonText(account->user, "mailAddress")},
-                                   {"deptNo", dept},
-                                   {"departmentNo", dept},
-                                   {"departmentName", jsonText(data->departments, dept)},
-                                   {"corporation", contact ? jsonText(*contact, "corporation") : std::string()}}}});
-    });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
-        const Account* account = server->accounts().find(request.param("empNo"));
-        return Answer::json(Json{{"empName", account ? account->empName : std::string()}});
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [employees](const Request& request) {
+        return Answer::json(Json{{"empName", employees->text(request.param("empNo"), "empName")}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
                    [data](const Request& request) { return shiftOf(*data, request); });
@@ -264,11 +245,11 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, server, book](const Request& request) {
-        return insertLeave(*data, *server, *book, request);
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, employees, book](const Request& request) {
+        return insertLeave(*data, *employees, *book, request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, server, book](const Request& request) {
-        return updateLeave(*data, *server, *book, request);
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, employees, book](const Request& request) {
+        return updateLeave(*data, *employees, *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
                    [book](const Request& request) { return resetState(*book, request); });

@@ -5,6 +5,7 @@
 namespace hv::sandbox {
 
 class ApplicationBook;
+class EmployeeBook;
 class Sandbox;
 
 // The leave application's server side, with the rules a real server keeps:
@@ -17,7 +18,9 @@ class Sandbox;
 //   - the submit check: only an open or rejected leave of the applicant, with the
 //     attachments its class needs, within the balance, not overlapping another leave;
 //     it answers "moreOrEqual14".
-// Data from "leave.json" of the data folder; the leaves live in the application book.
-void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file);
+// Data from "leave.json" of the data folder; the leaves live in the application book;
+// applicants and agents are the employee book's.
+void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
+                    std::shared_ptr<const EmployeeBook> employees);
 
 }  // namespace hv::sandbox

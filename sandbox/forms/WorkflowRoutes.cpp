@@ -66,19 +66,6 @@ void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
                    });
     sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action",
                    [book](const Request& request) { return start(*book, request); });
-    // A few employees to name as signers; any other number has no name.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [](const Request& request) {
-        static const std::map<std::string, std::string> names = {
-            {"B3001", "張專員"}, {"B3002", "劉專員"}, {"A0001", "測試員工"}};
-        std::string empNo = request.param("empNo");
-        auto found = names.find(empNo);
-        Json emp{{"empNo", empNo}};
-        if (found != names.end()) {
-            emp["empName"] = found->second;
-            emp["mailAddress"] = empNo + "@campus.example";
-        }
-        return Answer::json(Json{{"emp", emp}});
-    });
 }
 
 }  // namespace hv::sandbox

@@ -20,6 +20,14 @@ FieldText FieldText::byCode(std::shared_ptr<FieldChoices> choices) {
             {}};
 }
 
+FieldText FieldText::byCodeOrAsIs(std::shared_ptr<FieldChoices> choices) {
+    return {[choices](const std::string& code) -> std::optional<std::string> {
+                return choices->textOf(code).value_or(code);
+            },
+            [choices](const std::string& text) { return choices->codeOf(text).value_or(text); },
+            {}};
+}
+
 FieldText FieldText::date(std::string serverPattern, std::string shownPattern) {
     // Reading a date through the zone database is costly, and a form asks the same
     // texts after every edit: each direction remembers its last answer.

@@ -22,6 +22,9 @@ struct FieldText {
     static FieldText plain();
     // Codes shown as the texts of `choices`; an empty code is an empty field.
     static FieldText byCode(std::shared_ptr<FieldChoices> choices);
+    // The same, but a code `choices` does not hold (yet: its table has not arrived) is
+    // shown, and sent back, as it stands.
+    static FieldText byCodeOrAsIs(std::shared_ptr<FieldChoices> choices);
     // A date in the server's pattern shown in another: the same wall-clock date and time
     // (no zone shift). An empty or unreadable text on either side becomes empty.
     static FieldText date(std::string serverPattern, std::string shownPattern);

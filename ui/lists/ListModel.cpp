@@ -6,6 +6,7 @@
 #include "core/ServerRequest.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/placeholders/NoDataCell.h"
 #include "ui/placeholders/OfflineCover.h"
@@ -59,12 +60,23 @@ void ListModel::bind() {
             if (willRequest) willRequest();
         };
         paged_->setupRefresh(table);
-    } else if (options_.coversOffline) {
-        std::weak_ptr<ListModel> weak = self;
+        return;
+    }
+    std::weak_ptr<ListModel> weak = self;
+    if (options_.pullToRefresh)
+        PagedList::attachHeader(table, [weak] {
+            if (auto list = weak.lock()) list->loadWhole();
+        });
+    if (options_.coversOffline)
         cover_ = std::make_unique<OfflineCover>(table, [weak] {
             if (auto list = weak.lock()) list->refresh();
         });
-    }
+}
+
+void ListModel::endRefreshing() {
+    auto table = table_.lock();
+    auto header = table ? hv::RefreshHeader::of(*table) : nullptr;
+    if (header && header->isRefreshing()) header->endRefreshing();
 }
 
 // ---- loading ----
@@ -122,12 +134,25 @@ void ListModel::loadWhole() {
     if (cover_) request.needsNetwork(*cover_);
     else if (options_.offlineMessage) request.needsNetwork();
     auto reply = request.loginOnExpiry().send(screen.get(), [weak, serial, asked](const hv::Json& answer) {
-        if (auto list = weak.lock()) list->wholeArrived(serial, asked, answer);
+        if (auto list = weak.lock()) {
+            list->endRefreshing();
+            list->wholeArrived(serial, asked, answer);
+        }
     });
+    if (options_.pullToRefresh && !options_.dropsOtherRows) {
+        reply.orElse([weak, shown = screen.get()](const hv::HttpError& error) {
+            if (auto list = weak.lock()) list->endRefreshing();
+            ErrorMessage::showError(error, true, shown);
+        });
+    }
+    if (!reply.sent()) endRefreshing();
     if (options_.dropsOtherRows) {
         // The failure side runs only while the screen lives.
         reply.orElse([weak, serial, asked, shown = screen.get()](const hv::HttpError& error) {
-            if (auto list = weak.lock()) list->wholeFailed(serial, asked, error);
+            if (auto list = weak.lock()) {
+                list->endRefreshing();
+                list->wholeFailed(serial, asked, error);
+            }
             ErrorMessage::showError(error, true, shown);
         });
     }

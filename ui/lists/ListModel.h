@@ -62,6 +62,8 @@ public:
         std::string busyText;
         // Off: no cover; the request goes out and a failure shows as any other.
         bool coversOffline = true;
+        // A list in one answer under the paged lists' pull-down: pulling asks again.
+        bool pullToRefresh = false;
 
         // The screen hands the rows over (`show`, `setRows`) from a request it shares with
         // other parts of it (a period bar, a calendar, totals): the list asks nothing
@@ -201,6 +203,8 @@ private:
     void loadWhole();
     void wholeArrived(unsigned long long serial, const std::string& asked, const hv::Json& answer);
     void wholeFailed(unsigned long long serial, const std::string& asked, const hv::HttpError& error);
+    // Ends the pull-down's refreshing, where the list has one.
+    void endRefreshing();
     void showChange(bool replaced, std::size_t before, std::size_t added);
     // Every layout but one section of rows reloads its table on each change.
     bool sectioned() const { return options_.layout != Layout::Rows; }

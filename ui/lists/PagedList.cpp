@@ -32,12 +32,18 @@ std::string PagedList::pageTitle(long long total, std::size_t page) {
 
 void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
     table_ = table;
-    auto header = hv::RefreshHeader::attach(table, hv::guarded(this, [this] { headerRefreshing(); }));
+    attachHeader(table, hv::guarded(this, [this] { headerRefreshing(); }));
+    footer_ = hv::RefreshFooter::attach(table, hv::guarded(this, [this] { loadMoreData(); }));
+}
+
+std::shared_ptr<hv::RefreshHeader> PagedList::attachHeader(const std::shared_ptr<hv::TableView>& table,
+                                                           std::function<void()> action) {
+    auto header = hv::RefreshHeader::attach(table, std::move(action));
     std::vector<std::string> frames;
     for (int i = 1; i <= kRefreshFrames; ++i) frames.push_back(std::to_string(i));
     for (auto state : {hv::RefreshState::Idle, hv::RefreshState::Pulling, hv::RefreshState::Refreshing})
         header->setImages(frames, state);
-    footer_ = hv::RefreshFooter::attach(table, hv::guarded(this, [this] { loadMoreData(); }));
+    return header;
 }
 
 std::shared_ptr<hv::RefreshHeader> PagedList::header() const {

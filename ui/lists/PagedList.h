@@ -65,6 +65,9 @@ public:
 
     // The pull-down header (the frames "1" to "50") and the load-more footer.
     void setupRefresh(const std::shared_ptr<hv::TableView>& table);
+    // The pull-down header alone, running `action` when pulled (a list in one answer).
+    static std::shared_ptr<hv::RefreshHeader> attachHeader(const std::shared_ptr<hv::TableView>& table,
+                                                           std::function<void()> action);
     // The screen came into view: without network a message, else a pull-down refresh.
     void appear();
     // Starts the pull-down refresh as the user's pull does.

@@ -60,6 +60,7 @@ void PickerSheet::setContent(const std::shared_ptr<hv::View>& content) {
 void PickerSheet::offerWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen) {
     wheels_ = std::move(wheels);
     chosen_ = std::move(chosen);
+    accepts = nullptr;
     dateChosen_ = nullptr;
     datePicker_.reset();
     // A fresh wheel starts at the first rows for every field.
@@ -168,6 +169,7 @@ void PickerSheet::confirm() {
             choice.texts.push_back(wheels_[c][static_cast<std::size_t>(row)]);
         }
         if (!wheels_.empty() && choice.rows.size() == wheels_.size()) {
+            if (accepts && !accepts(choice)) return;
             auto chosen = chosen_;
             chosen(choice);
         }

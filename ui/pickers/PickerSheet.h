@@ -66,6 +66,9 @@ public:
 
     // Runs on cancel before the sheet closes.
     std::function<void()> cancelled;
+    // Asked on confirm before the wheels' choice is handed on: false refuses it and the
+    // sheet stays open for another. Each new offer of rows drops it.
+    std::function<bool(const Choice&)> accepts;
 
     void confirm();
     void cancel();

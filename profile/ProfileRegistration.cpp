@@ -1,0 +1,36 @@
+#include "profile/ProfileRegistration.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/ui/Storyboard.h"
+#include "profile/forms/PersonalEditViewController.h"
+#include "profile/lists/PersonalEditApplyTableViewController.h"
+#include "profile/lists/PersonalEditTypeTableViewController.h"
+#include "profile/model/PersonalApplyKind.h"
+
+namespace {
+// A change form of `kind`, given the application a caller hands over under the kind's
+// property (a message's notice) or none (a new application).
+template <class Form>
+void registerChangeForm(const char* kindCode) {
+    const PersonalApplyKind* kind = PersonalApplyKind::find(kindCode);
+    hv::Storyboard::registerController(
+        PersonalApplyKind::kStoryboard, kind->identifier,
+        hv::Storyboard::ValuesFactory([kind](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto form = std::make_shared<Form>();
+            const hv::Json* apply = values.is_object() ? hv::jsonFind(values, kind->property) : nullptr;
+            if (apply && apply->is_object()) form->setOnePersonalInfo(hv::recordFromJson<PersonalInfoApply>(*apply));
+            form->setHasTap(false);
+            return form;
+        }));
+}
+}  // namespace
+
+void registerProfile() {
+    using hv::Storyboard;
+    Storyboard::registerController(PersonalEditApplyTableViewController::kStoryboard,
+                                   PersonalEditApplyTableViewController::kIdentifier,
+                                   [] { return std::make_shared<PersonalEditApplyTableViewController>(); });
+    Storyboard::registerController(PersonalApplyKind::kStoryboard, PersonalEditTypeTableViewController::kIdentifier,
+                                   [] { return std::make_shared<PersonalEditTypeTableViewController>(); });
+    registerChangeForm<PersonalEditViewController>("A");
+}

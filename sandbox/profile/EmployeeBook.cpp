@@ -1,0 +1,33 @@
+#include "sandbox/profile/EmployeeBook.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace hv::sandbox {
+
+EmployeeBook::EmployeeBook(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = parseJson(text.str());
+    if (!json || !json->is_object()) {
+        HV_LOG("Sandbox: no employee book at " + file.string());
+        return;
+    }
+    for (auto it = json->begin(); it != json->end(); ++it)
+        if (it.value().is_object()) employees_[it.key()] = it.value();
+}
+
+const Json* EmployeeBook::find(const std::string& empNo) const {
+    auto it = employees_.find(empNo);
+    return it == employees_.end() ? nullptr : &it->second;
+}
+
+std::string EmployeeBook::text(const std::string& empNo, const char* key) const {
+    const Json* e = find(empNo);
+    return e ? jsonText(*e, key) : std::string();
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+namespace hv::sandbox {
+
+class EmployeeBook;
+class Sandbox;
+
+// The personal-data routes, as a sound server keeps them:
+//   - the asking employee's own HR record, and any employee's name by number, from the
+//     employee book (`employees`);
+//   - the change applications of the asking employee only (seeded per employee from
+//     `applications`, {"<empNo>": [application, ...]}, then changed in memory): the whole
+//     list, save (a new one gets its numbers, the asker as creator, state "0"; a stored one
+//     only by its creator while open or rejected), the state change (only by the creator,
+//     from "0" or "X" to "0" or the kind's submit code; the current code again is
+//     harmless) and delete (only open or rejected ones of the creator).
+void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
+                            const std::filesystem::path& applications);
+
+}  // namespace hv::sandbox
