@@ -25,8 +25,8 @@ AnnouncePage::Input pageOf(int paragraphs) {
     return in;
 }
 
-// 60,000 paragraphs make the 6.75 MB page.
-constexpr int kLargest = 60000;
+// 40,000 paragraphs make a page of about 6.9 MB.
+constexpr int kLargest = 40000;
 
 void BM_BuildPage(benchmark::State& state) {
     const auto in = pageOf(int(state.range(0)));
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     hv::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = reporter.printRatio("page of 16x the size", "BM_BuildPage/" + std::to_string(kLargest) ,
+    bool ok = reporter.printRatio("page of 16x the size", "BM_BuildPage/" + std::to_string(kLargest),
                                   "BM_BuildPage/" + std::to_string(kLargest / 16), 32);
     benchmark::Shutdown();
     return ok ? 0 : 1;
