@@ -1,9 +1,13 @@
 # Entry points: `make test`, `make run`, `make bench`. Each installs what is missing first.
-# Variables: BUILD, TEST_BUILD (build folders), TYPE (build type of BUILD), JOBS (parallel
-# build jobs), TEST_JOBS (tests run at once), ARGS (hv's options for `make run`).
+# Variables: BUILD, TEST_BUILD, FUZZ_BUILD (build folders), TYPE (build type of BUILD), JOBS
+# (parallel build jobs), TEST_JOBS (tests run at once), ARGS (hv's options for `make run`),
+# FUZZ_SECONDS (how long `make fuzz` runs each fuzz target).
 BUILD   ?= build
 # The tests build in a folder of their own, under AddressSanitizer and UBSan.
 TEST_BUILD ?= build-test
+# The fuzz targets, with all the code instrumented for coverage, in a folder of their own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 # The hv walk-throughs mostly wait on the app's timers, so ctest runs more tests at once
@@ -14,7 +18,7 @@ PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libc
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
            libjpeg62-turbo-dev libpng-dev libcairo2-dev
 
-.PHONY: deps configure configure-test build test run bench clean
+.PHONY: deps configure configure-test build test run bench fuzz clean
 
 deps:
 	@missing=""; for p in $(PKGS); do \
@@ -52,5 +56,20 @@ bench: configure
 	@[ ! -x bench/startup.sh ] || bench/startup.sh $(BUILD)
 	@[ ! -x bench/idle_wakeups.sh ] || bench/idle_wakeups.sh $(BUILD)
 
+# Each fuzz target for FUZZ_SECONDS on its seeds (fuzz/corpus/NAME) and what earlier runs
+# kept (FUZZ_BUILD/fuzz/found/NAME); a crash stops the run and is left as
+# FUZZ_BUILD/fuzz/NAME-crash-HASH.
+fuzz: deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHV_SANITIZE=ON -DHV_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@for f in fuzz/corpus/*/; do name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/fuzz/found/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(FUZZ_BUILD)/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -timeout=20 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/fuzz/$$name- $(FUZZ_BUILD)/fuzz/found/$$name $$f || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

@@ -200,6 +200,13 @@ void Sandbox::addBuiltInRoutes() {
     addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
 }
 
+std::vector<std::string> Sandbox::routePaths() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const auto& [path, route] : routes_) paths.push_back(path);
+    return paths;
+}
+
 Answer Sandbox::dispatch(Request request) {
     request.path = trimSlash(request.path);
     if (!underContext(request.path) || !DataFolder::isSafePath(request.path))

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sandbox/AccountBook.h"
 #include "sandbox/Answer.h"
@@ -94,6 +95,8 @@ public:
 
     // Answers one request (what the HTTP side calls; also handy to test routing).
     Answer dispatch(Request request);
+    // The paths with a handler of their own, in order.
+    std::vector<std::string> routePaths() const;
 
 private:
     struct Route {

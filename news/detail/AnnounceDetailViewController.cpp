@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
@@ -17,7 +18,9 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/Folders.h"
 #include "platform/net/HttpError.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -170,7 +173,10 @@ void AnnounceDetailViewController::pageArrived(const hv::Json& reply) {
 void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
     const auto& app = AppDelegate::shared();
     std::string css = MixUtil::appendPathComponent(app.cacheDirectory, "announce.css");
-    if (!std::filesystem::exists(css)) std::ofstream(css) << kStylesheet;
+    // Owner-only, and whole or not at all: a copy cut short by a crash would style every page after it.
+    std::ifstream current(css, std::ios::binary);
+    std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
+    if (held != kStylesheet && !hv::Folders::writeFileAtomically(css, kStylesheet)) HV_LOG("cannot write " + css);
     AnnouncePage::Input in;
     in.reply = reply;
     if (htmDoc_) {
@@ -231,6 +237,11 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
         return false;  // no page behind this scheme
     }
     if (url.find("download/pubnotice") != std::string::npos) {
+        // Attachments come from the campus server only, as pages do.
+        if (hv::urlOrigin(url) != hv::urlOrigin(AppDelegate::shared().baseUrlStr)) {
+            HV_LOG("AnnounceDetailViewController: not an attachment of the campus server: " + url);
+            return false;
+        }
         std::string ext = lowerExtension(url.substr(0, url.find_first_of("?#")));
         if (std::find(supportTypes_.begin(), supportTypes_.end(), ext) != supportTypes_.end()) {
             openAttachment(url);
@@ -272,7 +283,11 @@ std::optional<PhotoBrowserPhoto> AnnounceDetailViewController::photoBrowserPhoto
 // ---- attachments ----
 
 std::optional<std::string> AnnounceDetailViewController::attachmentCachePath(const std::string& url,
-                                                                            const std::string& cacheFolder) {
+                                                                            const std::string& cacheFolder,
+                                                                            const std::string& campusServer) {
+    // Another server's file of the same path must never stand in for the campus one.
+    std::string origin = hv::urlOrigin(url);
+    if (origin.empty() || origin != hv::urlOrigin(campusServer)) return std::nullopt;
     std::string path = url.substr(0, url.find_first_of("?#"));
     auto at = path.find("download/");
     if (at == std::string::npos) return std::nullopt;
@@ -280,12 +295,17 @@ std::optional<std::string> AnnounceDetailViewController::attachmentCachePath(con
     std::string name = relative.substr(relative.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     // Below the download folder's own layout, so files of one name in two folders
-    // stay apart.
-    return MixUtil::cachePathFor(cacheFolder, relative);
+    // stay apart, in a folder of the origin ("http_campus.example_80"), so a
+    // different server configured later never gets the earlier one's files.
+    std::string folder = origin;
+    for (auto& c : folder)
+        if (c == ':' || c == '/' || c == '[' || c == ']') c = '_';
+    folder.erase(folder.find("___"), 2);
+    return MixUtil::cachePathFor(MixUtil::appendPathComponent(cacheFolder, folder), relative);
 }
 
 void AnnounceDetailViewController::openAttachment(const std::string& url) {
-    auto file = attachmentCachePath(url, AppDelegate::shared().cacheDirectory);
+    auto file = attachmentCachePath(url, AppDelegate::shared().cacheDirectory, AppDelegate::shared().baseUrlStr);
     if (!file) {
         HV_LOG("AnnounceDetailViewController: no cache file for " + url);
         return;

@@ -78,8 +78,10 @@ public:
     hv::ViewController* leaveMsgHostController() override { return this; }
 
     // The local file an attachment address is cached in: its path below the
-    // download folder, inside the cache folder; none for a name that is no file.
-    static std::optional<std::string> attachmentCachePath(const std::string& url, const std::string& cacheFolder);
+    // download folder, inside the cache folder under the server's origin; none for a
+    // name that is no file or an address not on `campusServer` (only its files are cached).
+    static std::optional<std::string> attachmentCachePath(const std::string& url, const std::string& cacheFolder,
+                                                          const std::string& campusServer);
 
     const std::shared_ptr<AnnouncesWebView>& bodyWebView() const { return bodyWebView_; }
     const std::shared_ptr<hv::ProgressView>& downLoadProgressView() const { return downLoadProgressView_; }

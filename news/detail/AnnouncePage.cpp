@@ -5,14 +5,9 @@
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "platform/foundation/Record.h"
+#include "platform/foundation/TextReplacer.h"
 
 namespace {
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
-        s.replace(pos, from.size(), to);
-}
 
 std::string attr(const std::string& s) { return AnnouncePage::escapeHtml(s); }
 
@@ -53,8 +48,11 @@ std::optional<long long> AnnouncePage::pictureNumber(const std::string& ref) {
 AnnouncePage AnnouncePage::build(const Input& in) {
     AnnouncePage page;
     std::string body = in.reply.is_object() ? hv::jsonAsText(in.reply.value("body", hv::Json(""))) : "";
-    replaceAll(body, "<img src=\"", "<img src=\"" + in.downloadBase + "/");
-    replaceAll(body, "pubnotice/html", in.downloadBase + "/pubnotice/html");
+    // Every change to the body is made in one pass at the end: a page of megabytes
+    // with thousands of pictures costs its length, not its length times its pictures.
+    hv::TextReplacer changes;
+    changes.add("<img src=\"", "<img src=\"" + in.downloadBase + "/");
+    changes.add("pubnotice/html", in.downloadBase + "/pubnotice/html");
 
     const hv::Json* imgs = in.reply.is_object() ? hv::jsonFind(in.reply, "imgs") : nullptr;
     std::vector<const hv::Json*> entries;
@@ -89,8 +87,9 @@ AnnouncePage AnnouncePage::build(const Input& in) {
         ++position;
         std::string tag = "<img src=\"" + attr(shown) + "\" alt=\"點擊下載\" width=\"" + width + "\" onclick=\"" +
                           attr(script) + "\" >";
-        replaceAll(body, ref, tag);
+        changes.add(ref, std::move(tag));
     }
+    body = changes.apply(body);
 
     std::string time = ServerDate::reformat(in.createDate, "MM-dd HH:mm:ss");
     std::string header = "<div class=\"title\">" + escapeHtml(in.title) + "</div><div class=\"time\">";

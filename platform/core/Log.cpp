@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "platform/core/VisibleControls.h"
 
 namespace hv {
 
@@ -13,7 +16,10 @@ std::function<void(std::string_view)>& sink() {
 }
 }  // namespace
 
-void Log::line(std::string_view text) {
+void Log::line(std::string_view raw) {
+    // Lines carry server text: escape sequences, NULs and line breaks in it are written
+    // visibly, so they neither reach the terminal nor forge a line of their own.
+    std::string text = visibleControls(raw, false);
     std::lock_guard lock(gLogMutex);
     if (sink()) {
         sink()(text);

@@ -1,14 +1,31 @@
 #include "platform/core/RunLoop.h"
 
+#include "platform/core/Log.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace hv {
+
+namespace {
+
+// A task or timer whose memory runs out (a hostile answer asking for gigabytes) is
+// dropped with a log line; the app goes on rather than aborting.
+void runGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        Log::line("RunLoop: out of memory; the task was dropped");
+    }
+}
+
+}  // namespace
 
 RunLoop& RunLoop::main() {
     static RunLoop& loop = *new RunLoop();
@@ -128,7 +145,7 @@ bool RunLoop::runPostedTasks() {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
-    for (auto& t : batch) t();
+    for (auto& t : batch) runGuarded(t);
     return !batch.empty();
 }
 
@@ -157,7 +174,7 @@ bool RunLoop::fireNextDueTimer(TimePoint now) {
             fired = timers_.extract(best);
         }
     }
-    fn();
+    runGuarded(fn);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "platform/ui/Image.h"
 
@@ -41,6 +42,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 std::optional<ImagePixels> decodePng(const std::vector<unsigned char>& bytes) {
+    Size claimed = Image::pixelSizeOfData(bytes.data(), bytes.size());
+    if (!Image::decodable(claimed.width, claimed.height)) return std::nullopt;
     ByteReader reader{bytes.data(), bytes.size()};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     std::optional<ImagePixels> out;
@@ -107,7 +110,7 @@ bool decodeJpegInto(const unsigned char* bytes, std::size_t size, std::uint32_t*
 
 std::optional<ImagePixels> decodeJpeg(const std::vector<unsigned char>& bytes) {
     Size size = Image::pixelSizeOfData(bytes.data(), bytes.size());
-    if (size.width <= 0 || size.height <= 0 || size.width * size.height > 64e6) return std::nullopt;
+    if (!Image::decodable(size.width, size.height)) return std::nullopt;
     ImagePixels p;
     p.width = int(size.width);
     p.height = int(size.height);
@@ -117,11 +120,13 @@ std::optional<ImagePixels> decodeJpeg(const std::vector<unsigned char>& bytes) {
     return p;
 }
 
-std::optional<ImagePixels> decode(const std::vector<unsigned char>& bytes) {
+std::optional<ImagePixels> decode(const std::vector<unsigned char>& bytes) try {
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 8 && std::equal(png, png + 8, bytes.data())) return decodePng(bytes);
     if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decodeJpeg(bytes);
     return std::nullopt;
+} catch (const std::bad_alloc&) {
+    return std::nullopt;  // too big for this device: drawn as missing, the app goes on
 }
 
 }  // namespace

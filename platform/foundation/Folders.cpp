@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -139,6 +141,23 @@ bool Folders::writeFileAtomically(const std::string& path, std::string_view byte
         ::close(dir);
     }
     return true;
+}
+
+void Folders::removeInterruptedWrites(const std::string& path) {
+    fs::path target(path);
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // The name mkstemp makes from the one writeFileAtomically gives it: six letters or digits.
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        std::error_code removeEc;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), removeEc))) fs::remove(it->path(), removeEc);
+    }
 }
 
 std::optional<std::string> Folders::moveAside(const std::string& path, std::string* error) {

@@ -34,6 +34,11 @@ public:
     static bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                                     std::string* error = nullptr);
 
+    // Removes the temporary files an interrupted `writeFileAtomically` of `path` left
+    // beside it (".name.XXXXXX"): they may hold what the file holds, a token among it.
+    // Call it before the first write of the run.
+    static void removeInterruptedWrites(const std::string& path);
+
     // Moves a damaged file out of the way, keeping it for inspection: to
     // "<path>.corrupt", or "<path>.corrupt.1", ".2", ... when earlier ones exist (an
     // earlier backup is never replaced). The new path, or nothing (with `error`).

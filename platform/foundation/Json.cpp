@@ -69,13 +69,18 @@ public:
         key_ = std::move(k);
         return true;
     }
+    // A finished container gives back its growing room: a list answer is thousands of
+    // small objects, and the room would take as much memory again as their members.
     bool end_object() {
-        mergeRepeatedKeys(open_.back()->get_ref<Json::object_t&>());
+        auto& members = open_.back()->get_ref<Json::object_t&>();
+        mergeRepeatedKeys(members);
+        fit(members);
         open_.pop_back();
         return true;
     }
     bool start_array(std::size_t) { return open(Json::array()); }
     bool end_array() {
+        open_.back()->get_ref<Json::array_t&>().shrink_to_fit();
         open_.pop_back();
         return true;
     }
@@ -107,6 +112,16 @@ private:
     bool open(Json&& container) {
         open_.push_back(place(std::move(container)));
         return true;
+    }
+    // shrink_to_fit would copy every member (a key is const, so a member cannot move):
+    // the keys are copied and the values moved instead.
+    static void fit(Json::object_t& object) {
+        Members& members = object;
+        if (members.capacity() == members.size()) return;
+        Members fitted;
+        fitted.reserve(members.size());
+        for (auto& [k, v] : members) fitted.emplace_back(k, std::move(v));
+        members = std::move(fitted);
     }
     static void mergeRepeatedKeys(Json::object_t& object) {
         if (object.size() < 2) return;

@@ -1,5 +1,7 @@
 #include "platform/foundation/Text.h"
 
+#include "platform/core/VisibleControls.h"
+
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -136,28 +138,7 @@ std::string Text::replaceUtf16(std::string_view text, std::size_t location, std:
     return utf8(source);
 }
 
-std::string Text::visibleControls(std::string_view text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            auto next = static_cast<unsigned char>(text[++i]);
-            out += "\\u00";
-            out += hex[next >> 4];
-            out += hex[next & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
+std::string Text::visibleControls(std::string_view text) { return hv::visibleControls(text); }
 
 std::string Text::trim(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());

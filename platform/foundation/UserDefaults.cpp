@@ -72,6 +72,7 @@ UserDefaults::~UserDefaults() = default;
 void UserDefaults::loadLocked() {
     if (loaded_) return;
     loaded_ = true;
+    Folders::removeInterruptedWrites(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     std::string text;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <new>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -41,11 +42,21 @@ bool decodeJpegInto(const std::string& bytes, RgbPixels& out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&info, TRUE);
+    // The header's size is believed only up to the cap: a few bytes may claim gigabytes.
+    if (!Image::decodable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
-    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    try {
+        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         auto* row = reinterpret_cast<unsigned char*>(out.rgb.data()) +
                     static_cast<std::size_t>(info.output_scanline) * out.width * 3;
@@ -89,6 +100,10 @@ std::optional<RgbPixels> decodePng(const std::string& bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    if (!Image::decodable(image.width, image.height)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
     image.format = PNG_FORMAT_RGB;  // alpha is composed over black, as a JPEG has none
     RgbPixels out;
     out.width = static_cast<int>(image.width);
@@ -103,7 +118,7 @@ std::optional<RgbPixels> decodePng(const std::string& bytes) {
 
 }  // namespace
 
-std::optional<RgbPixels> decodePicture(const std::string& bytes) {
+std::optional<RgbPixels> decodePicture(const std::string& bytes) try {
     if (bytes.size() > 8 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes.compare(1, 3, "PNG") == 0)
         return decodePng(bytes);
     if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -112,6 +127,8 @@ std::optional<RgbPixels> decodePicture(const std::string& bytes) {
         if (decodeJpegInto(bytes, out) && out.width > 0 && out.height > 0) return out;
     }
     return std::nullopt;
+} catch (const std::bad_alloc&) {
+    return std::nullopt;  // too big for this device: the picture is refused, not the app ended
 }
 
 std::optional<std::string> encodeJpeg(const RgbPixels& pixels, int quality) {
@@ -130,9 +147,13 @@ std::optional<std::string> encodeJpeg(const RgbPixels& pixels, int quality) {
 std::optional<std::string> jpegRepresentation(const Image& image, double quality) {
     const auto& data = image.data();
     if (data.empty()) return std::nullopt;
-    auto pixels = decodePicture(std::string(data.begin(), data.end()));
-    if (!pixels) return std::nullopt;
-    return encodeJpeg(*pixels, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    try {
+        auto pixels = decodePicture(std::string(data.begin(), data.end()));
+        if (!pixels) return std::nullopt;
+        return encodeJpeg(*pixels, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace hv

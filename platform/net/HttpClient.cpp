@@ -51,27 +51,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Scheme, host and port of a URL ("https://a.example:443"), empty when it does not parse.
-std::string originOf(const char* url) {
-    std::string origin;
-    CURLU* u = curl_url();
-    if (!u) return origin;
-    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
-        char *scheme = nullptr, *host = nullptr, *port = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-            origin = std::string(scheme) + "://" + host + ":" + port;
-            std::transform(origin.begin(), origin.end(), origin.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        }
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(u);
-    return origin;
-}
 
 // Removes temporary files of downloads into `folder` whose process is gone (killed
 // mid-download, so its destructor never ran).
@@ -206,6 +185,14 @@ struct Transfer {
             t->limitError = "the answer is larger than " + std::to_string(t->maxAnswer) + " bytes";
             return 0;
         }
+        if (t->response.body.empty()) {
+            // Sized once from the announced length (within the limit), so a large answer
+            // is not held with up to as much again of growing room.
+            curl_off_t announced = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > 0 && static_cast<std::size_t>(announced) <= t->maxAnswer)
+                t->response.body.reserve(static_cast<std::size_t>(announced));
+        }
         t->response.body.append(data, len);
         return len;
     }
@@ -221,8 +208,8 @@ bool followRedirect(Transfer& t, CURLcode code) {
     if (code != CURLE_OK || status < 300 || status > 399 || t.redirects >= kMaxRedirects) return false;
     if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return false;
     curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
-    std::string from = originOf(current ? current : t.url.c_str());
-    if (from.empty() || originOf(next) != from) return false;
+    std::string from = urlOrigin(current ? current : t.url);
+    if (from.empty() || urlOrigin(next) != from) return false;
 
     t.location = next;
     ++t.redirects;
@@ -294,6 +281,11 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::deque<std::pair<std::unique_ptr<Transfer>, CURLcode>> finishing;
     bool finisherStops = false;
     // I/O thread only.
+    // Downloads run a few at a time and the rest wait their turn: a page with
+    // thousands of attachments must not open thousands of connections and files.
+    static constexpr std::size_t kParallelDownloads = 4;
+    std::size_t downloadsRunning = 0;
+    std::deque<std::unique_ptr<Transfer>> waitingDownloads;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
     std::unordered_map<RequestId, CURL*> byId;
     // Finished handles, reset and kept for the next requests: making one costs more
@@ -306,6 +298,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     RequestId enqueue(std::unique_ptr<Transfer> t);
     void run();
     void start(std::unique_ptr<Transfer> t);
+    void downloadEnded();
     bool prepare(Transfer& t, std::string& error);
     void abort(RequestId id);
     void complete(CURL* easy, CURLcode code);
@@ -382,6 +375,8 @@ void HttpClient::Impl::run() {
         abandon(std::move(t));
     }
     active.clear();
+    for (auto& t : waitingDownloads) abandon(std::move(t));
+    waitingDownloads.clear();
     byId.clear();
     for (CURL* easy : spareHandles) curl_easy_cleanup(easy);
     spareHandles.clear();
@@ -509,25 +504,48 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
 }
 
 void HttpClient::Impl::start(std::unique_ptr<Transfer> t) {
+    if (t->destination && downloadsRunning >= kParallelDownloads) {
+        waitingDownloads.push_back(std::move(t));
+        return;
+    }
     std::string error;
     if (!prepare(*t, error)) {
         deliver(std::move(t), failed(makeError(HttpError::Kind::File, error)));
         return;
     }
+    if (t->destination) ++downloadsRunning;
     CURL* easy = t->easy;
     byId[t->id] = easy;
     active[easy] = std::move(t);
     curl_multi_add_handle(multi, easy);
 }
 
+// A download slot came free: the next waiting download (if any) takes it.
+void HttpClient::Impl::downloadEnded() {
+    --downloadsRunning;
+    while (downloadsRunning < kParallelDownloads && !waitingDownloads.empty()) {
+        auto next = std::move(waitingDownloads.front());
+        waitingDownloads.pop_front();
+        start(std::move(next));
+    }
+}
+
 void HttpClient::Impl::abort(RequestId id) {
     auto found = byId.find(id);
-    if (found == byId.end()) return;
+    if (found == byId.end()) {
+        std::erase_if(waitingDownloads, [id](const auto& t) { return t->id == id; });
+        return;
+    }
     CURL* easy = found->second;
     byId.erase(found);
     curl_multi_remove_handle(multi, easy);
-    if (auto found = active.find(easy); found != active.end()) recycleHandle(std::exchange(found->second->easy, nullptr));
+    bool download = false;
+    if (auto found = active.find(easy); found != active.end()) {
+        download = found->second->destination.has_value();
+        recycleHandle(std::exchange(found->second->easy, nullptr));
+    }
     active.erase(easy);  // the transfer's destructor frees any temporary file
+    if (download) downloadEnded();
 }
 
 void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
@@ -555,11 +573,13 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     CURL* done = std::exchange(t->easy, nullptr);
     curl_slist* headers = std::exchange(t->headerList, nullptr);
     curl_mime* form = std::exchange(t->mime, nullptr);
+    bool download = t->destination.has_value();
     if (t->file || t->destination) finishLater(std::move(t), code);
     else settle(std::move(t), code);
     recycleHandle(done);
     curl_mime_free(form);
     curl_slist_free_all(headers);
+    if (download) downloadEnded();
 }
 
 void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {

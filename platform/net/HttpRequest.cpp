@@ -1,6 +1,8 @@
 #include "platform/net/HttpRequest.h"
 
 #include <curl/curl.h>
+#include <algorithm>
+#include <cctype>
 #include <strings.h>
 
 namespace hv {
@@ -136,6 +138,27 @@ std::string HttpRequest::bodyContentType() const {
         case BodyKind::None: return {};
     }
     return {};
+}
+
+std::string urlOrigin(const std::string& url) {
+    std::string origin;
+    CURLU* u = curl_url();
+    if (!u) return origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            std::transform(origin.begin(), origin.end(), origin.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
 }
 
 }  // namespace hv

@@ -95,4 +95,8 @@ private:
     std::string rawType_;
 };
 
+// Scheme, host and port of a URL in lower case ("https://a.example:443"), the port
+// filled in from the scheme; empty when the URL does not parse.
+std::string urlOrigin(const std::string& url);
+
 }  // namespace hv

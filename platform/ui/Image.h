@@ -31,6 +31,12 @@ public:
 
     // Reads the pixel size of PNG/JPEG/GIF bytes; {0,0} when unknown.
     static Size pixelSizeOfData(const unsigned char* data, std::size_t size);
+    // The most pixels a picture may have to be decoded (64 million: 256 MB as ARGB); a
+    // header claiming more is refused before anything is allocated for it.
+    static constexpr double kMaxDecodedPixels = 64e6;
+    static bool decodable(double width, double height) {
+        return width > 0 && height > 0 && width * height <= kMaxDecodedPixels;
+    }
 
     const std::string& name() const { return name_; }      // resource name, or ""
     const std::string& path() const { return path_; }      // file it came from, or ""

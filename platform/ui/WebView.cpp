@@ -2,10 +2,12 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
@@ -52,7 +54,128 @@ void appendCollapsed(std::string& out, const char* text) {
     }
 }
 
-void walk(const GumboNode* node, std::string& out, std::vector<WebView::Link>& links) {
+// How deep a page's elements may nest. The HTML parser checks the open elements at
+// every tag, so a page nested tens of thousands deep would take minutes (and its tree
+// is freed by recursion); real pages stay far below this.
+constexpr int kMaxNesting = 128;
+
+bool isVoid(std::string_view name) {
+    static const std::set<std::string_view> names = {"area", "base", "br", "col", "embed", "hr", "img", "input",
+                                                     "link", "meta", "param", "source", "track", "wbr"};
+    return names.count(name) > 0;
+}
+
+// Elements whose end tag may be left out: the next one closes them, so they do not deepen.
+bool endsItself(std::string_view name) {
+    static const std::set<std::string_view> names = {"p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup",
+                                                     "thead", "tbody", "tfoot", "colgroup", "rp", "rt"};
+    return names.count(name) > 0;
+}
+
+bool holdsRawText(std::string_view name) {
+    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp" ||
+           name == "iframe" || name == "noembed" || name == "noframes";
+}
+
+// The page with the start tags that nest past kMaxNesting left out, with their end
+// tags; their text stays, so the page still shows, only flatter.
+std::string withNestingCapped(const std::string& html) {
+    if (std::count(html.begin(), html.end(), '<') <= kMaxNesting) return html;
+    std::string out;
+    out.reserve(html.size());
+    int depth = 0, excess = 0;
+    std::size_t i = 0;
+    auto nameAt = [&](std::size_t at) {
+        std::string name;
+        while (at < html.size() && (std::isalnum(static_cast<unsigned char>(html[at])) || html[at] == '-'))
+            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[at++]))));
+        return name;
+    };
+    // The end of a tag, past its '>' (quoted values may hold one).
+    auto tagEnd = [&](std::size_t at) {
+        char quote = 0;
+        for (; at < html.size(); ++at) {
+            char c = html[at];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return at + 1;
+            }
+        }
+        return html.size();
+    };
+    while (i < html.size()) {
+        std::size_t lt = html.find('<', i);
+        if (lt == std::string::npos || lt + 1 >= html.size()) break;
+        out.append(html, i, lt - i);
+        char next = html[lt + 1];
+        if (html.compare(lt, 4, "<!--") == 0) {
+            std::size_t end = html.find("-->", lt + 4);
+            end = end == std::string::npos ? html.size() : end + 3;
+            out.append(html, lt, end - lt);
+            i = end;
+        } else if (next == '!' || next == '?') {
+            std::size_t end = tagEnd(lt);
+            out.append(html, lt, end - lt);
+            i = end;
+        } else if (next == '/') {
+            std::size_t end = tagEnd(lt);
+            std::string name = nameAt(lt + 2);
+            if (!name.empty() && !isVoid(name) && !endsItself(name) && excess > 0) {
+                --excess;  // the end of a start tag left out
+            } else {
+                if (!name.empty() && !isVoid(name) && !endsItself(name) && depth > 0) --depth;
+                out.append(html, lt, end - lt);
+            }
+            i = end;
+        } else if (std::isalpha(static_cast<unsigned char>(next))) {
+            std::size_t end = tagEnd(lt);
+            std::string name = nameAt(lt + 1);
+            bool closed = end >= 2 && html[end - 2] == '/';
+            bool deepens = !isVoid(name) && !endsItself(name) && !closed;
+            if (deepens && depth >= kMaxNesting) {
+                ++excess;
+            } else {
+                if (deepens) ++depth;
+                out.append(html, lt, end - lt);
+            }
+            i = end;
+            if (holdsRawText(name) && !closed) {
+                // Up to its end tag the content is text, whatever it looks like.
+                std::size_t stop = i;
+                for (;;) {
+                    stop = html.find("</", stop);
+                    if (stop == std::string::npos || nameAt(stop + 2) == name) break;
+                    stop += 2;
+                }
+                stop = stop == std::string::npos ? html.size() : stop;
+                out.append(html, i, stop - i);
+                i = stop;
+            }
+        } else {
+            out.push_back('<');
+            i = lt + 1;
+        }
+    }
+    if (i < html.size()) out.append(html, i, std::string::npos);
+    return out;
+}
+
+// An element being walked: its children still to visit and where its text began.
+struct OpenElement {
+    const GumboNode* node;
+    const GumboVector* children;
+    unsigned next;
+    std::size_t start;
+    GumboTag tag;
+    bool block;
+};
+
+// Text and links of one node; an element with children to visit is pushed instead.
+void enter(const GumboNode* node, std::string& out, std::vector<WebView::Link>& links,
+           std::vector<OpenElement>& open) {
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
         appendCollapsed(out, node->v.text.text);
         return;
@@ -76,12 +199,14 @@ void walk(const GumboNode* node, std::string& out, std::vector<WebView::Link>& l
     }
     bool block = isBlock(tag);
     if (block) out.push_back('\n');
-    std::size_t start = out.size();
-    for (unsigned i = 0; i < children->length; ++i) walk(static_cast<const GumboNode*>(children->data[i]), out, links);
-    if (tag == GUMBO_TAG_A) {
-        if (const GumboAttribute* href = gumbo_get_attribute(&node->v.element.attributes, "href")) {
+    open.push_back({node, children, 0, out.size(), tag, block});
+}
+
+void leave(const OpenElement& element, std::string& out, std::vector<WebView::Link>& links) {
+    if (element.tag == GUMBO_TAG_A) {
+        if (const GumboAttribute* href = gumbo_get_attribute(&element.node->v.element.attributes, "href")) {
             std::string text;
-            appendCollapsed(text, out.substr(start).c_str());
+            appendCollapsed(text, out.substr(element.start).c_str());
             while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
             while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.erase(text.begin());
             for (auto& c : text)
@@ -89,8 +214,27 @@ void walk(const GumboNode* node, std::string& out, std::vector<WebView::Link>& l
             links.push_back({text, href->value});
         }
     }
-    if (block) out.push_back('\n');
-    else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) out.push_back(' ');
+    if (element.block) out.push_back('\n');
+    else if (element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH) out.push_back(' ');
+}
+
+// Walks the tree with a stack of its own: a page nested thousands deep must not
+// exhaust the thread's stack.
+void walk(const GumboNode* root, std::string& out, std::vector<WebView::Link>& links) {
+    std::vector<OpenElement> open;
+    enter(root, out, links, open);
+    while (!open.empty()) {
+        OpenElement& top = open.back();
+        if (top.next < top.children->length) {
+            // `top` may move once a child is pushed.
+            const auto* child = static_cast<const GumboNode*>(top.children->data[top.next++]);
+            enter(child, out, links, open);
+            continue;
+        }
+        OpenElement done = top;
+        open.pop_back();
+        leave(done, out, links);
+    }
 }
 
 }  // namespace
@@ -109,7 +253,8 @@ void WebView::setLoader(Loader l) { loader() = std::move(l); }
 std::pair<std::string, std::vector<WebView::Link>> WebView::parse(const std::string& html) {
     std::string raw;
     std::vector<Link> links;
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    const std::string capped = withNestingCapped(html);
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, capped.data(), capped.size());
     if (output) {
         walk(output->document, raw, links);
         gumbo_destroy_output(&kGumboDefaultOptions, output);

@@ -70,6 +70,15 @@ protected:
         clock().advance(hv::Seconds(1));
     }
 
+    // The cache folder of the campus server's files ("http_127.0.0.1_PORT").
+    static std::string originFolder() {
+        std::string base = AppDelegate::shared().baseUrlStr;
+        auto host = base.find("://") + 3;
+        auto end = base.find('/', host);
+        std::string hostPort = base.substr(host, end - host);
+        return "http_" + hostPort.replace(hostPort.find(':'), 1, "_");
+    }
+
     HtmlDoc doc;
 };
 
@@ -114,7 +123,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     settle();
     clock().advance(hv::Seconds(1));
     const std::string cache = AppDelegate::shared().cacheDirectory;
-    ASSERT_TRUE(fs::exists(cache + "/pubnotice/html/a/f.txt"));
+    ASSERT_TRUE(fs::exists(cache + "/" + originFolder() + "/pubnotice/html/a/f.txt"));
     EXPECT_NE(driver().screen().find("甲的內容"), std::string::npos) << driver().screen();
     driver().tap("完成");
     settle();
@@ -123,7 +132,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     tapLink("附件乙");  // the server has no such file
     settle();
     clock().advance(hv::Seconds(1));
-    EXPECT_FALSE(fs::exists(cache + "/pubnotice/html/b/f.txt"));
+    EXPECT_FALSE(fs::exists(cache + "/" + originFolder() + "/pubnotice/html/b/f.txt"));
     EXPECT_EQ(vc->downLoadProgressView()->progress(), 0);
 
     // A second tap within seven days opens the copy without asking the server.
@@ -133,13 +142,54 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     EXPECT_EQ(sent("resources/download/pubnotice/html/a/f.txt").size(), before);
 }
 
-TEST(AnnounceDetailCache, AttachmentNamesThatAreNoFileAreRefused) {
-    const std::string cache = "/tmp/c";
-    EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath("http://h/vlhb/resources/download/pubnotice/html/a/x.pdf", cache),
-              std::optional<std::string>("/tmp/c/pubnotice/html/a/x.pdf"));
+TEST(AnnounceDetailCache, OnlyTheCampusServersFilesHaveACachePathAndItNamesTheirOrigin) {
+    const std::string cache = "/tmp/c", campus = "http://h/vlhb/";
+    EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath("http://h/vlhb/resources/download/pubnotice/html/a/x.pdf",
+                                                                cache, campus),
+              std::optional<std::string>("/tmp/c/http_h_80/pubnotice/html/a/x.pdf"));
+    EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath("https://H:8443/download/pubnotice/x.pdf", cache,
+                                                                "https://h:8443/"),
+              std::optional<std::string>("/tmp/c/https_h_8443/pubnotice/x.pdf"));
     for (const char* bad : {"http://h/vlhb/resources/download/pubnotice/html/a/", "http://h/download/pubnotice/..",
-                            "http://h/download/pubnotice/html/../../../etc/x.txt", "http://h/x.pdf"})
-        EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath(bad, cache), std::nullopt) << bad;
+                            "http://h/download/pubnotice/html/../../../etc/x.txt", "http://h/x.pdf",
+                            // the same path on another server, scheme or port
+                            "http://other.example/vlhb/resources/download/pubnotice/html/a/x.pdf",
+                            "https://h/vlhb/resources/download/pubnotice/html/a/x.pdf",
+                            "http://h:8080/vlhb/resources/download/pubnotice/html/a/x.pdf",
+                            "http://h.evil.example/download/pubnotice/x.pdf", "/download/pubnotice/x.pdf"})
+        EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath(bad, cache, campus), std::nullopt) << bad;
+}
+
+TEST_F(AnnounceDetailTest, TheStylesheetIsOwnerOnlyAndACopyCutShortIsReplaced) {
+    const std::string css = AppDelegate::shared().cacheDirectory + "/announce.css";
+    fs::create_directories(AppDelegate::shared().cacheDirectory);
+    std::ofstream(css) << "body{font-size:1";  // what a crash mid-write once left
+    fs::permissions(css, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    auto vc = open();
+    std::ifstream in(css);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.rfind("body{font-size:16px;", 0), 0u) << written;
+    EXPECT_EQ(fs::status(css).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_NE(vc->htmlString().find("announce.css"), std::string::npos);
+}
+
+TEST_F(AnnounceDetailTest, AnotherServersAttachmentIsNeitherFetchedNorCached) {
+    server().answer("GET", "/vlhb/resources/download/pubnotice/html/a/f.txt", 200, "甲的內容", "text/plain");
+    auto vc = open();
+    // The same file's address with another origin (the same test server by another name).
+    std::string foreign = AppDelegate::shared().baseUrlStr;
+    foreign.replace(foreign.find("127.0.0.1"), 9, "localhost");
+    foreign += "resources/download/pubnotice/html/a/f.txt";
+    EXPECT_FALSE(vc->shouldStartLoadWithRequest(*vc->bodyWebView(), foreign, hv::WebNavigationType::LinkClicked));
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_TRUE(sent("resources/download/pubnotice/html/a/f.txt").empty());
+    EXPECT_FALSE(fs::exists(AppDelegate::shared().cacheDirectory + "/pubnotice"));
+    EXPECT_FALSE(fs::exists(AppDelegate::shared().cacheDirectory + "/" + originFolder()));
+
+    tapLink("附件甲");  // the campus server's own copy
+    EXPECT_EQ(sent("resources/download/pubnotice/html/a/f.txt").size(), 1u);
+    EXPECT_NE(driver().screen().find("甲的內容"), std::string::npos) << driver().screen();
 }
 
 TEST_F(AnnounceDetailTest, FavouriteTogglesForALoggedInUser) {

@@ -262,3 +262,27 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->body, R"({"userNo":"A0001","isJson":true})");
 }
+
+TEST_F(SandboxTest, PathsAndParametersThatAreNoUtf8AreAnsweredInJson) {
+    startServer();
+    sandbox->handle("vlhb/nau/echo.action", [](const Request& r) { return Answer::json(Json{{"name", r.param("name")}}); });
+    Request unknown;
+    unknown.method = "GET";
+    unknown.path = "vlhb/nau/\x8e\xff.action";
+    auto missing = sandbox->dispatch(unknown);
+    EXPECT_EQ(missing.status, 404);
+    auto read = parseJson(missing.body);
+    ASSERT_TRUE(read && read->contains("errormessage")) << missing.body;
+
+    // Over HTTP too: an escaped byte in the path or a parameter.
+    auto escaped = client->Get("/vlhb/nau/%8E.action");
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->status, 404);
+    EXPECT_TRUE(parseJson(escaped->body));
+    auto echoed = client->Get("/vlhb/nau/echo.action?name=%C0%AF%E6");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->status, 200);
+    auto body = parseJson(echoed->body);
+    ASSERT_TRUE(body) << echoed->body;
+    EXPECT_EQ((*body)["name"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+}

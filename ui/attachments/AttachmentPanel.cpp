@@ -68,7 +68,6 @@ std::string secondToLastComponent(const std::string& path) {
 
 // The picture as an upload part sends it: JPEG at quality 0.2 (file name and type say PNG).
 std::optional<std::string> uploadBytes(const hv::ImagePtr& image) {
-    if (!image) return std::nullopt;
     if (auto jpeg = hv::jpegRepresentation(*image, 0.2)) return jpeg;
     return std::nullopt;
 }
@@ -245,10 +244,8 @@ void AttachmentPanel::upload() {
     std::vector<hv::MultipartPart> parts;
     if (uploadPicRequestRUL.empty() && isNoAround) parts.push_back({"keyword", "comment", {}, {}, {}});
     if (affixGroupNo) parts.push_back({"affixGroupNo", *affixGroupNo, {}, {}, {}});
-    for (std::size_t i = static_cast<std::size_t>(std::max(myPhotoPoint, 0)); i < photoItem.size(); ++i) {
-        auto bytes = uploadBytes(photoItem[i].image);
-        if (bytes) parts.push_back({"files", *bytes, std::to_string(i) + ".png", "image/png", {}});
-    }
+    for (std::size_t i = static_cast<std::size_t>(std::max(myPhotoPoint, 0)); i < photoItem.size(); ++i)
+        if (!addPicture(parts, photoItem[i].image, std::to_string(i) + ".png")) return uploadFailed(false);
     auto relist = hv::guarded(this, [this] { queryAffix(); });
     if (!uploadPicRequestRUL.empty()) sendUpload(uploadPicRequestRUL, true, std::move(parts), false, relist);
     else sendUpload(isNoAround ? "hvAffix/uploadImgs.action" : "hr/permissionImgUpload.action", false,
@@ -261,8 +258,7 @@ void AttachmentPanel::uploadFiles() {
     for (std::size_t i = static_cast<std::size_t>(std::max(myPhotoPoint, 0)); i < photoItem.size(); ++i) {
         auto& f = photoItem[i].file;
         if (photoItem[i].isImage()) {
-            if (auto bytes = uploadBytes(photoItem[i].image))
-                parts.push_back({"files", *bytes, std::to_string(i) + ".png", "image/png", {}});
+            if (!addPicture(parts, photoItem[i].image, std::to_string(i) + ".png")) return uploadFailed(false);
         } else {
             parts.push_back({"files", f["data"], f["fileName"], f["mimeType"], {}});
         }
@@ -275,14 +271,35 @@ void AttachmentPanel::uploadWithIsCoverImg(const std::string& isCoverImg, const 
     std::vector<hv::MultipartPart> parts{{"keyword", keyword, {}, {}, {}}, {"isCoverImg", isCoverImg, {}, {}, {}}};
     if (affixGroupNo) parts.push_back({"affixGroupNo", *affixGroupNo, {}, {}, {}});
     if (isCoverImg == "Y") {
-        if (auto bytes = uploadBytes(bigImage)) parts.push_back({"files", *bytes, "coverImg.png", "image/png", {}});
+        if (!addPicture(parts, bigImage, "coverImg.png")) return uploadFailed(true);
     } else {
         for (std::size_t i = static_cast<std::size_t>(std::max(myPhotoPoint, 0)); i < photoItem.size(); ++i)
-            if (auto bytes = uploadBytes(photoItem[i].image))
-                parts.push_back({"files", *bytes, std::to_string(i) + ".png", "image/png", {}});
+            if (!addPicture(parts, photoItem[i].image, std::to_string(i) + ".png")) return uploadFailed(false);
     }
     sendUpload("hr/uploadImgs.action", false, std::move(parts), true,
                hv::guarded(this, [this] { queryAffixOfSperate(); }));
+}
+
+// A picture that cannot be re-encoded (damaged, or larger than a phone decodes) fails
+// the whole upload, as a refused one does: nothing is sent without it.
+bool AttachmentPanel::addPicture(std::vector<hv::MultipartPart>& parts, const hv::ImagePtr& image,
+                                 const std::string& name) {
+    if (!image) return true;
+    auto bytes = uploadBytes(image);
+    if (!bytes) return false;
+    parts.push_back({"files", std::move(*bytes), name, "image/png", {}});
+    return true;
+}
+
+void AttachmentPanel::uploadFailed(bool isCover) {
+    MixUtil::showError("上傳附件失敗!");
+    if (isCover && isBigImg_) {
+        if (bigImgView) bigImgView->setImage(bigImage);
+    } else {
+        if (static_cast<std::size_t>(std::max(myPhotoPoint, 0)) < photoItem.size())
+            photoItem.resize(static_cast<std::size_t>(std::max(myPhotoPoint, 0)));
+        rebuildStrip(true);
+    }
 }
 
 void AttachmentPanel::sendUpload(const std::string& path, bool fullAddress, std::vector<hv::MultipartPart> parts,
@@ -313,14 +330,7 @@ void AttachmentPanel::sendUpload(const std::string& path, bool fullAddress, std:
               })
         .orElse([this, busy, isCover](const hv::HttpError& error) {
             busy->end();
-            MixUtil::showError("上傳附件失敗!");
-            if (isCover && isBigImg_) {
-                if (bigImgView) bigImgView->setImage(bigImage);
-            } else {
-                if (static_cast<std::size_t>(std::max(myPhotoPoint, 0)) < photoItem.size())
-                    photoItem.resize(static_cast<std::size_t>(std::max(myPhotoPoint, 0)));
-                rebuildStrip(true);
-            }
+            uploadFailed(isCover);
             failed(error);
         });
 }

@@ -120,6 +120,8 @@ private:
                std::size_t listIndex);
     void loadList(bool files);
     void failed(const hv::HttpError& error);
+    bool addPicture(std::vector<hv::MultipartPart>& parts, const hv::ImagePtr& image, const std::string& name);
+    void uploadFailed(bool isCover);
     std::string addressFor(const std::string& path) const;
     void postNotification(const char* name);
 

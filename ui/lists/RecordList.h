@@ -158,14 +158,23 @@ private:
         if constexpr (!hv::RecordType<Record>) {
             return 0;
         } else {
-            // Only this page is mapped; the rows before it stay as they are.
+            // Only this page is mapped; the rows before it stay as they are. The records
+            // move into the rows: a large answer is not held twice.
             auto records = hv::recordsFromJson<Record>(json);
             if (arrived) arrived(records, replace);
+            const std::size_t added = records.size();
+            if constexpr (std::is_same_v<Row, Record>) {
+                if (rows_.empty()) {
+                    rows_ = std::move(records);
+                    return added;
+                }
+            }
+            if (rows_.empty()) rows_.reserve(added);  // later pages grow it geometrically
             for (auto& record : records) {
                 if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
                 else rows_.push_back(toRow(std::move(record)));
             }
-            return records.size();
+            return added;
         }
     }
     void dropRows() override { rows_.clear(); }

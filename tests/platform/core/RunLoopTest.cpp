@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+#include <vector>
+
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 
@@ -60,6 +65,21 @@ TEST_F(RunLoopTest, BackgroundResultComesBackOnTheMainLoop) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, Seconds(5)));
     EXPECT_NE(workThread, std::this_thread::get_id());
     EXPECT_EQ(doneThread, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, ATaskOutOfMemoryIsDroppedAndTheLoopGoesOn) {
+    std::vector<std::string> logged, ran;
+    Log::setSink([&](std::string_view line) { logged.emplace_back(line); });
+    RunLoop::main().post([] { throw std::bad_alloc(); });
+    RunLoop::main().post([&] { ran.push_back("posted"); });
+    RunLoop::main().schedule(Seconds(1), [] { throw std::bad_alloc(); });
+    RunLoop::main().schedule(Seconds(2), [&] { ran.push_back("timer"); });
+    RunLoop::main().runUntilIdle();
+    clock.clock().advance(Seconds(3));
+    RunLoop::main().runUntilIdle();
+    Log::setSink({});
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted", "timer"}));
+    EXPECT_EQ(logged.size(), 2u);
 }
 
 TEST(NotificationCenterTest, DeliversToObserversUntilRemovedOrReleased) {

@@ -186,3 +186,21 @@ TEST_F(UserDefaultsTest, DeeplyNestedFileIsCorruptNotACrash) {
     Log::setSink({});
     EXPECT_TRUE(fs::exists(home / "Library/Preferences/defaults.json.corrupt"));
 }
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    fs::create_directories(file().parent_path());
+    const auto folder = file().parent_path();
+    // A save killed before its rename leaves a copy holding the token.
+    for (const char* name : {".defaults.json.Ab12Cd", ".defaults.json.000000"})
+        std::ofstream(folder / name) << R"({"inNetToken":"secret"})";
+    // Files that are not such leftovers stay.
+    for (const char* name : {".defaults.json.toolong1", ".defaults.json.ab-cde", ".other.json.Ab12Cd", "notes"})
+        std::ofstream(folder / name) << "x";
+    std::ofstream(file()) << R"({"inNetToken":"tok"})";
+
+    EXPECT_EQ(UserDefaults::standard().stringForKey("inNetToken"), "tok");
+    EXPECT_FALSE(fs::exists(folder / ".defaults.json.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(folder / ".defaults.json.000000"));
+    for (const char* name : {".defaults.json.toolong1", ".defaults.json.ab-cde", ".other.json.Ab12Cd", "notes"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}

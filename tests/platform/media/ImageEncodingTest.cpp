@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/media/ImageEncoding.h"
 #include "platform/ui/Image.h"
 
@@ -45,6 +47,72 @@ TEST(ImageEncodingTest, PicturesWithoutDecodableBytesGiveNothing) {
     auto stub = hv::Image::fromData({std::begin(header), std::end(header)});
     ASSERT_TRUE(stub);
     EXPECT_FALSE(hv::jpegRepresentation(*stub, 0.2));
+}
+
+// A real 16 x 16 picture whose header then claims another size, as a hostile file
+// of a few kilobytes may.
+std::string jpegClaiming(int width, int height) {
+    hv::RgbPixels p;
+    p.width = p.height = 16;
+    p.rgb.assign(16 * 16 * 3, '\x40');
+    std::string bytes = *hv::encodeJpeg(p, 90);
+    auto sof = bytes.find("\xFF\xC0");
+    bytes[sof + 5] = static_cast<char>(height >> 8);
+    bytes[sof + 6] = static_cast<char>(height & 0xFF);
+    bytes[sof + 7] = static_cast<char>(width >> 8);
+    bytes[sof + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& s, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+// A PNG with a well-formed header (its check sum right) claiming the size, and one row of data.
+std::string pngClaiming(int width, int height) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr = "IHDR";
+    putBigEndian(ihdr, static_cast<std::uint32_t>(width));
+    putBigEndian(ihdr, static_cast<std::uint32_t>(height));
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    putBigEndian(png, 13);
+    png += ihdr;
+    putBigEndian(png, crc32(ihdr));
+    std::string idat("IDAT\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 15);
+    putBigEndian(png, 11);
+    png += idat;
+    putBigEndian(png, crc32(idat));
+    return png;
+}
+
+TEST(ImageEncodingTest, PicturesClaimingMorePixelsThanTheCapAreRefusedBeforeDecoding) {
+    // 72 million pixels: past the cap, yet small enough that a decoder without it
+    // would finish (and this test would see a picture).
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"jpeg", jpegClaiming(9000, 8000)}, {"png", pngClaiming(9000, 8000)}};
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 1000u) << c.name;
+        EXPECT_FALSE(hv::decodePicture(c.bytes)) << c.name;
+        auto image = hv::Image::fromData({c.bytes.begin(), c.bytes.end()});
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(image->pixelSize().width, 9000) << c.name;
+        EXPECT_FALSE(hv::jpegRepresentation(*image, 0.2)) << c.name;
+    }
+    // At the size it really has, the same picture decodes.
+    auto honest = hv::decodePicture(jpegClaiming(16, 16));
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->width, 16);
 }
 
 }  // namespace

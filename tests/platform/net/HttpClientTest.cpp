@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -364,6 +366,40 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess) {
     RunLoop::main().runUntil([&] { return unwritable->calls > 0; }, Seconds(10));
     ASSERT_TRUE(unwritable->error);
     EXPECT_EQ(unwritable->error->kind, HttpError::Kind::File);
+}
+
+TEST_F(HttpClientTest, DownloadsRunAFewAtATimeAndTheRestWaitTheirTurn) {
+    test::TempHome home;
+    std::atomic<int> running{0}, most{0};
+    server.answer("GET", "/resources/download/f.pdf", [&](const RecordedRequest&) {
+        int now = ++running;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        --running;
+        return FakeResponse{200, "%PDF", "application/pdf"};
+    });
+    server.answer("GET", "/ping", 200, "{}");
+    auto& client = HttpClient::shared();
+    constexpr int kFiles = 16;
+    int done = 0, failures = 0;
+    std::vector<RequestId> ids;
+    for (int i = 0; i < kFiles; ++i)
+        ids.push_back(client.download(HttpRequest::get(server.url("resources/download/f.pdf")),
+                                      home / ("f" + std::to_string(i) + ".pdf"), [&](const auto&) { ++done; },
+                                      [&](const auto&) { ++failures; }));
+    // A waiting download can be cancelled; other requests do not queue behind downloads.
+    client.cancel(ids.back());
+    EXPECT_EQ(roundTrip(HttpRequest::get(server.url("ping"))).response->status, 200);
+    RunLoop::main().runUntil([&] { return done + failures == kFiles - 1; }, Seconds(20));
+    EXPECT_EQ(done, kFiles - 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(most.load(), 2);
+    EXPECT_LE(most.load(), 4);
+    EXPECT_FALSE(std::filesystem::exists(home / ("f" + std::to_string(kFiles - 1) + ".pdf")));
+    EXPECT_TRUE(std::filesystem::exists(home / "f0.pdf"));
+    RunLoop::main().runUntil([&] { return client.inFlight() == 0; }, Seconds(5));
+    EXPECT_EQ(client.inFlight(), 0u);
 }
 
 TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {

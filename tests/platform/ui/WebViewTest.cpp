@@ -106,3 +106,33 @@ TEST_F(WebViewTest, PictureClickHandlersNavigateOrSwapThePictureInPlace) {
     EXPECT_EQ(rec->asked.size(), asked);
     EXPECT_EQ(web->evaluatedScripts().back(), "alert(1)");
 }
+
+TEST(WebViewParse, APageNestedTensOfThousandsDeepStillShowsItsTextAndLinks) {
+    constexpr int kDepth = 40000;
+    std::string html = "<p>開頭<a href=\"/a\">甲</a></p>";
+    for (int i = 0; i < kDepth; ++i) html += i % 2 ? "<div>" : "<span class='x>y'>";
+    html += "深處<script>if (a<b) document.write('<div>')</script>";
+    for (int i = kDepth - 1; i >= 0; --i) html += i % 2 ? "</div>" : "</span>";
+    html += "<a href=\"/b\">乙</a>";
+    auto [text, links] = WebView::parse(html);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "開頭甲");
+    EXPECT_NE(text.find("深處"), std::string::npos);
+    EXPECT_EQ(text.find("document"), std::string::npos);
+    EXPECT_EQ(links, (std::vector<WebView::Link>{{"甲", "/a"}, {"乙", "/b"}}));
+
+    // Left open to the end, the deep part still shows its text.
+    auto [open, none] = WebView::parse(html.substr(0, html.find("<script>")));
+    EXPECT_NE(open.find("深處"), std::string::npos);
+}
+
+TEST(WebViewParse, OrdinaryNestingAndListsWithoutEndTagsKeepTheirLines) {
+    std::string html;
+    for (int i = 0; i < 300; ++i) html += "<li>第" + std::to_string(i) + "項";
+    html += "<table>";
+    for (int i = 0; i < 200; ++i) html += "<tr><td>甲<td>乙";
+    html += "</table><div><div><p>尾<br/>行</p></div></div>";
+    auto [text, links] = WebView::parse(html);
+    EXPECT_NE(text.find("\n第299項\n"), std::string::npos);
+    EXPECT_NE(text.find("\n甲 乙\n甲 乙\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.rfind("尾")), "尾\n行");
+}

@@ -122,6 +122,27 @@ TEST_F(AttachmentPanelTest, FailedUploadDropsThePicksAndSaysSo) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
 }
 
+TEST_F(AttachmentPanelTest, APictureClaimingBillionsOfPixelsFailsTheUploadWithoutSendingIt) {
+    storeThree();
+    // A few kilobytes whose header claims 65500 x 65500.
+    std::string bomb = jpegBytes(16, 16);
+    auto sof = bomb.find("\xFF\xC0");
+    for (int k : {5, 7}) bomb[sof + k] = bomb[sof + k + 1] = '\xFF';
+    bomb[sof + 6] = bomb[sof + 8] = '\xDC';
+    auto image = hv::Image::fromData({bomb.begin(), bomb.end()});
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelSize().width, 65500);
+    panel().photoItem.push_back({picture(), {}});
+    panel().photoItem.push_back({image, {}});
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+    panel().upload();
+    settle();
+    EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
+    EXPECT_EQ(panel().photoItem.size(), 3u);
+    auto texts = overlayTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
+}
+
 TEST_F(AttachmentPanelTest, NewRecordSendsNoGroupAndFixedAddressUploadCarriesNoToken) {
     panel().uploadPicRequestRUL = server().url("/vlhb/hr_nau/permissionImgUpload.action");
     panel().queryAffixRequestRul = server().url("/vlhb/hr_nau/queryAffix.action");
