@@ -3,6 +3,7 @@
 #include "account/AccountRegistration.h"
 #include "frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
+#include "learning/LearningRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "news/NewsRegistration.h"
 #include "salary/SalaryRegistration.h"
@@ -17,6 +18,7 @@ std::span<const AppModule> appModules() {
         {"attendance", registerAttendance},
         {"news", registerNews},
         {"salary", registerSalary},
+        {"learning", registerLearning},
         {"frame", registerFrame},
     };
     return modules;
