@@ -11,6 +11,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 
 void ClassSideMenuViewController::viewDidLoad() {
     rightViewShowWidth_ = hv::Screen::bounds().size.width - kStripWidth;
@@ -89,6 +90,11 @@ void ClassSideMenuViewController::showToolbarBtn() {
         "返回", hv::BarButtonItem::Style::Bordered, hv::guarded(this, [this](hv::BarButtonItem&) {
             hideSideViewController(true);
         })));
+    // In place of the stack's back button, which belongs to the tab frame inside one.
+    if (auto* frame = tabBarController()) frame->navigationItem().setHidesBackButton(true);
 }
 
-void ClassSideMenuViewController::hideToolbarBtn() { navigationItem().setLeftBarButtonItem(nullptr); }
+void ClassSideMenuViewController::hideToolbarBtn() {
+    navigationItem().setLeftBarButtonItem(nullptr);
+    if (auto* frame = tabBarController()) frame->navigationItem().setHidesBackButton(false);
+}

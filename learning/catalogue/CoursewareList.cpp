@@ -27,7 +27,10 @@ void describeRows(CoursewareList::List& list, std::weak_ptr<hv::ViewController> 
         return cell;
     };
     list.height = [](const CoursewareModel&) { return CoursewareCell::kHeight; };
-    list.onSelect([owner](const CoursewareModel& courseware) {
+    list.onSelect([owner, weakList = std::weak_ptr<ListModel>(list.shared_from_this())](const CoursewareModel& courseware) {
+        if (auto model = weakList.lock())
+            if (auto table = model->table())
+                for (const auto& path : table->indexPathsForSelectedRows()) table->deselectRowAtIndexPath(path, true);
         if (auto screen = owner.lock()) LearningBoard::openCoursewareDetail(*screen, courseware.coursewareNo);
     });
 }

@@ -72,6 +72,9 @@ bool CoursewareSearchViewController::isSuggesting() const { return suggestions_ 
 
 void CoursewareSearchViewController::setSuggesting(bool on) {
     suggestions_->setHidden(!on);
+    // The history stands in the results' place while the bar is edited.
+    results_->setHidden(on);
+    segment_->setHidden(on || !hasQuery_);
     if (on) suggestions_->reloadData();
     else searchBar_->resignFirstResponder();
 }
