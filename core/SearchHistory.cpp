@@ -13,7 +13,8 @@
 
 std::string SearchHistory::sharedPath() { return MixUtil::getDocumentDirectory() + "/searches.plist"; }
 
-SearchHistory::SearchHistory(std::string path) : filename_(std::move(path)) {}
+SearchHistory::SearchHistory(std::string path, Order order, std::size_t limit)
+    : filename_(std::move(path)), order_(order), limit_(limit) {}
 
 void SearchHistory::load() {
     searches_.clear();
@@ -29,6 +30,7 @@ void SearchHistory::load() {
     if (!root || !root->is_array()) return;
     for (const auto& entry : *root)
         if (entry.is_string() && !contains(entry.get<std::string>())) searches_.push_back(entry.get<std::string>());
+    trim();
 }
 
 bool SearchHistory::contains(const std::string& text) const {
@@ -42,9 +44,23 @@ bool SearchHistory::write() const {
 }
 
 bool SearchHistory::add(const std::string& text) {
-    if (contains(text)) return true;
-    searches_.push_back(text);
+    if (order_ == Order::OldestFirst) {
+        if (contains(text)) return true;
+        searches_.push_back(text);
+    } else {
+        std::erase(searches_, text);
+        searches_.insert(searches_.begin(), text);
+    }
+    trim();
     return write();
+}
+
+void SearchHistory::trim() {
+    if (!limit_ || searches_.size() <= limit_) return;
+    // The oldest go: at the end newest first, at the start oldest first.
+    const auto extra = static_cast<std::ptrdiff_t>(searches_.size() - limit_);
+    if (order_ == Order::NewestFirst) searches_.resize(limit_);
+    else searches_.erase(searches_.begin(), searches_.begin() + extra);
 }
 
 bool SearchHistory::clear() {

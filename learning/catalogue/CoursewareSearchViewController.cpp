@@ -3,11 +3,9 @@
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableView.h"
 #include "ui/bars/FlatSegmentedControl.h"
 
 namespace {
@@ -17,7 +15,6 @@ constexpr double kSearchBarHeight = 44, kOrderBarHeight = 37;
 void CoursewareSearchViewController::viewDidLoad() {
     setTitle("搜索");
     view()->setBackgroundColor(hv::Color::white());
-    history_.load();
     const auto screen = hv::Screen::bounds().size;
     const double w = screen.width, h = screen.height;
 
@@ -54,33 +51,23 @@ void CoursewareSearchViewController::viewDidLoad() {
         results_->setFrame(hv::Rect(0, kSearchBarHeight + kOrderBarHeight, w, h - 64 - kSearchBarHeight - kOrderBarHeight));
     };
 
-    suggestions_ = std::make_shared<hv::TableView>(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight));
-    suggestions_->setAccessibilityIdentifier("搜索歷史");
-    suggestions_->setDataSource(hv::sharedFrom(this));
-    suggestions_->setDelegate(hv::sharedFrom(this));
-    suggestions_->setHidden(true);
-    view()->addSubview(suggestions_);
-
-    clearButton_ = hv::Button::buttonWithType(hv::Button::Type::System);
-    clearButton_->setImage(hv::Image::named("his_clear"));
-    clearButton_->setTitle("清空歷史紀錄");
-    clearButton_->setFrame(hv::Rect(w / 4, 5, w / 2, 44));
-    clearButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { btnClick(); }));
+    suggestions_ = SearchHistoryTable::make(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight), SearchHistory());
+    suggestions_->picked = hv::guarded(this, [this](const std::string& text) { historyPicked(text); });
+    view()->addSubview(suggestions_->table());
 }
 
-bool CoursewareSearchViewController::isSuggesting() const { return suggestions_ && !suggestions_->isHidden(); }
+bool CoursewareSearchViewController::isSuggesting() const { return suggestions_ && !suggestions_->table()->isHidden(); }
 
 void CoursewareSearchViewController::setSuggesting(bool on) {
-    suggestions_->setHidden(!on);
+    suggestions_->table()->setHidden(!on);
     // The history stands in the results' place while the bar is edited.
     results_->setHidden(on);
     segment_->setHidden(on || !hasQuery_);
-    if (on) suggestions_->reloadData();
-    else searchBar_->resignFirstResponder();
+    if (!on) searchBar_->resignFirstResponder();
 }
 
 void CoursewareSearchViewController::textFieldDidBeginEditing(hv::TextField& field) {
-    queryArr_ = history_.matching(field.text());
+    suggestions_->show(suggestions_->history().matching(field.text()));
     setSuggesting(true);
 }
 
@@ -90,14 +77,14 @@ bool CoursewareSearchViewController::textFieldShouldReturn(hv::TextField&) {
 }
 
 void CoursewareSearchViewController::filterContentForSearchText(const std::string& text) {
-    queryArr_ = history_.matching(text);
-    if (isSuggesting()) suggestions_->reloadData();
+    suggestions_->show(suggestions_->history().matching(text));
 }
 
 void CoursewareSearchViewController::searchBarSearchButtonClicked() {
     searchString_ = searchBar_->text();
-    if (!history_.contains(searchString_)) {
-        if (history_.add(searchString_)) queryArr_ = history_.searches();
+    auto& history = suggestions_->history();
+    if (!history.contains(searchString_)) {
+        if (history.add(searchString_)) suggestions_->show(history.searches());
         else hv::Log::line("search history not written");
     }
     setSuggesting(false);
@@ -118,37 +105,8 @@ void CoursewareSearchViewController::segmentValueChange() {
     search();
 }
 
-void CoursewareSearchViewController::btnClick() {
-    if (!history_.clear()) return;
-    queryArr_.clear();
-    suggestions_->reloadData();
-}
-
-std::size_t CoursewareSearchViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
-    return section == 0 ? queryArr_.size() : 1;
-}
-
-hv::TableViewCellPtr CoursewareSearchViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (path.section == 0) {
-        auto cell = table.dequeueReusableCellWithIdentifier("queryStrCell");
-        if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "queryStrCell");
-        cell->textLabel()->setText(path.row < queryArr_.size() ? queryArr_[path.row] : std::string());
-        return cell;
-    }
-    auto cell = table.dequeueReusableCellWithIdentifier("SimpleBtnIdentifier");
-    if (!cell) {
-        cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "SimpleBtnIdentifier");
-        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    }
-    clearButton_->removeFromSuperview();
-    cell->contentView()->addSubview(clearButton_);
-    return cell;
-}
-
-void CoursewareSearchViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    table.deselectRowAtIndexPath(path, false);
-    if (path.section != 0 || path.row >= queryArr_.size()) return;
-    searchString_ = queryArr_[path.row];
+void CoursewareSearchViewController::historyPicked(const std::string& text) {
+    searchString_ = text;
     searchBar_->setText(searchString_);
     setSuggesting(false);
     search();
