@@ -185,17 +185,8 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
         return learningPage(r, learningOrdered(std::move(rows), r.param("orderType")));
     });
 
-    // Covers and carousel pictures: only what the folder holds is served.
-    std::error_code ec;
-    if (filesDir.empty() || !std::filesystem::is_directory(filesDir, ec)) return;
-    for (auto it = std::filesystem::recursive_directory_iterator(filesDir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::filesystem::path file = it->path();
-        std::string relative = std::filesystem::relative(file, filesDir).generic_string();
-        sandbox.handle("kvt/resources/download/" + relative,
-                       [file](const Request&) { return Answer{200, "image/png", readLearningFile(file)}; }, false);
-    }
+    // Covers and carousel pictures.
+    sandbox.serveFiles(filesDir, "kvt/resources/download/");
 }
 
 }  // namespace hv::sandbox

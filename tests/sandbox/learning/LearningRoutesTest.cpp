@@ -41,7 +41,7 @@ struct LearningRoutesTest : ::testing::Test {
 };
 
 TEST_F(LearningRoutesTest, CatalogueAnswersWithOrWithoutASessionInPagesOfTheLimit) {
-    for (const std::string token : {std::string(), sandbox->issueSession("A0001")}) {
+    for (const std::string& token : {std::string(), sandbox->issueSession("A0001")}) {
         std::set<std::string> seen;
         long long total = 0;
         for (int page = 1; page <= 3; ++page) {
