@@ -22,6 +22,29 @@ TEST(SearchHistory, KeepsTextsOnceOldestFirstAndSharesTheFile) {
     EXPECT_EQ(second.matching(""), std::vector<std::string>{});
 }
 
+TEST(SearchHistory, TypedTextFiltersIgnoringCaseAndDiacriticsInStoredOrder) {
+    hv::test::TempHome home;
+    SearchHistory history;
+    history.load();
+    for (const char* text : {"Abc", "xyz", "bär", "安全生產"}) history.add(text);
+    struct Case {
+        const char* typed;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"a", {"Abc", "bär"}}, {"ABC", {"Abc"}}, {"BA", {"bär"}}, {"Ä", {"Abc", "bär"}},
+        {"安全", {"安全生產"}},   {"", {}},         {"q", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(history.matching(c.typed), c.offered) << c.typed;
+}
+
+TEST(SearchHistory, NewestFirstMovesATextToTheFrontAndDropsTheOldestBeyondTheLimit) {
+    hv::test::TempHome home;
+    SearchHistory history(hv::Folders::documents() + "/own.plist", SearchHistory::Order::NewestFirst, 3);
+    history.load();
+    for (const char* text : {"a", "b", "c", "a", "d"}) history.add(text);
+    EXPECT_EQ(history.searches(), (std::vector<std::string>{"d", "a", "c"}));
+}
+
 TEST(SearchHistory, ABrokenFileStartsEmptyAndAFailedWriteKeepsTheChangeInMemory) {
     hv::test::TempHome home;
     std::filesystem::create_directories(hv::Folders::documents());
