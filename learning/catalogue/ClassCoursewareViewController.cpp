@@ -48,8 +48,7 @@ void ClassCoursewareViewController::viewDidLoad() {
 
     tableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 36, w, h - 100));
     view()->addSubview(tableView_);
-    auto self = weak_from_this();
-    list_ = CoursewareList::make(ListModel::Host{tableView_, self, {}, {}},
+    list_ = CoursewareList::make(*this, tableView_,
                                  {.operation = kPlainOperation,
                                   .noNetworkMessage = "無可用的網絡連結！",
                                   .line = [this] {

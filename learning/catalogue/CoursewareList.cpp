@@ -1,6 +1,7 @@
 #include "learning/catalogue/CoursewareList.h"
 
 #include "core/ServerRequest.h"
+#include "platform/core/Guarded.h"
 #include "learning/LearningBoard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewController.h"
@@ -18,8 +19,7 @@ ListModel::Options listOptions(const CoursewareList::Settings& settings) {
     return o;
 }
 
-void describeRows(CoursewareList::List& list, std::weak_ptr<hv::ViewController> owner,
-                  std::function<CoursewareCell::Line()> line) {
+void describeRows(CoursewareList::List& list, hv::ViewController& screen, std::function<CoursewareCell::Line()> line) {
     list.paging().adjustRequest = [](ServerRequest& request) { request.learning(); };
     list.cell = [line](hv::TableView& table, const CoursewareModel& courseware) {
         auto cell = CoursewareCell::coursewareCellWithTableView(table);
@@ -27,25 +27,25 @@ void describeRows(CoursewareList::List& list, std::weak_ptr<hv::ViewController> 
         return cell;
     };
     list.height = [](const CoursewareModel&) { return CoursewareCell::kHeight; };
-    list.onSelect([owner, weakList = std::weak_ptr<ListModel>(list.shared_from_this())](const CoursewareModel& courseware) {
-        if (auto model = weakList.lock())
-            if (auto table = model->table())
-                for (const auto& path : table->indexPathsForSelectedRows()) table->deselectRowAtIndexPath(path, true);
-        if (auto screen = owner.lock()) LearningBoard::openCoursewareDetail(*screen, courseware.coursewareNo);
-    });
+    // A tap comes from the list itself, which lives as long as its screen.
+    list.onSelect(hv::guarded(&screen, [&screen, &list](const CoursewareModel& courseware) {
+        if (auto table = list.table())
+            for (const auto& path : table->indexPathsForSelectedRows()) table->deselectRowAtIndexPath(path, true);
+        LearningBoard::openCoursewareDetail(screen, courseware.coursewareNo);
+    }));
 }
 
 }  // namespace
 
 std::shared_ptr<CoursewareList::List> CoursewareList::make(hv::TableViewController& screen, Settings settings) {
     auto list = List::paged(screen, listOptions(settings));
-    describeRows(*list, screen.weak_from_this(), std::move(settings.line));
+    describeRows(*list, screen, std::move(settings.line));
     return list;
 }
 
-std::shared_ptr<CoursewareList::List> CoursewareList::make(ListModel::Host host, Settings settings) {
-    auto owner = host.owner;
-    auto list = List::paged(std::move(host), listOptions(settings));
-    describeRows(*list, std::move(owner), std::move(settings.line));
+std::shared_ptr<CoursewareList::List> CoursewareList::make(hv::ViewController& screen,
+                                                           std::shared_ptr<hv::TableView> table, Settings settings) {
+    auto list = List::paged(ListModel::Host{std::move(table), screen.weak_from_this(), {}, {}}, listOptions(settings));
+    describeRows(*list, screen, std::move(settings.line));
     return list;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/NetworkCheck.h"
 #include "learning/catalogue/CoursewareCell.h"
 #include "learning/catalogue/CoursewareModel.h"
 #include "ui/lists/RecordList.h"
@@ -17,11 +18,13 @@ public:
     struct Settings {
         std::string operation;  // the learning action ("queryNews.action")
         bool get = false;       // GET with the query, else POST JSON
-        std::string noNetworkMessage = "網絡不給力";
+        std::string noNetworkMessage = NetworkCheck::kMessage;
         // What a row's last line shows (read as each row is drawn).
         std::function<CoursewareCell::Line()> line;
     };
 
     static std::shared_ptr<List> make(hv::TableViewController& screen, Settings settings);
-    static std::shared_ptr<List> make(ListModel::Host host, Settings settings);
+    // The same in a table of the screen that is not its own.
+    static std::shared_ptr<List> make(hv::ViewController& screen, std::shared_ptr<hv::TableView> table,
+                                      Settings settings);
 };

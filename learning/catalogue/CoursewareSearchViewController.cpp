@@ -37,7 +37,7 @@ void CoursewareSearchViewController::viewDidLoad() {
 
     results_ = std::make_shared<hv::TableView>(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight));
     view()->addSubview(results_);
-    list_ = CoursewareList::make(ListModel::Host{results_, weak_from_this(), {}, {}},
+    list_ = CoursewareList::make(*this, results_,
                                  {.operation = kOperation, .line = [this] {
                                       return orderType_ == "1" ? CoursewareCell::Line::CreationTime
                                                                : CoursewareCell::Line::Clicks;
