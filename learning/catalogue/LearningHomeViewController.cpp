@@ -74,7 +74,7 @@ void LearningHomeViewController::sgcValueChanged() {
 }
 
 void LearningHomeViewController::queryIndexImg() {
-    ServerRequest::get(kCarouselOperation).learning().send(this, &LearningHomeViewController::indexImagesArrived);
+    ServerRequest::get(kCarouselOperation).learning().loginOnExpiry().send(this, &LearningHomeViewController::indexImagesArrived);
 }
 
 void LearningHomeViewController::indexImagesArrived(const hv::Json& answer) {
