@@ -84,7 +84,9 @@ void LearningTabBarController::viewDidAppear(bool animated) {
     hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
 }
 
-void LearningTabBarController::btnRankClick() { Navigator::push(*this, LearningBoard::kStoryboard, LearningBoard::kRankings); }
+void LearningTabBarController::btnRankClick() {
+    Navigator::push(*this, LearningBoard::kStoryboard, LearningBoard::kRankings);
+}
 
 void LearningTabBarController::btnDownloadClick() {
     Navigator::push(*this, LearningBoard::kDirect, LearningBoard::kDownloads);

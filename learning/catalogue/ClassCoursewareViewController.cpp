@@ -31,7 +31,8 @@ void ClassCoursewareViewController::viewDidLoad() {
     segment_->setFontSize(15);
     segment_->setHiddenButtomLine(true);
     segment_->setSelectedSegmentIndex(0);
-    segment_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { segmentValueChange(); }));
+    segment_->addTarget(hv::ControlEvent::ValueChanged,
+                        hv::guarded(this, [this](hv::Control&) { segmentValueChange(); }));
     view()->addSubview(segment_);
     auto bottomLine = std::make_shared<hv::View>(hv::Rect(0, kClassOrderBarHeight - 1, w, 1));
     bottomLine->setBackgroundColor(kClassLineGrey);

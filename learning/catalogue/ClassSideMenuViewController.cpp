@@ -61,7 +61,8 @@ void ClassSideMenuViewController::itemChosen(const std::vector<CourseTypeAttrVal
 void ClassSideMenuViewController::showRightViewController(bool animated) {
     attributeItems_->view()->setHidden(false);
     const double x = classList_->view()->frame().x();
-    const double duration = animated ? kAnimationDuration * std::fabs(rightViewShowWidth_ + x) / rightViewShowWidth_ : 0;
+    const double duration =
+        animated ? kAnimationDuration * std::fabs(rightViewShowWidth_ + x) / rightViewShowWidth_ : 0;
     hv::View::animate(hv::Seconds(duration), [this] { layoutCurrentViewWithOffset(-rightViewShowWidth_); });
     panelOpen_ = true;
 }

@@ -32,7 +32,8 @@ void CoursewareSearchViewController::viewDidLoad() {
     segment_->setFontSize(15);
     segment_->setSelectedSegmentIndex(0);
     segment_->setHidden(true);
-    segment_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { segmentValueChange(); }));
+    segment_->addTarget(hv::ControlEvent::ValueChanged,
+                        hv::guarded(this, [this](hv::Control&) { segmentValueChange(); }));
     view()->addSubview(segment_);
 
     results_ = std::make_shared<hv::TableView>(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight));
@@ -48,10 +49,12 @@ void CoursewareSearchViewController::viewDidLoad() {
         if (hasQuery_) return;
         hasQuery_ = true;
         segment_->setHidden(false);
-        results_->setFrame(hv::Rect(0, kSearchBarHeight + kOrderBarHeight, w, h - 64 - kSearchBarHeight - kOrderBarHeight));
+        const double top = kSearchBarHeight + kOrderBarHeight;
+        results_->setFrame(hv::Rect(0, top, w, h - 64 - top));
     };
 
-    suggestions_ = SearchHistoryTable::make(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight), SearchHistory());
+    suggestions_ =
+        SearchHistoryTable::make(hv::Rect(0, kSearchBarHeight, w, h - 64 - kSearchBarHeight), SearchHistory());
     suggestions_->picked = hv::guarded(this, [this](const std::string& text) { historyPicked(text); });
     view()->addSubview(suggestions_->table());
 }

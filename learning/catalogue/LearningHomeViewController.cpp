@@ -48,11 +48,13 @@ void LearningHomeViewController::initView() {
                                                   std::move(standBy), true);
     banner->addSubview(loopImageFrame_);
 
-    orderBar_ = std::make_shared<hv::SegmentedControl>(std::vector<std::string>{"最新", "熱門", "好評", "推薦"});
+    orderBar_ =
+        std::make_shared<hv::SegmentedControl>(std::vector<std::string>{"最新", "熱門", "好評", "推薦"});
     orderBar_->setFrame(hv::Rect(0, h * 0.25 + 20, w, 29));
     orderBar_->setSelectedSegmentIndex(0);
     orderBar_->setTintColor(hv::Color::clear());
-    orderBar_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { sgcValueChanged(); }));
+    orderBar_->addTarget(hv::ControlEvent::ValueChanged,
+                         hv::guarded(this, [this](hv::Control&) { sgcValueChanged(); }));
     banner->addSubview(orderBar_);
     for (double x : {w / 4, w / 2, 3 * w / 4}) orderBar_->addSubview(greyLine(hv::Rect(x, 10, 1, 10)));
     banner->addSubview(greyLine(hv::Rect(0, h * 0.25 + 48, w, 1)));
@@ -74,7 +76,10 @@ void LearningHomeViewController::sgcValueChanged() {
 }
 
 void LearningHomeViewController::queryIndexImg() {
-    ServerRequest::get(kCarouselOperation).learning().loginOnExpiry().send(this, &LearningHomeViewController::indexImagesArrived);
+    ServerRequest::get(kCarouselOperation)
+        .learning()
+        .loginOnExpiry()
+        .send(this, &LearningHomeViewController::indexImagesArrived);
 }
 
 void LearningHomeViewController::indexImagesArrived(const hv::Json& answer) {

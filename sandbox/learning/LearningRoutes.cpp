@@ -113,7 +113,8 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
     if (auto seed = parseJson(readLearningFile(catalogueFile)); seed && seed->is_object()) {
         if (auto* v = jsonFind(*seed, "classes"); v && v->is_array()) catalogue->classes = *v;
         if (auto* v = jsonFind(*seed, "attributes"); v && v->is_object()) catalogue->attributes = *v;
-        if (auto* v = jsonFind(*seed, "courseware"); v && v->is_array()) catalogue->courseware.assign(v->begin(), v->end());
+        if (auto* v = jsonFind(*seed, "courseware"); v && v->is_array())
+            catalogue->courseware.assign(v->begin(), v->end());
         if (auto* v = jsonFind(*seed, "carousel"); v && v->is_array()) catalogue->carousel = *v;
     } else {
         HV_LOG("Sandbox: no learning catalogue at " + catalogueFile.string());
