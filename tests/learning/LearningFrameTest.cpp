@@ -77,6 +77,11 @@ TEST_F(LearningFrameTest, TheHomeEntryOpensTheModuleOverAHiddenMainTabBar) {
     EXPECT_EQ(list->classNo(), "C02");
     EXPECT_EQ(list->title(), "品質管理");
     EXPECT_TRUE(mainTabs()->tabBar().isHidden());
+    // The classes were asked for once, when their screen was made; coming back asks nothing.
+    nav()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(sentAction("queryCoursewareClass.action").size(), 1u);
+    EXPECT_TRUE(mainTabs()->tabBar().isHidden());
 }
 
 TEST_F(LearningFrameTest, BarButtonsOpenRankingsAndDownloadsOnceTheyAreBuilt) {

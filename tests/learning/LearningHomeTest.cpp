@@ -167,6 +167,11 @@ TEST_F(LearningHomeTest, RowTapOpensTheDetailPageAndOfflineAppearanceSendsNothin
     settle();
     EXPECT_TRUE(sentAction("queryNews.action").empty());
     for (const auto& text : overlayTexts()) ADD_FAILURE() << text;
+    // A pull says why nothing comes.
+    ASSERT_TRUE(driver().pull(vc->tableView()).ok);
+    settle();
+    EXPECT_TRUE(sentAction("queryNews.action").empty());
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
 }
 
 }  // namespace
