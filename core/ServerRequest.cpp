@@ -77,10 +77,13 @@ ServerRequest& ServerRequest::uploadProgress(std::function<void(std::int64_t, st
 
 hv::HttpRequest ServerRequest::build() const {
     auto& app = AppDelegate::shared();
-    std::string target = absolute_ ? *absolute_ : joinUrl(learning_ ? app.baseUrlStrKvtImg : app.baseUrlStr, path_);
+    std::string target =
+        absolute_ ? *absolute_ : joinUrl(app.baseUrlStr, learning_ ? joinUrl(kLearningActions, path_) : path_);
     hv::HttpRequest req(method_, target);
-    if (!plain_) req.addHeader("x-requested-with", "XMLHttpRequest");
-    if (token_.value_or(!plain_ && groupNeedsToken(path_))) req.addHeader("token", storedToken());
+    if (!plain_ && !learning_) req.addHeader("x-requested-with", "XMLHttpRequest");
+    const std::string token = storedToken();
+    const bool sendsToken = learning_ ? !token.empty() : !plain_ && groupNeedsToken(path_);
+    if (token_.value_or(sendsToken)) req.addHeader("token", token);
     for (auto& [k, v] : query_) req.addQuery(k, v);
     for (auto& [k, v] : headers_) req.addHeader(k, v);
     if (parts_) {

@@ -49,8 +49,12 @@ public:
     ServerRequest& query(std::string name, std::string value);
     // A form-encoded body ("a=1&b=2", each part encoded) instead of JSON.
     ServerRequest& form(hv::HttpPairs fields);
-    // The learning module's server ("/kvt/") instead of the app server ("/vlhb/").
+    // A learning action: the path is the operation ("queryNews.action"), asked under
+    // the app server's base URL as "kvt/mobilejuri/<operation>". Its only header is
+    // "token", and only when one is stored; a request that needs more adds it
+    // (`header`).
     ServerRequest& learning();
+    static constexpr const char* kLearningActions = "kvt/mobilejuri/";
     // A full URL instead of a path under a base URL.
     ServerRequest& url(std::string absoluteUrl);
     // Overrides the group rule for the "token" header.

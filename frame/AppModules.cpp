@@ -3,6 +3,7 @@
 #include "account/AccountRegistration.h"
 #include "frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
+#include "learning/LearningRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "news/NewsRegistration.h"
 #include "profile/ProfileRegistration.h"
@@ -19,6 +20,7 @@ std::span<const AppModule> appModules() {
         {"news", registerNews},
         {"salary", registerSalary},
         {"profile", registerProfile},
+        {"learning", registerLearning},
         {"frame", registerFrame},
     };
     return modules;

@@ -4,12 +4,9 @@
 #include "core/Navigator.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TableViewCell.h"
 #include "ui/lists/PagedList.h"
 
 namespace {
@@ -24,10 +21,17 @@ std::string trimSearchKey(const std::string& text) {
 
 }  // namespace
 
+SearchHistory AnnounceSearchViewController::makeHistory() {
+    return SearchHistory(MixUtil::getDocumentDirectory() + "/accountSearches.plist", SearchHistory::Order::NewestFirst,
+                         kMaxKeys);
+}
+
+std::vector<std::string> AnnounceSearchViewController::suggestionsFor(const std::string& text) const {
+    return text.empty() ? history().searches() : history().matching(text);
+}
+
 void AnnounceSearchViewController::viewDidLoad() {
     setTitle("搜索");
-    history_.load();
-    queryArr_ = history_.searches();
     auto screen = hv::Screen::bounds().size;
 
     searchBar_ = std::make_shared<hv::TextField>(hv::Rect(0, 0, screen.width, 44));
@@ -42,18 +46,10 @@ void AnnounceSearchViewController::viewDidLoad() {
     customTableView_ = AnnounceListView::forSearch(hv::Rect(0, 44, screen.width, screen.height - 64 - 64), owner, owner);
     view()->addSubview(customTableView_);
 
-    suggestions_ = std::make_shared<hv::TableView>(hv::Rect(0, 44, screen.width, screen.height - 64 - 44));
-    suggestions_->setAccessibilityIdentifier("搜索歷史");
-    suggestions_->setDataSource(hv::sharedFrom(this));
-    suggestions_->setDelegate(hv::sharedFrom(this));
-    suggestions_->setHidden(true);
-    view()->addSubview(suggestions_);
-
-    clearButton_ = hv::Button::buttonWithType(hv::Button::Type::System);
-    clearButton_->setImage(hv::Image::named("his_clear"));
-    clearButton_->setTitle("清空歷史紀錄");
-    clearButton_->setFrame(hv::Rect(screen.width / 4, 5, screen.width / 2, 44));
-    clearButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { btnClick(); }));
+    suggestions_ = SearchHistoryTable::make(hv::Rect(0, 44, screen.width, screen.height - 64 - 44), makeHistory());
+    suggestions_->show(suggestions_->history().searches());
+    suggestions_->picked = hv::guarded(this, [this](const std::string& key) { historyPicked(key); });
+    view()->addSubview(suggestions_->table());
 }
 
 void AnnounceSearchViewController::viewDidAppear(bool animated) {
@@ -61,17 +57,17 @@ void AnnounceSearchViewController::viewDidAppear(bool animated) {
     searchBar_->becomeFirstResponder();
 }
 
-bool AnnounceSearchViewController::isSuggesting() const { return suggestions_ && !suggestions_->isHidden(); }
+bool AnnounceSearchViewController::isSuggesting() const { return suggestions_ && !suggestions_->table()->isHidden(); }
 
 void AnnounceSearchViewController::setSuggesting(bool on) {
-    suggestions_->setHidden(!on);
+    suggestions_->table()->setHidden(!on);
     customTableView_->setHidden(on);
-    if (on) suggestions_->reloadData();
+    if (on) suggestions_->table()->reloadData();
     else searchBar_->resignFirstResponder();
 }
 
 void AnnounceSearchViewController::textFieldDidBeginEditing(hv::TextField& field) {
-    queryArr_ = history_.matching(field.text());
+    suggestions_->show(suggestionsFor(field.text()));
     setSuggesting(true);
 }
 
@@ -81,16 +77,14 @@ bool AnnounceSearchViewController::textFieldShouldReturn(hv::TextField&) {
 }
 
 void AnnounceSearchViewController::shouldReloadTableForSearchString(const std::string& text) {
-    queryArr_ = history_.matching(text);
-    if (isSuggesting()) suggestions_->reloadData();
+    suggestions_->show(suggestionsFor(text));
 }
 
 void AnnounceSearchViewController::searchBarSearchButtonClicked() {
     searchKey_ = trimSearchKey(searchBar_->text());
-    bool known = std::find(history_.searches().begin(), history_.searches().end(), searchKey_) !=
-                 history_.searches().end();
-    if (!known || history_.searches().front() != searchKey_) {
-        if (history_.add(searchKey_)) queryArr_ = history_.searches();
+    auto& history = suggestions_->history();
+    if (history.searches().empty() || history.searches().front() != searchKey_) {
+        if (history.add(searchKey_)) suggestions_->show(history.searches());
         else hv::Log::line("search history not written");
     }
     setSuggesting(false);
@@ -103,37 +97,8 @@ void AnnounceSearchViewController::search(const std::string& key) {
     customTableView_->beginToRefresh();
 }
 
-void AnnounceSearchViewController::btnClick() {
-    if (!history_.clear()) return;
-    queryArr_.clear();
-    suggestions_->reloadData();
-}
-
-std::size_t AnnounceSearchViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {
-    return section == 0 ? queryArr_.size() : 1;
-}
-
-hv::TableViewCellPtr AnnounceSearchViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (path.section == 0) {
-        auto cell = table.dequeueReusableCellWithIdentifier("queryStrCell");
-        if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "queryStrCell");
-        cell->textLabel()->setText(path.row < queryArr_.size() ? queryArr_[path.row] : std::string());
-        return cell;
-    }
-    auto cell = table.dequeueReusableCellWithIdentifier("clearBtnCell");
-    if (!cell) {
-        cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "clearBtnCell");
-        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    }
-    clearButton_->removeFromSuperview();
-    cell->contentView()->addSubview(clearButton_);
-    return cell;
-}
-
-void AnnounceSearchViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    table.deselectRowAtIndexPath(path, false);
-    if (path.section != 0 || path.row >= queryArr_.size()) return;
-    searchKey_ = queryArr_[path.row];
+void AnnounceSearchViewController::historyPicked(const std::string& key) {
+    searchKey_ = key;
     searchBar_->setText(searchKey_);
     setSuggesting(false);
     search(searchKey_);

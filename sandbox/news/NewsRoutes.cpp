@@ -32,14 +32,6 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::string contentTypeOf(const std::filesystem::path& file) {
-    static const std::map<std::string, std::string> types = {
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
-        {".txt", "text/plain; charset=utf-8"}, {".pdf", "application/pdf"}, {".html", "text/html; charset=utf-8"}};
-    auto it = types.find(file.extension().string());
-    return it == types.end() ? "application/octet-stream" : it->second;
-}
-
 std::string nowText() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -122,18 +114,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         return Answer::error(551, "留言不存在！");
     });
 
-    // Document files: registered one by one, so only what the folder holds is served.
-    std::error_code ec;
-    if (filesDir.empty() || !std::filesystem::is_directory(filesDir, ec)) return;
-    for (auto it = std::filesystem::recursive_directory_iterator(filesDir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::filesystem::path file = it->path();
-        std::string relative = std::filesystem::relative(file, filesDir).generic_string();
-        sandbox.handle("vlhb/resources/download/" + relative, [file](const Request&) {
-            return Answer{200, contentTypeOf(file), readFile(file)};
-        }, false);
-    }
+    // Document files: only what the folder holds is served.
+    sandbox.serveFiles(filesDir, "vlhb/resources/download/");
 }
 
 }  // namespace hv::sandbox

@@ -335,14 +335,14 @@ TEST_F(AnnounceSearchTest, KeysAreKeptMostRecentFirstOnceEachAndTravelEscaped) {
     EXPECT_EQ(vc->history().matching("NOT"), (std::vector<std::string>{"Notice"}));
 
     // What was kept is read back by the next screen; the history stays bounded.
-    AnnounceSearchHistory history;
+    auto history = AnnounceSearchViewController::makeHistory();
     history.load();
     EXPECT_EQ(history.searches().size(), 3u);
     for (int i = 0; i < 30; ++i) history.add("key" + std::to_string(i));
-    EXPECT_EQ(history.searches().size(), AnnounceSearchHistory::kMaxKeys);
+    EXPECT_EQ(history.searches().size(), AnnounceSearchViewController::kMaxKeys);
     EXPECT_EQ(history.searches().front(), "key29");
     EXPECT_TRUE(history.clear());
-    AnnounceSearchHistory reread;
+    auto reread = AnnounceSearchViewController::makeHistory();
     reread.load();
     EXPECT_TRUE(reread.searches().empty());
 }

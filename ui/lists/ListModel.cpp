@@ -57,6 +57,7 @@ void ListModel::bind() {
         paged_->onLoaded = [this] { showChange(replaced_, before_, added_); };
         paged_->willRequest = [this] {
             if (params) paged_->setExtraParams(params());
+            if (path) paged_->setPath(path());
             if (willRequest) willRequest();
         };
         paged_->setupRefresh(table);

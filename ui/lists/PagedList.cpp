@@ -108,10 +108,11 @@ void PagedList::requestPage(std::size_t page) {
 
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
     params["page"] = page;
-    params["pageSize"] = kPageSize;
+    params[options_.sizeKey] = kPageSize;
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
+    if (adjustRequest) adjustRequest(request);
     request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
         .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });
 }

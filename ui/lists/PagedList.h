@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 
+class ServerRequest;
 namespace hv {
 struct HttpError;
 class RefreshFooter;
@@ -46,6 +47,8 @@ public:
         // Keys sent before "page" and "pageSize" in every page request (the record a
         // list belongs to).
         hv::Json extraParams = hv::Json::object();
+        // The name the page size travels under ("limit" for the learning lists).
+        std::string sizeKey = "pageSize";
     };
 
     // `owner` is the screen the failures are shown for (held weakly).
@@ -62,6 +65,9 @@ public:
     // The server's total for an answer's rows, where a list reads it in its own way
     // (a list that takes rows out of page 1); by default the first row's "totalCount".
     std::function<long long(const hv::Json& rows, bool firstPage)> countTotal;
+    // Shapes each page request before it goes out (another server's road, a header,
+    // a busy overlay).
+    std::function<void(ServerRequest&)> adjustRequest;
 
     // The pull-down header (the frames "1" to "50") and the load-more footer.
     void setupRefresh(const std::shared_ptr<hv::TableView>& table);
@@ -83,6 +89,8 @@ public:
     bool isLoading() const { return loading_; }
     // Replaces the keys sent before "page" and "pageSize" (a list whose owner changes).
     void setExtraParams(hv::Json params) { options_.extraParams = std::move(params); }
+    // Where the next page requests go (a list whose request changes with a filter).
+    void setPath(std::string path) { options_.path = std::move(path); }
 
     std::size_t currentPage() const { return currentPage_; }
     long long total() const { return total_; }

@@ -1,0 +1,4 @@
+#pragma once
+
+// The learning module's screens.
+void registerLearning();
