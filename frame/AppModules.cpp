@@ -7,6 +7,7 @@
 #include "news/NewsRegistration.h"
 #include "salary/SalaryRegistration.h"
 #include "ui/UiRegistration.h"
+#include "votes/VotesRegistration.h"
 
 std::span<const AppModule> appModules() {
     // A new subsystem adds its line here, after the libraries it builds on.
@@ -17,6 +18,7 @@ std::span<const AppModule> appModules() {
         {"attendance", registerAttendance},
         {"news", registerNews},
         {"salary", registerSalary},
+        {"votes", registerVotes},
         {"frame", registerFrame},
     };
     return modules;

@@ -31,6 +31,7 @@
 #include "sandbox/news/AnnouncementRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 #include "sandbox/news/MessageRoutes.h"
+#include "sandbox/votes/VoteRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -169,6 +170,10 @@ void Sandbox::addBuiltInRoutes() {
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
     addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
+    {
+        auto votes = data_.find("votes.json");
+        addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+    }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -53,6 +53,7 @@ void ListModel::bind() {
             added_ = mapRows(rows, firstPage);
         };
         paged_->loadedCount = [this] { return count(); };
+        paged_->path = [this] { return path ? path() : std::string(); };
         paged_->onLoaded = [this] { showChange(replaced_, before_, added_); };
         paged_->willRequest = [this] {
             if (params) paged_->setExtraParams(params());

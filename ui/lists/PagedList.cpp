@@ -103,9 +103,12 @@ void PagedList::requestPage(std::size_t page) {
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
     params["page"] = page;
     params["pageSize"] = kPageSize;
-    ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
+    std::string where = path ? path() : std::string();
+    if (where.empty()) where = options_.path;
+    ServerRequest request = options_.get ? ServerRequest::get(where) : ServerRequest::post(where);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
+    if (options_.sendsToken) request.withToken(options_.sendsToken());
     request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
         .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });
 }
@@ -141,7 +144,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
     // The page that failed was not loaded: the next scroll to the end asks for it again.
     if (page > 1) currentPage_ = page - 1;
     auto owner = owner_.lock();
-    ErrorMessage::showError(error, true, owner.get());
+    ErrorMessage::showError(error, options_.loginOnFailure, owner.get());
 }
 
 void PagedList::setPageDesc() {

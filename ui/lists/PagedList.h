@@ -46,6 +46,12 @@ public:
         // Keys sent before "page" and "pageSize" in every page request (the record a
         // list belongs to).
         hv::Json extraParams = hv::Json::object();
+        // Whether each page request carries the token, asked at each request (a list
+        // that answers with or without a login); empty: the path's group decides.
+        std::function<bool()> sendsToken;
+        // A failure that ends the session also opens the login screen (off: the list
+        // only reports it).
+        bool loginOnFailure = true;
     };
 
     // `owner` is the screen the failures are shown for (held weakly).
@@ -59,6 +65,9 @@ public:
     std::function<void()> onLoaded;
     // Before each page request (a screen that sets its title there).
     std::function<void()> willRequest;
+    // The path of each page request where it changes between requests (the login
+    // state); empty or none: `Options::path`.
+    std::function<std::string()> path;
     // The server's total for an answer's rows, where a list reads it in its own way
     // (a list that takes rows out of page 1); by default the first row's "totalCount".
     std::function<long long(const hv::Json& rows, bool firstPage)> countTotal;
