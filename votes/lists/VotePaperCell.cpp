@@ -65,7 +65,10 @@ void VotePaperCell::tableViewWithPaperHeader(const PaperHeader& paper) {
     titleLabel->setAttributedText(title);
 
     timeLabel->setText(PaperHeader::dayPart(paper.startDate) + " 至 " + PaperHeader::dayPart(paper.endDate));
-    stateImgView->setImage(hv::Image::named(PaperHeader::stateImageName(paper.state(hv::Date::now()))));
+    PaperHeader::State state = paper.state(hv::Date::now());
+    stateImgView->setImage(hv::Image::named(PaperHeader::stateImageName(state)));
+    // The badge's words, for readers of the screen.
+    stateImgView->setAccessibilityLabel(PaperHeader::stateText(state));
     readedLabel->setText("已有" + std::to_string(paper.attendanceCount()) + "人參與");
     descLabel->setText(paper.target);
     descTextHeight_ = PaperHeader::calculateHeightWithString(paper.target, 14);

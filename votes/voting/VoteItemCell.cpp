@@ -13,7 +13,7 @@
 VoteItemCell::VoteItemCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     const double W = hv::Screen::mainSize().width;
     imgViewCircle = std::make_shared<hv::ImageView>(hv::Rect(8, 17, 20, 20));
-    imgViewCircle->setImage(hv::Image::named("boxVote"));
+    setChosen(false);
     titleLabel = std::make_shared<hv::Label>(hv::Rect(40, 8, W - 50, 37));
     titleLabel->setFont(hv::Font::systemFontOfSize(14));
     titleLabel->setNumberOfLines(0);
@@ -50,7 +50,11 @@ void VoteItemCell::show(const hv::ViewPtr& part, bool shown) {
     if (!shown && there) part->removeFromSuperview();
 }
 
-void VoteItemCell::setChosen(bool chosen) { imgViewCircle->setImage(hv::Image::named(chosen ? "boxTick" : "boxVote")); }
+void VoteItemCell::setChosen(bool chosen) {
+    imgViewCircle->setImage(hv::Image::named(chosen ? "boxTick" : "boxVote"));
+    // What the circle shows, for readers of the screen.
+    imgViewCircle->setAccessibilityLabel(chosen ? "☑" : "☐");
+}
 
 void VoteItemCell::setCellHeight(const VoteItemLayout& layout) {
     const double W = hv::Screen::mainSize().width;

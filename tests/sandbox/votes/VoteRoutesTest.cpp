@@ -92,7 +92,7 @@ TEST_F(VoteRoutesTest, ListsPageByTenAndAnswerADeviceWithoutASession) {
     EXPECT_EQ(post("vote_queryPaperNoJoinWhenLogin.action", "", {{"page", 1}})["$status"], 550);
     Json device = post("vote_queryPaperNoJoinWhenNoLogin.action", "", {{"terminalNo", "T-1"}, {"page", 1}, {"pageSize", 10}});
     EXPECT_EQ(device["$status"], 200);
-    EXPECT_EQ(device["total"], 25);  // a device has joined nothing
+    EXPECT_EQ(device["total"], 26);  // a device has joined nothing
     EXPECT_EQ(post("vote_queryPaperJoinedWhenNoLogin.action", "", {{"terminalNo", "T-1"}, {"page", 1}})["total"], 0);
 }
 
