@@ -62,7 +62,25 @@ TEST(PaperHeights, QuestionOptionAndIdentityHeights) {
     EXPECT_EQ(PaperBody::calculateAnswerDescHeight("", "N", true), 0);
     EXPECT_EQ(PaperBody::calculateAnswerDescHeight(std::string(300, 'x'), "N", true), 37 + 60);
 
+    // A picture question with two text options and Other, and a short answer.
     PaperHeader paper;
+    PaperBody choice;
+    choice.itemNo = 1;
+    choice.qustionTyp = "2";
+    choice.isQusImg = "Y";
+    choice.questionDesc = "午餐";
+    choice.answerADesc = "米飯";
+    choice.answerBDesc = "麵條";
+    choice.answerCDesc = PaperBody::kOtherOption;
+    PaperBody text;
+    text.itemNo = 2;
+    text.qustionTyp = "3";
+    text.questionDesc = "建議";
+    paper.paperBodies = {choice, text};
+    EXPECT_EQ(paper.calculateHeightOfPaperBody(true), 145 + 37 + 37 + 107 + 37 + 70);
+    EXPECT_EQ(paper.calculateHeightOfPaperBody(false), 145 + 37 + 37 + 37 + 37 + 70);
+    paper.paperBodies.clear();
+
     TargetEmpProp ticks;
     ticks.fieldTyp = "2";
     ticks.propName = "學歷";

@@ -98,6 +98,17 @@ TEST_F(VoteItemsTest, TicksStopAtTheLimitAndTheVoteSendsTheChosenInOrder) {
     EXPECT_EQ(sent(VoteDescriptionViewController::kReportPath).size(), 1u);
 }
 
+TEST_F(VoteItemsTest, EachLimitTakesThatManyTicksAndRefusesOneMore) {
+    for (long long limit : {1, 2, 3}) {
+        open(textItems(4), limit);
+        for (long long item = 0; item <= limit; ++item) driver().tapRow(screen->tableView(), std::size_t(item), 0);
+        EXPECT_EQ(screen->ansChooseNum(), std::size_t(limit));
+        EXPECT_EQ(overlayTexts(), std::vector<std::string>{"最多只能投" + std::to_string(limit) + "票!"}) << limit;
+        EXPECT_EQ(cell(std::size_t(limit))->imgViewCircle->image()->name(), "boxVote");
+        driver().advance(5);
+    }
+}
+
 TEST_F(VoteItemsTest, OneTapOneVoteWhileTheSaveIsUnderWay) {
     open(textItems(2), 1);
     server().answer("POST", std::string("/vlhb/") + V::kSavePath, 200, Json{{"success", true}}, Seconds(0.3));
