@@ -248,18 +248,8 @@ void AnnounceDetailViewController::largeImage(const std::string& text) {
     long long index = 0;
     std::size_t i = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && index < 1000000) index = index * 10 + (text[i++] - '0');
-    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)));
-    browser->displayActionButton = false;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->zoomPhotosToFill = true;
-    browser->alwaysShowControls = false;
-    browser->enableGrid = true;
-    browser->startOnGrid = false;
-    browser->autoPlayOnAppear = false;
-    browser->customImageSelectedIconName = "ImageSelected.png";
-    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(index));
+    auto browser = PhotoBrowser::openingAt(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)),
+                                           static_cast<std::size_t>(index), false);
     if (auto* nav = navigationController()) nav->pushViewController(browser, true);
 }
 

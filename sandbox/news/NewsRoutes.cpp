@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -25,21 +26,6 @@ struct CommentBook {
     }
 };
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string contentTypeOf(const std::filesystem::path& file) {
-    static const std::map<std::string, std::string> types = {
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
-        {".txt", "text/plain; charset=utf-8"}, {".pdf", "application/pdf"}, {".html", "text/html; charset=utf-8"}};
-    auto it = types.find(file.extension().string());
-    return it == types.end() ? "application/octet-stream" : it->second;
-}
-
 std::string nowText() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -54,7 +40,7 @@ std::string nowText() {
 void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<CommentBook>();
     if (!commentsFile.empty()) {
-        auto seed = parseJson(readFile(commentsFile));
+        auto seed = parseJson(readFileBytes(commentsFile));
         if (seed && seed->is_object())
             for (auto it = seed->begin(); it != seed->end(); ++it)
                 if (it.value().is_array()) book->byDoc[it.key()] = it.value();
@@ -122,18 +108,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         return Answer::error(551, "留言不存在！");
     });
 
-    // Document files: registered one by one, so only what the folder holds is served.
-    std::error_code ec;
-    if (filesDir.empty() || !std::filesystem::is_directory(filesDir, ec)) return;
-    for (auto it = std::filesystem::recursive_directory_iterator(filesDir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::filesystem::path file = it->path();
-        std::string relative = std::filesystem::relative(file, filesDir).generic_string();
-        sandbox.handle("vlhb/resources/download/" + relative, [file](const Request&) {
-            return Answer{200, contentTypeOf(file), readFile(file)};
-        }, false);
-    }
+    // Document files: only what the folder holds is served.
+    serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 
 }  // namespace hv::sandbox

@@ -2,29 +2,17 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "sandbox/Sandbox.h"
-#include "sandbox/StaticFiles.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
-
-// A server date text for today plus `days`, at midnight.
-std::string voteDay(long long days) {
-    std::time_t t = std::time(nullptr) + std::time_t(days * 86400);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
-    return buffer;
-}
 
 // Seconds of a "yyyy-MM-dd..." day at 00:00 GMT; -1 when it does not read.
 long long gmtSeconds(const std::string& text) {
@@ -41,8 +29,8 @@ public:
     explicit VoteBook(const Json& seed) {
         if (const Json* list = jsonFind(seed, "papers"); list && list->is_array())
             for (Json paper : *list) {
-                paper["startDate"] = voteDay(jsonInt(paper, "startInDays"));
-                paper["endDate"] = voteDay(jsonInt(paper, "endInDays"));
+                paper["startDate"] = seedDay(jsonInt(paper, "startInDays"));
+                paper["endDate"] = seedDay(jsonInt(paper, "endInDays"));
                 paper.erase("startInDays");
                 paper.erase("endInDays");
                 papers_.push_back(std::move(paper));
@@ -171,18 +159,10 @@ private:
     std::map<std::string, std::map<std::string, std::vector<long long>>> ballots_;
 };
 
-Json readSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto parsed = parseJson(text.str())) return *parsed;
-    return Json::object();
-}
-
 }  // namespace
 
 void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
-    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : readSeed(seedFile));
+    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     // Logged in: the session's employee, whatever the body says.
     sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });

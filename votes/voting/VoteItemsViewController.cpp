@@ -232,18 +232,7 @@ void VoteItemsViewController::leftBarItemClick() {
 void VoteItemsViewController::imgViewName(const std::string& picture) {
     if (picture.empty()) return;
     photosArray_ = {PaperPictures::fullUrl(picture)};
-    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)));
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->zoomPhotosToFill = true;
-    browser->alwaysShowControls = false;
-    browser->enableGrid = true;
-    browser->startOnGrid = false;
-    browser->autoPlayOnAppear = false;
-    browser->customImageSelectedIconName = "ImageSelected.png";
-    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
-    browser->setCurrentPhotoIndex(0);
+    auto browser = PhotoBrowser::openingAt(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)), 0, true);
     hasTap_ = true;
     if (auto* nav = navigationController()) nav->pushViewController(browser, true);
 }

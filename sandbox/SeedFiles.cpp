@@ -1,5 +1,6 @@
-#include "sandbox/StaticFiles.h"
+#include "sandbox/SeedFiles.h"
 
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,14 +9,23 @@
 
 namespace hv::sandbox {
 
-namespace {
-std::string fileBytes(const std::filesystem::path& file) {
+std::string readFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
+std::string seedDay(long long days) {
+    std::time_t t = std::time(nullptr) + std::time_t(days * 86400);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
+    return buffer;
+}
+
+namespace {
 std::string typeOfFile(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
         {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
@@ -34,7 +44,7 @@ void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::s
         std::filesystem::path file = it->path();
         std::string relative = std::filesystem::relative(file, dir).generic_string();
         sandbox.handle(prefix + relative, [file](const Request&) {
-            return Answer{200, typeOfFile(file), fileBytes(file)};
+            return Answer{200, typeOfFile(file), readFileBytes(file)};
         }, false);
     }
 }
