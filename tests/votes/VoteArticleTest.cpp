@@ -41,6 +41,12 @@ TEST_F(VoteArticleTest, TheArticleComesFromThePaperFolderWithItsPicturesFitted) 
     page->viewWillAppear(false);  // shown again: loaded again
     settle();
     EXPECT_EQ(sentContaining(server(), "articles/a.html").size(), 2u);
+
+    setNetwork(0);
+    page->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
+    EXPECT_EQ(sentContaining(server(), "articles/a.html").size(), 2u);
 }
 
 TEST_F(VoteArticleTest, OnlyLinksInsideThePaperFolderOpenAndOnlyServerPagesFollow) {

@@ -178,16 +178,12 @@ void VoteItemsViewController::finishBtnClick() {
     }
     saving_ = true;
     voteButton_->setEnabled(false);
-    auto reply = ServerRequest::post(kSavePath)
-                     .params(PaperAnswers::voteBody(paperHeader_, paperNo))
-                     .withToken(true)
-                     .busy(kSavingText)
-                     .send(this, &VoteItemsViewController::saved);
-    reply.orElse(&VoteItemsViewController::saveFailed);
-    if (!reply.sent()) {
-        saving_ = false;
-        voteButton_->setEnabled(true);
-    }
+    ServerRequest::post(kSavePath)
+        .params(PaperAnswers::voteBody(paperHeader_, paperNo))
+        .withToken(true)
+        .busy(kSavingText)
+        .send(this, &VoteItemsViewController::saved)
+        .orElse(&VoteItemsViewController::saveFailed);
 }
 
 void VoteItemsViewController::saved(const hv::Json&) {
