@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/AppDelegate.h"
+#include "core/ServerPages.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
@@ -49,14 +50,6 @@ std::string lowerExtension(const std::string& path) {
     auto dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     return path.substr(dot + 1);
-}
-
-std::string hostOf(const std::string& url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    auto start = scheme + 3;
-    auto end = url.find_first_of("/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 }  // namespace
@@ -238,10 +231,7 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
         }
     }
     // The page itself, and pages of the campus server only.
-    if (url == "about:blank") return true;
-    std::string host = hostOf(url);
-    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    return web && !host.empty() && host == hostOf(AppDelegate::shared().baseUrlStr);
+    return ServerPages::mayOpen(url);
 }
 
 void AnnounceDetailViewController::largeImage(const std::string& text) {
