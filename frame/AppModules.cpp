@@ -9,6 +9,7 @@
 #include "profile/ProfileRegistration.h"
 #include "salary/SalaryRegistration.h"
 #include "ui/UiRegistration.h"
+#include "votes/VotesRegistration.h"
 
 std::span<const AppModule> appModules() {
     // A new subsystem adds its line here, after the libraries it builds on.
@@ -21,6 +22,7 @@ std::span<const AppModule> appModules() {
         {"salary", registerSalary},
         {"profile", registerProfile},
         {"learning", registerLearning},
+        {"votes", registerVotes},
         {"frame", registerFrame},
     };
     return modules;

@@ -34,6 +34,7 @@
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
+#include "sandbox/votes/VoteRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -160,27 +161,6 @@ void Sandbox::saveSessionsLocked() {
     if (ignored) Log::line("sandbox: the sessions could not be kept: " + ignored.message());
 }
 
-void Sandbox::serveFiles(const std::filesystem::path& folder, const std::string& prefix) {
-    static const std::map<std::string, std::string> types = {
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
-        {".txt", "text/plain; charset=utf-8"}, {".pdf", "application/pdf"}, {".html", "text/html; charset=utf-8"}};
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::filesystem::path file = it->path();
-        auto type = types.find(file.extension().string());
-        std::string contentType = type == types.end() ? "application/octet-stream" : type->second;
-        handle(prefix + std::filesystem::relative(file, folder).generic_string(), [file, contentType](const Request&) {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            return Answer{200, contentType, bytes.str()};
-        }, false);
-    }
-}
-
 void Sandbox::addBuiltInRoutes() {
     addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
@@ -198,6 +178,10 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");
+    }
+    {
+        auto votes = data_.find("votes.json");
+        addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.

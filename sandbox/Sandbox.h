@@ -70,9 +70,6 @@ public:
     // `needsLogin` overrides the group rule.
     void handle(const std::string& path, Handler handler, std::optional<bool> needsLogin = std::nullopt);
 
-    // Serves every file below `folder` at `prefix` + its relative path (no login), with
-    // the content type its extension names; only what the folder holds is served.
-    void serveFiles(const std::filesystem::path& folder, const std::string& prefix);
 
     // Starts a session for an account and returns its token (40 hex digits).
     std::string issueSession(const std::string& userNo);

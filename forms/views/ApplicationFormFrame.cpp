@@ -23,6 +23,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
+#include "ui/forms/DiscardQuestion.h"
 
 namespace {
 constexpr const char* kEdit = "編輯";
@@ -242,18 +243,11 @@ void ApplicationFormFrame::leaveEditModeUnchanged() {
 }
 
 void ApplicationFormFrame::alertView(Sender sender) {
-    abandonAlert_ = std::make_shared<hv::AlertView>(kAbandonQuestion, abandonMessage(),
-                                                    std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
-                                                    "繼續編輯", std::vector<std::string>{"放棄"});
-    abandonAlert_->setTag(sender == Sender::BarButton ? kBarButtonTag : kBackButtonTag);
-    abandonAlert_->show();
+    abandonAlert_ = DiscardQuestion::ask(hv::guarded(this, [this, sender] { discard(sender); }), abandonMessage());
 }
 
-void ApplicationFormFrame::clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) {
-    if (&alert != abandonAlert_.get()) return;
-    if (buttonIndex == alert.cancelButtonIndex()) return;  // 繼續編輯: entries kept
-    discard(alert.tag() == kBarButtonTag ? Sender::BarButton : Sender::BackButton);
-}
+// The frame's own question answers through its closure; forms pass their other alerts on here.
+void ApplicationFormFrame::clickedButtonAtIndex(hv::AlertView&, int) {}
 
 void ApplicationFormFrame::discard(Sender sender) {
     bool newApplication = !hasRecord();

@@ -46,9 +46,6 @@ class ApplicationFormFrame : public hv::TableViewController,
                              public LoginViewControllerDelegate,
                              public hv::AlertViewDelegate {
 public:
-    static constexpr int kBarButtonTag = 1000;
-    static constexpr int kBackButtonTag = 2000;
-    static constexpr const char* kAbandonQuestion = "是否放棄編輯內容？";
     static constexpr const char* kNoHeadSignDept = "您還沒有綁定底階代碼，請聯繫單位助理維護!";
     static constexpr const char* kStarted = "發起電子簽核成功";
     static constexpr const char* kSaving = "保存中，請稍候。。。";

@@ -9,6 +9,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"
+#include "ui/forms/DiscardQuestion.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -211,11 +212,7 @@ void ContributeFormViewController::editBtnClick() {
 
 void ContributeFormViewController::alertViewShowWithSender() {
     if (editing() && isHasEdit()) {
-        auto alert = std::make_shared<hv::AlertView>(kDiscardQuestion, "", "繼續編輯", std::vector<std::string>{"放棄"},
-                                                     hv::guarded(this, [this](hv::AlertView&, int index) {
-                                                         if (index == 1) giveUpBtnClick();
-                                                     }));
-        alert->show();
+        DiscardQuestion::ask(hv::guarded(this, [this] { giveUpBtnClick(); }));
         return;
     }
     if (flag_) {

@@ -34,7 +34,6 @@ public:
     static constexpr const char* kSavePath = "hr/Contribute_saveContributeUserInfo.action";
     static constexpr const char* kSubmitPath = "hr/Contribute_submitContributeUserInfo.action";
     static constexpr const char* kDepartmentPath = "hr/personalApply_queryPersonalInfo.action";
-    static constexpr const char* kDiscardQuestion = "是否放棄編輯內容？";
 
     // Set by the opener before the push: a theme for a new contribution, or a record.
     std::optional<ContributeInfo> contributeInfo;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/AppDelegate.h"
+#include "core/ServerPages.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
@@ -52,14 +53,6 @@ std::string lowerExtension(const std::string& path) {
     auto dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     return path.substr(dot + 1);
-}
-
-std::string hostOf(const std::string& url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    auto start = scheme + 3;
-    auto end = url.find_first_of("/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 }  // namespace
@@ -249,28 +242,15 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
         }
     }
     // The page itself, and pages of the campus server only.
-    if (url == "about:blank") return true;
-    std::string host = hostOf(url);
-    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    return web && !host.empty() && host == hostOf(AppDelegate::shared().baseUrlStr);
+    return ServerPages::mayOpen(url);
 }
 
 void AnnounceDetailViewController::largeImage(const std::string& text) {
     long long index = 0;
     std::size_t i = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && index < 1000000) index = index * 10 + (text[i++] - '0');
-    auto browser = std::make_shared<PhotoBrowser>(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)));
-    browser->displayActionButton = false;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->zoomPhotosToFill = true;
-    browser->alwaysShowControls = false;
-    browser->enableGrid = true;
-    browser->startOnGrid = false;
-    browser->autoPlayOnAppear = false;
-    browser->customImageSelectedIconName = "ImageSelected.png";
-    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(index));
+    auto browser = PhotoBrowser::openingAt(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)),
+                                           static_cast<std::size_t>(index), false);
     if (auto* nav = navigationController()) nav->pushViewController(browser, true);
 }
 

@@ -1,5 +1,7 @@
 #include "sandbox/learning/LearningRoutes.h"
 
+#include "sandbox/SeedFiles.h"
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -187,7 +189,7 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
     });
 
     // Covers and carousel pictures.
-    sandbox.serveFiles(filesDir, "kvt/resources/download/");
+    serveFiles(sandbox, filesDir, "kvt/resources/download/");
 }
 
 }  // namespace hv::sandbox

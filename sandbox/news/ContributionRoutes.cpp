@@ -11,20 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
-
-// A server date text for today plus `days`, at midnight local time.
-std::string dayText(long long days) {
-    std::time_t t = std::time(nullptr) + std::time_t(days * 86400);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
-    return buffer;
-}
 
 class ContributionBook {
 public:
@@ -34,8 +25,8 @@ public:
         Json out = Json::array();
         if (const Json* list = jsonFind(seed_, "themes"); list && list->is_array())
             for (Json theme : *list) {
-                theme["startDate"] = dayText(jsonInt(theme, "startInDays"));
-                theme["endDate"] = dayText(jsonInt(theme, "endInDays"));
+                theme["startDate"] = seedDay(jsonInt(theme, "startInDays"));
+                theme["endDate"] = seedDay(jsonInt(theme, "endInDays"));
                 theme.erase("startInDays");
                 theme.erase("endInDays");
                 out.push_back(std::move(theme));
@@ -80,7 +71,7 @@ public:
             id = std::to_string(++lastId_);
             record["userContributeId"] = id;
             record["contributeNo"] = "WX" + id;
-            record["contributeDate"] = dayText(0);
+            record["contributeDate"] = seedDay(0);
             if (const Json* t = theme(jsonText(record, "contributeInfoId")))
                 record["contributeSubject"] = jsonText(*t, "contributeSubject");
             list.insert(list.begin(), record);

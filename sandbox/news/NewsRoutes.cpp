@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -25,13 +26,6 @@ struct CommentBook {
     }
 };
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string nowText() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -46,7 +40,7 @@ std::string nowText() {
 void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<CommentBook>();
     if (!commentsFile.empty()) {
-        auto seed = parseJson(readFile(commentsFile));
+        auto seed = parseJson(readFileBytes(commentsFile));
         if (seed && seed->is_object())
             for (auto it = seed->begin(); it != seed->end(); ++it)
                 if (it.value().is_array()) book->byDoc[it.key()] = it.value();
@@ -115,7 +109,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
     });
 
     // Document files: only what the folder holds is served.
-    sandbox.serveFiles(filesDir, "vlhb/resources/download/");
+    serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 
 }  // namespace hv::sandbox

@@ -415,5 +415,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "updateUserMessages.action 200", "電子工資單",
-                    "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}}),
+                    "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}},
+        ScriptWalk{"Votes", "votes.hv",
+                   {"(最多投3票)", "最多只能投3票!", "您的投票已提交，感謝您的參與!", "vote_saveAnswersByUserNo.action 200",
+                    "[####################] 3票 50.0%", "[#######             ] 1票 16.7%", "qss/items/2016/06/m/dish-beef.png 200", "詳情請見外部連結與班車方案。",
+                    "是否放棄編輯內容？", "立即開始 (disabled)", "親，還沒有人參加，好桑心～", "(No more data)"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });

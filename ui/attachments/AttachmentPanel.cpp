@@ -700,18 +700,8 @@ void AttachmentPanel::imgViewItemLargeImgAtIndex(ThumbnailView&, int index) {
         std::string base = app.baseUrlStr + app.baseDownLoadPathStr + (isNoAround ? "comment/" : "");
         for (const auto& name : imgNameArray_) photos_.push_back({nullptr, MixUtil::appendPathComponent(base, name)});
     }
-    auto browser = std::make_shared<PhotoBrowser>(std::static_pointer_cast<AttachmentPanel>(shared_from_this()));
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->zoomPhotosToFill = true;
-    browser->alwaysShowControls = false;
-    browser->enableGrid = true;
-    browser->startOnGrid = false;
-    browser->autoPlayOnAppear = false;
-    browser->customImageSelectedIconName = "ImageSelected.png";
-    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max(index, 0)));
+    auto browser = PhotoBrowser::openingAt(std::static_pointer_cast<AttachmentPanel>(shared_from_this()),
+                                           static_cast<std::size_t>(std::max(index, 0)), true);
     if (receiver) receiver->pushToBigImgView(browser);
 }
 

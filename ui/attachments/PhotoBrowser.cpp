@@ -25,6 +25,23 @@ void PhotoBrowserPage::handleLongTap(hv::GestureRecognizer& recognizer) {
     if (auto b = browser_.lock()) b->showSavePhotoMessage(*imageView_);
 }
 
+std::shared_ptr<PhotoBrowser> PhotoBrowser::openingAt(std::weak_ptr<PhotoBrowserDataSource> dataSource,
+                                                    std::size_t index, bool actionButton) {
+    auto browser = std::make_shared<PhotoBrowser>(std::move(dataSource));
+    browser->displayActionButton = actionButton;
+    browser->displayNavArrows = false;
+    browser->displaySelectionButtons = false;
+    browser->zoomPhotosToFill = true;
+    browser->alwaysShowControls = false;
+    browser->enableGrid = true;
+    browser->startOnGrid = false;
+    browser->autoPlayOnAppear = false;
+    browser->customImageSelectedIconName = "ImageSelected.png";
+    browser->customImageSelectedSmallIconName = "ImageSelectedSmall.png";
+    browser->setCurrentPhotoIndex(index);
+    return browser;
+}
+
 PhotoBrowser::PhotoBrowser(std::weak_ptr<PhotoBrowserDataSource> dataSource) : dataSource_(std::move(dataSource)) {}
 
 std::size_t PhotoBrowser::photoCount() {

@@ -47,6 +47,11 @@ private:
 class PhotoBrowser : public hv::ViewController, public hv::ActionSheetDelegate {
 public:
     explicit PhotoBrowser(std::weak_ptr<PhotoBrowserDataSource> dataSource);
+    // The browser as the app's screens open it on a photo: one photo at a time, zoomed
+    // to fill, no arrows or selection buttons, the app's selection icons; the action
+    // button as the opener asks.
+    static std::shared_ptr<PhotoBrowser> openingAt(std::weak_ptr<PhotoBrowserDataSource> dataSource, std::size_t index,
+                                                   bool actionButton);
 
     // The settings the opener chooses.
     bool displayActionButton = true;

@@ -118,8 +118,9 @@ public:
 
     // Parameters sent with every request, read fresh each time (a login may change).
     std::function<hv::Json()> params;
-    // The request's path where it changes with what is asked (a month or a year);
-    // else `Options::path`.
+    // The request's path where it changes with what is asked (a month or a year) or
+    // with the login state, read at each request (each page of a paged list); else
+    // `Options::path`.
     std::function<std::string()> path;
     // Before each request (a screen that sets its title there).
     std::function<void()> willRequest;

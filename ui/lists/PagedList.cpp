@@ -148,7 +148,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
     // The page that failed was not loaded: the next scroll to the end asks for it again.
     if (page > 1) currentPage_ = page - 1;
     auto owner = owner_.lock();
-    ErrorMessage::showError(error, true, owner.get());
+    ErrorMessage::showError(error, options_.loginOnFailure, owner.get());
 }
 
 void PagedList::setPageDesc() {

@@ -49,6 +49,9 @@ public:
         hv::Json extraParams = hv::Json::object();
         // The name the page size travels under ("limit" for the learning lists).
         std::string sizeKey = "pageSize";
+        // A failure that ends the session also opens the login screen (off: the list
+        // only reports it).
+        bool loginOnFailure = true;
     };
 
     // `owner` is the screen the failures are shown for (held weakly).

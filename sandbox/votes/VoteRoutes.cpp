@@ -1,0 +1,189 @@
+#include "sandbox/votes/VoteRoutes.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// Seconds of a "yyyy-MM-dd..." day at 00:00 GMT; -1 when it does not read.
+long long gmtSeconds(const std::string& text) {
+    std::tm day{};
+    if (text.size() < 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &day.tm_year, &day.tm_mon, &day.tm_mday) != 3)
+        return -1;
+    day.tm_year -= 1900;
+    day.tm_mon -= 1;
+    return (long long)timegm(&day);
+}
+
+class VoteBook {
+public:
+    explicit VoteBook(const Json& seed) {
+        if (const Json* list = jsonFind(seed, "papers"); list && list->is_array())
+            for (Json paper : *list) {
+                paper["startDate"] = seedDay(jsonInt(paper, "startInDays"));
+                paper["endDate"] = seedDay(jsonInt(paper, "endInDays"));
+                paper.erase("startInDays");
+                paper.erase("endInDays");
+                papers_.push_back(std::move(paper));
+            }
+        if (const Json* list = jsonFind(seed, "ballots"); list && list->is_array())
+            for (const Json& ballot : *list) {
+                std::vector<long long> items;
+                if (const Json* chosen = jsonFind(ballot, "items"); chosen && chosen->is_array())
+                    for (const Json& id : *chosen) items.push_back(id.is_number_integer() ? id.get<long long>() : 0);
+                ballots_[jsonText(ballot, "paperNo")][jsonText(ballot, "voter")] = std::move(items);
+            }
+    }
+
+    // A page of the papers `voter` has joined or not, with the list's total.
+    Json page(const std::string& voter, bool joined, const Request& r) {
+        std::lock_guard lock(mutex_);
+        std::vector<const Json*> rows;
+        for (const Json& paper : papers_)
+            if (votedLocked(jsonText(paper, "paperNo"), voter) == joined) rows.push_back(&paper);
+        auto [first, end] = r.pageSlice(rows.size());
+        Json heads = Json::array();
+        for (std::size_t i = first; i < end; ++i) heads.push_back(headLocked(*rows[i], voter, false));
+        return Json{{"paperHeads", heads}, {"total", rows.size()}};
+    }
+
+    Answer questions(const std::string& voter, const std::string& paperNo) {
+        std::lock_guard lock(mutex_);
+        const Json* paper = findLocked(paperNo);
+        if (!paper) return Answer::error(551, "投票不存在！");
+        return Answer::json(Json{{"paperHead", headLocked(*paper, voter, true)}});
+    }
+
+    Answer report(const std::string& paperNo) {
+        std::lock_guard lock(mutex_);
+        const Json* paper = findLocked(paperNo);
+        if (!paper) return Answer::error(551, "投票不存在！");
+        std::map<long long, long long> counts;
+        for (const auto& [voter, items] : ballots_[paperNo])
+            for (long long id : items) ++counts[id];
+        Json rows = Json::array();
+        if (const Json* items = jsonFind(*paper, "items"); items && items->is_array()) {
+            long long number = 0;
+            for (const Json& item : *items) {
+                long long id = jsonInt(item, "paperBodyId");
+                rows.push_back(Json{{"paperBodyId", id}, {"itemNo", ++number}, {"qustionTyp", "單選題"},
+                                    {"questionDesc", jsonText(item, "questionDesc")},
+                                    {"answerADesc", jsonText(item, "answerADesc")},
+                                    {"isAnswerImg", jsonText(item, "isAnswerImg", "N")},
+                                    {"isQusImg", "N"}, {"ansACount", counts[id]}});
+            }
+        }
+        return Answer::json(Json{{"paperHead", headLocked(*paper, "", false)}, {"paperAnsReports", rows}});
+    }
+
+    Answer vote(const std::string& voter, const Json& body) {
+        std::string paperNo = jsonText(body, "paperNo");
+        std::lock_guard lock(mutex_);
+        const Json* paper = findLocked(paperNo);
+        if (!paper) return Answer::error(551, "投票不存在！");
+        if (!runningLocked(*paper)) return Answer::error(551, "投票未在進行中！");
+        if (votedLocked(paperNo, voter)) return Answer::error(551, "您已參與過此投票！");
+        std::set<long long> own;
+        if (const Json* items = jsonFind(*paper, "items"); items && items->is_array())
+            for (const Json& item : *items) own.insert(jsonInt(item, "paperBodyId"));
+        std::vector<long long> chosen;
+        if (const Json* answers = jsonFind(body, "paperAnsBodies"); answers && answers->is_array())
+            for (const Json& answer : *answers) {
+                if (jsonText(answer, "ansA") != "Y") continue;
+                long long id = jsonInt(answer, "paperBodyId");
+                if (!own.count(id)) return Answer::error(551, "投票項目不存在！");
+                if (std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
+            }
+        if (chosen.empty()) return Answer::error(551, "請選擇投票項目！");
+        long long limit = jsonInt(*paper, "maxVoteNum");
+        if ((long long)chosen.size() > limit) return Answer::error(551, "最多只能投" + std::to_string(limit) + "票！");
+        ballots_[paperNo][voter] = std::move(chosen);
+        return Answer::json(Json{{"success", true}});
+    }
+
+private:
+    const Json* findLocked(const std::string& paperNo) const {
+        for (const Json& paper : papers_)
+            if (jsonText(paper, "paperNo") == paperNo) return &paper;
+        return nullptr;
+    }
+    bool votedLocked(const std::string& paperNo, const std::string& voter) const {
+        if (voter.empty()) return false;
+        auto it = ballots_.find(paperNo);
+        return it != ballots_.end() && it->second.count(voter) > 0;
+    }
+    static bool runningLocked(const Json& paper) {
+        long long start = gmtSeconds(jsonText(paper, "startDate"));
+        long long end = gmtSeconds(jsonText(paper, "endDate"));
+        long long now = (long long)std::time(nullptr) + 28800;
+        return start >= 0 && end >= 0 && start <= now && now <= end + 86399;
+    }
+    // The paper as the app reads it: its participants, whether `voter` took part and,
+    // with `withItems`, its items.
+    Json headLocked(const Json& paper, const std::string& voter, bool withItems) const {
+        Json head = paper;
+        head.erase("items");
+        const std::string paperNo = jsonText(paper, "paperNo");
+        auto it = ballots_.find(paperNo);
+        head["attendance"] = std::to_string(it == ballots_.end() ? 0 : it->second.size());
+        head["isUserVoted"] = votedLocked(paperNo, voter) ? "Y" : "N";
+        if (withItems) {
+            Json bodies = Json::array();
+            if (const Json* items = jsonFind(paper, "items"); items && items->is_array()) {
+                long long number = 0;
+                for (Json item : *items) {
+                    item["paperNo"] = paperNo;
+                    item["itemNo"] = ++number;
+                    item["qustionTyp"] = "1";
+                    bodies.push_back(std::move(item));
+                }
+            }
+            head["paperBodies"] = bodies;
+            head["targetEmpProps"] = Json::array();
+        }
+        return head;
+    }
+
+    std::mutex mutex_;
+    std::vector<Json> papers_;
+    // paperNo -> voter (an employee number or a terminal number) -> chosen items
+    std::map<std::string, std::map<std::string, std::vector<long long>>> ballots_;
+};
+
+}  // namespace
+
+void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    // Logged in: the session's employee, whatever the body says.
+    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
+                   [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });
+    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenLogin.action",
+                   [book](const Request& r) { return Answer::json(book->page(r.userNo, true, r)); });
+    // Without a login the device answers for itself by its terminal number.
+    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenNoLogin.action",
+                   [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), false, r)); },
+                   false);
+    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenNoLogin.action",
+                   [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), true, r)); },
+                   false);
+    sandbox.handle("vlhb/au/vote_queryQuestionsByPaperNo.action",
+                   [book](const Request& r) { return book->questions(r.userNo, r.param("paperNo")); });
+    sandbox.handle("vlhb/au/vote_queryReport.action", [book](const Request& r) { return book->report(r.param("paperNo")); });
+    sandbox.handle("vlhb/au/vote_saveAnswersByUserNo.action", [book](const Request& r) {
+        Json body = r.json();
+        if (!body.is_object()) return Answer::error(551, "缺少投票內容！");
+        return book->vote(r.userNo, body);
+    });
+    serveFiles(sandbox, filesDir, "vlhb/resources/download/");
+}
+
+}  // namespace hv::sandbox

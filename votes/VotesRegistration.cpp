@@ -1,0 +1,23 @@
+#include "votes/VotesRegistration.h"
+
+#include "platform/ui/Storyboard.h"
+#include "votes/article/VoteArticleViewController.h"
+#include "votes/description/VoteDescriptionViewController.h"
+#include "votes/lists/VotesListViewController.h"
+#include "votes/results/VoteResultsViewController.h"
+#include "votes/voting/VoteItemsViewController.h"
+
+void registerVotes() {
+    using hv::Storyboard;
+    const char* service = VotesListViewController::kStoryboard;
+    Storyboard::registerController(service, VotesListViewController::kIdentifier,
+                                   [] { return std::make_shared<VotesListViewController>(); });
+    Storyboard::registerController(service, VoteDescriptionViewController::kIdentifier,
+                                   [] { return std::make_shared<VoteDescriptionViewController>(); });
+    Storyboard::registerController(service, VoteItemsViewController::kIdentifier,
+                                   [] { return std::make_shared<VoteItemsViewController>(); });
+    Storyboard::registerController(service, VoteResultsViewController::kIdentifier,
+                                   [] { return std::make_shared<VoteResultsViewController>(); });
+    Storyboard::registerController(service, VoteArticleViewController::kIdentifier,
+                                   [] { return std::make_shared<VoteArticleViewController>(); });
+}

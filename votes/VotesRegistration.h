@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the vote screens with the storyboard registry.
+void registerVotes();
