@@ -168,7 +168,7 @@ void Sandbox::addBuiltInRoutes() {
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications);
-    addCardCertificateRoutes(*this, data_.find("card-certificate.json"));
+    addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

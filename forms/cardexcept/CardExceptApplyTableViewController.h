@@ -57,7 +57,6 @@ public:
     // shift lies on the next day (more than 24 h).
     std::optional<int> startWorkTime() const { return startWorkTime_; }
     std::optional<int> endWorkTime() const { return endWorkTime_; }
-    const std::string& stateText() const { return stateText_; }
 
     // ---- operations ----
     void loadData();
@@ -90,8 +89,6 @@ protected:
     void fillNew() override { loadData(); }
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
@@ -106,6 +103,9 @@ protected:
 private:
     bool isStart() const { return excptInfo_.exceptionTypeNo == "U"; }
     std::string storedActualTime() const;
+    // The day of the missing punch before one is entered: the exception's, or the next for a
+    // night shift's off-duty punch.
+    std::string punchDay(const CardExceptApplication& record) const;
     std::string actualTimeText() const;  // the server text of the two fields
     void declareFields();
     std::optional<std::string> timeFailure() const;
@@ -128,7 +128,6 @@ private:
     std::optional<long long> applyCount_;
     std::optional<int> startWorkTime_, endWorkTime_;
     FieldMap<CardExceptApplication> fields_;
-    std::string stateText_;
     double textCellHeight_ = 0;
     std::optional<hv::Date> timeShownLast_;  // where the time picker opens again
     std::shared_ptr<FormTextField> workDateText_, workTimeText_;

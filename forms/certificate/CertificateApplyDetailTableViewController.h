@@ -82,8 +82,6 @@ protected:
     void startLookUps() override;
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
@@ -101,7 +99,6 @@ private:
     std::vector<std::shared_ptr<FormTextField>> childFields() const;
     void layoutBlocks();
     void clearSpouseAndChild();
-    void showContacts();
     void queryPersonalInfo();
     void personalInfoArrived(const hv::Json& answer);
     void corporationsArrived(const std::vector<TableColumnDesc>& entries);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/LoginViewController.h"
@@ -16,8 +17,10 @@
 #include "platform/ui/TableViewController.h"
 #include "ui/attachments/AttachmentPanelHost.h"
 
+class FieldSet;
 class FormHeaderView;
 class FormStateView;
+struct FormHeader;
 class WorkflowTableViewController;
 struct FormType;
 namespace hv {
@@ -76,6 +79,9 @@ public:
         bool rejectedStateAsRejected = true;  // hand over "駁回" for any state text containing it
         bool removeAttachmentsOnDiscard = true;  // a new application's uploads go on "放棄"
         int maxPhotoNum = 5;
+        double plainStateRowHeight = 0;  // the bar's row while open (no history to show); 0: its measure
+        // A red link at the attachment panel's top right opening a registered screen (none: no link).
+        std::string panelLink, panelLinkBoard, panelLinkIdentifier;
     };
 
     // Where a form's record goes and what the person is told.
@@ -116,6 +122,18 @@ public:
     const std::shared_ptr<AttachmentPanel>& photoBigView() const { return photoBigView_; }
     std::shared_ptr<WorkflowTableViewController> workflowVC() const { return workflowVC_.lock(); }
 
+    // ---- header block and state bar ----
+    // The application's head; the contact data looked up for the signed-in person stays
+    // on the person's own applications.
+    void showHead(const FormHeader& head);
+    // The state bar: the state `code`, its text, and the history button when asked for.
+    void showState(const std::string& code, const std::string& text, bool history);
+    std::string stateText() const;
+    // The signed-in person's contact data, as looked up.
+    void showContacts(const std::string& mobilePhone, const std::string& weChatNo);
+    // The head of a new application: the signed-in person applies for himself.
+    static FormHeader ownHead();
+
     // ---- the frame's operations ----
     void rightBarItemClick();
     void alertViewShowWithSender(Sender sender);
@@ -138,6 +156,8 @@ public:
     static bool isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName);
     // "開立" or a rejection, and never "結案".
     static bool stateTextAllowsChange(const std::string& stateText);
+    // Opens the screen of the attachment panel's link; coming back keeps the entries.
+    void openPanelLink();
     // Reports a failed request of the form; an ended session keeps the entries for after the login.
     void reportFailure(const hv::HttpError& error);
 
@@ -178,8 +198,14 @@ protected:
     virtual bool isChanged() const = 0;
     // Applicant and state: whether the shown record may be changed now.
     virtual bool mayChange() const = 0;
-    virtual void setFieldsEnabled(bool enabled) = 0;
-    virtual void applyFieldColor(hv::Color color) = 0;
+    // The form's fields as declared: the frame sets whether the person may change them and
+    // their colours (what stays locked while editing is grey), and keeps both buttons off
+    // while a rule fails.
+    void useFields(const FieldSet& fields) { fieldSet_ = &fields; }
+    // Again after a choice changed which fields the person may change now.
+    void refreshFields();
+    virtual void setFieldsEnabled(bool enabled);
+    virtual void applyFieldColor(hv::Color color);
     // Completeness checks that keep both buttons off while they fail.
     virtual std::vector<FormFieldRule> completenessRules() const { return {}; }
     // What the hand-over and the history give the sign-off screen.
@@ -213,6 +239,9 @@ protected:
     // earlier one is dropped.
     virtual unsigned filling() const { return 0; }
 
+    // At least one attachment stored on the server, in the record's group or in the one the
+    // panel's first upload made.
+    bool attachmentsStored() const;
     // Leaves the form (back to the screen below).
     void close();
     // For forms: re-lays the rows (after a field row changes its height or a mode change).
@@ -231,11 +260,20 @@ private:
     void setUpAttachmentPanel();
     void leaveEditModeUnchanged();
     void discard(Sender sender);
+    void showOwnContacts();
+    // Keeps the field being typed in clear of the keyboard, and scrolls back after.
+    void keyboardWillShow(const hv::Notification& note);
+    void keyboardWillHide();
 
     bool hasTap_ = false;
     bool isEdit_ = false;
     bool keepEntriesAfterLogin_ = false;
     bool btnCellShown_ = false;
+    bool fieldsEditable_ = false;
+    const FieldSet* fieldSet_ = nullptr;
+    std::optional<double> offsetBeforeKeyboard_;
+    std::string headApplicant_;
+    std::optional<std::pair<std::string, std::string>> contacts_;  // mobile phone, WeChat
     std::shared_ptr<hv::BarButtonItem> rightBarItem_;
     std::shared_ptr<hv::TableViewCell> btnCell_, headerCell_, stateCell_, photoCell_;
     std::shared_ptr<hv::Button> saveBtn_, submitBtn_;

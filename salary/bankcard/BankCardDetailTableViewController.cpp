@@ -98,6 +98,7 @@ void BankCardDetailTableViewController::viewDidLoad() {
 
     sheet_ = PickerSheet::make("myPicker");
     declareFields();
+    useFields(fields_);
 
     // The red link to the notes page sits on the attachment panel (once, not per filling).
     auto notes = std::make_shared<hv::Button>();
@@ -266,13 +267,6 @@ bool BankCardDetailTableViewController::mayChange() const {
     if (!bcdNotSubmitted(oneBankCardApply_->debitCardApplyStatus)) return false;
     return isApplicant(oneBankCardApply_->applyEmpNo, oneBankCardApply_->applyEmpName);
 }
-
-void BankCardDetailTableViewController::setFieldsEnabled(bool enabled) {
-    fields_.setEditable(enabled);
-    if (!enabled) view()->endEditing(true);
-}
-
-void BankCardDetailTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
 
 // ---- checks ----
 

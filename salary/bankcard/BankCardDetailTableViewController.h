@@ -74,8 +74,6 @@ protected:
     void startLookUps() override;
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override { return {}; }
     std::optional<std::string> affixGroupNo() const override;

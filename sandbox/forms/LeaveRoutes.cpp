@@ -37,10 +37,18 @@ struct LeaveData {
     Json balances = Json::object();   // userNo -> EmpHoliday
     Json contacts = Json::object();   // userNo -> {"weChatNo"}
     Json departments = Json::object();  // deptNo -> name
+    Json colleagues = Json::object();   // employee number -> name: who may stand in as agent
     std::set<std::string> restDays;   // "yyyy-MM-dd"
     Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
 
     bool isRestDay(Date day) const { return restDays.count(leaveDayText(day)) > 0; }
+
+    // An employee's name from the employee book: colleagues, then the login accounts.
+    std::string nameOf(Sandbox& sandbox, const std::string& empNo) const {
+        if (std::string name = jsonText(colleagues, empNo); !name.empty()) return name;
+        const Account* account = sandbox.accounts().find(empNo);
+        return account ? account->empName : std::string();
+    }
 
     bool knows(const Json& list, const char* key, const std::string& text) const {
         return std::any_of(list.begin(), list.end(), [&](const Json& e) { return jsonText(e, key) == text; });
@@ -64,7 +72,8 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
     if (!j.is_object()) return data;
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
                                std::pair{"balances", &data.balances}, std::pair{"contacts", &data.contacts},
-                               std::pair{"departments", &data.departments}, std::pair{"shift", &data.shift}})
+                               std::pair{"departments", &data.departments}, std::pair{"shift", &data.shift},
+                               std::pair{"colleagues", &data.colleagues}})
         if (const Json* v = jsonFind(j, key)) *target = *v;
     if (const Json* days = jsonFind(j, "restDays"); days && days->is_array())
         for (const auto& d : *days) data.restDays.insert(jsonAsText(d));
@@ -112,7 +121,7 @@ std::string leaveProblem(const LeaveData& data, Sandbox& sandbox, const Json& le
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
     if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
-    if (agent.empty() || agent == userNo || !sandbox.accounts().find(agent)) return "代理人工號有誤！";
+    if (agent.empty() || agent == userNo || data.nameOf(sandbox, agent).empty()) return "代理人工號有誤！";
     return {};
 }
 
@@ -252,9 +261,8 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                                    {"departmentName", jsonText(data->departments, dept)},
                                    {"corporation", contact ? jsonText(*contact, "corporation") : std::string()}}}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [server](const Request& request) {
-        const Account* account = server->accounts().find(request.param("empNo"));
-        return Answer::json(Json{{"empName", account ? account->empName : std::string()}});
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [data, server](const Request& request) {
+        return Answer::json(Json{{"empName", data->nameOf(*server, request.param("empNo"))}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
                    [data](const Request& request) { return shiftOf(*data, request); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -136,6 +138,34 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
         if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}})),
               "表單已提交簽核，不能重複提交！");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaveRoutesTest, SeededLeavesAreCompleteAndNameColleaguesTheFormAcceptsAsAgents) {
+    const std::regex agentRule("^[A-Z0-9][0-9]{5,7}$", std::regex::icase);
+    Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 100}}));
+    ASSERT_FALSE(page["leaveApplyBList"].empty());
+    for (const auto& l : page["leaveApplyBList"]) {
+        SCOPED_TRACE(jsonText(l, "leaveFormNo"));
+        EXPECT_FALSE(jsonText(l, "scheduleStartDate").empty());
+        EXPECT_FALSE(jsonText(l, "scheduleEndDate").empty());
+        const std::string type = jsonText(l, "applyTypeValueDesc");
+        const bool half = type == "上半天假" || type == "下半天假";
+        EXPECT_EQ(jsonDouble(l, "applyDays", 0), half ? 0.5 : 1.0);
+        EXPECT_EQ(jsonText(l, "leaveEndTime").substr(11, 5), type == "上半天假" ? "12:00" : "17:30");
+        const std::string agent = jsonText(l, "agentEmpNo");
+        EXPECT_TRUE(std::regex_match(agent, agentRule)) << agent;
+        EXPECT_EQ(json(call("hr/LeaveApply_queryEmpName.action", mine, Json{{"empNo", agent}}))["empName"],
+                  jsonText(l, "agentEmpName"));
+    }
+    // A colleague whose number fits the form's rule stands in.
+    Json withColleague = leave();
+    withColleague["agentEmpNo"] = "B2003001";
+    withColleague["agentEmpName"] = "吳佩珊";
+    EXPECT_EQ(insert(withColleague)["agentEmpNo"], "B2003001");
 }
 
 }  // namespace
