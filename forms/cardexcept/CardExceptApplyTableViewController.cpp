@@ -160,7 +160,6 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     entrancePlaceLabel_ = kCeDoorRows.line(*doorCell_, kCeRowHeight / 2, "");
     applyTimesLabel_ = ceLine(countCell_, "本月已申請:");
     reasonCell_ = ceHolding(exceptReasonView_, kCeReasonRowHeight);
-    sheet_ = PickerSheet::make();
     declareFields();
     useFields(fields_);
     reloadRows();
@@ -410,11 +409,11 @@ std::vector<FormFieldRule> CardExceptApplyTableViewController::completenessRules
 // ---- pickers ----
 
 std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::timePickerView() const {
-    return workTimeText_ && workTimeText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
+    return workTimeText_ && workTimeText_->isFirstResponder() ? pickerSheet()->datePicker() : nullptr;
 }
 
 std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::datePickerView() const {
-    return workDateText_ && workDateText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
+    return workDateText_ && workDateText_->isFirstResponder() ? pickerSheet()->datePicker() : nullptr;
 }
 
 bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
@@ -427,7 +426,7 @@ bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextFie
         // The exception's day, or one day either side of it; first at the day shown.
         auto day = ceParse(ServerDate::reformat(excptInfo_.exceptionDate, kCeDay), kCeDay);
         auto current = ceParse(workDateText_->text(), kCeDay);
-        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
                           [day, current](hv::DatePicker& picker) {
                               if (!day) return;
                               hv::Date shown = day->dateByAddingTimeInterval(-kCeCampusOffset);
@@ -440,15 +439,11 @@ bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextFie
         auto at = isStart() ? startWorkTime_ : endWorkTime_;
         hv::Date first = timeShownLast_.value_or(hv::Date::fromTimeIntervalSince1970(
             (at ? (*at % kCeDayMinutes) * 60.0 : 0) - kCeCampusOffset));
-        sheet_->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
                           [first](hv::DatePicker& picker) { picker.setDate(first); });
     }
     return true;
 }
-
-void CardExceptApplyTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void CardExceptApplyTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CardExceptApplyTableViewController::timeInWindow(int minutes) const {
     auto anchor = isStart() ? startWorkTime_ : endWorkTime_;
@@ -575,7 +570,6 @@ ApplicationFormFrame::HandOver CardExceptApplyTableViewController::handOver() co
     h.formNo = excptInfo_.cardExceptApplyNo.value_or("");
     h.applyHId = excptInfo_.cardExceptApplyHId;
     h.applyEmpNo = excptInfo_.empNo;
-    h.formState = stateText();
     h.cardExceptType = excptInfo_.exceptionTypeNo;
     return h;
 }

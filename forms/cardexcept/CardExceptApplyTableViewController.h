@@ -65,8 +65,6 @@ public:
     void enterBtnClick();
     // The back button: photos of a form never saved are removed from the server.
     void removeUnsavedPhotos();
-    void checkBtnClick();
-    void cancelBtnClick();
     // Whether a time of day (minutes after midnight) lies in the window of the form's
     // exception type: within 7 hours of the shift's start ("U") or end (else), counted
     // across midnight.
@@ -136,6 +134,5 @@ private:
         entrancePlaceLabel_, applyTimesLabel_;
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
         reasonCell_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
 };

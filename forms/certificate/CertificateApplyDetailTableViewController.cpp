@@ -70,7 +70,8 @@ ApplicationFormFrame::Options CertificateApplyDetailTableViewController::options
     return {.notice = "注:需上傳本人廠牌,結婚證,戶口本本人頁,身份證照片",
             .checkHeadSignDept = false,
             .rejectedStateAsRejected = false,
-            .maxPhotoNum = 5};
+            .maxPhotoNum = 5,
+            .pickerWheel = "myPicker"};
 }
 
 // The save sets the state back to open, whose answer tells the person; a submit of any
@@ -132,7 +133,6 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     corpCell_ = CaptionedRows::row(kCerRowHeight);
     corporationLabel = kCerRows.line(*corpCell_, 0, "所屬公司:");
 
-    sheet_ = PickerSheet::make("myPicker");
     declareFields();
     useFields(fields_);
     fields_.clear();
@@ -220,13 +220,6 @@ bool CertificateApplyDetailTableViewController::childShown() const {
 std::vector<std::string> CertificateApplyDetailTableViewController::allCertificateType() const {
     return types_ ? types_->texts() : std::vector<std::string>{};
 }
-std::shared_ptr<hv::PickerView> CertificateApplyDetailTableViewController::myPicker() const {
-    return sheet_ ? sheet_->wheel() : nullptr;
-}
-std::shared_ptr<hv::DatePicker> CertificateApplyDetailTableViewController::myDatePicker() const {
-    return sheet_ ? sheet_->datePicker() : nullptr;
-}
-
 void CertificateApplyDetailTableViewController::layoutBlocks() {
     double w = hv::Screen::mainSize().width;
     applyReason->setTextViewSize();
@@ -349,10 +342,10 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
     const auto* mapped = fields_.fieldOf(&field);
     if (mapped && mapped->choices()) {
         if (&field == cerType.get()) typeBeforePicking_ = cerType->text();
-        sheet_->offerRows(field, mapped->choices()->texts(),
+        pickerSheet()->offerRows(field, mapped->choices()->texts(),
                           [write](std::size_t, const std::string& text) { write(text); });
     } else if (&field == marryDate.get() || &field == babyBirthday.get()) {
-        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
             hv::DateFormatter shown(kCerShownDate, std::nullopt, hv::TimeZone::gmt());
             write(shown.format(date.dateByAddingTimeInterval(kCerPickerZone)));
             return true;
@@ -371,10 +364,6 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
     }
     return true;
 }
-
-void CertificateApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void CertificateApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CertificateApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) {
     view()->endEditing(true);
@@ -528,6 +517,5 @@ ApplicationFormFrame::HandOver CertificateApplyDetailTableViewController::handOv
     h.type = &FormType::marriageAndBirth();
     h.formNo = oneCerApplyB_ ? oneCerApplyB_->certificateFormNo : "";
     h.applyHId = oneCerApplyB_ ? oneCerApplyB_->certificateApplyHId : std::nullopt;
-    h.formState = stateText();
     return h;
 }

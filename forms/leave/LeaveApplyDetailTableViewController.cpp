@@ -15,7 +15,6 @@
 #include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/Text.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -56,7 +55,6 @@ const CaptionedRows kLeaveRows({.captionLeft = 10, .captionWidth = 130, .valueLe
 
 void LeaveApplyDetailTableViewController::setOneLeave(const LeaveApplication& leave) {
     oneLeave_ = leave;
-    leaveHID_ = leave.leaveApplyHId;
     // A form kept for several records refills for the new one.
     setHasTap(false);
 }
@@ -67,7 +65,8 @@ ApplicationFormFrame::Options LeaveApplyDetailTableViewController::options() con
             .plainStateRowHeight = 40,
             .panelLink = "各假別附件要求說明",
             .panelLinkBoard = kStoryboard,
-            .panelLinkIdentifier = LeaveAttachmentNeedsTableViewController::kIdentifier};
+            .panelLinkIdentifier = LeaveAttachmentNeedsTableViewController::kIdentifier,
+            .pickerWheel = "myPickerView"};
 }
 
 ApplicationFormFrame::SaveRoad LeaveApplyDetailTableViewController::saveRoad() const {
@@ -89,7 +88,6 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     auto self = hv::sharedFrom(this);
     for (const auto& f : textFields()) f->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
 
-    sheet_ = PickerSheet::make("myPickerView");
     lookUps_ = std::make_shared<LeaveLookUps>(*this, *this);
     declareFields();
     useFields(fields_);
@@ -126,10 +124,7 @@ void LeaveApplyDetailTableViewController::declareFields() {
         return type() == kMorningHours && !startTimeTxt->text().empty();
     });
     agentField_ = &fields_.add(FieldWidget::of(delPeoIDTxt), &R::agentEmpNo, given);
-    fields_.add(FieldWidget::of(reasonTxtView), &R::leaveReason, FieldRule{[](const std::string& shown) {
-                    std::size_t n = hv::Text::utf16Length(shown);
-                    return n >= 2 && n <= kReasonMax;
-                }, ""});
+    fields_.add(FieldWidget::of(reasonTxtView), &R::leaveReason, FieldRule::lengthWithin(2, kReasonMax, ""));
 }
 
 void LeaveApplyDetailTableViewController::buildRows() {
@@ -228,7 +223,6 @@ void LeaveApplyDetailTableViewController::showRecord(const LeaveApplication& lea
 void LeaveApplyDetailTableViewController::fillFromRecord() {
     label();
     const LeaveApplication& leave = *oneLeave_;
-    leaveHID_ = leave.leaveApplyHId;
     showRecord(leave);
     showHead(leave);
     showState(leave.leaveApplyStatus,
@@ -282,10 +276,7 @@ void LeaveApplyDetailTableViewController::textRight() {
     for (const auto& f : textFields()) f->setTextAlignment(hv::TextAlignment::Right);
 }
 
-bool LeaveApplyDetailTableViewController::mayChange() const {
-    if (!oneLeave_) return true;
-    return isApplicant(oneLeave_->applyEmpNo, oneLeave_->applyEmpName) && stateTextAllowsChange(stateText());
-}
+bool LeaveApplyDetailTableViewController::mayChange() const { return !oneLeave_ || applicantMayChange(*oneLeave_); }
 
 std::optional<std::string> LeaveApplyDetailTableViewController::affixGroupNo() const {
     if (!oneLeave_) return std::nullopt;
@@ -318,53 +309,42 @@ std::vector<FormFieldRule> LeaveApplyDetailTableViewController::completenessRule
 
 // ---- pickers ----
 
-std::shared_ptr<hv::DatePicker> LeaveApplyDetailTableViewController::myDatePicker() const {
-    return sheet_ ? sheet_->datePicker() : nullptr;
-}
-
 void LeaveApplyDetailTableViewController::declarePickers() {
     using Self = LeaveApplyDetailTableViewController;
-    auto rows = [this](const std::shared_ptr<FormTextField>& field, std::function<std::vector<std::string>()> offered,
-                       void (Self::*chosen)(const std::string&)) {
-        pickers_.emplace_back(field.get(), [this, offered, chosen](hv::TextField& f) {
-            sheet_->offerRows(f, offered(), [this, chosen](std::size_t, const std::string& row) { (this->*chosen)(row); });
-        });
+    auto then = [this](void (Self::*chosen)(const std::string&)) {
+        return [this, chosen](std::size_t, const std::string& row) { (this->*chosen)(row); };
     };
-    rows(leaveTypeTxt, [this] { return lookUps_->types()->texts(); }, &Self::typeChosen);
-    rows(leaveClassTxt, [this] { return classesFor(leaveTypeTxt->text()).value_or(lookUps_->classes()->texts()); },
-         &Self::classChosen);
-    rows(severalCellTxt, [this] { return lookUps_->extraOptions(leaveClassTxt->text()); }, &Self::extraChosen);
+    pickerSheet()->rowsFor(*leaveTypeTxt, [this] { return lookUps_->types()->texts(); }, then(&Self::typeChosen));
+    pickerSheet()->rowsFor(*leaveClassTxt, [this] { return classesFor(leaveTypeTxt->text()).value_or(lookUps_->classes()->texts()); },
+                    then(&Self::classChosen));
+    pickerSheet()->rowsFor(*severalCellTxt, [this] { return lookUps_->extraOptions(leaveClassTxt->text()); },
+                    then(&Self::extraChosen));
     // The times pick within the hour leave's range; the schedule days any day.
     using Chosen = bool (Self::*)(FormTextField&, hv::Date);
     for (const auto& picking : std::initializer_list<std::pair<std::shared_ptr<FormTextField>, Chosen>>{
              {startTimeTxt, &Self::timeChosen}, {endTimeTxt, &Self::timeChosen},
-             {schedualStartTime, &Self::scheduleChosen}, {schedualEndTime, &Self::scheduleChosen}})
-        pickers_.emplace_back(picking.first.get(), [this, which = picking.first.get(), chosen = picking.second](hv::TextField& f) {
-            const bool time = chosen == &Self::timeChosen;
-            auto range = time ? duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt)) : std::nullopt;
-            sheet_->offerDate(f, time ? hv::DatePicker::Mode::DateAndTime : hv::DatePicker::Mode::Date,
-                              [this, which, chosen](hv::Date picked) {
-                                  return (this->*chosen)(*which, LeaveDuration::fromPicker(picked));
-                              },
-                              [range](hv::DatePicker& picker) {
-                                  if (!range) return;
-                                  picker.setMinimumDate(LeaveDuration::toPicker(range->first));
-                                  picker.setMaximumDate(LeaveDuration::toPicker(range->second));
-                              });
-        });
+             {schedualStartTime, &Self::scheduleChosen}, {schedualEndTime, &Self::scheduleChosen}}) {
+        const bool time = picking.second == &Self::timeChosen;
+        pickerSheet()->dateFor(
+            *picking.first, time ? hv::DatePicker::Mode::DateAndTime : hv::DatePicker::Mode::Date,
+            [this, which = picking.first.get(), chosen = picking.second](hv::Date picked) {
+                return (this->*chosen)(*which, LeaveDuration::fromPicker(picked));
+            },
+            [this, time](hv::DatePicker& picker) {
+                auto range = time ? duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt)) : std::nullopt;
+                if (!range) return;
+                picker.setMinimumDate(LeaveDuration::toPicker(range->first));
+                picker.setMaximumDate(LeaveDuration::toPicker(range->second));
+            });
+    }
 }
 
 bool LeaveApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Left);
-    for (const auto& [picking, offer] : pickers_)
-        if (picking == &field) offer(field);
+    pickerSheet()->offerFor(field);
     if (&field == delPeoIDTxt.get()) agent_->began(agentCell_);
     return true;
 }
-
-void LeaveApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void LeaveApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 void LeaveApplyDetailTableViewController::typeChosen(const std::string& type) {
     const bool stale = type != leaveTypeTxt->text();
@@ -568,7 +548,6 @@ bool LeaveApplyDetailTableViewController::recordSaved(const SavedRecord& saved) 
     if (!saved.stored) return false;  // nothing stored, nothing to submit: the entries stay
     oneLeave_ = hv::recordFromJson<LeaveApplication>(*saved.stored);
     const LeaveApplication& leave = *oneLeave_;
-    leaveHID_ = leave.leaveApplyHId;
     showHead(leave);
     showRecord(leave);
     showSeveralCell_ = false;
@@ -579,7 +558,8 @@ bool LeaveApplyDetailTableViewController::recordSaved(const SavedRecord& saved) 
 }
 
 hv::Json LeaveApplyDetailTableViewController::stateBody(const std::string& code) const {
-    return leaveHID_ ? hv::Json{{"leaveApplyHId", *leaveHID_}, {"state", code}} : hv::Json(nullptr);
+    if (!oneLeave_ || !oneLeave_->leaveApplyHId) return nullptr;
+    return hv::Json{{"leaveApplyHId", *oneLeave_->leaveApplyHId}, {"state", code}};
 }
 
 void LeaveApplyDetailTableViewController::stateChanged(const std::string&, const hv::Json&) {
@@ -602,19 +582,12 @@ bool LeaveApplyDetailTableViewController::readyToSubmit() {
 
 hv::Json LeaveApplyDetailTableViewController::recordToCheck() const { return hv::recordToJson(*oneLeave_); }
 
-void LeaveApplyDetailTableViewController::checkAnswered(const hv::Json& answer) {
-    const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
-    moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
-}
-
 ApplicationFormFrame::HandOver LeaveApplyDetailTableViewController::handOver() const {
     HandOver h;
     h.type = &FormType::leave();
     h.formNo = formHeaderView()->formNoLabel ? formHeaderView()->formNoLabel->text() : std::string();
-    h.applyHId = oneLeave_ && oneLeave_->leaveApplyHId ? oneLeave_->leaveApplyHId : leaveHID_;
+    h.applyHId = oneLeave_ ? oneLeave_->leaveApplyHId : std::nullopt;
     h.applyEmpNo = oneLeave_ ? oneLeave_->applyEmpNo : ownHead().applyEmpNo;
-    h.formState = stateText();
-    h.isMoreOrEqual14 = moreOrEqual14_;
     return h;
 }
 

@@ -59,12 +59,8 @@ public:
     std::shared_ptr<hv::Label> delPeoName, leaveTimeLabel, realLeaveTimeLabel;
     std::shared_ptr<hv::Label> yearLeaveDays, illLeaveDays, casualLeaveDays, lastYearLeaveDays, restLeaveDays,
         babyBreakLeaveDays;
-    // The date picker of the field being picked (null while none is).
-    std::shared_ptr<hv::DatePicker> myDatePicker() const;
 
     // ---- operations ----
-    void checkBtnClick();
-    void cancelBtnClick();
     bool isOverHoilday() const;
     void backAndSkip(LoginViewController& login) override;
 
@@ -97,7 +93,6 @@ protected:
     void stateChanged(const std::string& code, const hv::Json& answer) override;
     bool readyToSubmit() override;
     hv::Json recordToCheck() const override;
-    void checkAnswered(const hv::Json& answer) override;
 
 private:
     void buildRows();
@@ -138,8 +133,6 @@ private:
 
     std::optional<LeaveApplication> oneLeave_;
     std::string agentNo_, agentName_;
-    std::optional<long long> leaveHID_;
-    std::string moreOrEqual14_;  // the submit check's answer, handed to sign-off
     LeaveBalances balances_;
     double textCellHeight_ = 0;
     bool showSeveralCell_ = false;
@@ -147,9 +140,6 @@ private:
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
     std::shared_ptr<LeaveLookUps> lookUps_;
     std::shared_ptr<LeaveAgentField> agent_;
-    // What each picking field offers when it is tapped.
-    std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> pickers_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
 };

@@ -26,6 +26,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/forms/FieldSet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 constexpr const char* kEdit = "編輯";
@@ -100,6 +101,7 @@ void ApplicationFormFrame::viewDidLoad() {
     btnCell_->contentView()->addSubview(saveBtn_);
     btnCell_->contentView()->addSubview(submitBtn_);
 
+    sheet_ = PickerSheet::make(options().pickerWheel);
     photoBigView_ = std::make_shared<AttachmentPanel>(hv::Rect(0, 0, width, 100));
     photoCell_ = rowHolding(photoBigView_);
     if (const Options o = options(); !o.panelLink.empty()) {
@@ -144,6 +146,16 @@ void ApplicationFormFrame::keyboardWillHide() {
     offsetBeforeKeyboard_.reset();
     hv::View::animate(hv::Seconds(0.4), [&] { tableView()->setContentOffset({tableView()->contentOffset().x, y}); });
 }
+
+std::shared_ptr<hv::PickerView> ApplicationFormFrame::myPicker() const { return sheet_ ? sheet_->wheel() : nullptr; }
+
+std::shared_ptr<hv::DatePicker> ApplicationFormFrame::myDatePicker() const {
+    return sheet_ ? sheet_->datePicker() : nullptr;
+}
+
+void ApplicationFormFrame::checkBtnClick() { sheet_->confirm(); }
+
+void ApplicationFormFrame::cancelBtnClick() { sheet_->cancel(); }
 
 void ApplicationFormFrame::setUpAttachmentPanel() {
     Options o = options();
@@ -406,6 +418,10 @@ bool ApplicationFormFrame::stateTextAllowsChange(const std::string& stateText) {
     return stateText == "開立" || stateText.find("駁回") != std::string::npos;
 }
 
+bool ApplicationFormFrame::applicantMayChange(const FormHeader& record) const {
+    return isApplicant(record.applyEmpNo, record.applyEmpName) && stateTextAllowsChange(stateText());
+}
+
 // ---- sign-off ----
 
 std::shared_ptr<WorkflowTableViewController> ApplicationFormFrame::makeWorkflowScreen() const {
@@ -422,6 +438,8 @@ void ApplicationFormFrame::handOverToSignOff() {
         }
     }
     HandOver h = handOver();
+    if (h.formState.empty()) h.formState = stateText();
+    if (h.isMoreOrEqual14.empty()) h.isMoreOrEqual14 = moreOrEqual14_;
     auto screen = makeWorkflowScreen();
     if (!screen || !h.type) return;
     screen->setDelegate(std::dynamic_pointer_cast<WorkflowTableViewControllerDelegate>(shared_from_this()));
@@ -443,6 +461,7 @@ void ApplicationFormFrame::handOverToSignOff() {
 void ApplicationFormFrame::signStateBtnClick() {
     hasTap_ = true;
     HandOver h = handOver();
+    if (h.formState.empty()) h.formState = stateText();
     auto screen = makeWorkflowScreen();
     if (!screen || !h.type) return;
     screen->setSignState(WorkflowTableViewController::kViewMode);
@@ -531,7 +550,9 @@ void ApplicationFormFrame::submitBtnClick() {
         .send(this,
               [this](const hv::Json& answer) {
                   setButtonUsable(*submitBtn_, true);
-                  checkAnswered(answer);
+                  // The check tells the sign-off whether the leave is of 14 days or more.
+                  const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
+                  moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
                   handOverToSignOff();
               })
         .orElse([this](const hv::HttpError& error) {

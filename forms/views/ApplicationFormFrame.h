@@ -18,6 +18,7 @@
 #include "ui/attachments/AttachmentPanelHost.h"
 
 class FieldSet;
+class PickerSheet;
 class FormHeaderView;
 class FormStateView;
 struct FormHeader;
@@ -26,6 +27,8 @@ struct FormType;
 namespace hv {
 class BarButtonItem;
 class Button;
+class DatePicker;
+class PickerView;
 class TableViewCell;
 struct HttpError;
 }  // namespace hv
@@ -66,9 +69,9 @@ public:
         std::string formNo;
         std::optional<long long> applyHId;
         std::string applyEmpNo;
-        std::string formState;  // the state bar's text
+        std::string formState;  // the state bar's text (none: the frame reads it)
         std::string cardExceptType;
-        std::string isMoreOrEqual14;
+        std::string isMoreOrEqual14;  // none: the server check's answer
         std::optional<WorkflowModelActor> wfModelActor;
     };
 
@@ -82,6 +85,7 @@ public:
         double plainStateRowHeight = 0;  // the bar's row while open (no history to show); 0: its measure
         // A red link at the attachment panel's top right opening a registered screen (none: no link).
         std::string panelLink, panelLinkBoard, panelLinkIdentifier;
+        std::string pickerWheel;  // the name of the picker sheet's wheels (for the driver and hv)
     };
 
     // Where a form's record goes and what the person is told.
@@ -121,6 +125,12 @@ public:
     const std::shared_ptr<FormStateView>& formStateView() const { return formStateView_; }
     const std::shared_ptr<AttachmentPanel>& photoBigView() const { return photoBigView_; }
     std::shared_ptr<WorkflowTableViewController> workflowVC() const { return workflowVC_.lock(); }
+    // The one picker panel of the form's picking fields, and its two buttons.
+    const std::shared_ptr<PickerSheet>& pickerSheet() const { return sheet_; }
+    std::shared_ptr<hv::PickerView> myPicker() const;
+    std::shared_ptr<hv::DatePicker> myDatePicker() const;
+    void checkBtnClick();
+    void cancelBtnClick();
 
     // ---- header block and state bar ----
     // The application's head; the contact data looked up for the signed-in person stays
@@ -156,6 +166,8 @@ public:
     static bool isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName);
     // "開立" or a rejection, and never "結案".
     static bool stateTextAllowsChange(const std::string& stateText);
+    // The signed-in user applied for `record` and the state bar allows a change.
+    bool applicantMayChange(const FormHeader& record) const;
     // Opens the screen of the attachment panel's link; coming back keeps the entries.
     void openPanelLink();
     // Reports a failed request of the form; an ended session keeps the entries for after the login.
@@ -232,9 +244,8 @@ protected:
     virtual void stateChanged(const std::string&, const hv::Json&) {}
     // The state a submit sets instead of the hand-over to sign-off (none: the hand-over).
     virtual std::optional<std::string> submittedState() const { return std::nullopt; }
-    // The stored record the server checks before the hand-over, and its answer.
+    // The stored record the server checks before the hand-over.
     virtual hv::Json recordToCheck() const { return nullptr; }
-    virtual void checkAnswered(const hv::Json&) {}
     // Forms given one record after another count their fillings: a save's answer for an
     // earlier one is dropped.
     virtual unsigned filling() const { return 0; }
@@ -272,6 +283,7 @@ private:
     bool fieldsEditable_ = false;
     const FieldSet* fieldSet_ = nullptr;
     std::optional<double> offsetBeforeKeyboard_;
+    std::string moreOrEqual14_;  // the submit check's answer
     std::string headApplicant_;
     std::optional<std::pair<std::string, std::string>> contacts_;  // mobile phone, WeChat
     std::shared_ptr<hv::BarButtonItem> rightBarItem_;
@@ -280,6 +292,7 @@ private:
     std::shared_ptr<FormHeaderView> formHeaderView_;
     std::shared_ptr<FormStateView> formStateView_;
     std::shared_ptr<AttachmentPanel> photoBigView_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::weak_ptr<WorkflowTableViewController> workflowVC_;
     std::shared_ptr<hv::AlertView> abandonAlert_;
     std::vector<std::shared_ptr<hv::TableViewCell>> rows_;
