@@ -407,14 +407,17 @@ TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTh
 // A stored form without a group takes the one its first upload made: the documents a
 // marriage-and-birth certificate needs go with the update.
 TEST_F(CertificateFormTest, AnUpdateLinksTheGroupTheFirstUploadMade) {
+    auto renameSpouse = [&] {
+        ASSERT_TRUE(driver().clear("coupleName").ok);
+        ASSERT_TRUE(driver().type("coupleName", "陳美華").ok);
+        ASSERT_TRUE(driver().pressReturn("coupleName").ok);
+    };
     Json record = marriageRecord("0");
     open(record);
     ASSERT_TRUE(driver().tap("編輯").ok);
     form->photoBigView()->photoItem.push_back(PhotoItem{});  // uploaded while editing:
     form->photoBigView()->affixGroupNo = "G7";                // the panel's new group
-    ASSERT_TRUE(driver().clear("coupleName").ok);
-    ASSERT_TRUE(driver().type("coupleName", "陳美華").ok);
-    ASSERT_TRUE(driver().pressReturn("coupleName").ok);
+    renameSpouse();
     Json saved = record;
     saved["partnerName"] = "陳美華";
     saved["affixNo"] = "G7";
@@ -430,9 +433,7 @@ TEST_F(CertificateFormTest, AnUpdateLinksTheGroupTheFirstUploadMade) {
     open(record);
     ASSERT_TRUE(driver().tap("編輯").ok);
     form->photoBigView()->affixGroupNo = "G8";
-    ASSERT_TRUE(driver().clear("coupleName").ok);
-    ASSERT_TRUE(driver().type("coupleName", "陳美華").ok);
-    ASSERT_TRUE(driver().pressReturn("coupleName").ok);
+    renameSpouse();
     form->saveBtnClick();
     settle();
     ASSERT_EQ(sent(kCerUpdate).size(), 2u);
