@@ -1,10 +1,8 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "forms/leave/LeaveBalances.h"
@@ -18,13 +16,11 @@
 #include "ui/forms/FieldMap.h"
 
 class LeaveAgentField;
-class PickerSheet;
 class ReasonField;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
 namespace hv {
-class DatePicker;
 class Label;
 }  // namespace hv
 

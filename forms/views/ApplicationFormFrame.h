@@ -35,8 +35,10 @@ struct HttpError;
 
 // The frame every application form shares: header block and state bar, the form's
 // own rows, the attachment panel and the save/submit row; view and edit mode on the
-// right bar button; the abandon question before entries are lost; the button rule;
-// the hand-over to the sign-off screen and its history; and the return after a login.
+// right bar button, with the declared fields' editing state and colours; one picker
+// panel; the typed field kept clear of the keyboard; the abandon question before entries
+// are lost; the button rule; the hand-over to the sign-off screen and its history; and
+// the return after a login.
 // The frame also runs the save road: a new application is inserted and a stored one
 // updated (busy, the save button off meanwhile), the stored record the server answers is
 // handed to the form, the state is set after a save, and a submit checks, sets the state
