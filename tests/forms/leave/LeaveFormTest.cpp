@@ -535,6 +535,16 @@ TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
     }
     EXPECT_EQ(sent(kEmpName).size(), 1u);
     EXPECT_EQ(sent(kEmpName)[0].json(), (Json{{"empNo", "A123456"}}));
+
+    // An applicant whose own number fits the rule cannot name himself either.
+    loginAs("A1002001", "test-token", Json{{"userName", "林怡君"}, {"deptNo", "D100"}, {"headSignDeptNo", "D100"}});
+    driver().clear(form->delPeoIDTxt);
+    driver().type(form->delPeoIDTxt, "a1002001");
+    form->delPeoIDTxt->resignFirstResponder();
+    settle();
+    EXPECT_EQ(form->delPeoIDTxt->rightImgName(), "wrong16");
+    EXPECT_EQ(form->delPeoName->text(), "");
+    EXPECT_EQ(sent(kEmpName).size(), 1u);
 }
 
 // Each field of a stored record counts as a change (the discard question), and a required
