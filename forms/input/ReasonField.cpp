@@ -52,6 +52,7 @@ void ReasonField::textViewDidEndEditing(hv::TextView& view) {
     view.setScrollEnabled(false);
     if (hv::Text::utf16Length(hv::Text::trim(text())) < minimum_) {
         MixUtil::showError(tooShort_);
+        if (refused_) refused_();
         return;
     }
     if (ended_) ended_();

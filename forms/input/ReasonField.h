@@ -27,6 +27,8 @@ public:
     // Runs when the person stops writing (the text as it stands is final then) a text of
     // the minimum length.
     void onEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+    // Runs when the writing ends with a text under the minimum (after its message).
+    void onRefused(std::function<void()> refused) { refused_ = std::move(refused); }
     // Shows the hint while the text is blank (after the form set or cleared it).
     void showHintIfBlank();
     // Fits the view to its text and returns the view's height.
@@ -42,5 +44,5 @@ private:
     std::shared_ptr<FormTextView> view_;
     std::size_t limit_ = 200, minimum_ = 0;
     std::string tooShort_;
-    std::function<void()> ended_;
+    std::function<void()> ended_, refused_;
 };

@@ -157,6 +157,7 @@ void LeaveApplyDetailTableViewController::buildRows() {
     reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60),
                                 {"請假事由:", "請輸入2~200字", "", kReasonMax, 2, "請假事由不能少於2個字"});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
+    reason_->onRefused(hv::guarded(this, [this] { btnCheck(); }));  // a refusal leaves no stale button
     reasonTxtView = reason_->view();
     reasonTxtView->textView()->setAccessibilityLabel("請假事由");
     reasonCell_->contentView()->addSubview(reasonTxtView);
@@ -380,8 +381,9 @@ bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::D
     auto length = LeaveDuration::hours(instantOf(startTimeTxt), instantOf(endTimeTxt));
     showLength(length);
     if (!length.refusal.empty()) {
-        // Refused: the picker stays open for another time.
+        // Refused: the picker stays open for another time, and Save is off meanwhile.
         field.setText("");
+        btnCheck();
         return false;
     }
     refresh();

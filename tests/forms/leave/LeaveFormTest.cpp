@@ -307,6 +307,34 @@ TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
 }
 
+// A refused hour or reason on a complete form turns Save off at once: nothing stale is saved.
+TEST_F(LeaveFormTest, ARefusedTimeOrReasonTurnsSaveOffAtOnce) {
+    open();
+    choose(form->leaveTypeTxt, 3);   // 上半天小時假
+    choose(form->leaveClassTxt, 2);  // 事假
+    answer(kLeaveShift, shiftOn("2016-12-05"));
+    pickDate(form->schedualStartTime, "2016-12-05");
+    pickDate(form->endTimeTxt, "2016-12-05 10:00");
+    typeReason("家中有事");
+    ASSERT_TRUE(usable(form->saveBtn()));
+
+    pickDate(form->endTimeTxt, "2016-12-05 09:30");
+    EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    form->myDatePicker()->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
+                                       .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    ASSERT_TRUE(driver().tap("確定").ok);
+    settle();
+    EXPECT_TRUE(usable(form->saveBtn()));
+
+    typeReason("我");
+    EXPECT_EQ(overlayTexts().back(), "請假事由不能少於2個字");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    toFoot();
+    EXPECT_FALSE(driver().tap(form->saveBtn()).ok);
+    EXPECT_TRUE(sent(kLeaveInsert).empty());
+}
+
 TEST_F(LeaveFormTest, StoredRecordsOpenReadOnlyAndOnlyTheirApplicantEditsOpenOrRejectedOnes) {
     struct Case {
         std::string applicant, status, rejectReason;
