@@ -173,7 +173,7 @@ void Sandbox::addBuiltInRoutes() {
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
-    addCardCertificateRoutes(*this, data_.find("card-certificate.json"), applications);
+    addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");

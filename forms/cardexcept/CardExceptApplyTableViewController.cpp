@@ -102,7 +102,7 @@ bool CardExceptApplyTableViewController::hasRecord() const {
 }
 
 ApplicationFormFrame::Options CardExceptApplyTableViewController::options() const {
-    return {.notice = "注:請上傳相關監控照片", .maxPhotoNum = 5};
+    return {.notice = "注:請上傳相關監控照片", .maxPhotoNum = 5, .plainStateRowHeight = 33};
 }
 
 ApplicationFormFrame::SaveRoad CardExceptApplyTableViewController::saveRoad() const {
@@ -160,8 +160,8 @@ void CardExceptApplyTableViewController::viewDidLoad() {
     entrancePlaceLabel_ = kCeDoorRows.line(*doorCell_, kCeRowHeight / 2, "");
     applyTimesLabel_ = ceLine(countCell_, "本月已申請:");
     reasonCell_ = ceHolding(exceptReasonView_, kCeReasonRowHeight);
-    sheet_ = PickerSheet::make();
     declareFields();
+    useFields(fields_);
     reloadRows();
 }
 
@@ -178,9 +178,9 @@ void CardExceptApplyTableViewController::declareFields() {
         if (!r.cardExceptApplyNo || r.cardExceptApplyNo->empty()) return std::string();
         return r.exceptionTypeNo == "U" ? r.actualComeTime : r.exceptionTypeNo == "V" ? r.actualGoTime : std::string();
     };
-    auto dayOf = [stored](const R& r) {
+    auto dayOf = [this, stored](const R& r) {
         std::string time = stored(r);
-        return ServerDate::reformat(time.empty() ? r.exceptionDate : time, kCeDay);
+        return time.empty() ? punchDay(r) : ServerDate::reformat(time, kCeDay);
     };
     auto writeDay = [actual](R& r, const std::string& day) {
         if (auto* member = actual(r)) *member = day + "T";
@@ -228,11 +228,12 @@ void CardExceptApplyTableViewController::loadData() {
     const CardExceptApplication& f = excptInfo_;
     queryExceptCount();
     exceptDateLabel_->setText(ServerDate::reformat(f.exceptionDate, "yyyy年MM月dd日"));
-    stateText_ = FormStatusCode::text(FormStatusCode::Place::CardExceptStateBar, f.cardExceptApplyStatus, f.rejectReason);
-    formStateView()->viewWithFormState(f.cardExceptApplyStatus, stateText_, true);
+    showState(f.cardExceptApplyStatus,
+              FormStatusCode::text(FormStatusCode::Place::CardExceptStateBar, f.cardExceptApplyStatus, f.rejectReason),
+              true);
     exceptTypeLabel_->setText(f.exceptionTypeDesc);
     workidDescLabel_->setText(f.workidDesc);
-    formHeaderView()->viewWithFormHeader(f);
+    showHead(f);
     std::string no = f.applyEmpNo, name = f.applyEmpName;
     if (no.empty() || name.empty()) {
         auto user = User::stored();
@@ -268,9 +269,6 @@ std::optional<double> CardExceptApplyTableViewController::heightForRowAtIndexPat
     if (ceContainsView(cell, photoBigView().get())) {
         photoBigView()->setHidden(!showAttachmentPanel_);
         return showAttachmentPanel_ ? photoBigView()->photoBigViewHeight() : 0;
-    }
-    if (ceContainsView(cell, formStateView().get())) {
-        if (stateText_ == "開立" || stateText_ == "未處理" || stateText_.empty()) return 33;
     }
     return ApplicationFormFrame::heightForRowAtIndexPath(table, path);
 }
@@ -320,8 +318,12 @@ void CardExceptApplyTableViewController::queryWorkClass() {
                   auto start = ceMinutes(first.workStartTimeAm);
                   auto end = ceMinutes(first.workEndTimePm);
                   if (!start || !end) return;
+                  const std::string before = punchDay(excptInfo_);
                   startWorkTime_ = *start;
                   endWorkTime_ = *start > kCeNightShiftFrom ? *end + kCeDayMinutes : *end;
+                  // Still on the day it started on: the day of the punch as the shift has it.
+                  if (storedActualTime().empty() && workDateText_->text() == before)
+                      workDateText_->setText(punchDay(excptInfo_));
               })
         .orElse(&CardExceptApplyTableViewController::reportFailure);
 }
@@ -385,13 +387,6 @@ bool CardExceptApplyTableViewController::mayChange() const {
     return !hasRecord() || isApplicant(excptInfo_.applyEmpNo, excptInfo_.applyEmpName);
 }
 
-void CardExceptApplyTableViewController::setFieldsEnabled(bool enabled) {
-    fields_.setEditable(enabled);
-    if (!enabled) view()->endEditing(true);
-}
-
-void CardExceptApplyTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
-
 // ---- change test and button rule ----
 
 bool CardExceptApplyTableViewController::isChanged() const { return fields_.differs(excptInfo_); }
@@ -405,25 +400,20 @@ bool CardExceptApplyTableViewController::hasUploadedPhoto() const {
     return !panel->photoItem.empty() && panel->affixGroupNo && !panel->affixGroupNo->empty();
 }
 
-bool CardExceptApplyTableViewController::photosPresent() const {
-    if (hasDoorRecord()) return true;
-    const auto& panel = photoBigView();
-    bool panelGroup = panel->affixGroupNo && !panel->affixGroupNo->empty();
-    return panel->myPhotoPoint != 0 && (!excptInfo_.affixGroupNo.empty() || panelGroup);
-}
+bool CardExceptApplyTableViewController::photosPresent() const { return hasDoorRecord() || attachmentsStored(); }
 
 std::vector<FormFieldRule> CardExceptApplyTableViewController::completenessRules() const {
-    return {{[this] { return fields_.complete(); }, ""}, {[this] { return photosPresent(); }, ""}};
+    return {{[this] { return photosPresent(); }, ""}};
 }
 
 // ---- pickers ----
 
 std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::timePickerView() const {
-    return workTimeText_ && workTimeText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
+    return workTimeText_ && workTimeText_->isFirstResponder() ? pickerSheet()->datePicker() : nullptr;
 }
 
 std::shared_ptr<hv::DatePicker> CardExceptApplyTableViewController::datePickerView() const {
-    return workDateText_ && workDateText_->isFirstResponder() ? sheet_->datePicker() : nullptr;
+    return workDateText_ && workDateText_->isFirstResponder() ? pickerSheet()->datePicker() : nullptr;
 }
 
 bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
@@ -433,30 +423,27 @@ bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextFie
     }
     field.setTextAlignment(hv::TextAlignment::Left);
     if (&field == workDateText_.get()) {
-        // The exception's day, or one day either side of it.
+        // The exception's day, or one day either side of it; first at the day shown.
         auto day = ceParse(ServerDate::reformat(excptInfo_.exceptionDate, kCeDay), kCeDay);
-        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
-                          [day](hv::DatePicker& picker) {
+        auto current = ceParse(workDateText_->text(), kCeDay);
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
+                          [day, current](hv::DatePicker& picker) {
                               if (!day) return;
                               hv::Date shown = day->dateByAddingTimeInterval(-kCeCampusOffset);
                               picker.setMinimumDate(shown.dateByAddingTimeInterval(-86400));
                               picker.setMaximumDate(shown.dateByAddingTimeInterval(86400));
-                              picker.setDate(shown);
+                              picker.setDate(current ? current->dateByAddingTimeInterval(-kCeCampusOffset) : shown);
                           });
     } else if (&field == workTimeText_.get()) {
         // First shown at the punch the exception is about.
         auto at = isStart() ? startWorkTime_ : endWorkTime_;
         hv::Date first = timeShownLast_.value_or(hv::Date::fromTimeIntervalSince1970(
             (at ? (*at % kCeDayMinutes) * 60.0 : 0) - kCeCampusOffset));
-        sheet_->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
                           [first](hv::DatePicker& picker) { picker.setDate(first); });
     }
     return true;
 }
-
-void CardExceptApplyTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void CardExceptApplyTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CardExceptApplyTableViewController::timeInWindow(int minutes) const {
     auto anchor = isStart() ? startWorkTime_ : endWorkTime_;
@@ -491,6 +478,14 @@ void CardExceptApplyTableViewController::textFieldDidEndEditing(hv::TextField& f
 }
 
 // ---- saving and submitting ----
+
+std::string CardExceptApplyTableViewController::punchDay(const CardExceptApplication& r) const {
+    // A night shift ends the next morning, and so does its off-duty punch.
+    std::string day = ServerDate::reformat(r.exceptionDate, kCeDay);
+    auto date = ceParse(day, kCeDay);
+    if (r.exceptionTypeNo != "V" || !endWorkTime_ || *endWorkTime_ < kCeDayMinutes || !date) return day;
+    return ceFormat(date->dateByAddingTimeInterval(86400), kCeDay);
+}
 
 std::string CardExceptApplyTableViewController::storedActualTime() const {
     if (excptInfo_.exceptionTypeNo == "U") return excptInfo_.actualComeTime;
@@ -575,7 +570,6 @@ ApplicationFormFrame::HandOver CardExceptApplyTableViewController::handOver() co
     h.formNo = excptInfo_.cardExceptApplyNo.value_or("");
     h.applyHId = excptInfo_.cardExceptApplyHId;
     h.applyEmpNo = excptInfo_.empNo;
-    h.formState = stateText_;
     h.cardExceptType = excptInfo_.exceptionTypeNo;
     return h;
 }

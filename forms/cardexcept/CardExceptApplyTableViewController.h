@@ -57,7 +57,6 @@ public:
     // shift lies on the next day (more than 24 h).
     std::optional<int> startWorkTime() const { return startWorkTime_; }
     std::optional<int> endWorkTime() const { return endWorkTime_; }
-    const std::string& stateText() const { return stateText_; }
 
     // ---- operations ----
     void loadData();
@@ -66,8 +65,6 @@ public:
     void enterBtnClick();
     // The back button: photos of a form never saved are removed from the server.
     void removeUnsavedPhotos();
-    void checkBtnClick();
-    void cancelBtnClick();
     // Whether a time of day (minutes after midnight) lies in the window of the form's
     // exception type: within 7 hours of the shift's start ("U") or end (else), counted
     // across midnight.
@@ -90,8 +87,6 @@ protected:
     void fillNew() override { loadData(); }
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
@@ -106,6 +101,9 @@ protected:
 private:
     bool isStart() const { return excptInfo_.exceptionTypeNo == "U"; }
     std::string storedActualTime() const;
+    // The day of the missing punch before one is entered: the exception's, or the next for a
+    // night shift's off-duty punch.
+    std::string punchDay(const CardExceptApplication& record) const;
     std::string actualTimeText() const;  // the server text of the two fields
     void declareFields();
     std::optional<std::string> timeFailure() const;
@@ -128,7 +126,6 @@ private:
     std::optional<long long> applyCount_;
     std::optional<int> startWorkTime_, endWorkTime_;
     FieldMap<CardExceptApplication> fields_;
-    std::string stateText_;
     double textCellHeight_ = 0;
     std::optional<hv::Date> timeShownLast_;  // where the time picker opens again
     std::shared_ptr<FormTextField> workDateText_, workTimeText_;
@@ -137,6 +134,5 @@ private:
         entrancePlaceLabel_, applyTimesLabel_;
     std::shared_ptr<hv::TableViewCell> dateCell_, typeCell_, workCell_, dayCell_, timeCell_, doorCell_, countCell_,
         reasonCell_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
 };

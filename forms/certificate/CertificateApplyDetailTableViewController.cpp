@@ -7,7 +7,6 @@
 #include "core/CodeTables.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
-#include "core/records/User.h"
 #include "forms/input/ReasonField.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
@@ -71,7 +70,8 @@ ApplicationFormFrame::Options CertificateApplyDetailTableViewController::options
     return {.notice = "注:需上傳本人廠牌,結婚證,戶口本本人頁,身份證照片",
             .checkHeadSignDept = false,
             .rejectedStateAsRejected = false,
-            .maxPhotoNum = 5};
+            .maxPhotoNum = 5,
+            .pickerWheel = "myPicker"};
 }
 
 // The save sets the state back to open, whose answer tells the person; a submit of any
@@ -133,8 +133,8 @@ void CertificateApplyDetailTableViewController::viewDidLoad() {
     corpCell_ = CaptionedRows::row(kCerRowHeight);
     corporationLabel = kCerRows.line(*corpCell_, 0, "所屬公司:");
 
-    sheet_ = PickerSheet::make("myPicker");
     declareFields();
+    useFields(fields_);
     fields_.clear();
     layoutBlocks();
 }
@@ -220,13 +220,6 @@ bool CertificateApplyDetailTableViewController::childShown() const {
 std::vector<std::string> CertificateApplyDetailTableViewController::allCertificateType() const {
     return types_ ? types_->texts() : std::vector<std::string>{};
 }
-std::shared_ptr<hv::PickerView> CertificateApplyDetailTableViewController::myPicker() const {
-    return sheet_ ? sheet_->wheel() : nullptr;
-}
-std::shared_ptr<hv::DatePicker> CertificateApplyDetailTableViewController::myDatePicker() const {
-    return sheet_ ? sheet_->datePicker() : nullptr;
-}
-
 void CertificateApplyDetailTableViewController::layoutBlocks() {
     double w = hv::Screen::mainSize().width;
     applyReason->setTextViewSize();
@@ -255,13 +248,6 @@ std::optional<std::string> CertificateApplyDetailTableViewController::affixGroup
 
 // ---- filling ----
 
-void CertificateApplyDetailTableViewController::showContacts() {
-    if (!empInfo_) return;
-    // The placeholders are shown, never kept as the applicant's numbers.
-    formHeaderView()->telLabel->setText(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone);
-    formHeaderView()->weChatLabel->setText(empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
-}
-
 void CertificateApplyDetailTableViewController::fillNew() {
     cerB_.reset();
     applyHID_.reset();
@@ -269,14 +255,8 @@ void CertificateApplyDetailTableViewController::fillNew() {
     applyReason->setHidden(false);
     fields_.clear();
     reason_->showHintIfBlank();
-    CertificateApplication head;
-    if (auto user = User::stored()) {
-        head.applyEmpNo = head.empNo = user->userNo;
-        head.applyEmpName = head.empName = user->userName;
-    }
-    formHeaderView()->viewWithFormHeader(head);
-    showContacts();
-    formStateView()->viewWithFormState("0", "開立", false);
+    showHead(ownHead());
+    showState(FormStatusCode::kOpen, "開立", false);
     layoutBlocks();
 }
 
@@ -289,10 +269,10 @@ void CertificateApplyDetailTableViewController::fillFromRecord() {
     reason_->showHintIfBlank();
     applyHID_ = r.certificateApplyHId;
     cerB_ = r;
-    formHeaderView()->viewWithFormHeader(r);
-    std::string state = FormStatusCode::text(FormStatusCode::Place::CertificateStateBar, r.certificateApplyStatus,
-                                             r.rejectReason);
-    formStateView()->viewWithFormState(r.certificateApplyStatus, state, false);
+    showHead(r);
+    showState(r.certificateApplyStatus,
+              FormStatusCode::text(FormStatusCode::Place::CertificateStateBar, r.certificateApplyStatus, r.rejectReason),
+              false);
     layoutBlocks();
 }
 
@@ -310,13 +290,6 @@ bool CertificateApplyDetailTableViewController::mayChange() const {
     return FormStatusCode::isChangeable(oneCerApplyB_->certificateApplyStatus) &&
            isApplicant(oneCerApplyB_->applyEmpNo, oneCerApplyB_->applyEmpName);
 }
-
-void CertificateApplyDetailTableViewController::setFieldsEnabled(bool enabled) {
-    fields_.setEditable(enabled);
-    if (!enabled) view()->endEditing(true);
-}
-
-void CertificateApplyDetailTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
 
 // ---- look-ups ----
 
@@ -345,7 +318,9 @@ void CertificateApplyDetailTableViewController::personalInfoArrived(const hv::Js
     const hv::Json* emp = hv::jsonFind(answer, "emp");
     if (!emp || !emp->is_object()) return;
     empInfo_ = hv::recordFromJson<Employee>(*emp);
-    showContacts();
+    // The placeholders are shown, never kept as the applicant's numbers.
+    showContacts(empInfo_->mobilePhone.empty() ? kNoData : empInfo_->mobilePhone,
+                 empInfo_->weChatNo.empty() ? kNoData : empInfo_->weChatNo);
     CodeTables::shared().get("PD_EMPLOYEE", "CORPORATION", this,
                              &CertificateApplyDetailTableViewController::corporationsArrived,
                              &CertificateApplyDetailTableViewController::lookUpFailed);
@@ -367,10 +342,10 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
     const auto* mapped = fields_.fieldOf(&field);
     if (mapped && mapped->choices()) {
         if (&field == cerType.get()) typeBeforePicking_ = cerType->text();
-        sheet_->offerRows(field, mapped->choices()->texts(),
+        pickerSheet()->offerRows(field, mapped->choices()->texts(),
                           [write](std::size_t, const std::string& text) { write(text); });
     } else if (&field == marryDate.get() || &field == babyBirthday.get()) {
-        sheet_->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
+        pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
             hv::DateFormatter shown(kCerShownDate, std::nullopt, hv::TimeZone::gmt());
             write(shown.format(date.dateByAddingTimeInterval(kCerPickerZone)));
             return true;
@@ -389,10 +364,6 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
     }
     return true;
 }
-
-void CertificateApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void CertificateApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 bool CertificateApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) {
     view()->endEditing(true);
@@ -483,13 +454,9 @@ std::vector<FormFieldRule> CertificateApplyDetailTableViewController::completene
 
 CertificateApplication CertificateApplyDetailTableViewController::recordToSave() const {
     CertificateApplication r = oneCerApplyB_.value_or(CertificateApplication{});
-    if (!oneCerApplyB_) {
-        if (auto user = User::stored()) {
-            r.applyEmpNo = r.empNo = user->userNo;
-            r.applyEmpName = r.empName = user->userName;
-        }
-        r.affixNo = photoBigView()->affixGroupNo.value_or("");
-    }
+    if (!oneCerApplyB_) static_cast<FormHeader&>(r) = ownHead();
+    // A record without a group takes the one its first upload made, on update too.
+    if (r.affixNo.empty()) r.affixNo = photoBigView()->affixGroupNo.value_or("");
     if (empInfo_) {
         r.mobilePhone = empInfo_->mobilePhone;
         r.weChatNo = empInfo_->weChatNo;
@@ -520,7 +487,6 @@ bool CertificateApplyDetailTableViewController::recordSaved(const SavedRecord& s
     cerType->setText(stored.certificateTypeDesc);
     if (!applyReason->isHidden()) applyReason->textView()->setText(stored.certificateReason);
     applyHID_ = stored.certificateApplyHId;
-    showContacts();
     return true;
 }
 
@@ -532,10 +498,10 @@ void CertificateApplyDetailTableViewController::stateChanged(const std::string&,
     const hv::Json* s = hv::jsonFind(answer, "status");
     std::string code = s && s->is_string() ? s->get<std::string>() : "";
     if (code == FormStatusCode::kOpen) {
-        formStateView()->formStateLabel()->setText("開立");
+        showState(FormStatusCode::kOpen, "開立", false);
         MixUtil::showSuccess("保存成功");
     } else if (code == FormStatusCode::kApproved) {
-        formStateView()->formStateLabel()->setText("待接單");
+        showState(FormStatusCode::kApproved, "待接單", false);
         MixUtil::showSuccess("提交成功");
         close();
     }
@@ -551,6 +517,5 @@ ApplicationFormFrame::HandOver CertificateApplyDetailTableViewController::handOv
     h.type = &FormType::marriageAndBirth();
     h.formNo = oneCerApplyB_ ? oneCerApplyB_->certificateFormNo : "";
     h.applyHId = oneCerApplyB_ ? oneCerApplyB_->certificateApplyHId : std::nullopt;
-    h.formState = formStateView()->formStateLabel()->text();
     return h;
 }

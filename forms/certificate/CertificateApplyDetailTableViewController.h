@@ -51,17 +51,12 @@ public:
     std::shared_ptr<FormTextView> applyReason;
     std::shared_ptr<hv::Label> corporationLabel;
     std::vector<std::string> allCertificateType() const;
-    // The wheel or the date picker the open picker sheet shows (null while none is open).
-    std::shared_ptr<hv::PickerView> myPicker() const;
-    std::shared_ptr<hv::DatePicker> myDatePicker() const;
     bool spouseShown() const;
     bool childShown() const;
 
     // ---- operations ----
     bool isModifyOrNot() const;
     bool checkInfo() const;
-    void checkBtnClick();
-    void cancelBtnClick();
 
     // ---- delegates ----
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
@@ -82,8 +77,6 @@ protected:
     void startLookUps() override;
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
@@ -101,7 +94,6 @@ private:
     std::vector<std::shared_ptr<FormTextField>> childFields() const;
     void layoutBlocks();
     void clearSpouseAndChild();
-    void showContacts();
     void queryPersonalInfo();
     void personalInfoArrived(const hv::Json& answer);
     void corporationsArrived(const std::vector<TableColumnDesc>& entries);
@@ -114,7 +106,6 @@ private:
     FieldMap<CertificateApplication> fields_;
     std::shared_ptr<FieldChoices> types_, reasons_, marriages_;
     std::string typeBeforePicking_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> typeCell_, textCell_, coupleCell_, babyCell_, corpCell_;
     std::shared_ptr<hv::AlertView> typeChangeAlert_;

@@ -1,6 +1,7 @@
 #include "forms/input/ReasonField.h"
 
 #include "forms/input/ReasonLimit.h"
+#include "core/MixUtil.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Label.h"
 #include "ui/fields/FormTextView.h"
@@ -13,6 +14,8 @@ std::shared_ptr<ReasonField> ReasonField::make(hv::Rect frame, Setup setup) {
     field->view_->textView()->setAccessibilityIdentifier(setup.identifier);
     field->view_->setDelegate(field);
     field->limit_ = setup.limit;
+    field->minimum_ = setup.minimum;
+    field->tooShort_ = setup.tooShort;
     return field;
 }
 
@@ -47,5 +50,10 @@ void ReasonField::textViewDidChange(hv::TextView& view) {
 void ReasonField::textViewDidEndEditing(hv::TextView& view) {
     view.setTextAlignment(hv::TextAlignment::Right);
     view.setScrollEnabled(false);
+    if (hv::Text::utf16Length(hv::Text::trim(text())) < minimum_) {
+        MixUtil::showError(tooShort_);
+        if (refused_) refused_();
+        return;
+    }
     if (ended_) ended_();
 }

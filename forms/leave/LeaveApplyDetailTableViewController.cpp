@@ -2,10 +2,9 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
-#include "core/Navigator.h"
-#include "core/records/User.h"
 #include "forms/input/ReasonField.h"
 #include "forms/leave/LeaveAgentField.h"
+#include "forms/leave/LeaveAttachmentNeedsTableViewController.h"
 #include "forms/leave/LeaveBalances.h"
 #include "forms/leave/LeaveDuration.h"
 #include "forms/leave/LeaveKinds.h"
@@ -15,10 +14,7 @@
 #include "forms/model/ScheduledWorkClass.h"
 #include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
-#include "forms/views/FormStateView.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/Text.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -40,22 +36,11 @@ constexpr const char* kShownDay = "yyyy年MM月dd日";
 constexpr std::size_t kReasonMax = 200;
 constexpr const char* kArrow = "arrowRight";
 constexpr const char* kChoose = "請點擊進行選擇";
-constexpr const char* kChooseTypeFirst = "請先選擇請假類型";
 constexpr const char* kAnnual = "年休假";
 constexpr const char* kLastYearAnnual = "上年度剩餘年假";
 
 std::optional<hv::Date> instantOf(const std::shared_ptr<FormTextField>& field) {
     return LeaveDuration::read(field->text(), kShownTime);
-}
-
-User leaveUser() { return User::stored().value_or(User{}); }
-
-// A leave of the signed-in person: applicant and employee both.
-LeaveApplication ownLeave(LeaveApplication leave) {
-    User user = leaveUser();
-    leave.applyEmpName = leave.empName = user.userName;
-    leave.applyEmpNo = leave.empNo = user.userNo;
-    return leave;
 }
 
 ServerDate scheduleDay(const std::shared_ptr<FormTextField>& field) {
@@ -70,13 +55,18 @@ const CaptionedRows kLeaveRows({.captionLeft = 10, .captionWidth = 130, .valueLe
 
 void LeaveApplyDetailTableViewController::setOneLeave(const LeaveApplication& leave) {
     oneLeave_ = leave;
-    leaveHID_ = leave.leaveApplyHId;
     // A form kept for several records refills for the new one.
     setHasTap(false);
 }
 
 ApplicationFormFrame::Options LeaveApplyDetailTableViewController::options() const {
-    return {.notice = "注:上傳細節請查看各假別附件要求說明"};
+    // An open form has no history to show: a plain row.
+    return {.notice = "注:上傳細節請查看各假別附件要求說明",
+            .plainStateRowHeight = 40,
+            .panelLink = "各假別附件要求說明",
+            .panelLinkBoard = kStoryboard,
+            .panelLinkIdentifier = LeaveAttachmentNeedsTableViewController::kIdentifier,
+            .pickerWheel = "myPickerView"};
 }
 
 ApplicationFormFrame::SaveRoad LeaveApplyDetailTableViewController::saveRoad() const {
@@ -98,31 +88,9 @@ void LeaveApplyDetailTableViewController::viewDidLoad() {
     auto self = hv::sharedFrom(this);
     for (const auto& f : textFields()) f->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(self));
 
-    auto needDataBtn = std::make_shared<hv::Button>();
-    needDataBtn->setFrame(hv::Rect(hv::Screen::mainSize().width - 150, 6, 140, 21));
-    needDataBtn->setTitle("各假別附件要求說明");
-    needDataBtn->setTitleColor(hv::Color::red(), hv::ControlState::Normal);
-    needDataBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { needData(); }));
-    photoBigView()->addSubview(needDataBtn);
-    sheet_ = PickerSheet::make("myPickerView");
-    lookUps_ = std::make_shared<LeaveLookUps>(
-        *this, LeaveLookUps::Answers{
-                   .contact = [this](const std::string& phone, const std::string& weChat) {
-                       mobilePhone_ = phone;
-                       weChatNo_ = weChat;
-                       showContactData();
-                   },
-                   .balances = [this](const std::optional<LeaveBalances>& balances) { balancesArrived(balances); },
-                   .shift = [this](const ScheduledWorkClass& shift, bool start) {
-                       shiftArrived(shift, start);
-                       refresh();
-                   },
-                   .workDays = [this](const std::string& days) {
-                       realLeaveTimeLabel->setText(days);
-                       btnCheck();
-                   },
-                   .failed = [this](const hv::HttpError& error) { reportFailure(error); }});
+    lookUps_ = std::make_shared<LeaveLookUps>(*this, *this);
     declareFields();
+    useFields(fields_);
     declarePickers();
 }
 
@@ -156,10 +124,7 @@ void LeaveApplyDetailTableViewController::declareFields() {
         return type() == kMorningHours && !startTimeTxt->text().empty();
     });
     agentField_ = &fields_.add(FieldWidget::of(delPeoIDTxt), &R::agentEmpNo, given);
-    fields_.add(FieldWidget::of(reasonTxtView), &R::leaveReason, FieldRule{[](const std::string& shown) {
-                    std::size_t n = hv::Text::utf16Length(shown);
-                    return n >= 2 && n <= kReasonMax;
-                }, ""});
+    fields_.add(FieldWidget::of(reasonTxtView), &R::leaveReason, FieldRule::lengthWithin(2, kReasonMax, ""));
 }
 
 void LeaveApplyDetailTableViewController::buildRows() {
@@ -175,29 +140,24 @@ void LeaveApplyDetailTableViewController::buildRows() {
         *labels[i] = kLeaveRows.line(*balanceCell_, 30 + 25.0 * double(i), balances[i].caption);
 
     // Each text field in its row: its top, its caption and the caption's size.
-    auto place = [width](hv::TableViewCell& row, std::shared_ptr<FormTextField>& field, double top,
-                         const char* caption, double captionWidth = 120, double captionHeight = 30) {
-        field = std::make_shared<FormTextField>(hv::Rect(10, top, width - 20, 35));
-        field->setLeftText(caption);
-        field->setLabelSize(captionWidth, captionHeight);
-        row.contentView()->addSubview(field);
-    };
-    place(*classCell_, leaveTypeTxt, 2, "請假類型:");
-    place(*classCell_, leaveClassTxt, 38, "假別:");
-    place(*classCell_, severalCellTxt, 76, "", 80, 40);
-    place(*scheduleCell_, schedualStartTime, 2, "請假開始排班日期:");
-    place(*scheduleCell_, schedualEndTime, 42, "請假結束排班日期:");
-    place(*timeCell_, startTimeTxt, 2, "開始時間:", 100);
-    place(*timeCell_, endTimeTxt, 40, "結束時間:", 100);
-    place(*agentCell_, delPeoIDTxt, 2, "代理人工號:");
+    leaveTypeTxt = kLeaveRows.field(*classCell_, 2, "請假類型:", 120);
+    leaveClassTxt = kLeaveRows.field(*classCell_, 38, "假別:", 120);
+    severalCellTxt = kLeaveRows.field(*classCell_, 76, "", 80, 40);
+    schedualStartTime = kLeaveRows.field(*scheduleCell_, 2, "請假開始排班日期:", 120);
+    schedualEndTime = kLeaveRows.field(*scheduleCell_, 42, "請假結束排班日期:", 120);
+    startTimeTxt = kLeaveRows.field(*timeCell_, 2, "開始時間:", 100);
+    endTimeTxt = kLeaveRows.field(*timeCell_, 40, "結束時間:", 100);
+    delPeoIDTxt = kLeaveRows.field(*agentCell_, 2, "代理人工號:", 120);
     leaveTimeLabel = kLeaveRows.line(*timeCell_, 80, "請假天數:");
     realLeaveTimeLabel = kLeaveRows.line(*timeCell_, 104, "實際天數:");
     delPeoName = kLeaveRows.line(*agentCell_, 40, "代理人姓名:");
     agent_ = std::make_shared<LeaveAgentField>(*this, delPeoIDTxt, delPeoName, [this] { btnCheck(); },
                                                [this](const hv::HttpError& error) { reportFailure(error); });
 
-    reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60), {"請假事由:", "請輸入2~200字", "", kReasonMax});
+    reason_ = ReasonField::make(hv::Rect(10, 2, width - 20, 60),
+                                {"請假事由:", "請輸入2~200字", "", kReasonMax, 2, "請假事由不能少於2個字"});
     reason_->onEnded(hv::guarded(this, [this] { reasonEnded(); }));
+    reason_->onRefused(hv::guarded(this, [this] { btnCheck(); }));  // a refusal leaves no stale button
     reasonTxtView = reason_->view();
     reasonTxtView->textView()->setAccessibilityLabel("請假事由");
     reasonCell_->contentView()->addSubview(reasonTxtView);
@@ -235,17 +195,20 @@ std::vector<std::shared_ptr<hv::TableViewCell>> LeaveApplyDetailTableViewControl
 
 void LeaveApplyDetailTableViewController::label() {
     showSeveralCell_ = false;
-    showPrompts("", oneLeave_ && hasOneScheduleDate(oneLeave_->applyTypeValueDesc));
+    // A stored record's type and schedule days are chosen already.
+    const std::string type = oneLeave_ ? oneLeave_->applyTypeValueDesc : std::string();
+    showPrompts(type, !type.empty());
+    showCaptions(hasOneScheduleDate(type), ":");
 }
 
-void LeaveApplyDetailTableViewController::showPrompts(const std::string& type, bool oneDate) {
-    // Before a type every later field waits for it; after it the times wait for a schedule day.
-    const bool chosen = !type.empty();
+void LeaveApplyDetailTableViewController::showPrompts(const std::string& type, bool firstDayPicked) {
     leaveTypeTxt->setPlaceholder(kChoose);
-    for (auto& f : {leaveClassTxt, schedualStartTime}) f->setPlaceholder(chosen ? kChoose : kChooseTypeFirst);
-    for (auto& f : {startTimeTxt, endTimeTxt}) f->setPlaceholder(chosen ? "請選擇排班日期" : kChooseTypeFirst);
-    schedualEndTime->setPlaceholder(!chosen ? kChooseTypeFirst : type == kFullDay ? "請選擇請假開始排班日期" : kChoose);
-    const std::string colon = chosen ? "：" : ":";
+    const auto prompts = fieldPrompts(type, firstDayPicked);
+    const std::array fields{leaveClassTxt, schedualStartTime, startTimeTxt, endTimeTxt, schedualEndTime};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->setPlaceholder(prompts[i]);
+}
+
+void LeaveApplyDetailTableViewController::showCaptions(bool oneDate, const std::string& colon) {
     schedualStartTime->setLeftText(oneDate ? "請假排班日期：" : "請假開始排班日期" + colon);
     schedualEndTime->setLeftText("請假結束排班日期" + colon);
 }
@@ -261,12 +224,10 @@ void LeaveApplyDetailTableViewController::showRecord(const LeaveApplication& lea
 void LeaveApplyDetailTableViewController::fillFromRecord() {
     label();
     const LeaveApplication& leave = *oneLeave_;
-    leaveHID_ = leave.leaveApplyHId;
     showRecord(leave);
-    formHeaderView()->viewWithFormHeader(leave);
-    setStateBar(leave.leaveApplyStatus,
-                FormStatusCode::text(FormStatusCode::Place::LeaveStateBar, leave.leaveApplyStatus, leave.rejectReason));
-    showContactData();
+    showHead(leave);
+    showState(leave.leaveApplyStatus,
+              FormStatusCode::text(FormStatusCode::Place::LeaveStateBar, leave.leaveApplyStatus, leave.rejectReason), true);
     reloadRows();
 }
 
@@ -275,30 +236,11 @@ void LeaveApplyDetailTableViewController::fillNew() {
     agentField_->blank(agentNo_);  // the agent of the last leave is no entry of the person's
     fields_.clear();
     reason_->showHintIfBlank();
-    formHeaderView()->viewWithFormHeader(ownLeave({}));
+    showHead(ownHead());
     delPeoName->setText(agentName_);
     setBothLengths(kNoInfo);
-    setStateBar(FormStatusCode::kOpen, "開立");
-    showContactData();
+    showState(FormStatusCode::kOpen, "開立", true);
     reloadRows();
-}
-
-void LeaveApplyDetailTableViewController::setStateBar(const std::string& code, const std::string& text) {
-    formStateView()->viewWithFormState(code, text, true);
-}
-
-std::string LeaveApplyDetailTableViewController::stateText() const {
-    return formStateView() && formStateView()->formStateLabel() ? formStateView()->formStateLabel()->text()
-                                                                : std::string();
-}
-
-void LeaveApplyDetailTableViewController::showContactData() {
-    // The header shows the viewer's own contact data only on the viewer's own
-    // applications; another applicant's record keeps what it carries.
-    if (oneLeave_ && oneLeave_->applyEmpNo != leaveUser().userNo) return;
-    if (mobilePhone_.empty() && weChatNo_.empty()) return;  // not looked up yet
-    formHeaderView()->telLabel->setText(mobilePhone_);
-    formHeaderView()->weChatLabel->setText(weChatNo_);
 }
 
 void LeaveApplyDetailTableViewController::setBothLengths(const std::string& text) {
@@ -318,27 +260,11 @@ void LeaveApplyDetailTableViewController::choiceMade(bool lengthsStale) {
     refresh();
 }
 
-// ---- modes, enabling and colours ----
-
-void LeaveApplyDetailTableViewController::setFieldsEnabled(bool enabled) {
-    if (!leaveTypeTxt) return;
-    editable_ = enabled;
-    fields_.setEditable(enabled);
-    reloadRows();
-}
-
-void LeaveApplyDetailTableViewController::applyFieldColor(hv::Color color) {
-    if (!leaveTypeTxt) return;
-    // While editing, what the form keeps locked is grey.
-    if (color == hv::Color::black()) fields_.setColor(color, hv::Color::gray());
-    else fields_.setColor(color);
-}
+// ---- modes and alignment ----
 
 void LeaveApplyDetailTableViewController::refresh() {
-    fields_.setEditable(editable_);
-    if (editable_) applyFieldColor(hv::Color::black());
+    refreshFields();
     textRight();
-    btnCheck();
 }
 
 void LeaveApplyDetailTableViewController::viewTap() {
@@ -351,20 +277,11 @@ void LeaveApplyDetailTableViewController::textRight() {
     for (const auto& f : textFields()) f->setTextAlignment(hv::TextAlignment::Right);
 }
 
-bool LeaveApplyDetailTableViewController::mayChange() const {
-    if (!oneLeave_) return true;
-    return isApplicant(oneLeave_->applyEmpNo, oneLeave_->applyEmpName) && stateTextAllowsChange(stateText());
-}
+bool LeaveApplyDetailTableViewController::mayChange() const { return !oneLeave_ || applicantMayChange(*oneLeave_); }
 
 std::optional<std::string> LeaveApplyDetailTableViewController::affixGroupNo() const {
     if (!oneLeave_) return std::nullopt;
     return oneLeave_->affixGroupNo;
-}
-
-double LeaveApplyDetailTableViewController::stateRowHeight() const {
-    // An open form has no history to show: a plain row.
-    std::string text = stateText();
-    return text.empty() || text == "開立" ? 40 : ApplicationFormFrame::stateRowHeight();
 }
 
 std::string LeaveApplyDetailTableViewController::abandonMessage() const {
@@ -382,73 +299,60 @@ bool LeaveApplyDetailTableViewController::isChanged() const {
 std::vector<FormFieldRule> LeaveApplyDetailTableViewController::completenessRules() const {
     return {{[this] {
                  auto start = instantOf(startTimeTxt), end = instantOf(endTimeTxt);
-                 if (!fields_.complete() || delPeoName->text().empty() || (start && end && *end < *start)) return false;
+                 if (delPeoName->text().empty() || (start && end && *end < *start)) return false;
                  if (isHourLeave(leaveTypeTxt->text()) && startTimeTxt->text() == endTimeTxt->text()) return false;
                  if (!hasActualDays()) return false;
                  if (!needsAttachment(leaveClassTxt->text())) return true;
-                 const auto& panel = *photoBigView();
-                 if (panel.photoItem.empty() || panel.myPhotoPoint == 0) return false;
-                 bool recordHasGroup = oneLeave_ && !oneLeave_->affixGroupNo.empty();
-                 return recordHasGroup || (panel.affixGroupNo && !panel.affixGroupNo->empty());
+                 return !photoBigView()->photoItem.empty() && attachmentsStored();
              },
              {}}};
 }
 
 // ---- pickers ----
 
-std::shared_ptr<hv::DatePicker> LeaveApplyDetailTableViewController::myDatePicker() const {
-    return sheet_ ? sheet_->datePicker() : nullptr;
-}
-
 void LeaveApplyDetailTableViewController::declarePickers() {
     using Self = LeaveApplyDetailTableViewController;
-    auto rows = [this](const std::shared_ptr<FormTextField>& field, std::function<std::vector<std::string>()> offered,
-                       void (Self::*chosen)(const std::string&)) {
-        pickers_.emplace_back(field.get(), [this, offered, chosen](hv::TextField& f) {
-            sheet_->offerRows(f, offered(), [this, chosen](std::size_t, const std::string& row) { (this->*chosen)(row); });
-        });
+    auto then = [this](void (Self::*chosen)(const std::string&)) {
+        return [this, chosen](std::size_t, const std::string& row) { (this->*chosen)(row); };
     };
-    rows(leaveTypeTxt, [this] { return lookUps_->types()->texts(); }, &Self::typeChosen);
-    rows(leaveClassTxt, [this] { return classesFor(leaveTypeTxt->text()).value_or(lookUps_->classes()->texts()); },
-         &Self::classChosen);
-    rows(severalCellTxt, [this] { return lookUps_->extraOptions(leaveClassTxt->text()); }, &Self::extraChosen);
-    for (const auto& field : {startTimeTxt, endTimeTxt})
-        pickers_.emplace_back(field.get(), [this, which = field.get()](hv::TextField& f) {
-            auto range = duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt));
-            sheet_->offerDate(f, hv::DatePicker::Mode::DateAndTime,
-                              [this, which](hv::Date picked) { return timeChosen(*which, picked); },
-                              [range](hv::DatePicker& picker) {
-                                  if (!range) return;
-                                  picker.setMinimumDate(LeaveDuration::toPicker(range->first));
-                                  picker.setMaximumDate(LeaveDuration::toPicker(range->second));
-                              });
-        });
-    for (bool start : {true, false})
-        pickers_.emplace_back((start ? schedualStartTime : schedualEndTime).get(), [this, start](hv::TextField& f) {
-            sheet_->offerDate(f, hv::DatePicker::Mode::Date, [this, start](hv::Date picked) {
-                scheduleChosen(start, picked);
-                return true;
+    pickerSheet()->rowsFor(*leaveTypeTxt, [this] { return lookUps_->types()->texts(); }, then(&Self::typeChosen));
+    pickerSheet()->rowsFor(*leaveClassTxt, [this] { return classesFor(leaveTypeTxt->text()).value_or(lookUps_->classes()->texts()); },
+                    then(&Self::classChosen));
+    pickerSheet()->rowsFor(*severalCellTxt, [this] { return lookUps_->extraOptions(leaveClassTxt->text()); },
+                    then(&Self::extraChosen));
+    // The times pick within the hour leave's range; the schedule days any day.
+    using Chosen = bool (Self::*)(FormTextField&, hv::Date);
+    for (const auto& picking : std::initializer_list<std::pair<std::shared_ptr<FormTextField>, Chosen>>{
+             {startTimeTxt, &Self::timeChosen}, {endTimeTxt, &Self::timeChosen},
+             {schedualStartTime, &Self::scheduleChosen}, {schedualEndTime, &Self::scheduleChosen}}) {
+        const bool time = picking.second == &Self::timeChosen;
+        pickerSheet()->dateFor(
+            *picking.first, time ? hv::DatePicker::Mode::DateAndTime : hv::DatePicker::Mode::Date,
+            [this, which = picking.first.get(), chosen = picking.second](hv::Date picked) {
+                return (this->*chosen)(*which, LeaveDuration::fromPicker(picked));
+            },
+            [this, time](hv::DatePicker& picker) {
+                auto range = time ? duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt)) : std::nullopt;
+                if (!range) return;
+                picker.setMinimumDate(LeaveDuration::toPicker(range->first));
+                picker.setMaximumDate(LeaveDuration::toPicker(range->second));
             });
-        });
+    }
 }
 
 bool LeaveApplyDetailTableViewController::textFieldShouldBeginEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Left);
-    for (const auto& [picking, offer] : pickers_)
-        if (picking == &field) offer(field);
+    pickerSheet()->offerFor(field);
     if (&field == delPeoIDTxt.get()) agent_->began(agentCell_);
     return true;
 }
-
-void LeaveApplyDetailTableViewController::checkBtnClick() { sheet_->confirm(); }
-
-void LeaveApplyDetailTableViewController::cancelBtnClick() { sheet_->cancel(); }
 
 void LeaveApplyDetailTableViewController::typeChosen(const std::string& type) {
     const bool stale = type != leaveTypeTxt->text();
     leaveTypeTxt->setText(type);
     for (auto& f : {leaveClassTxt, severalCellTxt}) f->setText("");
-    showPrompts(type, type != kFullDay);
+    showPrompts(type, false);
+    showCaptions(type != kFullDay, "：");
     choiceMade(stale);
 }
 
@@ -472,30 +376,27 @@ void LeaveApplyDetailTableViewController::extraChosen(const std::string& extra) 
     choiceMade(true);
 }
 
-bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::Date picked) {
-    field.setText(shownTime(LeaveDuration::fromPicker(picked)));
+bool LeaveApplyDetailTableViewController::timeChosen(FormTextField& field, hv::Date at) {
+    field.setText(shownTime(at));
     auto length = LeaveDuration::hours(instantOf(startTimeTxt), instantOf(endTimeTxt));
     showLength(length);
     if (!length.refusal.empty()) {
-        // Refused: the picker stays open for another time.
+        // Refused: the picker stays open for another time, and Save is off meanwhile.
         field.setText("");
+        btnCheck();
         return false;
     }
     refresh();
     return true;
 }
 
-void LeaveApplyDetailTableViewController::scheduleChosen(bool start, hv::Date picked) {
-    auto& field = start ? schedualStartTime : schedualEndTime;
-    field->setText(LeaveDuration::shown(LeaveDuration::fromPicker(picked), kShownDay));
+bool LeaveApplyDetailTableViewController::scheduleChosen(FormTextField& field, hv::Date day) {
+    const bool start = &field == schedualStartTime.get();
+    field.setText(LeaveDuration::shown(day, kShownDay));
     askShift(start);
-    if (start) {
-        const std::string& type = leaveTypeTxt->text();
-        if (type == kFullDay) schedualEndTime->setPlaceholder(kChoose);
-        else if (type == kMorningHours) endTimeTxt->setPlaceholder(kChoose);
-        else if (type == kAfternoonHours) startTimeTxt->setPlaceholder(kChoose);
-    }
+    if (start) showPrompts(leaveTypeTxt->text(), true);
     refresh();
+    return true;
 }
 
 // ---- the shift of a picked day ----
@@ -515,6 +416,16 @@ void LeaveApplyDetailTableViewController::showLength(const LeaveDuration::Length
 }
 
 void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass& shift, bool start) {
+    takeShift(shift, start);
+    refresh();
+}
+
+void LeaveApplyDetailTableViewController::workDaysArrived(const std::string& shownDays) {
+    realLeaveTimeLabel->setText(shownDays);
+    btnCheck();
+}
+
+void LeaveApplyDetailTableViewController::takeShift(const ScheduledWorkClass& shift, bool start) {
     const LeaveDuration leave = duration();
     const bool fullDay = leaveTypeTxt->text() == kFullDay;
     if (auto refusal = leave.restDayRefusal(shift)) {
@@ -532,7 +443,8 @@ void LeaveApplyDetailTableViewController::shiftArrived(const ScheduledWorkClass&
     } else if (fullDay) {
         endTimeTxt->setText(shownTime(LeaveDuration::lastDayEnd(shift)));
         if (isFixedLength(leaveClassTxt->text())) return;
-        auto length = LeaveDuration::fullDays(instantOf(startTimeTxt), instantOf(endTimeTxt));
+        auto length = LeaveDuration::fullDays(instantOf(startTimeTxt), instantOf(endTimeTxt),
+                                              LeaveDuration::read(schedualEndTime->text(), kShownDay));
         showLength(length);
         if (!length.refusal.empty()) endTimeTxt->setText("");
         else if (length.workDays.empty())
@@ -560,7 +472,7 @@ void LeaveApplyDetailTableViewController::fullDayStart() {
 // ---- the agent ----
 
 void LeaveApplyDetailTableViewController::textFieldDidEndEditing(hv::TextField& field) {
-    if (&field == delPeoIDTxt.get()) agent_->ended(leaveUser().userNo);
+    if (&field == delPeoIDTxt.get()) agent_->ended(ownHead().applyEmpNo);
     textRight();
     btnCheck();
 }
@@ -572,10 +484,6 @@ bool LeaveApplyDetailTableViewController::textFieldShouldReturn(hv::TextField&) 
 }
 
 void LeaveApplyDetailTableViewController::reasonEnded() {
-    if (hv::Text::utf16Length(hv::Text::trim(reason_->text())) < 2) {
-        MixUtil::showError("請假事由不能少於2個字");
-        return;
-    }
     reasonTxtView->textView()->setBackgroundColor(hv::Color::rgb(250, 250, 250));
     textCellHeight_ = reason_->fitHeight();
     textRight();
@@ -630,7 +538,9 @@ bool LeaveApplyDetailTableViewController::hasActualDays() const {
 
 hv::Json LeaveApplyDetailTableViewController::recordToSend() {
     if (oneLeave_) return hv::recordToJson(assembled(*oneLeave_));
-    LeaveApplication leave = ownLeave(assembled(LeaveApplication{}));
+    LeaveApplication leave;
+    static_cast<FormHeader&>(leave) = ownHead();  // applicant and employee both
+    leave = assembled(leave);
     leave.creater = leave.applyEmpName;
     leave.leaveApplyStatus = FormStatusCode::kOpen;
     return hv::recordToJson(leave);
@@ -640,26 +550,22 @@ bool LeaveApplyDetailTableViewController::recordSaved(const SavedRecord& saved) 
     if (!saved.stored) return false;  // nothing stored, nothing to submit: the entries stay
     oneLeave_ = hv::recordFromJson<LeaveApplication>(*saved.stored);
     const LeaveApplication& leave = *oneLeave_;
-    leaveHID_ = leave.leaveApplyHId;
-    User user = leaveUser();
-    formHeaderView()->formNoLabel->setText(leave.leaveFormNo);
-    formHeaderView()->createrLabel->setText(leave.applyEmpNo + "-" + leave.applyEmpName);
-    formHeaderView()->userLabel->setText(user.userNo + "-" + user.userName);
+    showHead(leave);
     showRecord(leave);
     showSeveralCell_ = false;
     delPeoIDTxt->setRightImgName("");
-    // Still editing, now the stored record's way.
-    setFieldsEnabled(true);
-    fontBlack();
+    refreshFields();  // still editing, now the stored record's way
+    reloadRows();
     return true;
 }
 
 hv::Json LeaveApplyDetailTableViewController::stateBody(const std::string& code) const {
-    return leaveHID_ ? hv::Json{{"leaveApplyHId", *leaveHID_}, {"state", code}} : hv::Json(nullptr);
+    if (!oneLeave_ || !oneLeave_->leaveApplyHId) return nullptr;
+    return hv::Json{{"leaveApplyHId", *oneLeave_->leaveApplyHId}, {"state", code}};
 }
 
 void LeaveApplyDetailTableViewController::stateChanged(const std::string&, const hv::Json&) {
-    setStateBar(FormStatusCode::kOpen, "開立");
+    showState(FormStatusCode::kOpen, "開立", true);
     if (oneLeave_) {
         oneLeave_->leaveApplyStatusDesc = "開立";
         oneLeave_->leaveApplyStatus = FormStatusCode::kOpen;
@@ -678,25 +584,13 @@ bool LeaveApplyDetailTableViewController::readyToSubmit() {
 
 hv::Json LeaveApplyDetailTableViewController::recordToCheck() const { return hv::recordToJson(*oneLeave_); }
 
-void LeaveApplyDetailTableViewController::checkAnswered(const hv::Json& answer) {
-    const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
-    moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
-}
-
 ApplicationFormFrame::HandOver LeaveApplyDetailTableViewController::handOver() const {
     HandOver h;
     h.type = &FormType::leave();
     h.formNo = formHeaderView()->formNoLabel ? formHeaderView()->formNoLabel->text() : std::string();
-    h.applyHId = oneLeave_ && oneLeave_->leaveApplyHId ? oneLeave_->leaveApplyHId : leaveHID_;
-    h.applyEmpNo = oneLeave_ ? oneLeave_->applyEmpNo : leaveUser().userNo;
-    h.formState = stateText();
-    h.isMoreOrEqual14 = moreOrEqual14_;
+    h.applyHId = oneLeave_ ? oneLeave_->leaveApplyHId : std::nullopt;
+    h.applyEmpNo = oneLeave_ ? oneLeave_->applyEmpNo : ownHead().applyEmpNo;
     return h;
-}
-
-void LeaveApplyDetailTableViewController::needData() {
-    setHasTap(true);
-    Navigator::push(*this, kStoryboard, "needDataTVC");
 }
 
 void LeaveApplyDetailTableViewController::backAndSkip(LoginViewController&) {

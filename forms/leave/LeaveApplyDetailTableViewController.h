@@ -1,14 +1,13 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "forms/leave/LeaveBalances.h"
 #include "forms/leave/LeaveDuration.h"
+#include "forms/leave/LeaveLookUps.h"
 #include "forms/lists/LeaveFormEntry.h"
 #include "forms/model/LeaveApplication.h"
 #include "forms/views/ApplicationFormFrame.h"
@@ -17,14 +16,11 @@
 #include "ui/forms/FieldMap.h"
 
 class LeaveAgentField;
-class LeaveLookUps;
-class PickerSheet;
 class ReasonField;
 class FormTextField;
 class FormTextView;
 struct ScheduledWorkClass;
 namespace hv {
-class DatePicker;
 class Label;
 }  // namespace hv
 
@@ -37,6 +33,7 @@ class Label;
 // to open; Submit runs the server's check and hands over to sign-off (the frame's save road).
 class LeaveApplyDetailTableViewController : public ApplicationFormFrame,
                                             public LeaveFormEntry,
+                                            public LeaveLookUps::Listener,
                                             public hv::TextFieldDelegate {
 public:
     static constexpr const char* kStoryboard = "Service";
@@ -58,13 +55,8 @@ public:
     std::shared_ptr<hv::Label> delPeoName, leaveTimeLabel, realLeaveTimeLabel;
     std::shared_ptr<hv::Label> yearLeaveDays, illLeaveDays, casualLeaveDays, lastYearLeaveDays, restLeaveDays,
         babyBreakLeaveDays;
-    // The date picker of the field being picked (null while none is).
-    std::shared_ptr<hv::DatePicker> myDatePicker() const;
 
     // ---- operations ----
-    void needData();
-    void checkBtnClick();
-    void cancelBtnClick();
     bool isOverHoilday() const;
     void backAndSkip(LoginViewController& login) override;
 
@@ -85,13 +77,10 @@ protected:
     void startLookUps() override;
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override;
     std::optional<std::string> affixGroupNo() const override;
     std::string abandonMessage() const override;
-    double stateRowHeight() const override;
     SaveRoad saveRoad() const override;
     bool readyToSave() override;
     hv::Json recordToSend() override;
@@ -100,7 +89,6 @@ protected:
     void stateChanged(const std::string& code, const hv::Json& answer) override;
     bool readyToSubmit() override;
     hv::Json recordToCheck() const override;
-    void checkAnswered(const hv::Json& answer) override;
 
 private:
     void buildRows();
@@ -109,51 +97,45 @@ private:
     void declareFields();
     void declarePickers();
     void label();
-    void setStateBar(const std::string& code, const std::string& text);
-    void showContactData();
     void showRecord(const LeaveApplication& leave);
     void refresh();
     void textRight();
-    std::string stateText() const;
     void setBothLengths(const std::string& text);
     void clearTimes();
     void choiceMade(bool lengthsStale);
-    void showPrompts(const std::string& type, bool oneDate);
+    void showPrompts(const std::string& type, bool firstDayPicked);
+    void showCaptions(bool oneDate, const std::string& colon);
 
     // picking
     void typeChosen(const std::string& type);
     void classChosen(const std::string& chosen);
     void extraChosen(const std::string& extra);
-    bool timeChosen(FormTextField& field, hv::Date picked);
-    void scheduleChosen(bool start, hv::Date picked);
+    // A wall-clock time or schedule day picked; false keeps the picker open.
+    bool timeChosen(FormTextField& field, hv::Date at);
+    bool scheduleChosen(FormTextField& field, hv::Date day);
     void askShift(bool start);
     LeaveDuration duration() const;
     void showLength(const LeaveDuration::Length& length);
-    void shiftArrived(const ScheduledWorkClass& shift, bool start);
+    void takeShift(const ScheduledWorkClass& shift, bool start);
     void fullDayStart();
     void reasonEnded();
     bool hasActualDays() const;
 
     // look-ups and saving
-    void balancesArrived(const std::optional<LeaveBalances>& balances);
+    void balancesArrived(const std::optional<LeaveBalances>& balances) override;
+    void shiftArrived(const ScheduledWorkClass& shift, bool start) override;
+    void workDaysArrived(const std::string& shownDays) override;
     LeaveApplication assembled(LeaveApplication base) const;
 
     std::optional<LeaveApplication> oneLeave_;
     std::string agentNo_, agentName_;
-    std::optional<long long> leaveHID_;
-    std::string mobilePhone_, weChatNo_;
-    std::string moreOrEqual14_;  // the submit check's answer, handed to sign-off
     LeaveBalances balances_;
     double textCellHeight_ = 0;
     bool showSeveralCell_ = false;
-    bool editable_ = false;
     FieldMap<LeaveApplication> fields_;
     FieldMap<LeaveApplication>::Field* agentField_ = nullptr;
     std::shared_ptr<LeaveLookUps> lookUps_;
     std::shared_ptr<LeaveAgentField> agent_;
-    // What each picking field offers when it is tapped.
-    std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> pickers_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<ReasonField> reason_;
     std::shared_ptr<hv::TableViewCell> balanceCell_, classCell_, scheduleCell_, timeCell_, agentCell_, reasonCell_;
 };

@@ -64,9 +64,10 @@ LeaveDuration::Length LeaveDuration::hours(std::optional<hv::Date> start, std::o
     return {kNoInfo, kNoInfo, "小時假必須請1、2、3小時"};
 }
 
-LeaveDuration::Length LeaveDuration::fullDays(std::optional<hv::Date> start, std::optional<hv::Date> end) {
+LeaveDuration::Length LeaveDuration::fullDays(std::optional<hv::Date> start, std::optional<hv::Date> end,
+                                              std::optional<hv::Date> lastDay) {
     if (!start || !end || *end < *start) return {kNoInfo, kNoInfo, {}};
-    if (yearOf(*start) != yearOf(*end)) return {{}, {}, "此假別不能跨年申請，請分兩筆請假！"};
+    if (yearOf(*start) != yearOf(lastDay.value_or(*end))) return {{}, {}, "此假別不能跨年申請，請分兩筆請假！"};
     const double days = std::floor(end->timeIntervalSinceDate(*start) / kDay + 1);
     return {std::to_string(static_cast<long>(days)) + "天", {}, {}};
 }

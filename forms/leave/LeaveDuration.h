@@ -37,8 +37,10 @@ public:
     // Hour leave: 1, 2 or 3 hours, an eighth of a working day each.
     static Length hours(std::optional<hv::Date> start, std::optional<hv::Date> end);
     // A full-day leave from its first day's start to its last day's end, within one year;
-    // unknown while the end is missing or before the start.
-    static Length fullDays(std::optional<hv::Date> start, std::optional<hv::Date> end);
+    // unknown while the end is missing or before the start. A night shift counts by the day
+    // it starts on: the year is the last schedule day's (`lastDay`, else the end's).
+    static Length fullDays(std::optional<hv::Date> start, std::optional<hv::Date> end,
+                           std::optional<hv::Date> lastDay = std::nullopt);
     // Where the far end of hour leave may be picked: 1 to 3 hours from the shift's end.
     std::optional<std::pair<hv::Date, hv::Date>> hourRange(std::optional<hv::Date> start,
                                                            std::optional<hv::Date> end) const;

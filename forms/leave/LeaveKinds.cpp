@@ -20,6 +20,26 @@ bool isHourLeave(const std::string& type) { return type == kMorningHours || type
 bool isHalfDay(const std::string& type) { return type == kMorning || type == kAfternoon; }
 bool hasOneScheduleDate(const std::string& type) { return isHourLeave(type) || isHalfDay(type); }
 
+std::array<std::string, 5> fieldPrompts(const std::string& type, bool firstDayPicked) {
+    constexpr const char* kChoose = "請點擊進行選擇";
+    constexpr const char* kDayFirst = "請選擇排班日期";
+    if (type.empty()) return {"請先選擇請假類型", "請先選擇請假類型", "請先選擇請假類型", "請先選擇請假類型", "請先選擇請假類型"};
+    // By type: the last day's prompt, and the field (by position) the first day opens.
+    struct Row {
+        const char* type;
+        const char* lastDay;
+        std::size_t opened;
+    };
+    static const Row kRows[] = {{kFullDay, "請選擇請假開始排班日期", 4}, {kMorningHours, kChoose, 3}, {kAfternoonHours, kChoose, 2}};
+    std::array<std::string, 5> prompts{kChoose, kChoose, kDayFirst, kDayFirst, kChoose};
+    for (const Row& row : kRows) {
+        if (type != row.type) continue;
+        prompts[4] = row.lastDay;
+        if (firstDayPicked) prompts[row.opened] = kChoose;
+    }
+    return prompts;
+}
+
 std::optional<std::vector<std::string>> classesFor(const std::string& type) {
     if (isHourLeave(type)) return std::vector<std::string>{"彈性調班", "病假", "事假"};
     if (isHalfDay(type)) return std::vector<std::string>{"產檢假", "年休假", "上年度剩餘年假", "彈性調班", "病假", "事假"};

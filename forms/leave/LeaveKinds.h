@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ bool isHourLeave(const std::string& type);
 bool isHalfDay(const std::string& type);
 // Half-day and hour leave cover one schedule date; a full-day leave a first and a last.
 bool hasOneScheduleDate(const std::string& type);
+
+// The prompts of the fields a type opens, in the order class, first schedule day, start
+// time, end time, last schedule day: before a type is chosen (an empty `type`), once it
+// is, and once its first schedule day is picked.
+std::array<std::string, 5> fieldPrompts(const std::string& type, bool firstDayPicked);
 
 // The classes hour and half-day leave offer; nothing for a full day (the server's list).
 std::optional<std::vector<std::string>> classesFor(const std::string& type);

@@ -5,7 +5,7 @@
 #include "forms/model/EmpHoliday.h"
 #include "forms/model/LeaveApplication.h"
 #include "forms/model/ScheduledWorkClass.h"
-#include "platform/ui/ViewController.h"
+#include "forms/views/ApplicationFormFrame.h"
 #include "ui/forms/FieldChoices.h"
 
 namespace {
@@ -15,9 +15,9 @@ const hv::Json* lookUpPart(const hv::Json& answer, const char* key) {
 }
 }  // namespace
 
-LeaveLookUps::LeaveLookUps(hv::ViewController& form, Answers answers)
+LeaveLookUps::LeaveLookUps(ApplicationFormFrame& form, Listener& listener)
     : form_(form),
-      answers_(std::move(answers)),
+      listener_(listener),
       types_(FieldChoices::fixed({})),
       classes_(FieldChoices::fixed({})),
       funerals_(FieldChoices::codeTable("HR_LEAVE_APPLY_B", "SANG_JIA")),
@@ -33,9 +33,9 @@ void LeaveLookUps::start() {
                       std::string text = emp && emp->is_object() ? hv::jsonText(*emp, key) : std::string();
                       return text.empty() ? std::string(LeaveKinds::kNoInfo) : text;
                   };
-                  answers_.contact(value("mobilePhone"), value("weChatNo"));
+                  form_.showContacts(value("mobilePhone"), value("weChatNo"));
               })
-        .orElse(answers_.failed);
+        .orElse(&ApplicationFormFrame::reportFailure);
     askCodes("hr/LeaveApply_queryApplyType.action", true);
     askCodes("hr/LeaveApply_queryLeaveType.action", false);
     ServerRequest::post("au/employeeSearch_queryEmployeeHoliday.action")
@@ -43,11 +43,11 @@ void LeaveLookUps::start() {
               [this](const hv::Json& answer) {
                   const hv::Json* found = lookUpPart(answer, "employeeHoliday");
                   bool known = found && found->is_object() && !found->empty();
-                  answers_.balances(known ? std::optional(LeaveBalances(hv::recordFromJson<EmpHoliday>(*found)))
+                  listener_.balancesArrived(known ? std::optional(LeaveBalances(hv::recordFromJson<EmpHoliday>(*found)))
                                           : std::nullopt);
               })
-        .orElse(answers_.failed);
-    for (const auto& rows : {birthControls_, miscarriages_, funerals_}) rows->ask({}, answers_.failed);
+        .orElse(&ApplicationFormFrame::reportFailure);
+    for (const auto& rows : {birthControls_, miscarriages_, funerals_}) rows->ask({}, [this](const hv::HttpError& error) { form_.reportFailure(error); });
 }
 
 void LeaveLookUps::askCodes(const char* path, bool types) {
@@ -62,7 +62,7 @@ void LeaveLookUps::askCodes(const char* path, bool types) {
                                            : FieldChoices::Row{row.leaveType, row.leaveTypeValueDesc});
                   (types ? types_ : classes_)->setRows(std::move(rows));
               })
-        .orElse(answers_.failed);
+        .orElse(&ApplicationFormFrame::reportFailure);
 }
 
 void LeaveLookUps::shift(const std::string& serverDay, bool start) {
@@ -71,11 +71,11 @@ void LeaveLookUps::shift(const std::string& serverDay, bool start) {
         .send(&form_,
               [this, start](const hv::Json& answer) {
                   const hv::Json* shift = lookUpPart(answer, "empWorkClass");
-                  answers_.shift(shift && shift->is_object() ? hv::recordFromJson<ScheduledWorkClass>(*shift)
+                  listener_.shiftArrived(shift && shift->is_object() ? hv::recordFromJson<ScheduledWorkClass>(*shift)
                                                              : ScheduledWorkClass{},
                                  start);
               })
-        .orElse(answers_.failed);
+        .orElse(&ApplicationFormFrame::reportFailure);
 }
 
 void LeaveLookUps::workDays(const std::string& firstDay, const std::string& lastDay) {
@@ -85,11 +85,11 @@ void LeaveLookUps::workDays(const std::string& firstDay, const std::string& last
               [this](const hv::Json& answer) {
                   const hv::Json* days = lookUpPart(answer, "realDay");
                   std::string text = days ? hv::jsonAsText(*days) : std::string();
-                  answers_.workDays(text.empty() ? std::string(LeaveKinds::kNoInfo) : text + "天");
+                  listener_.workDaysArrived(text.empty() ? std::string(LeaveKinds::kNoInfo) : text + "天");
               })
         .orElse([this](const hv::HttpError& error) {
-            answers_.workDays(LeaveKinds::kNoInfo);
-            answers_.failed(error);
+            listener_.workDaysArrived(LeaveKinds::kNoInfo);
+            form_.reportFailure(error);
         });
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,30 +6,28 @@
 
 #include "forms/leave/LeaveBalances.h"
 
+class ApplicationFormFrame;
 class FieldChoices;
 struct ScheduledWorkClass;
-namespace hv {
-struct HttpError;
-class ViewController;
-}  // namespace hv
 
 // What the leave form asks the server while it is filled: the applicant's contact data,
 // the leave types and classes, the balances, the rows of the extra choice, a picked
 // day's shift and a full-day leave's working days. It sends for the form (held weakly:
-// nothing answers once the form is gone) and answers through what the form states.
+// nothing answers once the form is gone); the contact data goes to the form's header and
+// failures to the form's handler, the rest to the listener.
 class LeaveLookUps {
 public:
-    struct Answers {
-        std::function<void(const std::string& mobilePhone, const std::string& weChatNo)> contact;
+    class Listener {
+    public:
+        virtual ~Listener() = default;
         // No balances when the server has none for the person.
-        std::function<void(const std::optional<LeaveBalances>&)> balances;
-        std::function<void(const ScheduledWorkClass& shift, bool start)> shift;
+        virtual void balancesArrived(const std::optional<LeaveBalances>& balances) = 0;
+        virtual void shiftArrived(const ScheduledWorkClass& shift, bool start) = 0;
         // "暫無信息" when the server does not know them or the look-up failed.
-        std::function<void(const std::string& shownDays)> workDays;
-        std::function<void(const hv::HttpError&)> failed;
+        virtual void workDaysArrived(const std::string& shownDays) = 0;
     };
 
-    LeaveLookUps(hv::ViewController& form, Answers answers);
+    LeaveLookUps(ApplicationFormFrame& form, Listener& listener);
 
     // What every filling of the form needs.
     void start();
@@ -45,7 +42,7 @@ public:
 private:
     void askCodes(const char* path, bool types);
 
-    hv::ViewController& form_;
-    Answers answers_;
+    ApplicationFormFrame& form_;
+    Listener& listener_;
     std::shared_ptr<FieldChoices> types_, classes_, funerals_, miscarriages_, birthControls_;
 };

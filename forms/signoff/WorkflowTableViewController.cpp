@@ -178,6 +178,7 @@ void WorkflowTableViewController::started(const hv::Json& answer) {
     }
     auto keep = shared_from_this();
     auto delegate = delegate_.lock();
+    started_ = true;
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
     if (delegate) delegate->updateApplyStatus(*code);
 }

@@ -83,6 +83,8 @@ public:
     // hv::ViewController
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The process has started: the form below closes as this screen does.
+    bool processStarted() const { return started_; }
 
     // Table
     std::size_t numberOfSectionsInTableView(hv::TableView&) override { return 2; }
@@ -108,4 +110,5 @@ private:
     std::shared_ptr<hv::BarButtonItem> confirmItem_;
     bool modelLoaded_ = false;
     bool starting_ = false;
+    bool started_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
+#include "forms/model/FormHeader.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/signoff/WorkflowTableViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -24,6 +26,8 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/forms/DiscardQuestion.h"
+#include "ui/forms/FieldSet.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace {
 constexpr const char* kEdit = "編輯";
@@ -98,14 +102,61 @@ void ApplicationFormFrame::viewDidLoad() {
     btnCell_->contentView()->addSubview(saveBtn_);
     btnCell_->contentView()->addSubview(submitBtn_);
 
+    sheet_ = PickerSheet::make(options().pickerWheel);
     photoBigView_ = std::make_shared<AttachmentPanel>(hv::Rect(0, 0, width, 100));
     photoCell_ = rowHolding(photoBigView_);
+    if (const Options o = options(); !o.panelLink.empty()) {
+        auto link = std::make_shared<hv::Button>();
+        link->setFrame(hv::Rect(width - 150, 6, 140, 21));
+        link->setTitle(o.panelLink);
+        link->setTitleColor(hv::Color::red(), hv::ControlState::Normal);
+        link->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { openPanelLink(); }));
+        photoBigView_->addSubview(link);
+    }
 
     auto& center = hv::NotificationCenter::defaultCenter();
     for (const char* name : {"uploadAffix", "deleteAffix"})
         observers_.push_back(
             center.addObserver(name, hv::guarded(this, [this](const hv::Notification&) { changeBtnState(); })));
+    observers_.push_back(center.addObserver(
+        hv::Keyboard::WillShowNotification, hv::guarded(this, [this](const hv::Notification& n) { keyboardWillShow(n); })));
+    observers_.push_back(center.addObserver(hv::Keyboard::WillHideNotification,
+                                            hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); })));
 }
+
+void ApplicationFormFrame::keyboardWillShow(const hv::Notification& note) {
+    // Only for a field of this form's table, while the form is on top.
+    auto* field = dynamic_cast<hv::View*>(hv::Responder::currentFirstResponder());
+    const hv::View* table = isViewLoaded() ? tableView().get() : nullptr;
+    const hv::View* up = field;
+    while (up && up != table) up = up->superview();
+    if (!field || !up) return;
+    // Its bottom 64 points (the bars) above the keyboard's edge, in the screen's height.
+    const double keyboard = hv::Keyboard::frameFromUserInfo(note.userInfo, hv::Keyboard::FrameEndKey).height();
+    const double offset = tableView()->contentOffset().y;
+    const double bottom = field->convertPointToView({0, field->frame().height()}, table).y - offset;
+    const double over = keyboard + bottom + 64 - hv::Screen::mainSize().height;
+    if (over <= 0) return;
+    if (!offsetBeforeKeyboard_) offsetBeforeKeyboard_ = offset;
+    hv::View::animate(hv::Seconds(0.4), [&] { tableView()->setContentOffset({tableView()->contentOffset().x, offset + over}); });
+}
+
+void ApplicationFormFrame::keyboardWillHide() {
+    if (!offsetBeforeKeyboard_ || !isViewLoaded()) return;
+    const double y = *offsetBeforeKeyboard_;
+    offsetBeforeKeyboard_.reset();
+    hv::View::animate(hv::Seconds(0.4), [&] { tableView()->setContentOffset({tableView()->contentOffset().x, y}); });
+}
+
+std::shared_ptr<hv::PickerView> ApplicationFormFrame::myPicker() const { return sheet_ ? sheet_->wheel() : nullptr; }
+
+std::shared_ptr<hv::DatePicker> ApplicationFormFrame::myDatePicker() const {
+    return sheet_ ? sheet_->datePicker() : nullptr;
+}
+
+void ApplicationFormFrame::checkBtnClick() { sheet_->confirm(); }
+
+void ApplicationFormFrame::cancelBtnClick() { sheet_->cancel(); }
 
 void ApplicationFormFrame::setUpAttachmentPanel() {
     Options o = options();
@@ -126,7 +177,10 @@ void ApplicationFormFrame::setUpAttachmentPanel() {
 
 void ApplicationFormFrame::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
-    if (!hasTap_ && !keepEntriesAfterLogin_) fillForm();
+    // Back from a sign-off that started: the form closes at once, nothing to fill.
+    auto signOff = workflowVC_.lock();
+    const bool closing = signOff && signOff->processStarted();
+    if (!hasTap_ && !keepEntriesAfterLogin_ && !closing) fillForm();
     keepEntriesAfterLogin_ = false;
     if (auto strip = photoBigView_->scrollV) {
         auto size = strip->contentSize();
@@ -166,6 +220,7 @@ void ApplicationFormFrame::enterEditMode() {
     setFieldsEnabled(true);
     fontBlack();
     photoBigView_->setIsEdit(true);
+    reloadRows();  // rows may show only while editing
     btnCheck();
 }
 
@@ -176,6 +231,25 @@ void ApplicationFormFrame::enterViewMode() {
     fontGray();
     photoBigView_->setIsEdit(false);
     if (photoBigView_->scrollV) photoBigView_->scrollV->shakeStop();
+    reloadRows();
+}
+
+void ApplicationFormFrame::setFieldsEnabled(bool enabled) {
+    fieldsEditable_ = enabled;
+    if (fieldSet_) fieldSet_->setEditable(enabled);
+    if (!enabled && isViewLoaded()) view()->endEditing(true);
+}
+
+void ApplicationFormFrame::applyFieldColor(hv::Color color) {
+    if (!fieldSet_) return;
+    if (color == hv::Color::black()) fieldSet_->setColor(color, hv::Color::gray());
+    else fieldSet_->setColor(color);
+}
+
+void ApplicationFormFrame::refreshFields() {
+    if (fieldSet_) fieldSet_->setEditable(fieldsEditable_);
+    if (fieldsEditable_) fontBlack();
+    btnCheck();
 }
 
 void ApplicationFormFrame::showBtnCell(bool shown) {
@@ -207,7 +281,48 @@ std::optional<double> ApplicationFormFrame::heightForRowAtIndexPath(hv::TableVie
     return row->frame().height();
 }
 
-double ApplicationFormFrame::stateRowHeight() const { return formStateView_->selfHeight(); }
+double ApplicationFormFrame::stateRowHeight() const {
+    const double plain = options().plainStateRowHeight;
+    const std::string text = stateText();
+    if (plain > 0 && (text.empty() || text == "開立" || text == "未處理")) return plain;
+    return formStateView_->selfHeight();
+}
+
+// ---- header block and state bar ----
+
+void ApplicationFormFrame::showHead(const FormHeader& head) {
+    formHeaderView_->viewWithFormHeader(head);
+    headApplicant_ = head.applyEmpNo;
+    showOwnContacts();
+}
+
+void ApplicationFormFrame::showState(const std::string& code, const std::string& text, bool history) {
+    formStateView_->viewWithFormState(code, text, history);
+}
+
+std::string ApplicationFormFrame::stateText() const {
+    return formStateView_ && formStateView_->formStateLabel() ? formStateView_->formStateLabel()->text() : std::string();
+}
+
+void ApplicationFormFrame::showContacts(const std::string& mobilePhone, const std::string& weChatNo) {
+    contacts_ = {mobilePhone, weChatNo};
+    showOwnContacts();
+}
+
+void ApplicationFormFrame::showOwnContacts() {
+    // Another applicant's record keeps what it carries.
+    if (!contacts_ || headApplicant_ != User::stored().value_or(User{}).userNo) return;
+    formHeaderView_->telLabel->setText(contacts_->first);
+    formHeaderView_->weChatLabel->setText(contacts_->second);
+}
+
+FormHeader ApplicationFormFrame::ownHead() {
+    FormHeader head;
+    const User user = User::stored().value_or(User{});
+    head.applyEmpNo = head.empNo = user.userNo;
+    head.applyEmpName = head.empName = user.userName;
+    return head;
+}
 
 void ApplicationFormFrame::rightBarItemClick() {
     if (rightBarItem_->title() == kEdit) {
@@ -280,7 +395,7 @@ void ApplicationFormFrame::btnCheck() {
     bool changed = isChanged();
     bool save = changed;
     bool submit = !changed && hasRecord();
-    if (!FormFieldRule::allPass(completenessRules())) save = submit = false;
+    if ((fieldSet_ && !fieldSet_->complete()) || !FormFieldRule::allPass(completenessRules())) save = submit = false;
     setButtonUsable(*saveBtn_, save);
     setButtonUsable(*submitBtn_, submit);
 }
@@ -295,6 +410,10 @@ bool ApplicationFormFrame::isApplicant(const std::string& applyEmpNo, const std:
 bool ApplicationFormFrame::stateTextAllowsChange(const std::string& stateText) {
     if (stateText.find("結案") != std::string::npos) return false;
     return stateText == "開立" || stateText.find("駁回") != std::string::npos;
+}
+
+bool ApplicationFormFrame::applicantMayChange(const FormHeader& record) const {
+    return isApplicant(record.applyEmpNo, record.applyEmpName) && stateTextAllowsChange(stateText());
 }
 
 // ---- sign-off ----
@@ -313,6 +432,8 @@ void ApplicationFormFrame::handOverToSignOff() {
         }
     }
     HandOver h = handOver();
+    if (h.formState.empty()) h.formState = stateText();
+    if (h.isMoreOrEqual14.empty()) h.isMoreOrEqual14 = moreOrEqual14_;
     auto screen = makeWorkflowScreen();
     if (!screen || !h.type) return;
     screen->setDelegate(std::dynamic_pointer_cast<WorkflowTableViewControllerDelegate>(shared_from_this()));
@@ -334,6 +455,7 @@ void ApplicationFormFrame::handOverToSignOff() {
 void ApplicationFormFrame::signStateBtnClick() {
     hasTap_ = true;
     HandOver h = handOver();
+    if (h.formState.empty()) h.formState = stateText();
     auto screen = makeWorkflowScreen();
     if (!screen || !h.type) return;
     screen->setSignState(WorkflowTableViewController::kViewMode);
@@ -422,7 +544,9 @@ void ApplicationFormFrame::submitBtnClick() {
         .send(this,
               [this](const hv::Json& answer) {
                   setButtonUsable(*submitBtn_, true);
-                  checkAnswered(answer);
+                  // The check tells the sign-off whether the leave is of 14 days or more.
+                  const hv::Json* more = answer.is_object() ? hv::jsonFind(answer, "moreOrEqual14") : nullptr;
+                  moreOrEqual14_ = more && !more->is_null() ? hv::jsonAsText(*more) : std::string();
                   handOverToSignOff();
               })
         .orElse([this](const hv::HttpError& error) {
@@ -444,6 +568,18 @@ void ApplicationFormFrame::backAndSkip(LoginViewController& login) {
 }
 
 // ---- attachments ----
+
+void ApplicationFormFrame::openPanelLink() {
+    hasTap_ = true;
+    const Options o = options();
+    Navigator::push(*this, o.panelLinkBoard, o.panelLinkIdentifier);
+}
+
+bool ApplicationFormFrame::attachmentsStored() const {
+    auto group = affixGroupNo();
+    const bool grouped = (group && !group->empty()) || (photoBigView_->affixGroupNo && !photoBigView_->affixGroupNo->empty());
+    return photoBigView_->myPhotoPoint != 0 && grouped;
+}
 
 void ApplicationFormFrame::pushToBigImgView(std::shared_ptr<PhotoBrowser> browser) {
     if (auto* nav = navigationController()) nav->pushViewController(browser, true);

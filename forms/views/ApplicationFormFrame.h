@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/LoginViewController.h"
@@ -16,21 +17,28 @@
 #include "platform/ui/TableViewController.h"
 #include "ui/attachments/AttachmentPanelHost.h"
 
+class FieldSet;
+class PickerSheet;
 class FormHeaderView;
 class FormStateView;
+struct FormHeader;
 class WorkflowTableViewController;
 struct FormType;
 namespace hv {
 class BarButtonItem;
 class Button;
+class DatePicker;
+class PickerView;
 class TableViewCell;
 struct HttpError;
 }  // namespace hv
 
 // The frame every application form shares: header block and state bar, the form's
 // own rows, the attachment panel and the save/submit row; view and edit mode on the
-// right bar button; the abandon question before entries are lost; the button rule;
-// the hand-over to the sign-off screen and its history; and the return after a login.
+// right bar button, with the declared fields' editing state and colours; one picker
+// panel; the typed field kept clear of the keyboard; the abandon question before entries
+// are lost; the button rule; the hand-over to the sign-off screen and its history; and
+// the return after a login.
 // The frame also runs the save road: a new application is inserted and a stored one
 // updated (busy, the save button off meanwhile), the stored record the server answers is
 // handed to the form, the state is set after a save, and a submit checks, sets the state
@@ -60,9 +68,9 @@ public:
         std::string formNo;
         std::optional<long long> applyHId;
         std::string applyEmpNo;
-        std::string formState;  // the state bar's text
+        std::string formState;  // the state bar's text (none: the frame reads it)
         std::string cardExceptType;
-        std::string isMoreOrEqual14;
+        std::string isMoreOrEqual14;  // none: the server check's answer
         std::optional<WorkflowModelActor> wfModelActor;
     };
 
@@ -73,6 +81,10 @@ public:
         bool rejectedStateAsRejected = true;  // hand over "駁回" for any state text containing it
         bool removeAttachmentsOnDiscard = true;  // a new application's uploads go on "放棄"
         int maxPhotoNum = 5;
+        double plainStateRowHeight = 0;  // the bar's row while open (no history to show); 0: its measure
+        // A red link at the attachment panel's top right opening a registered screen (none: no link).
+        std::string panelLink, panelLinkBoard, panelLinkIdentifier;
+        std::string pickerWheel;  // the name of the picker sheet's wheels (for the driver and hv)
     };
 
     // Where a form's record goes and what the person is told.
@@ -112,6 +124,24 @@ public:
     const std::shared_ptr<FormStateView>& formStateView() const { return formStateView_; }
     const std::shared_ptr<AttachmentPanel>& photoBigView() const { return photoBigView_; }
     std::shared_ptr<WorkflowTableViewController> workflowVC() const { return workflowVC_.lock(); }
+    // The one picker panel of the form's picking fields, and its two buttons.
+    const std::shared_ptr<PickerSheet>& pickerSheet() const { return sheet_; }
+    std::shared_ptr<hv::PickerView> myPicker() const;
+    std::shared_ptr<hv::DatePicker> myDatePicker() const;
+    void checkBtnClick();
+    void cancelBtnClick();
+
+    // ---- header block and state bar ----
+    // The application's head; the contact data looked up for the signed-in person stays
+    // on the person's own applications.
+    void showHead(const FormHeader& head);
+    // The state bar: the state `code`, its text, and the history button when asked for.
+    void showState(const std::string& code, const std::string& text, bool history);
+    std::string stateText() const;
+    // The signed-in person's contact data, as looked up.
+    void showContacts(const std::string& mobilePhone, const std::string& weChatNo);
+    // The head of a new application: the signed-in person applies for himself.
+    static FormHeader ownHead();
 
     // ---- the frame's operations ----
     void rightBarItemClick();
@@ -135,6 +165,10 @@ public:
     static bool isApplicant(const std::string& applyEmpNo, const std::string& applyEmpName);
     // "開立" or a rejection, and never "結案".
     static bool stateTextAllowsChange(const std::string& stateText);
+    // The signed-in user applied for `record` and the state bar allows a change.
+    bool applicantMayChange(const FormHeader& record) const;
+    // Opens the screen of the attachment panel's link; coming back keeps the entries.
+    void openPanelLink();
     // Reports a failed request of the form; an ended session keeps the entries for after the login.
     void reportFailure(const hv::HttpError& error);
 
@@ -175,8 +209,14 @@ protected:
     virtual bool isChanged() const = 0;
     // Applicant and state: whether the shown record may be changed now.
     virtual bool mayChange() const = 0;
-    virtual void setFieldsEnabled(bool enabled) = 0;
-    virtual void applyFieldColor(hv::Color color) = 0;
+    // The form's fields as declared: the frame sets whether the person may change them and
+    // their colours (what stays locked while editing is grey), and keeps both buttons off
+    // while a rule fails.
+    void useFields(const FieldSet& fields) { fieldSet_ = &fields; }
+    // Again after a choice changed which fields the person may change now.
+    void refreshFields();
+    virtual void setFieldsEnabled(bool enabled);
+    virtual void applyFieldColor(hv::Color color);
     // Completeness checks that keep both buttons off while they fail.
     virtual std::vector<FormFieldRule> completenessRules() const { return {}; }
     // What the hand-over and the history give the sign-off screen.
@@ -203,13 +243,15 @@ protected:
     virtual void stateChanged(const std::string&, const hv::Json&) {}
     // The state a submit sets instead of the hand-over to sign-off (none: the hand-over).
     virtual std::optional<std::string> submittedState() const { return std::nullopt; }
-    // The stored record the server checks before the hand-over, and its answer.
+    // The stored record the server checks before the hand-over.
     virtual hv::Json recordToCheck() const { return nullptr; }
-    virtual void checkAnswered(const hv::Json&) {}
     // Forms given one record after another count their fillings: a save's answer for an
     // earlier one is dropped.
     virtual unsigned filling() const { return 0; }
 
+    // At least one attachment stored on the server, in the record's group or in the one the
+    // panel's first upload made.
+    bool attachmentsStored() const;
     // Leaves the form (back to the screen below).
     void close();
     // For forms: re-lays the rows (after a field row changes its height or a mode change).
@@ -228,17 +270,28 @@ private:
     void setUpAttachmentPanel();
     void leaveEditModeUnchanged();
     void discard(Sender sender);
+    void showOwnContacts();
+    // Keeps the field being typed in clear of the keyboard, and scrolls back after.
+    void keyboardWillShow(const hv::Notification& note);
+    void keyboardWillHide();
 
     bool hasTap_ = false;
     bool isEdit_ = false;
     bool keepEntriesAfterLogin_ = false;
     bool btnCellShown_ = false;
+    bool fieldsEditable_ = false;
+    const FieldSet* fieldSet_ = nullptr;
+    std::optional<double> offsetBeforeKeyboard_;
+    std::string moreOrEqual14_;  // the submit check's answer
+    std::string headApplicant_;
+    std::optional<std::pair<std::string, std::string>> contacts_;  // mobile phone, WeChat
     std::shared_ptr<hv::BarButtonItem> rightBarItem_;
     std::shared_ptr<hv::TableViewCell> btnCell_, headerCell_, stateCell_, photoCell_;
     std::shared_ptr<hv::Button> saveBtn_, submitBtn_;
     std::shared_ptr<FormHeaderView> formHeaderView_;
     std::shared_ptr<FormStateView> formStateView_;
     std::shared_ptr<AttachmentPanel> photoBigView_;
+    std::shared_ptr<PickerSheet> sheet_;
     std::weak_ptr<WorkflowTableViewController> workflowVC_;
     std::shared_ptr<hv::AlertView> abandonAlert_;
     std::vector<std::shared_ptr<hv::TableViewCell>> rows_;

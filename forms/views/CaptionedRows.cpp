@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/fields/FormTextField.h"
 
 namespace {
 double screenWidth() { return hv::Screen::mainSize().width; }
@@ -56,6 +57,16 @@ void CaptionedRows::line(hv::TableViewCell& row, double y, const std::string& ca
         value->setFrame(hv::Rect(c.captionLeft, y, w - c.captionLeft - c.rightInset, h));
     }
     row.contentView()->addSubview(value);
+}
+
+std::shared_ptr<FormTextField> CaptionedRows::field(hv::TableViewCell& row, double y, const std::string& caption,
+                                                    double captionWidth, double captionHeight, double height) const {
+    const Columns& c = columns_;
+    auto field = std::make_shared<FormTextField>(hv::Rect(c.captionLeft, y, screenWidth() - c.captionLeft - c.rightInset, height));
+    field->setLeftText(caption);
+    field->setLabelSize(captionWidth, captionHeight);
+    row.contentView()->addSubview(field);
+    return field;
 }
 
 std::shared_ptr<hv::TableViewCell> CaptionedRows::stack(const std::vector<Line>& lines, double top, double extra) const {

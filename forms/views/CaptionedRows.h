@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+class FormTextField;
 namespace hv {
 class Label;
 class TableViewCell;
@@ -38,6 +39,10 @@ public:
     void line(hv::TableViewCell& row, double y, const std::string& caption, const std::shared_ptr<hv::View>& value) const;
     // A row of lines one under another from `top`, its height the lines' and `extra`.
     std::shared_ptr<hv::TableViewCell> stack(const std::vector<Line>& lines, double top = 0, double extra = 0) const;
+    // A captioned text field across the row at `y` (from the caption column to the inset),
+    // its caption `captionWidth` by `captionHeight`.
+    std::shared_ptr<FormTextField> field(hv::TableViewCell& row, double y, const std::string& caption,
+                                         double captionWidth, double captionHeight = 30, double height = 35) const;
     // A value label alone, placed on the first line (set into a row by `line` or `stack`).
     std::shared_ptr<hv::Label> valueLabel() const;
 

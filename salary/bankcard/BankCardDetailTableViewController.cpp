@@ -55,7 +55,10 @@ std::optional<BankCardApplication> BankCardDetailTableViewController::applyFromV
 }
 
 ApplicationFormFrame::Options BankCardDetailTableViewController::options() const {
-    return {.notice = "注:請上傳銀行卡、身份證、廠牌。", .checkHeadSignDept = false, .maxPhotoNum = 8};
+    return {.notice = "注:請上傳銀行卡、身份證、廠牌。",
+            .checkHeadSignDept = false,
+            .maxPhotoNum = 8,
+            .pickerWheel = "myPicker"};
 }
 
 // A submit needs no sign-off: it sets the state to confirmed.
@@ -96,8 +99,8 @@ void BankCardDetailTableViewController::viewDidLoad() {
     // Room below for a hint line.
     curBankCell_ = kBcdRows.stack({{"", curBankCardNo}, {"", curBankCardName}, {"", curBankCardUser}}, kBcdInset, 35);
 
-    sheet_ = PickerSheet::make("myPicker");
     declareFields();
+    useFields(fields_);
 
     // The red link to the notes page sits on the attachment panel (once, not per filling).
     auto notes = std::make_shared<hv::Button>();
@@ -124,10 +127,6 @@ std::vector<std::shared_ptr<hv::TableViewCell>> BankCardDetailTableViewControlle
 std::optional<std::string> BankCardDetailTableViewController::affixGroupNo() const {
     if (!oneBankCardApply_ || oneBankCardApply_->affixGroupNo.empty()) return std::nullopt;
     return oneBankCardApply_->affixGroupNo;
-}
-
-std::shared_ptr<hv::PickerView> BankCardDetailTableViewController::myPicker() const {
-    return sheet_ ? sheet_->wheel() : nullptr;
 }
 
 // ---- filling ----
@@ -267,13 +266,6 @@ bool BankCardDetailTableViewController::mayChange() const {
     return isApplicant(oneBankCardApply_->applyEmpNo, oneBankCardApply_->applyEmpName);
 }
 
-void BankCardDetailTableViewController::setFieldsEnabled(bool enabled) {
-    fields_.setEditable(enabled);
-    if (!enabled) view()->endEditing(true);
-}
-
-void BankCardDetailTableViewController::applyFieldColor(hv::Color color) { fields_.setColor(color); }
-
 // ---- checks ----
 
 bool BankCardDetailTableViewController::isBankCardNo(const std::string& text) {
@@ -341,7 +333,7 @@ bool BankCardDetailTableViewController::textFieldShouldBeginEditing(hv::TextFiel
     field.setTextAlignment(hv::TextAlignment::Left);
     if (&field == curBankCardName.get()) {
         // Only the banks that have arrived are offered; with none the field stays as it is.
-        sheet_->offerRows(field, banks_ ? banks_->texts() : std::vector<std::string>{},
+        pickerSheet()->offerRows(field, banks_ ? banks_->texts() : std::vector<std::string>{},
                           hv::guarded(this, [this](std::size_t, const std::string& bank) {
                               curBankCardName->setText(bank);
                           }));
@@ -365,9 +357,9 @@ bool BankCardDetailTableViewController::textFieldShouldReturn(hv::TextField&) {
     return true;
 }
 
-void BankCardDetailTableViewController::pickerCheck() { sheet_->confirm(); }
+void BankCardDetailTableViewController::pickerCheck() { checkBtnClick(); }
 
-void BankCardDetailTableViewController::pickerCancel() { sheet_->cancel(); }
+void BankCardDetailTableViewController::pickerCancel() { cancelBtnClick(); }
 
 // ---- notes ----
 

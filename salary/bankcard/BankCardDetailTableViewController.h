@@ -42,8 +42,6 @@ public:
     std::shared_ptr<hv::Label> preBankCardNo, preBankCardName, preBankCardUser, applyDate, changeDate,
         corporationLabel;
     const std::optional<BankCardInfo>& oldCard() const { return oldCard_; }
-    // The bank wheel of the open picker sheet (null while none is open).
-    std::shared_ptr<hv::PickerView> myPicker() const;
     bool isBankNo() const { return isBankNo_; }
     bool isBankUser() const { return isBankUser_; }
 
@@ -74,8 +72,6 @@ protected:
     void startLookUps() override;
     bool isChanged() const override;
     bool mayChange() const override;
-    void setFieldsEnabled(bool enabled) override;
-    void applyFieldColor(hv::Color color) override;
     std::vector<FormFieldRule> completenessRules() const override;
     HandOver handOver() const override { return {}; }
     std::optional<std::string> affixGroupNo() const override;
@@ -121,6 +117,5 @@ private:
     FieldMap<BankCardApplication> fields_;
     FieldMap<BankCardApplication>::Field* bankField_ = nullptr;
     std::shared_ptr<FieldChoices> banks_;
-    std::shared_ptr<PickerSheet> sheet_;
     std::shared_ptr<hv::TableViewCell> oldCardCell_, datesCell_, corpCell_, curBankCell_;
 };

@@ -51,10 +51,11 @@ ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, cons
     return Removal::Missing;
 }
 
-std::optional<Json> ApplicationBook::find(const std::string& userNo, const ApplicationKind& kind, long long id) {
+std::optional<Json> ApplicationBook::find(const std::string& userNo, const ApplicationKind& kind, long long id,
+                                          const char* key) {
     std::lock_guard lock(mutex_);
     for (const auto& record : listOf(userNo, kind))
-        if (jsonInt(record, kind.idField, -1) == id) return record;
+        if (jsonInt(record, key ? key : kind.idField, -1) == id) return record;
     return std::nullopt;
 }
 
@@ -64,14 +65,27 @@ void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind
     list.insert(list.begin(), std::move(record));
 }
 
-bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record) {
+bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                              const char* key) {
     std::lock_guard lock(mutex_);
-    long long id = jsonInt(record, kind.idField, -1);
+    const char* field = key ? key : kind.idField;
+    long long id = jsonInt(record, field, -1);
     for (auto& stored : listOf(userNo, kind))
-        if (jsonInt(stored, kind.idField, -2) == id) {
+        if (jsonInt(stored, field, -2) == id) {
             stored = record;
             return true;
         }
+    return false;
+}
+
+bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId, const std::string& state) {
+    std::lock_guard lock(mutex_);
+    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates})
+        for (auto& record : listOf(userNo, *k))
+            if (jsonInt(record, k->headField, -1) == headId) {
+                record[k->stateField] = state;
+                return true;
+            }
     return false;
 }
 
@@ -83,8 +97,7 @@ std::string ApplicationBook::ownerOfHead(long long headId) {
     for (const auto& who : accounts)
         for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates})
             for (const auto& record : listOf(who, *k))
-                for (const char* key : {"leaveApplyHId", "cardExceptApplyHId", "certificateApplyHId"})
-                    if (jsonInt(record, key, -1) == headId) return who;
+                if (jsonInt(record, k->headField, -1) == headId) return who;
     return {};
 }
 

@@ -9,14 +9,19 @@
 
 namespace hv::sandbox {
 
-// One kind of application: its seed list and the id its deletion names.
+// One kind of application: its seed list, the id its deletion names, its head id (the
+// sign-off order's) and its state.
 struct ApplicationKind {
     const char* seedKey;
     const char* idField;
+    const char* headField;
+    const char* stateField;
 };
-inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId"};
-inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId"};
-inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId"};
+inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus"};
+inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
+                                          "cardExceptApplyStatus"};
+inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
+                                           "certificateApplyStatus"};
 
 // The employees' applications for one run: seeded per account, then changed by the
 // routes (kept in memory, newest first). Safe from the server's threads.
@@ -31,12 +36,18 @@ public:
     enum class Removal { Removed, NotOwn, Missing };
     Removal remove(const std::string& userNo, const ApplicationKind& kind, long long id);
 
-    // The account's record whose `kind.idField` is `id`.
-    std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id);
+    // The account's record whose `key` (by default `kind.idField`) is `id`.
+    std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,
+                             const char* key = nullptr);
     // Puts `record` first in the account's list.
     void add(const std::string& userNo, const ApplicationKind& kind, Json record);
-    // Replaces the account's record with the same id; false when it has none.
-    bool replace(const std::string& userNo, const ApplicationKind& kind, const Json& record);
+    // Replaces the account's record with the same `key` (by default `kind.idField`); false
+    // when it has none.
+    bool replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                 const char* key = nullptr);
+    // Sets the state of the account's application whose head id this is, of any kind;
+    // false when the account has none.
+    bool setStateOfHead(const std::string& userNo, long long headId, const std::string& state);
     // The account whose application has this head id, by leave, card-exception or
     // certificate head; empty when nobody's.
     std::string ownerOfHead(long long headId);

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -15,9 +14,17 @@ namespace hv::sandbox {
 
 namespace {
 
+bool openOrRejected(const Json& record, const char* stateField) {
+    std::string state = jsonText(record, stateField);
+    return state.empty() || state == "0" || state == "X";
+}
+
+// Card exceptions and certificates of one run: the month's counts, and the records kept in
+// the application book (an exception's application on its own row), each for its owner only.
 class CardCertificateBook {
 public:
-    explicit CardCertificateBook(Json seed) : seed_(std::move(seed)) {}
+    CardCertificateBook(Json seed, std::shared_ptr<ApplicationBook> applications)
+        : seed_(std::move(seed)), applications_(std::move(applications)) {}
 
     Json personalInfo(const std::string& userNo) const {
         const Json* all = jsonFind(seed_, "personalInfo");
@@ -52,7 +59,13 @@ public:
         return out;
     }
 
-    Json insertCardExcept(const std::string& userNo, Json form) {
+    // The exception's application, on the exception's row when the form names one; an
+    // error text when the row is someone else's or applied for already.
+    std::pair<Json, std::string> insertCardExcept(const std::string& userNo, Json form) {
+        const long long rowId = jsonInt(form, "cardExceptApplyBId", -1);
+        auto row = rowId >= 0 ? applications_->find(userNo, kCardExcepts, rowId) : std::nullopt;
+        if (rowId >= 0 && !row) return {Json(), "異常記錄不存在或不是您的記錄！"};
+        if (row && !jsonText(*row, "cardExceptApplyNo").empty()) return {Json(), "此異常已申請，請勿重複申請！"};
         std::lock_guard lock(mutex_);
         long long n = ++next_;
         form["cardExceptApplyNo"] = "CE2016" + std::to_string(9000 + n);
@@ -61,40 +74,68 @@ public:
         form["applyEmpNo"] = userNo;
         form["applyEmpName"] = personalInfo(userNo).value("empName", "");
         form["creater"] = userNo;
-        savedHeads_[88000 + n] = userNo;
         std::string month = jsonAsText(form.value("exceptionDate", Json(""))).substr(0, 7);
         saved_[userNo + " " + month + " " + jsonAsText(form.value("exceptionTypeNo", Json("")))] += 1;
-        return form;
+        if (row) applications_->replace(userNo, kCardExcepts, form);
+        else applications_->add(userNo, kCardExcepts, form);
+        return {form, {}};
     }
 
-    Json saveCertificate(const std::string& userNo, Json cer, bool insert) {
-        std::lock_guard lock(mutex_);
+    // What the applicant may change of his open or rejected application; an error text otherwise.
+    std::string updateCardExcept(const std::string& userNo, const Json& form) {
+        auto stored = applications_->find(userNo, kCardExcepts, jsonInt(form, "cardExceptApplyHId", -1),
+                                          kCardExcepts.headField);
+        if (!stored) return "申請記錄不存在或不是您的申請！";
+        if (!openOrRejected(*stored, kCardExcepts.stateField)) return "表單已提交簽核，不能修改！";
+        for (const char* key : {"actualComeTime", "actualGoTime", "exceptionReason", "affixGroupNo",
+                                "entranceGuardTime", "entranceGuardPos", "modifyUser"})
+            if (form.contains(key)) (*stored)[key] = form[key];
+        (*stored)[kCardExcepts.stateField] = "0";
+        applications_->replace(userNo, kCardExcepts, *stored, kCardExcepts.headField);
+        return {};
+    }
+
+    std::pair<Json, std::string> saveCertificate(const std::string& userNo, Json cer, bool insert) {
         if (insert) {
+            std::lock_guard lock(mutex_);
             long long n = ++next_;
             cer["certificateFormNo"] = "MB2016" + std::to_string(7000 + n);
             cer["certificateApplyHId"] = 97000 + n;
             cer["certificateApplyBId"] = 96000 + n;
-            cer["applyEmpNo"] = userNo;
-            cer["applyEmpName"] = personalInfo(userNo).value("empName", "");
-            savedHeads_[97000 + n] = userNo;
+            cer["applyEmpNo"] = cer["empNo"] = userNo;
+            cer["applyEmpName"] = cer["empName"] = personalInfo(userNo).value("empName", "");
+        } else {
+            auto stored = applications_->find(userNo, kCertificates, jsonInt(cer, "certificateApplyBId", -1));
+            if (!stored) return {Json(), "申請記錄不存在或不是您的申請！"};
+            if (!openOrRejected(*stored, kCertificates.stateField)) return {Json(), "表單已提交，不能修改！"};
+            // Who applied and the numbers stay the server's.
+            for (const char* key : {"certificateFormNo", "certificateApplyHId", "applyEmpNo", "applyEmpName", "empNo",
+                                    "empName"})
+                if (stored->contains(key)) cer[key] = (*stored)[key];
         }
         cer["certificateApplyStatus"] = "0";
-        return cer;
+        if (insert) applications_->add(userNo, kCertificates, cer);
+        else applications_->replace(userNo, kCertificates, cer);
+        return {cer, {}};
     }
 
-    // The employee who saved the application with this head id in this run.
-    std::string ownerOfSavedHead(long long headId) {
-        std::lock_guard lock(mutex_);
-        auto it = savedHeads_.find(headId);
-        return it == savedHeads_.end() ? std::string() : it->second;
+    // Open after a save, or taken up ("2") by a submit; an error text otherwise.
+    std::string setCertificateState(const std::string& userNo, long long headId, const std::string& status) {
+        if (status != "0" && status != "2") return "狀態不正確！";
+        auto stored = applications_->find(userNo, kCertificates, headId, kCertificates.headField);
+        if (!stored) return "申請記錄不存在或不是您的申請！";
+        if (!openOrRejected(*stored, kCertificates.stateField)) return "表單狀態不能修改！";
+        (*stored)[kCertificates.stateField] = status;
+        applications_->replace(userNo, kCertificates, *stored, kCertificates.headField);
+        return {};
     }
 
 private:
     Json seed_;
+    std::shared_ptr<ApplicationBook> applications_;
     std::mutex mutex_;
     long long next_ = 0;
     std::map<std::string, long long> saved_;
-    std::map<long long, std::string> savedHeads_;
 };
 
 Json readCardCertificateSeed(const std::filesystem::path& file) {
@@ -114,18 +155,9 @@ Json objectParam(const Request& request, const char* key) {
 
 }  // namespace
 
-void addCardCertificateRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                              std::shared_ptr<ApplicationBook> applications) {
-    auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile));
-    // Why an update by the token's employee of the application with `headId` is refused;
-    // nothing when it is theirs.
-    auto refusal = [book, applications](const Request& request, long long headId) -> std::optional<Answer> {
-        std::string owner = applications ? applications->ownerOfHead(headId) : std::string();
-        if (owner.empty()) owner = book->ownerOfSavedHead(headId);
-        if (owner.empty()) return Answer::error(551, "申請記錄不存在！");
-        if (owner != request.userNo) return Answer::error(551, "不能修改他人的申請！");
-        return std::nullopt;
-    };
+void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
+                              const std::filesystem::path& seedFile) {
+    auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile), std::move(applications));
     sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [book](const Request& request) {
         std::string day = request.param("leaveStartTime").substr(0, 10);
         Json shift = book->nightShift(day)
@@ -146,29 +178,35 @@ void addCardCertificateRoutes(Sandbox& sandbox, const std::filesystem::path& see
     sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", [book](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
-        return Answer::json(Json{{"cardExcept", book->insertCardExcept(request.userNo, std::move(form))}});
+        auto [saved, problem] = book->insertCardExcept(request.userNo, std::move(form));
+        if (!problem.empty()) return Answer::error(551, problem);
+        return Answer::json(Json{{"cardExcept", saved}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [refusal](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [book](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
-        if (auto refused = refusal(request, jsonInt(form, "cardExceptApplyHId", -1))) return *refused;
+        if (std::string problem = book->updateCardExcept(request.userNo, form); !problem.empty())
+            return Answer::error(551, problem);
         return Answer::json(Json{{"success", true}});
     });
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/certificateApply_insertCashgiftApply.action"
                                   : "vlhb/hr/certificateApply_updateCertificateApply.action";
-        sandbox.handle(path, [book, insert, refusal](const Request& request) {
+        sandbox.handle(path, [book, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::error(551, "缺少申請記錄！");
-            if (!insert)
-                if (auto refused = refusal(request, jsonInt(cer, "certificateApplyHId", -1))) return *refused;
-            return Answer::json(Json{{"cerB", book->saveCertificate(request.userNo, std::move(cer), insert)}});
+            auto [saved, problem] = book->saveCertificate(request.userNo, std::move(cer), insert);
+            if (!problem.empty()) return Answer::error(551, problem);
+            return Answer::json(Json{{"cerB", saved}});
         });
     }
-    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", [refusal](const Request& request) {
+    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", [book](const Request& request) {
         std::string status = request.param("status");
-        if (status != "0" && status != "2") return Answer::error(551, "狀態不正確！");
-        if (auto refused = refusal(request, request.intParam("certificateApplyHId", -1))) return *refused;
+        long long headId = 0;
+        if (!record_detail::parseInteger(request.param("certificateApplyHId"), headId))
+            return Answer::error(551, "缺少表單編號！");
+        if (std::string problem = book->setCertificateState(request.userNo, headId, status); !problem.empty())
+            return Answer::error(551, problem);
         return Answer::json(Json{{"status", status}});
     });
 }

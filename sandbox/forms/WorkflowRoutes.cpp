@@ -37,12 +37,8 @@ Answer start(ApplicationBook& book, const Request& request) {
             return Answer::error(551, jsonText(step, "modelName") + "節點的簽核人錯誤！");
     }
     if (signing == 0) return Answer::error(551, "簽核流程沒有簽核節點！");
-    // A started leave is in sign-off from now on.
-    if (jsonText(body, "formNo") == "HRM003-VLHB")
-        if (auto leave = book.find(request.userNo, kLeaves, headId)) {
-            (*leave)["leaveApplyStatus"] = "S";
-            book.replace(request.userNo, kLeaves, *leave);
-        }
+    // A started application is in sign-off from now on.
+    book.setStateOfHead(request.userNo, headId, "S");
     return Answer::json(Json{{"success", true}});
 }
 

@@ -9,6 +9,7 @@
 
 #include "ui/forms/FieldChoices.h"
 #include "ui/forms/FieldRule.h"
+#include "ui/forms/FieldSet.h"
 #include "ui/forms/FieldText.h"
 #include "ui/forms/FieldWidget.h"
 
@@ -20,7 +21,7 @@
 //     fields_.add(marriageDate, &CertificateApplication::registDate, FieldText::serverDate(kShown),
 //                 FieldRule::required("請選擇登記日期")).onlyWhen(marriage);
 template <class Record>
-class FieldMap {
+class FieldMap : public FieldSet {
 public:
     using Reader = std::function<std::string(const Record&)>;
     using Writer = std::function<void(Record&, const std::string& server)>;
@@ -152,7 +153,7 @@ public:
         }
         return std::nullopt;
     }
-    bool complete() const { return !firstFailure(); }
+    bool complete() const override { return !firstFailure(); }
     // The message of the first rule that fails for the field shown by `view`, when it takes part.
     std::optional<std::string> failureOf(const void* view) const {
         const Field* f = fieldOf(view);
@@ -163,14 +164,13 @@ public:
         return std::nullopt;
     }
 
-    void setEditable(bool editable) const {
+    void setEditable(bool editable) const override {
         for (const auto& f : fields_) f.widget_.setEditable(editable && (!f.editable_ || f.editable_()));
     }
-    void setColor(hv::Color color) const {
+    void setColor(hv::Color color) const override {
         for (const auto& f : fields_) f.widget_.setColor(color);
     }
-    // `color`, and `locked` for the fields the person may not change now.
-    void setColor(hv::Color color, hv::Color locked) const {
+    void setColor(hv::Color color, hv::Color locked) const override {
         for (const auto& f : fields_) f.widget_.setColor(!f.editable_ || f.editable_() ? color : locked);
     }
     // The field shown by `view`, or null.

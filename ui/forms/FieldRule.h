@@ -10,6 +10,8 @@ struct FieldRule {
 
     // Something other than spaces was entered or picked.
     static FieldRule required(std::string message);
+    // From `least` to `most` UTF-16 units as typed, spaces included.
+    static FieldRule lengthWithin(std::size_t least, std::size_t most, std::string message);
     // At most `limit` UTF-16 units once the surrounding spaces are cut (the server's measure).
     static FieldRule atMost(std::size_t limit, std::string message);
 };

@@ -120,6 +120,28 @@ void PickerSheet::offerDate(hv::TextField& field, hv::DatePicker::Mode mode, Dat
     attach(field);
 }
 
+void PickerSheet::rowsFor(const hv::TextField& field, std::function<std::vector<std::string>()> rows,
+                          RowChosen chosen) {
+    offers_.emplace_back(&field, [this, rows = std::move(rows), chosen = std::move(chosen)](hv::TextField& f) {
+        offerRows(f, rows(), chosen);
+    });
+}
+
+void PickerSheet::dateFor(const hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen, DateSetUp setUp) {
+    offers_.emplace_back(&field, [this, mode, chosen = std::move(chosen), setUp = std::move(setUp)](hv::TextField& f) {
+        offerDate(f, mode, chosen, setUp);
+    });
+}
+
+bool PickerSheet::offerFor(hv::TextField& field) {
+    for (const auto& [offered, offer] : offers_)
+        if (offered == &field) {
+            offer(field);
+            return true;
+        }
+    return false;
+}
+
 void PickerSheet::show(double lift) {
     field_.reset();
     hv::Size screen = hv::Screen::mainSize();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Date.h"
@@ -59,6 +60,12 @@ public:
     void attach(hv::TextField& field);
     void offerRows(hv::TextField& field, std::vector<std::string> rows, RowChosen chosen);
     void offerDate(hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp = {});
+    // What a tap on `field` offers, declared once per field: the rows as they stand when it
+    // is tapped, or a date (set up when it is tapped). `offerFor` offers it when the field
+    // begins editing; false when nothing is declared for the field.
+    void rowsFor(const hv::TextField& field, std::function<std::vector<std::string>()> rows, RowChosen chosen);
+    void dateFor(const hv::TextField& field, hv::DatePicker::Mode mode, DateChosen chosen, DateSetUp setUp = {});
+    bool offerFor(hv::TextField& field);
     // At the bottom of the key window, `lift` points above its edge; closing takes it off.
     void show(double lift = 0);
     // Sliding up over `controller`'s screen, which is dimmed behind it.
@@ -93,6 +100,7 @@ private:
     void close();
 
     std::string wheelIdentifier_;
+    std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> offers_;
     std::vector<std::vector<std::string>> wheels_;
     std::vector<Group> groups_;
     Chosen chosen_;

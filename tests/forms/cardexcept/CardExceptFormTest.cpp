@@ -274,5 +274,29 @@ TEST_F(CardExceptFormTest, ReasonStopsAtTwoHundredCharacters) {
     EXPECT_EQ(text->text().size(), 200u);
 }
 
+// The off-duty punch of a night shift is the next morning's: the day follows the shift.
+TEST_F(CardExceptFormTest, ANightShiftsOffDutyPunchIsOnTheNextMorning) {
+    shift("20:00", "05:00");
+    open(exception("V", "2016-11-10"));
+    EXPECT_EQ(form->workDateText()->text(), "2016-11-11");
+    EXPECT_FALSE(form->saveBtn()->isEnabled());  // nothing entered yet
+    answer(kDoor, Json{{"cardDate", "2016/11/11 05:03:10"}, {"cardPlace", "北門"}});
+    pickTime(5, 3);
+    EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-11 05:03:00"}, {"type", "V"}}));
+    typeReason("閘機故障");
+    answer(kInsert, Json{{"cardExcept", exception("V", "2016-11-10")}});
+    form->saveBtnClick();
+    settle();
+    ASSERT_EQ(sent(kInsert).size(), 1u);
+    EXPECT_EQ(sent(kInsert)[0].json().value()["cardExcept"]["actualGoTime"], "2016-11-11T05:03:00");
+
+    // A day shift's, and a start of a night shift, stay on the exception's day.
+    for (const char* type : {"U", "V"}) {
+        if (std::string(type) == "V") shift("08:00", "17:00");
+        open(exception(type, "2016-11-10"));
+        EXPECT_EQ(form->workDateText()->text(), "2016-11-10") << type;
+    }
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -404,5 +404,41 @@ TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTh
     EXPECT_NE(window->topViewController(), form.get());
 }
 
+// A stored form without a group takes the one its first upload made: the documents a
+// marriage-and-birth certificate needs go with the update.
+TEST_F(CertificateFormTest, AnUpdateLinksTheGroupTheFirstUploadMade) {
+    auto renameSpouse = [&] {
+        ASSERT_TRUE(driver().clear("coupleName").ok);
+        ASSERT_TRUE(driver().type("coupleName", "陳美華").ok);
+        ASSERT_TRUE(driver().pressReturn("coupleName").ok);
+    };
+    Json record = marriageRecord("0");
+    open(record);
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    form->photoBigView()->photoItem.push_back(PhotoItem{});  // uploaded while editing:
+    form->photoBigView()->affixGroupNo = "G7";                // the panel's new group
+    renameSpouse();
+    Json saved = record;
+    saved["partnerName"] = "陳美華";
+    saved["affixNo"] = "G7";
+    answer(kCerUpdate, Json{{"cerB", saved}});
+    answer(kCerState, Json{{"status", "0"}});
+    form->saveBtnClick();
+    settle();
+    ASSERT_EQ(sent(kCerUpdate).size(), 1u);
+    EXPECT_EQ(sent(kCerUpdate)[0].json().value()["cerB"]["affixNo"], "G7");
+
+    // A record with its own group keeps it.
+    record["affixNo"] = "G1";
+    open(record);
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    form->photoBigView()->affixGroupNo = "G8";
+    renameSpouse();
+    form->saveBtnClick();
+    settle();
+    ASSERT_EQ(sent(kCerUpdate).size(), 2u);
+    EXPECT_EQ(sent(kCerUpdate)[1].json().value()["cerB"]["affixNo"], "G1");
+}
+
 }  // namespace
 }  // namespace hv::test

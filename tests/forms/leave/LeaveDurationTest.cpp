@@ -54,6 +54,7 @@ TEST(LeaveDurationTest, LengthsOfFullDaysAndHours) {
         bool hours;
         std::optional<hv::Date> start, end;
         LeaveDuration::Length expected;
+        std::optional<hv::Date> lastDay = std::nullopt;  // the last schedule day, where known
     } cases[] = {
         {"one full day", false, at("2016-12-05 08:00"), at("2016-12-05 17:30"), {"1天", "", ""}},
         {"two full days", false, at("2016-12-05 08:00"), at("2016-12-06 17:30"), {"2天", "", ""}},
@@ -61,6 +62,13 @@ TEST(LeaveDurationTest, LengthsOfFullDaysAndHours) {
         {"no end yet", false, at("2016-12-05 08:00"), std::nullopt, {kNoInfo, kNoInfo, ""}},
         {"across the new year", false, at("2016-12-30 08:00"), at("2017-01-02 17:30"),
          {"", "", "此假別不能跨年申請，請分兩筆請假！"}},
+        {"across the new year by its days", false, at("2016-12-30 08:00"), at("2017-01-02 17:30"),
+         {"", "", "此假別不能跨年申請，請分兩筆請假！"}, at("2017-01-02 00:00")},
+        // A night shift counts by the day it starts on.
+        {"the night starting on New Year's Eve", false, at("2016-12-31 20:00"), at("2017-01-01 05:00"),
+         {"1天", "", ""}, at("2016-12-31 00:00")},
+        {"two nights up to New Year's Eve", false, at("2016-12-30 20:00"), at("2017-01-01 05:00"),
+         {"2天", "", ""}, at("2016-12-31 00:00")},
         {"one hour", true, at("2016-12-05 08:00"), at("2016-12-05 09:00"), {"1天", "0.125天", ""}},
         {"two hours", true, at("2016-12-05 15:30"), at("2016-12-05 17:30"), {"1天", "0.25天", ""}},
         {"three hours", true, at("2016-12-05 08:00"), at("2016-12-05 11:00"), {"1天", "0.375天", ""}},
@@ -69,7 +77,7 @@ TEST(LeaveDurationTest, LengthsOfFullDaysAndHours) {
         {"no start", true, std::nullopt, at("2016-12-05 17:30"), {kNoInfo, kNoInfo, "小時假必須請1、2、3小時"}},
     };
     for (const auto& c : cases) {
-        auto got = c.hours ? LeaveDuration::hours(c.start, c.end) : LeaveDuration::fullDays(c.start, c.end);
+        auto got = c.hours ? LeaveDuration::hours(c.start, c.end) : LeaveDuration::fullDays(c.start, c.end, c.lastDay);
         EXPECT_EQ(got.days, c.expected.days) << c.name;
         EXPECT_EQ(got.workDays, c.expected.workDays) << c.name;
         EXPECT_EQ(got.refusal, c.expected.refusal) << c.name;

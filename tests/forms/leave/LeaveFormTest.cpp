@@ -8,6 +8,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -305,6 +307,34 @@ TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
 }
 
+// A refused hour or reason on a complete form turns Save off at once: nothing stale is saved.
+TEST_F(LeaveFormTest, ARefusedTimeOrReasonTurnsSaveOffAtOnce) {
+    open();
+    choose(form->leaveTypeTxt, 3);   // 上半天小時假
+    choose(form->leaveClassTxt, 2);  // 事假
+    answer(kLeaveShift, shiftOn("2016-12-05"));
+    pickDate(form->schedualStartTime, "2016-12-05");
+    pickDate(form->endTimeTxt, "2016-12-05 10:00");
+    typeReason("家中有事");
+    ASSERT_TRUE(usable(form->saveBtn()));
+
+    pickDate(form->endTimeTxt, "2016-12-05 09:30");
+    EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    form->myDatePicker()->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
+                                       .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    ASSERT_TRUE(driver().tap("確定").ok);
+    settle();
+    EXPECT_TRUE(usable(form->saveBtn()));
+
+    typeReason("我");
+    EXPECT_EQ(overlayTexts().back(), "請假事由不能少於2個字");
+    EXPECT_FALSE(usable(form->saveBtn()));
+    toFoot();
+    EXPECT_FALSE(driver().tap(form->saveBtn()).ok);
+    EXPECT_TRUE(sent(kLeaveInsert).empty());
+}
+
 TEST_F(LeaveFormTest, StoredRecordsOpenReadOnlyAndOnlyTheirApplicantEditsOpenOrRejectedOnes) {
     struct Case {
         std::string applicant, status, rejectReason;
@@ -533,6 +563,16 @@ TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {
     }
     EXPECT_EQ(sent(kEmpName).size(), 1u);
     EXPECT_EQ(sent(kEmpName)[0].json(), (Json{{"empNo", "A123456"}}));
+
+    // An applicant whose own number fits the rule cannot name himself either.
+    loginAs("A1002001", "test-token", Json{{"userName", "林怡君"}, {"deptNo", "D100"}, {"headSignDeptNo", "D100"}});
+    driver().clear(form->delPeoIDTxt);
+    driver().type(form->delPeoIDTxt, "a1002001");
+    form->delPeoIDTxt->resignFirstResponder();
+    settle();
+    EXPECT_EQ(form->delPeoIDTxt->rightImgName(), "wrong16");
+    EXPECT_EQ(form->delPeoName->text(), "");
+    EXPECT_EQ(sent(kEmpName).size(), 1u);
 }
 
 // Each field of a stored record counts as a change (the discard question), and a required
@@ -580,6 +620,124 @@ TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSav
     EXPECT_FALSE(driver().tap(form->saveBtn()).ok);
     settle();
     EXPECT_TRUE(sent(kLeaveUpdate).empty());
+}
+
+// A full-day leave's last day, picked after a complete form: the turn of the year is
+// refused and Save is off with the end emptied; a last day before the first leaves no
+// length; a night shift from New Year's Eve counts by the day it starts on.
+TEST_F(LeaveFormTest, TheLastDayOfAFullDayLeaveIsCheckedEachTimeItIsPicked) {
+    struct Case {
+        const char* name;
+        Json firstShift, lastShift;
+        std::string firstDay, lastDay, end, length;
+        bool refused, saves;
+    };
+    Json night = shiftOn("2016-12-31");
+    night["empWorkClass"]["workStartTimeAm"] = "2016-12-31 20:00";
+    night["empWorkClass"]["workEndTimePm"] = "2017-01-01 05:00";
+    const Case cases[] = {
+        {"across the new year", shiftOn("2016-12-05"), shiftOn("2017-01-03"), "2016-12-05", "2017-01-03", "", "2天",
+         true, false},
+        {"before the first day", shiftOn("2016-12-05"), shiftOn("2016-12-02"), "2016-12-05", "2016-12-02",
+         "2016年12月02日 17:30", "暫無信息", false, false},
+        {"a night from New Year's Eve", night, night, "2016-12-31", "2016-12-31", "2017年01月01日 05:00", "1天", false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        fillFullDay();  // complete: 2016-12-05 to 12-06
+        ASSERT_TRUE(usable(form->saveBtn()));
+        answer(kLeaveShift, c.firstShift);
+        pickDate(form->schedualStartTime, c.firstDay);
+        answer(kLeaveShift, c.lastShift);
+        answer(kRealDay, Json{{"realDay", 1}});
+        const std::size_t overlays = overlayTexts().size(), inserts = sent(kLeaveInsert).size();
+        pickDate(form->schedualEndTime, c.lastDay);
+        EXPECT_EQ(form->endTimeTxt->text(), c.end);
+        EXPECT_EQ(form->leaveTimeLabel->text(), c.refused ? form->leaveTimeLabel->text() : c.length);
+        EXPECT_EQ(overlayTexts().size() > overlays && overlayTexts().back() == "此假別不能跨年申請，請分兩筆請假！",
+                  c.refused);
+        EXPECT_EQ(usable(form->saveBtn()), c.saves);
+        toFoot();
+        EXPECT_EQ(driver().tap(form->saveBtn()).ok, c.saves);
+        settle();
+        EXPECT_EQ(sent(kLeaveInsert).size(), inserts + (c.saves ? 1 : 0));
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        AlertView::dismissAllForTesting();
+        window.reset();
+        settle();
+    }
+}
+
+// An open or rejected leave opens ready to submit; one without its schedule dates does
+// not. While it is edited, its emptied fields ask for what its type needs.
+TEST_F(LeaveFormTest, AStoredLeaveOpensReadyToSubmitAndPromptsForItsType) {
+    struct Case {
+        std::string status;
+        bool scheduled, submits;
+    };
+    for (const Case& c : {Case{"0", true, true}, Case{"X", true, true}, Case{"0", false, false}}) {
+        SCOPED_TRACE(c.status + (c.scheduled ? " scheduled" : ""));
+        Json record = storedLeave();
+        record["leaveApplyStatus"] = c.status;
+        if (!c.scheduled) record["scheduleStartDate"] = record["scheduleEndDate"] = "";
+        open(record);
+        EXPECT_EQ(usable(form->submitBtn()), c.submits);
+        EXPECT_FALSE(usable(form->saveBtn()));
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        window.reset();
+        settle();
+    }
+    open(storedLeave());
+    form->rightBarItemClick();
+    EXPECT_EQ(form->leaveClassTxt->placeholder(), "請點擊進行選擇");
+    EXPECT_EQ(form->schedualStartTime->placeholder(), "請點擊進行選擇");
+    EXPECT_EQ(form->schedualEndTime->placeholder(), "請點擊進行選擇");
+    EXPECT_EQ(form->startTimeTxt->placeholder(), "請選擇排班日期");
+}
+
+// With the keyboard up for the agent at the foot of the table, the field sits just above
+// the keyboard; the table scrolls back when the keyboard goes.
+TEST_F(LeaveFormTest, TheKeyboardKeepsTheAgentFieldInSightAndScrollsBack) {
+    open(std::nullopt, "");
+    form->tableView()->setContentOffset(Point{0, 100});  // the agent field at the screen's foot
+    const double before = form->tableView()->contentOffset().y;
+    ASSERT_TRUE(driver().tap(form->delPeoIDTxt).ok);
+    settle();
+    const double keyboard = Keyboard::height();
+    ASSERT_GT(keyboard, 0);
+    const double offset = form->tableView()->contentOffset().y;
+    EXPECT_GT(offset, before);
+    const double bottom =
+        form->delPeoIDTxt->convertPointToView({0, form->delPeoIDTxt->frame().height()}, form->tableView().get()).y - offset;
+    EXPECT_NEAR(bottom + 64 + keyboard, Screen::mainSize().height, 0.5);
+    form->delPeoIDTxt->resignFirstResponder();
+    settle();
+    EXPECT_EQ(form->tableView()->contentOffset().y, before);
+}
+
+// The sign-off screen closes itself once the process started and the form closes after
+// it: coming into view on the way it neither fills itself nor asks its look-ups again.
+TEST_F(LeaveFormTest, AStartedSignOffClosesTheFormWithoutFillingItAgain) {
+    open(storedLeave());
+    answer(kCheck, Json{{"moreOrEqual14", "N"}});
+    answer("workflow/workFlow_queryFormModel.action",
+           Json{{"modeles", Json::array({{{"modelNo", "A"}, {"modelName", "主管"}, {"modelType", "TaskModel"},
+                                          {"signerScope", "0"}, {"allowEmpty", "N"},
+                                          {"transitiones", Json::array({{{"toTarget", "end"}}})},
+                                          {"signActores", Json::array({{{"actorEmpNo", "B3001"}, {"actorEmpName", "張"}}})}}})}});
+    answer("workflow/workFlow_startProcessByFormNo.action", Json{{"success", true}});
+    tapButton(form->submitBtn());
+    auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(window->topViewController()->shared_from_this());
+    ASSERT_TRUE(signOff);
+    const std::size_t asked = sent("hr/LeaveApply_queryApplyType.action").size();
+    signOff->rightBtnClick();
+    settle();
+    EXPECT_EQ(sent("workflow/workFlow_startProcessByFormNo.action").size(), 1u);
+    EXPECT_EQ(overlayTexts().back(), "發起電子簽核成功");
+    EXPECT_EQ(window->topViewController(), base.get());
+    EXPECT_EQ(sent("hr/LeaveApply_queryApplyType.action").size(), asked);
 }
 
 TEST(LeaveKinds, FixedLengthsDaysTextsAndAttachments) {

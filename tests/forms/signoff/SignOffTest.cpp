@@ -132,8 +132,10 @@ TEST_F(SignOffTest, StartChecksEachStepThenSendsTheSettledModelAndClosesWithTheC
     auto table = vc->tableView();
     auto rowB = std::dynamic_pointer_cast<WorkflowNoSignCell>(table->cellForRowAtIndexPath({1, 1}));
     ASSERT_TRUE(rowB && rowB->chooseTxtField());
-    rowB->pickerView()->selectRow(1, 0);
-    rowB->pickerDone();
+    ASSERT_TRUE(driver().tap(rowB->chooseTxtField()).ok);
+    ASSERT_TRUE(driver().pickRow(rowB->pickerView(), 1).ok);  // the wheel offers both candidates
+    rowB->pickerDone();  // the sheet's own "確定" (the bar's starts the process)
+    EXPECT_EQ(rowB->chooseTxtField()->text(), "陳");
     EXPECT_EQ(vc->modelActorArray()[1]->actorCount(), 1u);
     EXPECT_EQ(*vc->modelActorArray()[1]->firstActor()->actorEmpName, "陳");
 

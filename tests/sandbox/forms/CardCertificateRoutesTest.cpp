@@ -63,15 +63,50 @@ TEST_F(CardCertificateRoutesTest, ShiftsAndStatesAnswerAsTheFormsRead) {
     };
     EXPECT_EQ(shiftOf("2016-11-10")["workStartTimeAm"], "20:00");
     EXPECT_EQ(shiftOf("2016-11-25")["workStartTimeAm"], "08:00");
-    Json saved = call("POST", "certificateApply_insertCashgiftApply.action", mine,
-                      Json{{"cerB", {{"certificateType", "1"}}}})["cerB"];
-    const long long head = jsonInt(saved, "certificateApplyHId", -1);
-    EXPECT_EQ(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
-                   Json{{"certificateApplyHId", head}, {"status", "2"}}),
-              (Json{{"status", "2"}}));
+    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
+                    Json{{"cerB", {{"certificateTypeDesc", "在職證明"}}}})["cerB"];
     EXPECT_FALSE(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
-                      Json{{"certificateApplyHId", head}, {"status", "4"}})
+                      Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "4"}})
                      .contains("status"));
+    EXPECT_EQ(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
+                   Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "2"}}),
+              (Json{{"status", "2"}}));
+}
+
+// Saves, updates, state changes and sign-off starts are kept: the lists read them back.
+TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards) {
+    auto list = [&](const char* path, const char* key) {
+        return call("POST", path, mine, Json{{"page", 1}, {"pageSize", 10}})[key];
+    };
+    Json card = call("POST", "CardExceptApply_insertCardExcept.action", mine,
+                     Json{{"cardExcept", {{"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}},
+                          {"deptNo", "D100"}})["cardExcept"];
+    card["exceptionReason"] = "忘記帶卡";
+    EXPECT_EQ(call("POST", "CardExceptApply_updateCardExcept.action", mine, Json{{"cardExceptApplyB", card}}),
+              (Json{{"success", true}}));
+    Json cards = list("CardExceptApply_queryCardExcepts.action", "cardException");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]["exceptionReason"], "忘記帶卡");
+    EXPECT_EQ(cards[0]["cardExceptApplyStatus"], "0");
+
+    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
+                    Json{{"cerB", {{"certificateTypeDesc", "婚育證明"}, {"partnerName", "陳美玲"}}}})["cerB"];
+    cer["partnerName"] = "陳美華";
+    call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", cer}});
+    Json cers = list("certificateApply_queryCertificateApply.action", "cerBs");
+    ASSERT_EQ(cers.size(), 1u);
+    EXPECT_EQ(cers[0]["partnerName"], "陳美華");
+
+    Request start;
+    start.method = "POST";
+    start.path = "vlhb/workflow/workFlow_startProcessByFormNo.action";
+    start.headers.emplace("token", mine);
+    start.body = Json{{"formNo", "HRM002-VLHB"}, {"userOrderId", card["cardExceptApplyHId"]}, {"vars", Json::object()},
+                      {"modeles", Json::array({{{"modelType", "TaskModel"},
+                                                {"signActores", Json::array({{{"actorEmpName", "張"}}})}}})}}
+                     .dump();
+    EXPECT_EQ(sandbox->dispatch(start).status, 200);
+    EXPECT_EQ(list("CardExceptApply_queryCardExcepts.action", "cardException")[0]["cardExceptApplyStatus"], "S");
 }
 
 // Updates change the caller's own applications only, those saved in this run included.
@@ -92,14 +127,15 @@ TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
     for (const auto& update : updates) {
         SCOPED_TRACE(update.path);
         Json theirs = call("POST", update.path, other, update.body);
-        EXPECT_EQ(theirs, (Json{{"errormessage", "不能修改他人的申請！"}}));
+        EXPECT_EQ(theirs, (Json{{"errormessage", "申請記錄不存在或不是您的申請！"}}));
         Json own = call("POST", update.path, mine, update.body);
         EXPECT_FALSE(own.contains("errormessage")) << own.dump();
     }
     Json unknown = cer;
     unknown["certificateApplyHId"] = 123456789;
+    unknown["certificateApplyBId"] = 123456789;
     EXPECT_EQ(call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", unknown}}),
-              (Json{{"errormessage", "申請記錄不存在！"}}));
+              (Json{{"errormessage", "申請記錄不存在或不是您的申請！"}}));
 }
 
 }  // namespace

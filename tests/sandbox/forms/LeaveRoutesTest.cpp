@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -136,6 +138,81 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
         if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}})),
               "表單已提交簽核，不能重複提交！");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaveRoutesTest, SeededLeavesAreCompleteAndNameColleaguesTheFormAcceptsAsAgents) {
+    const std::regex agentRule("^[A-Z0-9][0-9]{5,7}$", std::regex::icase);
+    Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 100}}));
+    ASSERT_FALSE(page["leaveApplyBList"].empty());
+    for (const auto& l : page["leaveApplyBList"]) {
+        SCOPED_TRACE(jsonText(l, "leaveFormNo"));
+        EXPECT_FALSE(jsonText(l, "scheduleStartDate").empty());
+        EXPECT_FALSE(jsonText(l, "scheduleEndDate").empty());
+        const std::string type = jsonText(l, "applyTypeValueDesc");
+        const bool half = type == "上半天假" || type == "下半天假";
+        EXPECT_EQ(jsonDouble(l, "applyDays", 0), half ? 0.5 : 1.0);
+        EXPECT_EQ(jsonText(l, "leaveEndTime").substr(11, 5), type == "上半天假" ? "12:00" : "17:30");
+        const std::string agent = jsonText(l, "agentEmpNo");
+        EXPECT_TRUE(std::regex_match(agent, agentRule)) << agent;
+        EXPECT_EQ(json(call("hr/LeaveApply_queryEmpName.action", mine, Json{{"empNo", agent}}))["empName"],
+                  jsonText(l, "agentEmpName"));
+    }
+    // A colleague whose number fits the form's rule stands in.
+    Json withColleague = leave();
+    withColleague["agentEmpNo"] = "B2003001";
+    withColleague["agentEmpName"] = "吳佩珊";
+    EXPECT_EQ(insert(withColleague)["agentEmpNo"], "B2003001");
+}
+
+// Every route that reads or changes one application, on the shipped data, answers for the
+// token's employee only; another's record stays as it was.
+class RecordOwnershipTest : public LeaveRoutesTest {
+protected:
+    // A0001's three lists as they stand.
+    Json ownLists() {
+        Json lists = Json::array();
+        for (const char* path : {"hr/LeaveApply_queryLeavesByPage.action", "hr/certificateApply_queryCertificateApply.action",
+                                 "hr/CardExceptApply_queryCardExcepts.action"})
+            lists.push_back(json(call(path, mine, Json{{"page", 1}, {"pageSize", 100}})));
+        return lists;
+    }
+};
+
+TEST_F(RecordOwnershipTest, AnotherEmployeesRecordIsNeitherReadNorChanged) {
+    // A0001's open leave 3000, open card exception 7001 (head 8001) and open certificate 9000 (head 9500).
+    const Json theirs{{"leaveApplyHId", 3000}, {"leaveApplyBId", 5000}, {"applyEmpNo", "A0001"}, {"leaveReason", "改了"}};
+    const struct {
+        const char* path;
+        Json body;
+    } routes[] = {
+        {"hr/LeaveApply_updateLeave.action", {{"leaveApplyB", theirs}}},
+        {"hr/LeaveApply_updateLeaveHState.action", {{"leaveApplyHId", 3000}, {"state", "0"}}},
+        {"hr/LeaveApply_isChecked.action", {{"leaveApplyB", theirs}}},
+        {"hr/LeaveApply_deleteLeave.action", {{"leaveApplyHId", 3000}}},
+        {"hr/CardExceptApply_insertCardExcept.action",
+         {{"cardExcept", {{"cardExceptApplyBId", 7000}, {"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}},
+          {"deptNo", "D100"}}},
+        {"hr/CardExceptApply_updateCardExcept.action",
+         {{"cardExceptApplyB", {{"cardExceptApplyHId", 8001}, {"cardExceptApplyBId", 7001}, {"exceptionReason", "改了"}}}}},
+        {"hr/CardExceptApply_deleteCardExceptById.action", {{"cardExceptApplyBId", 7001}}},
+        {"hr/certificateApply_updateCertificateApply.action",
+         {{"cerB", {{"certificateApplyBId", 9000}, {"certificateApplyHId", 9500}, {"certificateReason", "改了"}}}}},
+        {"hr/certificateApply_updateCertificateApplyHState.action", {{"certificateApplyHId", 9500}, {"status", "2"}}},
+        {"hr/certificateApply_deleteCertificateApplyByBId.action", {{"certificateApplyBId", 9000}}},
+        {"workflow/workFlow_startProcessByFormNo.action",
+         {{"formNo", "HRM003-VLHB"}, {"userOrderId", 3000}, {"vars", Json::object()},
+          {"modeles", Json::array({{{"modelType", "TaskModel"}, {"signActores", Json::array({{{"actorEmpName", "張"}}})}}})}}},
+    };
+    const Json before = ownLists();
+    for (const auto& route : routes) {
+        Answer a = call(route.path, other, route.body);
+        EXPECT_EQ(a.status, 551) << route.path << " " << a.body;
+    }
+    EXPECT_EQ(ownLists(), before);
 }
 
 }  // namespace

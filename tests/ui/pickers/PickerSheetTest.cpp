@@ -51,6 +51,29 @@ std::vector<std::string> months() {
 }
 const std::vector<PickerSheet::Group> kWeeks{{"2016年", {"第1周", "第2周"}}, {"2015年", {"第52周", "第53周"}}};
 
+// What a tap offers is declared once per field and read when the field is tapped: rows
+// loaded since are offered; a field declared for nothing is offered nothing.
+TEST_F(PickerSheetTest, EachFieldOffersWhatWasDeclaredForItWithTheRowsAsTheyStandWhenTapped) {
+    std::vector<std::string> rows{"事假"};
+    auto other = std::make_shared<TextField>(Rect(10, 150, 200, 30));
+    host->view()->addSubview(other);
+    sheet->rowsFor(*field, [&rows] { return rows; }, recordRow());
+    sheet->dateFor(*other, DatePicker::Mode::Date, [this](Date) {
+        reported.push_back("date");
+        return true;
+    });
+    rows.push_back("病假");  // loaded after the declaration
+    EXPECT_TRUE(sheet->offerFor(*field));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    pickAndConfirm({{1, 0}});
+    EXPECT_TRUE(sheet->offerFor(*other));
+    ASSERT_TRUE(other->becomeFirstResponder());
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_EQ(reported, (std::vector<std::string>{"1病假", "date"}));
+    auto undeclared = std::make_shared<TextField>(Rect(10, 200, 200, 30));
+    EXPECT_FALSE(sheet->offerFor(*undeclared));
+}
+
 TEST_F(PickerSheetTest, AFieldsWheelOffersOnlyItsRowsAndConfirmReportsTheChoice) {
     sheet->offerRows(*field, {"男", "女"}, recordRow());
     ASSERT_TRUE(field->becomeFirstResponder());
