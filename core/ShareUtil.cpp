@@ -14,6 +14,7 @@ void ShareUtil::share() {
     const auto& config = AppConfig::shared();
     if (!present(config.sharePlatformKey)) {
         HV_LOG("sharing platforms not registered: no kit key configured");
+        hv::Log::notice("分享功能尚未設定，暫不能分享");
         return;
     }
     bool wechat = present(config.wechatAppId) && present(config.wechatAppSecret);

@@ -54,6 +54,7 @@ void AttendanceRecordsViewController::openMessageDay() {
         // Never ask for a day without a date: the screen opens on the calendar's day.
         HV_LOG("attendance: message id without a day (" + dayPart + "); showing " +
                AttendancePeriod::dayText(dayView()->currentDate()));
+        hv::Log::notice("消息未注明日期，顯示" + AttendancePeriod::dayText(dayView()->currentDate()) + "的記錄");
         queryDay(dayView()->currentDate());
         return;
     }

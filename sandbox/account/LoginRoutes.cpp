@@ -75,6 +75,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         sandbox.smsCodes().issue(account->userNo, code);
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);
+        hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
     });
 

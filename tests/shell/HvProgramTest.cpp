@@ -45,9 +45,11 @@ HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
     command.append(" --script ").append(file.string());
     HvRun run = runCommand(command);
-    // The sandbox's requests (its log in the home) are part of what a run shows.
-    if (std::ifstream log(home / "sandbox.log"); log)
-        run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    // The app's log and the sandbox's requests (their files in the home) are part of
+    // what a run shows.
+    for (const char* name : {"hv.log", "sandbox.log"})
+        if (std::ifstream log(home / name); log)
+            run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;
 }
 
