@@ -2,6 +2,7 @@
 
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/RunLoop.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -219,8 +221,35 @@ ActionResult Driver::act(const ScreenElement& e) {
 ActionResult Driver::tap(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
+    if (!e) e = scrolledIntoView(target);
     if (!e) return why;
     return act(*e);
+}
+
+// A person looking for a button below the rows in view scrolls the list a screenful at
+// a time, from its top, until it shows; a list that never shows it is left as it was.
+std::optional<ScreenElement> Driver::scrolledIntoView(const Target& target) {
+    if (target.number || target.empty()) return std::nullopt;  // numbers name what is shown
+    std::vector<std::shared_ptr<ScrollView>> lists;
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::Table)
+            if (auto list = std::dynamic_pointer_cast<ScrollView>(e.view.lock())) lists.push_back(std::move(list));
+    for (const auto& list : lists) {
+        double top = list->minContentOffset().y, end = list->maxContentOffset().y;
+        if (end <= top + 0.5 || !list->isScrollEnabled()) continue;
+        Point was = list->contentOffset();
+        double shown = list->bounds().height() - list->contentInset().top - list->contentInset().bottom;
+        double step = std::max(shown, 1.0);
+        list->setContentOffset(Point{was.x, top});
+        for (;;) {
+            if (auto e = element(target)) return e;
+            double y = list->contentOffset().y;
+            if (y >= end - 0.5 || !list->scrollByUser(0, std::min(step, end - y))) break;
+        }
+        list->setContentOffset(was);
+        render();
+    }
+    return std::nullopt;
 }
 
 ActionResult Driver::longPress(const Target& target) {
