@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/FilesTableViewController.h"
 #include "ui/attachments/AttachmentPanelHost.h"
+#include "ui/attachments/ThumbnailView.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +213,26 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     EXPECT_EQ(panel().affixIdArray, (std::vector<std::string>{"21", "23"}));
     EXPECT_EQ(deleted, 1);
     hv::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A thumbnail's badge reports the place the thumbnail has when it is tapped, also when
+// the place was given after the picture.
+TEST_F(AttachmentPanelTest, ADeleteBadgeReportsItsThumbnailsPlaceWhenTapped) {
+    struct Recorder : ThumbnailViewDelegate {
+        std::vector<int> deleted;
+        void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView&, int index) override { deleted.push_back(index); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto item = std::make_shared<ThumbnailView>(hv::Rect(20, 300, 57, 62));
+    item->Delegate = recorder;
+    item->setImg(picture());
+    item->index = 2;
+    host->view()->addSubview(item);
+    item->deleteShow();
+    ASSERT_TRUE(driver().tap(item->deleteBtn()).ok) << driver().screen();
+    item->index = 1;  // an earlier thumbnail went
+    ASSERT_TRUE(driver().tap(item->deleteBtn()).ok) << driver().screen();
+    EXPECT_EQ(recorder->deleted, (std::vector<int>{2, 1}));
 }
 
 TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
