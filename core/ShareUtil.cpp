@@ -13,8 +13,8 @@ bool present(const std::optional<std::string>& v) { return v && !v->empty(); }
 void ShareUtil::share() {
     const auto& config = AppConfig::shared();
     if (!present(config.sharePlatformKey)) {
+        // Registered at launch, asked by nobody: the person hears of it when sharing.
         HV_LOG("sharing platforms not registered: no kit key configured");
-        hv::Log::notice("分享功能尚未設定，暫不能分享");
         return;
     }
     bool wechat = present(config.wechatAppId) && present(config.wechatAppSecret);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentDescription.h"
 #include "platform/ui/DatePicker.h"
@@ -222,8 +224,37 @@ ActionResult Driver::tap(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
     if (!e) e = scrolledIntoView(target);
-    if (!e) return why;
+    if (!e) {
+        if (auto under = tapUnderText(target)) return *under;
+        return why;
+    }
     return act(*e);
+}
+
+// A finger on a text that is nothing to tap itself lands on what lies under it: the
+// nearest view there that takes taps (a form's table, which ends the typing).
+std::optional<ActionResult> Driver::tapUnderText(const Target& target) {
+    auto w = window();
+    if (target.text.empty() || !w) return std::nullopt;
+    std::vector<View*> exact, partial;
+    std::function<void(View&)> walk = [&](View& v) {
+        if (auto* l = dynamic_cast<Label*>(&v); l && v.isVisibleInWindow()) {
+            if (l->text() == target.text) exact.push_back(&v);
+            else if (l->text().find(target.text) != std::string::npos) partial.push_back(&v);
+        }
+        for (const auto& sub : v.subviews()) walk(*sub);
+    };
+    walk(*w);
+    const std::vector<View*>& found = exact.empty() ? partial : exact;
+    if (found.size() != 1) return std::nullopt;
+    Rect f = found.front()->frameInWindow();
+    for (View* v = w->hitTest(Point{f.midX(), f.midY()}); v; v = v->superview())
+        for (const auto& g : v->gestureRecognizers())
+            if (g->recognizesTap()) {
+                v->tap();
+                return ActionResult::done();
+            }
+    return std::nullopt;
 }
 
 // A person looking for a button below the rows in view scrolls the list a screenful at
@@ -245,6 +276,7 @@ std::optional<ScreenElement> Driver::scrolledIntoView(const Target& target) {
             if (auto e = element(target)) return e;
             double y = list->contentOffset().y;
             if (y >= end - 0.5 || !list->scrollByUser(0, std::min(step, end - y))) break;
+            if (list->contentOffset().y <= y + 0.5) break;  // it moves no further
         }
         list->setContentOffset(was);
         render();

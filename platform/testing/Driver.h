@@ -62,7 +62,8 @@ public:
 
     // Taps a button, switch, segment, row (by its text too), bar button, back
     // button, tab, link, item or any view with a tap gesture. A view or text not in
-    // sight is looked for by scrolling the lists on screen, as a person would.
+    // sight is looked for by scrolling the lists on screen, as a person would; a text
+    // that is nothing to tap itself passes the tap to what lies under it.
     ActionResult tap(const Target& target);
     // A press held until the element's long-press recognisers fire.
     ActionResult longPress(const Target& target);
@@ -117,6 +118,9 @@ private:
     std::optional<ScreenElement> table(const Target& target, ActionResult* why);
     // The target, found by scrolling the lists on screen; nullopt when none shows it.
     std::optional<ScreenElement> scrolledIntoView(const Target& target);
+    // Taps what lies under the one label showing the target's text; nullopt when nothing
+    // there takes taps.
+    std::optional<ActionResult> tapUnderText(const Target& target);
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);

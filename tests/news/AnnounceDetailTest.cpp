@@ -420,6 +420,7 @@ protected:
 
 TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
     ASSERT_EQ(vc->msgArray().size(), 10u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read; their buttons act
     EXPECT_EQ(*sent("nau/announcementMsg_queryMessageByDocID.action")[0].json(),
               (hv::Json{{"keyword", 301}, {"page", 1}, {"pageSize", 10}}));
     vc->pagedList().loadMoreData();
