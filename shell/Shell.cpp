@@ -100,7 +100,8 @@ void Shell::printStatus() {
         std::lock_guard lock(status_->mutex);
         lines.swap(status_->pending);
     }
-    for (const auto& line : lines) out_ << "status: " << line << "\n";
+    // Notes may quote what a person or the server typed.
+    for (const auto& line : lines) out_ << "status: " << Text::visibleControls(line) << "\n";
     out_ << std::flush;
 }
 

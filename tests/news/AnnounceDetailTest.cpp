@@ -218,6 +218,7 @@ TEST_F(AnnounceDetailTest, LatestCommentsAndCountUnderThePage) {
     auto vc = open();
     ASSERT_EQ(vc->leaveMsgArray().size(), 1u);
     EXPECT_EQ(vc->bodyWebView()->htmlDocMsgArray().size(), 1u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read; their buttons act
     EXPECT_EQ(vc->tableViewH(), vc->leaveMsgArray()[0]->heightCell() + 40 + 30);
     EXPECT_EQ(vc->leaveMsgBtn()->currentTitle(), "0");
     vc->leaveMsgBtnClick();

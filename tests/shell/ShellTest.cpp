@@ -33,12 +33,15 @@ TEST(Shell, NotesForThePersonShowOnTheStatusLineAndDebugLinesGoToTheLog) {
     shell.logTo([&logged](std::string_view line) { logged.emplace_back(line); });
     Log::notice("消息未注明日期，顯示2016-06-02的記錄");
     Log::notice("此功能尚未開放");
+    Log::notice("text message to \x1b[2J138: code 1");  // what a person typed, control characters and all
     Log::line("Storyboard (Board) doesn't contain a view controller with identifier 'X'");
     Log::line("AnnounceDetailViewController: no cache file for x");
     shell.show();
     std::string shown = out.str();
     for (const char* note : {"status: 消息未注明日期，顯示2016-06-02的記錄\n", "status: 此功能尚未開放\n"})
         EXPECT_NE(shown.find(note), std::string::npos) << note << "\n" << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("status: text message to "), std::string::npos) << shown;
     for (const char* internal : {"Storyboard", "Board", "no cache file"})
         EXPECT_EQ(shown.find(internal), std::string::npos) << internal << "\n" << shown;
     EXPECT_EQ(logged, (std::vector<std::string>{
