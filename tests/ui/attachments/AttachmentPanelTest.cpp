@@ -182,13 +182,20 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     panel().affixIdArray = {"21", "22", "23"};
     panel().photoItem.push_back({picture(), {}});  // a pick not yet stored
     panel().scrollV->setImgList(panel().photoItem);
+    panel().scrollV->setCanTap(true);  // an editable record
     answer("hr/deletePermissionImg.action", hv::Json{{"success", true}});
     int deleted = 0;
     auto token = hv::NotificationCenter::defaultCenter().addObserver("deleteAffix",
                                                                      [&](const hv::Notification&) { ++deleted; });
+    // A press held on a picture sets them wobbling with their badges; a badge asks.
+    auto tapBadge = [this](std::size_t i) {
+        auto item = panel().scrollV->imgViewArray.at(i);
+        if (item->deleteBtn()->isHidden()) ASSERT_TRUE(driver().longPress(item->imageView()).ok) << driver().screen();
+        auto tapped = driver().tap(item->deleteBtn());
+        ASSERT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
+    };
 
-    auto items = panel().scrollV->imgViewArray;
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[3], 3);
+    tapBadge(3);
     ASSERT_TRUE(panel().deleteQuestion());
     EXPECT_EQ(panel().deleteQuestion()->title(), "是否刪除此附件？");
     EXPECT_TRUE(driver().tapAlertButton("確定"));
@@ -196,13 +203,12 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_TRUE(sent("hr/deletePermissionImg.action").empty());
 
-    items = panel().scrollV->imgViewArray;
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[1], 1);
+    tapBadge(1);
     EXPECT_TRUE(driver().tapAlertButton("取消"));
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_FALSE(panel().scrollV->imgViewArray[0]->deleteBtn()->isHidden());  // still wobbling
 
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*panel().scrollV->imgViewArray[1], 1);
+    tapBadge(1);
     EXPECT_TRUE(driver().tapAlertButton("確定"));
     settle();
     auto sent = this->sent("hr/deletePermissionImg.action");
