@@ -10,35 +10,30 @@
 
 namespace {
 // The body's "errormessage", when the body is JSON (a bare fragment included).
-void showBodyMessage(const hv::HttpResponse& response) {
-    if (response.body.empty()) return;
+std::string bodyMessage(const hv::HttpResponse& response) {
+    if (response.body.empty()) return {};
     auto json = hv::parseJson(response.body);
-    if (!json) return;
-    std::string text = hv::jsonText(*json, "errormessage");
-    if (!text.empty()) MixUtil::showError(text);
+    if (!json) return {};
+    return hv::jsonText(*json, "errormessage");
 }
 }  // namespace
 
-void ErrorMessage::showError(const hv::HttpError& error, bool isLogin, hv::ViewController* controller) {
-    if (!error.response) {
-        MixUtil::showError("服務器未響應！");
-        return;
-    }
-    const auto& response = *error.response;
-    switch (response.status) {
-        case 550: {
-            showBodyMessage(response);
-            AppDelegate::shared().logOutLocally();
-            if (isLogin && controller) {
-                Navigator::push(*controller, "Mine", "Login");
-            }
-            return;
-        }
+std::string ErrorMessage::textFor(const hv::HttpError& error) {
+    if (!error.response) return "服務器未響應！";
+    switch (error.response->status) {
+        case 550:
         case 551:
         case 552:
-            showBodyMessage(response);
-            return;
+            return bodyMessage(*error.response);
         default:
-            MixUtil::showError("未知異常！");
+            return "未知異常！";
     }
+}
+
+void ErrorMessage::showError(const hv::HttpError& error, bool isLogin, hv::ViewController* controller) {
+    std::string text = textFor(error);
+    if (!text.empty()) MixUtil::showError(text);
+    if (!error.response || error.response->status != 550) return;
+    AppDelegate::shared().logOutLocally();
+    if (isLogin && controller) Navigator::push(*controller, "Mine", "Login");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace hv {
 struct HttpError;
@@ -10,4 +11,6 @@ class ViewController;
 class ErrorMessage {
 public:
     static void showError(const hv::HttpError& error, bool isLogin, hv::ViewController* controller);
+    // What showError tells the user about `error` (empty when the server said nothing).
+    static std::string textFor(const hv::HttpError& error);
 };

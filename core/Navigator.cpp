@@ -7,13 +7,16 @@
 
 std::shared_ptr<hv::ViewController> Navigator::make(const std::string& board, const std::string& identifier,
                                                     const hv::Json& values) {
+    std::shared_ptr<hv::ViewController> screen;
     if (!hv::Storyboard::exists(board)) {
-        // The registry's own wording, so that hv names the missing screen the same way.
+        // The registry's own wording, so that the log names every missing screen alike.
         HV_LOG("Storyboard (" + board + ") doesn't contain a view controller with identifier '" + identifier + "'");
-        return nullptr;
+    } else {
+        // Logs the missing identifier itself.
+        screen = std::make_shared<hv::Storyboard>(board)->instantiateViewControllerWithIdentifier(identifier, values);
     }
-    // Logs the missing identifier itself.
-    return std::make_shared<hv::Storyboard>(board)->instantiateViewControllerWithIdentifier(identifier, values);
+    if (!screen) hv::Log::notice("此功能尚未開放");
+    return screen;
 }
 
 std::shared_ptr<hv::ViewController> Navigator::present(hv::ViewController& from, const std::string& board,

@@ -13,6 +13,7 @@ bool present(const std::optional<std::string>& v) { return v && !v->empty(); }
 void ShareUtil::share() {
     const auto& config = AppConfig::shared();
     if (!present(config.sharePlatformKey)) {
+        // Registered at launch, asked by nobody: the person hears of it when sharing.
         HV_LOG("sharing platforms not registered: no kit key configured");
         return;
     }

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <istream>
 #include <mutex>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <utility>
 
 #include "core/Navigator.h"
@@ -42,30 +42,15 @@ constexpr const char* kPrompt = "> ";
 // The launch screen stays about three seconds; past this the gallery opens anyway.
 constexpr double kLaunchWaitSeconds = 10;
 
-// The log lines a person needs, in the app's words; others (the screens' debug lines)
-// stay on standard error only.
-std::optional<std::string> statusOf(const std::string& line) {
-    static const std::regex code(R"((?:sandbox: )?SMS code for (\S+): (\d+))");
-    static const std::regex noScreen(R"(Storyboard \((.*)\) doesn't contain a view controller with identifier '(.*)')");
-    static const std::regex noStoryboard(R"(Could not find a storyboard named '(.*)')");
-    static const std::regex dayless(R"(message id without a day \(.*\); showing (.*))");
-    static const std::regex checkless(R"(message id without a check date)");
-    static const std::regex noShareKey(R"(sharing platforms not registered|share menu: not registered|share menu unavailable)");
-    std::smatch m;
-    if (std::regex_search(line, m, code)) return "text message to " + m[1].str() + ": code " + m[2].str();
-    if (std::regex_search(line, m, noScreen) || std::regex_search(line, m, noStoryboard)) return "此功能尚未開放";
-    if (std::regex_search(line, m, dayless)) return "消息未注明日期，顯示" + m[1].str() + "的記錄";
-    if (std::regex_search(line, m, checkless)) return "消息未注明體檢日期，顯示本年度的體檢";
-    if (std::regex_search(line, m, noShareKey)) return "分享功能尚未設定，暫不能分享";
-    return std::nullopt;
-}
 }  // namespace
 
-// Log lines arrive from any thread (the sandbox logs on its own); the shell reads
-// them on the main thread.
+// Log lines and notes arrive from any thread (the sandbox logs on its own); the shell
+// reads them on the main thread.
 struct Shell::StatusFeed {
     std::mutex mutex;
     std::vector<std::string> pending;
+    // Where the log lines go instead of standard error (a file in the home).
+    std::function<void(std::string_view)> logFile;
     // At the terminal, log lines wait while a line is being typed, like the screen.
     bool holdLog = false;
     std::string heldLog;
@@ -80,19 +65,34 @@ Shell::Shell(std::ostream& out, std::ostream& err) : status_(std::make_shared<St
             std::fputc('\n', stderr);
             return;
         }
-        auto status = statusOf(std::string(text));
         std::lock_guard lock(f->mutex);
-        if (f->holdLog) {
+        if (f->logFile) {
+            f->logFile(text);
+        } else if (f->holdLog) {
             f->heldLog.append(text).push_back('\n');
         } else {
             std::fwrite(text.data(), 1, text.size(), stderr);
             std::fputc('\n', stderr);
         }
-        if (status) f->pending.push_back(*status);
+    });
+    // Notes meant for the person go to the status line under the screen.
+    Log::setNoticeSink([feed](std::string_view text) {
+        if (auto f = feed.lock()) {
+            std::lock_guard lock(f->mutex);
+            f->pending.emplace_back(text);
+        }
     });
 }
 
-Shell::~Shell() { Log::setSink(nullptr); }
+void Shell::logTo(std::function<void(std::string_view)> file) {
+    std::lock_guard lock(status_->mutex);
+    status_->logFile = std::move(file);
+}
+
+Shell::~Shell() {
+    Log::setNoticeSink(nullptr);
+    Log::setSink(nullptr);
+}
 
 void Shell::printStatus() {
     std::vector<std::string> lines;
@@ -100,7 +100,8 @@ void Shell::printStatus() {
         std::lock_guard lock(status_->mutex);
         lines.swap(status_->pending);
     }
-    for (const auto& line : lines) out_ << "status: " << line << "\n";
+    // Notes may quote what a person or the server typed.
+    for (const auto& line : lines) out_ << "status: " << Text::visibleControls(line) << "\n";
     out_ << std::flush;
 }
 

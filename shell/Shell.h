@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/testing/Driver.h"
@@ -21,6 +23,9 @@ public:
     bool execute(const Command& command);
     ActionResult openAttachmentDemo(const std::string& variant);
     bool quitRequested() const { return quit_; }
+    // Sends the app's log lines to `file` instead of standard error (hv's own messages
+    // stay there); notes for the person keep to the status line.
+    void logTo(std::function<void(std::string_view)> file);
 
     // Prints the screen (after letting pending work and requests finish).
     void show();
@@ -41,8 +46,8 @@ private:
     ActionResult drag(const std::string& from, const std::string& to);
     // `more` (toward the end) and `pull` on list `target` (empty: the first list).
     ActionResult dragList(const std::string& target, bool towardEnd);
-    // Notices from the log that a person must see (a text-message code, a screen that
-    // is not built yet), printed as status lines under the screen.
+    // The notes a person must see (a text-message code, a screen that is not built
+    // yet), printed as status lines under the screen.
     void printStatus();
 
     struct StatusFeed;

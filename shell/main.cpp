@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -46,12 +47,14 @@ void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
 }
 
 int usage(std::ostream& out, int status) {
-    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--sandbox-log FILE]\n"
+    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--log FILE] [--sandbox-log FILE]\n"
            "  --server URL        use this campus server (default: HV_SERVER, else \"server\" of\n"
            "                      config.json in the home, else the built-in sandbox)\n"
            "  --logged-out        with the sandbox, start without a session\n"
            "  --home DIR          keep the app's files in DIR (sets HV_HOME)\n"
            "  --script FILE       run the commands of FILE, printing each screen; '-' reads standard input\n"
+           "  --log FILE          where the app's log lines go (default: hv.log in the home; '-' is\n"
+           "                      standard error); notes for the user show on the status line\n"
            "  --sandbox-log FILE  where the built-in sandbox logs its requests (default: sandbox.log\n"
            "                      in the home; '-' is standard error)\n"
            "Without --script, commands come from the terminal, or from standard input when it is not one.\n";
@@ -64,14 +67,14 @@ int badUsage(const std::string& message) {
     return usage(std::cerr, 2);
 }
 
-// The built-in sandbox's request log: one line per request, written from the
-// server's threads, to a file (the last run's requests) or to standard error.
-hv::sandbox::Sandbox::RequestLog openRequestLog(const std::string& place) {
+// A log written from any thread: to a file (the last run's lines, each with its time),
+// or, for "-", to standard error with `prefix`.
+std::function<void(const std::string&)> openLog(const std::string& place, const std::string& prefix) {
     if (place == "-")
-        return [](const std::string& line) {
+        return [prefix](const std::string& line) {
             static std::mutex mutex;
             std::lock_guard lock(mutex);
-            std::cerr << "sandbox: " << line << std::endl;
+            std::cerr << prefix << line << std::endl;
         };
     struct File {
         std::mutex mutex;
@@ -83,7 +86,7 @@ hv::sandbox::Sandbox::RequestLog openRequestLog(const std::string& place) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
     file->out.open(path, std::ios::trunc);
     if (!file->out) {
-        std::cerr << "hv: cannot write the sandbox's request log to " << place << "\n";
+        std::cerr << "hv: cannot write a log to " << place << "\n";
         return [](const std::string&) {};
     }
     return [file](const std::string& line) {
@@ -97,10 +100,12 @@ hv::sandbox::Sandbox::RequestLog openRequestLog(const std::string& place) {
     };
 }
 
+std::string inHome(const char* name) { return (std::filesystem::path(hv::Folders::home()) / name).string(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string server, home, script, sandboxLog;
+    std::string server, home, script, sandboxLog, appLog;
     bool loggedOut = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -109,8 +114,12 @@ int main(int argc, char** argv) {
             into = argv[++i];
             return !into.empty();
         };
-        if (arg == "--server" || arg == "--home" || arg == "--script" || arg == "--sandbox-log") {
-            std::string& into = arg == "--server" ? server : arg == "--home" ? home : arg == "--script" ? script : sandboxLog;
+        if (arg == "--server" || arg == "--home" || arg == "--script" || arg == "--sandbox-log" || arg == "--log") {
+            std::string& into = arg == "--server"  ? server
+                                : arg == "--home"   ? home
+                                : arg == "--script" ? script
+                                : arg == "--log"    ? appLog
+                                                    : sandboxLog;
             if (!value(into)) return badUsage(arg + " needs a value");
         } else if (arg == "--logged-out") {
             loggedOut = true;
@@ -137,13 +146,18 @@ int main(int argc, char** argv) {
     if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
 
     hv::RunLoop::main().adoptCurrentThread();
+    hv::shell::Shell shell(std::cout, std::cerr);
+    // From here on the app's (and the sandbox's) log lines stay off the screen: in hv.log
+    // in the home unless asked for.
+    if (appLog != "-")
+        shell.logTo([log = openLog(appLog.empty() ? inHome("hv.log") : appLog, "")](std::string_view line) {
+            log(std::string(line));
+        });
     if (server.empty()) server = AppConfig::configuredServer().value_or("");
     std::unique_ptr<hv::sandbox::Sandbox> sandbox;
     if (server.empty()) {
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
-        sandbox->setRequestLog(
-            openRequestLog(sandboxLog.empty() ? (std::filesystem::path(hv::Folders::home()) / "sandbox.log").string()
-                                              : sandboxLog));
+        sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         if (!sandbox->start(0)) {
             std::cerr << "hv: the sandbox server could not start\n";
             return 1;
@@ -161,7 +175,6 @@ int main(int argc, char** argv) {
     hv::shell::SampleMedia::seedAtFirstStart();
 
     hv::shell::launchApp();
-    hv::shell::Shell shell(std::cout, std::cerr);
     int status;
     if (scriptFile.is_open()) {
         status = shell.runScript(scriptFile);

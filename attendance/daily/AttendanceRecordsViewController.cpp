@@ -55,6 +55,7 @@ void AttendanceRecordsViewController::openMessageDay() {
         // and the person is told why it is not the message's day.
         HV_LOG("attendance: message id without a day (" + dayPart + "); showing " +
                AttendancePeriod::dayText(dayView()->currentDate()));
+        hv::Log::notice("消息未注明日期，顯示" + AttendancePeriod::dayText(dayView()->currentDate()) + "的記錄");
         queryDay(dayView()->currentDate());
         MixUtil::showError(kMessageWithoutDayText + AttendancePeriod::dayText(dayView()->currentDate()));
         return;

@@ -78,6 +78,7 @@ void HealthCheckTableViewController::viewDidAppear(bool) {
     if (msgId_.empty()) return;  // the type list follows the first-year answer
     if (!messageCheckDate()) {
         HV_LOG("health: message id without a check date (" + msgId_ + "); showing the year");
+        hv::Log::notice("消息未注明體檢日期，顯示本年度的體檢");
         return;
     }
     queryByDate();

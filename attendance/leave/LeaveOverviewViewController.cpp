@@ -49,6 +49,9 @@ void LeaveOverviewViewController::viewDidLoad() {
     auto self = hv::sharedFrom(this);
     lavTableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, w, h - 130), hv::TableView::Style::Plain);
     staTableView_ = std::make_shared<hv::TableView>(hv::Rect(w, 0, w, h - 130), hv::TableView::Style::Grouped);
+    // Records and balances to read: a tap opens nothing.
+    lavTableView_->setAllowsSelection(false);
+    staTableView_->setAllowsSelection(false);
     // No empty row: a year without leave is an empty page.
     // The screen stays the scroll delegate only; its source is the balances'.
     list_ = RecordList<LeaveRecord>::handed(lavTableView_, {.rowsKey = "lavdetaillist"},

@@ -50,6 +50,9 @@ void WorkflowTableViewController::viewDidLoad() {
         hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
     tap->setCancelsTouchesInView(false);
     tableView()->addGestureRecognizer(tap);
+    // The steps are read or filled in their fields: a tap on a row only ends the typing,
+    // which the tap above does.
+    tableView()->setAllowsSelection(false);
 }
 
 void WorkflowTableViewController::viewWillAppear(bool animated) {

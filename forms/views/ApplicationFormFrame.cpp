@@ -76,6 +76,9 @@ void ApplicationFormFrame::viewDidLoad() {
         hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
     tap->setCancelsTouchesInView(false);
     tableView()->addGestureRecognizer(tap);
+    // The rows show the record and hold its fields: a tap on one only ends the typing,
+    // which the tap above does.
+    tableView()->setAllowsSelection(false);
 
     formHeaderView_ = FormHeaderView::formHeaderView();
     formStateView_ = FormStateView::formStateView();

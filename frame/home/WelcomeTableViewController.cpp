@@ -29,6 +29,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/RefreshHeader.h"
@@ -169,8 +170,11 @@ void WelcomeTableViewController::viewWillDisappear(bool animated) {
 
 void WelcomeTableViewController::viewDidDisappear(bool animated) {
     isViewShow_ = false;
-    // The learning module keeps the tab bar hidden for as long as it is open.
-    if (loginGate_.entry() != "CL") restoreTabBar();
+    // A screen pushed over the page keeps the tab bar hidden for as long as it is
+    // shown; the bar comes back when the page left for anything else, and as it
+    // appears again.
+    auto nav = navigationController();
+    if (!nav || nav->topViewController().get() == this) restoreTabBar();
 }
 
 void WelcomeTableViewController::refreshData() {

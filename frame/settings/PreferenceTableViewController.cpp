@@ -182,7 +182,10 @@ void PreferenceTableViewController::recommend() {
         {hv::ShareMenu::kSms, hv::ShareMenu::kSina, hv::ShareMenu::kWechatSession, hv::ShareMenu::kWechatTimeline,
          hv::ShareMenu::kRenren},
         delegate);
-    if (!shown) HV_LOG("share menu unavailable");
+    if (!shown) {
+        HV_LOG("share menu unavailable");
+        hv::Log::notice("分享功能尚未設定，暫不能分享");
+    }
 }
 
 void PreferenceTableViewController::willShareTo(const std::string& target, hv::ShareData& data) {

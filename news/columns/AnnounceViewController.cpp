@@ -102,7 +102,7 @@ void AnnounceViewController::initView() {
 // and the placeholder's button asks again. Columns already shown stay.
 void AnnounceViewController::columnsFailed(const hv::HttpError& error) {
     ErrorMessage::showError(error, false, this);
-    if (!announceView_ && !cover_->isShown()) view()->addSubview(cover_->view());
+    if (!announceView_) cover_->showFailure(*view(), ErrorMessage::textFor(error));
 }
 
 void AnnounceViewController::buildFromAnswer(const hv::Json& answer) {

@@ -14,6 +14,7 @@ void CommentsViewController::viewDidLoad() {
     const hv::Size screen = hv::Screen::mainSize();
     const double W = screen.width, H = screen.height;
     tableView_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, W, H - 100), hv::TableView::Style::Plain);
+    tableView_->setAllowsSelection(false);  // comments to read: a tap only closes the menu
     auto self = std::dynamic_pointer_cast<CommentsViewController>(shared_from_this());
     view()->addSubview(tableView_);
     input_ = CommentInputHost::create(view(), W - 16, std::weak_ptr<CommentSendViewDelegate>(self), docID);

@@ -32,6 +32,7 @@ std::shared_ptr<DeptRankView> DeptRankView::deptRankViewWithFrame(hv::Rect frame
     view->leftBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->forward(); }));
     view->rightBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(v, [v](hv::Control&) { v->backwards(); }));
     view->tabView = std::make_shared<hv::TableView>(hv::Rect(0, 40, w, frame.size.height - 40));
+    view->tabView->setAllowsSelection(false);  // a ranking to read: a tap opens nothing
     view->addSubview(view->tabView);
     view->list_ = RecordList<ContributeRankData>::whole(
         ListModel::Host{view->tabView, std::move(owner), {}, {}},

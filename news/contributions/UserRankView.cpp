@@ -8,6 +8,7 @@ std::shared_ptr<UserRankView> UserRankView::userRankViewWithFrame(hv::Rect frame
                                                                   std::weak_ptr<hv::ViewController> owner) {
     auto view = std::make_shared<UserRankView>(frame);
     view->tabView = std::make_shared<hv::TableView>(hv::Rect(0, 0, frame.size.width, frame.size.height));
+    view->tabView->setAllowsSelection(false);  // a ranking to read: a tap opens nothing
     view->addSubview(view->tabView);
 
     ListModel::Options o{.path = kPath, .rowsKey = "contributeUserInfoList"};

@@ -27,6 +27,7 @@ AnnouncesWebView::AnnouncesWebView(hv::Rect frame) : hv::WebView(frame) {
     cutOffRuleView_->setBackgroundColor(hv::Color::rgb(200, 199, 204));
     TVAnnou_ = std::make_shared<hv::TableView>(hv::Rect(0, 100, W, 550), hv::TableView::Style::Plain);
     TVAnnou_->setScrollEnabled(false);
+    TVAnnou_->setAllowsSelection(false);  // comments to read: their buttons act
 }
 
 std::vector<hv::ViewPtr> AnnouncesWebView::blockViews() const {

@@ -92,9 +92,8 @@ void MessageTableViewController::viewDidLoad() {
         auto cell = MyMsgCell::myMsgCellWithTableView(table);
         cell->setMyMsgCellHeight(*row);
         cell->delegate = std::dynamic_pointer_cast<MyMsgCellDelegate>(shared_from_this());
-        const bool selecting = table.isEditing();
-        cell->msgBodyTextView()->setEditable(selecting);
-        cell->msgBodyTextView()->setSelectable(selecting);
+        // The text stays read-only while selecting too: a tap on it selects its row
+        // (selectedPush), so the row is the one thing to tap.
         return cell;
     };
     list_->height = [](const MyMsgCellHeightPtr& row) { return row->cellHeight(); };

@@ -14,6 +14,7 @@
 #include "ui/placeholders/NoDataCell.h"
 
 void MyCommentsTableViewController::viewDidLoad() {
+    tableView()->setAllowsSelection(false);  // comments to read: their title link and buttons act
     ListModel::Options o{.path = "au/announcementMsg_queryMessageByUserNo.action",
                          .rowsKey = "list",
                          .emptyText = "您還沒有留言呦～",

@@ -14,6 +14,10 @@ std::function<void(std::string_view)>& sink() {
     static auto& s = *new std::function<void(std::string_view)>();
     return s;
 }
+std::function<void(std::string_view)>& noticeSink() {
+    static auto& s = *new std::function<void(std::string_view)>();
+    return s;
+}
 }  // namespace
 
 void Log::line(std::string_view raw) {
@@ -32,6 +36,16 @@ void Log::line(std::string_view raw) {
 void Log::setSink(std::function<void(std::string_view)> s) {
     std::lock_guard lock(gLogMutex);
     sink() = std::move(s);
+}
+
+void Log::notice(std::string_view text) {
+    std::lock_guard lock(gLogMutex);
+    if (noticeSink()) noticeSink()(text);
+}
+
+void Log::setNoticeSink(std::function<void(std::string_view)> s) {
+    std::lock_guard lock(gLogMutex);
+    noticeSink() = std::move(s);
 }
 
 }  // namespace hv

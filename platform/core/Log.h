@@ -12,6 +12,13 @@ public:
     static void line(std::string_view text);
     // Replaces the sink (stderr by default); an empty function restores it.
     static void setSink(std::function<void(std::string_view)> sink);
+
+    // A note meant for the person using the app (a code sent, a feature not open yet),
+    // in the app's words: a front end with a status line shows it there. Without a
+    // notice sink it goes nowhere, so a note that should be on record is logged too.
+    static void notice(std::string_view text);
+    // Replaces the notice sink (none by default); an empty function removes it.
+    static void setNoticeSink(std::function<void(std::string_view)> sink);
 };
 
 }  // namespace hv

@@ -59,7 +59,10 @@ void StandInSmsVerification::getVerificationCode(const std::string& phoneNumber,
         }
     }
     // The stand-in's text message is this log line.
-    if (!code.empty()) HV_LOG("SMS code for " + phoneNumber + ": " + code);
+    if (!code.empty()) {
+        HV_LOG("SMS code for " + phoneNumber + ": " + code);
+        Log::notice("text message to " + phoneNumber + ": code " + code);
+    }
     report(std::move(completion), std::move(result));
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentDescription.h"
 #include "platform/ui/DatePicker.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -219,8 +223,65 @@ ActionResult Driver::act(const ScreenElement& e) {
 ActionResult Driver::tap(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
-    if (!e) return why;
+    if (!e) e = scrolledIntoView(target);
+    if (!e) {
+        if (auto under = tapUnderText(target)) return *under;
+        return why;
+    }
     return act(*e);
+}
+
+// A finger on a text that is nothing to tap itself lands on what lies under it: the
+// nearest view there that takes taps (a form's table, which ends the typing).
+std::optional<ActionResult> Driver::tapUnderText(const Target& target) {
+    auto w = window();
+    if (target.text.empty() || !w) return std::nullopt;
+    std::vector<View*> exact, partial;
+    std::function<void(View&)> walk = [&](View& v) {
+        if (auto* l = dynamic_cast<Label*>(&v); l && v.isVisibleInWindow()) {
+            if (l->text() == target.text) exact.push_back(&v);
+            else if (l->text().find(target.text) != std::string::npos) partial.push_back(&v);
+        }
+        for (const auto& sub : v.subviews()) walk(*sub);
+    };
+    walk(*w);
+    const std::vector<View*>& found = exact.empty() ? partial : exact;
+    if (found.size() != 1) return std::nullopt;
+    Rect f = found.front()->frameInWindow();
+    for (View* v = w->hitTest(Point{f.midX(), f.midY()}); v; v = v->superview())
+        for (const auto& g : v->gestureRecognizers())
+            if (g->recognizesTap()) {
+                v->tap();
+                return ActionResult::done();
+            }
+    return std::nullopt;
+}
+
+// A person looking for a button below the rows in view scrolls the list a screenful at
+// a time, from its top, until it shows; a list that never shows it is left as it was.
+std::optional<ScreenElement> Driver::scrolledIntoView(const Target& target) {
+    if (target.number || target.empty()) return std::nullopt;  // numbers name what is shown
+    std::vector<std::shared_ptr<ScrollView>> lists;
+    for (const auto& e : rendering_.elements)
+        if (e.kind == Kind::Table)
+            if (auto list = std::dynamic_pointer_cast<ScrollView>(e.view.lock())) lists.push_back(std::move(list));
+    for (const auto& list : lists) {
+        double top = list->minContentOffset().y, end = list->maxContentOffset().y;
+        if (end <= top + 0.5 || !list->isScrollEnabled()) continue;
+        Point was = list->contentOffset();
+        double shown = list->bounds().height() - list->contentInset().top - list->contentInset().bottom;
+        double step = std::max(shown, 1.0);
+        list->setContentOffset(Point{was.x, top});
+        for (;;) {
+            if (auto e = element(target)) return e;
+            double y = list->contentOffset().y;
+            if (y >= end - 0.5 || !list->scrollByUser(0, std::min(step, end - y))) break;
+            if (list->contentOffset().y <= y + 0.5) break;  // it moves no further
+        }
+        list->setContentOffset(was);
+        render();
+    }
+    return std::nullopt;
 }
 
 ActionResult Driver::longPress(const Target& target) {

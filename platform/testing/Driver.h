@@ -61,7 +61,9 @@ public:
     std::optional<ScreenElement> element(const Target& target, ActionResult* why = nullptr);
 
     // Taps a button, switch, segment, row (by its text too), bar button, back
-    // button, tab, link, item or any view with a tap gesture.
+    // button, tab, link, item or any view with a tap gesture. A view or text not in
+    // sight is looked for by scrolling the lists on screen, as a person would; a text
+    // that is nothing to tap itself passes the tap to what lies under it.
     ActionResult tap(const Target& target);
     // A press held until the element's long-press recognisers fire.
     ActionResult longPress(const Target& target);
@@ -114,6 +116,11 @@ private:
     ActionResult onTextInput(const Target& target,
                              const std::function<ActionResult(View&, const std::string& name)>& action);
     std::optional<ScreenElement> table(const Target& target, ActionResult* why);
+    // The target, found by scrolling the lists on screen; nullopt when none shows it.
+    std::optional<ScreenElement> scrolledIntoView(const Target& target);
+    // Taps what lies under the one label showing the target's text; nullopt when nothing
+    // there takes taps.
+    std::optional<ActionResult> tapUnderText(const Target& target);
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);

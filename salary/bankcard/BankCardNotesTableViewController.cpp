@@ -60,6 +60,7 @@ std::vector<BankCardNotesTableViewController::BankNote> BankCardNotesTableViewCo
 void BankCardNotesTableViewController::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
     setTitle("銀行卡變更申請注意事項");
+    tableView()->setAllowsSelection(false);  // notes to read: a tap opens nothing
     notes_ = loadNotes(&notice_);
 }
 

@@ -40,6 +40,7 @@ void showAsFineCells(RecordList<Record, Row>& list, int type, void (SalaryFineCe
 SalaryFineTableViewController::SalaryFineTableViewController() { setHidesBottomBarWhenPushed(true); }
 
 void SalaryFineTableViewController::viewDidLoad() {
+    tableView()->setAllowsSelection(false);  // details to read: a tap opens nothing
     tableView()->registerCellFactory(SalaryFineCell::kIdentifier, [] { return std::make_shared<SalaryFineCell>(); });
 }
 

@@ -171,6 +171,7 @@ hv::TableViewCellPtr InsuranceScrollView::cellForRowAtIndexPath(hv::TableView& t
         if (payHistory_.empty()) {
             auto cell = NoDataCell::noDataCellWithTableView(table);
             cell->noDataStrLabel()->setText("暫無數據");
+            cell->setUserInteractionEnabled(false);  // the empty row opens nothing
             return cell;
         }
         auto cell = InsuranceYearlyPaidCell::cellWithTableView(table);

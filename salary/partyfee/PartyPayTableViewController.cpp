@@ -15,6 +15,7 @@ PartyPayTableViewController::~PartyPayTableViewController() = default;
 void PartyPayTableViewController::viewDidLoad() {
     setTitle("黨費查詢");
     tableView()->setContentInset(hv::EdgeInsets{-15, 0, 0, 0});
+    tableView()->setAllowsSelection(false);  // payments to read: a tap opens nothing
 
     ListModel::Options o{.path = kPath,
                          .rowsKey = "partyPaymentList",

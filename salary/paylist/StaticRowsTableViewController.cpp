@@ -9,6 +9,7 @@ hv::TableViewCellPtr StaticRowsTableViewController::cellForRowAtIndexPath(hv::Ta
 
 std::shared_ptr<hv::Label> StaticRowsTableViewController::addRow(const std::string& caption) {
     auto cell = SalaryDetailCell::captioned(caption);
+    cell->setUserInteractionEnabled(false);  // a caption and its value: nothing to tap
     rows_.push_back(cell);
     return cell->valueLabel;
 }

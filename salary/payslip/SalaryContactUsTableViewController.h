@@ -7,6 +7,7 @@ public:
     static constexpr const char* kIdentifier = "salaryConUsTVC";
 
     SalaryContactUsTableViewController() { setHidesBottomBarWhenPushed(true); }
+    void viewDidLoad() override;
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath) override;
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) override { return 408; }

@@ -84,6 +84,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         }
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);
+        hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
     });
 

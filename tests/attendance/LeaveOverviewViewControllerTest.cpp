@@ -78,6 +78,7 @@ TEST_F(LeaveScreenTest, ShowsTheYearsLeavesAndTheBalances) {
     EXPECT_EQ(balance(2, 1), "剩餘天數|26.5");
     EXPECT_EQ(balance(3, 0), "享有天數|3");
     EXPECT_TRUE(overlayTexts().empty());
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // records and balances to read
 }
 
 TEST_F(LeaveScreenTest, AnEmptyAnswerEmptiesThePageItReplaces) {

@@ -31,7 +31,10 @@ struct NavigatorTest : test::AppFixture {
         window = show(home);
         Log::setSink([this](std::string_view line) { logged.emplace_back(line); });
     }
-    void TearDown() override { Log::setSink({}); }
+    void TearDown() override {
+        Log::setSink({});
+        Log::setNoticeSink({});
+    }
     ViewControllerPtr top() const { return home->navigationController()->topViewController(); }
     std::size_t depth() const { return home->navigationController()->viewControllers().size(); }
 
@@ -63,19 +66,26 @@ TEST_F(NavigatorTest, WhatCannotOpenIsLoggedOnceAndTheCallerStays) {
         const char* board;
         const char* identifier;
         std::size_t lines;
+        bool notBuilt;  // the person is told the feature is not open
     };
-    for (const Case& c : {Case{"Notes", "missing", 1}, Case{"Nowhere", "noteDetail", 1}, Case{"Notes", "plain", 1}}) {
+    std::vector<std::string> noted;
+    Log::setNoticeSink([&noted](std::string_view text) { noted.emplace_back(text); });
+    for (const Case& c : {Case{"Notes", "missing", 1, true}, Case{"Nowhere", "noteDetail", 1, true},
+                          Case{"Notes", "plain", 1, false}}) {
         SCOPED_TRACE(std::string(c.board) + "/" + c.identifier);
         logged.clear();
+        noted.clear();
         bool prepared = false;
         auto pushed = Navigator::push<RecordScreen>(*home, c.board, c.identifier, [&](RecordScreen&) { prepared = true; });
         EXPECT_FALSE(pushed);
         EXPECT_FALSE(prepared);
         EXPECT_EQ(top(), home);
+        EXPECT_EQ(noted, c.notBuilt ? std::vector<std::string>{"此功能尚未開放"} : std::vector<std::string>{});
         ASSERT_EQ(logged.size(), c.lines);
         EXPECT_NE(logged[0].find(c.identifier), std::string::npos) << logged[0];
     }
-    // The registry's wording, which hv turns into "not built yet" for a person.
+    Log::setNoticeSink(nullptr);
+    // The registry's wording in the log, for the developer.
     logged.clear();
     Navigator::push(*home, "Nowhere", "x");
     EXPECT_EQ(logged, std::vector<std::string>{"Storyboard (Nowhere) doesn't contain a view controller with identifier 'x'"});

@@ -268,6 +268,7 @@ TEST_F(AnnounceDetailTest, LatestCommentsAndCountUnderThePage) {
     auto vc = open();
     ASSERT_EQ(vc->leaveMsgArray().size(), 1u);
     EXPECT_EQ(vc->bodyWebView()->htmlDocMsgArray().size(), 1u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read; their buttons act
     EXPECT_EQ(vc->tableViewH(), vc->leaveMsgArray()[0]->heightCell() + 40 + 30);
     EXPECT_EQ(vc->leaveMsgBtn()->currentTitle(), "0");
     vc->leaveMsgBtnClick();
@@ -470,6 +471,7 @@ protected:
 
 TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
     ASSERT_EQ(vc->msgArray().size(), 10u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read; their buttons act
     EXPECT_EQ(*sent("nau/announcementMsg_queryMessageByDocID.action")[0].json(),
               (hv::Json{{"keyword", 301}, {"page", 1}, {"pageSize", 10}}));
     vc->pagedList().loadMoreData();

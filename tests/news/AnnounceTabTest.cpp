@@ -13,6 +13,7 @@
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/search/AnnounceSearchViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
@@ -238,6 +239,9 @@ TEST_F(AnnounceTabTest, FailedColumnsOfferARetryThatBuildsTheTab) {
     auto vc = open();
     EXPECT_FALSE(vc->announceView());
     EXPECT_NE(driver().screen().find("重新加載"), std::string::npos) << driver().screen();
+    // The network is up: the panel says the server failed, not that the network did.
+    EXPECT_EQ(vc->noNetWorkView()->messageLabel()->text(), "未知異常！");
+    EXPECT_EQ(driver().screen().find("請檢查網絡設置"), std::string::npos) << driver().screen();
 
     act("重新加載");
     ASSERT_TRUE(vc->announceView());

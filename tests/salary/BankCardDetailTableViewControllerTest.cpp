@@ -105,6 +105,12 @@ protected:
         form->view()->endEditing(true);
         settle();
     }
+    // A tap on a form button the way a person makes it (the list scrolls to it first).
+    ActionResult press(const std::shared_ptr<Button>& button) {
+        auto result = driver().tap(button);
+        settle();
+        return result;
+    }
     void storePhotos(int n) {
         auto panel = form->photoBigView();
         panel->affixGroupNo = "G1";
@@ -141,6 +147,18 @@ TEST_F(BankCardFormTest, ANewApplicationIsDatedTheDayItIsOpenedOnCampus) {
     EXPECT_EQ(form->applyDate->text(), "2016-05-20");
 }
 
+// The form's rows and the notes page are there to read: only their fields and buttons
+// are offered.
+TEST_F(BankCardFormTest, RowsToReadAreNotOfferedAsTaps) {
+    open(Json::object());
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();
+    EXPECT_NE(driver().screen().find("所屬公司:"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("銀行卡變更申請注意事項說明").ok) << driver().screen();
+    settle();
+    EXPECT_NE(driver().screen().find("初始密碼:"), std::string::npos) << driver().screen();
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();
+}
+
 TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPlaceholders) {
     open(Json::object());
     EXPECT_EQ(form->preBankCardNo->text(), "6222024000001234567");  // the card opened last, not the last listed
@@ -151,16 +169,14 @@ TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPla
     EXPECT_TRUE(form->isBankUser());
     storePhotos(2);
     EXPECT_FALSE(form->saveBtn()->isEnabled());
-    form->saveBtnClick();
-    settle();
-    EXPECT_EQ(overlayTexts().back(), "請先上傳所需圖片");
+    EXPECT_FALSE(press(form->saveBtn()).ok);  // two photos: save stays off
     EXPECT_TRUE(sent("hr/DebitCardApply_insertDebitCard.action").empty());
 
     storePhotos(3);
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
-    form->saveBtnClick();
-    settle();
+    auto saving = press(form->saveBtn());
+    ASSERT_TRUE(saving.ok) << saving.message << "\n" << driver().screen();
     auto inserts = sent("hr/DebitCardApply_insertDebitCard.action");
     ASSERT_EQ(inserts.size(), 1u);
     Json body = bodyOf(inserts[0]);
@@ -179,8 +195,8 @@ TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPla
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
-    form->submitBtnClick();
-    settle();
+    auto submitting = press(form->submitBtn());
+    ASSERT_TRUE(submitting.ok) << submitting.message << "\n" << driver().screen();
     auto states = sent("hr/DebitCardApply_updateDebitCardState.action");
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(bodyOf(states[0])["debitCardApplyHId"], 88);
@@ -192,9 +208,9 @@ TEST_F(BankCardFormTest, ACardEqualToTheReplacedOneFailsAndNothingIncompleteIsSu
     open(Json::object());
     type(form->curBankCardNo, "6222024000001234567");
     EXPECT_FALSE(form->isBankNo());
-    form->submitBtnClick();
-    settle();
-    EXPECT_EQ(overlayTexts().back(), "開戶銀行未選擇");
+    EXPECT_FALSE(press(form->submitBtn()).ok);  // nothing saved yet: submit is off
+    EXPECT_FALSE(press(form->saveBtn()).ok);
+    EXPECT_TRUE(sent("hr/DebitCardApply_insertDebitCard.action").empty());
     EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
 }
 
@@ -233,17 +249,14 @@ TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
     storePhotos(3);
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     EXPECT_TRUE(form->submitBtn()->isEnabled());  // saved and unchanged: submit at once
-    form->saveBtnClick();
-    settle();
-    EXPECT_EQ(overlayTexts().back(), "請修改後再保存");
+    EXPECT_FALSE(press(form->saveBtn()).ok);
 
-    form->rightBarItemClick();  // 編輯
+    ASSERT_TRUE(driver().tap("編輯").ok);
     type(form->curBankCardNo, "6225880123456789");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
-    form->submitBtnClick();
-    settle();
-    EXPECT_EQ(overlayTexts().back(), "請先保存");
+    EXPECT_FALSE(press(form->submitBtn()).ok);  // changed: save first
+    EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCard.action").empty());
     EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCardState.action").empty());
 }
 
@@ -267,11 +280,8 @@ TEST_F(BankCardFormTest, APersonChangesARejectedApplicationAndSavesWhatTheySee) 
     ASSERT_TRUE(driver().clear("curBankCardUser").ok);
     ASSERT_TRUE(driver().pressReturn("curBankCardUser").ok);
     EXPECT_FALSE(form->saveBtn()->isEnabled());
-    form->tableView()->setContentOffset(Point{0, 500});
-    EXPECT_FALSE(driver().tap("保存").ok);
-    form->saveBtnClick();
-    EXPECT_EQ(overlayTexts().back(), "開戶姓名未填寫");
-    form->tableView()->setContentOffset(Point{0, 0});
+    EXPECT_FALSE(press(form->saveBtn()).ok);
+    EXPECT_TRUE(sent("hr/DebitCardApply_updateDebitCard.action").empty());
 
     // Leaving with a change asks; "放棄" shows the stored card again.
     ASSERT_TRUE(driver().tap("取消").ok);
@@ -298,10 +308,8 @@ TEST_F(BankCardFormTest, APersonChangesARejectedApplicationAndSavesWhatTheySee) 
     saved["currentBankName"] = "招商銀行";
     saved["currentBankCardOwner"] = "李美麗";
     answer("hr/DebitCardApply_updateDebitCard.action", Json{{"debitB", saved}});
-    form->tableView()->setContentOffset(Point{0, 500});
-    auto saving = driver().tap("保存");
+    auto saving = press(form->saveBtn());
     ASSERT_TRUE(saving.ok) << saving.message << "\n" << driver().screen();
-    settle();
     auto updates = sent("hr/DebitCardApply_updateDebitCard.action");
     ASSERT_EQ(updates.size(), 1u);
     Json body = bodyOf(updates[0]);

@@ -72,6 +72,7 @@ TEST_F(PartyPayScreenTest, PagesOfTenUntilTheTotalWithTheDuesMonthInTheTitle) {
     EXPECT_EQ(cell->payMoney->text(), "12.5元");
     EXPECT_EQ(cell->payTime->text(), "2016年04月10日");
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 96);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // payments to read: nothing to tap
 
     ASSERT_TRUE(driver().loadMore().ok);
     settle();

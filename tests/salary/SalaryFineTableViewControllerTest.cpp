@@ -119,6 +119,7 @@ TEST_F(ItemDetailsTest, AmountsOvertimeAndDormitoryShowTheirRowsAndTotals) {
     EXPECT_EQ(row(*details, 0, 0)->plusItemsLabel->text(), "項目:無遲到");
     EXPECT_EQ(details->wagesPlusArray()[0].cellHeight, 66);  // two one-line texts
     EXPECT_EQ(details->totalText(0), "總計:150.25元");
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // details to read
 
     answer(F::kOverWorksPath, Json{{"omsList90DayList", Json::array({{{"wkDate", "2016-03-04T00:00:00"}, {"wkTimeNum2", "2"}},
                                                                      {{"wkDate", "2016-03-05T00:00:00"}, {"wkTimeNum2", "3.5"}}})}});

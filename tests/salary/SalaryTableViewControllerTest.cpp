@@ -134,6 +134,7 @@ TEST_F(PayListsScreenTest, RowsOpenTheirDetailsAndComingBackAsksAgain) {
     EXPECT_EQ(allowance->applyDateLabel->text(), "2016年01月05日");
     EXPECT_EQ(allowance->expireDateLabel->text(), "2016年02月01日");
     EXPECT_EQ(allowance->cancelDateLabel->text(), "");  // no date: empty
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // captions and values to read
 
     screen->navigationController()->popViewControllerAnimated(false);
     settle();

@@ -338,30 +338,29 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
 TEST_F(PayslipScreenTest, AReportIsFiledForTheMonthWithTheTextAsTyped) {
     open();
     auto panel = screen->questView();
-    screen->leaveMsgField()->tap();
+    ASSERT_TRUE(driver().tap(screen->leaveMsgField()).ok) << driver().screen();
     EXPECT_FALSE(screen->leaveMsgField()->isEditing());  // the field opens the panel instead
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->salaryDateLabel()->text(), "2016年3月");
     EXPECT_FALSE(panel->submitBtnItem()->isEnabled());
 
-    panel->salaryExceptTxtField()->tap();
+    ASSERT_TRUE(driver().tap(panel->salaryExceptTxtField()).ok) << driver().screen();
     // The picker offers the two items only.
     EXPECT_FALSE(driver().pickRow("payItemPicker", 2).ok);
     ASSERT_TRUE(driver().pickRow("payItemPicker", 1).ok);
     ASSERT_TRUE(driver().tap("確定").ok);
     EXPECT_EQ(panel->salaryExceptTxtField()->text(), "加班費");
     auto description = panel->salaryExceptDescTextView();
-    description->tap();
-    description->insertText("   ");
+    ASSERT_TRUE(driver().type(description, "   ").ok) << driver().screen();
     EXPECT_FALSE(panel->submitBtnItem()->isEnabled());  // spaces only
     EXPECT_FALSE(panel->placeholderLabel()->isHidden());
-    description->insertText("平日加班少算兩小時");
+    ASSERT_TRUE(driver().type(description, "平日加班少算兩小時").ok) << driver().screen();
     EXPECT_TRUE(panel->submitBtnItem()->isEnabled());
     EXPECT_TRUE(panel->placeholderLabel()->isHidden());
 
     // Saving fails: the user is told and the panel keeps what was entered.
     answer(PayAnomalyPanel::kSavePath, Json{{"errormessage", "x"}}, 500);
-    panel->submitBtnItemClick();
+    ASSERT_TRUE(driver().tap(panel->submitBtnItem()).ok) << driver().screen();
     settle();
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
     EXPECT_TRUE(panel->submitBtnItem()->isEnabled());
@@ -369,7 +368,7 @@ TEST_F(PayslipScreenTest, AReportIsFiledForTheMonthWithTheTextAsTyped) {
 
     answer(PayAnomalyPanel::kSavePath, Json{{"success", true}});
     const auto listRequests = sent(S::kComplaintsPath).size();
-    panel->submitBtnItemClick();  // still editing the description
+    ASSERT_TRUE(driver().tap(panel->submitBtnItem()).ok) << driver().screen();  // still editing the description
     settle();
     Json complain = bodyOf(sent(PayAnomalyPanel::kSavePath).back())["complain"];
     EXPECT_EQ(complain, (Json{{"target", "201603"}, {"complainType", "C"}, {"isRealName", "N"}, {"targetType", "F"},

@@ -45,9 +45,11 @@ HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
     command.append(" --script ").append(file.string());
     HvRun run = runCommand(command);
-    // The sandbox's requests (its log in the home) are part of what a run shows.
-    if (std::ifstream log(home / "sandbox.log"); log)
-        run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    // The app's log and the sandbox's requests (their files in the home) are part of
+    // what a run shows.
+    for (const char* name : {"hv.log", "sandbox.log"})
+        if (std::ifstream log(home / name); log)
+            run.out.append(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;
 }
 
@@ -281,24 +283,35 @@ TEST(HvProgram, AnAnnouncementTabThatFailedOffersARetry) {
     EXPECT_EQ(run.status, 0) << run.terminal;
     EXPECT_NE(run.terminal.find("服務器未響應"), std::string::npos) << run.terminal;
     EXPECT_NE(lastScreen(run.terminal).find("重新加載"), std::string::npos) << run.terminal;  // failed again
+    // The network is up: the panel says the server failed.
+    EXPECT_NE(lastScreen(run.terminal).find("服務器未響應！"), std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.find("請檢查網絡設置"), std::string::npos) << run.terminal;
 }
 
-// The sandbox's request log goes to the home (or where --sandbox-log says), not among
-// hv's own messages; a fresh home starts without complaints.
-TEST(HvProgram, TheSandboxLogsItsRequestsInTheHome) {
+// The sandbox's request log and the app's debug lines go to the home (or where
+// --sandbox-log and --log say), not among hv's own messages; a fresh home starts
+// without complaints or notes.
+TEST(HvProgram, TheSandboxAndTheAppLogInTheHome) {
     hv::test::TempHome home;
     HvRun run = runHv(home, "wait 5.5\n");
     EXPECT_EQ(run.status, 0) << run.terminal;
     EXPECT_EQ(run.terminal.find("POST /vlhb/"), std::string::npos) << run.terminal;
     EXPECT_EQ(run.terminal.find("sandbox: "), std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.find("status:"), std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.find("sharing platforms not registered"), std::string::npos) << run.terminal;
     EXPECT_NE(run.out.find("POST /vlhb/au/queryUser.action 200"), std::string::npos) << run.out;
+    std::ifstream appLog(home / "hv.log");
+    std::string logged{std::istreambuf_iterator<char>(appLog), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logged.find("sharing platforms not registered"), std::string::npos) << logged;
 
     hv::test::TempHome other;
-    HvRun onStderr = runHv(other, "wait 5.5\n", "--sandbox-log -");
+    HvRun onStderr = runHv(other, "wait 5.5\n", "--sandbox-log - --log -");
     EXPECT_EQ(onStderr.status, 0) << onStderr.terminal;
     EXPECT_NE(onStderr.terminal.find("sandbox: POST /vlhb/au/queryUser.action 200"), std::string::npos)
         << onStderr.terminal;
+    EXPECT_NE(onStderr.terminal.find("sharing platforms not registered"), std::string::npos) << onStderr.terminal;
     EXPECT_FALSE(std::filesystem::exists(other / "sandbox.log"));
+    EXPECT_FALSE(std::filesystem::exists(other / "hv.log"));
 }
 
 // A command line hv or hv-sandbox cannot follow is named before anything starts;

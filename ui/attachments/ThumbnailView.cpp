@@ -42,7 +42,6 @@ void ThumbnailView::setImg(const hv::ImagePtr& img) {
     deleteBtn_ = std::make_shared<hv::Button>();
     deleteBtn_->setFrame(hv::Rect(w - 20, 5, 20, 20));
     deleteBtn_->setImage(hv::Image::named("delete-circular.png"));
-    deleteBtn_->setTag(index);
     deleteBtn_->setHidden(true);
     deleteBtn_->setAccessibilityIdentifier("刪除");
     deleteBtn_->setAccessibilityLabel("刪除");
@@ -68,7 +67,7 @@ void ThumbnailView::deleteHidden() {
 }
 
 void ThumbnailView::deleteImgView() {
-    if (auto d = Delegate.lock()) d->imgViewItemDidSelectDeleteButtonAtIndex(*this, deleteBtn_ ? deleteBtn_->tag() : index);
+    if (auto d = Delegate.lock()) d->imgViewItemDidSelectDeleteButtonAtIndex(*this, index);
 }
 
 void ThumbnailView::largeImg() {

@@ -30,7 +30,8 @@ public:
     const char* kind() const override { return "ThumbnailView"; }
 
     std::weak_ptr<ThumbnailViewDelegate> Delegate;
-    int index = 0;  // set before setImg, which copies it into the badge
+    // The thumbnail's place in its row, as the badge and a tap report it when tapped.
+    int index = 0;
 
     // Builds the content once from the picture.
     void setImg(const hv::ImagePtr& img);

@@ -271,11 +271,18 @@ hv::IndexPath ListModel::pathOf(std::size_t index) const {
 }
 
 hv::TableViewCellPtr ListModel::emptyCell(hv::TableView& table) const {
-    if (options_.emptyRow == EmptyRow::Centered) return PagedList::emptyRow(table, options_.emptyText);
-    auto cell = NoDataCell::noDataCellWithTableView(table);
-    if (!cell) cell = NoDataCell::fromNib();  // the nib registry lacks it (logged): the same cell
-    cell->noDataStrLabel()->setText(options_.emptyText);
-    return cell;
+    hv::TableViewCellPtr row;
+    if (options_.emptyRow == EmptyRow::Centered) {
+        row = PagedList::emptyRow(table, options_.emptyText);
+    } else {
+        auto cell = NoDataCell::noDataCellWithTableView(table);
+        if (!cell) cell = NoDataCell::fromNib();  // the nib registry lacks it (logged): the same cell
+        cell->noDataStrLabel()->setText(options_.emptyText);
+        row = cell;
+    }
+    // The empty row opens nothing, so it takes no taps (and is not offered as one).
+    if (row) row->setUserInteractionEnabled(false);
+    return row;
 }
 
 // ---- data source and delegate: the rows are the model's, the rest the screen's ----

@@ -14,7 +14,7 @@ std::shared_ptr<NoNetworkView> NoNetworkView::fromNib() {
     auto view = hv::View::make<NoNetworkView>(hv::Rect(0, 0, 320, 480));
     view->setBackgroundColor(hv::Color::rgb(240, 240, 240));
     view->messageLabel_ = std::make_shared<hv::Label>(hv::Rect(20, 180, 280, 40));
-    view->messageLabel_->setText(std::string(NetworkCheck::kMessage) + "，請檢查網絡設置");
+    view->showNoNetwork();
     view->messageLabel_->setTextAlignment(hv::TextAlignment::Center);
     view->messageLabel_->setTextColor(hv::Color::rgb(102, 102, 102));
     view->addSubview(view->messageLabel_);
@@ -45,4 +45,12 @@ std::shared_ptr<NoNetworkView> NoNetworkView::NoNetworkViewWithBtnBlock(std::fun
 
 void NoNetworkView::reloadBtnClick() {
     if (btnBlock_) btnBlock_();
+}
+
+void NoNetworkView::showNoNetwork() {
+    if (messageLabel_) messageLabel_->setText(std::string(NetworkCheck::kMessage) + "，請檢查網絡設置");
+}
+
+void NoNetworkView::showServerFailure(const std::string& text) {
+    if (messageLabel_) messageLabel_->setText(text.empty() ? "未知異常！" : text);
 }

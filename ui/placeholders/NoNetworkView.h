@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/View.h"
 
@@ -27,6 +28,10 @@ public:
     bool hasBtnBlock() const { return static_cast<bool>(btnBlock_); }
     // Runs the callback when one is set.
     void reloadBtnClick();
+    // What the panel says: no network (the default), or why the server failed.
+    void showNoNetwork();
+    void showServerFailure(const std::string& text);
+    const std::shared_ptr<hv::Label>& messageLabel() const { return messageLabel_; }
 
     explicit NoNetworkView(hv::Rect frame);
 

@@ -20,9 +20,16 @@ bool OfflineCover::isShown() const { return netView_->superview() != nullptr; }
 
 bool OfflineCover::networkUp(hv::View& host) {
     if (AppDelegate::shared().netWorkStatus <= 0) {
+        netView_->showNoNetwork();
         if (netView_->superview() != &host) host.addSubview(netView_);
         return false;
     }
     if (isShown()) netView_->removeFromSuperview();
     return true;
+}
+
+void OfflineCover::showFailure(hv::View& host, const std::string& failure) {
+    if (AppDelegate::shared().netWorkStatus <= 0) netView_->showNoNetwork();
+    else netView_->showServerFailure(failure);
+    if (netView_->superview() != &host) host.addSubview(netView_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/NetworkCheck.h"
 
@@ -23,6 +24,9 @@ public:
 
     // Whether the network is up. When it is not, the placeholder covers `host`.
     bool networkUp(hv::View& host);
+    // Lays the placeholder over `host` after a failed request: with the network up it
+    // says why the server failed (`failure`), not that the network is down.
+    void showFailure(hv::View& host, const std::string& failure);
     bool allows() override;
     bool isShown() const;
     const std::shared_ptr<NoNetworkView>& view() const { return netView_; }

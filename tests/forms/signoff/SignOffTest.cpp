@@ -120,6 +120,7 @@ TEST_F(SignOffTest, StartChecksEachStepThenSendsTheSettledModelAndClosesWithTheC
                                      {"vars", {{"level", "3"}, {"signDeptLevels", "L2"}, {"type", "T1"}, {"infolongevity", 4}}},
                                      {"scopeCode", "D100"}}));
     ASSERT_EQ(vc->modelActorArray().size(), 3u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // steps to read or fill in
 
     // Two candidates on step B: the alert names it and nothing is sent.
     vc->rightBtnClick();

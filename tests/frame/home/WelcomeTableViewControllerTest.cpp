@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "core/AppServices.h"
 #include "frame/home/UnionTickerView.h"
@@ -11,6 +13,7 @@
 #include "frame/home/ServiceCategoryStrip.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/ScreenElement.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -77,6 +80,11 @@ struct WelcomeTest : test::AppFixture {
         if (vc == home()) return "";
         if (std::dynamic_pointer_cast<LoginViewController>(vc)) return "Login";
         return (vc->storyboard() ? vc->storyboard()->name() : std::string("?")) + "/" + vc->storyboardIdentifier();
+    }
+    // Whether a person sees the tab bar (its tabs are on the screen).
+    bool tabsShown() {
+        const auto& shown = driver().render().elements;
+        return std::any_of(shown.begin(), shown.end(), [](const ScreenElement& e) { return e.kind == ScreenElement::Kind::Tab; });
     }
     std::string alertTitle() {
         auto alerts = AlertView::visibleAlerts();
@@ -242,8 +250,13 @@ TEST_F(WelcomeTest, ResumeAfterLoginOpensWhatTheCodeAskedFor) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end());
         }
         EXPECT_EQ(home()->entryPoint(), c.code);  // the code is not cleared after use
+        // A screen opened over the page is shown without the tabs once the page has
+        // gone; a gate that refused leaves the page with its tabs.
+        EXPECT_EQ(tabsShown(), c.opens.empty()) << driver().screen();
     }
-    EXPECT_TRUE(tabs()->tabBar().isHidden() == false || top() == "CloudStudy/mainViewController");
+    nav()->popToRootViewControllerAnimated(false);
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(tabsShown()) << driver().screen();
 }
 
 TEST_F(WelcomeTest, MessageButtonAsksForALoginAndTheResumeOpensNothing) {

@@ -318,6 +318,7 @@ TEST_F(HistoryTest, AFailedDivisionRequestLeavesNoRowsOfAnotherPeriod) {
     ASSERT_EQ(dept->datas().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<DeptRankCell>(dept->tabView->cellForRowAtIndexPath(IndexPath{0, 0})));
     EXPECT_EQ(dept->datas()[0].rankNum, "1");  // numbered from the top
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // a ranking to read
 
     answer(path, Json{{"errormessage", "查詢失敗"}}, 551);
     dept->forward();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "news/messages/MyMsgCell.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/testing/ScreenElement.h"
 #include "tests/news/messages/MessageTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
 
@@ -160,6 +163,26 @@ TEST_F(MessageListTest, SelectionModeSelectsAllDeletesAndLeavesThePlaceholder) {
     EXPECT_TRUE(list->messages().empty());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0})));
+}
+
+// While selecting, each message is one row to tap (its text offers nothing of its own)
+// and a tap on the text selects the row as a tap beside it does.
+TEST_F(MessageListTest, SelectionModeOffersEachMessageAsOneRow) {
+    auto list = openList("A", "N", Json::array({message(41, true), message(42, false)}));
+    ASSERT_TRUE(driver().tap("編輯").ok) << driver().screen();
+    const auto& shown = driver().render().elements;
+    auto count = [&shown](hv::ScreenElement::Kind kind) {
+        return std::count_if(shown.begin(), shown.end(), [kind](const hv::ScreenElement& e) { return e.kind == kind; });
+    };
+    EXPECT_EQ(count(hv::ScreenElement::Kind::Row), 2) << driver().screen();
+    EXPECT_EQ(count(hv::ScreenElement::Kind::Part), 0) << driver().screen();
+
+    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    cell->msgBodyTextView()->handleTap();
+    EXPECT_EQ(list->tempArray().size(), 1u);
+    EXPECT_TRUE(list->deleteBtn()->isEnabled());
+    EXPECT_TRUE(sent(kRead).empty());
 }
 
 TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {

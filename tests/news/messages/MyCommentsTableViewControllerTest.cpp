@@ -59,6 +59,7 @@ TEST_F(MyCommentsTest, NoCommentsShowsOneRow) {
 TEST_F(MyCommentsTest, RowsGrowForNameAndTitleAndKeepTheirAnnouncementIds) {
     auto vc = open({comment(1, "王小明", "端午節"), comment(2, "", ""), comment(3, "", "食堂"), comment(4, "王小明", "", "謝謝")});
     ASSERT_EQ(vc->msgArray().size(), 4u);
+    EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read
     EXPECT_EQ(vc->docIds(), (std::vector<std::string>{"301", "", "303", ""}));
     auto height = [&](std::size_t row) { return vc->tableView()->rectForRowAtIndexPath(hv::IndexPath{0, row}).height(); };
     const double plain = vc->msgArray()[1]->heightCell();

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/testing/KitScreens.h"
 
 using namespace hv;
@@ -202,6 +203,34 @@ TEST(Driver, PagesThroughALongListAndTapsItsFooterButton) {
     EXPECT_NE(whole.text.find("-- 備註：只可查詢2015年起的記錄 --\n"), std::string::npos) << whole.text;
     EXPECT_TRUE(driver.tap("點此查詢>>"));
     EXPECT_EQ(list->queries, 1);
+}
+
+// A person scrolls to a button out of sight before tapping it; what no scrolling shows
+// is refused and leaves the list where it was. A text that is nothing to tap passes the
+// tap to what lies under it (a list that ends the typing on a tap).
+TEST(Driver, ScrollsToWhatIsOutOfSightAndTapsUnderPlainText) {
+    test::KitApp app;
+    auto list = std::make_shared<LongList>();
+    app.nav->pushViewController(list, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    EXPECT_EQ(driver.screen().find("記錄25\n"), std::string::npos);
+
+    list->table->setContentOffset({0, 88});
+    EXPECT_FALSE(driver.tap("記錄99").ok);
+    EXPECT_DOUBLE_EQ(list->table->contentOffset().y, 88);
+    ASSERT_TRUE(driver.tap("記錄25").ok) << driver.screen();
+    EXPECT_EQ(list->table->indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, 24}));
+    EXPECT_NE(driver.screen().find("] 記錄25"), std::string::npos);  // the list stays where it was taken
+
+    int listTaps = 0;
+    list->table->setAllowsSelection(false);
+    list->table->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&listTaps](GestureRecognizer&) { ++listTaps; }));
+    list->table->setContentOffset({0, 0});
+    EXPECT_EQ(driver.screen().find("] 記錄3\n"), std::string::npos);  // no row to tap
+    EXPECT_TRUE(driver.tap("記錄3").ok);
+    EXPECT_EQ(listTaps, 1);
+    EXPECT_FALSE(driver.tap("記錄").ok);  // several texts: which one is meant?
 }
 
 // A date picker shows its value and limits and takes a date and time as a person spins

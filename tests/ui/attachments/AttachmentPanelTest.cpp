@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/FilesTableViewController.h"
 #include "ui/attachments/AttachmentPanelHost.h"
+#include "ui/attachments/ThumbnailView.h"
 
 namespace fs = std::filesystem;
 
@@ -201,13 +203,20 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     panel().affixIdArray = {"21", "22", "23"};
     panel().photoItem.push_back({picture(), {}});  // a pick not yet stored
     panel().scrollV->setImgList(panel().photoItem);
+    panel().scrollV->setCanTap(true);  // an editable record
     answer("hr/deletePermissionImg.action", hv::Json{{"success", true}});
     int deleted = 0;
     auto token = hv::NotificationCenter::defaultCenter().addObserver("deleteAffix",
                                                                      [&](const hv::Notification&) { ++deleted; });
+    // A press held on a picture sets them wobbling with their badges; a badge asks.
+    auto tapBadge = [this](std::size_t i) {
+        auto item = panel().scrollV->imgViewArray.at(i);
+        if (item->deleteBtn()->isHidden()) ASSERT_TRUE(driver().longPress(item->imageView()).ok) << driver().screen();
+        auto tapped = driver().tap(item->deleteBtn());
+        ASSERT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
+    };
 
-    auto items = panel().scrollV->imgViewArray;
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[3], 3);
+    tapBadge(3);
     ASSERT_TRUE(panel().deleteQuestion());
     EXPECT_EQ(panel().deleteQuestion()->title(), "是否刪除此附件？");
     EXPECT_TRUE(driver().tapAlertButton("確定"));
@@ -215,13 +224,12 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_TRUE(sent("hr/deletePermissionImg.action").empty());
 
-    items = panel().scrollV->imgViewArray;
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*items[1], 1);
+    tapBadge(1);
     EXPECT_TRUE(driver().tapAlertButton("取消"));
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_FALSE(panel().scrollV->imgViewArray[0]->deleteBtn()->isHidden());  // still wobbling
 
-    host->imgViewItemDidSelectDeleteButtonAtIndex(*panel().scrollV->imgViewArray[1], 1);
+    tapBadge(1);
     EXPECT_TRUE(driver().tapAlertButton("確定"));
     settle();
     auto sent = this->sent("hr/deletePermissionImg.action");
@@ -232,6 +240,26 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     EXPECT_EQ(panel().affixIdArray, (std::vector<std::string>{"21", "23"}));
     EXPECT_EQ(deleted, 1);
     hv::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A thumbnail's badge reports the place the thumbnail has when it is tapped, also when
+// the place was given after the picture.
+TEST_F(AttachmentPanelTest, ADeleteBadgeReportsItsThumbnailsPlaceWhenTapped) {
+    struct Recorder : ThumbnailViewDelegate {
+        std::vector<int> deleted;
+        void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView&, int index) override { deleted.push_back(index); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto item = std::make_shared<ThumbnailView>(hv::Rect(20, 300, 57, 62));
+    item->Delegate = recorder;
+    item->setImg(picture());
+    item->index = 2;
+    host->view()->addSubview(item);
+    item->deleteShow();
+    ASSERT_TRUE(driver().tap(item->deleteBtn()).ok) << driver().screen();
+    item->index = 1;  // an earlier thumbnail went
+    ASSERT_TRUE(driver().tap(item->deleteBtn()).ok) << driver().screen();
+    EXPECT_EQ(recorder->deleted, (std::vector<int>{2, 1}));
 }
 
 TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {

@@ -142,7 +142,9 @@ TEST_F(RecordListTest, ATapOpensTheRecordsDetailAndTheEmptyRowOpensNothing) {
         auto empty = std::dynamic_pointer_cast<NoDataCell>(table()->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(empty);
         EXPECT_EQ(empty->noDataStrLabel()->text(), "暫無記錄");
-        driver().tapRow(table(), 0, 0);
+        EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // shown, but not offered
+        EXPECT_NE(driver().screen().find("暫無記錄"), std::string::npos);
+        EXPECT_FALSE(driver().tap("暫無記錄").ok);
         EXPECT_EQ(top(), screen);
     }
 }
