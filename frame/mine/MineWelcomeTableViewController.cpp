@@ -334,10 +334,12 @@ void MineWelcomeTableViewController::loginOut() {
         .send(this,
               [this](const hv::Json&) {
                   endSession();
+                  forgetUnreadCounts();
                   initLoginStatus();
               })
         .orElse([this](const hv::HttpError& error) {
             endSession();
+            forgetUnreadCounts();
             ErrorMessage::showError(error, true, this);
         });
 }
@@ -346,6 +348,14 @@ void MineWelcomeTableViewController::endSession() {
     auto& delegate = AppDelegate::shared();
     delegate.logOutLocally();
     delegate.needReLoadAnnounceMenu = true;
+}
+
+void MineWelcomeTableViewController::forgetUnreadCounts() {
+    // The counts were the user's who left: nobody's are shown now.
+    auto* nav = navigationController();
+    UnreadBadge::apply(nullptr, nav ? &nav->tabBarItem() : nullptr);
+    msgCountLabel_->setText("");
+    msgCountLabel_->setHidden(true);
 }
 
 // ---- entries ----

@@ -43,6 +43,7 @@ void AnnounceListView::setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, s
     o.paging.get = true;
     o.paging.checkNetwork = false;
     o.paging.endAfterAnswer = true;
+    o.paging.failureOpensLogin = false;
     list_ = RecordList<HtmlDoc>::paged(ListModel::Host{homeTableView_, std::move(owner), {}, {}}, std::move(o));
     // The list is this view's own and lives no longer than it.
     if (search) list_->params = [this] { return hv::Json{{"searchKey", searchKey_}}; };

@@ -58,7 +58,8 @@ void PagedList::beginRefreshing() {
 }
 
 void PagedList::headerRefreshing() {
-    if (!NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
+    // A list that leaves the network to the request's failure sends its pull-down too.
+    if (options_.checkNetwork && !NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
         if (auto h = header()) h->endRefreshing();
         return;
     }
@@ -92,6 +93,7 @@ void PagedList::requestPage(std::size_t page) {
         // Nothing is sent and the page stays the last one asked for, so the next
         // scroll to the end asks for the same page again.
         if (footer_) footer_->endRefreshing();
+        if (page > 1 && !options_.loadMoreOfflineMessage.empty()) MixUtil::showError(options_.loadMoreOfflineMessage);
         return;
     }
     if (!options_.endAfterAnswer && footer_) footer_->resetNoMoreData();
@@ -106,6 +108,7 @@ void PagedList::requestPage(std::size_t page) {
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
+    if (!options_.busyText.empty()) request.busy(options_.busyText);
     request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
         .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });
 }
@@ -141,7 +144,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
     // The page that failed was not loaded: the next scroll to the end asks for it again.
     if (page > 1) currentPage_ = page - 1;
     auto owner = owner_.lock();
-    ErrorMessage::showError(error, true, owner.get());
+    ErrorMessage::showError(error, options_.failureOpensLogin, owner.get());
 }
 
 void PagedList::setPageDesc() {

@@ -36,13 +36,19 @@ public:
         std::string rowsKey;           // empty: the answer is the list of rows
         bool get = false;              // GET with "page" and "pageSize" in the query, else POST JSON
         bool requestedWith = true;     // the "x-requested-with" header (the token is always sent)
-        bool checkNetwork = true;      // page requests are sent only with network
+        bool checkNetwork = true;      // page requests (the pull-down's too) are sent only with network
         Total total = Total::FirstRowTotalCount;
         TitlePage titlePage = TitlePage::LastLoaded;
         // The footer shows the end of the list after an answer that completes it
         // (else only once a load-more finds everything loaded).
         bool endAfterAnswer = false;
         std::string noNetworkMessage = "網絡不給力";
+        // Said when a load-more finds no network (empty: nothing is said).
+        std::string loadMoreOfflineMessage;
+        // Under the busy overlay with this text (empty: none).
+        std::string busyText;
+        // A failed page opens the login screen when the server ended the session.
+        bool failureOpensLogin = true;
         // Keys sent before "page" and "pageSize" in every page request (the record a
         // list belongs to).
         hv::Json extraParams = hv::Json::object();
