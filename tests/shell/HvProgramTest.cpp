@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "提交成功", "狀態： · 確認"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"FavouritesAndNotices", "favourites.hv",
-                   {"本年度職工健康體檢將於十二月分批進行", "deleteFavorite.action 200",
+                   {"pubnotice/html/101.html 200", "deleteFavorite.action 200",
                     "batchDeleteFavourite.action 200", "表單編號: · L20160601001", "表單編號: · E20160531001",
                     "表單編號: · MB20160528001"}},
         ScriptWalk{"MessageCentre", "messages.hv",
