@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/FilesTableViewController.h"
+#include "ui/attachments/ThumbnailView.h"
 #include "ui/attachments/AttachmentPanelHost.h"
 
 namespace fs = std::filesystem;
@@ -229,6 +231,10 @@ TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "最多可上傳8個附件!已上傳6個附件."), texts.end());
     EXPECT_EQ(panel().photoItem.size(), 6u);
     EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
+    // The strip still shows the six it held.
+    EXPECT_EQ(std::ranges::count_if(panel().scrollV->subviews(),
+                                    [](const auto& v) { return bool(std::dynamic_pointer_cast<ThumbnailView>(v)); }),
+              6);
 
     answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G2"}});
     answerList(hv::Json::array());
@@ -238,6 +244,33 @@ TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
     auto sent = this->sent("hr/permissionImgUpload.action");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].files.size(), 2u);
+}
+
+TEST_F(AttachmentPanelTest, TheAddMenuClosesWhenTheScreenLeavesTheWindow) {
+    panel().scrollV->openMenu();
+    ASSERT_EQ(hv::ActionSheet::visibleSheets().size(), 1u);
+    // Another tab takes the window: the host's views leave it.
+    host->navigationController()->view()->removeFromSuperview();
+    EXPECT_TRUE(hv::ActionSheet::visibleSheets().empty());
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(AttachmentPanelTest, ATouchBesideTheThumbnailsEndsDeleteModeForTheOnesItMisses) {
+    storeThree();
+    auto& strip = *panel().scrollV;
+    strip.setImgList(panel().photoItem);
+    strip.setCanTap(true);
+    ASSERT_EQ(strip.imgViewArray.size(), 3u);
+    strip.shakeAll();
+    // On the first thumbnail (panel coordinates): the other two stop.
+    auto& first = *strip.imgViewArray[0];
+    hv::Point onFirst = first.convertPointToView({5, 5}, host->panel.get());
+    panel().touchesBegan(onFirst);
+    EXPECT_TRUE(first.hasRotation);
+    EXPECT_FALSE(strip.imgViewArray[1]->hasRotation);
+    // Beside them all, under the strip: none wobbles.
+    panel().touchesBegan({300, 150});
+    EXPECT_FALSE(first.hasRotation);
 }
 
 TEST_F(AttachmentPanelTest, LayoutWithTheDefaultTitleAndNotice) {
