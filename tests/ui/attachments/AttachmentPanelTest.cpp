@@ -6,6 +6,7 @@
 #include "core/MixUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/draw/ImagePixels.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
@@ -110,6 +111,29 @@ TEST_F(AttachmentPanelTest, UploadSendsOnlyNewPicturesAsJpegPartsAndAdoptsTheGro
     EXPECT_EQ(static_cast<unsigned char>(sent[0].files[0].content[0]), 0xFF);  // JPEG whatever the name says
     EXPECT_EQ(panel().affixGroupNo, "G9");
     EXPECT_EQ(this->sent("hr/queryAffix.action").size(), 1u);
+}
+
+// A PNG from the album leaves as the JPEG of quality 20 of its pixels.
+TEST_F(AttachmentPanelTest, APngPictureIsUploadedAsAQuality20Jpeg) {
+    hv::ImagePixels pixels{32, 24, {}};
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels.argb.push_back(0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 10) << 8 | 0x40u);
+    auto png = pixels.pngData();
+    ASSERT_FALSE(png.empty());
+    std::string pngBytes(png.begin(), png.end());
+    panel().photoItem.push_back({hv::Image::fromData(png), {}});
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+    answerList(hv::Json::array());
+    panel().upload();
+    settle();
+
+    auto sent = this->sent("hr/permissionImgUpload.action");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].files.size(), 1u);
+    auto decoded = hv::decodePicture(pngBytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(sent[0].files[0].content, hv::encodeJpeg(*decoded, 20));
 }
 
 TEST_F(AttachmentPanelTest, FailedUploadDropsThePicksAndSaysSo) {
