@@ -265,7 +265,11 @@ void MineWelcomeTableViewController::initLoginStatus() {
         User user = User::stored().value_or(User{});
         userLabel_->setTitle(hv::format("%@-%@", user.userNo, user.userName));
         photoPlace_ = user.empSex == "1" ? "man.png" : "woman.png";
-        headImageUrl_ = MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr + user.portraitPath);
+        // Without a portrait the stand-in shows and nothing is asked (the folder itself
+        // would be refused).
+        headImageUrl_ = user.portraitPath.empty()
+                            ? std::string()
+                            : MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr + user.portraitPath);
         userNo_ = user.userNo;
         userName_ = user.userName;
         hv::ImageLoader::shared().setImageWithURL(headImageView_, headImageUrl_, hv::Image::named(photoPlace_));

@@ -89,6 +89,13 @@ TEST_F(MinePageTest, LoggedInShowsTheUserWithPlaceholderBySex) {
     }
 }
 
+TEST_F(MinePageTest, WithoutAPortraitTheStandInShowsAndNothingIsAsked) {
+    loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"empSex", "1"}, {"portraitPath", ""}});
+    open();
+    EXPECT_EQ(page->headImageUrl(), "");
+    for (const auto& r : server().requests()) EXPECT_NE(r.path, "/vlhb/resources/download") << r.path;
+}
+
 TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
     struct Case { const char* counts; std::optional<std::string> badge; int icon; };
     const Case cases[] = {
