@@ -42,6 +42,7 @@ void AnnounceListView::setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, s
                                           : "nau/announcement_queryCategoryAnnounce.action"};
     o.paging.get = true;
     o.paging.checkNetwork = false;
+    o.paging.pullChecksNetwork = false;  // a pull goes out offline too; its failure tells
     o.paging.endAfterAnswer = true;
     o.paging.failureOpensLogin = false;
     list_ = RecordList<HtmlDoc>::paged(ListModel::Host{homeTableView_, std::move(owner), {}, {}}, std::move(o));

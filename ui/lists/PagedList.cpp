@@ -58,8 +58,7 @@ void PagedList::beginRefreshing() {
 }
 
 void PagedList::headerRefreshing() {
-    // A list that leaves the network to the request's failure sends its pull-down too.
-    if (options_.checkNetwork && !NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
+    if (options_.pullChecksNetwork && !NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
         if (auto h = header()) h->endRefreshing();
         return;
     }

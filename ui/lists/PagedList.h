@@ -36,7 +36,10 @@ public:
         std::string rowsKey;           // empty: the answer is the list of rows
         bool get = false;              // GET with "page" and "pageSize" in the query, else POST JSON
         bool requestedWith = true;     // the "x-requested-with" header (the token is always sent)
-        bool checkNetwork = true;      // page requests (the pull-down's too) are sent only with network
+        bool checkNetwork = true;      // page requests are sent only with network
+        // The pull-down says `noNetworkMessage` and sends nothing without network (off:
+        // it sends, and a failure tells).
+        bool pullChecksNetwork = true;
         Total total = Total::FirstRowTotalCount;
         TitlePage titlePage = TitlePage::LastLoaded;
         // The footer shows the end of the list after an answer that completes it

@@ -297,6 +297,21 @@ TEST_F(AttachmentPanelTest, ATouchBesideTheThumbnailsEndsDeleteModeForTheOnesItM
     EXPECT_FALSE(first.hasRotation);
 }
 
+// The joined ID-card picture reaches the panel through its host, is uploaded, and the
+// capture screen closes.
+TEST_F(AttachmentPanelTest, TheHostHandsTheIdCardPictureToItsPanel) {
+    auto capture = std::make_shared<hv::ViewController>();
+    host->presentViewController(capture, false);
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G3"}});
+    answerList(hv::Json::array());
+    host->assetIDCardPickerControllerDidFinishPickingImage(*capture, picture(80, 50));
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_EQ(sent("hr/permissionImgUpload.action").size(), 1u);
+    EXPECT_EQ(panel().affixGroupNo, "G3");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
 TEST_F(AttachmentPanelTest, LayoutWithTheDefaultTitleAndNotice) {
     auto p = std::make_shared<AttachmentPanel>(hv::Rect(0, 0, 375, 200));
     p->setPhotoItem({});

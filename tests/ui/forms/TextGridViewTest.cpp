@@ -1,9 +1,13 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/draw/ImagePixels.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "tests/fixtures/AppFixture.h"
+#include "ui/forms/CellImages.h"
 #include "ui/forms/TextGridBuilder.h"
 
 namespace {
@@ -52,6 +56,25 @@ TEST_F(TextGridViewTest, DefaultColoursByRowAndByAction) {
     EXPECT_TRUE(near(view->itemAtColumn(0, 2)->backgroundColor(), TextGridView::colorWithHexString("f0f7fe")));
     EXPECT_TRUE(near(view->itemAtColumn(0, 1)->currentTitleColor(), text));
     EXPECT_TRUE(near(view->itemAtColumn(1, 1)->currentTitleColor(), link));
+}
+
+// The cell's background is a picture of its colour; pressed, the same colour at 0.4.
+TEST_F(TextGridViewTest, APressedCellShowsItsColourFainter) {
+    auto view = place(threeRows());
+    auto cell = view->itemAtColumn(1, 1);
+    Color colour = TextGridView::colorWithHexString("f7fbff");
+    auto plain = cell->backgroundImageForState(hv::ControlState::Normal);
+    auto pressed = cell->backgroundImageForState(hv::ControlState::Highlighted);
+    ASSERT_TRUE(plain && pressed);
+    EXPECT_EQ(plain->size(), (hv::Size{20, 20}));
+    auto near255 = [](Color a, Color b) {
+        auto close = [](double x, double y) { return std::abs(x - y) <= 1.5 / 255; };
+        return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+    };
+    EXPECT_TRUE(near255(hv::ImagePixels::of(*plain)->colorAt(3, 3), colour));
+    EXPECT_TRUE(near255(hv::ImagePixels::of(*pressed)->colorAt(3, 3), Color{colour.r, colour.g, colour.b, 0.4}));
+    EXPECT_FALSE(CellImages::hasAlpha(*plain));
+    EXPECT_TRUE(CellImages::hasAlpha(*pressed));
 }
 
 TEST_F(TextGridViewTest, RowColoursFollowTheCallsAndTheFirstCallColoursTheTitleRowToo) {
