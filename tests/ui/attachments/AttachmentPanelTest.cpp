@@ -354,6 +354,13 @@ TEST_F(AttachmentPanelTest, TappingAPictureOpensTheBrowserOnItFromTheServer) {
     EXPECT_EQ(browser.photoCount(), 3u);
     EXPECT_EQ(panel().photoBrowserPhotoAtIndex(browser, 2)->url, server().url("/vlhb/resources/download/a/3.jpg"));
     EXPECT_FALSE(panel().photoBrowserPhotoAtIndex(browser, 3));
+
+    // Shown, the browser pages by a finger drawn across the photo, as by its buttons.
+    browser.setCurrentPhotoIndex(0);
+    host->navigationController()->pushViewController(host->browsers[0], false);
+    settle();
+    ASSERT_TRUE(driver().swipeDelete("照片").ok) << driver().screen();
+    EXPECT_EQ(browser.currentIndex(), 1u);
 }
 
 TEST_F(AttachmentPanelTest, SavingFromTheBrowserWritesToTheAlbumAndReports) {
