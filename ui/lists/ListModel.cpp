@@ -34,12 +34,17 @@ ListModel::ListModel(Host host, Options options) : options_(std::move(options)),
 
 ListModel::~ListModel() = default;
 
+void ListModel::standAsSource(hv::TableView& table) {
+    auto self = shared_from_this();
+    table.setDataSource(self);
+    table.setDelegate(self);
+}
+
 void ListModel::bind() {
     auto table = table_.lock();
     if (!table) return;
     auto self = shared_from_this();
-    table->setDataSource(self);
-    table->setDelegate(self);
+    standAsSource(*table);
     if (options_.handed) return;
     if (options_.paged) {
         PagedList::Options paging = options_.paging;
@@ -96,12 +101,10 @@ void ListModel::show(const hv::Json& answer) {
 }
 
 void ListModel::takeTable() {
-    auto table = table_.lock();
-    if (!table) return;
-    auto self = shared_from_this();
-    table->setDataSource(self);
-    table->setDelegate(self);
-    table->reloadData();
+    if (auto table = table_.lock()) {
+        standAsSource(*table);
+        table->reloadData();
+    }
 }
 
 bool ListModel::holdsTable() const {

@@ -218,6 +218,7 @@ protected:
 
 private:
     static Host screenHost(hv::TableViewController& screen);
+    void standAsSource(hv::TableView& table);
     void loadWhole();
     void wholeArrived(unsigned long long serial, const std::string& asked, const hv::Json& answer);
     void wholeFailed(unsigned long long serial, const std::string& asked, const hv::HttpError& error);

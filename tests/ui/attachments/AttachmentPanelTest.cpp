@@ -79,6 +79,14 @@ protected:
         panel().affixGroupNo = "G7";
     }
     void answerList(const hv::Json& list) { answer("hr/queryAffix.action", hv::Json{{"fileInfoList", list}}); }
+    // Uploads the pictures not stored yet against a server that adopts "G9"; what went out.
+    std::vector<hv::test::RecordedRequest> uploadToG9() {
+        answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+        answerList(hv::Json::array());
+        panel().upload();
+        settle();
+        return sent("hr/permissionImgUpload.action");
+    }
     void serveFile(const std::string& path, const std::string& bytes, int status = 200) {
         server().answer("GET", "/vlhb/resources/download/" + path, status, bytes, "image/jpeg");
     }
@@ -92,12 +100,7 @@ TEST_F(AttachmentPanelTest, UploadSendsOnlyNewPicturesAsJpegPartsAndAdoptsTheGro
     storeThree();
     panel().photoItem.push_back({picture(64, 48), {}});
     panel().photoItem.push_back({picture(), {}});
-    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
-    answerList(hv::Json::array());
-    panel().upload();
-    settle();
-
-    auto sent = this->sent("hr/permissionImgUpload.action");
+    auto sent = uploadToG9();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("token"), "tok");
     EXPECT_EQ(sent[0].form.at("affixGroupNo"), "G7");
@@ -123,12 +126,7 @@ TEST_F(AttachmentPanelTest, APngPictureIsUploadedAsAQuality20Jpeg) {
     ASSERT_FALSE(png.empty());
     std::string pngBytes(png.begin(), png.end());
     panel().photoItem.push_back({hv::Image::fromData(png), {}});
-    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
-    answerList(hv::Json::array());
-    panel().upload();
-    settle();
-
-    auto sent = this->sent("hr/permissionImgUpload.action");
+    auto sent = uploadToG9();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].files.size(), 1u);
     auto decoded = hv::decodePicture(pngBytes);
