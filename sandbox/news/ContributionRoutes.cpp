@@ -163,19 +163,24 @@ std::string monthBefore(int back) {
     return text;
 }
 
-// The division counts of a period: the seeded rows with numbers that differ from
-// period to period, so that stepping shows other figures. The month three back
-// fails, as a server does now and then.
+// The division counts of a period: the seeded rows as they stand for this month, last
+// month and this year; for earlier periods numbers that differ from period to period,
+// so that stepping shows other figures. The month three back fails, as a server does
+// now and then.
 Answer divisionCounts(const Json& seeded, const std::string& period) {
     if (period == monthBefore(3)) return Answer::error(551, "查詢失敗，請稍後再試！");
-    unsigned shift = 0;
-    for (char c : period) shift = shift * 31 + static_cast<unsigned char>(c);
+    if (period == monthBefore(0) || period == monthBefore(1) || period == monthBefore(0).substr(0, 4))
+        return Answer::json(seeded);
+    // Months in a row get neighbouring shifts, so figures differ from one to the next.
+    unsigned year = 0, month = 0;
+    std::sscanf(period.c_str(), "%u-%u", &year, &month);
+    unsigned shift = year * 12 + month;
     const Json* rows = jsonFind(seeded, "contributeUserInfoList");
     Json out = Json::array();
     std::size_t i = 0;
     for (const auto& row : rows && rows->is_array() ? *rows : Json::array()) {
         Json varied = row;
-        long long submitted = jsonInt(row, "deptConNum", 0) + static_cast<long long>((shift + i * 7) % 6);
+        long long submitted = jsonInt(row, "deptConNum", 0) + 1 + static_cast<long long>((shift + i * 7) % 5);
         long long accepted = std::min(submitted, jsonInt(row, "accessNum", 0) + static_cast<long long>((shift + i) % 3));
         varied["deptConNum"] = submitted;
         varied["accessNum"] = accepted;
