@@ -42,4 +42,32 @@ bool hasAlpha(const hv::Image& image) {
     return std::any_of(pixels->argb.begin(), pixels->argb.end(), [](std::uint32_t p) { return (p >> 24) != 0xFF; });
 }
 
+std::shared_ptr<const hv::Image> imageWithAlpha(const std::shared_ptr<const hv::Image>& image) {
+    if (!image) return nullptr;
+    auto pixels = hv::ImagePixels::of(*image);
+    if (!pixels) return nullptr;
+    if (hasAlpha(*image)) return image;
+    return pixels->image(image->scale());
+}
+
+std::shared_ptr<const hv::Image> transparentBorderImage(const hv::Image& image, int border) {
+    auto pixels = hv::ImagePixels::of(image);
+    if (!pixels || border < 0) return nullptr;
+    hv::ImagePixels framed{pixels->width + 2 * border, pixels->height + 2 * border, {}};
+    framed.argb.assign(std::size_t(framed.width) * framed.height, 0u);
+    for (int y = 0; y < pixels->height; ++y)
+        std::copy_n(pixels->argb.begin() + std::ptrdiff_t(y) * pixels->width, pixels->width,
+                    framed.argb.begin() + std::ptrdiff_t(y + border) * framed.width + border);
+    return framed.image(image.scale());
+}
+
+std::shared_ptr<const hv::Image> borderMask(int border, hv::Size size) {
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) return nullptr;
+    hv::ImagePixels mask{w, h, std::vector<std::uint32_t>(std::size_t(w) * h, 0xFF000000u)};
+    for (int y = border; y < h - border; ++y)
+        for (int x = border; x < w - border; ++x) mask.argb[std::size_t(y) * w + x] = 0xFFFFFFFFu;
+    return mask.image();
+}
+
 }  // namespace CellImages

@@ -18,5 +18,12 @@ std::shared_ptr<const hv::Image> imageFromColor(hv::Color color);
 std::shared_ptr<const hv::Image> imageByApplyingAlpha(const hv::Image& image, double alpha);
 // Whether any pixel of the picture is not fully opaque.
 bool hasAlpha(const hv::Image& image);
+// The picture itself when it has transparent pixels, else a copy that carries an alpha
+// channel; null when it has no pixels.
+std::shared_ptr<const hv::Image> imageWithAlpha(const std::shared_ptr<const hv::Image>& image);
+// The picture enlarged by a transparent border `border` pixels wide on every side.
+std::shared_ptr<const hv::Image> transparentBorderImage(const hv::Image& image, int border);
+// A grey mask of `size` pixels: black within `border` of the edge, white inside.
+std::shared_ptr<const hv::Image> borderMask(int border, hv::Size size);
 
 }  // namespace CellImages

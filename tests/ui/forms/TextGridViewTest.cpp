@@ -77,6 +77,32 @@ TEST_F(TextGridViewTest, APressedCellShowsItsColourFainter) {
     EXPECT_TRUE(CellImages::hasAlpha(*pressed));
 }
 
+TEST_F(TextGridViewTest, ImagesGetAnAlphaChannelAndATransparentBorder) {
+    auto opaque = CellImages::imageFromColor(Color::rgb(255, 0, 0));
+    ASSERT_TRUE(opaque);
+    auto withAlpha = CellImages::imageWithAlpha(opaque);
+    ASSERT_TRUE(withAlpha);
+    EXPECT_EQ(hv::ImagePixels::of(*withAlpha)->colorAt(1, 1), Color::rgb(255, 0, 0));
+    auto faint = CellImages::imageByApplyingAlpha(*opaque, 0.5);
+    EXPECT_EQ(CellImages::imageWithAlpha(faint), faint);  // already transparent: itself
+
+    auto framed = CellImages::transparentBorderImage(*opaque, 3);
+    auto pixels = hv::ImagePixels::of(*framed);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 40 + 6);
+    EXPECT_EQ(pixels->colorAt(1, 1).a, 0);
+    EXPECT_EQ(pixels->colorAt(3, 3), Color::rgb(255, 0, 0));
+    EXPECT_EQ(pixels->colorAt(42, 42), Color::rgb(255, 0, 0));
+    EXPECT_EQ(pixels->colorAt(43, 43).a, 0);
+
+    auto mask = hv::ImagePixels::of(*CellImages::borderMask(2, {8, 6}));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->colorAt(1, 3), Color::black());
+    EXPECT_EQ(mask->colorAt(2, 2), Color::white());
+    EXPECT_EQ(mask->colorAt(5, 3), Color::white());
+    EXPECT_EQ(mask->colorAt(6, 3), Color::black());
+}
+
 TEST_F(TextGridViewTest, RowColoursFollowTheCallsAndTheFirstCallColoursTheTitleRowToo) {
     auto b = threeRows();
     Color red = Color::rgb(255, 0, 0), blue = Color::rgb(0, 0, 255), green = Color::rgb(0, 255, 0);
