@@ -152,17 +152,6 @@ long long requestNumber(const Request& request, const std::string& name, long lo
     return record_detail::parseInteger(request.param(name), value) && value > 0 ? value : fallback;
 }
 
-// "yyyy-MM" of the month `back` months before this one.
-std::string monthBefore(int back) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    int month = tm.tm_year * 12 + tm.tm_mon - back;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d", 1900 + month / 12, month % 12 + 1);
-    return text;
-}
-
 // The division counts of a period: the seeded rows as they stand for this month, last
 // month and this year; for earlier periods numbers that differ from period to period,
 // so that stepping shows other figures. The month three back fails, as a server does
@@ -224,6 +213,16 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", [book](const Request& request) {
         return book->setState(request.userNo, request.param("keyword"), true);
     });
+}
+
+std::string monthBefore(int back) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    int month = tm.tm_year * 12 + tm.tm_mon - back;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", 1900 + month / 12, month % 12 + 1);
+    return text;
 }
 
 }  // namespace hv::sandbox

@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <ctime>
 #include <string>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/news/ContributionRoutes.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
-
-// "yyyy-MM" of the month `back` months before this one.
-std::string monthsAgo(int back) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    int month = tm.tm_year * 12 + tm.tm_mon - back;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d", 1900 + month / 12, month % 12 + 1);
-    return text;
-}
 
 struct ContributionRoutesTest : ::testing::Test {
     test::TempHome home;
@@ -50,12 +39,12 @@ struct ContributionRoutesTest : ::testing::Test {
 
 // Stepping back through the months shows other figures, and one month fails.
 TEST_F(ContributionRoutesTest, DivisionCountsDifferByPeriodAndOneMonthFails) {
-    auto now = counts(monthsAgo(0)), before = counts(monthsAgo(2)), older = counts(monthsAgo(4));
+    auto now = counts(monthBefore(0)), before = counts(monthBefore(2)), older = counts(monthBefore(4));
     ASSERT_EQ(now.first, 200);
     EXPECT_FALSE(now.second.empty());
     EXPECT_NE(before.second, now.second);
     EXPECT_NE(older.second, before.second);
-    EXPECT_NE(counts(monthsAgo(3)).first, 200);
+    EXPECT_NE(counts(monthBefore(3)).first, 200);
 }
 
 }  // namespace
