@@ -144,6 +144,9 @@ public:
 // "baseUrl" gives the app's base address; any other key its text in "params.plist"
 // among the app's resources (read at each call); nothing when absent.
 std::optional<std::string> appConfigValue(std::string_view key);
+// The path of a file among the app's bundled resources ($HV_RESOURCES, else
+// "Resources" in the app home).
+std::string appResourcePath(std::string_view fileName);
 std::string documentsPath();
 // Six hex digits as red, green and blue pairs; black for a shorter text.
 hv::Color colorWithHexString(std::string_view text);

@@ -155,6 +155,8 @@ static std::string resourcesFolder() {
     return hv::Folders::home() + "/Resources";
 }
 
+std::string appResourcePath(std::string_view fileName) { return (fs::path(resourcesFolder()) / fileName).string(); }
+
 std::optional<std::string> appConfigValue(std::string_view key) {
     if (key == "baseUrl") return AppDelegate::shared().baseUrlStr;
     // The app's property lists are JSON dictionaries.

@@ -8,7 +8,22 @@
 #include "forms/lists/CardExceptTableViewController.h"
 #include "forms/lists/CertificateApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
+#include "platform/foundation/Record.h"
 #include "platform/ui/Storyboard.h"
+
+namespace {
+// A form made with the application handed over at its creation under `key` (a notice
+// opened from the message centre); without one it starts a new application.
+template <class Form, class Record>
+hv::Storyboard::ValuesFactory formWith(const char* key, void (Form::*set)(const Record&)) {
+    return [key, set](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+        auto form = std::make_shared<Form>();
+        if (const hv::Json* record = hv::jsonFind(values, key); record && record->is_object())
+            ((*form).*set)(hv::recordFromJson<Record>(*record));
+        return form;
+    };
+}
+}  // namespace
 
 void registerForms() {
     using hv::Storyboard;
@@ -21,15 +36,15 @@ void registerForms() {
                                    [] { return std::make_shared<CertificateApplyTableViewController>(); });
     Storyboard::registerController(CardExceptApplyTableViewController::kStoryboard,
                                    CardExceptApplyTableViewController::kIdentifier,
-                                   [] { return std::make_shared<CardExceptApplyTableViewController>(); });
+                                   formWith("excptInfo", &CardExceptApplyTableViewController::setExcptInfo));
     Storyboard::registerController(CertificateApplyDetailTableViewController::kStoryboard,
                                    CertificateApplyDetailTableViewController::kIdentifier,
-                                   [] { return std::make_shared<CertificateApplyDetailTableViewController>(); });
+                                   formWith("oneCerApplyB", &CertificateApplyDetailTableViewController::setOneCerApplyB));
     Storyboard::registerController(WorkflowTableViewController::kStoryboard, WorkflowTableViewController::kIdentifier,
                                    [] { return std::make_shared<WorkflowTableViewController>(); });
     Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,
                                    LeaveApplyDetailTableViewController::kIdentifier,
-                                   [] { return std::make_shared<LeaveApplyDetailTableViewController>(); });
+                                   formWith("oneLeave", &LeaveApplyDetailTableViewController::setOneLeave));
     Storyboard::registerController(LeaveApplyDetailTableViewController::kStoryboard,
                                    LeaveAttachmentNeedsTableViewController::kIdentifier,
                                    [] { return std::make_shared<LeaveAttachmentNeedsTableViewController>(); });

@@ -51,7 +51,7 @@ const char* CommandParser::helpText() {
            "  return N            press the return key in field N\n"
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
            "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
-           "  swipe N             swipe-delete row N\n"
+           "  swipe N             swipe-delete row N; on a photo, the next one\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
            "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
            "  alert N|TITLE       press the alert button numbered N on the screen, or titled TITLE\n"

@@ -265,7 +265,11 @@ void MineWelcomeTableViewController::initLoginStatus() {
         User user = User::stored().value_or(User{});
         userLabel_->setTitle(hv::format("%@-%@", user.userNo, user.userName));
         photoPlace_ = user.empSex == "1" ? "man.png" : "woman.png";
-        headImageUrl_ = MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr + user.portraitPath);
+        // Without a portrait the stand-in shows and nothing is asked (the folder itself
+        // would be refused).
+        headImageUrl_ = user.portraitPath.empty()
+                            ? std::string()
+                            : MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr + user.portraitPath);
         userNo_ = user.userNo;
         userName_ = user.userName;
         hv::ImageLoader::shared().setImageWithURL(headImageView_, headImageUrl_, hv::Image::named(photoPlace_));
@@ -334,10 +338,12 @@ void MineWelcomeTableViewController::loginOut() {
         .send(this,
               [this](const hv::Json&) {
                   endSession();
+                  forgetUnreadCounts();
                   initLoginStatus();
               })
         .orElse([this](const hv::HttpError& error) {
             endSession();
+            forgetUnreadCounts();
             ErrorMessage::showError(error, true, this);
         });
 }
@@ -346,6 +352,14 @@ void MineWelcomeTableViewController::endSession() {
     auto& delegate = AppDelegate::shared();
     delegate.logOutLocally();
     delegate.needReLoadAnnounceMenu = true;
+}
+
+void MineWelcomeTableViewController::forgetUnreadCounts() {
+    // The counts were the user's who left: nobody's are shown now.
+    auto* nav = navigationController();
+    UnreadBadge::apply(nullptr, nav ? &nav->tabBarItem() : nullptr);
+    msgCountLabel_->setText("");
+    msgCountLabel_->setHidden(true);
 }
 
 // ---- entries ----

@@ -100,6 +100,7 @@ private:
     void unreadCountsArrived(const hv::Json& answer);
     // Logs out on the phone whatever the server answered.
     static void endSession();
+    void forgetUnreadCounts();
     struct Tile;
     // The order strip's tiles, or the draw strip's.
     static const Tile* tiles(bool drawStrip, std::size_t& count);

@@ -1,19 +1,13 @@
 #include "frame/mine/MyFavoritesTableViewController.h"
 
-#include <algorithm>
-
-#include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
 #include "core/Navigator.h"
-#include "frame/mine/FavoriteCell.h"
-#include "core/records/ImgInfo.h"
-#include "core/MixUtil.h"
-#include "core/Money.h"
 #include "core/ServerDate.h"
 #include "core/ServerRequest.h"
+#include "core/Money.h"
+#include "core/records/ImgInfo.h"
+#include "frame/mine/FavoriteCell.h"
 #include "platform/core/Guarded.h"
-#include "platform/core/Log.h"
-#include "platform/foundation/Format.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -29,11 +23,6 @@ constexpr const char* kListPath = "au/personalsetupservice_queryUserFavoriteByEm
 constexpr const char* kDeletePath = "au/personalsetupservice_deleteFavorite.action";
 constexpr const char* kBatchDeletePath = "au/personalsetupservice_batchDeleteFavourite.action";
 
-constexpr const char* kDocCell = "FavoriteDocCell";
-constexpr const char* kWaresCell = "WaresCellIdentifier";
-constexpr const char* kShopCell = "ShopCellIdentifier";
-constexpr const char* kNoDataCell = "NoDataCell";
-
 // The three kinds of favourite, one per segment: the server's type code, the answer's
 // list, the row's cell and height, the empty list's text and the detail screen.
 struct FavoriteKind {
@@ -47,18 +36,13 @@ struct FavoriteKind {
     const char* property;  // the detail screen's name for the record
 };
 constexpr FavoriteKind kKinds[] = {
-    {"A", "docs", kDocCell, 77.0, "暫無公告收藏信息", "Announcement", "DetailViewController", "htmDoc"},
-    {"B", "wares", kWaresCell, 80.0, "暫無商品收藏信息", "Groupon", "grouponWares", "wares"},
-    {"C", "shops", kShopCell, 80.0, "暫無店舖收藏信息", "Groupon", "grouponShopDetail", "shop"},
+    {"A", "docs", "FavoriteDocCell", 77.0, "暫無公告收藏信息", "Announcement", "DetailViewController", "htmDoc"},
+    {"B", "wares", "WaresCellIdentifier", 80.0, "暫無商品收藏信息", "Groupon", "grouponWares", "wares"},
+    {"C", "shops", "ShopCellIdentifier", 80.0, "暫無店舖收藏信息", "Groupon", "grouponShopDetail", "shop"},
 };
 
 // Segment 0 announcements, 1 wares, anything else shops.
 int kindOf(int segment) { return segment == 0 ? 0 : segment == 1 ? 1 : 2; }
-
-std::optional<long long> sourceIdOf(const HtmlDoc& doc) { return doc.htmlDocId; }
-std::optional<long long> sourceIdOf(const ShopWares& wares) { return wares.shopWaresId; }
-std::optional<long long> sourceIdOf(const ShopInfo& shop) { return shop.shopInfoId; }
-
 
 // The address of a picture, when its last path component names a file.
 std::string pictureAddress(const std::string& url) {
@@ -97,16 +81,29 @@ void fillCell(FavoriteCell& cell, const ShopInfo& shop) {
     // This list shows every shop at five stars, not the shop's own grade.
     cell.noteLabel()->setText("★★★★★");
 }
-}  // namespace
 
-template <class Self, class F>
-decltype(auto) MyFavoritesTableViewController::withList(Self& self, int segment, F&& f) {
-    switch (kindOf(segment)) {
-        case 0: return f(self.newestArray_);
-        case 1: return f(self.waresDetails_);
-        default: return f(self.shopDetails_);
-    }
+std::optional<long long> sourceIdOf(const HtmlDoc& doc) { return doc.htmlDocId; }
+std::optional<long long> sourceIdOf(const ShopWares& wares) { return wares.shopWaresId; }
+std::optional<long long> sourceIdOf(const ShopInfo& shop) { return shop.shopInfoId; }
+
+// The list of one kind: its rows come from the screen's one query (handed over), its
+// empty row reads the kind's text at the kind's height.
+template <class Record>
+std::shared_ptr<RecordList<Record>> favoriteList(hv::TableViewController& screen, int segment) {
+    const FavoriteKind& kind = kKinds[segment];
+    auto list = RecordList<Record>::handed(
+        screen, {.rowsKey = kind.answerKey, .emptyText = kind.noData, .emptyRowHeight = kind.rowHeight});
+    list->cell = [id = kind.cellId](hv::TableView& table, const Record& record) -> hv::TableViewCellPtr {
+        auto cell = std::dynamic_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(id));
+        if (!cell) cell = std::make_shared<FavoriteCell>(id);
+        fillCell(*cell, record);
+        return cell;
+    };
+    list->height = [height = kind.rowHeight](const Record&) { return std::optional<double>(height); };
+    list->id = [](const Record& record) { return sourceIdOf(record); };
+    return list;
 }
+}  // namespace
 
 std::string MyFavoritesTableViewController::typeCodeForSegment(int segment) {
     return kKinds[kindOf(segment)].typeCode;
@@ -116,18 +113,25 @@ MyFavoritesTableViewController::MyFavoritesTableViewController() : hv::TableView
     setTitle("我的收藏");
 }
 
+MyFavoritesTableViewController::~MyFavoritesTableViewController() = default;
+
 void MyFavoritesTableViewController::viewDidLoad() {
     if (auto* nav = navigationController()) nav->setToolbarHidden(true);
     auto table = tableView();
-    for (const auto& kind : kKinds)
-        table->registerCellFactory(kind.cellId, [id = kind.cellId] { return std::make_shared<FavoriteCell>(id); });
-    table->registerCellFactory(kNoDataCell, [] {
-        auto cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kNoDataCell);
-        cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-        return cell;
-    });
     // Choosing rows while editing toggles them; a swipe is refused then (see editingStyle).
     table->setAllowsMultipleSelectionDuringEditing(true);
+
+    docs_ = favoriteList<HtmlDoc>(*this, 0);
+    wares_ = favoriteList<ShopWares>(*this, 1);
+    shops_ = favoriteList<ShopInfo>(*this, 2);
+    docs_->onSelect([this](const HtmlDoc& doc) { openRecord(0, doc); });
+    wares_->onSelect([this](const ShopWares& wares) { openRecord(1, wares); });
+    shops_->onSelect([this](const ShopInfo& shop) { openRecord(2, shop); });
+    for (ListModel* list : {static_cast<ListModel*>(docs_.get()), static_cast<ListModel*>(wares_.get()),
+                            static_cast<ListModel*>(shops_.get())})
+        list->changed = [this, list] {
+            if (list->holdsTable()) rowsChanged();
+        };
 
     double width = hv::Screen::mainSize().width;
     auto header = std::make_shared<hv::View>(hv::Rect(0, 0, width, 35));
@@ -151,13 +155,15 @@ void MyFavoritesTableViewController::viewDidLoad() {
     setToolbarItems({chooseBtn_, hv::BarButtonItem::withSystemItem(hv::BarButtonItem::SystemItem::FlexibleSpace),
                      deleteBtn_});
     leaveMultiSelect(true);
+    docs_->takeTable();
+    rowsChanged();
 
     hv::RefreshHeader::attach(table, hv::guarded(this, [this] {
         controlPressed();
     }));
 }
 
-void MyFavoritesTableViewController::viewWillAppear(bool animated) {
+void MyFavoritesTableViewController::viewWillAppear(bool) {
     controlPressed();
     setExtraCellLineHidden(*tableView());
 }
@@ -172,33 +178,29 @@ int MyFavoritesTableViewController::currentSegment() const {
     return segControl_ ? kindOf(segControl_->selectedSegmentIndex()) : 0;
 }
 
-std::size_t MyFavoritesTableViewController::currentCount() const {
-    return withList(*this, currentSegment(), [](const auto& list) { return list.size(); });
+ListModel& MyFavoritesTableViewController::listOf(int segment) const {
+    switch (kindOf(segment)) {
+        case 0: return *docs_;
+        case 1: return *wares_;
+        default: return *shops_;
+    }
 }
 
-std::optional<long long> MyFavoritesTableViewController::sourceIdAt(int segment, std::size_t row) const {
-    return withList(*this, segment, [row](const auto& list) -> std::optional<long long> {
-        return row < list.size() ? sourceIdOf(list[row]) : std::nullopt;
-    });
-}
-
-std::vector<std::size_t> MyFavoritesTableViewController::removeSourceIds(int segment, const std::vector<long long>& ids) {
-    std::vector<std::size_t> rows;
-    withList(*this, segment, [&](auto& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            auto id = sourceIdOf(list[i]);
-            if (id && std::find(ids.begin(), ids.end(), *id) != ids.end()) rows.push_back(i);
-        }
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) list.erase(list.begin() + long(*it));
-    });
-    return rows;
+void MyFavoritesTableViewController::rowsChanged() {
+    bool any = !listOf(currentSegment()).empty();
+    tableView()->setSeparatorStyle(any ? hv::TableView::SeparatorStyle::SingleLine : hv::TableView::SeparatorStyle::None);
+    if (editBtn_) editBtn_->setEnabled(any);
 }
 
 // ---- loading ----
 
 void MyFavoritesTableViewController::controlPressed() {
-    // The table must not draw the newly chosen list against the old one's row count.
-    if (isViewLoaded()) tableView()->reloadData();
+    if (isViewLoaded()) {
+        // The newly chosen kind's list takes the table at once, so the table never
+        // draws it against the row count of the kind shown before.
+        listOf(currentSegment()).takeTable();
+        rowsChanged();
+    }
     ServerRequest::post(kListPath)
         .busy("努力加載中,請稍後...")
         .send(this, &MyFavoritesTableViewController::listArrived)
@@ -206,8 +208,8 @@ void MyFavoritesTableViewController::controlPressed() {
 }
 
 void MyFavoritesTableViewController::listArrived(const hv::Json& answer) {
-    fillFromAnswer(answer);
-    tableView()->reloadData();
+    // Only the list of the segment shown when the answer arrives is kept.
+    listOf(currentSegment()).show(answer);
     endRefreshing();
 }
 
@@ -220,64 +222,17 @@ void MyFavoritesTableViewController::endRefreshing() {
     if (auto header = hv::RefreshHeader::of(*tableView())) header->endRefreshing();
 }
 
-void MyFavoritesTableViewController::fillFromAnswer(const hv::Json& answer) {
-    // Only the list of the segment shown when the answer arrives is kept.
-    int segment = currentSegment();
-    const hv::Json* found = hv::jsonFind(answer, kKinds[segment].answerKey);
-    hv::Json items = found ? *found : hv::Json::array();
-    withList(*this, segment, [&items](auto& list) {
-        list = hv::recordsFromJson<typename std::decay_t<decltype(list)>::value_type>(items);
-    });
-}
+// ---- rows ----
 
-// ---- table ----
-
-std::size_t MyFavoritesTableViewController::numberOfRowsInSection(hv::TableView& table, std::size_t) {
-    std::size_t count = currentCount();
-    table.setSeparatorStyle(count > 0 ? hv::TableView::SeparatorStyle::SingleLine : hv::TableView::SeparatorStyle::None);
-    if (editBtn_) editBtn_->setEnabled(count > 0);
-    return count > 0 ? count : 1;  // the placeholder row
-}
-
-std::optional<double> MyFavoritesTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath) {
-    return kKinds[currentSegment()].rowHeight;
-}
-
-hv::TableViewCellPtr MyFavoritesTableViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    const FavoriteKind& kind = kKinds[currentSegment()];
-    if (currentCount() == 0) {
-        auto cell = table.dequeueReusableCellWithIdentifier(kNoDataCell);
-        cell->textLabel()->setText(kind.noData);
-        return cell;
-    }
-    auto cell = std::static_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(kind.cellId));
-    withList(*this, currentSegment(), [&](const auto& list) { fillCell(*cell, list.at(path.row)); });
-    return cell;
-}
-
-void MyFavoritesTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (table.isEditing()) {
-        if (auto id = sourceIdAt(currentSegment(), path.row)) {
-            tempArray_.push_back(path.row);
-            tempObjArray_.push_back(*id);
-        }
-        chooseBtn_->setTitle(tempArray_.size() == currentCount() ? "取消全選" : "全選");
-    } else if (currentCount() > 0) {
-        openRow(path.row);
-    }
+void MyFavoritesTableViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath) {
+    // Reached while choosing rows (the list has chosen the row already).
+    if (table.isEditing())
+        chooseBtn_->setTitle(listOf(currentSegment()).allChosen() ? "取消全選" : "全選");
     updateDeleteButton();
 }
 
-void MyFavoritesTableViewController::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
-    if (table.isEditing()) {
-        auto it = std::find(tempArray_.begin(), tempArray_.end(), path.row);
-        if (it != tempArray_.end()) {
-            auto at = it - tempArray_.begin();
-            tempArray_.erase(it);
-            tempObjArray_.erase(tempObjArray_.begin() + at);
-        }
-        chooseBtn_->setTitle("全選");
-    }
+void MyFavoritesTableViewController::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath) {
+    if (table.isEditing()) chooseBtn_->setTitle("全選");
     updateDeleteButton();
 }
 
@@ -296,8 +251,6 @@ hv::TableViewCellEditingStyle MyFavoritesTableViewController::editingStyleForRow
     return hv::TableViewCellEditingStyle::None;
 }
 
-bool MyFavoritesTableViewController::canEditRowAtIndexPath(hv::TableView&, hv::IndexPath) { return currentCount() > 0; }
-
 std::string MyFavoritesTableViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(hv::TableView&,
                                                                                               hv::IndexPath) {
     return "刪除";
@@ -308,16 +261,15 @@ void MyFavoritesTableViewController::commitEditingStyle(hv::TableView& table, hv
     setSegmentBarLocked(false);  // the swiped row closes
     if (style != hv::TableViewCellEditingStyle::Delete) return;
     int segment = currentSegment();
-    auto id = sourceIdAt(segment, path.row);
+    ListModel& list = listOf(segment);
+    auto index = list.indexAt(path);
+    auto id = index ? list.idAt(*index) : std::nullopt;
     if (!id) return;
     auto request = ServerRequest::post(kDeletePath);
     request.params(hv::Json{{"type", typeCodeForSegment(segment)}, {"sourceId", *id}}).needsNetwork();
     // Only the mall's wares ask for a login when the session has ended.
     if (segment == 1) request.loginOnExpiry();
-    auto reply = request.send(this, [this, segment, id](const hv::Json&) {
-        removeSourceIds(segment, {*id});
-        tableView()->reloadData();
-    });
+    auto reply = request.send(this, [this, segment, id = *id](const hv::Json&) { listOf(segment).removeIds({id}); });
     if (!reply.sent()) return;
     // Closes the row's delete button at once; announcements wait for the answer.
     if (segment != 0) table.reloadData();
@@ -326,8 +278,7 @@ void MyFavoritesTableViewController::commitEditingStyle(hv::TableView& table, hv
 // ---- multi-select mode ----
 
 void MyFavoritesTableViewController::multipleDelete() {
-    tempArray_.clear();
-    tempObjArray_.clear();
+    listOf(currentSegment()).chooseNone();
     chooseBtn_->setTitle("全選");
     setEditing(true, true);
     editBtn_->setTitle("取消");
@@ -354,62 +305,48 @@ void MyFavoritesTableViewController::leaveMultiSelect(bool resetChooseTitle) {
 
 void MyFavoritesTableViewController::allSelect() {
     auto table = tableView();
-    std::size_t rows = currentCount();
+    ListModel& list = listOf(currentSegment());
+    bool allChosen = list.allChosen();
     for (hv::IndexPath path : table->indexPathsForSelectedRows()) table->deselectRowAtIndexPath(path, false);
-    bool allChosen = tempObjArray_.size() == rows;
-    tempArray_.clear();
-    tempObjArray_.clear();
+    list.chooseNone();
     if (allChosen) {
         chooseBtn_->setTitle("全選");
         deleteBtn_->setEnabled(false);
         return;
     }
-    for (std::size_t row = 0; row < rows; ++row) {
-        auto id = sourceIdAt(currentSegment(), row);
-        if (!id) continue;
-        tempArray_.push_back(row);
-        tempObjArray_.push_back(*id);
-        table->selectRowAtIndexPath({0, row}, false, hv::TableViewScrollPosition::Bottom);
+    for (std::size_t index = 0; index < list.count(); ++index) {
+        hv::IndexPath path = list.pathOf(index);
+        list.choose(path);
+        table->selectRowAtIndexPath(path, false, hv::TableViewScrollPosition::Bottom);
     }
     chooseBtn_->setTitle("取消全選");
-    deleteBtn_->setEnabled(!tempArray_.empty());
+    updateDeleteButton();
 }
 
 void MyFavoritesTableViewController::rightBtnPressedWithSure() {
-    if (tempArray_.empty()) {
+    int segment = currentSegment();
+    std::vector<long long> ids = listOf(segment).chosen();
+    if (ids.empty()) {
         auto alert = std::make_shared<hv::AlertView>("提示", "未选中任何收藏!", "确定",
                                                      std::vector<std::string>{"重新选择"}, nullptr);
         alert->show();
         return;
     }
-    srcIds_.clear();
-    for (long long id : tempObjArray_) srcIds_ += std::to_string(id) + ",";
-    int segment = currentSegment();
-    std::vector<long long> ids = tempObjArray_;
+    std::string srcIds;
+    for (long long id : ids) srcIds += std::to_string(id) + ",";
     ServerRequest::post(kBatchDeletePath)
-        .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"srcIds", srcIds_}})
+        .params(hv::Json{{"type", typeCodeForSegment(segment)}, {"srcIds", srcIds}})
         .send(this, [this, segment, ids](const hv::Json&) {
-            auto rows = removeSourceIds(segment, ids);
-            auto table = tableView();
-            if (currentSegment() != segment) {
-                // The user has moved to another kind meanwhile: that list's rows
-                // are not the ones removed, so nothing is animated.
-                table->reloadData();
-            } else {
-                std::vector<hv::IndexPath> paths;
-                for (std::size_t row : rows) paths.push_back({0, row});
-                table->beginUpdates();
-                table->deleteRowsAtIndexPaths(paths);
-                if (!paths.empty() && currentCount() == 0) table->insertRowsAtIndexPaths({{0, 0}});
-                table->endUpdates();
-            }
-            tempArray_.clear();
-            tempObjArray_.clear();
+            // The kind's own list, shown or not: one that is not shown leaves the table
+            // alone and reloads it when its segment shows again.
+            listOf(segment).removeIds(ids);
         });
     leaveMultiSelect(false);
 }
 
-void MyFavoritesTableViewController::updateDeleteButton() { deleteBtn_->setEnabled(!tempArray_.empty()); }
+void MyFavoritesTableViewController::updateDeleteButton() {
+    deleteBtn_->setEnabled(!listOf(currentSegment()).chosen().empty());
+}
 
 void MyFavoritesTableViewController::setSegmentBarLocked(bool locked) {
     if (segControl_) segControl_->setUserInteractionEnabled(!locked);
@@ -417,13 +354,11 @@ void MyFavoritesTableViewController::setSegmentBarLocked(bool locked) {
 
 // ---- opening a favourite ----
 
-void MyFavoritesTableViewController::openRow(std::size_t row) {
-    if (!navigationController()) return;
-    // The detail screens live in the announcement and mall tabs' storyboards.
-    const FavoriteKind& kind = kKinds[kindOf(currentSegment())];
-    if (currentSegment() == 0) currentHtmlDoc_ = newestArray_.at(row);
-    // The screen receives the record at its creation.
-    hv::Json values = withList(*this, currentSegment(),
-                               [&](const auto& list) { return hv::Json{{kind.property, hv::recordToJson(list.at(row))}}; });
-    detailScreen_ = Navigator::push(*this, kind.storyboard, kind.identifier, values);
+template <class Record>
+void MyFavoritesTableViewController::openRecord(int segment, const Record& record) {
+    // The detail screens live in the announcement and mall tabs' storyboards and
+    // receive the record at their creation.
+    const FavoriteKind& kind = kKinds[segment];
+    detailScreen_ = Navigator::push(*this, kind.storyboard, kind.identifier,
+                                    hv::Json{{kind.property, hv::recordToJson(record)}});
 }

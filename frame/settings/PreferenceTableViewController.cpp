@@ -5,6 +5,7 @@
 
 #include "frame/settings/AppVersionAgent.h"
 #include "core/AppConfig.h"
+#include "account/lock/GestureLockPassword.h"
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
@@ -90,7 +91,13 @@ void PreferenceTableViewController::viewDidLoad() {
     versionlabel = version->detailTextLabel();
     cell("關於我們")->setAccessoryType(hv::TableViewCell::AccessoryType::DisclosureIndicator);
 
-    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(AppDelegate::shared().gesturePwdOpen, true);
+    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(lockGuards(), true);
+}
+
+bool PreferenceTableViewController::lockGuards() {
+    // Without a stored pattern there is nothing to check against: the lock, when it
+    // next guards a screen, starts by creating one, so the switch reads off.
+    return AppDelegate::shared().gesturePwdOpen && GestureLockPassword::loadLockPassword().has_value();
 }
 
 void PreferenceTableViewController::viewWillAppear(bool) {
@@ -100,7 +107,7 @@ void PreferenceTableViewController::viewWillAppear(bool) {
     if (auto sw = wifiSwitch.lock()) sw->setOn(AppDelegate::shared().isNoImage());
     // Back from the lock without a result (or from the login it led to): the switch
     // shows whether the lock really guards the protected screens.
-    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(AppDelegate::shared().gesturePwdOpen, true);
+    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(lockGuards(), true);
 }
 
 std::size_t PreferenceTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) { return cells_.size(); }
@@ -128,8 +135,12 @@ void PreferenceTableViewController::GesturePwdSwitch(hv::Switch& sender) {
         app.showGestureLockViewController(1, self);
         return;
     }
-    // Turning the lock off takes the stored pattern; with none stored every drawing is
-    // wrong and the lock ends in a login, which keeps the barrier in place.
+    // Turning the lock off takes the stored pattern; with none stored there is nothing
+    // to draw (nor tries to count down): it is simply off.
+    if (!GestureLockPassword::loadLockPassword()) {
+        app.gesturePwdOpen = false;
+        return;
+    }
     app.showGestureLockViewController(0, self);
 }
 

@@ -42,7 +42,9 @@ void AnnounceListView::setUp(std::weak_ptr<AnnounceListViewDelegate> delegate, s
                                           : "nau/announcement_queryCategoryAnnounce.action"};
     o.paging.get = true;
     o.paging.checkNetwork = false;
+    o.paging.pullChecksNetwork = false;  // a pull goes out offline too; its failure tells
     o.paging.endAfterAnswer = true;
+    o.paging.loginOnFailure = false;
     list_ = RecordList<HtmlDoc>::paged(ListModel::Host{homeTableView_, std::move(owner), {}, {}}, std::move(o));
     // The list is this view's own and lives no longer than it.
     if (search) list_->params = [this] { return hv::Json{{"searchKey", searchKey_}}; };

@@ -15,9 +15,20 @@
 
 namespace {
 
-std::string announceCellFileName(const std::string& address) {
+// The address's path without scheme, host, query and trailing slashes.
+std::string announceCellPath(const std::string& address) {
     std::string path = address.substr(0, address.find_first_of("?#"));
+    if (auto scheme = path.find("://"); scheme != std::string::npos) {
+        auto slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
+    }
     while (!path.empty() && path.back() == '/') path.pop_back();
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    return path;
+}
+
+std::string announceCellFileName(const std::string& address) {
+    std::string path = announceCellPath(address);
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -63,7 +74,9 @@ void AnnounceViewCell::setHtmlDoc(const HtmlDoc& doc) {
         titleLableLeadingConstraint.setConstant(kLeadingWithPicture);
         detaillabelLeadingConstraint.setConstant(kLeadingWithPicture);
         auto& app = AppDelegate::shared();
-        auto file = MixUtil::cachePathFor(app.cacheDirectory, "s/" + name);
+        // Kept under the picture's whole path: pictures of one name in two folders
+        // are two pictures.
+        auto file = MixUtil::cachePathFor(app.cacheDirectory, "s/" + announceCellPath(doc.smallImgUrl));
         if (!file) {
             headerImageView->setImage(hv::Image::named("placeholder"));
         } else if (MixUtil::isNeedDownLoad(*file)) {

@@ -31,6 +31,9 @@ void CommentsViewController::viewDidLoad() {
     o.paging.titlePage = PagedList::TitlePage::NextToLoad;
     o.paging.endAfterAnswer = true;
     o.paging.noNetworkMessage = "無可用的網絡連結！";
+    o.paging.loadMoreOfflineMessage = "網絡不給力!";
+    o.paging.busyText = "查詢中，請稍候...";
+    o.paging.loginOnFailure = false;
     list_ = RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>::paged(
         ListModel::Host{tableView_, self, {}, std::weak_ptr<hv::TableViewDelegate>(self)}, std::move(o));
     list_->params = [keyword = docID ? hv::Json(*docID) : hv::Json(nullptr)] { return hv::Json{{"keyword", keyword}}; };
@@ -63,6 +66,10 @@ void CommentsViewController::viewWillAppear(bool) {
 void CommentsViewController::viewDidAppear(bool) { list_->refresh(); }
 
 void CommentsViewController::viewDidDisappear(bool) { input_->disappear(); }
+
+std::optional<double> CommentsViewController::heightForHeaderInSection(hv::TableView&, std::size_t) {
+    return list_->empty() ? 0 : 45;
+}
 
 hv::ViewPtr CommentsViewController::viewForHeaderInSection(hv::TableView&, std::size_t section) {
     const auto* row = list_->at(hv::IndexPath{section, 0});

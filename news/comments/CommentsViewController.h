@@ -30,7 +30,8 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // Each comment is a section under its commenter's header.
-    std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override { return 40; }
+    // The commenter's header over each comment; none while there are no comments.
+    std::optional<double> heightForHeaderInSection(hv::TableView&, std::size_t) override;
     hv::ViewPtr viewForHeaderInSection(hv::TableView&, std::size_t section) override;
 
     bool zanBtnClick(CommentCountButton& button) override;

@@ -32,7 +32,10 @@ void ContributeFormViewController::viewDidLoad() {
     editBtn = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain,
                                            hv::guarded(this, [this](hv::BarButtonItem&) { editBtnClick(); }));
     navigationItem().setRightBarButtonItem(editBtn);
-    if (contributeInfo) editBtn->setTitle(kCancel);
+    // A new contribution starts editable, from a theme or not (the counts screen opens
+    // one with neither): its button ends the editing, and leaving asks before typed
+    // input is lost.
+    if (contributeInfo || !contributeUserInfo) editBtn->setTitle(kCancel);
     isEdit = true;
 
     // The back button asks before a changed form is left.

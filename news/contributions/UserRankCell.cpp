@@ -12,6 +12,8 @@
 #include "platform/ui/TableView.h"
 
 std::string UserRankCell::portraitAddress(const std::string& portraitPath) {
+    // No portrait: the row keeps its stand-in and asks nothing.
+    if (portraitPath.empty()) return {};
     const AppDelegate& app = AppDelegate::shared();
     return MixUtil::appendPathComponent(MixUtil::appendPathComponent(app.baseUrlStr, app.baseDownLoadPathStr),
                                         portraitPath);

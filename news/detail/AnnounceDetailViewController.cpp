@@ -146,6 +146,11 @@ void AnnounceDetailViewController::viewDidDisappear(bool) { input_->disappear();
 
 void AnnounceDetailViewController::loadData() {
     if (!htmDoc_) return;
+    // A record without its page would ask for the download folder itself.
+    if (htmDoc_->htmlContentUrl.empty()) {
+        HV_LOG("AnnounceDetail: document " + docKeyword().dump() + " has no page");
+        return;
+    }
     // A full address as it stands, else a path in the download folder.
     std::string url = htmDoc_->htmlContentUrl.rfind("http", 0) == 0
                           ? htmDoc_->htmlContentUrl
@@ -313,7 +318,11 @@ void AnnounceDetailViewController::openAttachment(const std::string& url) {
                                           preview(saved);
                                           resetLater();
                                       }),
-                          resetLater);
+                          hv::guarded(this, [resetLater] {
+                              // Nothing opens: the person is told, not left with a bar at 0.
+                              MixUtil::showError("文件下載失敗！");
+                              resetLater();
+                          }));
 }
 
 void AnnounceDetailViewController::preview(const std::string& file) {

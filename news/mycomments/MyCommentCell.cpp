@@ -72,7 +72,9 @@ void MyCommentCell::setHeight(HtmlDocMsgHeightPtr height) {
         portrait->setAccessibilityLabel("頭像");
         std::weak_ptr<hv::ImageView> weakPortrait = portrait;
         hv::ImageLoader::shared().setImageWithURL(
-            portrait, DownloadAddress::of(m.portraitPath), hv::Image::named("placeholder"),
+            // No portrait: nothing to ask for (the folder itself would be refused).
+            portrait, m.portraitPath.empty() ? std::string() : DownloadAddress::of(m.portraitPath),
+            hv::Image::named("placeholder"),
             [weakPortrait](hv::ImagePtr image) {
                 auto view = weakPortrait.lock();
                 if (image || !view) return;

@@ -23,6 +23,9 @@ void MyCommentsTableViewController::viewDidLoad() {
     o.paging.titlePage = PagedList::TitlePage::NextToLoad;
     o.paging.endAfterAnswer = true;
     o.paging.noNetworkMessage = "無可用的網絡連結！";
+    o.paging.loadMoreOfflineMessage = "網絡不給力!";
+    o.paging.busyText = "查詢中，請稍候...";
+    o.paging.loginOnFailure = false;
     list_ = RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>::paged(*this, std::move(o));
     auto user = User::stored();
     list_->params = [userNo = user ? user->userNo : std::string()] { return hv::Json{{"userNo", userNo}}; };

@@ -24,6 +24,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -413,8 +414,12 @@ ActionResult Driver::swipeDelete(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
     if (!e) return why;
-    if (e->kind != Kind::Row) return ActionResult::failed(quoted(*e) + " is not a table row");
     auto view = e->view.lock();
+    if (e->kind != Kind::Row) {
+        // A view that pages by a swipe (a photo browser): a finger drawn leftwards.
+        if (view && simulateSwipe(*view, SwipeGestureRecognizer::Left)) return ActionResult::done();
+        return ActionResult::failed(quoted(*e) + " is not a table row");
+    }
     auto* tv = dynamic_cast<TableView*>(view.get());
     if (!tv) return ActionResult::failed(quoted(*e) + " is gone");
     if (!tv->isActionable()) return unusable(*tv, quoted(*e));

@@ -1,6 +1,8 @@
 #include "sandbox/news/ContributionRoutes.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -143,10 +145,45 @@ long long requestNumber(const Request& request, const std::string& name, long lo
     return record_detail::parseInteger(request.param(name), value) && value > 0 ? value : fallback;
 }
 
+// The division counts of a period: the seeded rows as they stand for this month, last
+// month and this year; for earlier periods numbers that differ from period to period,
+// so that stepping shows other figures. The month three back fails, as a server does
+// now and then.
+Answer divisionCounts(const Json& seeded, const std::string& period) {
+    if (period == monthBefore(3)) return Answer::error(551, "查詢失敗，請稍後再試！");
+    if (period == monthBefore(0) || period == monthBefore(1) || period == monthBefore(0).substr(0, 4))
+        return Answer::json(seeded);
+    // Months in a row get neighbouring shifts, so figures differ from one to the next.
+    unsigned year = 0, month = 0;
+    std::sscanf(period.c_str(), "%u-%u", &year, &month);
+    unsigned shift = year * 12 + month;
+    const Json* rows = jsonFind(seeded, "contributeUserInfoList");
+    Json out = Json::array();
+    std::size_t i = 0;
+    for (const auto& row : rows && rows->is_array() ? *rows : Json::array()) {
+        Json varied = row;
+        long long submitted = jsonInt(row, "deptConNum", 0) + 1 + static_cast<long long>((shift + i * 7) % 5);
+        long long accepted = std::min(submitted, jsonInt(row, "accessNum", 0) + static_cast<long long>((shift + i) % 3));
+        varied["deptConNum"] = submitted;
+        varied["accessNum"] = accepted;
+        out.push_back(std::move(varied));
+        ++i;
+    }
+    return Answer::json(Json{{"contributeUserInfoList", std::move(out)}});
+}
+
 }  // namespace
 
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile));
+    for (const char* span : {"Month", "Year"}) {
+        std::string route = std::string("hr/Contribute_queryContributeNumBy") + span + ".action";
+        auto seeded = std::make_shared<Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
+        sandbox.handle("vlhb/" + route, [seeded](const Request& request) {
+            std::string period = request.param("keyword");
+            return divisionCounts(*seeded, period.empty() ? request.param("monthStr") : period);
+        });
+    }
     sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action",
                    [book](const Request&) { return Answer::json(Json{{"contributeInfoList", book->themes()}}); });
     sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", [book](const Request& request) {
@@ -169,6 +206,16 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", [book](const Request& request) {
         return book->setState(request.userNo, request.param("keyword"), true);
     });
+}
+
+std::string monthBefore(int back) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    int month = tm.tm_year * 12 + tm.tm_mon - back;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", 1900 + month / 12, month % 12 + 1);
+    return text;
 }
 
 }  // namespace hv::sandbox

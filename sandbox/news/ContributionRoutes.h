@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace hv::sandbox {
 
@@ -11,6 +12,10 @@ class Sandbox;
 //    "history": {"<userNo>": [...]}, "employees": [...]}.
 // Saving, submitting and deleting concern only the asking employee's own records and
 // last for the run.
+// Division counts differ by period; the month three before this one fails.
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+// "yyyy-MM" of the month `back` months before this one (local time).
+std::string monthBefore(int back);
 
 }  // namespace hv::sandbox

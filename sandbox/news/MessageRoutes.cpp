@@ -1,5 +1,6 @@
 #include "sandbox/news/MessageRoutes.h"
 
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +16,13 @@ namespace hv::sandbox {
 
 namespace {
 
+std::string thisYear() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return std::to_string(1900 + tm.tm_year);
+}
+
 class MessageBook {
 public:
     explicit MessageBook(Json seed) : seed_(std::move(seed)) {}
@@ -27,6 +35,12 @@ public:
         if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
             for (Json m : *list) {
                 m["userNo"] = userNo;
+                // "{year}" in a link is this year: the health checks are seeded by
+                // years ago, and a message points at one of them.
+                std::string link = jsonText(m, "messageLink");
+                for (auto at = link.find("{year}"); at != std::string::npos; at = link.find("{year}"))
+                    link.replace(at, 6, thisYear());
+                if (m.contains("messageLink")) m["messageLink"] = link;
                 copy.push_back(std::move(m));
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +104,14 @@ TEST_F(AnnounceDetailTest, PageShowsWithPicturesThatOpenTheBrowserAtTheirPositio
     EXPECT_EQ(browser->photoCount(), 2u);
 }
 
+TEST_F(AnnounceDetailTest, ADocumentWithoutItsPageAsksNothingOfTheDownloadFolder) {
+    doc.htmlContentUrl.clear();
+    answer("resources/download", hv::Json{{"errormessage", "未知異常！"}}, 500, "GET");
+    open();
+    for (const auto& r : server().requests()) EXPECT_EQ(r.path.find("/vlhb/resources/download"), std::string::npos) << r.path;
+    EXPECT_TRUE(hv::AlertView::visibleAlerts().empty());
+}
+
 TEST_F(AnnounceDetailTest, LinksLeaveThePageOnlyForTheCampusServer) {
     auto vc = open();
     auto& web = *vc->bodyWebView();
@@ -131,9 +141,11 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
 
     tapLink("附件乙");  // the server has no such file
     settle();
+    EXPECT_TRUE(std::ranges::count(overlayTexts(), std::string("文件下載失敗！"))) << driver().screen();
     clock().advance(hv::Seconds(1));
     EXPECT_FALSE(fs::exists(cache + "/" + originFolder() + "/pubnotice/html/b/f.txt"));
     EXPECT_EQ(vc->downLoadProgressView()->progress(), 0);
+    EXPECT_TRUE(vc->downLoadProgressView()->isHidden());
 
     // A second tap within seven days opens the copy without asking the server.
     std::size_t before = sent("resources/download/pubnotice/html/a/f.txt").size();
@@ -462,10 +474,11 @@ protected:
         vc = std::dynamic_pointer_cast<CommentsViewController>(
             hv::Storyboard::storyboardWithName("Announcement")->instantiateViewControllerWithIdentifier("annLeaveMsgVC"));
         vc->docID = 301;
-        show(vc);
+        window = show(vc);
         settle();
     }
     std::vector<hv::Json> all;
+    std::shared_ptr<hv::Window> window;
     std::shared_ptr<CommentsViewController> vc;
 };
 
@@ -494,6 +507,25 @@ TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
     ASSERT_EQ(vc->msgArray().size(), 10u);
     EXPECT_TRUE(vc->msgArray()[0]->mesage()->hasZan);  // remembered, though the server does not say so
     EXPECT_FALSE(vc->msgArray()[1]->mesage()->hasZan);
+}
+
+TEST_F(CommentsListTest, OfflineMoreSaysSoAndAFailureStaysOnTheList) {
+    const char* path = "nau/announcementMsg_queryMessageByDocID.action";
+    EXPECT_EQ(vc->tableView()->rectForHeaderInSection(0).height(), 45);
+    setNetwork(0);
+    ASSERT_TRUE(driver().loadMore(vc->tableView()).ok);
+    EXPECT_TRUE(std::ranges::count(overlayTexts(), std::string("網絡不給力!"))) << driver().screen();
+    settle();
+    EXPECT_EQ(sent(path).size(), 1u);
+    EXPECT_EQ(vc->msgArray().size(), 10u);
+
+    setNetwork(2);
+    server().answerOnce("POST", std::string("/vlhb/") + path, 550, hv::Json{{"errormessage", "登錄超時"}});
+    vc->pagedList().beginRefreshing();
+    EXPECT_TRUE(std::ranges::count(overlayTexts(), std::string("查詢中，請稍候...")));
+    settle();
+    EXPECT_EQ(vc->navigationController()->topViewController(), vc);
+    EXPECT_EQ(vc->msgArray().size(), 10u);
 }
 
 TEST_F(CommentsListTest, LikeWithoutLoginSendsNothing) {

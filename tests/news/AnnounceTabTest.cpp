@@ -207,6 +207,38 @@ TEST_F(AnnounceTabTest, EachAnswerLandsInItsOwnListAndAFailedLaterPageStopsTheFo
     EXPECT_NE(page(*vc, 1).pagedList().footer()->state(), hv::RefreshState::Refreshing);
 }
 
+// A column's list says when it has shown everything and asks no more; its pull goes
+// out even offline and a failure is told without the login screen.
+TEST_F(AnnounceTabTest, AColumnSaysItsEndPullsOfflineAndFailsWithoutTheLoginScreen) {
+    const char* path = "nau/announcement_queryCategoryAnnounce.action";
+    auto vc = open();
+    act("甲欄");
+    AnnounceListView& list = page(*vc, 1);
+    auto table = list.homeTableView();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(driver().loadMore(table).ok);
+        settle();
+    }
+    EXPECT_EQ(list.tableInfoArray().size(), 25u);
+    EXPECT_EQ(hv::RefreshFooter::of(*table)->state(), hv::RefreshState::NoMoreData);
+    std::size_t asked = sent(path).size();
+    driver().loadMore(table);
+    settle();
+    EXPECT_EQ(sent(path).size(), asked);
+
+    setNetwork(0);
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    EXPECT_EQ(sent(path).size(), asked + 1);
+    setNetwork(2);
+
+    server().answerOnce("GET", std::string("/vlhb/") + path, 550, hv::Json{{"errormessage", "登錄超時"}});
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    EXPECT_EQ(vc->navigationController()->topViewController(), vc);
+    EXPECT_EQ(list.tableInfoArray().size(), 10u);
+}
+
 TEST_F(AnnounceTabTest, DraggingReordersColumnsButNeverOntoTheNewestPlace) {
     loginAs("A0001");
     answer("au/updateUserMenus.action", {{"success", true}});

@@ -602,6 +602,8 @@ bool AttachmentPanel::refusePick(std::size_t adding) {
     if (static_cast<std::int64_t>(maxPhotoNum_) >= static_cast<std::int64_t>(photoItem.size() + adding)) return false;
     MixUtil::showError(formatText("最多可上傳%lld個附件!已上傳%lld個附件.", maxPhotoNum_,
                                   static_cast<long long>(photoItem.size())));
+    // Nothing was taken: the strip shows what it held before the pick.
+    rebuildStrip(isEdit_);
     return true;
 }
 
@@ -712,4 +714,10 @@ std::optional<PhotoBrowserPhoto> AttachmentPanel::photoBrowserPhotoAtIndex(Photo
 
 void AttachmentPanel::touchesBeganAt(hv::Point p) {
     if (scrollV) scrollV->touchesBeganAt(p);
+}
+
+void AttachmentPanel::touchesBegan(hv::Point p) {
+    if (!scrollV) return;
+    auto host = scrollV->view.lock();
+    touchesBeganAt(host ? convertPointToView(p, host.get()) : p);
 }

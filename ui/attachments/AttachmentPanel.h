@@ -98,6 +98,9 @@ public:
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
     // A touch on the panel at a point of the host's view.
     void touchesBeganAt(hv::Point pointInHostView);
+    // A touch the platform hands the panel (its own coordinates): delete mode ends for
+    // the thumbnails it misses.
+    void touchesBegan(hv::Point p) override;
 
     // PhotoBrowserDataSource
     std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return photos_.size(); }

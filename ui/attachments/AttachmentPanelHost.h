@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ui/attachments/AttachmentPanel.h"
+#include "ui/attachments/IDCardCaptureDelegate.h"
 
 // What a screen that hosts an attachment panel adopts: the strip makes it the delegate
 // of every thumbnail and picker, and it hands each report on to its panel unchanged
@@ -11,7 +12,8 @@ class AttachmentPanelHost : public AttachmentPanelDelegate,
                          public ThumbnailViewDelegate,
                          public hv::ImagePickerControllerDelegate,
                          public hv::AssetsPickerControllerDelegate,
-                         public FilesTableViewControllerDelegate {
+                         public FilesTableViewControllerDelegate,
+                         public IDCardCaptureDelegate {
 public:
     virtual std::shared_ptr<AttachmentPanel> hostedAttachmentPanel() const = 0;
 
@@ -26,6 +28,10 @@ public:
     void assetFilesPickerControllerDidFinishPickingAssets(FilesTableViewController& picker,
                                                           const std::vector<PickedFile>& files) override {
         if (auto p = hostedAttachmentPanel()) p->assetFilesPickerController(picker, files);
+    }
+    void assetIDCardPickerControllerDidFinishPickingImage(hv::ViewController& capture,
+                                                         const hv::ImagePtr& image) override {
+        if (auto p = hostedAttachmentPanel()) p->assetIDCardPickerController(capture, image);
     }
     void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView& item, int index) override {
         if (auto p = hostedAttachmentPanel()) p->imgViewItemDidSelectDeleteButtonAtIndex(item, index);

@@ -9,6 +9,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 
 PhotoBrowserPage::PhotoBrowserPage(hv::Rect frame, std::weak_ptr<PhotoBrowser> browser)
     : hv::View(frame), browser_(std::move(browser)) {
@@ -61,6 +62,15 @@ void PhotoBrowser::viewDidLoad() {
     auto* page = page_.get();
     page_->imageView()->addGestureRecognizer(std::make_shared<hv::LongPressGestureRecognizer>(
         hv::guarded(page, [page](hv::GestureRecognizer& g) { page->handleLongTap(g); })));
+    // A finger drawn leftwards brings the next photo, rightwards the one before.
+    for (int direction : {hv::SwipeGestureRecognizer::Left, hv::SwipeGestureRecognizer::Right}) {
+        auto swipe = std::make_shared<hv::SwipeGestureRecognizer>(hv::guarded(this, [this, direction](hv::GestureRecognizer&) {
+            if (direction == hv::SwipeGestureRecognizer::Left) setCurrentPhotoIndex(current_ + 1);
+            else if (current_ > 0) setCurrentPhotoIndex(current_ - 1);
+        }));
+        swipe->setDirection(direction);
+        page_->imageView()->addGestureRecognizer(swipe);
+    }
     view()->addSubview(page_);
     navigationItem().setRightBarButtonItems(
         {hv::BarButtonItem::withTitle(

@@ -74,6 +74,11 @@ void PhotoScrollView::openMenu() {
     sheet_->showInView(superview() ? superview()->shared_from_this() : shared_from_this());
 }
 
+void PhotoScrollView::didMoveToWindow() {
+    // A menu left up would open the camera or the album over whatever shows later.
+    if (!window() && sheet_ && sheet_->isVisible()) sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex(), false);
+}
+
 void PhotoScrollView::clickedButtonAtIndex(hv::ActionSheet& sheet, int buttonIndex) {
     if (buttonIndex == sheet.cancelButtonIndex()) return;
     if (buttonIndex == 2) {

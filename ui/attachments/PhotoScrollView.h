@@ -72,6 +72,8 @@ public:
     void resume();
     // A touch at `pointInView` (in `view`'s coordinates): every thumbnail it misses stops.
     void touchesBeganAt(hv::Point pointInView);
+    // Off the screen (another tab shows, the host is gone): the add menu closes.
+    void didMoveToWindow() override;
 
 private:
     void tellHasTapAct();

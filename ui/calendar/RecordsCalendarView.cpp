@@ -132,6 +132,9 @@ void RecordsCalendarView::modeClick() {
     auto content = calendarContentView();
     if (!content) return;
     hv::View::animate(hv::Seconds(kFade), [&] { content->setAlpha(0); }, hv::guarded(this, [this](bool) {
+        // The week shown is the chosen day's, not the week of the day the month was opened on.
+        if (calendar_->calendarAppearance().weekModeEnabled)
+            if (auto chosen = calendar_->currentDateSelected()) calendar_->setCurrentDate(*chosen);
         calendar_->reloadAppearance();
         auto grid = calendarContentView();
         hv::View::animate(hv::Seconds(kFade), [&] { if (grid) grid->setAlpha(1); }, hv::guarded(this, [this](bool) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/forms/CellImages.h"
 #include "ui/forms/TextGridBuilder.h"
 
 using hv::Button;
@@ -64,6 +65,10 @@ void TextGridView::buildCells() {
             Color background = colorWithHexString(r == 0 ? "dce6f3" : r % 2 ? "f7fbff" : "f0f7fe");
             if (auto custom = source->formViewColorOfColumn(*this, c, r)) background = *custom;
             cell->setBackgroundColor(background);
+            // The pressed cell shows its colour fainter.
+            auto plain = CellImages::imageFromColor(background);
+            cell->setBackgroundImage(plain);
+            if (plain) cell->setBackgroundImage(CellImages::imageByApplyingAlpha(*plain, 0.4), hv::ControlState::Highlighted);
 
             border = source->formViewBorderColor(*this).value_or(Color{0.9, 0.9, 0.9, 1});
             cell->setBorderColor(border);

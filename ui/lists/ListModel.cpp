@@ -35,12 +35,17 @@ ListModel::ListModel(Host host, Options options) : options_(std::move(options)),
 
 ListModel::~ListModel() = default;
 
+void ListModel::standAsSource(hv::TableView& table) {
+    auto self = shared_from_this();
+    table.setDataSource(self);
+    table.setDelegate(self);
+}
+
 void ListModel::bind() {
     auto table = table_.lock();
     if (!table) return;
     auto self = shared_from_this();
-    table->setDataSource(self);
-    table->setDelegate(self);
+    standAsSource(*table);
     if (options_.handed) return;
     if (options_.paged) {
         PagedList::Options paging = options_.paging;
@@ -106,6 +111,52 @@ void ListModel::show(const hv::Json& answer) {
     ++latest_;
     const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
     take(found && found->is_array() ? *found : hv::Json::array(), true);
+}
+
+void ListModel::takeTable() {
+    if (auto table = table_.lock()) {
+        standAsSource(*table);
+        table->reloadData();
+    }
+}
+
+bool ListModel::holdsTable() const {
+    auto table = table_.lock();
+    return table && table->dataSource().get() == static_cast<const hv::TableViewDataSource*>(this);
+}
+
+void ListModel::choose(hv::IndexPath path) {
+    auto index = indexAt(path);
+    auto id = index ? idAt(*index) : std::nullopt;
+    if (id && std::find(chosen_.begin(), chosen_.end(), *id) == chosen_.end()) chosen_.push_back(*id);
+}
+
+void ListModel::unchoose(hv::IndexPath path) {
+    auto index = indexAt(path);
+    if (auto id = index ? idAt(*index) : std::nullopt) std::erase(chosen_, *id);
+}
+
+std::size_t ListModel::removeIds(const std::vector<long long>& ids) {
+    std::vector<std::size_t> gone;
+    for (std::size_t i = 0; i < count(); ++i)
+        if (auto id = idAt(i); id && std::find(ids.begin(), ids.end(), *id) != ids.end()) gone.push_back(i);
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) eraseAt(*it);
+    for (long long id : ids) std::erase(chosen_, id);
+    if (gone.empty()) return 0;
+    regroup();
+    auto table = holdsTable() ? table_.lock() : nullptr;
+    if (table && sectioned()) {
+        table->reloadData();
+    } else if (table) {
+        std::vector<hv::IndexPath> paths;
+        for (std::size_t index : gone) paths.push_back(hv::IndexPath{ownSection(), index});
+        table->beginUpdates();
+        table->deleteRowsAtIndexPaths(paths);
+        if (empty() && !options_.emptyText.empty()) table->insertRowsAtIndexPaths({hv::IndexPath{ownSection(), 0}});
+        table->endUpdates();
+    }
+    if (changed) changed();
+    return gone.size();
 }
 
 void ListModel::rowsReplaced() {
@@ -206,7 +257,8 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
 
 void ListModel::rowRemoved(std::size_t index) {
     regroup();
-    auto table = table_.lock();
+    // A list whose turn at a shared table has passed reloads it when it takes it again.
+    auto table = holdsTable() ? table_.lock() : nullptr;
     if (table) {
         if (sectioned()) table->reloadData();
         else if (empty() && !options_.emptyText.empty()) table->reloadRowsAtIndexPaths({hv::IndexPath{ownSection(), 0}});
@@ -378,11 +430,17 @@ void ListModel::willDisplayCell(hv::TableView& table, hv::TableViewCell& cell, h
 void ListModel::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     auto index = indexAt(path);
     if (!index && owns(path.section)) return;  // the empty row opens nothing
-    if (index && selectAt(*index)) return;
+    if (table.isEditing() && table.allowsMultipleSelectionDuringEditing()) {
+        // Choosing rows to act on together: the tap opens nothing.
+        choose(path);
+    } else if (index && selectAt(*index)) {
+        return;
+    }
     if (auto s = forward()) s->didSelectRowAtIndexPath(table, path);
 }
 
 void ListModel::didDeselectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    if (table.isEditing() && table.allowsMultipleSelectionDuringEditing()) unchoose(path);
     if (auto s = forward()) s->didDeselectRowAtIndexPath(table, path);
 }
 

@@ -115,6 +115,23 @@ public:
     void clear();
     // An answer the screen asked for itself: its rows (under `rowsKey`) replace the list's.
     void show(const hv::Json& answer);
+    // Stands as its table's source and delegate again and reloads it: lists that take
+    // turns at one table (one per segment of a bar) take it when their segment shows.
+    // A list that does not hold its table changes its rows without touching the table.
+    void takeTable();
+    bool holdsTable() const;
+
+    // Rows chosen in a table's multi-select editing, by record id (`RecordList::id`) in
+    // the order chosen: a tap while editing chooses, an untap lets go. Ids, not row
+    // positions, so a removal or a refresh under way cannot shift what was chosen.
+    const std::vector<long long>& chosen() const { return chosen_; }
+    bool allChosen() const { return !empty() && chosen_.size() == count(); }
+    void choose(hv::IndexPath path);
+    void unchoose(hv::IndexPath path);
+    void chooseNone() { chosen_.clear(); }
+    // Takes the rows with these ids out in one update of the table (with the empty row
+    // in the same update when none is left); gives how many went.
+    std::size_t removeIds(const std::vector<long long>& ids);
 
     // Parameters sent with every request, read fresh each time (a login may change).
     std::function<hv::Json()> params;
@@ -135,6 +152,8 @@ public:
     std::optional<std::size_t> indexAt(hv::IndexPath path) const;
     // The table position of record `index`.
     hv::IndexPath pathOf(std::size_t index) const;
+    // The id of record `index` (none without an `id` hook, or past the end).
+    virtual std::optional<long long> idAt(std::size_t index) const = 0;
 
     // The paged list's pull-down and footer (paged lists only).
     PagedList& paging() { return *paged_; }
@@ -188,6 +207,7 @@ protected:
     virtual std::string keyAt(std::size_t index) const = 0;
     // A tap on record `index`; false: the screen's own override takes it.
     virtual bool selectAt(std::size_t index) = 0;
+    virtual void eraseAt(std::size_t index) = 0;
 
     // After record `index` left the rows: the table follows.
     void rowRemoved(std::size_t index);
@@ -201,6 +221,7 @@ protected:
 
 private:
     static Host screenHost(hv::TableViewController& screen);
+    void standAsSource(hv::TableView& table);
     void loadWhole();
     void wholeArrived(unsigned long long serial, const std::string& asked, const hv::Json& answer);
     void wholeFailed(unsigned long long serial, const std::string& asked, const hv::HttpError& error);
@@ -235,4 +256,5 @@ private:
     // Set by `take` for the table update that follows it.
     bool replaced_ = false;
     std::size_t before_ = 0, added_ = 0;
+    std::vector<long long> chosen_;
 };

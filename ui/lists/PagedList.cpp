@@ -64,7 +64,7 @@ void PagedList::beginRefreshing() {
 }
 
 void PagedList::headerRefreshing() {
-    if (!NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
+    if (options_.pullChecksNetwork && !NetworkCheck::isReachable(options_.noNetworkMessage.c_str())) {
         if (auto h = header()) h->endRefreshing();
         return;
     }
@@ -98,6 +98,7 @@ void PagedList::requestPage(std::size_t page) {
         // Nothing is sent and the page stays the last one asked for, so the next
         // scroll to the end asks for the same page again.
         if (footer_) footer_->endRefreshing();
+        if (page > 1 && !options_.loadMoreOfflineMessage.empty()) MixUtil::showError(options_.loadMoreOfflineMessage);
         return;
     }
     if (!options_.endAfterAnswer && footer_) footer_->resetNoMoreData();
@@ -112,6 +113,7 @@ void PagedList::requestPage(std::size_t page) {
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
+    if (!options_.busyText.empty()) request.busy(options_.busyText);
     if (adjustRequest) adjustRequest(request);
     request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
         .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });

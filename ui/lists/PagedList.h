@@ -38,12 +38,19 @@ public:
         bool get = false;              // GET with "page" and "pageSize" in the query, else POST JSON
         bool requestedWith = true;     // the "x-requested-with" header (the token is always sent)
         bool checkNetwork = true;      // page requests are sent only with network
+        // The pull-down says `noNetworkMessage` and sends nothing without network (off:
+        // it sends, and a failure tells).
+        bool pullChecksNetwork = true;
         Total total = Total::FirstRowTotalCount;
         TitlePage titlePage = TitlePage::LastLoaded;
         // The footer shows the end of the list after an answer that completes it
         // (else only once a load-more finds everything loaded).
         bool endAfterAnswer = false;
         std::string noNetworkMessage = "網絡不給力";
+        // Said when a load-more finds no network (empty: nothing is said).
+        std::string loadMoreOfflineMessage;
+        // Under the busy overlay with this text (empty: none).
+        std::string busyText;
         // Keys sent before "page" and "pageSize" in every page request (the record a
         // list belongs to).
         hv::Json extraParams = hv::Json::object();

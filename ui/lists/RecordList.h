@@ -140,6 +140,9 @@ public:
         rowRemoved(index);
         return true;
     }
+    std::optional<long long> idAt(std::size_t index) const override {
+        return id && index < rows_.size() ? id(rows_[index]) : std::nullopt;
+    }
 
 private:
     RecordList(hv::TableViewController& screen, Options options) : ListModel(screen, std::move(options)) {}
@@ -178,6 +181,7 @@ private:
         }
     }
     void dropRows() override { rows_.clear(); }
+    void eraseAt(std::size_t index) override { rows_.erase(rows_.begin() + std::ptrdiff_t(index)); }
 
     hv::TableViewCellPtr cellAt(hv::TableView& table, std::size_t index) override {
         if (cell) return cell(table, rows_[index]);

@@ -1,5 +1,10 @@
 #include "ui/pickers/PickerSheet.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "core/MixUtil.h"
+
 #include "platform/core/Guarded.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -89,6 +94,48 @@ void PickerSheet::setGroups(std::vector<Group> groups, Chosen chosen) {
     std::vector<std::string> names;
     for (const auto& g : groups_) names.push_back(g.name);
     offerWheels({names, groups_.empty() ? std::vector<std::string>{} : groups_.front().items}, std::move(chosen));
+}
+
+bool PickerSheet::setList(const hv::Json& list, Chosen chosen) {
+    if (!list.is_array() || list.empty()) return false;
+    const hv::Json& last = list.back();
+    auto texts = [](const hv::Json& items) {
+        std::vector<std::string> out;
+        if (items.is_array())
+            for (const auto& item : items) out.push_back(hv::jsonAsText(item));
+        return out;
+    };
+    if (last.is_string()) {
+        std::vector<std::string> rows;
+        for (const auto& item : list)
+            if (item.is_string()) rows.push_back(item.get<std::string>());
+        setWheels({std::move(rows)}, std::move(chosen));
+        return true;
+    }
+    if (last.is_array()) {
+        std::vector<std::vector<std::string>> wheels;
+        for (const auto& item : list)
+            if (item.is_array()) wheels.push_back(texts(item));
+        setWheels(std::move(wheels), std::move(chosen));
+        return true;
+    }
+    if (last.is_object()) {
+        std::vector<Group> groups;
+        for (const auto& item : list)
+            if (item.is_object() && !item.empty()) groups.push_back({item.begin().key(), texts(item.begin().value())});
+        setGroups(std::move(groups), std::move(chosen));
+        return true;
+    }
+    return false;
+}
+
+bool PickerSheet::setListNamed(const std::string& name, Chosen chosen) {
+    std::ifstream in(appResourcePath(name + ".plist"), std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto list = hv::parseJson(text.str());
+    return list && setList(*list, std::move(chosen));
 }
 
 void PickerSheet::setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp) {

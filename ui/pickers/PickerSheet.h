@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/View.h"
@@ -55,6 +56,12 @@ public:
     void setWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen);
     void setGroups(std::vector<Group> groups, Chosen chosen);
     void setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp = {});
+    // A list of the shape the phone's property lists have: texts (one wheel), lists (a
+    // wheel each) or one-name dictionaries (a group each: its name in the first wheel, its
+    // items in the second). The last element decides the form. False for anything else.
+    bool setList(const hv::Json& list, Chosen chosen);
+    // The same from the app's resources: "<name>.plist", such a list written as JSON.
+    bool setListNamed(const std::string& name, Chosen chosen);
 
     // In place of `field`'s keyboard; closing ends the field's editing.
     void attach(hv::TextField& field);

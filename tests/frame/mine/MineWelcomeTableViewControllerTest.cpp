@@ -89,6 +89,13 @@ TEST_F(MinePageTest, LoggedInShowsTheUserWithPlaceholderBySex) {
     }
 }
 
+TEST_F(MinePageTest, WithoutAPortraitTheStandInShowsAndNothingIsAsked) {
+    loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"empSex", "1"}, {"portraitPath", ""}});
+    open();
+    EXPECT_EQ(page->headImageUrl(), "");
+    for (const auto& r : server().requests()) EXPECT_NE(r.path, "/vlhb/resources/download") << r.path;
+}
+
 TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
     struct Case { const char* counts; std::optional<std::string> badge; int icon; };
     const Case cases[] = {
@@ -135,9 +142,16 @@ TEST_F(MinePageTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
         loginAs("A0001");
         AppDelegate::shared().needReLoadAnnounceMenu = false;
         answer(kLogout, Json{{"errormessage", "x"}}, status, "GET");
+        answer(kUnread, Json{{"typeMessageCount", Json{{"A", 8}}}});
         open();
+        ASSERT_EQ(page->msgCountLabel()->text(), "8");
         page->loginOutBtn()->tap();
         settle();
+        // The unread count left with its user, from the row and the tab.
+        EXPECT_TRUE(page->msgCountLabel()->isHidden());
+        EXPECT_EQ(driver().screen().find("· 8"), std::string::npos) << driver().screen();
+        EXPECT_FALSE(nav().tabBarItem().badgeValue());
+        EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
         ASSERT_FALSE(sent(kLogout).empty());
         EXPECT_EQ(sent(kLogout).back().header("token"), "test-token");
         EXPECT_FALSE(AppDelegate::shared().isLogined());

@@ -1,6 +1,9 @@
 #include "frame/mine/MyFavoritesTableViewController.h"
 
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "frame/mine/FavoriteCell.h"
+#include "news/detail/AnnounceDetailViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
@@ -8,9 +11,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "ui/placeholders/NoDataCell.h"
 
 namespace hv::test {
 namespace {
@@ -23,7 +28,7 @@ Json favourites() {
     return Json::parse(R"({
       "docs": [
         {"htmlDocId": 101, "htmlTitle": "體檢通知", "roundup": "十二月分批體檢", "createDate": "2026-12-01T09:30:00",
-         "smallImgUrl": "upload/news/small/a.jpg"},
+         "smallImgUrl": "upload/news/small/a.jpg", "htmlContentUrl": "pubnotice/html/101.html"},
         {"htmlDocId": 102, "htmlTitle": "交通安全提示", "roundup": "減速慢行", "createDate": "2026-11-28T08:15:00",
          "smallImgUrl": "upload/news/small/noext"}
       ],
@@ -46,6 +51,7 @@ Json favourites() {
 class FavouritesTest : public AppFixture {
 protected:
     void SetUp() override {
+        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         loginAs("A0001");
         answer(kList, favourites());
         answer(kDelete, Json{{"success", true}});
@@ -55,8 +61,11 @@ protected:
         settle();
     }
 
-    void selectSegment(int index) {
-        screen->segControl()->tapSegment(std::size_t(index));
+    // What a person does: taps a segment, a bar button, a row.
+    void tap(const std::string& what) { ASSERT_TRUE(driver().tap(what).ok) << what << "\n" << driver().screen(); }
+    void tapRow(std::size_t row) { ASSERT_TRUE(driver().tapRow(screen->tableView(), 0, row).ok) << row; }
+    void selectSegment(const std::string& title) {
+        tap(title);
         settle();
     }
     std::size_t rows() { return screen->tableView()->numberOfRowsInSection(0); }
@@ -64,9 +73,31 @@ protected:
         auto cell = screen->tableView()->cellForRowAtIndexPath({0, row});
         if (auto fav = std::dynamic_pointer_cast<FavoriteCell>(cell))
             return fav->titleLabel()->text() + "|" + fav->subtitleLabel()->text() + "|" + fav->noteLabel()->text();
+        if (auto empty = std::dynamic_pointer_cast<NoDataCell>(cell)) return empty->noDataStrLabel()->text();
         return cell ? cell->textLabel()->text() : "";
     }
-    void tapRow(std::size_t row) { screen->tableView()->tapRow({0, row}); }
+    std::vector<std::string> titles() {
+        std::vector<std::string> out;
+        for (std::size_t row = 0; row < rows(); ++row) out.push_back(cellText(row).substr(0, cellText(row).find('|')));
+        return out;
+    }
+    // The kind bar in the table's header.
+    SegmentedControl& segmentBar() {
+        return dynamic_cast<SegmentedControl&>(*screen->tableView()->tableHeaderView()->subviews().at(0));
+    }
+    BarButtonItem& editButton() { return *screen->navigationItem().rightBarButtonItem(); }
+    bool toolbarShown() { return !screen->navigationController()->isToolbarHidden(); }
+    // The log lines of what `act` does (a table update that does not add up is logged).
+    std::vector<std::string> logsOf(const std::function<void()>& act) {
+        std::vector<std::string> logs;
+        Log::setSink([&](std::string_view l) { logs.emplace_back(l); });
+        act();
+        Log::setSink({});
+        return logs;
+    }
+    static void expectNoInvalidUpdate(const std::vector<std::string>& logs) {
+        for (auto& line : logs) EXPECT_EQ(line.find("Invalid update"), std::string::npos) << line;
+    }
 
     std::shared_ptr<MyFavoritesTableViewController> screen;
     std::shared_ptr<Window> window;
@@ -89,12 +120,12 @@ TEST_F(FavouritesTest, EachSegmentListsItsKindFromOneQuery) {
     EXPECT_EQ(doc1->textLeading(), 10);
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 77);
 
-    selectSegment(1);
+    selectSegment("團購");
     ASSERT_EQ(rows(), 2u);
     EXPECT_EQ(cellText(0), "火鍋套餐|龍華美食城|¥98.00  原價¥168.00");
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 80);
 
-    selectSegment(2);
+    selectSegment("商家");
     ASSERT_EQ(rows(), 3u);
     EXPECT_EQ(cellText(0), "龍華美食城|廣東省深圳市龍華區民治大道88號|★★★★★");  // always five stars
     EXPECT_EQ(sent(kList).size(), 3u);  // every segment change asks again
@@ -102,156 +133,169 @@ TEST_F(FavouritesTest, EachSegmentListsItsKindFromOneQuery) {
 
 TEST_F(FavouritesTest, EmptyKindShowsPlaceholderThatCannotBeEditedOrSwiped) {
     answer(kList, Json{{"docs", Json::array()}, {"wares", nullptr}});
-    struct Case { int segment; const char* text; };
-    for (Case c : {Case{0, "暫無公告收藏信息"}, Case{1, "暫無商品收藏信息"}, Case{2, "暫無店舖收藏信息"}}) {
+    struct Case { const char* segment; const char* text; double height; };
+    for (Case c : {Case{"公告", "暫無公告收藏信息", 77}, Case{"團購", "暫無商品收藏信息", 80},
+                   Case{"商家", "暫無店舖收藏信息", 80}}) {
         SCOPED_TRACE(c.segment);
-        if (c.segment == 0) screen->controlPressed(), settle();
-        else selectSegment(c.segment);
+        if (std::string(c.segment) == "公告") {
+            ASSERT_TRUE(driver().pull().ok);
+            settle();
+        } else {
+            selectSegment(c.segment);
+        }
         ASSERT_EQ(rows(), 1u);
         EXPECT_EQ(cellText(0), c.text);
-        EXPECT_FALSE(screen->editBtn()->isEnabled());
+        EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), c.height);
+        EXPECT_FALSE(driver().tap("編輯").ok);  // disabled
         EXPECT_EQ(screen->tableView()->separatorStyle(), TableView::SeparatorStyle::None);
-        EXPECT_FALSE(screen->tableView()->swipeToDelete({0, 0}));
+        EXPECT_FALSE(driver().swipeDelete(screen->tableView(), 0, 0).ok);
+        EXPECT_FALSE(driver().tapRow(screen->tableView(), 0, 0).ok);  // the empty row takes no taps
+        EXPECT_EQ(screen->navigationController()->topViewController(), screen);
     }
     EXPECT_TRUE(sent(kDelete).empty());
 }
 
 TEST_F(FavouritesTest, AnswerFillsTheSegmentShownWhenItArrives) {
-    screen->controlPressed();
-    screen->segControl()->setSelectedSegmentIndex(2);  // changed before the answer is in
+    tap("團購");
+    tap("商家");  // both answers arrive after the second change
     settle();
-    EXPECT_EQ(screen->shopDetails().size(), 3u);
     EXPECT_EQ(rows(), 3u);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"龍華美食城", "悅讀書店", "清泉茶坊"}));
 }
 
 TEST_F(FavouritesTest, SwipeRemovesOneFavouriteOfEachKind) {
-    struct Case { int segment; const char* type; long long id; std::size_t left; };
-    for (Case c : {Case{0, "A", 101, 1}, Case{1, "B", 201, 1}, Case{2, "C", 4, 2}}) {
+    struct Case { const char* segment; const char* type; long long id; std::size_t left; };
+    for (Case c : {Case{"公告", "A", 101, 1}, Case{"團購", "B", 201, 1}, Case{"商家", "C", 4, 2}}) {
         SCOPED_TRACE(c.type);
         selectSegment(c.segment);
         EXPECT_EQ(screen->tableView()->deleteConfirmationTitle({0, 0}), "刪除");
-        ASSERT_TRUE(screen->tableView()->swipeToDelete({0, 0}));
+        ASSERT_TRUE(driver().swipeDelete(screen->tableView(), 0, 0).ok);
         settle();
         auto body = sent(kDelete).back().json();
         ASSERT_TRUE(body);
         EXPECT_EQ(*body, (Json{{"type", c.type}, {"sourceId", c.id}}));
         EXPECT_EQ(rows(), c.left);
-        EXPECT_TRUE(screen->segControl()->isUserInteractionEnabled());
+        EXPECT_TRUE(segmentBar().isUserInteractionEnabled());
     }
 }
 
 TEST_F(FavouritesTest, SwipeWithoutNetworkSendsNothingAndFailureKeepsTheRow) {
     setNetwork(0);
-    ASSERT_TRUE(screen->tableView()->swipeToDelete({0, 0}));
+    ASSERT_TRUE(driver().swipeDelete(screen->tableView(), 0, 0).ok);
     settle();
     EXPECT_TRUE(sent(kDelete).empty());
     EXPECT_EQ(rows(), 2u);
 
     setNetwork(2);
     answer(kDelete, Json{{"errormessage", "刪除失敗"}}, 551);
-    ASSERT_TRUE(screen->tableView()->swipeToDelete({0, 1}));
+    ASSERT_TRUE(driver().swipeDelete(screen->tableView(), 0, 1).ok);
     settle();
     EXPECT_EQ(sent(kDelete).size(), 1u);
-    EXPECT_EQ(screen->newestArray().size(), 2u);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"體檢通知", "交通安全提示"}));
 }
 
 TEST_F(FavouritesTest, BatchRemovalSendsChosenIdsInOrderAndLeavesThePlaceholder) {
-    selectSegment(2);
-    screen->editBtn()->press();  // "編輯"
-    EXPECT_EQ(screen->editBtn()->title(), "取消");
-    EXPECT_FALSE(screen->navigationController()->isToolbarHidden());
-    EXPECT_FALSE(screen->segControl()->isUserInteractionEnabled());
-    EXPECT_FALSE(screen->deleteBtn()->isEnabled());
+    selectSegment("商家");
+    tap("編輯");
+    EXPECT_EQ(editButton().title(), "取消");
+    EXPECT_TRUE(toolbarShown());
+    EXPECT_FALSE(driver().tap("團購").ok);  // the segment bar is locked
+    EXPECT_FALSE(driver().tap("刪除").ok);  // nothing chosen yet
 
     for (std::size_t row : {1u, 2u, 0u}) tapRow(row);  // ids 8, 15, 4
-    EXPECT_EQ(screen->chooseBtn()->title(), "取消全選");
+    EXPECT_TRUE(driver().screen().find("取消全選") != std::string::npos);
     tapRow(2);  // untapping one
-    EXPECT_EQ(screen->chooseBtn()->title(), "全選");
+    EXPECT_FALSE(driver().screen().find("取消全選") != std::string::npos);
     tapRow(2);
-    EXPECT_TRUE(screen->deleteBtn()->isEnabled());
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);  // choosing opens nothing
 
-    std::vector<std::string> logs;
-    Log::setSink([&](std::string_view l) { logs.emplace_back(l); });
-    screen->deleteBtn()->press();
-    // Multi-select mode ends as soon as the request is sent.
-    EXPECT_EQ(screen->editBtn()->title(), "編輯");
-    EXPECT_TRUE(screen->navigationController()->isToolbarHidden());
-    EXPECT_EQ(screen->chooseBtn()->title(), "取消全選");  // keeps its text
-    settle();
-    Log::setSink({});
-
+    std::vector<std::string> logs = logsOf([&] {
+        tap("刪除");
+        // Multi-select mode ends as soon as the request is sent.
+        EXPECT_EQ(editButton().title(), "編輯");
+        EXPECT_FALSE(toolbarShown());
+        settle();
+    });
     auto body = sent(kBatch).at(0).json();
     ASSERT_TRUE(body);
     EXPECT_EQ(*body, (Json{{"type", "C"}, {"srcIds", "8,4,15,"}}));
-    EXPECT_TRUE(screen->shopDetails().empty());
     EXPECT_EQ(rows(), 1u);
     EXPECT_EQ(cellText(0), "暫無店舖收藏信息");
-    EXPECT_TRUE(screen->tempArray().empty());
-    for (auto& line : logs) EXPECT_EQ(line.find("Invalid update"), std::string::npos) << line;
+    EXPECT_FALSE(editButton().isEnabled());
+    expectNoInvalidUpdate(logs);
 }
 
 TEST_F(FavouritesTest, BatchRemovalOfSomeRowsKeepsTheOthersAndFailureKeepsAll) {
-    selectSegment(1);
-    screen->multipleDelete();
+    selectSegment("團購");
+    tap("編輯");
     tapRow(1);
-    screen->rightBtnPressedWithSure();
+    tap("刪除");
     settle();
     EXPECT_EQ(*sent(kBatch).at(0).json(), (Json{{"type", "B"}, {"srcIds", "202,"}}));
-    ASSERT_EQ(screen->waresDetails().size(), 1u);
-    EXPECT_EQ(screen->waresDetails()[0].shopWaresId, 201);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"火鍋套餐"}));
 
     answer(kBatch, Json{{"errormessage", "刪除失敗"}}, 551);
-    screen->multipleDelete();
+    tap("編輯");
     tapRow(0);
-    screen->rightBtnPressedWithSure();
+    tap("刪除");
     settle();
-    EXPECT_EQ(screen->waresDetails().size(), 1u);
+    EXPECT_EQ(*sent(kBatch).at(1).json(), (Json{{"type", "B"}, {"srcIds", "201,"}}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"火鍋套餐"}));
     EXPECT_FALSE(screen->tableView()->isEditing());
 }
 
-TEST_F(FavouritesTest, LateBatchReplyAfterSwitchingSegmentDoesNotAnimateTheOtherList) {
-    selectSegment(1);
-    screen->multipleDelete();
+TEST_F(FavouritesTest, LateBatchReplyAfterSwitchingSegmentLandsOnItsOwnKind) {
+    selectSegment("團購");
+    tap("編輯");
     tapRow(0);
     tapRow(1);
-    std::vector<std::string> logs;
-    Log::setSink([&](std::string_view l) { logs.emplace_back(l); });
-    screen->rightBtnPressedWithSure();
-    screen->segControl()->tapSegment(2);  // the user moves on before the reply
-    settle();
-    Log::setSink({});
+    auto logs = logsOf([&] {
+        tap("刪除");
+        tap("商家");  // the user moves on before the reply
+        settle();
+    });
+    expectNoInvalidUpdate(logs);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"龍華美食城", "悅讀書店", "清泉茶坊"}));
 
-    EXPECT_TRUE(screen->waresDetails().empty());  // removed from its own kind's list
-    EXPECT_EQ(screen->shopDetails().size(), 3u);
-    EXPECT_EQ(rows(), 3u);
-    for (auto& line : logs) EXPECT_EQ(line.find("Invalid update"), std::string::npos) << line;
+    // Back on the wares the removed ones are gone before the next answer arrives.
+    answer(kList, Json{{"wares", Json::array()}});
+    tap("團購");
+    EXPECT_EQ(cellText(0), "暫無商品收藏信息");
+    settle();
+    EXPECT_EQ(cellText(0), "暫無商品收藏信息");
 }
 
 TEST_F(FavouritesTest, SelectAllTogglesAndReenteringStartsEmpty) {
-    selectSegment(2);
-    screen->multipleDelete();
-    screen->allSelect();
-    EXPECT_EQ(screen->tempObjArray(), (std::vector<long long>{4, 8, 15}));
+    selectSegment("商家");
+    tap("編輯");
+    tap("全選");
     EXPECT_EQ(screen->tableView()->indexPathsForSelectedRows().size(), 3u);
-    EXPECT_EQ(screen->chooseBtn()->title(), "取消全選");
-    EXPECT_TRUE(screen->deleteBtn()->isEnabled());
+    EXPECT_TRUE(driver().screen().find("取消全選") != std::string::npos);
 
-    screen->allSelect();  // all chosen: deselects everything
-    EXPECT_TRUE(screen->tempArray().empty());
+    tap("取消全選");  // all chosen: lets every row go
     EXPECT_TRUE(screen->tableView()->indexPathsForSelectedRows().empty());
-    EXPECT_EQ(screen->chooseBtn()->title(), "全選");
-    EXPECT_FALSE(screen->deleteBtn()->isEnabled());
+    EXPECT_FALSE(driver().tap("刪除").ok);
 
-    tapRow(0);
-    screen->editBtn()->press();  // cancel
-    EXPECT_FALSE(screen->tableView()->isEditing());
-    EXPECT_TRUE(screen->segControl()->isUserInteractionEnabled());
-    screen->editBtn()->press();  // enter again
-    EXPECT_TRUE(screen->tempArray().empty());
-    tapRow(2);
-    screen->rightBtnPressedWithSure();
+    tap("全選");
+    tapRow(1);  // one let go
+    tap("刪除");
     settle();
-    EXPECT_EQ(*sent(kBatch).at(0).json(), (Json{{"type", "C"}, {"srcIds", "15,"}}));
+    EXPECT_EQ(*sent(kBatch).at(0).json(), (Json{{"type", "C"}, {"srcIds", "4,15,"}}));
+
+    answer(kList, favourites());
+    ASSERT_TRUE(driver().pull().ok);
+    settle();
+    tap("編輯");
+    tapRow(0);
+    tap("取消");
+    EXPECT_FALSE(screen->tableView()->isEditing());
+    EXPECT_TRUE(segmentBar().isUserInteractionEnabled());
+    tap("編輯");  // enter again: nothing chosen
+    EXPECT_FALSE(driver().tap("刪除").ok);
+    tapRow(2);
+    tap("刪除");
+    settle();
+    EXPECT_EQ(*sent(kBatch).at(1).json(), (Json{{"type", "C"}, {"srcIds", "15,"}}));
 }
 
 TEST_F(FavouritesTest, BatchRemovalWithNothingChosenOnlyAlerts) {
@@ -274,17 +318,16 @@ TEST_F(FavouritesTest, PullAndReappearingAskAgainAndFailureKeepsTheLists) {
     ASSERT_TRUE(driver().pull());
     settle();
     EXPECT_EQ(sent(kList).size(), 2u);
-    EXPECT_EQ(screen->newestArray().size(), 2u);
+    EXPECT_EQ(rows(), 2u);
     EXPECT_TRUE(overlayTexts().empty() || overlayTexts().back() != "努力加載中,請稍後...");
 }
 
 TEST_F(FavouritesTest, TheDetailScreenReceivesItsRecordAtCreation) {
-    struct Case { int segment; const char* storyboard; const char* identifier; const char* property; const char* idKey;
-                  long long id; };
+    struct Case { const char* segment; const char* storyboard; const char* identifier; const char* property;
+                  const char* idKey; long long id; };
     const Case cases[] = {
-        {0, "Announcement", "DetailViewController", "htmDoc", "htmlDocId", 102},
-        {1, "Groupon", "grouponWares", "wares", "shopWaresId", 202},
-        {2, "Groupon", "grouponShopDetail", "shop", "shopInfoId", 8},
+        {"團購", "Groupon", "grouponWares", "wares", "shopWaresId", 202},
+        {"商家", "Groupon", "grouponShopDetail", "shop", "shopInfoId", 8},
     };
     Json received;
     for (const auto& c : cases)
@@ -302,6 +345,19 @@ TEST_F(FavouritesTest, TheDetailScreenReceivesItsRecordAtCreation) {
         EXPECT_EQ(jsonInt(received[c.property], c.idKey, 0), c.id);
         screen->navigationController()->popToRootViewControllerAnimated(false);
     }
+}
+
+// The announcement opens on the real detail screen, which asks for the favourite's own page.
+TEST_F(FavouritesTest, AnAnnouncementOpensItsOwnPage) {
+    answer("resources/download/pubnotice/html/101.html", Json{{"body", "<p>體檢安排</p>"}}, 200, "GET");
+    tapRow(0);
+    settle();
+    auto detail = std::dynamic_pointer_cast<AnnounceDetailViewController>(
+        screen->navigationController()->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->htmDoc());
+    EXPECT_EQ(detail->htmDoc()->htmlTitle, "體檢通知");
+    EXPECT_EQ(sent("resources/download/pubnotice/html/101.html").size(), 1u);
 }
 
 }  // namespace

@@ -122,22 +122,33 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOffAsksForTheStoredPattern) 
     EXPECT_TRUE(GestureLockPassword::loadLockPassword());  // the pattern stays
 }
 
-TEST_F(PreferenceTableViewControllerTest, LockSwitchOffWithoutStoredPatternStillGoesThroughTheLock) {
+TEST_F(PreferenceTableViewControllerTest, WithoutAStoredPatternTheLockSwitchIsSimplyOff) {
     loginAs("E1001");
+    ASSERT_TRUE(AppDelegate::shared().gesturePwdOpen);
     ASSERT_FALSE(GestureLockPassword::loadLockPassword());
     open();
-    ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
-    settle();
+    EXPECT_FALSE(switchOn("gesturePwdSwitch"));  // nothing to check against
+    ASSERT_TRUE(driver().tap("gesturePwdSwitch"));  // on: a pattern is made
     auto* lock = dynamic_cast<GestureLockViewController*>(presented());
     ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Check);
-    EXPECT_TRUE(AppDelegate::shared().gesturePwdOpen);  // nothing is switched off by the tap alone
-    // No drawing matches a pattern that is not there; the fifth wrong one leads to the login.
-    for (int i = 0; i < 5; ++i) lock->lockString("1235");
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Create);
+    window->rootViewController()->dismissViewControllerAnimated(false);
     settle();
-    clock().advance(hv::Seconds(0.5));
+
+    // A pattern gone while the page shows the switch on: turning it off asks for
+    // nothing and counts no tries down.
+    GestureLockPassword::saveLockPassword(std::string("0124"));
+    page->viewWillAppear(false);
+    ASSERT_TRUE(switchOn("gesturePwdSwitch"));
+    GestureLockPassword::saveLockPassword(std::nullopt);
+    int tries = GestureLockPassword::retryTimesRemain();
+    ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
+    settle();
     EXPECT_FALSE(presented());
-    EXPECT_EQ(page->navigationController()->topViewController()->storyboardIdentifier(), "Login");
+    EXPECT_FALSE(switchOn("gesturePwdSwitch"));
+    EXPECT_FALSE(AppDelegate::shared().gesturePwdOpen);
+    EXPECT_EQ(GestureLockPassword::retryTimesRemain(), tries);
+    EXPECT_EQ(page->navigationController()->topViewController(), page);
 }
 
 TEST_F(PreferenceTableViewControllerTest, LockDismissedWithoutResultShowsTheRealState) {

@@ -305,6 +305,27 @@ TEST_F(HistoryTest, CountsScreenAsksForTheMonthItsHeadingNames) {
     EXPECT_EQ(sent("hr/Contribute_queryContributeNumByMonth.action").back().json(), (Json{{"monthStr", named.keyword()}}));
 }
 
+TEST_F(FormTest, ThePhotoFormOfTheCountsScreenAsksBeforeTypedInputIsLost) {
+    answer("hr/Contribute_queryContributeNumByMonth.action", Json{{"contributeUserInfoList", Json::array()}});
+    auto counts = std::make_shared<ContributionCountsViewController>();
+    window = show(counts);
+    settle();
+    ASSERT_TRUE(driver().tap("我的投稿").ok) << driver().screen();
+    settle();
+    auto form = std::dynamic_pointer_cast<IWantToContributeForPhotosViewController>(
+        counts->navigationController()->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(driver().screen().find("取消") != std::string::npos) << driver().screen();  // a new form
+    ASSERT_TRUE(driver().type(form->contributeNameTF, "三號車間新貌").ok);
+    ASSERT_TRUE(driver().tap("返回").ok);
+    auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "是否放棄編輯內容？");
+    ASSERT_TRUE(driver().tapAlertButton("繼續編輯").ok);
+    EXPECT_EQ(counts->navigationController()->topViewController(), form);
+    EXPECT_EQ(form->contributeNameTF->text(), "三號車間新貌");
+}
+
 TEST_F(HistoryTest, AFailedDivisionRequestLeavesNoRowsOfAnotherPeriod) {
     const char* path = "hr/Contribute_queryContributeNumByMonth.action";
     answer(path, Json{{"contributeUserInfoList", {{{"departmentLevelNo", "DP1"}, {"rankNum", "9"}}}}});

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "account/LoginViewController.h"
 #include "account/lock/GestureLockPassword.h"
 #include "account/lock/GestureLockViewController.h"
 #include "core/AppDelegate.h"
+#include "forms/cardexcept/CardExceptApplyTableViewController.h"
+#include "forms/certificate/CertificateApplyDetailTableViewController.h"
+#include "forms/leave/LeaveApplyDetailTableViewController.h"
+#include "profile/forms/PersonalChangeFormFrame.h"
+#include "salary/bankcard/BankCardDetailTableViewController.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessageLink.h"
 #include "platform/ui/Storyboard.h"
@@ -117,6 +124,65 @@ TEST_F(MessageRoutingTest, NoticesOpenTheFormOfTheirType) {
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->id, c.id);
         EXPECT_EQ(screen->values, (Json{{c.property, notice}}));
+    }
+}
+
+// Every notice row against the screens the app registers: a form that is built opens
+// on the notice's own application, never as a blank new one; one that is not built
+// yet opens nothing.
+TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
+    using Opened = std::function<std::string(hv::ViewController&)>;
+    auto formOf = [](auto pick) -> Opened { return pick; };
+    struct Case {
+        int noticeType;
+        const char* applyType;
+        Json notice;
+        Opened formNo;  // null: nothing opens
+    };
+    const Case cases[] = {
+        {1, "", Json{{"cardExceptApplyNo", "E20160601002"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<CardExceptApplyTableViewController*>(&vc);
+             return form ? form->excptInfo().cardExceptApplyNo.value_or("") : "";
+         })},
+        {2, "", Json{{"leaveFormNo", "L20160601001"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<LeaveApplyDetailTableViewController*>(&vc);
+             return form && form->oneLeave() ? form->oneLeave()->leaveFormNo : "";
+         })},
+        {3, "", Json{{"certificateFormNo", "C20160601003"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<CertificateApplyDetailTableViewController*>(&vc);
+             return form && form->oneCerApplyB() ? form->oneCerApplyB()->certificateFormNo : "";
+         })},
+        {6, "", Json{{"debitCardFormNo", "D20160601006"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<BankCardDetailTableViewController*>(&vc);
+             return form && form->oneBankCardApply() ? form->oneBankCardApply()->debitCardFormNo : "";
+         })},
+        {4, "", Json::object(), nullptr},
+        {5, "A", Json{{"personalInfoFormNo", "PA20160601005"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<PersonalChangeFormFrame*>(&vc);
+             return form && form->onePersonalInfoA() ? form->onePersonalInfoA()->personalInfoFormNo : "";
+         })},
+        {5, "B", Json::object(), nullptr},
+        {5, "C", Json::object(), nullptr},
+        {5, "D", Json::object(), nullptr},
+        {5, "E", Json::object(), nullptr},
+        {7, "", Json::object(), nullptr},
+        {8, "", Json::object(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.noticeType) + c.applyType);
+        Json notice = c.notice;
+        notice["applyType"] = c.applyType;
+        answer("hr/Notice_queryNoticeByBId.action", Json{{"noticeType", c.noticeType}, {"notice", notice}});
+        auto list = follow("E", "N", "E|5001|" + std::to_string(c.noticeType));
+        auto opened = top(*list);
+        if (!c.formNo) {
+            EXPECT_EQ(opened, list);
+            continue;
+        }
+        ASSERT_NE(opened, list);
+        std::string number = c.notice.begin().value().get<std::string>();
+        EXPECT_EQ(c.formNo(*opened), number);
+        back(*list);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "news/comments/CommentCountButton.h"
+#include "news/contributions/ContributeRankData.h"
+#include "news/contributions/UserRankCell.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/mycomments/MyCommentsTableViewController.h"
 #include "platform/ui/Button.h"
@@ -70,6 +72,24 @@ TEST_F(MyCommentsTest, RowsGrowForNameAndTitleAndKeepTheirAnnouncementIds) {
     EXPECT_TRUE(cell(*vc, 0)->titleButton());
     EXPECT_FALSE(cell(*vc, 1)->titleButton());
     EXPECT_EQ(cell(*vc, 0)->titleButton()->currentTitle(), "原文:端午節");
+}
+
+// Rows without a portrait ask nothing of the download folder; one with a portrait asks for it.
+TEST_F(MyCommentsTest, OnlyRowsWithAPortraitAskForOne) {
+    Json with = comment(2, "王小明", "");
+    with["portraitPath"] = "portrait/A0001.jpg";
+    auto vc = open({comment(1, "王小明", "端午節"), with});
+    for (std::size_t row : {0u, 1u}) cell(*vc, row);
+    settle();
+    for (const auto& r : server().requests()) EXPECT_NE(r.path, "/vlhb/resources/download") << r.path;
+    EXPECT_EQ(server().requests("/vlhb/resources/download/portrait/A0001.jpg").size(), 1u);
+
+    auto rank = std::make_shared<UserRankCell>();
+    ContributeRankData noPortrait;
+    noPortrait.empNo = "A0002";
+    rank->loadData(&noPortrait);
+    settle();
+    for (const auto& r : server().requests()) EXPECT_NE(r.path, "/vlhb/resources/download") << r.path;
 }
 
 TEST_F(MyCommentsTest, TitleLinkOpensTheAnnouncementOnceAtATime) {

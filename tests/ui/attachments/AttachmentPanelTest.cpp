@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "core/MixUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/draw/ImagePixels.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/fixtures/AppFixture.h"
 #include "ui/attachments/FilesTableViewController.h"
+#include "ui/attachments/ThumbnailView.h"
 #include "ui/attachments/AttachmentPanelHost.h"
 #include "ui/attachments/ThumbnailView.h"
 
@@ -78,6 +81,14 @@ protected:
         panel().affixGroupNo = "G7";
     }
     void answerList(const hv::Json& list) { answer("hr/queryAffix.action", hv::Json{{"fileInfoList", list}}); }
+    // Uploads the pictures not stored yet against a server that adopts "G9"; what went out.
+    std::vector<hv::test::RecordedRequest> uploadToG9() {
+        answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+        answerList(hv::Json::array());
+        panel().upload();
+        settle();
+        return sent("hr/permissionImgUpload.action");
+    }
     void serveFile(const std::string& path, const std::string& bytes, int status = 200) {
         server().answer("GET", "/vlhb/resources/download/" + path, status, bytes, "image/jpeg");
     }
@@ -91,12 +102,7 @@ TEST_F(AttachmentPanelTest, UploadSendsOnlyNewPicturesAsJpegPartsAndAdoptsTheGro
     storeThree();
     panel().photoItem.push_back({picture(64, 48), {}});
     panel().photoItem.push_back({picture(), {}});
-    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
-    answerList(hv::Json::array());
-    panel().upload();
-    settle();
-
-    auto sent = this->sent("hr/permissionImgUpload.action");
+    auto sent = uploadToG9();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("token"), "tok");
     EXPECT_EQ(sent[0].form.at("affixGroupNo"), "G7");
@@ -110,6 +116,24 @@ TEST_F(AttachmentPanelTest, UploadSendsOnlyNewPicturesAsJpegPartsAndAdoptsTheGro
     EXPECT_EQ(static_cast<unsigned char>(sent[0].files[0].content[0]), 0xFF);  // JPEG whatever the name says
     EXPECT_EQ(panel().affixGroupNo, "G9");
     EXPECT_EQ(this->sent("hr/queryAffix.action").size(), 1u);
+}
+
+// A PNG from the album leaves as the JPEG of quality 20 of its pixels.
+TEST_F(AttachmentPanelTest, APngPictureIsUploadedAsAQuality20Jpeg) {
+    hv::ImagePixels pixels{32, 24, {}};
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels.argb.push_back(0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 10) << 8 | 0x40u);
+    auto png = pixels.pngData();
+    ASSERT_FALSE(png.empty());
+    std::string pngBytes(png.begin(), png.end());
+    panel().photoItem.push_back({hv::Image::fromData(png), {}});
+    auto sent = uploadToG9();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].files.size(), 1u);
+    auto decoded = hv::decodePicture(pngBytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(sent[0].files[0].content, hv::encodeJpeg(*decoded, 20));
 }
 
 TEST_F(AttachmentPanelTest, FailedUploadDropsThePicksAndSaysSo) {
@@ -278,6 +302,10 @@ TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "最多可上傳8個附件!已上傳6個附件."), texts.end());
     EXPECT_EQ(panel().photoItem.size(), 6u);
     EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
+    // The strip still shows the six it held.
+    EXPECT_EQ(std::ranges::count_if(panel().scrollV->subviews(),
+                                    [](const auto& v) { return bool(std::dynamic_pointer_cast<ThumbnailView>(v)); }),
+              6);
 
     answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G2"}});
     answerList(hv::Json::array());
@@ -287,6 +315,48 @@ TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
     auto sent = this->sent("hr/permissionImgUpload.action");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].files.size(), 2u);
+}
+
+TEST_F(AttachmentPanelTest, TheAddMenuClosesWhenTheScreenLeavesTheWindow) {
+    panel().scrollV->openMenu();
+    ASSERT_EQ(hv::ActionSheet::visibleSheets().size(), 1u);
+    // Another tab takes the window: the host's views leave it.
+    host->navigationController()->view()->removeFromSuperview();
+    EXPECT_TRUE(hv::ActionSheet::visibleSheets().empty());
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(AttachmentPanelTest, ATouchBesideTheThumbnailsEndsDeleteModeForTheOnesItMisses) {
+    storeThree();
+    auto& strip = *panel().scrollV;
+    strip.setImgList(panel().photoItem);
+    strip.setCanTap(true);
+    ASSERT_EQ(strip.imgViewArray.size(), 3u);
+    strip.shakeAll();
+    // On the first thumbnail (panel coordinates): the other two stop.
+    auto& first = *strip.imgViewArray[0];
+    hv::Point onFirst = first.convertPointToView({5, 5}, host->panel.get());
+    panel().touchesBegan(onFirst);
+    EXPECT_TRUE(first.hasRotation);
+    EXPECT_FALSE(strip.imgViewArray[1]->hasRotation);
+    // Beside them all, under the strip: none wobbles.
+    panel().touchesBegan({300, 150});
+    EXPECT_FALSE(first.hasRotation);
+}
+
+// The joined ID-card picture reaches the panel through its host, is uploaded, and the
+// capture screen closes.
+TEST_F(AttachmentPanelTest, TheHostHandsTheIdCardPictureToItsPanel) {
+    auto capture = std::make_shared<hv::ViewController>();
+    host->presentViewController(capture, false);
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G3"}});
+    answerList(hv::Json::array());
+    host->assetIDCardPickerControllerDidFinishPickingImage(*capture, picture(80, 50));
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_EQ(sent("hr/permissionImgUpload.action").size(), 1u);
+    EXPECT_EQ(panel().affixGroupNo, "G3");
+    EXPECT_FALSE(host->presentedViewController());
 }
 
 TEST_F(AttachmentPanelTest, LayoutWithTheDefaultTitleAndNotice) {
@@ -331,6 +401,13 @@ TEST_F(AttachmentPanelTest, TappingAPictureOpensTheBrowserOnItFromTheServer) {
     EXPECT_EQ(browser.photoCount(), 3u);
     EXPECT_EQ(panel().photoBrowserPhotoAtIndex(browser, 2)->url, server().url("/vlhb/resources/download/a/3.jpg"));
     EXPECT_FALSE(panel().photoBrowserPhotoAtIndex(browser, 3));
+
+    // Shown, the browser pages by a finger drawn across the photo, as by its buttons.
+    browser.setCurrentPhotoIndex(0);
+    host->navigationController()->pushViewController(host->browsers[0], false);
+    settle();
+    ASSERT_TRUE(driver().swipeDelete("照片").ok) << driver().screen();
+    EXPECT_EQ(browser.currentIndex(), 1u);
 }
 
 TEST_F(AttachmentPanelTest, SavingFromTheBrowserWritesToTheAlbumAndReports) {

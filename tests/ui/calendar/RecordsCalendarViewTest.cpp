@@ -119,6 +119,15 @@ TEST_F(RecordsCalendarViewTest, WeekModeAndBackReportHeights) {
     EXPECT_EQ(view->toolbar()->frame().y(), 44 + 300);
 }
 
+TEST_F(RecordsCalendarViewTest, WeekModeShowsTheChosenDaysWeek) {
+    tapDay("2016-03-24");  // today is the 15th
+    view->modeButton()->tap();
+    clock.clock().advance(hv::Seconds(0.5));
+    ASSERT_EQ(grid().size(), 3u);
+    EXPECT_EQ(grid()[2].front().name, "2016-03-21");
+    EXPECT_EQ(dayCell("2016-03-24"), "*24*");
+}
+
 TEST_F(RecordsCalendarViewTest, TodayIsReportedEvenWhenAlreadyChosen) {
     view->setCurrentDate(day(2016, 1, 20));
     view->todayButton()->tap();

@@ -1,9 +1,13 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/draw/ImagePixels.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "tests/fixtures/AppFixture.h"
+#include "ui/forms/CellImages.h"
 #include "ui/forms/TextGridBuilder.h"
 
 namespace {
@@ -52,6 +56,51 @@ TEST_F(TextGridViewTest, DefaultColoursByRowAndByAction) {
     EXPECT_TRUE(near(view->itemAtColumn(0, 2)->backgroundColor(), TextGridView::colorWithHexString("f0f7fe")));
     EXPECT_TRUE(near(view->itemAtColumn(0, 1)->currentTitleColor(), text));
     EXPECT_TRUE(near(view->itemAtColumn(1, 1)->currentTitleColor(), link));
+}
+
+// The cell's background is a picture of its colour; pressed, the same colour at 0.4.
+TEST_F(TextGridViewTest, APressedCellShowsItsColourFainter) {
+    auto view = place(threeRows());
+    auto cell = view->itemAtColumn(1, 1);
+    Color colour = TextGridView::colorWithHexString("f7fbff");
+    auto plain = cell->backgroundImageForState(hv::ControlState::Normal);
+    auto pressed = cell->backgroundImageForState(hv::ControlState::Highlighted);
+    ASSERT_TRUE(plain && pressed);
+    EXPECT_EQ(plain->size(), (hv::Size{20, 20}));
+    auto near255 = [](Color a, Color b) {
+        auto close = [](double x, double y) { return std::abs(x - y) <= 1.5 / 255; };
+        return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+    };
+    EXPECT_TRUE(near255(hv::ImagePixels::of(*plain)->colorAt(3, 3), colour));
+    EXPECT_TRUE(near255(hv::ImagePixels::of(*pressed)->colorAt(3, 3), Color{colour.r, colour.g, colour.b, 0.4}));
+    EXPECT_FALSE(CellImages::hasAlpha(*plain));
+    EXPECT_TRUE(CellImages::hasAlpha(*pressed));
+}
+
+TEST_F(TextGridViewTest, ImagesGetAnAlphaChannelAndATransparentBorder) {
+    auto opaque = CellImages::imageFromColor(Color::rgb(255, 0, 0));
+    ASSERT_TRUE(opaque);
+    auto withAlpha = CellImages::imageWithAlpha(opaque);
+    ASSERT_TRUE(withAlpha);
+    EXPECT_EQ(hv::ImagePixels::of(*withAlpha)->colorAt(1, 1), Color::rgb(255, 0, 0));
+    auto faint = CellImages::imageByApplyingAlpha(*opaque, 0.5);
+    EXPECT_EQ(CellImages::imageWithAlpha(faint), faint);  // already transparent: itself
+
+    auto framed = CellImages::transparentBorderImage(*opaque, 3);
+    auto pixels = hv::ImagePixels::of(*framed);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 40 + 6);
+    EXPECT_EQ(pixels->colorAt(1, 1).a, 0);
+    EXPECT_EQ(pixels->colorAt(3, 3), Color::rgb(255, 0, 0));
+    EXPECT_EQ(pixels->colorAt(42, 42), Color::rgb(255, 0, 0));
+    EXPECT_EQ(pixels->colorAt(43, 43).a, 0);
+
+    auto mask = hv::ImagePixels::of(*CellImages::borderMask(2, {8, 6}));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->colorAt(1, 3), Color::black());
+    EXPECT_EQ(mask->colorAt(2, 2), Color::white());
+    EXPECT_EQ(mask->colorAt(5, 3), Color::white());
+    EXPECT_EQ(mask->colorAt(6, 3), Color::black());
 }
 
 TEST_F(TextGridViewTest, RowColoursFollowTheCallsAndTheFirstCallColoursTheTitleRowToo) {

@@ -123,6 +123,30 @@ TEST_F(RecordListTest, APersonScrollsPageByPageToTheEndAndPullsBackToPageOne) {
     EXPECT_EQ(text(0), "第1條");
 }
 
+// A server whose total promised more than it had: a full page, then an empty one.
+TEST_F(RecordListTest, AListEndingOnAFullPageFollowedByAnEmptyOneStopsAsking) {
+    server().answer("POST", std::string("/vlhb/") + kNotes, [](const test::RecordedRequest& r) {
+        long long page = jsonInt(r.json().value_or(Json::object()), "page", 1);
+        Json rows = Json::array();
+        for (int i = 1; page == 1 && i <= 10; ++i) {
+            Json row = note(i);
+            row["totalCount"] = 15;
+            rows.push_back(row);
+        }
+        return test::FakeResponse{200, Json{{"notes", rows}}.dump()};
+    });
+    open(true);
+    ASSERT_TRUE(driver().loadMore(table()).ok);
+    settle();
+    EXPECT_EQ(rows(), 10u);
+    for (int i = 0; i < 2; ++i) {
+        driver().loadMore(table());
+        settle();
+    }
+    EXPECT_EQ(pagesAsked(), (std::vector<Json>{page(1), page(2)}));
+    EXPECT_EQ(RefreshFooter::of(*table())->state(), RefreshState::NoMoreData);
+}
+
 TEST_F(RecordListTest, ATapOpensTheRecordsDetailAndTheEmptyRowOpensNothing) {
     for (bool paged : {true, false}) {
         SCOPED_TRACE(paged ? "paged" : "whole");

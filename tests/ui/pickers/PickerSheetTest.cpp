@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Folders.h"
+
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -122,6 +127,32 @@ TEST_F(PickerSheetTest, SideBySideAndLinkedWheelsReportTheirRowsJoined) {
     ASSERT_TRUE(driver().pickRow("wheels", 1, 0).ok);
     EXPECT_EQ(sheet->wheel()->titleForRow(1, 1), "第53周");
     EXPECT_FALSE(driver().pickRow("wheels", 2, 1).ok);
+}
+
+// Lists from the app's resources, in the three shapes the phone's property lists have.
+TEST_F(PickerSheetTest, AResourceListOffersItsShape) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::vector<std::pair<int, int>> picks;
+        std::string expected;
+    } cases[] = {
+        {"texts", R"(["本科", "碩士", "博士"])", {{2, 0}}, "博士"},
+        {"lists", R"([["2016年", "2015年"], ["上半年", "下半年"]])", {{1, 0}, {1, 1}}, "2015年下半年"},
+        {"groups", R"([{"廣東省": ["深圳市", "東莞市"]}, {"河南省": ["鄭州市"]}])", {{1, 0}}, "河南省鄭州市"},
+    };
+    std::filesystem::create_directories(std::filesystem::path(Folders::home()) / "Resources");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        std::ofstream(std::filesystem::path(Folders::home()) / "Resources" / (std::string(c.name) + ".plist")) << c.json;
+        ASSERT_TRUE(sheet->setListNamed(c.name, record()));
+        sheet->show();
+        pickAndConfirm(c.picks);
+        EXPECT_EQ(reported, std::vector<std::string>{c.expected});
+    }
+    EXPECT_FALSE(sheet->setListNamed("absent", record()));
+    EXPECT_FALSE(sheet->setList(Json::object(), record()));
 }
 
 TEST_F(PickerSheetTest, CancelReportsNothingAndClosesTheSheet) {
