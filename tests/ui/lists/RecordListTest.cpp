@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "platform/core/RunLoop.h"
 
 #include "core/Navigator.h"
 #include "platform/foundation/Record.h"
@@ -203,6 +204,9 @@ TEST_F(RecordListTest, AnAnswerOvertakenByANewerRequestIsDropped) {
                         Seconds(0.3));
     server().answerOnce("POST", std::string("/vlhb/") + kNotes, 200, Json{{"notes", Json::array({note(5)})}});
     screen->list->refresh();
+    // The server hands its answers out in the order the requests reach it: the second
+    // goes only once the first has arrived.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sent(kNotes).size() == 2; }, Seconds(5)));
     screen->list->refresh();
     settle();
     ASSERT_EQ(sent(kNotes).size(), 3u);
