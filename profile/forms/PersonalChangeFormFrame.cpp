@@ -42,6 +42,10 @@ const CaptionedRows kHeaderRows({.lineHeight = kHeaderLine, .fontSize = 13});
 
 std::string trimmed(const std::string& text) { return hv::Text::trim(text); }
 
+std::string sameMessage(const ChangeField& field) {
+    return field.sameMessage.empty() ? PersonalChangeFormFrame::kSameValue : field.sameMessage;
+}
+
 void setUsable(hv::Button& button, bool usable) {
     button.setEnabled(usable);
     button.setAlpha(usable ? 1.0 : 0.4);
@@ -248,6 +252,7 @@ void PersonalChangeFormFrame::setUpPanel() {
     panel_->setMaxPhotoNum(a->maxPhotoNum);
     panel_->setMinPhotoNum(a->minPhotoNum);
     panel_->setName("附件上傳:");
+    if (!a->notice.empty()) panel_->setNotice(a->notice);
     panel_->setPhotoItem({});
     panel_->setPhotoViewType(4);
     panel_->setDelegate(shared_from_this());
@@ -391,18 +396,18 @@ bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) 
     if (f.entry == ChangeField::Entry::Date) {
         sheet_->offerDate(
             field, hv::DatePicker::Mode::Date,
-            [entry, current](hv::Date date) {
+            [entry, current, same = sameMessage(f)](hv::Date date) {
                 // The day the picker showed, in the phone's own zone.
                 std::string day = hv::DateFormatter("yyyy-MM-dd", std::nullopt, hv::TimeZone::device()).format(date);
                 auto label = current.lock();
                 if (label && day == label->text()) {
-                    MixUtil::showError(kSameValue);
+                    MixUtil::showError(same);
                     return false;
                 }
                 if (auto e = entry.lock()) e->setText(day);
                 return true;
             },
-            [](hv::DatePicker& picker) {
+            f.dateRange ? f.dateRange : [](hv::DatePicker& picker) {
                 hv::Calendar calendar;
                 const hv::Date today = hv::Date::now();
                 picker.setMinimumDate(calendar.addingMonths(today, -1));
@@ -412,10 +417,10 @@ bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) 
         sheet_->offerRows(field, f.choices->texts(), [entry](std::size_t, const std::string& text) {
             if (auto e = entry.lock()) e->setText(text);
         });
-        sheet_->accepts = [current](const PickerSheet::Choice& choice) {
+        sheet_->accepts = [current, same = sameMessage(f)](const PickerSheet::Choice& choice) {
             auto label = current.lock();
             if (label && !choice.texts.empty() && choice.texts.front() == label->text()) {
-                MixUtil::showError(kSameValue);
+                MixUtil::showError(same);
                 return false;
             }
             return true;
@@ -665,10 +670,14 @@ void PersonalChangeFormFrame::stateChanged(const hv::Json& answer) {
 }
 
 void PersonalChangeFormFrame::showSubmitted(const hv::Json& answer) {
-    submittedAlert_ = std::make_shared<hv::AlertView>(hv::jsonText(answer, "msg"), "",
+    submittedAlert_ = std::make_shared<hv::AlertView>(submittedTitle(answer), "",
                                                       std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
                                                       "確定", std::vector<std::string>{});
     submittedAlert_->show();
+}
+
+std::string PersonalChangeFormFrame::submittedTitle(const hv::Json& answer) const {
+    return hv::jsonText(answer, "msg");
 }
 
 // ---- leaving ----

@@ -124,6 +124,7 @@ protected:
         bool required = true;
         int maxPhotoNum = 8;
         int minPhotoNum = 3;
+        std::string notice;
     };
     virtual std::optional<Attachments> attachments() const { return Attachments{}; }
     // The department a save names: a stored application's own, else the user's.
@@ -131,6 +132,10 @@ protected:
     // What the person is told once the submit's state is set: the server's words, as an
     // alert whose confirmation goes back to the list.
     virtual void showSubmitted(const hv::Json& answer);
+    // The title of that alert: the server's "msg" unless a form has fixed words.
+    virtual std::string submittedTitle(const hv::Json& answer) const;
+    // Back to the list: past the type menu for an application made here, else one back.
+    void backToListPage();
 
     const std::optional<Employee>& empInfo() const { return empInfo_; }
 
@@ -175,7 +180,6 @@ private:
     void saved(const hv::Json& sent, const hv::Json& answer);
     void updateInfoEditApplyState(const std::string& status);
     void stateChanged(const hv::Json& answer);
-    void backToListPage();
     void reportFailure(const hv::HttpError& error);
     void keyboardWillShow(const hv::Notification& note);
     void keyboardWillHide();
