@@ -5,6 +5,7 @@
 #include "profile/forms/PersonalContactViewController.h"
 #include "profile/forms/PersonalEditViewController.h"
 #include "profile/forms/PersonalEducationViewController.h"
+#include "profile/forms/PersonalIsMarryViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
 #include "profile/model/PersonalApplyKind.h"
@@ -35,6 +36,7 @@ void registerProfile() {
     Storyboard::registerController(PersonalApplyKind::kStoryboard, PersonalEditTypeTableViewController::kIdentifier,
                                    [] { return std::make_shared<PersonalEditTypeTableViewController>(); });
     registerChangeForm<PersonalEditViewController>("A");
+    registerChangeForm<PersonalIsMarryViewController>("C");
     registerChangeForm<PersonalContactViewController>("B");
     registerChangeForm<PersonalEducationViewController>("D");
 }

@@ -39,4 +39,6 @@ struct ChangeField {
     std::string sameMessage;
     // The days a date field offers (the frame's own range when empty).
     std::function<void(hv::DatePicker&)> dateRange;
+    // Why a picked row is refused beyond the same-value rule; empty accepts it.
+    std::function<std::string(const std::string& picked)> refusePick;
 };

@@ -279,7 +279,9 @@ void PersonalChangeFormFrame::makeReadOnly() {
 
 void PersonalChangeFormFrame::relayRows() {
     rows_ = {headerRow_, stateRow_};
-    for (auto& state : states_) {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        auto& state = states_[i];
+        if (!showsField(i)) continue;
         rows_.push_back(state.editRow);
         if (state.open) rows_.push_back(state.entryRow);
     }
@@ -323,6 +325,7 @@ void PersonalChangeFormFrame::personalInfoArrived(const hv::Json& answer) {
     if (!emp || !emp->is_object()) return;
     empInfo_ = hv::recordFromJson<Employee>(*emp);
     showCurrentValues();
+    relayRows();
     for (auto& state : states_)
         if (state.field.choices)
             state.field.choices->ask(hv::guarded(this, [this] { choicesArrived(); }),
@@ -373,6 +376,15 @@ void PersonalChangeFormFrame::editBtnClick(std::size_t field) {
     btnCheck();
 }
 
+void PersonalChangeFormFrame::setFieldOpen(std::size_t field, bool open) {
+    if (field < states_.size() && states_[field].open != open) setOpen(states_[field], open);
+}
+
+void PersonalChangeFormFrame::refreshRows() {
+    relayRows();
+    btnCheck();
+}
+
 void PersonalChangeFormFrame::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     table.deselectRowAtIndexPath(path, false);
     const auto& row = rows_.at(path.row);
@@ -389,8 +401,9 @@ PersonalChangeFormFrame::FieldState* PersonalChangeFormFrame::stateOf(const hv::
 
 bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) {
     FieldState* state = stateOf(&field);
-    if (!state || readOnly_ || !state->open) return false;
+    if (!state || readOnly_ || !state->open || !mayEnter(std::size_t(state - states_.data()))) return false;
     const ChangeField& f = state->field;
+    const std::size_t index = std::size_t(state - states_.data());
     std::weak_ptr<FormTextField> entry = state->entry;
     std::weak_ptr<hv::Label> current = state->current;
     if (f.entry == ChangeField::Entry::Date) {
@@ -414,15 +427,22 @@ bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) 
                 picker.setMaximumDate(calendar.addingYears(today, 50));
             });
     } else if (f.entry == ChangeField::Entry::Code && f.choices) {
-        sheet_->offerRows(field, f.choices->texts(), [entry](std::size_t, const std::string& text) {
-            if (auto e = entry.lock()) e->setText(text);
-        });
-        sheet_->accepts = [current, same = sameMessage(f)](const PickerSheet::Choice& choice) {
+        sheet_->offerRows(field, f.choices->texts(),
+                          hv::guarded(this, [this, entry, index](std::size_t, const std::string& text) {
+                              if (auto e = entry.lock()) e->setText(text);
+                              entryChanged(index);
+                          }));
+        sheet_->accepts = [current, same = sameMessage(f), refuse = f.refusePick](const PickerSheet::Choice& choice) {
             auto label = current.lock();
             if (label && !choice.texts.empty() && choice.texts.front() == label->text()) {
                 MixUtil::showError(same);
                 return false;
             }
+            if (refuse && !choice.texts.empty())
+                if (std::string why = refuse(choice.texts.front()); !why.empty()) {
+                    MixUtil::showError(why);
+                    return false;
+                }
             return true;
         };
     } else if (f.entry == ChangeField::Entry::Code) {
@@ -440,7 +460,10 @@ void PersonalChangeFormFrame::textFieldDidBeginEditing(hv::TextField& field) {
 
 void PersonalChangeFormFrame::textFieldDidEndEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Right);
-    if (FieldState* state = stateOf(&field)) endEntry(*state);
+    if (FieldState* state = stateOf(&field)) {
+        endEntry(*state);
+        if (state->field.entry == ChangeField::Entry::Typed && state->open) entryChanged(std::size_t(state - states_.data()));
+    }
     btnCheck();
 }
 
@@ -554,7 +577,7 @@ std::vector<FormFieldRule> PersonalChangeFormFrame::entryRules() const {
                              const auto& group = panel_->affixGroupNo;
                              return group && !group->empty() && !panel_->photoItem.empty();
                          },
-                         "請上傳所需附件"});
+                         attachmentMessage()});
     return rules;
 }
 

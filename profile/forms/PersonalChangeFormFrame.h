@@ -139,6 +139,21 @@ protected:
 
     const std::optional<Employee>& empInfo() const { return empInfo_; }
 
+    // ---- where a form's fields depend on each other ----
+    // Whether the field's rows show now (a field that does not show is closed).
+    virtual bool showsField(std::size_t) const { return true; }
+    // Whether the person may type or pick in the open field now.
+    virtual bool mayEnter(std::size_t) { return true; }
+    // After a value was picked, or a typed one checked, in the field.
+    virtual void entryChanged(std::size_t) {}
+    // What a save or submit without the papers says.
+    virtual std::string attachmentMessage() const { return "請上傳所需附件"; }
+    // Opens or closes a field and lays the rows out again.
+    void setFieldOpen(std::size_t field, bool open);
+    void refreshRows();
+    bool entryValid(std::size_t field) const { return states_.at(field).valid; }
+    void reportFailure(const hv::HttpError& error);
+
 private:
     struct FieldState {
         ChangeField field;
@@ -180,7 +195,6 @@ private:
     void saved(const hv::Json& sent, const hv::Json& answer);
     void updateInfoEditApplyState(const std::string& status);
     void stateChanged(const hv::Json& answer);
-    void reportFailure(const hv::HttpError& error);
     void keyboardWillShow(const hv::Notification& note);
     void keyboardWillHide();
 
