@@ -376,6 +376,10 @@ void PersonalChangeFormFrame::editBtnClick(std::size_t field) {
     btnCheck();
 }
 
+bool PersonalChangeFormFrame::showsRowOf(std::size_t field) const {
+    return std::find(rows_.begin(), rows_.end(), states_.at(field).editRow) != rows_.end();
+}
+
 void PersonalChangeFormFrame::setFieldOpen(std::size_t field, bool open) {
     if (field < states_.size() && states_[field].open != open) setOpen(states_[field], open);
 }

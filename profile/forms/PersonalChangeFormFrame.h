@@ -67,6 +67,8 @@ public:
     // ---- what a person sees ----
     std::size_t fieldCount() const { return states_.size(); }
     bool isOpen(std::size_t field) const { return states_.at(field).open; }
+    // Whether the field's edit row is among the rows shown.
+    bool showsRowOf(std::size_t field) const;
     const std::shared_ptr<hv::Label>& currentValue(std::size_t field) const { return states_.at(field).current; }
     const std::shared_ptr<hv::Button>& editButton(std::size_t field) const { return states_.at(field).editBtn; }
     const std::shared_ptr<FormTextField>& entryField(std::size_t field) const { return states_.at(field).entry; }
