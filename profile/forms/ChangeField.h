@@ -41,4 +41,6 @@ struct ChangeField {
     std::function<void(hv::DatePicker&)> dateRange;
     // Why a picked row is refused beyond the same-value rule; empty accepts it.
     std::function<std::string(const std::string& picked)> refusePick;
+    // The name an open empty entry is reported by, where it is not `name`.
+    std::string emptyName;
 };

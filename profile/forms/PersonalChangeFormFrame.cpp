@@ -536,7 +536,8 @@ bool PersonalChangeFormFrame::isNoEmpty() const {
         if (!state.open || !trimmed(state.entry->text()).empty()) continue;
         // An empty value its rule rejected is told by the rule's own message.
         if (state.field.rule && !state.valid) continue;
-        MixUtil::showError(state.field.name + "處於編輯狀態不能為空");
+        const auto& f = state.field;
+        MixUtil::showError((f.emptyName.empty() ? f.name : f.emptyName) + "處於編輯狀態不能為空");
         return false;
     }
     return true;

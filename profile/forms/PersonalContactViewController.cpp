@@ -24,12 +24,15 @@ std::vector<ChangeField> PersonalContactViewController::declareFields() {
     auto held = [this](std::string Employee::*member) {
         return [this, member] { return empInfo() ? (*empInfo()).*member : std::string(); };
     };
+    // An open empty entry is reported by its row's caption.
     auto field = [&](const char* label, const char* name, const char* code, std::string Employee::*member,
                      const char* placeholder, const char* hint, const char* pattern, const char* message) {
+        std::string caption = label;
+        if (caption.size() >= 1 && caption.back() == ':') caption.pop_back();
         return ChangeField{.label = label, .name = name, .code = code, .entry = ChangeField::Entry::Typed,
                            .placeholder = placeholder, .hint = hint,
                            .previous = [member](const Employee& e) { return e.*member; },
-                           .rule = contactRule(pattern, held(member), message)};
+                           .rule = contactRule(pattern, held(member), message), .emptyName = caption};
     };
     return {
         field("緊急聯繫人姓名:", "緊急聯繫人姓名", "EMERGENCY_PERSON_NAM", &Employee::emergencyPersonName,
