@@ -2,7 +2,10 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/Storyboard.h"
+#include "profile/forms/PersonalContactViewController.h"
 #include "profile/forms/PersonalEditViewController.h"
+#include "profile/forms/PersonalEducationViewController.h"
+#include "profile/forms/PersonalIsMarryViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
 #include "profile/model/PersonalApplyKind.h"
@@ -33,4 +36,7 @@ void registerProfile() {
     Storyboard::registerController(PersonalApplyKind::kStoryboard, PersonalEditTypeTableViewController::kIdentifier,
                                    [] { return std::make_shared<PersonalEditTypeTableViewController>(); });
     registerChangeForm<PersonalEditViewController>("A");
+    registerChangeForm<PersonalIsMarryViewController>("C");
+    registerChangeForm<PersonalContactViewController>("B");
+    registerChangeForm<PersonalEducationViewController>("D");
 }

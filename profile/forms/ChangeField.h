@@ -9,6 +9,9 @@
 #include "ui/forms/FieldText.h"
 
 struct Employee;
+namespace hv {
+class DatePicker;
+}
 
 // One field a change form offers, as a form states it: its row, the column it changes,
 // how the new value is entered and checked, and where HR's current value comes from.
@@ -32,4 +35,12 @@ struct ChangeField {
     // Checked when a typed entry ends editing: a rejected value keeps its text, is marked
     // and stops save and submit with the rule's message.
     std::optional<FieldRule> rule;
+    // A picked value equal to HR's is refused with this message (the frame's own when empty).
+    std::string sameMessage;
+    // The days a date field offers (the frame's own range when empty).
+    std::function<void(hv::DatePicker&)> dateRange;
+    // Why a picked row is refused beyond the same-value rule; empty accepts it.
+    std::function<std::string(const std::string& picked)> refusePick;
+    // The name an open empty entry is reported by, where it is not `name`.
+    std::string emptyName;
 };

@@ -42,6 +42,10 @@ const CaptionedRows kHeaderRows({.lineHeight = kHeaderLine, .fontSize = 13});
 
 std::string trimmed(const std::string& text) { return hv::Text::trim(text); }
 
+std::string sameMessage(const ChangeField& field) {
+    return field.sameMessage.empty() ? PersonalChangeFormFrame::kSameValue : field.sameMessage;
+}
+
 void setUsable(hv::Button& button, bool usable) {
     button.setEnabled(usable);
     button.setAlpha(usable ? 1.0 : 0.4);
@@ -248,6 +252,7 @@ void PersonalChangeFormFrame::setUpPanel() {
     panel_->setMaxPhotoNum(a->maxPhotoNum);
     panel_->setMinPhotoNum(a->minPhotoNum);
     panel_->setName("附件上傳:");
+    if (!a->notice.empty()) panel_->setNotice(a->notice);
     panel_->setPhotoItem({});
     panel_->setPhotoViewType(4);
     panel_->setDelegate(shared_from_this());
@@ -274,7 +279,9 @@ void PersonalChangeFormFrame::makeReadOnly() {
 
 void PersonalChangeFormFrame::relayRows() {
     rows_ = {headerRow_, stateRow_};
-    for (auto& state : states_) {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        auto& state = states_[i];
+        if (!showsField(i)) continue;
         rows_.push_back(state.editRow);
         if (state.open) rows_.push_back(state.entryRow);
     }
@@ -318,6 +325,7 @@ void PersonalChangeFormFrame::personalInfoArrived(const hv::Json& answer) {
     if (!emp || !emp->is_object()) return;
     empInfo_ = hv::recordFromJson<Employee>(*emp);
     showCurrentValues();
+    relayRows();
     for (auto& state : states_)
         if (state.field.choices)
             state.field.choices->ask(hv::guarded(this, [this] { choicesArrived(); }),
@@ -368,6 +376,19 @@ void PersonalChangeFormFrame::editBtnClick(std::size_t field) {
     btnCheck();
 }
 
+bool PersonalChangeFormFrame::showsRowOf(std::size_t field) const {
+    return std::find(rows_.begin(), rows_.end(), states_.at(field).editRow) != rows_.end();
+}
+
+void PersonalChangeFormFrame::setFieldOpen(std::size_t field, bool open) {
+    if (field < states_.size() && states_[field].open != open) setOpen(states_[field], open);
+}
+
+void PersonalChangeFormFrame::refreshRows() {
+    relayRows();
+    btnCheck();
+}
+
 void PersonalChangeFormFrame::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     table.deselectRowAtIndexPath(path, false);
     const auto& row = rows_.at(path.row);
@@ -384,40 +405,48 @@ PersonalChangeFormFrame::FieldState* PersonalChangeFormFrame::stateOf(const hv::
 
 bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) {
     FieldState* state = stateOf(&field);
-    if (!state || readOnly_ || !state->open) return false;
+    if (!state || readOnly_ || !state->open || !mayEnter(std::size_t(state - states_.data()))) return false;
     const ChangeField& f = state->field;
+    const std::size_t index = std::size_t(state - states_.data());
     std::weak_ptr<FormTextField> entry = state->entry;
     std::weak_ptr<hv::Label> current = state->current;
     if (f.entry == ChangeField::Entry::Date) {
         sheet_->offerDate(
             field, hv::DatePicker::Mode::Date,
-            [entry, current](hv::Date date) {
+            [entry, current, same = sameMessage(f)](hv::Date date) {
                 // The day the picker showed, in the phone's own zone.
                 std::string day = hv::DateFormatter("yyyy-MM-dd", std::nullopt, hv::TimeZone::device()).format(date);
                 auto label = current.lock();
                 if (label && day == label->text()) {
-                    MixUtil::showError(kSameValue);
+                    MixUtil::showError(same);
                     return false;
                 }
                 if (auto e = entry.lock()) e->setText(day);
                 return true;
             },
-            [](hv::DatePicker& picker) {
+            f.dateRange ? f.dateRange : [](hv::DatePicker& picker) {
                 hv::Calendar calendar;
                 const hv::Date today = hv::Date::now();
                 picker.setMinimumDate(calendar.addingMonths(today, -1));
                 picker.setMaximumDate(calendar.addingYears(today, 50));
             });
     } else if (f.entry == ChangeField::Entry::Code && f.choices) {
-        sheet_->offerRows(field, f.choices->texts(), [entry](std::size_t, const std::string& text) {
-            if (auto e = entry.lock()) e->setText(text);
-        });
-        sheet_->accepts = [current](const PickerSheet::Choice& choice) {
+        sheet_->offerRows(field, f.choices->texts(),
+                          hv::guarded(this, [this, entry, index](std::size_t, const std::string& text) {
+                              if (auto e = entry.lock()) e->setText(text);
+                              entryChanged(index);
+                          }));
+        sheet_->accepts = [current, same = sameMessage(f), refuse = f.refusePick](const PickerSheet::Choice& choice) {
             auto label = current.lock();
             if (label && !choice.texts.empty() && choice.texts.front() == label->text()) {
-                MixUtil::showError(kSameValue);
+                MixUtil::showError(same);
                 return false;
             }
+            if (refuse && !choice.texts.empty())
+                if (std::string why = refuse(choice.texts.front()); !why.empty()) {
+                    MixUtil::showError(why);
+                    return false;
+                }
             return true;
         };
     } else if (f.entry == ChangeField::Entry::Code) {
@@ -435,7 +464,10 @@ void PersonalChangeFormFrame::textFieldDidBeginEditing(hv::TextField& field) {
 
 void PersonalChangeFormFrame::textFieldDidEndEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Right);
-    if (FieldState* state = stateOf(&field)) endEntry(*state);
+    if (FieldState* state = stateOf(&field)) {
+        endEntry(*state);
+        if (state->field.entry == ChangeField::Entry::Typed && state->open) entryChanged(std::size_t(state - states_.data()));
+    }
     btnCheck();
 }
 
@@ -504,7 +536,8 @@ bool PersonalChangeFormFrame::isNoEmpty() const {
         if (!state.open || !trimmed(state.entry->text()).empty()) continue;
         // An empty value its rule rejected is told by the rule's own message.
         if (state.field.rule && !state.valid) continue;
-        MixUtil::showError(state.field.name + "處於編輯狀態不能為空");
+        const auto& f = state.field;
+        MixUtil::showError((f.emptyName.empty() ? f.name : f.emptyName) + "處於編輯狀態不能為空");
         return false;
     }
     return true;
@@ -549,7 +582,7 @@ std::vector<FormFieldRule> PersonalChangeFormFrame::entryRules() const {
                              const auto& group = panel_->affixGroupNo;
                              return group && !group->empty() && !panel_->photoItem.empty();
                          },
-                         "請上傳所需附件"});
+                         attachmentMessage()});
     return rules;
 }
 
@@ -665,10 +698,14 @@ void PersonalChangeFormFrame::stateChanged(const hv::Json& answer) {
 }
 
 void PersonalChangeFormFrame::showSubmitted(const hv::Json& answer) {
-    submittedAlert_ = std::make_shared<hv::AlertView>(hv::jsonText(answer, "msg"), "",
+    submittedAlert_ = std::make_shared<hv::AlertView>(submittedTitle(answer), "",
                                                       std::dynamic_pointer_cast<hv::AlertViewDelegate>(shared_from_this()),
                                                       "確定", std::vector<std::string>{});
     submittedAlert_->show();
+}
+
+std::string PersonalChangeFormFrame::submittedTitle(const hv::Json& answer) const {
+    return hv::jsonText(answer, "msg");
 }
 
 // ---- leaving ----

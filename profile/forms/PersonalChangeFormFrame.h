@@ -67,6 +67,8 @@ public:
     // ---- what a person sees ----
     std::size_t fieldCount() const { return states_.size(); }
     bool isOpen(std::size_t field) const { return states_.at(field).open; }
+    // Whether the field's edit row is among the rows shown.
+    bool showsRowOf(std::size_t field) const;
     const std::shared_ptr<hv::Label>& currentValue(std::size_t field) const { return states_.at(field).current; }
     const std::shared_ptr<hv::Button>& editButton(std::size_t field) const { return states_.at(field).editBtn; }
     const std::shared_ptr<FormTextField>& entryField(std::size_t field) const { return states_.at(field).entry; }
@@ -124,6 +126,7 @@ protected:
         bool required = true;
         int maxPhotoNum = 8;
         int minPhotoNum = 3;
+        std::string notice;
     };
     virtual std::optional<Attachments> attachments() const { return Attachments{}; }
     // The department a save names: a stored application's own, else the user's.
@@ -131,8 +134,27 @@ protected:
     // What the person is told once the submit's state is set: the server's words, as an
     // alert whose confirmation goes back to the list.
     virtual void showSubmitted(const hv::Json& answer);
+    // The title of that alert: the server's "msg" unless a form has fixed words.
+    virtual std::string submittedTitle(const hv::Json& answer) const;
+    // Back to the list: past the type menu for an application made here, else one back.
+    void backToListPage();
 
     const std::optional<Employee>& empInfo() const { return empInfo_; }
+
+    // ---- where a form's fields depend on each other ----
+    // Whether the field's rows show now (a field that does not show is closed).
+    virtual bool showsField(std::size_t) const { return true; }
+    // Whether the person may type or pick in the open field now.
+    virtual bool mayEnter(std::size_t) { return true; }
+    // After a value was picked, or a typed one checked, in the field.
+    virtual void entryChanged(std::size_t) {}
+    // What a save or submit without the papers says.
+    virtual std::string attachmentMessage() const { return "請上傳所需附件"; }
+    // Opens or closes a field and lays the rows out again.
+    void setFieldOpen(std::size_t field, bool open);
+    void refreshRows();
+    bool entryValid(std::size_t field) const { return states_.at(field).valid; }
+    void reportFailure(const hv::HttpError& error);
 
 private:
     struct FieldState {
@@ -175,8 +197,6 @@ private:
     void saved(const hv::Json& sent, const hv::Json& answer);
     void updateInfoEditApplyState(const std::string& status);
     void stateChanged(const hv::Json& answer);
-    void backToListPage();
-    void reportFailure(const hv::HttpError& error);
     void keyboardWillShow(const hv::Notification& note);
     void keyboardWillHide();
 

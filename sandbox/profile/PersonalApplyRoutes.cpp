@@ -155,15 +155,16 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         const Json* emp = employees->find(request.userNo);
         return Answer::json(Json{{"emp", emp ? *emp : Json{{"empNo", request.userNo}}}});
     });
-    // Any employee by number (a signer, a spouse): the name and the mail address only.
+    // Any employee by number (a signer, a spouse): the name and the mail address only,
+    // and no "emp" at all for a number that is no employee's.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [employees](const Request& request) {
         const std::string empNo = request.param("empNo");
-        Json emp{{"empNo", empNo}};
-        if (const Json* found = employees->find(empNo)) {
-            emp["empName"] = jsonText(*found, "empName");
-            emp["mailAddress"] = jsonText(*found, "mailAddress");
-        }
-        return Answer::json(Json{{"emp", emp}});
+        const Json* found = employees->find(empNo);
+        if (!found) return Answer::json(Json::object());
+        return Answer::json(Json{{"emp",
+                                  {{"empNo", empNo},
+                                   {"empName", jsonText(*found, "empName")},
+                                   {"mailAddress", jsonText(*found, "mailAddress")}}}});
     });
     sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", [book](const Request& request) {
         return Answer::json(Json{{"personApplyBs", book->all(request.userNo)}});

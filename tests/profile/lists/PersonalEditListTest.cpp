@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/Navigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "profile/forms/PersonalEditViewController.h"
+#include "profile/forms/PersonalIsMarryViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditCell.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
@@ -181,10 +184,14 @@ TEST_F(PersonalEditListTest, ARowOpensTheFormOfItsKindWithItsApplication) {
     settle();
     ASSERT_EQ(top(), list.get());
     EXPECT_EQ(sent(kList).size(), 2u);  // read again on coming back
-    // The marriage form comes with the next kinds: the list stays.
+    // The marriage row opens the marriage form with its application.
     ASSERT_TRUE(driver().tapRow(list->tableView(), 0, 1).ok);
+    driver().advance(1);
     settle();
-    EXPECT_EQ(top(), list.get());
+    auto marriage = dynamic_cast<PersonalIsMarryViewController*>(top());
+    ASSERT_TRUE(marriage);
+    ASSERT_TRUE(marriage->onePersonalInfoA());
+    EXPECT_EQ(marriage->onePersonalInfoA()->personalInfoFormNo, "PI8");
 }
 
 // The service page's tile and the message centre open the screens by their names.
@@ -195,6 +202,18 @@ TEST_F(PersonalEditListTest, TheServicePageAndTheMessageCentreReachTheScreens) {
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->onePersonalInfoA());
     EXPECT_EQ(form->onePersonalInfoA()->personalInfoApplyBId, 9);
+    // Each kind's form takes its application under the name its messages use.
+    const std::tuple<const char*, const char*, const char*> kinds[] = {
+        {"B", "personalContactVC", "onePersonalInfo"},
+        {"C", "personalIsMarryVC", "onePersonalInfoA"},
+        {"D", "personalEducationVC", "onePersonalInfoA"}};
+    for (const auto& [kind, identifier, property] : kinds) {
+        SCOPED_TRACE(identifier);
+        auto other = Navigator::make<PersonalChangeFormFrame>("Service", identifier, Json{{property, apply(10, kind, "0")}});
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->onePersonalInfoA());
+        EXPECT_EQ(other->onePersonalInfoA()->applyType, kind);
+    }
 }
 
 }  // namespace

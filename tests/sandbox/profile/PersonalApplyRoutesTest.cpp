@@ -71,8 +71,9 @@ TEST_F(PersonalApplyRoutesTest, EveryRouteAnsweringAnEmployeeReadsTheBook) {
 
     Json signer = json(call("personalApply_queryPersonalInfoByEmpNo.action", mine, Json{{"empNo", "B3001"}}))["emp"];
     EXPECT_EQ(signer, (Json{{"empNo", "B3001"}, {"empName", "張專員"}, {"mailAddress", "B3001@campus.example"}}));
-    Json nobody = json(call("personalApply_queryPersonalInfoByEmpNo.action", mine, Json{{"empNo", "Z9"}}))["emp"];
-    EXPECT_EQ(nobody, (Json{{"empNo", "Z9"}}));
+    // A number that is no employee's answers no employee, so a spouse look-up can tell.
+    Json nobody = json(call("personalApply_queryPersonalInfoByEmpNo.action", mine, Json{{"empNo", "Z9"}}));
+    EXPECT_FALSE(nobody.contains("emp"));
     // The leave's agent look-up names the same employees.
     EXPECT_EQ(json(call("LeaveApply_queryEmpName.action", mine, Json{{"empNo", "B3002"}}))["empName"], "劉專員");
     EXPECT_EQ(json(call("LeaveApply_queryEmpName.action", mine, Json{{"empNo", "Z9"}}))["empName"], "");
