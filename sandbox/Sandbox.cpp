@@ -35,6 +35,7 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
+#include "sandbox/campus/ParcelRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -183,6 +184,7 @@ void Sandbox::addBuiltInRoutes() {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
     }
+    addParcelRoutes(*this, data_.find("parcels.json"));
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

@@ -12,6 +12,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/placeholders/OfflineCover.h"
 
 namespace {
 constexpr const char* kEmptyRowIdentifier = "NoDataCell";
@@ -34,6 +35,8 @@ void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
     table_ = table;
     attachHeader(table, hv::guarded(this, [this] { headerRefreshing(); }));
     footer_ = hv::RefreshFooter::attach(table, hv::guarded(this, [this] { loadMoreData(); }));
+    if (options_.coversOffline)
+        cover_ = std::make_shared<OfflineCover>(table, hv::guarded(this, [this] { requestPage(askedPage_); }));
 }
 
 std::shared_ptr<hv::RefreshHeader> PagedList::attachHeader(const std::shared_ptr<hv::TableView>& table,
@@ -94,7 +97,9 @@ void PagedList::endRefreshing() {
 }
 
 void PagedList::requestPage(std::size_t page) {
-    if (options_.checkNetwork && !NetworkCheck::isOnline()) {
+    askedPage_ = page;
+    // The cover, where there is one, also leaves once the network is back.
+    if (options_.checkNetwork && !(cover_ ? cover_->allows() : NetworkCheck::isOnline())) {
         // Nothing is sent and the page stays the last one asked for, so the next
         // scroll to the end asks for the same page again.
         if (footer_) footer_->endRefreshing();

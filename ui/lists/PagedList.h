@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 
+class OfflineCover;
 class ServerRequest;
 namespace hv {
 struct HttpError;
@@ -59,6 +60,10 @@ public:
         // A failure that ends the session also opens the login screen (off: the list
         // only reports it).
         bool loginOnFailure = true;
+        // Without network a page asked for lays the no-network view over the table (its
+        // button asks for that page again) instead of asking nothing. The pull-down
+        // still only says there is no network.
+        bool coversOffline = false;
     };
 
     // `owner` is the screen the failures are shown for (held weakly).
@@ -110,6 +115,8 @@ public:
 
     std::shared_ptr<hv::RefreshHeader> header() const;
     std::shared_ptr<hv::RefreshFooter> footer() const;
+    // The no-network view of `coversOffline` (null without it).
+    OfflineCover* offlineCover() const { return cover_.get(); }
 
     // The one row of an empty list, with `text`.
     static std::shared_ptr<hv::TableViewCell> emptyRow(hv::TableView& table, const std::string& text);
@@ -125,7 +132,9 @@ private:
     std::weak_ptr<hv::ViewController> owner_;
     std::weak_ptr<hv::TableView> table_;
     std::shared_ptr<hv::RefreshFooter> footer_;
+    std::shared_ptr<OfflineCover> cover_;
     std::size_t currentPage_ = 1;
+    std::size_t askedPage_ = 1;  // the page last asked for, sent or not
     long long total_ = 0;
     unsigned long long latest_ = 0;  // serial of the latest page request
     bool loading_ = false;

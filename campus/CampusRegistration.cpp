@@ -1,0 +1,7 @@
+#include "campus/CampusRegistration.h"
+
+#include "campus/parcels/ParcelsRegistration.h"
+
+void registerCampus() {
+    registerParcels();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Campus life: one registration per feature folder.
+void registerCampus();

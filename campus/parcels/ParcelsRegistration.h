@@ -1,0 +1,4 @@
+#pragma once
+
+// The parcel screens: the list, the search and the detail.
+void registerParcels();
