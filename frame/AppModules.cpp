@@ -5,6 +5,7 @@
 #include "forms/FormsRegistration.h"
 #include "learning/LearningRegistration.h"
 #include "attendance/AttendanceRegistration.h"
+#include "campus/CampusRegistration.h"
 #include "news/NewsRegistration.h"
 #include "profile/ProfileRegistration.h"
 #include "salary/SalaryRegistration.h"
@@ -23,6 +24,7 @@ std::span<const AppModule> appModules() {
         {"profile", registerProfile},
         {"learning", registerLearning},
         {"votes", registerVotes},
+        {"campus", registerCampus},
         {"frame", registerFrame},
     };
     return modules;

@@ -35,6 +35,7 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
+#include "sandbox/campus/CanteenRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -182,6 +183,10 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+    }
+    {
+        auto canteen = data_.find("canteen.json");
+        addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.

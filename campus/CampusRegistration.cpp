@@ -1,0 +1,8 @@
+#include "campus/CampusRegistration.h"
+
+#include "campus/canteen/CanteenRegistration.h"
+
+void registerCampus() {
+    // Each feature folder registers its own screens; a new folder adds its line here.
+    registerCanteen();
+}
