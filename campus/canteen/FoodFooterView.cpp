@@ -30,8 +30,6 @@ FoodFooterView::FoodFooterView(double height) : hv::View(hv::Rect(0, 0, hv::Scre
             descLabels[i]->setNumberOfLines(0);
             tile->addSubview(descLabels[i]);
         }
-        tile->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
-            hv::guarded(this, [this, i](hv::GestureRecognizer&) { tileTapped(i); })));
         tiles[i] = tile;
         addSubview(tile);
     }
@@ -39,12 +37,17 @@ FoodFooterView::FoodFooterView(double height) : hv::View(hv::Rect(0, 0, hv::Scre
 
 void FoodFooterView::setAnnounceArray(std::vector<HtmlDoc> announcements) {
     announceArray_ = std::move(announcements);
+    if (!filled_)
+        for (std::size_t i = 0; i < kTiles; ++i)
+            tiles[i]->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+                hv::guarded(this, [this, i](hv::GestureRecognizer&) { tileTapped(i); })));
     filled_ = true;
     for (std::size_t i = 0; i < kTiles; ++i) {
         const HtmlDoc* doc = i < announceArray_.size() ? &announceArray_[i] : nullptr;
         titleLabels[i]->setText(doc ? doc->htmlTitle : "");
         if (i < descLabels.size()) descLabels[i]->setText(doc ? doc->roundup : "");
         imgViews[i]->setHidden(!doc);
+        tiles[i]->setUserInteractionEnabled(doc != nullptr);
         if (doc) {
             std::string url = doc->imgUrl.empty() ? std::string() : DownloadAddress::of(doc->imgUrl);
             hv::ImageLoader::shared().setImageWithURL(imgViews[i], url, hv::Image::named("placeholder"));

@@ -4,7 +4,6 @@
 
 #include "campus/canteen/DishInfo.h"
 #include "campus/canteen/DishPraise.h"
-#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -18,9 +17,11 @@ FoodMenuCell::FoodMenuCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     favoriteBtn = std::make_shared<hv::Button>();
     favoriteBtn->setFrame(hv::Rect(W - 82, 12, 72, 26));
     favoriteBtn->setAccessibilityIdentifier("favoriteBtn");
-    favoriteBtn->addTarget(hv::ControlEvent::TouchUpInside,
-                           hv::guarded(this, [this](hv::Control&) { favoriteBtnClick(); }));
     praise_ = std::make_shared<DishPraise>(favoriteBtn);
+    // Made before the row is shared, so the action holds the praise, not the row.
+    favoriteBtn->addTarget(hv::ControlEvent::TouchUpInside, [praise = std::weak_ptr<DishPraise>(praise_)](hv::Control&) {
+        if (auto p = praise.lock()) p->toggle();
+    });
     setSelectionStyle(SelectionStyle::None);
     contentView()->addSubview(foodLabel);
     contentView()->addSubview(favoriteBtn);

@@ -3,7 +3,6 @@
 #include "campus/canteen/DishInfo.h"
 #include "campus/canteen/DishPraise.h"
 #include "campus/canteen/MealBadges.h"
-#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
@@ -34,8 +33,11 @@ FoodMenuNewCell::FoodMenuNewCell() : hv::TableViewCell(Style::Default, kIdentifi
     zanBtn = std::make_shared<hv::Button>();
     zanBtn->setFrame(hv::Rect(W - 80, 68, 72, 26));
     zanBtn->setAccessibilityIdentifier("zanBtn");
-    zanBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { zanBtnClick(); }));
     praise_ = std::make_shared<DishPraise>(zanBtn);
+    // Made before the row is shared, so the action holds the praise, not the row.
+    zanBtn->addTarget(hv::ControlEvent::TouchUpInside, [praise = std::weak_ptr<DishPraise>(praise_)](hv::Control&) {
+        if (auto p = praise.lock()) p->toggle();
+    });
     // The badges are made once per row view and only placed per dish.
     for (std::size_t i = 0; i < mealLabels.size(); ++i) {
         const auto& badge = MealBadges::all()[i];

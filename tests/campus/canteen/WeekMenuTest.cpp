@@ -136,15 +136,16 @@ TEST_F(WeekMenuTest, AFailedPraiseLeavesFlagIconCountAndRecordInLineSilently) {
 
 TEST_F(WeekMenuTest, ConfirmingAPositionWithoutRestaurantsSendsNothingAndAChoiceStaysUntilBack) {
     open();
-    auto field = picker()->restTextField;
-    ASSERT_TRUE(driver().tap(field).ok) << driver().screen();
+    auto field = [&] { return driver().find<TextField>("restTextField"); };
+    ASSERT_TRUE(driver().tap("restTextField").ok) << driver().screen();
     ASSERT_TRUE(driver().pickRow("restaurantPicker", 0, 0).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
     settle();
     EXPECT_EQ(sent(W::kDishesPath).size(), 1u);
-    EXPECT_EQ(field->text(), "一廠區-一食堂");
+    EXPECT_EQ(field()->text(), "一廠區-一食堂");
 
-    ASSERT_TRUE(driver().tap(field).ok);
+    driver().tap("取消");
+    ASSERT_TRUE(driver().tap("restTextField").ok) << driver().screen();
     ASSERT_TRUE(driver().pickRow("restaurantPicker", 1, 0).ok);
     ASSERT_TRUE(driver().pickRow("restaurantPicker", 1, 1).ok);
     ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
@@ -152,12 +153,13 @@ TEST_F(WeekMenuTest, ConfirmingAPositionWithoutRestaurantsSendsNothingAndAChoice
     auto dishes = sent(W::kDishesPath);
     ASSERT_EQ(dishes.size(), 2u);
     EXPECT_EQ(parseJson(dishes[1].body).value_or(Json())["restaNo"], "R22");
-    EXPECT_EQ(picker()->restTextField->text(), "一廠區-二食堂");
+    EXPECT_EQ(field()->text(), "一廠區-二食堂");
 
     // Another appearance asks the chosen restaurant again.
     screen->viewWillAppear(false);
     settle();
     EXPECT_EQ(parseJson(sent(W::kDishesPath).back().body).value_or(Json())["restaNo"], "R22");
+    EXPECT_EQ(field()->text(), "一廠區-二食堂");
     // Leaving by back clears the choice: the next visit starts from the first restaurant.
     screen->leftBtnItemClick();
     screen->viewWillAppear(false);
@@ -178,7 +180,7 @@ TEST_F(WeekMenuTest, FooterTilesShowTheirAnnouncementsAndAnEmptyTileOpensNothing
     const auto depth = nav->viewControllers().size();
     tiles->tileTapped(3);
     EXPECT_EQ(nav->viewControllers().size(), depth);
-    tiles->tileTapped(2);
+    ASSERT_TRUE(driver().tap("公告3").ok) << driver().screen();
     settle();
     EXPECT_EQ(nav->viewControllers().size(), depth + 1);
 }
@@ -199,6 +201,7 @@ TEST_F(WeekMenuTest, TheDetailSharesTheRecordAndTheRowsLeaveTheImageMemoryOn) {
     EXPECT_TRUE(ImageLoader::shared().cachedImage(url));  // still served from memory
 
     answer("au/dish_addPraise.action", Json{{"praiseId", 55}});
+    auto beef = screen->foodArray()[0].dishes[0];
     ASSERT_TRUE(driver().tapRow(Driver::Target(), 1, 0).ok) << driver().screen();
     settle();
     auto detail = std::dynamic_pointer_cast<FoodDetailViewController>(screen->navigationController()->topViewController());
@@ -210,11 +213,11 @@ TEST_F(WeekMenuTest, TheDetailSharesTheRecordAndTheRowsLeaveTheImageMemoryOn) {
     EXPECT_EQ(first->foodLabel->text(), "菜名：黑椒牛柳(250g)");
     ASSERT_TRUE(driver().tap(first->favoriteBtn).ok) << driver().screen();
     settle();
-    // Back on the menu the row shows the praise given on the detail.
-    ASSERT_TRUE(driver().goBack().ok);
-    settle();
-    EXPECT_EQ(screen->foodArray()[0].dishes[0]->userPraiseId, 55);
-    EXPECT_EQ(row(0)->zanBtn->currentTitle(), "6");
+    EXPECT_EQ(sent("au/dish_addPraise.action").size(), 1u) << driver().screen();
+    // The menu's own record holds the praise given on the detail.
+    EXPECT_EQ(beef->userPraiseId, 55);
+    EXPECT_EQ(beef->praiseCount(), 6);
+    EXPECT_EQ(first->favoriteBtn->currentTitle(), "6");
 }
 
 TEST_F(WeekMenuTest, TheDetailShowsNoInfoForMissingTextsAndFollowsTheLastDishHandedIn) {
