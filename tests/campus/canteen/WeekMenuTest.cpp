@@ -93,6 +93,21 @@ TEST_F(WeekMenuTest, FirstVisitShowsTheFirstRestaurantOfTheFirstPositionThatHasO
     EXPECT_FALSE(notes[0].header("token"));
 }
 
+TEST_F(WeekMenuTest, ATreeWithoutRestaurantsAsksNoDishesAndOfflineAsksNothing) {
+    answer(W::kRestaurantsPath, Json{{"restarants", {{{"areaNo", "P1"}, {"areaName", "東區廠房"}}}}});
+    open();
+    EXPECT_TRUE(sent(W::kDishesPath).empty());
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 1u);  // the picker and the footer share section 0
+    EXPECT_EQ(picker()->restTextField->text(), "");
+    EXPECT_EQ(footer()->titleLabels[0]->text(), "公告1");
+
+    setNetwork(0);
+    const auto asked = server().requests().size();
+    screen->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(server().requests().size(), asked);
+}
+
 TEST_F(WeekMenuTest, APraiseIsOneRequestWhileItRunsAndAWithdrawalCarriesItsId) {
     open();
     server().answer("POST", std::string("/vlhb/") + "au/dish_addPraise.action", 200, Json{{"praiseId", 77}}, Seconds(0.3));
