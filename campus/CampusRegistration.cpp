@@ -1,7 +1,10 @@
 #include "campus/CampusRegistration.h"
 
+#include "campus/canteen/CanteenRegistration.h"
 #include "campus/parcels/ParcelsRegistration.h"
 
 void registerCampus() {
+    // Each feature folder registers its own screens; a new folder adds its line here.
+    registerCanteen();
     registerParcels();
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Campus life: one registration per feature folder.
+// Registers the campus-life screens: one call per feature folder.
 void registerCampus();

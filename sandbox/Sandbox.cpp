@@ -36,6 +36,7 @@
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
+#include "sandbox/campus/CanteenRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -185,6 +186,10 @@ void Sandbox::addBuiltInRoutes() {
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
     }
     addParcelRoutes(*this, data_.find("parcels.json"));
+    {
+        auto canteen = data_.find("canteen.json");
+        addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");
+    }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {

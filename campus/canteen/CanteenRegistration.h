@@ -1,0 +1,4 @@
+#pragma once
+
+// The canteen's week menu and dish detail screens.
+void registerCanteen();

@@ -1,0 +1,37 @@
+#include "campus/canteen/FoodMenuCell.h"
+
+#include <cmath>
+
+#include "campus/canteen/DishInfo.h"
+#include "campus/canteen/DishPraise.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+FoodMenuCell::FoodMenuCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+    const double W = hv::Screen::mainSize().width;
+    foodLabel = std::make_shared<hv::Label>(hv::Rect(10, 12, W - 100, 26));
+    foodLabel->setFont(hv::Font::systemFontOfSize(15));
+    foodLabel->setTextColor(hv::Color::black());
+    favoriteBtn = std::make_shared<hv::Button>();
+    favoriteBtn->setFrame(hv::Rect(W - 82, 12, 72, 26));
+    favoriteBtn->setAccessibilityIdentifier("favoriteBtn");
+    praise_ = std::make_shared<DishPraise>(favoriteBtn);
+    // Made before the row is shared, so the action holds the praise, not the row.
+    favoriteBtn->addTarget(hv::ControlEvent::TouchUpInside, [praise = std::weak_ptr<DishPraise>(praise_)](hv::Control&) {
+        if (auto p = praise.lock()) p->toggle();
+    });
+    setSelectionStyle(SelectionStyle::None);
+    contentView()->addSubview(foodLabel);
+    contentView()->addSubview(favoriteBtn);
+}
+
+void FoodMenuCell::setFoodDetailDish(std::shared_ptr<DishInfo> dish) {
+    if (!dish) return;
+    const long long grams = static_cast<long long>(std::trunc(dish->weight.value_or(0)));
+    foodLabel->setText("菜名：" + dish->dishName + "(" + std::to_string(grams) + "g)");
+    praise_->show(std::move(dish));
+}
+
+void FoodMenuCell::favoriteBtnClick() { praise_->toggle(); }

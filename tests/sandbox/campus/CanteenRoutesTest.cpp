@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the canteen as shipped.
+struct CanteenRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    CanteenRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    Json post(const std::string& path, const std::string& token, const Json& body = nullptr) {
+        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
+        if (!token.empty()) headers.emplace("token", token);
+        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? "" : body.dump(), "application/json");
+        if (!res) return nullptr;
+        Json answer = parseJson(res->body).value_or(Json::object());
+        answer["$status"] = res->status;
+        return answer;
+    }
+    // The dish as the token's employee sees it.
+    Json dish(const std::string& token, long long id) {
+        Json menu = post("au/dish_queryDishes.action", token, {{"restaNo", "R021"}});
+        for (const Json& area : menu["restarants"])
+            for (const Json& d : area["dishes"])
+                if (d["dishInfoId"] == id) return d;
+        return nullptr;
+    }
+};
+
+TEST_F(CanteenRoutesTest, OnePraisePerEmployeeAndDishCountedFromTheStoredPraises) {
+    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
+    const Json before = dish(b, 104);
+    EXPECT_EQ(before["priseCount"], 0);
+    EXPECT_FALSE(before.contains("userPraiseId"));
+
+    Json first = post("au/dish_addPraise.action", b, {{"dishId", 104}});
+    Json again = post("au/dish_addPraise.action", b, {{"dishId", 104}});
+    EXPECT_EQ(first["$status"], 200);
+    EXPECT_EQ(again["praiseId"], first["praiseId"]);  // the one there is
+    EXPECT_EQ(dish(b, 104)["priseCount"], 1);
+    EXPECT_EQ(dish(b, 104)["userPraiseId"], first["praiseId"]);
+    EXPECT_FALSE(dish(a, 104).contains("userPraiseId"));  // another's praise is not A0001's
+
+    // A0001 cannot withdraw A0002's praise, by its id or otherwise.
+    EXPECT_EQ(post("au/dish_delPraise.action", a, {{"dishId", 104}, {"praiseId", first["praiseId"]}})["$status"], 551);
+    EXPECT_EQ(post("au/dish_delPraise.action", a, {{"dishId", 104}})["$status"], 551);
+    EXPECT_EQ(dish(b, 104)["priseCount"], 1);
+
+    EXPECT_EQ(post("au/dish_delPraise.action", b, {{"dishId", 104}, {"praiseId", first["praiseId"]}})["$status"], 200);
+    // Nothing left to withdraw: the count stays at zero.
+    EXPECT_EQ(post("au/dish_delPraise.action", b, {{"dishId", 104}})["$status"], 551);
+    EXPECT_EQ(dish(b, 104)["priseCount"], 0);
+    EXPECT_EQ(post("au/dish_addPraise.action", b, {{"dishId", 9999}})["$status"], 551);
+}
+
+TEST_F(CanteenRoutesTest, PlacesNeedASessionAndAnnouncementsDoNot) {
+    EXPECT_EQ(post("au/dish_queryRestaurants.action", "")["$status"], 550);
+    const std::string a = sandbox->issueSession("A0001");
+    Json places = post("au/dish_queryRestaurants.action", a);
+    ASSERT_GE(places["restarants"].size(), 2u);
+    EXPECT_TRUE(places["restarants"][0]["children"].empty());  // the first position has no restaurant
+    Json notes = post("nau/announcement_queryAnnounceForDish.action", "");
+    EXPECT_EQ(notes["announcements"].size(), 4u);
+    EXPECT_EQ(dish(a, 101)["userPraiseId"], 1);
+}
+
+}  // namespace
