@@ -4,6 +4,7 @@
 #include "frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "learning/LearningRegistration.h"
+#include "matchmaking/MatchmakingRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "news/NewsRegistration.h"
 #include "profile/ProfileRegistration.h"
@@ -23,6 +24,7 @@ std::span<const AppModule> appModules() {
         {"profile", registerProfile},
         {"learning", registerLearning},
         {"votes", registerVotes},
+        {"matchmaking", registerMatchmaking},
         {"frame", registerFrame},
     };
     return modules;

@@ -35,6 +35,7 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
+#include "sandbox/matchmaking/MeetingRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -182,6 +183,10 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+    }
+    {
+        auto meeting = data_.find("matchmaking.json");
+        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files");
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
