@@ -37,7 +37,7 @@ public:
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
             for (const Json& member : *list) {
                 Json m = member;
-                if (const Json* images = jsonFind(m, "imgList"); images && images->is_array())
+                if (const Json* images = jsonFind(member, "imgList"); images && images->is_array())
                     for (const Json& img : *images)
                         if (jsonText(img, "isCoverImg") == "Y") m["coverImgInfo"] = img;
                 members_.push_back(std::move(m));

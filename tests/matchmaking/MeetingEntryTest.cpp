@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
+#include "ui/controls/UnreadDotButton.h"
 #include "tests/matchmaking/MeetingTestSupport.h"
 
 namespace hv::test {

@@ -30,6 +30,7 @@ protected:
 
 TEST_F(MeetingZanNumDaoTest, TenADayPerMemberThenTheCountStartsAgainTheNextDay) {
     loginMember("A0001", "1", true);
+    window = show(std::make_shared<ViewController>());
     EXPECT_EQ(zanUntilRefused("B1001", "20260101"), 10);
     EXPECT_EQ(dao.queryZanNumByEmpNo("B1001", "20260101"), 10);
     settle();
