@@ -23,7 +23,7 @@ EncounterCollectionView::EncounterCollectionView(hv::Rect frame) : hv::View(fram
     setBackgroundColor(hv::Color::rgb(255, 255, 255, 0.9));
     setUserInteractionEnabled(true);
     addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
-        hv::guarded(this, [this](hv::GestureRecognizer&) { hiddenCollectionView(); })));
+        [this](hv::GestureRecognizer&) { hiddenCollectionView(); }));
     collectionView = std::make_shared<hv::ScrollView>(hv::Rect(0, 0, frame.width(), 0));
     collectionView->setBackgroundColor(hv::Color::clear());
     addSubview(collectionView);

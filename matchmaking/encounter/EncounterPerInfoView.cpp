@@ -66,7 +66,7 @@ EncounterPerInfoView::EncounterPerInfoView(hv::Rect frame) : hv::View(frame) {
     setBackgroundColor(hv::Color::white());
     setUserInteractionEnabled(true);
     addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
-        hv::guarded(this, [this](hv::GestureRecognizer&) { pushToDetailController(); })));
+        [this](hv::GestureRecognizer&) { pushToDetailController(); }));
     imgView = std::make_shared<hv::ImageView>(hv::Rect(0, 0, W, frame.height() - kWithRow));
     imgView->setContentMode(hv::ContentMode::AspectFill);
     imgView->setClipsToBounds(true);
@@ -75,7 +75,7 @@ EncounterPerInfoView::EncounterPerInfoView(hv::Rect frame) : hv::View(frame) {
     likeBtn->setCornerRadius(25);
     likeBtn->setClipsToBounds(true);
     likeBtn->setImage(hv::Image::named("heartEmpty"));
-    likeBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { likeBtnClick(); }));
+    likeBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { likeBtnClick(); });
     nameLabel = std::make_shared<hv::Label>();
     nameLabel->setFont(hv::Font::systemFontOfSize(14));
     baseInfoView = std::make_shared<hv::View>();
@@ -93,9 +93,9 @@ EncounterPerInfoView::EncounterPerInfoView(hv::Rect frame) : hv::View(frame) {
     togetherBtn = roundButton("link_together1");
     togetherBtn->setTitleColor(tintColor());
     togetherBtn->addTarget(hv::ControlEvent::TouchUpInside,
-                           hv::guarded(this, [this](hv::Control&) { togetherBtnClick(); }));
+                           [this](hv::Control&) { togetherBtnClick(); });
     refuseBtn = roundButton("chaGray");
-    refuseBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { refuseBtnClick(); }));
+    refuseBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { refuseBtnClick(); });
     for (const hv::ViewPtr& v : std::initializer_list<hv::ViewPtr>{imgView, likeBtn, nameLabel, baseInfoView,
                                                                    zanImageView, zanNumlabel, view1, view2,
                                                                    togetherBtn, refuseBtn})

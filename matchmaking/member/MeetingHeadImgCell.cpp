@@ -36,7 +36,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     headerImgView = std::make_shared<hv::ImageView>(hv::Rect(0, 0, W, H));
     headerImgView->setUserInteractionEnabled(true);
     headerImgView->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
-        hv::guarded(this, [this](hv::GestureRecognizer&) { imgViewTap(); })));
+        [this](hv::GestureRecognizer&) { imgViewTap(); }));
     infoView = std::make_shared<hv::View>(hv::Rect(0, H - kInfoHeight, W, kInfoHeight));
     infoView->setBackgroundColor(hv::Color::clear());
     nameLabel = std::make_shared<hv::Label>(hv::Rect(8, 6, W - 140, 21));
@@ -59,7 +59,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     zanBtn->titleLabel()->setFont(hv::Font::systemFontOfSize(10));
     zanBtn->setCornerRadius(12);
     zanBtn->setClipsToBounds(true);
-    zanBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { zanBtnClick(); }));
+    zanBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { zanBtnClick(); });
 
     likeBtn = std::make_shared<hv::Button>();
     likeBtn->setFrame(hv::Rect(W - 50, (kInfoHeight - 40) / 2, 45, 45));
@@ -67,7 +67,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     likeBtn->setImage(hv::Image::named("heartEmpty"));
     likeBtn->setCornerRadius(22.5);
     likeBtn->setClipsToBounds(true);
-    likeBtn->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { likeBtnClick(); }));
+    likeBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { likeBtnClick(); });
 
     for (const hv::ViewPtr& v : std::initializer_list<hv::ViewPtr>{nameLabel, descLabel, vipRankLabel, loveLabel,
                                                                    zanBtn, likeBtn})
