@@ -99,6 +99,8 @@ TEST_F(EncounterTest, BackFromTheMemberPageTheMiddleCardShowsWhatWasDoneThere) {
     answer(MeetingBoard::kMemberPath, Json{{"datingMember", datingMember("B1010", "0", 100)}});
     ASSERT_TRUE(driver().tap(screen->currentView).ok);
     settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<MeetingVIPInfoTableViewController>(
+        screen->navigationController()->topViewController()));
     auto member = screen->currentView->datingMember();
     member->likeNum = 9;  // as a zan on the page leaves it
     const auto asked = sent(MeetingBoard::kMembersPath).size();
