@@ -4,6 +4,7 @@
 #include "frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "learning/LearningRegistration.h"
+#include "matchmaking/MatchmakingRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "campus/CampusRegistration.h"
 #include "news/NewsRegistration.h"
@@ -25,6 +26,7 @@ std::span<const AppModule> appModules() {
         {"learning", registerLearning},
         {"votes", registerVotes},
         {"campus", registerCampus},
+        {"matchmaking", registerMatchmaking},
         {"frame", registerFrame},
     };
     return modules;

@@ -37,6 +37,7 @@
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
+#include "sandbox/matchmaking/MeetingRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -189,6 +190,10 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");
+    }
+    {
+        auto meeting = data_.find("matchmaking.json");
+        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files");
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.

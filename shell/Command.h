@@ -13,7 +13,9 @@ struct Command {
         Tap, Press, Drag, Type, Clear, Return, Pick, Swipe, Back, Tab, Alert, Pull, More, Wait, Show, Help, Quit,
         Gallery,   // open the widget gallery (optionally one widget by name)
         Open,      // push a registered screen by storyboard (`target`) and identifier (`text`)
-        Attach     // open the attachment panel demo (`text`: its variant)
+        Attach,    // open the attachment panel demo (`text`: its variant)
+        Shake,     // shake the phone
+        Page       // turn the paging strip holding `target` a page on (`number` 1) or back (-1)
     };
     Kind kind = Kind::Empty;
     std::string target;

@@ -52,6 +52,8 @@ const char* CommandParser::helpText() {
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
            "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
            "  swipe N             swipe-delete row N; on a photo, the next one\n"
+           "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
+           "  shake               shake the phone\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
            "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
            "  alert N|TITLE       press the alert button numbered N on the screen, or titled TITLE\n"
@@ -98,6 +100,16 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "alert") return needTarget(Command::Kind::Alert, "alert N|TITLE");
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
+    if (verb == "shake") return noArgs(Command::Kind::Shake);
+    if (verb == "page") {
+        std::string_view way;
+        std::string_view target = firstWord(rest, way);
+        if (target.empty() || (way != "next" && way != "previous")) return invalid("usage: page N next|previous");
+        c.kind = Command::Kind::Page;
+        c.target = std::string(target);
+        c.number = way == "next" ? 1 : -1;
+        return c;
+    }
     if (verb == "show") {
         if (!rest.empty() && rest != "all") return invalid("usage: show [all]");
         c.kind = Command::Kind::Show;

@@ -310,6 +310,8 @@ bool Shell::execute(const Command& c) {
         case K::Gallery: result = openGallery(c.target); break;
         case K::Open: result = openScreen(c.target, c.text); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
+        case K::Shake: result = driver_.shake(); break;
+        case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
     }
     report(result);
     return result.ok;

@@ -488,6 +488,30 @@ ActionResult Driver::goBack() {
     return ActionResult::failed("there is nothing to go back to");
 }
 
+ActionResult Driver::shake(bool cancelled) {
+    Responder* responder = Responder::currentFirstResponder();
+    if (!responder) return ActionResult::failed("nothing on the screen takes a shake");
+    responder->motionBegan(Responder::Motion::Shake);
+    if (cancelled) responder->motionCancelled(Responder::Motion::Shake);
+    else responder->motionEnded(Responder::Motion::Shake);
+    return ActionResult::done();
+}
+
+ActionResult Driver::turnPage(const Target& target, bool forward) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto held = e->view.lock();
+    for (View* v = held.get(); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll || !scroll->isPagingEnabled()) continue;
+        const double w = scroll->bounds().width();
+        if (!scroll->scrollByUser(forward ? w : -w, 0)) return unusable(*scroll, quoted(*e));
+        return ActionResult::done();
+    }
+    return ActionResult::failed(quoted(*e) + " is not on a paging strip");
+}
+
 ActionResult Driver::selectTab(std::size_t index) {
     render();
     for (const auto& e : rendering_.elements)

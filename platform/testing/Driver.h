@@ -96,6 +96,11 @@ public:
     ActionResult tapAlertButton(int index);
     ActionResult tapAlertButton(const std::string& title);
     ActionResult goBack();
+    // Shakes the phone: the first responder gets the motion's beginning and its end
+    // (or its cancellation).
+    ActionResult shake(bool cancelled = false);
+    // Swipes the paging strip that holds `target` one page on (or back), as a finger does.
+    ActionResult turnPage(const Target& target, bool forward);
     ActionResult selectTab(std::size_t index);
 
     // Moves the manual clock (firing the timers that fall due); under the real clock

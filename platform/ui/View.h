@@ -32,6 +32,12 @@ public:
     bool isFirstResponder() const;
     // Handles a named action (a selector stand-in); returns true when handled.
     virtual bool handleAction(const std::string& action, Responder* sender) { return false; }
+    // Motion events (the shake) go to the first responder; what one does not handle
+    // travels up the chain.
+    enum class Motion { Shake };
+    virtual void motionBegan(Motion m) { if (auto* next = nextResponder()) next->motionBegan(m); }
+    virtual void motionEnded(Motion m) { if (auto* next = nextResponder()) next->motionEnded(m); }
+    virtual void motionCancelled(Motion m) { if (auto* next = nextResponder()) next->motionCancelled(m); }
     // Sends `action` up the chain from this responder; true when someone handled it.
     bool sendActionUpChain(const std::string& action, Responder* sender);
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the matchmaking module's screens (board "Meeting").
+void registerMatchmaking();

@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+
+namespace hv::sandbox {
+
+class Sandbox;
+
+// The matchmaking members, seeded from "matchmaking.json" of the data folder:
+// {"members": [...profiles, each with "imgList"...], "likes": [[liker, liked], ...],
+//  "secretRequests" and "matches": [{"applyEmpNo", "empNo", "status"}]}. Every answer
+// is for the token's employee: private data ("weChatNo", "qqNo", "mobilePhone",
+// "incomeRangeName") only when public, granted to that employee or their own; the
+// viewer's likes and requests beside each member. A like is taken once per pair,
+// never of oneself or the same sex, and needs one's own profile; at most 10 zans per
+// viewer, member and GMT day; one private-data request per pair. Changes last for the
+// run. The pictures are the files of `filesDir`, served under the download folder.
+void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir);
+
+}  // namespace hv::sandbox

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the members as shipped: A0001 (a man, id 111), A0002 (a woman, id
+// 101), B1001 (a private woman, id 103), B1003 (granted to A0001, id 105), B2001 (a
+// man, id 112).
+struct MeetingRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    MeetingRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    Json post(const std::string& path, const std::string& token, const Json& body = Json::object()) {
+        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
+        if (!token.empty()) headers.emplace("token", token);
+        auto res = client->Post(("/vlhb/hr/" + path).c_str(), headers, body.dump(), "application/json");
+        if (!res) return nullptr;
+        Json answer = parseJson(res->body).value_or(Json::object());
+        answer["$status"] = res->status;
+        return answer;
+    }
+    Json member(const std::string& token, const std::string& empNo) {
+        return post("dating_queryMemberByEmpNo.action", token, {{"empNo", empNo}})["datingMember"];
+    }
+};
+
+TEST_F(MeetingRoutesTest, PrivateDataGoOnlyToWhomTheyArePublicGrantedOrOwn) {
+    const std::string a = sandbox->issueSession("A0001");
+    struct Case { const char* empNo; bool shown; };
+    for (const Case& c : {Case{"B1001", false}, Case{"B1002", true}, Case{"B1003", true}, Case{"A0001", true}}) {
+        Json m = member(a, c.empNo);
+        for (const char* key : {"weChatNo", "qqNo", "mobilePhone", "incomeRangeName"})
+            EXPECT_EQ(m.contains(key), c.shown) << c.empNo << " " << key;
+    }
+    EXPECT_EQ(member(a, "B1003")["datAuthority"]["status"], "Y");
+    EXPECT_EQ(post("dating_queryMemberByEmpNo.action", "", {{"empNo", "B1001"}})["$status"], 550);
+    EXPECT_FALSE(post("dating_queryMemberByEmpNo.action", sandbox->issueSession("A0003"), {{"empNo", "A0003"}})
+                     .contains("datingMember"));
+}
+
+TEST_F(MeetingRoutesTest, ALikeIsTakenOncePerPairNeverOfOneselfOrTheSameSex) {
+    const std::string a = sandbox->issueSession("A0001"), c = sandbox->issueSession("A0003");
+    EXPECT_EQ(member(a, "A0002")["isLikeMe"], "Y");
+    struct Case { std::string token; long long id; int status; };
+    for (const Case& k : {Case{a, 101, 200}, Case{a, 101, 551}, Case{a, 111, 551}, Case{a, 112, 551},
+                          Case{c, 101, 551}})
+        EXPECT_EQ(post("dating_insertInterestInfo.action", k.token, {{"datingMemberId", k.id}})["$status"], k.status)
+            << k.id;
+    EXPECT_EQ(member(a, "A0002")["isLike"], "Y");
+}
+
+TEST_F(MeetingRoutesTest, TenZansADayPerViewerAndMember) {
+    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
+    const long long before = member(a, "B1001")["likeNum"].get<long long>();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(post("dating_updateLikeNum.action", a, {{"datingMemberId", 103}})["$status"], 200);
+    EXPECT_EQ(post("dating_updateLikeNum.action", a, {{"datingMemberId", 103}})["$status"], 551);
+    EXPECT_EQ(post("dating_updateLikeNum.action", b, {{"datingMemberId", 103}})["$status"], 200);
+    EXPECT_EQ(post("dating_updateLikeNum.action", a, {{"datingMemberId", 111}})["$status"], 551);
+    EXPECT_EQ(member(a, "B1001")["likeNum"].get<long long>(), before + 11);
+}
+
+TEST_F(MeetingRoutesTest, OnePrivateDataRequestPerPair) {
+    const std::string a = sandbox->issueSession("A0001");
+    EXPECT_EQ(post("dating_secretInfoApply.action", a, {{"datingMemberId", 103}})["$status"], 200);
+    EXPECT_EQ(member(a, "B1001")["datAuthority"]["status"], "W");
+    EXPECT_EQ(post("dating_secretInfoApply.action", a, {{"datingMemberId", 103}})["$status"], 551);
+    EXPECT_EQ(post("dating_secretInfoApply.action", a, {{"datingMemberId", 105}})["$status"], 551);
+}
+
+TEST_F(MeetingRoutesTest, TheRankingsAndBatchesLeaveTheViewerOut) {
+    const std::string a = sandbox->issueSession("A0001");
+    Json top = post("dating_queryTop5.action", a);
+    EXPECT_EQ(top["datMemberGirlList"].size(), 5u);
+    for (const Json& m : top["datMemberGirlList"]) EXPECT_EQ(m["sex"], "0");
+    for (const Json& m : top["datMemberBoyList"]) EXPECT_EQ(m["sex"], "1");
+    Json batch = post("dating_queryMembers.action", a);
+    ASSERT_FALSE(batch["datMemberList"].empty());
+    for (const Json& m : batch["datMemberList"]) EXPECT_NE(m["empNo"], "A0001");
+    EXPECT_NE(post("dating_queryMembers.action", a)["datMemberList"][0]["empNo"], batch["datMemberList"][0]["empNo"]);
+}
+
+}  // namespace
