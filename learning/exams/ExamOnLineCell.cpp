@@ -1,0 +1,51 @@
+#include "learning/exams/ExamOnLineCell.h"
+
+#include "core/MixUtil.h"
+#include "learning/exams/ExamRules.h"
+#include "platform/core/Guarded.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+std::shared_ptr<hv::Label> examRowLabel(hv::View& into, hv::Rect frame, double size) {
+    auto label = std::make_shared<hv::Label>(frame);
+    label->setFont(hv::Font::systemFontOfSize(size));
+    into.addSubview(label);
+    return label;
+}
+}  // namespace
+
+ExamOnLineCell::ExamOnLineCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+    const double W = hv::Screen::mainSize().width;
+    setSelectionStyle(SelectionStyle::None);
+    auto& content = *contentView();
+    coursewareName_ = examRowLabel(content, hv::Rect(10, 8, W - 110, 21), 15);
+    testType_ = examRowLabel(content, hv::Rect(10, 34, 90, 18), 12);
+    studyScore_ = examRowLabel(content, hv::Rect(100, 34, 80, 18), 12);
+    stuTime_ = examRowLabel(content, hv::Rect(10, 58, W - 110, 18), 12);
+    examStart_ = std::make_shared<hv::Button>(hv::Rect(W - 90, 29, 80, 30));
+    MixUtil::setButtonType(*examStart_);
+    examStart_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
+                              if (onStart) onStart(record_);
+                          }));
+    content.addSubview(examStart_);
+}
+
+std::shared_ptr<ExamOnLineCell> ExamOnLineCell::examOnLineCellWithTableView(hv::TableView& table) {
+    if (auto reused = std::dynamic_pointer_cast<ExamOnLineCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
+        return reused;
+    return std::make_shared<ExamOnLineCell>();
+}
+
+void ExamOnLineCell::setExamOnLineModel(const ExamOnLineModel& record) {
+    record_ = record;
+    coursewareName_->setText(record.coursewareName);
+    studyScore_->setText(ExamRules::oneDecimal(record.stuScore) + "分");
+    // A row reused for a record without a date shows none, not the last one's.
+    stuTime_->setText(ExamRules::dayTitle(record.stuTime));
+    testType_->setText(ExamRules::testTypeText(record.testType));
+    examStart_->setTitle(record.isSubmit == "N" ? "繼續考試" : "開始考試");
+}
