@@ -48,4 +48,6 @@ void ExamOnLineCell::setExamOnLineModel(const ExamOnLineModel& record) {
     stuTime_->setText(ExamRules::dayTitle(record.stuTime));
     testType_->setText(ExamRules::testTypeText(record.testType));
     examStart_->setTitle(record.isSubmit == "N" ? "繼續考試" : "開始考試");
+    // What a person names the button by in hv, one per exam.
+    examStart_->setAccessibilityIdentifier("exam:" + record.coursewareNo);
 }

@@ -31,6 +31,7 @@ void ExamReportViewController::viewDidLoad() {
     content_->setBorderColor(hv::Color{0.5, 0.5, 0.5, 0.5});
     content_->setCornerRadius(5);
     content_->setDelegate(hv::sharedFrom(this));
+    content_->setAccessibilityIdentifier("report");
     view()->addSubview(content_);
     placeholder_ = std::make_shared<hv::Label>(hv::Rect(2, 2, 100, 21));
     placeholder_->setText("在此處添加文字");

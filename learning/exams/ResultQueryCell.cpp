@@ -59,4 +59,5 @@ void ResultQueryCell::setResultQueryModel(const ResultQueryModel& record) {
     reExam_->setEnabled(view.reExamEnabled);
     reExam_->setBackgroundColor(view.reExamEnabled ? hv::Color::rgb(0x47, 0x9f, 0xff) : hv::Color::gray());
     reExam_->setTitle(view.reExamTitle);
+    reExam_->setAccessibilityIdentifier("result:" + record.coursewareNo);
 }
