@@ -1,4 +1,5 @@
 #include "learning/exams/ExamOnLineCell.h"
+#include "learning/exams/ExamViews.h"
 
 #include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
@@ -26,7 +27,7 @@ ExamOnLineCell::ExamOnLineCell() : hv::TableViewCell(Style::Default, kIdentifier
     testType_ = examRowLabel(content, hv::Rect(10, 34, 90, 18), 12);
     studyScore_ = examRowLabel(content, hv::Rect(100, 34, 80, 18), 12);
     stuTime_ = examRowLabel(content, hv::Rect(10, 58, W - 110, 18), 12);
-    examStart_ = std::make_shared<hv::Button>(hv::Rect(W - 90, 29, 80, 30));
+    examStart_ = ExamViews::button(hv::Rect(W - 90, 29, 80, 30));
     MixUtil::setButtonType(*examStart_);
     examStart_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
                               if (onStart) onStart(record_);

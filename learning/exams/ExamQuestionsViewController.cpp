@@ -1,5 +1,7 @@
 #include "learning/exams/ExamQuestionsViewController.h"
+#include "learning/exams/ExamViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ErrorMessage.h"
@@ -81,9 +83,9 @@ void ExamQuestionsViewController::viewDidLoad() {
     const double barY = H - kBottomBar - 64;
     progress_ = std::make_shared<hv::ProgressView>(hv::Rect(10, barY, W - 20, 2));
     view()->addSubview(progress_);
-    lastButton_ = std::make_shared<hv::Button>(hv::Rect(10, barY + 10, 80, 30));
+    lastButton_ = ExamViews::button(hv::Rect(10, barY + 10, 80, 30));
     lastButton_->setTitle("上一題");
-    nextButton_ = std::make_shared<hv::Button>(hv::Rect(W - 90, barY + 10, 80, 30));
+    nextButton_ = ExamViews::button(hv::Rect(W - 90, barY + 10, 80, 30));
     nextButton_->setTitle("下一題");
     for (const auto& button : {lastButton_, nextButton_}) {
         MixUtil::setButtonType(*button);

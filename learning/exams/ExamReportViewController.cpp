@@ -1,4 +1,5 @@
 #include "learning/exams/ExamReportViewController.h"
+#include "learning/exams/ExamViews.h"
 
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
@@ -37,12 +38,12 @@ void ExamReportViewController::viewDidLoad() {
     placeholder_->setText("在此處添加文字");
     placeholder_->setFont(hv::Font::systemFontOfSize(13));
     placeholder_->setTextColor(hv::Color::lightGray());
-    placeholder_->setEnabled(false);
+    placeholder_->setUserInteractionEnabled(false);
     content_->addSubview(placeholder_);
 
-    saveButton_ = std::make_shared<hv::Button>(hv::Rect(10, 295, W / 2 - 20, 40));
+    saveButton_ = ExamViews::button(hv::Rect(10, 295, W / 2 - 20, 40));
     saveButton_->setTitle("保存");
-    submitButton_ = std::make_shared<hv::Button>(hv::Rect(W / 2 + 10, 295, W / 2 - 20, 40));
+    submitButton_ = ExamViews::button(hv::Rect(W / 2 + 10, 295, W / 2 - 20, 40));
     submitButton_->setTitle("提交");
     for (const auto& button : {saveButton_, submitButton_}) {
         MixUtil::setButtonType(*button);

@@ -1,4 +1,5 @@
 #include "learning/exams/ExamStartViewController.h"
+#include "learning/exams/ExamViews.h"
 
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
@@ -48,7 +49,7 @@ void ExamStartViewController::viewDidLoad() {
     note->setText("1.考試開始後請在規定時間內完成答題，時間用完時試卷將自動提交；");
     restTime_ = startPageLabel(v, "", 195, 80);
     restTime_->setNumberOfLines(0);
-    start_ = std::make_shared<hv::Button>(hv::Rect(15, 290, hv::Screen::mainSize().width - 30, 40));
+    start_ = ExamViews::button(hv::Rect(15, 290, hv::Screen::mainSize().width - 30, 40));
     start_->setTitle("開始考試");
     MixUtil::setButtonType(*start_);
     // Nothing to start before the paper is in.

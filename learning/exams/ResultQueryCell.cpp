@@ -2,6 +2,7 @@
 
 #include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
+#include "learning/exams/ExamViews.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -30,7 +31,7 @@ ResultQueryCell::ResultQueryCell() : hv::TableViewCell(Style::Default, kIdentifi
     studyScore_ = resultRowLabel(content, hv::Rect(70, 48, 60, 18));
     passScore_ = resultRowLabel(content, hv::Rect(130, 48, 60, 18));
     fullScore_ = resultRowLabel(content, hv::Rect(190, 48, 60, 18));
-    reExam_ = std::make_shared<hv::Button>(hv::Rect(W - 80, 29, 70, 30));
+    reExam_ = ExamViews::button(hv::Rect(W - 80, 29, 70, 30));
     reExam_->setTitle(ExamRules::kReExamTitle);
     MixUtil::setButtonType(*reExam_);
     reExam_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
