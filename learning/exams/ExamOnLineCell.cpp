@@ -3,7 +3,6 @@
 
 #include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
-#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -29,9 +28,10 @@ ExamOnLineCell::ExamOnLineCell() : hv::TableViewCell(Style::Default, kIdentifier
     stuTime_ = examRowLabel(content, hv::Rect(10, 58, W - 110, 18), 12);
     examStart_ = ExamViews::button(hv::Rect(W - 90, 29, 80, 30));
     MixUtil::setButtonType(*examStart_);
-    examStart_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-                              if (onStart) onStart(record_);
-                          }));
+    // The row owns its button: the action never outlives it.
+    examStart_->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) {
+        if (onStart) onStart(record_);
+    });
     content.addSubview(examStart_);
 }
 

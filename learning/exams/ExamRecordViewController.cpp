@@ -1,6 +1,7 @@
 #include "learning/exams/ExamRecordViewController.h"
 
 #include "core/Navigator.h"
+#include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "learning/exams/ExamBoard.h"
 #include "learning/exams/ExamOnLineCell.h"
@@ -79,9 +80,11 @@ void ExamRecordViewController::viewDidLoad() {
 
 void ExamRecordViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);
-    // One page-1 request per list at each appearance; offline nothing goes out.
-    online_->paging().appear();
-    results_->paging().appear();
+    // One page-1 request per list at each appearance; offline nothing goes out and
+    // nothing is said (a pull still says so).
+    if (!NetworkCheck::isOnline()) return;
+    online_->paging().beginRefreshing();
+    results_->paging().beginRefreshing();
 }
 
 void ExamRecordViewController::pageChange() {

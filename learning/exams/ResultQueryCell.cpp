@@ -3,7 +3,6 @@
 #include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
 #include "learning/exams/ExamViews.h"
-#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -34,9 +33,10 @@ ResultQueryCell::ResultQueryCell() : hv::TableViewCell(Style::Default, kIdentifi
     reExam_ = ExamViews::button(hv::Rect(W - 80, 29, 70, 30));
     reExam_->setTitle(ExamRules::kReExamTitle);
     MixUtil::setButtonType(*reExam_);
-    reExam_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-                           if (onReExam) onReExam(record_);
-                       }));
+    // The row owns its button: the action never outlives it.
+    reExam_->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) {
+        if (onReExam) onReExam(record_);
+    });
     content.addSubview(reExam_);
 }
 

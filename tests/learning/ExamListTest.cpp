@@ -111,18 +111,20 @@ TEST_F(ExamListTest, EachAppearanceAsksPageOneOfEachListOnceAndNothingOffline) {
     settle();
     EXPECT_EQ(sentAction(kCourse).size(), 2u);
     EXPECT_EQ(sentAction(kScore).size(), 2u);
-    EXPECT_TRUE(overlayTexts().empty());
+    EXPECT_TRUE(overlayTexts().empty()) << overlayTexts().front();
 }
 
 TEST_F(ExamListTest, AnExamsButtonOpensItsStartPageWithTheSegmentShown) {
     answerAction(ExamStartViewController::kSavedOperation, Json{{"testPaper", {{"paperName", "試卷1"}}}});
     auto list = open();
-    auto cell = std::dynamic_pointer_cast<ExamOnLineCell>(list->examTable()->cellForRowAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell);
-    ASSERT_TRUE(driver().tap(cell->examStart()).ok);
+    EXPECT_NE(driver().screen().find("[4] button: 繼續考試"), std::string::npos);
+    auto tapped = driver().tap("exam:KJ1");
+    ASSERT_TRUE(tapped.ok) << tapped.message;
+    settle();
+    clock().advance(hv::Seconds(0.35));
     settle();
     auto start = std::dynamic_pointer_cast<ExamStartViewController>(list->navigationController()->topViewController());
-    ASSERT_TRUE(start);
+    ASSERT_TRUE(start) << driver().screen();
     auto asked = sentAction(ExamStartViewController::kSavedOperation);
     ASSERT_EQ(asked.size(), 1u);  // the first row is saved: it is continued
     EXPECT_EQ(asked[0].query.at("coursewareNo"), "KJ1");

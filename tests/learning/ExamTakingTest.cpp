@@ -17,6 +17,8 @@
 namespace {
 
 using hv::Json;
+using hv::jsonInt;
+using hv::jsonText;
 
 Json option(long long question, long long id, const std::string& text) {
     return {{"ansDesc", text}, {"qsBsHeadId", question}, {"qsBsBodyId", id}};
@@ -114,8 +116,14 @@ TEST_F(ExamTakingTest, APaperRunsPageByPageAndSendsItsChoices) {
     settle();
     EXPECT_EQ(exam->countdown()->text(), "59:57");
 
+    ASSERT_TRUE(driver().tap("下一題").ok);
+    EXPECT_EQ(exam->counter()->text(), "2/3");
     auto& multiple = *exam->pages()[1];
-    for (std::size_t row : {0u, 1u, 3u}) ASSERT_TRUE(driver().tapRow(multiple.table(), 0, row).ok);
+    for (std::size_t row : {0u, 1u, 3u}) {
+        auto done = driver().tapRow(multiple.table(), 0, row);
+        ASSERT_TRUE(done.ok) << done.message << driver().screen();
+    }
+    ASSERT_TRUE(driver().tap("上一題").ok);
     auto& single = *exam->pages()[0];
     ASSERT_TRUE(driver().tapRow(single.table(), 0, 0).ok);
     ASSERT_TRUE(driver().tapRow(single.table(), 0, 1).ok);
@@ -171,8 +179,8 @@ TEST_F(ExamTakingTest, ASubmissionIsAskedForOnceAndFollowsTheSaveUnderWay) {
     answerAction(ExamQuestionsViewController::kSubmitOperation, Json{{"success", true}}, "POST");
     // A later plain save does not submit.
     ASSERT_TRUE(driver().tap("保存").ok);
-    // The time runs out while that save is under way: the submission follows it.
-    clock().advance(hv::Seconds(3600));
+    // A submission asked for while that save is under way follows it.
+    ASSERT_TRUE(driver().tap("提交").ok);
     settle();
     EXPECT_EQ(sentAction(ExamQuestionsViewController::kSaveOperation).size(), 2u);
     auto submits = sentAction(ExamQuestionsViewController::kSubmitOperation);
