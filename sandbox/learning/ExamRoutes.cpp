@@ -216,7 +216,8 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         for (const auto& paper : book->papers) {
             const std::string no = jsonText(paper, "coursewareNo");
             auto it = mine.find(no);
-            if (it == mine.end() || it->second.attempts == 0) continue;
+            // An attempt still under way has no result yet.
+            if (it == mine.end() || (!it->second.score && !it->second.status)) continue;
             const EmployeeExam& e = it->second;
             Json score = isPaperExam(paper) ? (e.score ? Json(*e.score) : Json(nullptr))
                                             : (e.grade ? Json(*e.grade) : Json(nullptr));

@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "此功能尚未開放", "清空歷史紀錄"},
                    "", ""},
         ScriptWalk{"Exams", "exams.hv",
-                   {"courseTest_queryTestCourse.action?page=2", "多選題(40.0分)", "courseTest_submitTest.action 200",
+                   {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
                     "提交成功！", "保存成功！", "courseTest_updateTest.action 200",
                     "courseTest_submitReportContent.action 200", "審核中"}},
         ScriptWalk{"Leave", "leave.hv",
