@@ -1,7 +1,6 @@
 #include "learning/exams/ExamOnLineCell.h"
 #include "learning/exams/ExamViews.h"
 
-#include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -9,25 +8,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-std::shared_ptr<hv::Label> examRowLabel(hv::View& into, hv::Rect frame, double size) {
-    auto label = std::make_shared<hv::Label>(frame);
-    label->setFont(hv::Font::systemFontOfSize(size));
-    into.addSubview(label);
-    return label;
-}
-}  // namespace
-
 ExamOnLineCell::ExamOnLineCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     const double W = hv::Screen::mainSize().width;
     setSelectionStyle(SelectionStyle::None);
     auto& content = *contentView();
-    coursewareName_ = examRowLabel(content, hv::Rect(10, 8, W - 110, 21), 15);
-    testType_ = examRowLabel(content, hv::Rect(10, 34, 90, 18), 12);
-    studyScore_ = examRowLabel(content, hv::Rect(100, 34, 80, 18), 12);
-    stuTime_ = examRowLabel(content, hv::Rect(10, 58, W - 110, 18), 12);
+    coursewareName_ = ExamViews::label(content, hv::Rect(10, 8, W - 110, 21), 15);
+    testType_ = ExamViews::label(content, hv::Rect(10, 34, 90, 18), 12);
+    studyScore_ = ExamViews::label(content, hv::Rect(100, 34, 80, 18), 12);
+    stuTime_ = ExamViews::label(content, hv::Rect(10, 58, W - 110, 18), 12);
     examStart_ = ExamViews::button(hv::Rect(W - 90, 29, 80, 30));
-    MixUtil::setButtonType(*examStart_);
     // The row owns its button: the action never outlives it.
     examStart_->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) {
         if (onStart) onStart(record_);

@@ -88,7 +88,6 @@ void ExamQuestionsViewController::viewDidLoad() {
     nextButton_ = ExamViews::button(hv::Rect(W - 90, barY + 10, 80, 30));
     nextButton_->setTitle("下一題");
     for (const auto& button : {lastButton_, nextButton_}) {
-        MixUtil::setButtonType(*button);
         view()->addSubview(button);
     }
     lastButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { lastQueBtnClick(); }));

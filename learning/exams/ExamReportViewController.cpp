@@ -46,7 +46,6 @@ void ExamReportViewController::viewDidLoad() {
     submitButton_ = ExamViews::button(hv::Rect(W / 2 + 10, 295, W / 2 - 20, 40));
     submitButton_->setTitle("提交");
     for (const auto& button : {saveButton_, submitButton_}) {
-        MixUtil::setButtonType(*button);
         view()->addSubview(button);
     }
     saveButton_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { save(); }));

@@ -1,7 +1,6 @@
 #include "learning/exams/ExamStartViewController.h"
 #include "learning/exams/ExamViews.h"
 
-#include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/ServerDate.h"
 #include "core/ServerRequest.h"
@@ -51,7 +50,6 @@ void ExamStartViewController::viewDidLoad() {
     restTime_->setNumberOfLines(0);
     start_ = ExamViews::button(hv::Rect(15, 290, hv::Screen::mainSize().width - 30, 40));
     start_->setTitle("開始考試");
-    MixUtil::setButtonType(*start_);
     // Nothing to start before the paper is in.
     start_->setEnabled(false);
     start_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { startExam(); }));

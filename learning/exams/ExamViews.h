@@ -5,9 +5,13 @@
 
 namespace hv {
 class Button;
+class Label;
+class View;
 }
 
-// The exam screens' buttons: a framed button with the app's rounded look.
+// The exam screens' views: framed buttons with the app's rounded look, and labels.
 struct ExamViews {
     static std::shared_ptr<hv::Button> button(hv::Rect frame);
+    // A label of the system font at `size`, added to `into`.
+    static std::shared_ptr<hv::Label> label(hv::View& into, hv::Rect frame, double size);
 };

@@ -1,6 +1,5 @@
 #include "learning/exams/ResultQueryCell.h"
 
-#include "core/MixUtil.h"
 #include "learning/exams/ExamRules.h"
 #include "learning/exams/ExamViews.h"
 #include "platform/ui/Button.h"
@@ -9,30 +8,20 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-std::shared_ptr<hv::Label> resultRowLabel(hv::View& into, hv::Rect frame, double size = 12) {
-    auto label = std::make_shared<hv::Label>(frame);
-    label->setFont(hv::Font::systemFontOfSize(size));
-    into.addSubview(label);
-    return label;
-}
-}  // namespace
-
 ResultQueryCell::ResultQueryCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     const double W = hv::Screen::mainSize().width;
     setSelectionStyle(SelectionStyle::None);
     auto& content = *contentView();
-    examTitle_ = resultRowLabel(content, hv::Rect(10, 6, W - 110, 21), 15);
-    examDate_ = resultRowLabel(content, hv::Rect(10, 28, 120, 18));
-    examType_ = resultRowLabel(content, hv::Rect(130, 28, 70, 18));
-    examState_ = resultRowLabel(content, hv::Rect(200, 28, 60, 18));
-    examResult_ = resultRowLabel(content, hv::Rect(10, 48, 60, 18));
-    studyScore_ = resultRowLabel(content, hv::Rect(70, 48, 60, 18));
-    passScore_ = resultRowLabel(content, hv::Rect(130, 48, 60, 18));
-    fullScore_ = resultRowLabel(content, hv::Rect(190, 48, 60, 18));
+    examTitle_ = ExamViews::label(content, hv::Rect(10, 6, W - 110, 21), 15);
+    examDate_ = ExamViews::label(content, hv::Rect(10, 28, 120, 18), 12);
+    examType_ = ExamViews::label(content, hv::Rect(130, 28, 70, 18), 12);
+    examState_ = ExamViews::label(content, hv::Rect(200, 28, 60, 18), 12);
+    examResult_ = ExamViews::label(content, hv::Rect(10, 48, 60, 18), 12);
+    studyScore_ = ExamViews::label(content, hv::Rect(70, 48, 60, 18), 12);
+    passScore_ = ExamViews::label(content, hv::Rect(130, 48, 60, 18), 12);
+    fullScore_ = ExamViews::label(content, hv::Rect(190, 48, 60, 18), 12);
     reExam_ = ExamViews::button(hv::Rect(W - 80, 29, 70, 30));
     reExam_->setTitle(ExamRules::kReExamTitle);
-    MixUtil::setButtonType(*reExam_);
     // The row owns its button: the action never outlives it.
     reExam_->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) {
         if (onReExam) onReExam(record_);
