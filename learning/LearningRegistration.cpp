@@ -9,6 +9,7 @@
 #include "learning/catalogue/ClassSideMenuViewController.h"
 #include "learning/catalogue/CoursewareSearchViewController.h"
 #include "learning/catalogue/LearningHomeViewController.h"
+#include "learning/exams/ExamRegistration.h"
 #include "platform/ui/Storyboard.h"
 
 namespace {
@@ -32,4 +33,5 @@ void registerLearning() {
     registerScreen<ClassCoursewareViewController>(LearningBoard::kClassCourseware);
     registerScreen<AttributeValuesViewController>(LearningBoard::kAttributeValues);
     registerScreen<AttributeCoursewareViewController>(LearningBoard::kAttributeCourseware);
+    registerExams();
 }

@@ -3,6 +3,7 @@
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "learning/LearningBoard.h"
+#include "learning/exams/ExamBoard.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -27,6 +28,7 @@ constexpr LearningTab kTabs[] = {
     {LearningBoard::kClasses, "分類", "cloud_classify"},
     {LearningBoard::kSideMenu, "屬性", "cloud_attribute"},
     {LearningBoard::kSearch, "搜索", "cloud_search"},
+    {ExamBoard::kExamRecord, "考試", "cloud_exam"},
 };
 
 std::shared_ptr<UnreadDotButton> barButton(const char* title, const char* image, std::function<void()> action) {

@@ -33,6 +33,7 @@
 #include "sandbox/news/MessageRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
+#include "sandbox/learning/ExamRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
@@ -182,6 +183,7 @@ void Sandbox::addBuiltInRoutes() {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");
     }
+    addExamRoutes(*this, data_.find("exams.json"));
     {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");

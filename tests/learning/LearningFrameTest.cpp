@@ -55,7 +55,7 @@ TEST_F(LearningFrameTest, TheHomeEntryOpensTheModuleOverAHiddenMainTabBar) {
     EXPECT_TRUE(mainTabs()->tabBar().isHidden());
     std::vector<std::string> titles;
     for (const auto& tab : frame->viewControllers()) titles.push_back(tab->tabBarItem().title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"首頁", "分類", "屬性", "搜索"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"首頁", "分類", "屬性", "搜索", "考試"}));
     const auto& right = frame->navigationItem().rightBarButtonItems();
     ASSERT_EQ(right.size(), 2u);
     EXPECT_EQ(right[0]->customView(), frame->downloadButton());

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the exam screens of the learning module.
+void registerExams();

@@ -1,0 +1,371 @@
+#include "sandbox/learning/ExamRoutes.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Record.h"
+#include "platform/foundation/Text.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kExamActions = "vlhb/kvt/mobilejuri/";
+constexpr std::size_t kReportLength = 800;
+
+// One employee's exam of one courseware.
+struct EmployeeExam {
+    long long attempts = 0;
+    bool saved = false;  // an attempt saved and not submitted
+    long long headId = 0;
+    long long restSeconds = 0;
+    std::map<std::string, std::string> answers;  // question id -> chosen option ids
+    std::optional<double> score;                 // a submitted paper's score
+    std::optional<long long> status;             // a submitted report's grading state
+    std::optional<long long> grade;              // a graded report: 0 差, 1 良, 2 優
+    std::string createDate;
+    long long reportId = 0;
+    std::string reportCont;
+};
+
+struct ExamBook {
+    std::mutex mutex;
+    std::vector<Json> papers;
+    std::map<std::string, std::map<std::string, EmployeeExam>> employees;
+    long long nextId = 1000;
+
+    const Json* paper(const std::string& coursewareNo) const {
+        for (const auto& p : papers)
+            if (jsonText(p, "coursewareNo") == coursewareNo) return &p;
+        return nullptr;
+    }
+};
+
+long long examSeconds(const std::string& text) {
+    auto colon = text.find(':');
+    long long minutes = 0, seconds = 0;
+    if (colon == std::string::npos) return -1;
+    if (!record_detail::parseInteger(text.substr(0, colon), minutes) ||
+        !record_detail::parseInteger(text.substr(colon + 1), seconds) || minutes < 0 || seconds < 0 || seconds > 59)
+        return -1;
+    return minutes * 60 + seconds;
+}
+
+std::string examClock(long long seconds) {
+    return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+bool isPaperExam(const Json& paper) { return jsonInt(paper, "testType") == 1; }
+
+bool examPassed(const Json& paper, const EmployeeExam& e) {
+    if (isPaperExam(paper)) return e.score && *e.score >= jsonDouble(paper, "passScore");
+    return e.status && (*e.status == 3 || *e.status == 4);
+}
+
+// Whether a new attempt may start: not passed, and make-ups left.
+bool examMayStart(const Json& paper, const EmployeeExam& e) {
+    return !examPassed(paper, e) && e.attempts <= jsonInt(paper, "allowRepeatTime");
+}
+
+Json attemptsJson(const EmployeeExam& e) { return e.attempts > 0 ? Json(e.attempts) : Json(nullptr); }
+
+// The questions as the client sees them: without the answer key.
+Json examQuestions(const Json& paper) {
+    Json questions = Json::array();
+    if (const Json* qsbs = jsonFind(paper, "qsbs"); qsbs && qsbs->is_array())
+        for (Json q : *qsbs) {
+            q.erase("answer");
+            questions.push_back(std::move(q));
+        }
+    return questions;
+}
+
+Json examPaperJson(const Json& paper) {
+    Json out = Json::object();
+    for (const char* key : {"paperName", "totalScore", "passScore", "testLength", "allowRepeatTime", "paperBodys"})
+        if (const Json* v = jsonFind(paper, key)) out[key] = *v;
+    return out;
+}
+
+Json examHead(const std::string& coursewareNo, const Json& paper, const EmployeeExam& e) {
+    Json bodies = Json::array();
+    if (const Json* qsbs = jsonFind(paper, "qsbs"); qsbs && qsbs->is_array())
+        for (const auto& q : *qsbs) {
+            const Json* items = jsonFind(q, "questionItems");
+            if (!items || !items->is_array() || items->empty()) continue;
+            const std::string id = jsonText(items->front(), "qsBsHeadId");
+            auto it = e.answers.find(id);
+            bodies.push_back({{"testBodyId", e.headId * 100 + long(bodies.size())},
+                              {"qsBsHeadId", (*items)[0]["qsBsHeadId"]},
+                              {"testAns", it == e.answers.end() ? Json(nullptr) : Json(it->second)}});
+        }
+    return {{"testHeadId", e.headId}, {"coursewareNo", coursewareNo}, {"restTime", examClock(e.restSeconds)},
+            {"bodys", bodies}};
+}
+
+// Keeps of an answer only the options of its own question, in the paper's order.
+std::string examCleanAnswer(const Json& paper, const std::string& questionId, const std::string& value) {
+    std::set<std::string> chosen;
+    for (std::size_t at = 0; at <= value.size();) {
+        auto comma = value.find(',', at);
+        if (comma == std::string::npos) comma = value.size();
+        if (comma > at) chosen.insert(value.substr(at, comma - at));
+        at = comma + 1;
+    }
+    std::string kept;
+    if (const Json* qsbs = jsonFind(paper, "qsbs"); qsbs && qsbs->is_array())
+        for (const auto& q : *qsbs)
+            for (const auto& item : jsonFind(q, "questionItems") ? q["questionItems"] : Json::array())
+                if (jsonText(item, "qsBsHeadId") == questionId && chosen.count(jsonText(item, "qsBsBodyId")))
+                    kept += (kept.empty() ? "" : ",") + jsonText(item, "qsBsBodyId");
+    return kept;
+}
+
+// The score from the sandbox's own key: a question counts when exactly its right
+// options are chosen.
+double examGrade(const Json& paper, const EmployeeExam& e) {
+    double score = 0;
+    const Json* qsbs = jsonFind(paper, "qsbs");
+    if (!qsbs || !qsbs->is_array()) return 0;
+    for (const auto& q : *qsbs) {
+        const Json* items = jsonFind(q, "questionItems");
+        if (!items || !items->is_array() || items->empty()) continue;
+        auto it = e.answers.find(jsonText(items->front(), "qsBsHeadId"));
+        if (it == e.answers.end() || it->second != jsonText(q, "answer")) continue;
+        if (const Json* bodies = jsonFind(paper, "paperBodys"); bodies && bodies->is_array())
+            for (const auto& b : *bodies)
+                if (jsonInt(b, "qsType") == jsonInt(q, "qsType")) {
+                    score += jsonDouble(b, "itemScore");
+                    break;
+                }
+    }
+    return score;
+}
+
+void loadEmployeeExam(EmployeeExam& e, const Json& seed, long long& nextId) {
+    e.attempts = jsonInt(seed, "attempts");
+    if (const Json* v = jsonFind(seed, "score"); v && v->is_number()) e.score = v->get<double>();
+    if (const Json* v = jsonFind(seed, "status"); v && v->is_number()) e.status = v->get<long long>();
+    if (const Json* v = jsonFind(seed, "grade"); v && v->is_number()) e.grade = v->get<long long>();
+    if (jsonFind(seed, "daysAgo")) e.createDate = seedDay(-jsonInt(seed, "daysAgo"));
+    if (const Json* saved = jsonFind(seed, "saved"); saved && saved->is_object()) {
+        e.saved = true;
+        e.headId = nextId++;
+        e.restSeconds = std::max(0LL, examSeconds(jsonText(*saved, "restTime")));
+        if (const Json* answers = jsonFind(*saved, "answers"); answers && answers->is_object())
+            for (const auto& [question, value] : answers->items()) e.answers[question] = jsonAsText(value);
+        if (jsonFind(*saved, "reportCont")) {
+            e.reportId = e.headId;
+            e.reportCont = jsonText(*saved, "reportCont");
+        }
+    }
+}
+
+Answer examRefused(const std::string& message) { return Answer::error(551, message); }
+
+}  // namespace
+
+void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
+    auto book = std::make_shared<ExamBook>();
+    if (auto seed = parseJson(readFileBytes(examsFile)); seed && seed->is_object()) {
+        if (const Json* papers = jsonFind(*seed, "papers"); papers && papers->is_array())
+            book->papers.assign(papers->begin(), papers->end());
+        if (const Json* employees = jsonFind(*seed, "employees"); employees && employees->is_object())
+            for (const auto& [userNo, exams] : employees->items())
+                for (const auto& exam : exams)
+                    loadEmployeeExam(book->employees[userNo][jsonText(exam, "coursewareNo")], exam, book->nextId);
+    } else {
+        HV_LOG("Sandbox: no exams at " + examsFile.string());
+    }
+    auto action = [&sandbox, book](const std::string& operation,
+                                   std::function<Answer(const Request&, std::map<std::string, EmployeeExam>&)> handler) {
+        sandbox.handle(kExamActions + operation, [book, handler](const Request& r) {
+            std::lock_guard lock(book->mutex);
+            return handler(r, book->employees[r.userNo]);
+        });
+    };
+    auto page = [](const Request& r, const std::vector<Json>& rows, const char* key) {
+        long long limit = r.intParam("limit", 10);
+        if (limit < 1 || limit > 100) limit = 10;
+        auto [first, end] = Request::slice(rows.size(), std::max(r.intParam("page", 1), 1LL), limit);
+        return Answer::json(Json{{"total", rows.size()}, {key, Json(std::vector<Json>(rows.begin() + long(first), rows.begin() + long(end)))}});
+    };
+
+    action("courseTest_queryTestCourse.action", [book, page](const Request& r, auto& mine) {
+        std::vector<Json> rows;
+        for (const auto& paper : book->papers) {
+            const std::string no = jsonText(paper, "coursewareNo");
+            const EmployeeExam& e = mine[no];
+            if (!e.saved && !examMayStart(paper, e)) continue;
+            rows.push_back({{"coursewareNo", no}, {"coursewareName", paper["coursewareName"]},
+                            {"stuTime", jsonFind(paper, "stuTime") ? paper["stuTime"] : Json(nullptr)},
+                            {"testType", paper["testType"]}, {"isSubmit", e.saved ? "N" : "Y"},
+                            {"testTime", attemptsJson(e)}, {"stuScore", jsonText(paper, "stuScore")}});
+        }
+        return page(r, rows, "course");
+    });
+    action("courseTest_queryTestScore.action", [book, page](const Request& r, auto& mine) {
+        std::vector<Json> rows;
+        for (const auto& paper : book->papers) {
+            const std::string no = jsonText(paper, "coursewareNo");
+            auto it = mine.find(no);
+            // An attempt still under way has no result yet.
+            if (it == mine.end() || (!it->second.score && !it->second.status)) continue;
+            const EmployeeExam& e = it->second;
+            Json score = isPaperExam(paper) ? (e.score ? Json(*e.score) : Json(nullptr))
+                                            : (e.grade ? Json(*e.grade) : Json(nullptr));
+            rows.push_back({{"coursewareNo", no}, {"coursewareName", paper["coursewareName"]},
+                            {"testType", paper["testType"]}, {"isSubmit", e.saved ? "N" : "Y"},
+                            {"status", e.status ? Json(*e.status) : Json(nullptr)}, {"passScore", paper["passScore"]},
+                            {"testScore", score}, {"testTime", e.attempts}, {"allowRepeatTime", paper["allowRepeatTime"]},
+                            {"createDate", e.createDate.empty() ? Json(nullptr) : Json(e.createDate)},
+                            {"stuScore", jsonText(paper, "stuScore")}, {"totalScore", paper["totalScore"]}});
+        }
+        return page(r, rows, "score");
+    });
+    action("courseTest_queryTestPaper.action", [book](const Request& r, auto& mine) {
+        const Json* paper = book->paper(r.param("coursewareNo"));
+        if (!paper) return examRefused("沒有此課件的考試");
+        const EmployeeExam& e = mine[r.param("coursewareNo")];
+        if (!e.saved && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        return Answer::json(
+            Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", Json::array()}});
+    });
+    action("courseTest_queryTest.action", [book](const Request& r, auto& mine) {
+        const std::string no = r.param("coursewareNo");
+        const Json* paper = book->paper(no);
+        if (!paper) return examRefused("沒有此課件的考試");
+        const EmployeeExam& e = mine[no];
+        Json heads = Json::array();
+        if (e.saved && isPaperExam(*paper)) heads.push_back(examHead(no, *paper, e));
+        return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
+    });
+    action("courseTest_saveTest.action", [book](const Request& r, auto& mine) {
+        const Json body = r.json();
+        const std::string no = jsonText(body, "coursewareNo");
+        const Json* paper = book->paper(no);
+        if (!paper || !isPaperExam(*paper)) return examRefused("沒有此課件的考試");
+        EmployeeExam& e = mine[no];
+        if (!e.saved && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        std::map<std::string, std::string> answers;
+        if (const Json* entries = jsonFind(body, "qusAns"); entries && entries->is_array())
+            for (const auto& entry : *entries) {
+                const std::string id = jsonText(entry, "id");
+                std::string value = examCleanAnswer(*paper, id, jsonText(entry, "value"));
+                if (!value.empty()) answers[id] = value;
+            }
+        if (answers.empty()) return Answer::json(Json{{"testHeads", Json::array()}});
+        const long long full = jsonInt(*paper, "testLength") * 60;
+        long long rest = examSeconds(jsonText(body, "restTime"));
+        if (!e.saved) {
+            ++e.attempts;
+            e.saved = true;
+            e.headId = book->nextId++;
+            e.restSeconds = full;
+        } else if (e.restSeconds <= 0) {
+            return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
+        }
+        e.restSeconds = std::clamp(rest < 0 ? e.restSeconds : rest, 0LL, e.restSeconds);
+        e.answers = std::move(answers);
+        return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
+    });
+    action("courseTest_updateTest.action", [book](const Request& r, auto& mine) {
+        const Json body = r.json();
+        const Json* head = jsonFind(body, "testHead");
+        const std::string no = head ? jsonText(*head, "coursewareNo") : std::string();
+        const Json* paper = book->paper(no);
+        auto it = mine.find(no);
+        if (!paper || it == mine.end() || !it->second.saved || jsonInt(*head, "testHeadId") != it->second.headId)
+            return examRefused("沒有保存的考試");
+        EmployeeExam& e = it->second;
+        // Once the time ran out the saved answers stand.
+        if (e.restSeconds > 0) {
+            const long long rest = examSeconds(jsonText(*head, "restTime"));
+            e.restSeconds = std::clamp(rest < 0 ? e.restSeconds : rest, 0LL, e.restSeconds);
+            if (const Json* bodies = jsonFind(body, "testBodys"); bodies && bodies->is_array())
+                for (const auto& b : *bodies) {
+                    const std::string id = jsonText(b, "qsBsHeadId");
+                    std::string value = examCleanAnswer(*paper, id, jsonText(b, "testAns"));
+                    if (value.empty()) e.answers.erase(id);
+                    else e.answers[id] = value;
+                }
+        }
+        return Answer::json(Json{{"testHead", examHead(no, *paper, e)}});
+    });
+    action("courseTest_submitTest.action", [book](const Request& r, auto& mine) {
+        const Json body = r.json();
+        const std::string no = jsonText(body, "coursewareNo");
+        const Json* paper = book->paper(no);
+        auto it = mine.find(no);
+        const Json* head = jsonFind(body, "testHead");
+        if (!paper || it == mine.end() || !it->second.saved || !head || jsonInt(*head, "testHeadId") != it->second.headId)
+            return examRefused("本次考試已提交");
+        EmployeeExam& e = it->second;
+        e.score = examGrade(*paper, e);
+        e.saved = false;
+        e.answers.clear();
+        e.createDate = seedDay(0);
+        return Answer::json(Json{{"success", true}});
+    });
+
+    action("courseTest_queryReportContent.action", [book](const Request& r, auto& mine) {
+        const std::string no = r.param("coursewareNo");
+        auto it = mine.find(no);
+        if (it == mine.end() || !it->second.saved || !it->second.reportId) return Answer::json(Json{{"report", nullptr}});
+        const EmployeeExam& e = it->second;
+        return Answer::json(Json{{"report",
+                                  {{"userReportId", e.reportId}, {"paperNo", "P-" + no}, {"userNo", r.userNo},
+                                   {"reportCont", e.reportCont.empty() ? Json(nullptr) : Json(e.reportCont)},
+                                   {"reportTime", e.attempts}, {"testScore", nullptr}, {"coursewareNo", no}}}});
+    });
+    action("courseTest_insertReportContent.action", [book](const Request& r, auto& mine) {
+        const std::string no = r.param("coursewareNo");
+        const Json* paper = book->paper(no);
+        if (!paper || isPaperExam(*paper)) return examRefused("沒有此課件的考試");
+        EmployeeExam& e = mine[no];
+        if (e.saved) return examRefused("已有保存的心得，請繼續考試");
+        if (!examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        const std::string text = r.param("reportContent");
+        if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
+        ++e.attempts;
+        e.saved = true;
+        e.reportId = e.headId = book->nextId++;
+        e.reportCont = text;
+        return Answer::json(Json{{"reportId", e.reportId}});
+    });
+    action("courseTest_updateUserReport.action", [book](const Request& r, auto& mine) {
+        const Json body = r.json();
+        const Json* report = jsonFind(body, "report");
+        const std::string no = report ? jsonText(*report, "coursewareNo") : std::string();
+        auto it = mine.find(no);
+        if (!report || it == mine.end() || !it->second.saved || jsonInt(*report, "userReportId") != it->second.reportId)
+            return examRefused("沒有保存的心得");
+        const std::string text = jsonText(*report, "reportCont");
+        if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
+        it->second.reportCont = text;
+        Json saved = *report;
+        saved["userNo"] = r.userNo;
+        return Answer::json(Json{{"report", saved}});
+    });
+    action("courseTest_submitReportContent.action", [book](const Request& r, auto& mine) {
+        const std::string no = r.param("coursewareNo");
+        auto it = mine.find(no);
+        if (it == mine.end() || !it->second.saved || r.intParam("reportId", -1) != it->second.reportId)
+            return examRefused("本次考試已提交");
+        EmployeeExam& e = it->second;
+        e.saved = false;
+        e.status = 1;
+        e.grade.reset();
+        e.createDate = seedDay(0);
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

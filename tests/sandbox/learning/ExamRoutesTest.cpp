@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with its sample exams, asked by two employees.
+struct ExamRoutesTest : ::testing::Test {
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string a0001, a0002;
+
+    ExamRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        a0001 = sandbox->issueSession("A0001");
+        a0002 = sandbox->issueSession("A0002");
+    }
+    std::pair<int, Json> call(const std::string& token, const std::string& operation, const Json& body = nullptr) {
+        httplib::Headers headers{{"token", token}};
+        const std::string path = "/vlhb/kvt/mobilejuri/" + operation;
+        auto res = body.is_null() ? client->Get(path.c_str(), headers)
+                                  : client->Post(path.c_str(), headers, body.dump(), "application/json");
+        if (!res) return {0, nullptr};
+        auto parsed = parseJson(res->body);
+        return {res->status, parsed ? *parsed : Json(nullptr)};
+    }
+    Json row(const std::string& token, const char* operation, const char* key, const std::string& coursewareNo) {
+        Json rows = call(token, std::string(operation) + "?page=1&limit=100").second[key];
+        for (const auto& r : rows)
+            if (jsonText(r, "coursewareNo") == coursewareNo) return r;
+        return nullptr;
+    }
+    Json savedHead(const std::string& token, const std::string& coursewareNo) {
+        Json heads = call(token, "courseTest_queryTest.action?coursewareNo=" + coursewareNo).second["testHeads"];
+        return heads.empty() ? Json(nullptr) : heads[0];
+    }
+};
+
+TEST_F(ExamRoutesTest, ListsAreTheTokensEmployeesAndNeedASession) {
+    EXPECT_EQ(call("", "courseTest_queryTestCourse.action?page=1&limit=10").first, 550);
+    auto [status, first] = call(a0001, "courseTest_queryTestCourse.action?page=1&limit=10");
+    EXPECT_EQ(status, 200);
+    EXPECT_GT(jsonInt(first, "total"), 10);  // two pages
+    EXPECT_EQ(first["course"].size(), 10u);
+    // A0002 passed KJ-E01, A0001 never took it.
+    EXPECT_TRUE(row(a0002, "courseTest_queryTestCourse.action", "course", "KJ-E01").is_null());
+    EXPECT_FALSE(row(a0001, "courseTest_queryTestCourse.action", "course", "KJ-E01").is_null());
+    EXPECT_EQ(jsonDouble(row(a0002, "courseTest_queryTestScore.action", "score", "KJ-E01"), "testScore"), 100);
+    EXPECT_TRUE(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E01").is_null());
+    // Nobody reads another's saved exam.
+    EXPECT_FALSE(savedHead(a0001, "KJ-E02").is_null());
+    EXPECT_TRUE(savedHead(a0002, "KJ-E02").is_null());
+    // The answer key never leaves the sandbox.
+    Json paper = call(a0001, "courseTest_queryTestPaper.action?coursewareNo=KJ-E01").second;
+    EXPECT_EQ(paper["qsbs"].dump().find("\"answer\""), std::string::npos);
+}
+
+TEST_F(ExamRoutesTest, GradesFromItsOwnKeyOnceAnAttemptAndKeepsTheTimeFromGrowing) {
+    Json answers = Json::array({{{"id", "101"}, {"value", "1011"}, {"score", 999}},
+                                {{"id", "102"}, {"value", "1021,1023"}, {"score", 999}},
+                                {{"id", "103"}, {"value", "1031"}, {"score", 999}}});  // wrong
+    auto [status, saved] = call(a0001, "courseTest_saveTest.action",
+                                {{"coursewareNo", "KJ-E01"}, {"qusAns", answers}, {"restTime", "50:00"}, {"qsbs", Json::array()}});
+    ASSERT_EQ(status, 200);
+    Json head = saved["testHeads"][0];
+    EXPECT_EQ(jsonText(head, "restTime"), "50:00");
+    // A later save cannot give time back.
+    head["restTime"] = "59:00";
+    Json updated = call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", head["bodys"]}}).second;
+    EXPECT_EQ(jsonText(updated["testHead"], "restTime"), "50:00");
+    // The client's scores and questions are not what counts.
+    Json submit{{"coursewareNo", "KJ-E01"}, {"testHead", head}, {"testBodys", head["bodys"]},
+                {"qsbs", Json::array({{{"qsType", 1}, {"itemScore", 100}}})}};
+    EXPECT_EQ(call(a0001, "courseTest_submitTest.action", submit).first, 200);
+    EXPECT_EQ(call(a0001, "courseTest_submitTest.action", submit).first, 551);  // once an attempt
+    Json result = row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E01");
+    EXPECT_EQ(jsonDouble(result, "testScore"), 70);
+    EXPECT_EQ(jsonInt(result, "testTime"), 1);
+}
+
+TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinTheAllowance) {
+    Json head = savedHead(a0001, "KJ-E11");  // beyond the allowance, saved with 0:30 left
+    ASSERT_FALSE(head.is_null());
+    head["restTime"] = "0:00";
+    call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", head["bodys"]}});
+    Json late = head;
+    late["bodys"][0]["testAns"] = "11011";
+    Json kept = call(a0001, "courseTest_updateTest.action", {{"testHead", late}, {"testBodys", late["bodys"]}}).second;
+    EXPECT_EQ(jsonText(kept["testHead"]["bodys"][0], "testAns"), "11012");
+    EXPECT_EQ(call(a0001, "courseTest_submitTest.action", {{"coursewareNo", "KJ-E11"}, {"testHead", head}}).first, 200);
+    // No make-up left now, nor for the exam failed beyond it.
+    for (const char* no : {"KJ-E11", "KJ-E07"})
+        EXPECT_EQ(call(a0001, std::string("courseTest_queryTestPaper.action?coursewareNo=") + no).first, 551) << no;
+    // A report: 800 characters at most, one submission.
+    EXPECT_EQ(call(a0001, "courseTest_insertReportContent.action",
+                   {{"coursewareNo", "KJ-E03"}, {"reportContent", std::string(801 * 3, 'x').substr(0, 801)}})
+                  .first,
+              551);
+    Json id = call(a0001, "courseTest_insertReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportContent", "心得"}})
+                  .second["reportId"];
+    EXPECT_EQ(call(a0002, "courseTest_submitReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportId", id}}).first,
+              551);
+    EXPECT_EQ(call(a0001, "courseTest_submitReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportId", id}}).first,
+              200);
+    EXPECT_EQ(jsonInt(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E03"), "status"), 1);
+}
+
+}  // namespace
