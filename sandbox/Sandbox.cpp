@@ -34,6 +34,7 @@
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
+#include "sandbox/votes/QuestionnaireRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -182,6 +183,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+        addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.
