@@ -25,8 +25,8 @@
 namespace hv::test {
 namespace {
 
-using Q = QuestionListTableViewController;
-using D = QuestionnaireDescriptionViewController;
+using AnsweringScreen = QuestionListTableViewController;
+using PaperPage = QuestionnaireDescriptionViewController;
 const std::string kQuestionsIn = "au/questionnaire_queryQuestionsByPaperNo.action";
 const std::string kReportIn = "au/questionnaire_queryReport.action";
 
@@ -61,7 +61,7 @@ protected:
     void TearDown() override { Screen::resetForTesting(); }
     // The description page of `paper`, and, with `answering`, the answering screen over it.
     void openDescription(const Json& paper, bool hasAnswer) {
-        description = std::dynamic_pointer_cast<D>(
+        description = std::dynamic_pointer_cast<PaperPage>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("questionDescTVC"));
         ASSERT_TRUE(description);
         description->setOnePaperHeader(recordFromJson<PaperHeader>(paper));
@@ -74,14 +74,14 @@ protected:
         openDescription(questionnaire("Q1", realName), false);
         ASSERT_TRUE(driver().tap("立即開始").ok);
         settle();
-        screen = std::dynamic_pointer_cast<Q>(top());
+        screen = std::dynamic_pointer_cast<AnsweringScreen>(top());
         ASSERT_TRUE(screen);
     }
     std::shared_ptr<ViewController> top() { return description->navigationController()->topViewController(); }
     std::shared_ptr<QuestionCell> questions() {
         auto shown = screen->sections();
         for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i] == Q::Section::Questions)
+            if (shown[i] == AnsweringScreen::Section::Questions)
                 return std::dynamic_pointer_cast<QuestionCell>(screen->tableView()->cellForRowAtIndexPath({i, 0}));
         return nullptr;
     }
@@ -98,8 +98,8 @@ protected:
         return texts.empty() ? std::string() : texts.back();
     }
 
-    std::shared_ptr<D> description;
-    std::shared_ptr<Q> screen;
+    std::shared_ptr<PaperPage> description;
+    std::shared_ptr<AnsweringScreen> screen;
     std::shared_ptr<Window> window;
 };
 
@@ -130,6 +130,7 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperIsCheckedInOrderAndSavedUnderTheL
     ASSERT_TRUE(driver().type(row(inner, 1, 0)->textView, "延長營業時間").ok);
 
     const std::string save = "au/questionnaire_saveAnswersByUserNo.action";
+    answer(kReportIn, Json{{"paperHead", {{"attendance", "5"}}}});
     server().answer("POST", "/vlhb/" + save, 200, Json{{"success", true}}, Seconds(0.3));
     driver().advance(5);
     ASSERT_TRUE(driver().tap("完成").ok);
@@ -163,7 +164,7 @@ TEST_F(QuestionnaireScreensTest, AnAnonymousPaperIsSavedByTheDeviceWithoutAToken
     ASSERT_TRUE(driver().tap("完成").ok);
     settle();
     ASSERT_EQ(sent(save).size(), 1u);
-    EXPECT_EQ(sent(save)[0].header("token"), "");
+    EXPECT_FALSE(sent(save)[0].header("token"));
     Json body = sent(save)[0].json().value_or(Json());
     EXPECT_EQ(body["terminalNo"], Device::identifierForVendor());
     EXPECT_EQ(body["paperAnsBodies"][0], (Json{{"paperBodyId", 301}, {"ansC", "Y"}}));
@@ -183,10 +184,10 @@ TEST_F(QuestionnaireScreensTest, AnAnsweredPaperShowsItsAnswersReadOnly) {
     EXPECT_EQ(description->readersLabel->text(), "已參與人數:6人");
     ASSERT_TRUE(driver().tap("查看我的答案").ok);
     settle();
-    screen = std::dynamic_pointer_cast<Q>(top());
+    screen = std::dynamic_pointer_cast<AnsweringScreen>(top());
     ASSERT_TRUE(screen);
     EXPECT_EQ(sent(byUser).at(0).json().value_or(Json()), (Json{{"paperNo", "Q1"}, {"userNo", "A0001"}}));
-    EXPECT_EQ(screen->sections(), (std::vector<Q::Section>{Q::Section::Identity, Q::Section::Questions}));
+    EXPECT_EQ(screen->sections(), (std::vector<AnsweringScreen::Section>{AnsweringScreen::Section::Identity, AnsweringScreen::Section::Questions}));
     EXPECT_EQ(row(identity()->tableView(), 0, 0)->textField->text(), "二廠區");
     auto inner = questions()->tableView();
     EXPECT_EQ(row(inner, 0, 2)->textView->text(), "員工餐廳");
@@ -194,7 +195,7 @@ TEST_F(QuestionnaireScreensTest, AnAnsweredPaperShowsItsAnswersReadOnly) {
     driver().tapRow(inner, 0, 0);
     EXPECT_EQ(row(inner, 0, 0)->imgViewCirCle->image()->name(), "circle16");
     EXPECT_FALSE(row(inner, 1, 0)->textView->isEditable());
-    driver().goBack();
+    ASSERT_TRUE(driver().tap("返回").ok);
     settle();
     EXPECT_EQ(top(), description);  // nothing to discard
 }
@@ -232,6 +233,7 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
         {"paperBodyId": 2, "itemNo": 2, "qustionTyp": "簡答題", "questionDesc": "建議"},
         {"paperBodyId": 3, "itemNo": 3, "qustionTyp": "多選題", "questionDesc": "圖", "isAnswerImg": "Y",
          "answerADesc": "a.png", "answerBDesc": "b.png", "ansACount": 1, "ansBCount": 1}])");
+    loginAs("A0001");
     answer(kReportIn, Json{{"paperHead", {{"attendance", "4"}}}, {"paperAnsReports", rows}});
     auto results = std::dynamic_pointer_cast<QuestionResultsViewController>(
         Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("questionResultsTVC"));
@@ -241,7 +243,7 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
     ASSERT_EQ(results->allPaperAnsReports().size(), 2u);
     EXPECT_EQ(results->queCount(), 3);
     auto chartOf = [&](std::size_t r) -> std::shared_ptr<QuestionPieChart> {
-        auto cell = results->tableView()->cellForRowAtIndexPath({2, r});
+        auto cell = results->cellForRowAtIndexPath(*results->tableView(), {2, r});
         for (const auto& part : cell->contentView()->subviews())
             if (auto chart = std::dynamic_pointer_cast<QuestionPieChart>(part)) return chart;
         return nullptr;
@@ -250,7 +252,7 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
     ASSERT_TRUE(first);
     EXPECT_EQ(first->slicesArray(), (std::vector<float>{75, 25, 0}));
     const auto& drawn = first->pieChartView()->drawnSlices();
-    ASSERT_EQ(drawn.size(), 2u);  // a zero share draws nothing
+    ASSERT_EQ(drawn.size(), 2u) << driver().screen();  // a zero share draws nothing
     EXPECT_EQ(drawn[0].slice.color, Color::rgb(246, 155, 0));
     EXPECT_EQ(drawn[1].slice.color, Color::rgb(62, 173, 219));  // C keeps C's colour after the gap
     EXPECT_EQ(drawn[1].slice.value, 25);
@@ -260,7 +262,9 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
         if (auto label = std::dynamic_pointer_cast<Label>(part)) texts.push_back(label->text());
     EXPECT_EQ(texts, (std::vector<std::string>{"1/3  常去哪個食堂", "一食堂", "二食堂", "三食堂"}));
     std::vector<std::string> pictureLegend;
-    for (const auto& part : chartOf(1)->subviews())
+    auto pictures = chartOf(1);
+    ASSERT_TRUE(pictures);
+    for (const auto& part : pictures->subviews())
         if (auto label = std::dynamic_pointer_cast<Label>(part)) pictureLegend.push_back(label->text());
     EXPECT_EQ(pictureLegend, (std::vector<std::string>{"3/3  圖", "A", "B"}));
 }
@@ -278,26 +282,27 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperSendsALoggedOutPersonThroughTheLo
     settle();
     EXPECT_TRUE(sent(open).at(0).json().value_or(Json()).contains("terminalNo"));
     EXPECT_FALSE(sent(open).at(0).json().value_or(Json()).contains("userNo"));
-    EXPECT_EQ(sent(open).at(0).header("token"), "");
+    EXPECT_FALSE(sent(open).at(0).header("token"));
     auto nav = list->navigationController();
     driver().tapRow(list->noVotesView->tableView(), 0, 0);
     settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(nav->topViewController()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(nav->topViewController()))
+        << driver().screen();
     EXPECT_EQ(list->loginGate().entry(), "QL");
     driver().goBack();
     settle();
     driver().tapRow(list->noVotesView->tableView(), 1, 0);
     settle();
-    auto anonymous = std::dynamic_pointer_cast<D>(nav->topViewController());
+    auto anonymous = std::dynamic_pointer_cast<PaperPage>(nav->topViewController());
     ASSERT_TRUE(anonymous);
     EXPECT_FALSE(anonymous->hasAnswer());
     driver().goBack();
     settle();
-    list->votesView->beginToRefresh();
+    ASSERT_TRUE(driver().tap("已答問卷").ok);
     settle();
     driver().tapRow(list->votesView->tableView(), 0, 0);
     settle();
-    auto answered = std::dynamic_pointer_cast<D>(nav->topViewController());
+    auto answered = std::dynamic_pointer_cast<PaperPage>(nav->topViewController());
     ASSERT_TRUE(answered);
     EXPECT_TRUE(answered->hasAnswer());
 }
