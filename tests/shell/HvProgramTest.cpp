@@ -438,5 +438,5 @@ INSTANTIATE_TEST_SUITE_P(
                    {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容",
                     "調查問卷中的第2題還未進行選擇", "是否放棄編輯內容？", "您的問卷已提交，感謝您的參與!",
                     "questionnaire_saveAnswersByTerminalNo.action 200", "● C 100 (#3EADDB)",
-                    "field: \"二廠區\" (disabled)", "多種些遮陰的樹。", "● A 66 (#F69B00)", "未開始"}}),
+                    "field: \"二廠區\" (disabled)", "草坪 (checked)", "多種些遮陰的樹。", "● A 66 (#F69B00)", "未開始"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });

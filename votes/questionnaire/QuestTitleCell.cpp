@@ -46,7 +46,12 @@ double QuestTitleCell::calHeightWithStr(const std::string& str, bool isAnsImg) {
     return PaperText::row(PaperText::height(str, PaperText::screenWidth() - 58, 14));
 }
 
-void QuestTitleCell::setMark(const std::string& imageName) { imgViewCirCle->setImage(hv::Image::named(imageName)); }
+void QuestTitleCell::setMark(const std::string& imageName) {
+    imgViewCirCle->setImage(hv::Image::named(imageName));
+    // The row says it is chosen to readers of the screen too, not only by its picture.
+    bool chosen = imageName == "tick16" || imageName == "boxTick";
+    setAccessoryType(chosen ? AccessoryType::Checkmark : AccessoryType::None);
+}
 
 QuestTitleCell::Mode QuestTitleCell::questTitleCellWithStr(const std::string& str, bool isAnsImg, bool isTitle,
                                                           bool isShortAns, bool isTxtField) {
@@ -59,6 +64,7 @@ QuestTitleCell::Mode QuestTitleCell::questTitleCellWithStr(const std::string& st
     else if (!str.empty()) mode = Mode::Plain;
     if (mode == Mode::Unchanged) return mode_;
     mode_ = mode;
+    setAccessoryType(AccessoryType::None);
     auto show = [this](const hv::ViewPtr& part, bool shown) {
         if (shown && !part->superview()) contentView()->addSubview(part);
         if (!shown && part->superview()) part->removeFromSuperview();
