@@ -35,6 +35,7 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/ExamRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
+#include "sandbox/votes/QuestionnaireRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
@@ -187,6 +188,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto votes = data_.find("votes.json");
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+        addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
     addParcelRoutes(*this, data_.find("parcels.json"));
     {

@@ -4,6 +4,10 @@
 #include "votes/article/VoteArticleViewController.h"
 #include "votes/description/VoteDescriptionViewController.h"
 #include "votes/lists/VotesListViewController.h"
+#include "votes/questionnaire/QuestionListTableViewController.h"
+#include "votes/questionnaire/QuestionnaireDescriptionViewController.h"
+#include "votes/questionnaire/QuestionnaireListViewController.h"
+#include "votes/results/QuestionResultsViewController.h"
 #include "votes/results/VoteResultsViewController.h"
 #include "votes/voting/VoteItemsViewController.h"
 
@@ -20,4 +24,12 @@ void registerVotes() {
                                    [] { return std::make_shared<VoteResultsViewController>(); });
     Storyboard::registerController(service, VoteArticleViewController::kIdentifier,
                                    [] { return std::make_shared<VoteArticleViewController>(); });
+    Storyboard::registerController(service, QuestionnaireListViewController::kIdentifier,
+                                   [] { return std::make_shared<QuestionnaireListViewController>(); });
+    Storyboard::registerController(service, QuestionnaireDescriptionViewController::kIdentifier,
+                                   [] { return std::make_shared<QuestionnaireDescriptionViewController>(); });
+    Storyboard::registerController(service, QuestionListTableViewController::kIdentifier,
+                                   [] { return std::make_shared<QuestionListTableViewController>(); });
+    Storyboard::registerController(service, QuestionResultsViewController::kIdentifier,
+                                   [] { return std::make_shared<QuestionResultsViewController>(); });
 }

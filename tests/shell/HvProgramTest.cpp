@@ -452,5 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Votes", "votes.hv",
                    {"(最多投3票)", "最多只能投3票!", "您的投票已提交，感謝您的參與!", "vote_saveAnswersByUserNo.action 200",
                     "[####################] 3票 50.0%", "[#######             ] 1票 16.7%", "qss/items/2016/06/m/dish-beef.png 200", "詳情請見外部連結與班車方案。",
-                    "是否放棄編輯內容？", "立即開始 (disabled)", "親，還沒有人參加，好桑心～", "(No more data)"}}),
+                    "是否放棄編輯內容？", "立即開始 (disabled)", "親，還沒有人參加，好桑心～", "(No more data)"}},
+        ScriptWalk{"Questionnaires", "questionnaires.hv",
+                   {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容",
+                    "調查問卷中的第2題還未進行選擇", "是否放棄編輯內容？", "您的問卷已提交，感謝您的參與!",
+                    "questionnaire_saveAnswersByTerminalNo.action 200", "● C 100 (#3EADDB)",
+                    "field: \"二廠區\" (disabled)", "草坪 (checked)", "多種些遮陰的樹。", "● A 66 (#F69B00)", "未開始"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });

@@ -22,11 +22,6 @@
 namespace {
 const hv::Color kInfoColor = hv::Color::rgb(47, 89, 105);
 
-std::string campusDay(const std::optional<hv::Date>& date) {
-    if (!date) return {};
-    return hv::DateFormatter("yyyy年MM月dd日", std::nullopt, hv::TimeZone::gmt()).format(*date);
-}
-
 double targetHeight(const std::string& target) {
     return PaperText::height(target, PaperText::screenWidth() - 20, 17);
 }
@@ -67,13 +62,26 @@ std::optional<double> VoteDescriptionViewController::heightForRowAtIndexPath(hv:
     return rowHeight(onePaperHeader_.target);
 }
 
+std::string VoteDescriptionViewController::campusDay(const std::optional<hv::Date>& date) {
+    if (!date) return {};
+    return hv::DateFormatter("yyyy年MM月dd日", std::nullopt, hv::TimeZone::gmt()).format(*date);
+}
+
 std::optional<double> VoteDescriptionViewController::heightForHeaderInSection(hv::TableView&, std::size_t) {
-    return PaperHeader::calculateHeightWithString(onePaperHeader_.paperTitle, 20) + 30;
+    return titleHeaderHeight(onePaperHeader_.paperTitle);
 }
 
 hv::ViewPtr VoteDescriptionViewController::viewForHeaderInSection(hv::TableView&, std::size_t) {
+    return titleHeader(onePaperHeader_.paperTitle);
+}
+
+double VoteDescriptionViewController::titleHeaderHeight(const std::string& text) {
+    return PaperHeader::calculateHeightWithString(text, 20) + 30;
+}
+
+hv::ViewPtr VoteDescriptionViewController::titleHeader(const std::string& text) {
     const double W = hv::Screen::mainSize().width;
-    double h = PaperHeader::calculateHeightWithString(onePaperHeader_.paperTitle, 20);
+    double h = PaperHeader::calculateHeightWithString(text, 20);
     auto header = std::make_shared<hv::View>(hv::Rect(0, 0, W, h + 30));
     header->setBackgroundColor(hv::Color::clear());
     auto title = std::make_shared<hv::Label>(hv::Rect(8, 15, W - 16, h));
@@ -81,7 +89,7 @@ hv::ViewPtr VoteDescriptionViewController::viewForHeaderInSection(hv::TableView&
     title->setTextColor(hv::Color::white());
     title->setTextAlignment(hv::TextAlignment::Center);
     title->setNumberOfLines(0);
-    title->setText(onePaperHeader_.paperTitle);
+    title->setText(text);
     header->addSubview(title);
     return header;
 }

@@ -37,6 +37,11 @@ public:
 
     // The description row's height for a purpose text.
     static double rowHeight(const std::string& target);
+    // The section header: the paper's title, white and centred, as high as it needs.
+    static hv::ViewPtr titleHeader(const std::string& title);
+    static double titleHeaderHeight(const std::string& title);
+    // A day of the period as "yyyy年MM月dd日"; empty for none.
+    static std::string campusDay(const std::optional<hv::Date>& date);
 
     std::size_t numberOfSectionsInTableView(hv::TableView&) override { return 1; }
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return 1; }

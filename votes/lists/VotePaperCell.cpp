@@ -52,11 +52,11 @@ void VotePaperCell::placeDescription(bool withCover) {
     }
 }
 
-void VotePaperCell::tableViewWithPaperHeader(const PaperHeader& paper) {
+void VotePaperCell::tableViewWithPaperHeader(const PaperHeader& paper, bool questionnaire) {
     shownPaper_ = paper.paperNo;
     image_ = nullptr;
 
-    std::string prefix = paper.voteKindPrefix();
+    std::string prefix = questionnaire ? paper.questionnaireKindPrefix() : paper.voteKindPrefix();
     hv::AttributedText title(prefix + " " + paper.paperTitle);
     hv::TextAttributes marked;
     marked.color = hv::Color::red();

@@ -12,7 +12,7 @@ class TableView;
 }  // namespace hv
 struct PaperHeader;
 
-// One vote paper in a list: kind and title, period, state picture, participants,
+// One vote paper or questionnaire in a list: kind and title, period, state picture, participants,
 // purpose and cover thumbnail. A paper without a cover (or whose cover cannot be
 // had) moves its purpose to the left edge; a reused cell starts from the full
 // layout again, so it never keeps another paper's cover or text frame.
@@ -27,7 +27,8 @@ public:
     const char* kind() const override { return "VotePaperCell"; }
     // A reusable cell of the table, else a new one.
     static std::shared_ptr<VotePaperCell> votesTVCellWithTableView(hv::TableView& table);
-    void tableViewWithPaperHeader(const PaperHeader& paper);
+    // A questionnaire's title starts with its kind as a questionnaire.
+    void tableViewWithPaperHeader(const PaperHeader& paper, bool questionnaire = false);
     // The cover the last fill loaded; null when none arrived.
     const hv::ImagePtr& image() const { return image_; }
 

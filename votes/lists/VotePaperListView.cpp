@@ -18,9 +18,25 @@ std::shared_ptr<VotePaperListView> VotePaperListView::votesViewWithHeight(Kind k
 }
 
 std::string VotePaperListView::pathFor(Kind kind, bool loggedIn) {
+    if (kind == Kind::Unanswered)
+        return loggedIn ? "au/questionnaire_queryPaperNoJoinWhenLogin.action"
+                        : "nau/questionnaire_queryPaperNoJoinWhenNoLogin.action";
+    if (kind == Kind::Answered)
+        return loggedIn ? "au/questionnaire_queryPaperJoinedWhenLogin.action"
+                        : "nau/questionnaire_queryPaperJoinedWhenNoLogin.action";
     if (kind == Kind::NotJoined)
         return loggedIn ? "au/vote_queryPaperNoJoinWhenLogin.action" : "au/vote_queryPaperNoJoinWhenNoLogin.action";
     return loggedIn ? "au/vote_queryPaperJoinedWhenLogin.action" : "au/vote_queryPaperJoinedWhenNoLogin.action";
+}
+
+const char* VotePaperListView::emptyTextOf(Kind kind) {
+    switch (kind) {
+        case Kind::NotJoined: return "暫無未投票信息";
+        case Kind::Joined: return "暫無已投票信息";
+        case Kind::Unanswered: return "暫無未答問卷";
+        case Kind::Answered: return "暫無已答問卷";
+    }
+    return "";
 }
 
 double VotePaperListView::rowHeight(const PaperHeader& paper) {
@@ -37,7 +53,7 @@ void VotePaperListView::setUp(std::weak_ptr<hv::ViewController> owner) {
 
     ListModel::Options o{.path = pathFor(kind_, true),
                          .rowsKey = "paperHeads",
-                         .emptyText = kind_ == Kind::NotJoined ? "暫無未投票信息" : "暫無已投票信息",
+                         .emptyText = emptyTextOf(kind_),
                          .emptyRowHeight = kEmptyRowHeight,
                          .layout = ListModel::Layout::SectionPerRecord};
     o.paging.total = PagedList::Total::AnswerTotal;
@@ -56,10 +72,10 @@ void VotePaperListView::setUp(std::weak_ptr<hv::ViewController> owner) {
         if (auto user = User::stored(); user && !user->userNo.empty()) params["userNo"] = user->userNo;
         return params;
     };
-    list_->cell = [](hv::TableView& table, PaperHeader& paper) {
+    list_->cell = [questionnaire = questionnaires()](hv::TableView& table, PaperHeader& paper) {
         auto cell = VotePaperCell::votesTVCellWithTableView(table);
         cell->setBackgroundColor(hv::Color{1, 1, 1, 0.8});
-        cell->tableViewWithPaperHeader(paper);
+        cell->tableViewWithPaperHeader(paper, questionnaire);
         return cell;
     };
     list_->height = [](const PaperHeader& paper) { return rowHeight(paper); };

@@ -28,7 +28,11 @@ public:
 // the joined list too.
 class VotePaperListView : public hv::View, public hv::TableViewDelegate {
 public:
-    enum class Kind { NotJoined, Joined };
+    // Vote papers not joined or joined; questionnaires not answered or answered.
+    enum class Kind { NotJoined, Joined, Unanswered, Answered };
+    bool questionnaires() const { return kind_ == Kind::Unanswered || kind_ == Kind::Answered; }
+    // Whether the list holds what the respondent has already done.
+    bool done() const { return kind_ == Kind::Joined || kind_ == Kind::Answered; }
 
     VotePaperListView(hv::Rect frame, Kind kind);
     const char* kind() const override { return "VotePaperListView"; }
@@ -48,6 +52,7 @@ public:
 
     // The request path of a list in a login state.
     static std::string pathFor(Kind kind, bool loggedIn);
+    static const char* emptyTextOf(Kind kind);
     // The row height of a paper.
     static double rowHeight(const PaperHeader& paper);
     static constexpr double kEmptyRowHeight = 50;

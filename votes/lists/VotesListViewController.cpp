@@ -10,7 +10,8 @@ VotesListViewController::VotesListViewController() { setTitle("投票"); }
 
 void VotesListViewController::viewDidLoad() {
     const double W = hv::Screen::mainSize().width, H = hv::Screen::mainSize().height;
-    sgc = std::make_shared<FlatSegmentedControl>(std::vector<std::string>{"未投", "已投"});
+    const Pages shown = pages();
+    sgc = std::make_shared<FlatSegmentedControl>(std::vector<std::string>{shown.todoTitle, shown.doneTitle});
     sgc->setFrame(hv::Rect(0, 0, W, 35));
     sgc->setSelectedSegmentIndex(0);
     sgc->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { segmentValueChange(); }));
@@ -25,11 +26,11 @@ void VotesListViewController::viewDidLoad() {
 
     const double listHeight = scrollView->frame().height() - 40;
     auto self = std::static_pointer_cast<hv::ViewController>(shared_from_this());
-    votesView = VotePaperListView::votesViewWithHeight(VotePaperListView::Kind::Joined, listHeight, self);
+    votesView = VotePaperListView::votesViewWithHeight(shown.done, listHeight, self);
     votesView->setFrame(hv::Rect(W, 0, W, listHeight));
     votesView->setDelegate(hv::sharedFrom(this));
     scrollView->addSubview(votesView);
-    noVotesView = VotePaperListView::votesViewWithHeight(VotePaperListView::Kind::NotJoined, listHeight, self);
+    noVotesView = VotePaperListView::votesViewWithHeight(shown.todo, listHeight, self);
     noVotesView->setDelegate(hv::sharedFrom(this));
     scrollView->addSubview(noVotesView);
 }

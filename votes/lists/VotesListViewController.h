@@ -29,4 +29,15 @@ public:
     std::shared_ptr<FlatSegmentedControl> sgc;
     std::shared_ptr<hv::ScrollView> scrollView;
     std::shared_ptr<VotePaperListView> noVotesView, votesView;
+
+protected:
+    // The two pages: their segment titles and lists.
+    struct Pages {
+        const char* todoTitle;
+        const char* doneTitle;
+        VotePaperListView::Kind todo, done;
+    };
+    virtual Pages pages() const {
+        return {"未投", "已投", VotePaperListView::Kind::NotJoined, VotePaperListView::Kind::Joined};
+    }
 };

@@ -27,4 +27,9 @@ struct PaperAnsReport {
 
     static constexpr const char* kShortAnswerType = "簡答題";
     bool isShortAnswer() const { return qustionTyp == kShortAnswerType; }
+
+    static constexpr int kOptions = 14;
+    // Option `index` (0 for A ... 13 for N) and how many chose it (a missing count is 0).
+    const std::string& option(int index) const;
+    long long count(int index) const;
 };

@@ -56,6 +56,8 @@ struct PaperHeader {
     bool realName() const { return isRealName == "Y"; }
     // "[實名投票]" or "[匿名投票]".
     const char* voteKindPrefix() const { return realName() ? "[實名投票]" : "[匿名投票]"; }
+    // "[實名調查]" or "[匿名調查]".
+    const char* questionnaireKindPrefix() const { return realName() ? "[實名調查]" : "[匿名調查]"; }
     long long attendanceCount() const;
     long long voteLimit() const { return maxVoteNum.value_or(0); }
 

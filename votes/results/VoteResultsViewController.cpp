@@ -11,23 +11,10 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/placeholders/NoDataCell.h"
 #include "votes/records/PaperText.h"
+#include "votes/results/ResultRows.h"
 #include "votes/results/VoteBarChart.h"
 
 namespace {
-constexpr const char* kResultCell = "questResultCell";
-const hv::Color kHeadingColor = hv::Color::rgb(128, 0, 128);
-
-std::shared_ptr<hv::Label> resultLabel(double y, const std::string& text, double size, double height,
-                                       std::optional<hv::Color> color = std::nullopt) {
-    const double W = hv::Screen::mainSize().width;
-    auto label = std::make_shared<hv::Label>(hv::Rect(10, y, W - 20, height));
-    label->setFont(hv::Font::systemFontOfSize(size));
-    label->setNumberOfLines(0);
-    if (color) label->setTextColor(*color);
-    label->setText(text);
-    return label;
-}
-
 double itemTextHeight(const std::string& text) {
     return std::max(PaperText::height(text, PaperText::screenWidth() - 16, 12), 15.0);
 }
@@ -69,7 +56,7 @@ void VoteResultsViewController::reportArrived(const hv::Json& answer) {
 }
 
 double VoteResultsViewController::calString(const std::string& text, bool isTitle) {
-    return std::max(21.0, PaperText::height(text, PaperText::screenWidth() - 20, isTitle ? 17 : 14));
+    return ResultRows::calString(text, isTitle);
 }
 
 double VoteResultsViewController::calTitle() const {
@@ -106,12 +93,7 @@ hv::TableViewCellPtr VoteResultsViewController::cellForRowAtIndexPath(hv::TableV
         empty->setBackgroundColor(hv::Color{1, 1, 1, 0.8});
         return empty;
     }
-    auto cell = std::dynamic_pointer_cast<hv::TableViewCell>(table.dequeueReusableCellWithIdentifier(kResultCell));
-    if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, kResultCell);
-    cell->setBackgroundColor(hv::Color{1, 1, 1, 0.8});
-    cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
-    // A reused cell shows only what is built for its own row.
-    for (const auto& part : std::vector<hv::ViewPtr>(cell->contentView()->subviews())) part->removeFromSuperview();
+    auto cell = ResultRows::emptyCell(table);
     if (path.section == 0) fillTitle(*cell);
     else if (path.section == 1) fillPaper(*cell);
     else if (path.row < allPaperAnsReports_.size()) fillItem(*cell, allPaperAnsReports_[path.row]);
@@ -120,16 +102,16 @@ hv::TableViewCellPtr VoteResultsViewController::cellForRowAtIndexPath(hv::TableV
 
 void VoteResultsViewController::fillTitle(hv::TableViewCell& cell) const {
     double heading = calString("投票項目:", true);
-    cell.contentView()->addSubview(resultLabel(8, "投票項目:", 17, heading, kHeadingColor));
-    cell.contentView()->addSubview(resultLabel(heading + 16, paperTitle, 17, calString(paperTitle, true)));
+    cell.contentView()->addSubview(ResultRows::label(8, "投票項目:", 17, heading, ResultRows::headingColor()));
+    cell.contentView()->addSubview(ResultRows::label(heading + 16, paperTitle, 17, calString(paperTitle, true)));
 }
 
 void VoteResultsViewController::fillPaper(hv::TableViewCell& cell) const {
     double y = 8;
     auto pair = [&](const std::string& heading, const std::string& text) {
         double h1 = calString(heading, false), h2 = calString(text, false);
-        cell.contentView()->addSubview(resultLabel(y, heading, 14, h1, kHeadingColor));
-        cell.contentView()->addSubview(resultLabel(y + h1, text, 14, h2));
+        cell.contentView()->addSubview(ResultRows::label(y, heading, 14, h1, ResultRows::headingColor()));
+        cell.contentView()->addSubview(ResultRows::label(y + h1, text, 14, h2));
         y += h1 + h2 + 15;
     };
     pair("投票目的:", paperTarget);
