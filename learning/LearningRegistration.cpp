@@ -9,6 +9,11 @@
 #include "learning/catalogue/ClassSideMenuViewController.h"
 #include "learning/catalogue/CoursewareSearchViewController.h"
 #include "learning/catalogue/LearningHomeViewController.h"
+#include "learning/detail/AddCommentViewController.h"
+#include "learning/detail/CourseCommentsViewController.h"
+#include "learning/detail/CoursewareDetailViewController.h"
+#include "learning/offline/FileCacheCenter.h"
+#include "core/AppServices.h"
 #include "platform/ui/Storyboard.h"
 
 namespace {
@@ -32,4 +37,18 @@ void registerLearning() {
     registerScreen<ClassCoursewareViewController>(LearningBoard::kClassCourseware);
     registerScreen<AttributeValuesViewController>(LearningBoard::kAttributeValues);
     registerScreen<AttributeCoursewareViewController>(LearningBoard::kAttributeCourseware);
+    // The courseware page, its comments and the rating form take the courseware's number.
+    hv::Storyboard::registerController(
+        LearningBoard::kStoryboard, LearningBoard::kDetail,
+        hv::Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto page = std::make_shared<CoursewareDetailViewController>();
+            page->setCoursewareNo(hv::jsonText(values, "coursewareNo"));
+            return page;
+        }));
+    registerScreen<CourseCommentsViewController>(CourseCommentsViewController::kIdentifier);
+    registerScreen<AddCommentViewController>(AddCommentViewController::kIdentifier);
+    // Leaving for the background pauses the downloads; the frame waits for them.
+    auto& services = AppServices::shared();
+    services.pauseAllDownloads = [] { FileCacheCenter::shared().pauseAllSession(); };
+    services.currentDownloadTaskNum = [] { return FileCacheCenter::shared().getCurrentTaskNum(); };
 }

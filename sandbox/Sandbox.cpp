@@ -33,6 +33,7 @@
 #include "sandbox/news/MessageRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
+#include "sandbox/learning/CoursewareDetailRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 
@@ -178,6 +179,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");
+        addCoursewareDetailRoutes(*this, catalogue, data_.find("courseware-details.json"));
     }
     {
         auto votes = data_.find("votes.json");
