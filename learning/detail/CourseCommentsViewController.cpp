@@ -4,7 +4,7 @@
 #include "core/ServerRequest.h"
 #include "learning/LearningBoard.h"
 #include "learning/detail/AddCommentViewController.h"
-#include "learning/study/CommentCell.h"
+#include "learning/study/CoursewareCommentCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
@@ -20,11 +20,11 @@ void CourseCommentsViewController::viewDidLoad() {
     list_->params = [this] { return hv::Json{{"coursewareNo", coursewareNo_}}; };
     list_->paging().adjustRequest = [](ServerRequest& request) { request.learning(); };
     list_->cell = [](hv::TableView& table, CommentModel& comment) -> hv::TableViewCellPtr {
-        auto cell = CommentCell::commentCellWithTableView(table);
+        auto cell = CoursewareCommentCell::cellWithTableView(table);
         cell->setComment(comment);
         return cell;
     };
-    list_->height = [](const CommentModel& comment) { return CommentCell::heightFor(comment); };
+    list_->height = [](const CommentModel& comment) { return CoursewareCommentCell::heightFor(comment); };
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "評論", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { openNewComment(); })));
 }

@@ -14,7 +14,7 @@
 #include "learning/detail/CoursewareStudyDelegate.h"
 #include "learning/offline/CacheFileRecord.h"
 #include "learning/offline/FileCacheCenter.h"
-#include "learning/study/CommentCell.h"
+#include "learning/study/CoursewareCommentCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -73,7 +73,7 @@ void CoursewareDetailViewController::viewDidLoad() {
     buildSummary();
     descriptionCell_ = textCell(descLabel_);
     authorCell_ = textCell(authorDescLabel_);
-    commentCell_ = std::make_shared<CommentCell>();
+    commentCell_ = std::make_shared<CoursewareCommentCell>();
     commentButtonsCell_ = std::make_shared<hv::TableViewCell>();
     commentButtonsCell_->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
     const double w = hv::Screen::bounds().size.width;
@@ -318,6 +318,6 @@ std::optional<double> CoursewareDetailViewController::heightForRowAtIndexPath(hv
         case Appendices: return attachList_.empty() ? kNoAppendixHeight : kAppendixHeight;
         default:
             if (path.row == 1) return kButtonsHeight;
-            return comments_.empty() ? 0.0 : CommentCell::heightFor(comments_.front());
+            return comments_.empty() ? 0.0 : CoursewareCommentCell::heightFor(comments_.front());
     }
 }

@@ -16,7 +16,7 @@ class Button;
 class ImageView;
 class Label;
 }  // namespace hv
-class CommentCell;
+class CoursewareCommentCell;
 class CoursewareStudyDelegate;
 class StarRatingView;
 
@@ -65,7 +65,7 @@ public:
     const std::shared_ptr<hv::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<hv::Label>& clickLabel() const { return clickLabel_; }
     const std::shared_ptr<StarRatingView>& scoreView() const { return scoreView_; }
-    const std::shared_ptr<CommentCell>& commentCell() const { return commentCell_; }
+    const std::shared_ptr<CoursewareCommentCell>& commentCell() const { return commentCell_; }
     // The study summary of the chapters' header ("學習時長：…", "學習進度：…%").
     std::string studySummary() const;
 
@@ -88,7 +88,7 @@ private:
     double descriptionHeight_ = 0, authorHeight_ = 0;
 
     hv::TableViewCellPtr summaryCell_, descriptionCell_, authorCell_, commentButtonsCell_;
-    std::shared_ptr<CommentCell> commentCell_;
+    std::shared_ptr<CoursewareCommentCell> commentCell_;
     std::shared_ptr<hv::Label> titleLabel_, clickLabel_, studyLengthLabel_, sortLabel_, sourceLabel_, juriRangeLabel_,
         authorLabel_, descLabel_, authorDescLabel_;
     std::shared_ptr<hv::ImageView> coursewareImage_;

@@ -3,7 +3,6 @@
 #include "core/MixUtil.h"
 #include "learning/offline/FileCacheCenter.h"
 #include "learning/offline/PdfPagenumDao.h"
-#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,10 +19,11 @@ ChapterCell::ChapterCell(bool studyRow)
     nameLabel_->setFont(hv::Font::systemFontOfSize(14));
     downloadBtn_ = std::make_shared<hv::Button>();
     downloadBtn_->setFrame(hv::Rect(w - 60, 4, 50, 24));
-    downloadBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-                                if (studyRow_) hv::Log::line("下載按鈕點擊了！");
-                                if (auto d = delegate_.lock()) d->downloadBtnClick(*this);
-                            }));
+    // The row owns its button, so the button's action never outlives the row.
+    downloadBtn_->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) {
+        if (studyRow_) hv::Log::line("下載按鈕點擊了！");
+        if (auto d = delegate_.lock()) d->downloadBtnClick(*this);
+    });
     for (const auto& view : std::initializer_list<hv::ViewPtr>{typeImage_, nameLabel_, downloadBtn_})
         contentView()->addSubview(view);
     if (studyRow_) {

@@ -41,7 +41,9 @@ void FileCacheCenter::resetForTesting() {
     instance.reset();
 }
 
-std::string FileCacheCenter::downloadFolder() { return AppDelegate::shared().cacheCloudDirectory + "/coursewarecache"; }
+// Always below the app home's Caches, whether or not the launch has set the learning
+// cache folder yet.
+std::string FileCacheCenter::downloadFolder() { return hv::Folders::caches() + "/kvtCache/coursewarecache"; }
 
 std::string FileCacheCenter::recordFile() { return downloadFolder() + "/coursewareplist/downLoadRecord.plist"; }
 
@@ -100,6 +102,7 @@ void FileCacheCenter::dealFile(const CacheFileRecord& given) {
         case CacheFileRecord::Downloading:
             stopTransfer(id);
             record->downLoadState = CacheFileRecord::Paused;
+            startWaiting();
             break;
         case CacheFileRecord::None:
         case CacheFileRecord::Paused:

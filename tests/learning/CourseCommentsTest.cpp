@@ -100,7 +100,7 @@ TEST_F(CourseCommentsTest, TheFormSendsTheTouchedHalfStarsAndPopsOnceSaved) {
     auto form = std::dynamic_pointer_cast<AddCommentViewController>(list->navigationController()->topViewController());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->titleLabel()->text(), "車間安全規範");
-    form->starView()->touchAt(0.71 * form->starView()->frame().width());
+    form->starView()->touchAt(0.7 * form->starView()->frame().width());
     EXPECT_EQ(form->scoreLabel()->text(), "3.5/5.0");
     ASSERT_TRUE(driver().type(form->textView(), "講解清楚").ok);
     ASSERT_TRUE(driver().tap(form->submitBtn()).ok);

@@ -6,7 +6,7 @@
 #include "learning/detail/CoursewareDetailViewController.h"
 #include "learning/detail/CoursewareStudyDelegate.h"
 #include "learning/offline/FileCacheCenter.h"
-#include "learning/study/CommentCell.h"
+#include "learning/study/CoursewareCommentCell.h"
 #include "learning/study/CommentTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -116,10 +116,12 @@ TEST_F(CoursewareDetailTest, FavouriteSaysWhetherItWasAddedOrAlreadyThere) {
 }
 
 TEST_F(CoursewareDetailTest, OfflineThePageSaysSoAndSendsNothing) {
+    answerLatest(Json::array());
     setNetwork(0);
     auto vc = open();
-    EXPECT_TRUE(sentAction("queryIosDetail.action").empty());
+    vc->refreshData();
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
+    EXPECT_TRUE(sentAction("queryIosDetail.action").empty());
     EXPECT_EQ(vc->titleForHeaderInSection(*vc->tableView(), CoursewareDetailViewController::Chapters),
               "課件詳情  學習時長：0秒  學習進度：0%");
 }
@@ -175,16 +177,16 @@ TEST_F(CoursewareDetailTest, DownloadControlQueuesOnceAndShowsTheFinishedFile) {
     answerDetail(Json::array({file(1, "第一章", "a/1.pdf"), file(2, "第二章", "a/2.pdf", {{"isAllowClientCache", "N"}})}));
     answerLatest(Json::array());
     auto vc = open();
-    EXPECT_EQ(chapterRow(*vc, 1)->downloadBtn()->title(), "禁止");
+    EXPECT_EQ(chapterRow(*vc, 1)->downloadBtn()->currentTitle(), "禁止");
     EXPECT_FALSE(driver().tap(chapterRow(*vc, 1)->downloadBtn()).ok);
     auto row = chapterRow(*vc, 0);
-    EXPECT_EQ(row->downloadBtn()->title(), "緩存");
+    EXPECT_EQ(row->downloadBtn()->currentTitle(), "緩存");
     ASSERT_TRUE(driver().tap(row->downloadBtn()).ok);
-    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->title(), "緩存中");
+    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->currentTitle(), "緩存中");
     EXPECT_NE(FileCacheCenter::shared().queryDownloadState(1), State::None);
     settle();
     EXPECT_EQ(FileCacheCenter::shared().queryDownloadState(1), State::Finished);
-    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->title(), "已緩存");
+    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->currentTitle(), "已緩存");
 }
 
 // The page follows its downloads by file: when a reply reorders the chapters, the row
@@ -201,8 +203,8 @@ TEST_F(CoursewareDetailTest, FinishedDownloadsFollowTheFileNotTheRow) {
     settle();
     ASSERT_EQ(FileCacheCenter::shared().queryDownloadState(2), State::Finished);
     EXPECT_EQ(chapterRow(*vc, 0)->chapter().fileName, "第二章");
-    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->title(), "已緩存");
-    EXPECT_EQ(chapterRow(*vc, 1)->downloadBtn()->title(), "緩存");
+    EXPECT_EQ(chapterRow(*vc, 0)->downloadBtn()->currentTitle(), "已緩存");
+    EXPECT_EQ(chapterRow(*vc, 1)->downloadBtn()->currentTitle(), "緩存");
 }
 
 TEST_F(CoursewareDetailTest, TappingTheControlOfAFileAlreadyListedQueuesNothing) {

@@ -1,4 +1,4 @@
-#include "learning/study/CommentCell.h"
+#include "learning/study/CoursewareCommentCell.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ CommentLayout layoutOf(const CommentModel& c) {
 
 }  // namespace
 
-CommentCell::CommentCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+CoursewareCommentCell::CoursewareCommentCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     icon_ = std::make_shared<hv::ImageView>();
     icon_->setCornerRadius(15);
     name_ = std::make_shared<hv::Label>();
@@ -56,15 +56,15 @@ CommentCell::CommentCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setUserInteractionEnabled(false);
 }
 
-std::shared_ptr<CommentCell> CommentCell::commentCellWithTableView(hv::TableView& table) {
-    if (auto reused = std::dynamic_pointer_cast<CommentCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
+std::shared_ptr<CoursewareCommentCell> CoursewareCommentCell::cellWithTableView(hv::TableView& table) {
+    if (auto reused = std::dynamic_pointer_cast<CoursewareCommentCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
         return reused;
-    return std::make_shared<CommentCell>();
+    return std::make_shared<CoursewareCommentCell>();
 }
 
-double CommentCell::heightFor(const CommentModel& comment) { return layoutOf(comment).height; }
+double CoursewareCommentCell::heightFor(const CommentModel& comment) { return layoutOf(comment).height; }
 
-void CommentCell::setComment(const CommentModel& c) {
+void CoursewareCommentCell::setComment(const CommentModel& c) {
     const auto l = layoutOf(c);
     hv::ImageLoader::shared().setImageWithURL(icon_, DownloadAddress::of(c.portraitPath),
                                               hv::Image::named(c.empSex == "1" ? "man.png" : "woman.png"));

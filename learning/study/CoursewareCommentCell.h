@@ -13,12 +13,12 @@ class StarRatingView;
 
 // One row of a courseware's comments: the commenter's portrait, "number - name", the
 // stars given, when it was written and the whole text. Rows do not react to touches.
-class CommentCell : public hv::TableViewCell {
+class CoursewareCommentCell : public hv::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "commentcell";
 
-    CommentCell();
-    static std::shared_ptr<CommentCell> commentCellWithTableView(hv::TableView& table);
+    CoursewareCommentCell();
+    static std::shared_ptr<CoursewareCommentCell> cellWithTableView(hv::TableView& table);
     // The row's height for a comment (the text's bottom plus 8).
     static double heightFor(const CommentModel& comment);
     void setComment(const CommentModel& comment);
