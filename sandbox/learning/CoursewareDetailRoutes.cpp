@@ -76,7 +76,8 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
             if (detail.contains("comments"))
                 for (const auto& seed : detail["comments"]) pages->comments[no].push_back(wireComment(seed));
     }
-    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, std::optional<bool> login = {}) {
+    // Look-ups answer with or without a session; saving needs one.
+    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
         sandbox.handle(std::string(kDetailActions) + operation, std::move(handler), login);
     };
 
