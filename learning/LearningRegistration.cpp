@@ -10,6 +10,11 @@
 #include "learning/catalogue/CoursewareSearchViewController.h"
 #include "learning/catalogue/LearningHomeViewController.h"
 #include "learning/exams/ExamRegistration.h"
+#include "learning/detail/AddCommentViewController.h"
+#include "learning/detail/CourseCommentsViewController.h"
+#include "learning/detail/CoursewareDetailViewController.h"
+#include "learning/offline/FileCacheCenter.h"
+#include "core/AppServices.h"
 #include "platform/ui/Storyboard.h"
 
 namespace {
@@ -34,4 +39,18 @@ void registerLearning() {
     registerScreen<AttributeValuesViewController>(LearningBoard::kAttributeValues);
     registerScreen<AttributeCoursewareViewController>(LearningBoard::kAttributeCourseware);
     registerExams();
+    // The courseware page, its comments and the rating form take the courseware's number.
+    hv::Storyboard::registerController(
+        LearningBoard::kStoryboard, LearningBoard::kDetail,
+        hv::Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto page = std::make_shared<CoursewareDetailViewController>();
+            page->setCoursewareNo(hv::jsonText(values, "coursewareNo"));
+            return page;
+        }));
+    registerScreen<CourseCommentsViewController>(CourseCommentsViewController::kIdentifier);
+    registerScreen<AddCommentViewController>(AddCommentViewController::kIdentifier);
+    // Leaving for the background pauses the downloads; the frame waits for them.
+    auto& services = AppServices::shared();
+    services.pauseAllDownloads = [] { FileCacheCenter::shared().pauseAllSession(); };
+    services.currentDownloadTaskNum = [] { return FileCacheCenter::shared().getCurrentTaskNum(); };
 }

@@ -34,6 +34,7 @@
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/ExamRoutes.h"
+#include "sandbox/learning/CoursewareDetailRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/QuestionnaireRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
@@ -183,6 +184,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");
+        addCoursewareDetailRoutes(*this, catalogue, data_.find("courseware-details.json"));
     }
     addExamRoutes(*this, data_.find("exams.json"));
     {

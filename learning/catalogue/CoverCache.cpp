@@ -3,6 +3,9 @@
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 
 namespace {
 
@@ -37,4 +40,27 @@ std::optional<std::string> CoverCache::localPath(const std::string& relativePath
     const std::string folder = AppDelegate::shared().cacheCloudDirectory + "/" + kFolder;
     // "." and ".." would name the folder or its parent: the cache refuses both.
     return MixUtil::cachePathFor(folder, name);
+}
+
+void CoverCache::show(const std::shared_ptr<hv::ImageView>& view, const std::string& relativePath,
+                      const char* placeholder) {
+    view->setImage(hv::Image::named(placeholder));
+    auto file = localPath(relativePath);
+    if (relativePath.empty() || !file) return;
+    if (!MixUtil::isNeedDownLoad(*file)) {
+        if (auto picture = hv::Image::fromFile(*file)) view->setImage(picture);
+        return;
+    }
+    auto& app = AppDelegate::shared();
+    if (app.netWorkStatus <= 0 || (app.isNoImage() && app.netWorkStatus < 2)) return;
+    std::weak_ptr<hv::ImageView> weakView = view;
+    const std::string path = *file;
+    MixUtil::downLoadFile(
+        remoteAddress(relativePath), path,
+        [weakView, path] {
+            auto shown = weakView.lock();
+            auto picture = hv::Image::fromFile(path);
+            if (shown && picture) shown->setImage(picture);
+        },
+        [] { hv::Log::line("文件下載失敗！"); });
 }

@@ -1,6 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace hv {
+class ImageView;
+}
 
 // The cover pictures of the learning lists, fetched from the learning server's download
 // folder and kept seven days in the learning cache's "coverImg" folder. Every learning
@@ -15,4 +20,8 @@ public:
     // relative path (so two covers of one file name in different folders stay apart);
     // nothing for a path that names no file ("", ".", "..").
     static std::optional<std::string> localPath(const std::string& relativePath);
+    // Shows a cover in a page's one picture: the cached file, else `placeholder` while it
+    // is fetched (with a network, and in picture-saving mode only on Wi-Fi).
+    static void show(const std::shared_ptr<hv::ImageView>& view, const std::string& relativePath,
+                     const char* placeholder);
 };

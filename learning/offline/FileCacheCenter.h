@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "learning/offline/CacheFileRecord.h"
+
+// The one download centre of the learning module: the list of files ever queued, their
+// downloads (at most two at a time, the others waiting in order) and the list kept in
+// the learning cache so that it outlives the run. Everything here runs on the main
+// thread; the transfers run on the HTTP client's thread and report back to it.
+class FileCacheCenter {
+public:
+    static constexpr std::size_t kMaxRunning = 2;
+    static constexpr const char* kFinishedNotice = "downLoadFinishedNotice";
+
+    static FileCacheCenter& shared();
+    // Forgets the instance (each test has its own app home).
+    static void resetForTesting();
+
+    // The folder of the finished files and the file of the stored list.
+    static std::string downloadFolder();
+    static std::string recordFile();
+
+    const std::vector<CacheFileRecord>& cacheFileArray() const { return records_; }
+    const CacheFileRecord* recordOf(long long fileInfoId) const;
+    // The state of a file; None when the centre holds no record of it.
+    int queryDownloadState(long long fileInfoId) const;
+    bool checkFileIsExists(long long fileInfoId) const { return recordOf(fileInfoId) != nullptr; }
+    bool checkFileIsDownloaded(long long fileInfoId) const;
+
+    // The one action behind a download control: pauses a file that is downloading,
+    // (re)queues one that is none, paused or failed, leaves waiting and finished ones.
+    void dealFile(const CacheFileRecord& record);
+    // Pauses every download, the waiting ones too.
+    void pauseAllSession();
+    // Downloads waiting or running.
+    int getCurrentTaskNum() const { return int(waiting_.size() + running_.size()); }
+    // Stops the files' transfers and removes their records and their own files.
+    void deleteFiles(const std::vector<long long>& fileInfoIds);
+    void savePlistFile() const;
+
+private:
+    FileCacheCenter();
+    CacheFileRecord* find(long long fileInfoId);
+    void startWaiting();
+    void transferEnded(long long fileInfoId, int state);
+    void stopTransfer(long long fileInfoId);
+
+    std::vector<CacheFileRecord> records_;
+    std::deque<long long> waiting_;
+    std::map<long long, std::uint64_t> running_;  // file identity -> its request
+};

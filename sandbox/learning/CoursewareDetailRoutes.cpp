@@ -1,0 +1,145 @@
+#include "sandbox/learning/CoursewareDetailRoutes.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Text.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
+
+// What the sandbox keeps of the courseware pages while it runs.
+struct CoursewarePages {
+    std::mutex mutex;
+    std::map<std::string, Json> courseware;  // coursewareNo -> record
+    Json details = Json::object();           // coursewareNo -> chapters, appendices, comments
+    std::map<std::string, std::vector<Json>> comments;  // newest first
+    std::set<std::pair<std::string, std::string>> favourites;  // (employee, coursewareNo)
+    std::map<std::string, long long> clicks;
+};
+
+// A seed comment as the server sends it: its day counted back from today.
+Json wireComment(const Json& seed) {
+    Json comment = seed;
+    std::string day = seedDay(-jsonInt(seed, "daysAgo")).substr(0, 10);
+    comment["createDate"] = day + "T" + jsonText(seed, "time", "08:00:00");
+    comment.erase("daysAgo");
+    comment.erase("time");
+    return comment;
+}
+
+// The chapters with the study of the asking employee: only the one the seed names has
+// studied them; anybody else starts from nothing.
+Json chaptersFor(const Json& seedChapters, const std::string& employee) {
+    Json chapters = Json::array();
+    for (Json chapter : seedChapters) {
+        const bool own = !employee.empty() && jsonText(chapter, "studiedBy") == employee;
+        if (!own)
+            for (const char* key : {"studyLength", "studyRate", "totalStudyRate"}) chapter[key] = 0;
+        chapter.erase("studiedBy");
+        chapters.push_back(std::move(chapter));
+    }
+    return chapters;
+}
+
+// Half steps from 0 to 5.
+bool validScore(const std::string& text) {
+    double score = 0;
+    if (!record_detail::parseDouble(text, score) || score < 0 || score > 5) return false;
+    return score * 2 == double(static_cast<long long>(score * 2));
+}
+
+}  // namespace
+
+void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
+                               const std::filesystem::path& detailsFile) {
+    auto pages = std::make_shared<CoursewarePages>();
+    if (auto catalogue = parseJson(readFileBytes(catalogueFile)); catalogue && catalogue->is_object())
+        for (const auto& seed : (*catalogue)["courseware"]) {
+            Json record = seed;
+            for (const char* own : {"yearsAgo", "monthDay", "attrVals"}) record.erase(own);
+            pages->courseware[jsonText(seed, "coursewareNo")] = record;
+        }
+    if (auto details = parseJson(readFileBytes(detailsFile)); details && details->is_object()) {
+        pages->details = *details;
+        for (const auto& [no, detail] : details->items())
+            if (detail.contains("comments"))
+                for (const auto& seed : detail["comments"]) pages->comments[no].push_back(wireComment(seed));
+    }
+    // Look-ups answer with or without a session; saving needs one.
+    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
+        sandbox.handle(std::string(kDetailActions) + operation, std::move(handler), login);
+    };
+
+    action("queryIosDetail.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        const std::string no = r.param("coursewareNo");
+        auto found = pages->courseware.find(no);
+        if (found == pages->courseware.end()) return Answer::error(552, "課件不存在！");
+        Json record = found->second;
+        record["totalClickNum"] = jsonInt(record, "totalClickNum") + pages->clicks[no];
+        const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
+        return Answer::json(Json{{"courseware", record},
+                                 {"courseList", chaptersFor(detail.value("chapters", Json::array()), r.userNo)},
+                                 {"appendixList", detail.value("appendices", Json::array())}});
+    });
+    action("updateCoursewareClickNum.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        if (pages->courseware.count(r.param("coursewareNo"))) ++pages->clicks[r.param("coursewareNo")];
+        return Answer::json(Json::object());
+    });
+    auto page = [pages](const Request& r, long long first, long long count) {
+        std::lock_guard lock(pages->mutex);
+        const auto& all = pages->comments[r.param("coursewareNo")];
+        Json rows = Json::array();
+        for (long long i = first; i >= 0 && i < (long long)all.size() && i < first + count; ++i) rows.push_back(all[i]);
+        return Answer::json(Json{{"total", all.size()}, {"coursewareGradeLogs", rows}});
+    };
+    action("queryCoursewareUserGrades.action", [page](const Request& r) {
+        return page(r, 0, std::clamp(r.intParam("showCount", 1), 1LL, 10LL));
+    });
+    action("queryCoursewareUserGradesByPage.action", [page](const Request& r) {
+        const long long limit = std::clamp(r.intParam("limit", 10), 1LL, 100LL);
+        const long long number = std::clamp(r.intParam("page", 1), 1LL, 100000LL);
+        return page(r, (number - 1) * limit, limit);
+    });
+    action("addFav.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        if (!pages->courseware.count(r.param("coursewareNo"))) return Answer::error(552, "課件不存在！");
+        const bool had = !pages->favourites.insert({r.userNo, r.param("coursewareNo")}).second;
+        return Answer::json(Json{{"hasFav", had}});
+    }, true);
+    action("addCoursewareGradeLog.action", [pages, &sandbox](const Request& r) {
+        const std::string comment = r.param("userComment");
+        const std::string score = r.param("scoreNum");
+        if (!validScore(score)) return Answer::error(552, "評分須為0至5分！");
+        if (Text::trim(comment).empty()) return Answer::error(552, "請填寫內容后再提交");
+        if (Text::utf16Length(comment) > 200) return Answer::error(552, "評論不能超過200字！");
+        std::lock_guard lock(pages->mutex);
+        const std::string no = r.param("coursewareNo");
+        if (!pages->courseware.count(no)) return Answer::error(552, "課件不存在！");
+        const Account* account = sandbox.accounts().find(r.userNo);
+        Json log{{"portraitPath", ""},
+                 {"creater", r.userNo},
+                 {"empName", account ? account->empName : ""},
+                 {"scoreNum", score},
+                 {"createDate", DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())},
+                 {"commentContent", comment},
+                 {"empSex", "1"}};
+        auto& list = pages->comments[no];
+        list.insert(list.begin(), log);
+        return Answer::json(Json{{"success", true}});
+    }, true);
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The courseware pages of the shipped sample, asked as the app asks them.
+struct CoursewareDetailRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    CoursewareDetailRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    std::pair<int, Json> call(const std::string& method, const std::string& operation, const Json& body,
+                              const std::string& token) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("token", token);
+        const std::string path = "/vlhb/kvt/mobilejuri/" + operation;
+        auto res = method == "GET" ? client->Get(path.c_str(), headers)
+                                   : client->Post(path.c_str(), headers, body.dump(), "application/json");
+        if (!res) return {0, nullptr};
+        auto parsed = parseJson(res->body);
+        return {res->status, parsed ? *parsed : Json(nullptr)};
+    }
+};
+
+TEST_F(CoursewareDetailRoutesTest, StudyAndFavouritesBelongToTheTokensEmployeeWhateverTheBodyNames) {
+    const std::string own = sandbox->issueSession("A0001"), other = sandbox->issueSession("A0002");
+    auto studied = [&](const std::string& token, const std::string& userNo) {
+        auto [status, answer] = call("GET", "queryIosDetail.action?coursewareNo=KJ001&userNo=" + userNo, {}, token);
+        EXPECT_EQ(status, 200);
+        return jsonInt(answer["courseList"][0], "studyLength");
+    };
+    EXPECT_EQ(studied(own, "A0001"), 198000);
+    EXPECT_EQ(studied(other, "A0001"), 0);  // another's number in the query changes nothing
+    EXPECT_EQ(studied("", "A0001"), 0);
+
+    auto favourite = [&](const std::string& token, const std::string& userNo) {
+        return call("POST", "addFav.action", Json{{"coursewareNo", "KJ002"}, {"userNo", userNo}}, token);
+    };
+    EXPECT_EQ(favourite(other, "A0001").second["hasFav"], false);
+    EXPECT_EQ(favourite(own, "A0001").second["hasFav"], false);  // A0002's favourite was not A0001's
+    EXPECT_EQ(favourite(own, "A0002").second["hasFav"], true);
+    EXPECT_EQ(favourite("", "A0001").first, 550);
+}
+
+TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200CharactersAndSignedByTheToken) {
+    const std::string token = sandbox->issueSession("A0001");
+    std::string longest(200, 'x'), tooLong;
+    for (int i = 0; i < 201; ++i) tooLong += "課";
+    struct Case {
+        const char* score;
+        std::string comment;
+        int status;
+    } cases[] = {{"3.5", "好", 200}, {"0", "好", 200}, {"5.0", longest, 200}, {"5.5", "好", 552},
+                 {"-0.5", "好", 552}, {"3.3", "好", 552}, {"four", "好", 552}, {"4", tooLong, 552}, {"4", " \n ", 552}};
+    for (const auto& c : cases)
+        EXPECT_EQ(call("POST", "addCoursewareGradeLog.action",
+                       Json{{"userComment", c.comment}, {"scoreNum", c.score}, {"userNo", "A0009"}, {"coursewareNo", "KJ003"}},
+                       token).first,
+                  c.status)
+            << c.score << " " << c.comment.size();
+    auto [status, page] = call("GET", "queryCoursewareUserGradesByPage.action?coursewareNo=KJ003&page=1&limit=10", {}, "");
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(jsonInt(page, "total"), 3);
+    EXPECT_EQ(jsonText(page["coursewareGradeLogs"][0], "creater"), "A0001");
+}
+
+TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {
+    std::vector<std::size_t> sizes;
+    for (int p = 1; p <= 3; ++p) {
+        auto [status, page] = call(
+            "GET", "queryCoursewareUserGradesByPage.action?coursewareNo=KJ002&limit=10&page=" + std::to_string(p), {}, "");
+        EXPECT_EQ(jsonInt(page, "total"), 25);
+        sizes.push_back(page["coursewareGradeLogs"].size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 5}));
+}
+
+}  // namespace
