@@ -21,8 +21,10 @@ void StarRatingView::change(double score) {
 void StarRatingView::touchAt(double x) {
     const double width = bounds().width();
     if (!touchable_ || width <= 0) return;
+    // Whole stars touched, and a half more when the touch is at least half-way across the next.
     double stars = std::clamp(x, 0.0, width) / width * kStars;
-    change(std::ceil(stars * 2) / 2);
+    double whole = std::floor(stars);
+    change(whole + (stars - whole >= 0.5 ? 0.5 : 0.0));
 }
 
 std::string StarRatingView::starsText(double score) {

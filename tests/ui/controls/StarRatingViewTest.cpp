@@ -31,13 +31,13 @@ TEST(StarRatingView, TouchesRateInHalfSteps) {
     stars.scoreChanged = [&](double score) { heard.push_back(score); };
     struct Case {
         double x, score;
-    } cases[] = {{1, 0.5}, {10, 0.5}, {11, 1}, {55, 3}, {100, 5}, {130, 5}, {0, 0}};
+    } cases[] = {{1, 0}, {10, 0.5}, {19, 0.5}, {55, 2.5}, {71, 3.5}, {100, 5}, {130, 5}, {0, 0}};
     for (const auto& c : cases) {
         stars.touchAt(c.x);
         EXPECT_DOUBLE_EQ(stars.score(), c.score) << c.x;
     }
     // An unchanged score is not told again.
-    EXPECT_EQ(heard, (std::vector<double>{0.5, 1, 3, 5, 0}));
+    EXPECT_EQ(heard, (std::vector<double>{0.5, 2.5, 3.5, 5, 0}));
     // By star: a tap fills it, a second tap halves it.
     ASSERT_TRUE(stars.activatePart(3));
     EXPECT_DOUBLE_EQ(stars.score(), 4);
