@@ -133,6 +133,10 @@ TEST_F(MessageRoutingTest, NoticesOpenTheFormOfTheirType) {
 TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
     using Opened = std::function<std::string(hv::ViewController&)>;
     auto formOf = [](auto pick) -> Opened { return pick; };
+    const Opened changeForm = [](hv::ViewController& vc) -> std::string {
+        auto* form = dynamic_cast<PersonalChangeFormFrame*>(&vc);
+        return form && form->onePersonalInfoA() ? form->onePersonalInfoA()->personalInfoFormNo : "";
+    };
     struct Case {
         int noticeType;
         const char* applyType;
@@ -157,13 +161,10 @@ TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
              return form && form->oneBankCardApply() ? form->oneBankCardApply()->debitCardFormNo : "";
          })},
         {4, "", Json::object(), nullptr},
-        {5, "A", Json{{"personalInfoFormNo", "PA20160601005"}}, formOf([](hv::ViewController& vc) {
-             auto* form = dynamic_cast<PersonalChangeFormFrame*>(&vc);
-             return form && form->onePersonalInfoA() ? form->onePersonalInfoA()->personalInfoFormNo : "";
-         })},
-        {5, "B", Json::object(), nullptr},
-        {5, "C", Json::object(), nullptr},
-        {5, "D", Json::object(), nullptr},
+        {5, "A", Json{{"personalInfoFormNo", "PA20160601005"}}, changeForm},
+        {5, "B", Json{{"personalInfoFormNo", "PB20160601005"}}, changeForm},
+        {5, "C", Json{{"personalInfoFormNo", "PC20160601005"}}, changeForm},
+        {5, "D", Json{{"personalInfoFormNo", "PD20160601005"}}, changeForm},
         {5, "E", Json::object(), nullptr},
         {7, "", Json::object(), nullptr},
         {8, "", Json::object(), nullptr},
