@@ -1,5 +1,11 @@
 #include "sandbox/SmsCodes.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/foundation/Crypto.h"
+
 namespace hv::sandbox {
 
 void SmsCodes::forgetBefore(Times& times, Clock::time_point limit) {
@@ -35,12 +41,23 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& nu
         if (Issue refusal = throttled(*sent, now); refusal != Issue::Sent) return refusal;
     byAccount.push_back(now);
     byNumber.push_back(now);
-    codes_[userNo] = Issued{code, now + kLifetime, kTries};
+    codes_[userNo] = Issued{code, number, now + kLifetime, kTries};
     return Issue::Sent;
 }
 
 bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::time_point now) {
     std::lock_guard lock(mutex_);
+    return takeLocked(userNo, nullptr, code, now);
+}
+
+bool SmsCodes::takeSentTo(const std::string& userNo, const std::vector<std::string>& numbers,
+                          const std::string& code, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    return takeLocked(userNo, &numbers, code, now);
+}
+
+bool SmsCodes::takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
+                          Clock::time_point now) {
     if (lockedLocked(userNo, now)) return false;
     auto it = codes_.find(userNo);
     if (it == codes_.end()) return false;
@@ -48,7 +65,7 @@ bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::t
         codes_.erase(it);
         return false;
     }
-    if (code.empty() || code != it->second.code) {
+    if (code.empty() || code != it->second.code || (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {
         failures_[userNo].push_back(now);
         if (--it->second.triesLeft <= 0 || lockedLocked(userNo, now)) codes_.erase(it);
         return false;
@@ -56,6 +73,19 @@ bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::t
     codes_.erase(it);
     failures_.erase(userNo);
     return true;
+}
+
+std::string SmsCodes::newCode() {
+    if (const char* fixed = std::getenv("HV_SANDBOX_SMS_CODE")) {
+        std::string code = fixed;
+        if (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos) return code;
+    }
+    std::string bytes = randomBytes(4);
+    unsigned value = 0;
+    for (unsigned char b : bytes) value = (value << 8) | b;
+    char text[8];
+    std::snprintf(text, sizeof text, "%04u", value % 10000u);
+    return text;
 }
 
 }  // namespace hv::sandbox

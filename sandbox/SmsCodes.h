@@ -4,11 +4,13 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace hv::sandbox {
 
 // What the code routes answer while an account's code road is locked.
 inline constexpr const char* kLockedText = "驗證碼錯誤次數過多，請稍後再試！";
+inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請稍後再試！";
 
 // The text-message codes the server has sent, one per account: a code is good for
 // ten minutes, for one use, and for five wrong tries; a new code replaces the old.
@@ -27,7 +29,18 @@ public:
     // Whether `code` is the live code of the account; a match uses it up and clears
     // the account's failures. Always false while the account is locked.
     bool take(const std::string& userNo, const std::string& code, Clock::time_point now = Clock::now());
+    // As take, and the code must have gone to one of `numbers`: a code sent to one
+    // number proves nothing about another (a mismatch counts as a wrong try).
+    bool takeSentTo(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
+                    Clock::time_point now = Clock::now());
+    // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
+    // digits; anything else is ignored).
+    static std::string newCode();
     bool isLocked(const std::string& userNo, Clock::time_point now = Clock::now());
+    // What a code route answers for a refused issue; none when the code was sent.
+    static const char* refusalText(Issue issue) {
+        return issue == Issue::Sent ? nullptr : issue == Issue::Locked ? kLockedText : kTooOftenText;
+    }
 
     static constexpr auto kLifetime = std::chrono::minutes(10);
     static constexpr int kTries = 5;
@@ -42,6 +55,7 @@ public:
 private:
     struct Issued {
         std::string code;
+        std::string number;
         Clock::time_point expires;
         int triesLeft = kTries;
     };
@@ -49,6 +63,8 @@ private:
     static void forgetBefore(Times& times, Clock::time_point limit);
     bool lockedLocked(const std::string& userNo, Clock::time_point now);
     Issue throttled(Times& sent, Clock::time_point now);
+    bool takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
+                    Clock::time_point now);
 
     std::mutex mutex_;
     std::map<std::string, Issued> codes_;

@@ -1,7 +1,5 @@
 #include "sandbox/account/LoginRoutes.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -38,22 +36,6 @@ struct KnownDevices {
 
 // The campus server's refusals come as 552 with a message the app shows.
 constexpr int kCodeRefused = 552;
-constexpr const char* kTooOften = "驗證碼發送過於頻繁，請稍後再試！";
-
-// Four digits: the length the registration and reset forms accept. Scripted flows
-// fix the code with HV_SANDBOX_SMS_CODE (four digits; anything else is ignored).
-std::string fourDigitCode() {
-    if (const char* fixed = std::getenv("HV_SANDBOX_SMS_CODE")) {
-        std::string code = fixed;
-        if (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos) return code;
-    }
-    std::string bytes = randomBytes(4);
-    unsigned value = 0;
-    for (unsigned char b : bytes) value = (value << 8) | b;
-    char text[8];
-    std::snprintf(text, sizeof text, "%04u", value % 10000u);
-    return text;
-}
 
 }  // namespace
 
@@ -75,13 +57,9 @@ void addLoginRoutes(Sandbox& sandbox) {
         std::string number = request.param("telphone");
         if (!account || number.empty() || account->mobile != number)
             return Answer::error(400, "手機號碼與工號不符！");
-        std::string code = fourDigitCode();
-        switch (sandbox.smsCodes().issue(account->userNo, number, code)) {
-            case SmsCodes::Issue::Sent: break;
-            case SmsCodes::Issue::TooSoon:
-            case SmsCodes::Issue::TooMany: return Answer::error(kCodeRefused, kTooOften);
-            case SmsCodes::Issue::Locked: return Answer::error(kCodeRefused, kLockedText);
-        }
+        std::string code = SmsCodes::newCode();
+        if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, number, code)))
+            return Answer::error(kCodeRefused, refusal);
         // The sandbox's text message is its log line.
         HV_LOG("sandbox: SMS code for " + number + ": " + code);
         hv::Log::notice("text message to " + number + ": code " + code);

@@ -4,8 +4,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
@@ -16,6 +18,7 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotOwnApplication = "無權操作此申請單！";
+constexpr const char* kMobilePending = "已有手機號碼變更申請在處理中！";
 
 // The state a submit of each kind sets.
 std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
@@ -24,6 +27,19 @@ std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
     return std::nullopt;
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
+// A mobile-number application still on its way (open, confirmed, in work or awaiting
+// its papers): an employee has at most one.
+bool isPendingMobileCode(const std::string& code) { return code == "0" || code == "1" || code == "3" || code == "V"; }
+
+bool isMobileNumber(const std::string& number) {
+    static const std::regex pattern("0?1[3584][0-9]{9}");
+    return std::regex_match(number, pattern);
+}
+// The number a mobile-number application changes to.
+std::string newMobileOf(const Json& apply) {
+    const Json* changes = jsonFind(apply, "changeFields");
+    return changes && changes->is_array() && !changes->empty() ? jsonText((*changes)[0], "currentValue") : std::string();
+}
 
 long long personalIdOf(const Json& record, const char* key) {
     const Json* v = jsonFind(record, key);
@@ -47,6 +63,7 @@ public:
             return Answer::error(551, "申請內容有誤！");
         std::lock_guard lock(mutex_);
         Json& list = listOf(empNo);
+        if (kind == "E" && pendingMobileIn(list)) return Answer::error(551, kMobilePending);
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
         if (bId >= 0) {
             for (auto& stored : list) {
@@ -76,6 +93,40 @@ public:
         stored["changeFields"] = numbered(*changes, 61000 + n);
         list.insert(list.begin(), stored);
         return Answer::json(Json{{"personApplyB", stored}});
+    }
+
+    // A filing without a login: a mobile-number application of an existing employee,
+    // remembered so that only it may then be sent on without a login.
+    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
+        if (jsonText(apply, "applyType") != "E" || !isMobileNumber(newMobileOf(apply)))
+            return Answer::error(551, "申請內容有誤！");
+        Answer saved = save(employees, empNo, apply, employees.text(empNo, "deptNo"));
+        if (saved.status != 200) return saved;
+        std::lock_guard lock(mutex_);
+        const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
+        withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
+        return Answer::json(Json{{"personApplyB",
+                                  {{"personalInfoApplyHId", stored["personalInfoApplyHId"]}, {"empNo", empNo}}}});
+    }
+    // Sends a filing made without a login on to "V" (its papers wait at the service
+    // centre), once.
+    Answer submitWithoutLogin(long long hId, const std::string& status) {
+        std::lock_guard lock(mutex_);
+        auto it = withoutLogin_.find(hId);
+        if (it == withoutLogin_.end() || status != "V") return Answer::error(551, kNotOwnApplication);
+        const std::string empNo = it->second;
+        withoutLogin_.erase(it);
+        for (auto& stored : listOf(empNo)) {
+            if (personalIdOf(stored, "personalInfoApplyHId") != hId) continue;
+            stored["personalInfoApplStatus"] = status;
+            return Answer::json(Json{{"status", status}, {"msg", ""}});
+        }
+        return Answer::error(551, kNotOwnApplication);
+    }
+
+    bool hasPendingMobile(const std::string& empNo) {
+        std::lock_guard lock(mutex_);
+        return pendingMobileIn(listOf(empNo));
     }
 
     Answer setState(const std::string& empNo, long long hId, const std::string& status) {
@@ -110,6 +161,12 @@ public:
     }
 
 private:
+    static bool pendingMobileIn(const Json& list) {
+        for (const auto& stored : list)
+            if (jsonText(stored, "applyType") == "E" && isPendingMobileCode(jsonText(stored, "personalInfoApplStatus")))
+                return true;
+        return false;
+    }
     Json& listOf(const std::string& empNo) {
         auto it = byEmployee_.find(empNo);
         if (it != byEmployee_.end()) return it->second;
@@ -132,8 +189,18 @@ private:
     Json seed_;
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
+    std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
     long long next_ = 0;
 };
+
+// An employee by number as others may see them: number, name and one more key; no
+// "emp" at all for a number that is no employee's.
+Answer employeeNamed(const EmployeeBook& employees, const std::string& empNo, const char* extraKey) {
+    const Json* found = employees.find(empNo);
+    if (!found) return Answer::json(Json::object());
+    return Answer::json(
+        Json{{"emp", {{"empNo", empNo}, {"empName", jsonText(*found, "empName")}, {extraKey, jsonText(*found, extraKey)}}}});
+}
 
 Json readPersonalApplySeed(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -158,21 +225,55 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     // Any employee by number (a signer, a spouse): the name and the mail address only,
     // and no "emp" at all for a number that is no employee's.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [employees](const Request& request) {
+        return employeeNamed(*employees, request.param("empNo"), "mailAddress");
+    });
+    // Without a login: who the typed number is (number, name and department, nothing
+    // more), and one pending mobile-number filing for an existing employee.
+    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", [employees](const Request& request) {
+        return employeeNamed(*employees, request.param("empNo"), "deptNo");
+    });
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees](const Request& request) {
+        Json body = request.json();
+        const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         const std::string empNo = request.param("empNo");
-        const Json* found = employees->find(empNo);
-        if (!found) return Answer::json(Json::object());
-        return Answer::json(Json{{"emp",
-                                  {{"empNo", empNo},
-                                   {"empName", jsonText(*found, "empName")},
-                                   {"mailAddress", jsonText(*found, "mailAddress")}}}});
+        if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
+        if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
+        return book->fileWithoutLogin(*employees, empNo, *apply);
+    });
+    sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
+        return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
     sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", [book](const Request& request) {
         return Answer::json(Json{{"personApplyBs", book->all(request.userNo)}});
     });
-    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", [book, employees](const Request& request) {
+    // The code for a mobile-number change goes to the current or the new number. The
+    // code itself is shown on the person's screen (the sandbox's text message) and only
+    // checked here, when the application is saved: its digest is not handed out.
+    sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", [server](const Request& request) {
+        if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        const std::string number = request.param("telephone");
+        if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
+        const std::string code = SmsCodes::newCode();
+        if (const char* refusal = SmsCodes::refusalText(server->smsCodes().issue(request.userNo, number, code)))
+            return Answer::error(552, refusal);
+        hv::Log::notice("text message to " + number + ": code " + code);
+        return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
+    });
+    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
+        // A mobile number changes only with the live code sent to the current or the new
+        // number, and only to a number that could be one.
+        if (jsonText(*apply, "applyType") == "E") {
+            const std::string to = newMobileOf(*apply);
+            if (!isMobileNumber(to)) return Answer::error(551, "請輸入正確的手機號");
+            // Refused before the code is looked at, so the refusal does not use it up.
+            if (book->hasPendingMobile(request.userNo)) return Answer::error(551, kMobilePending);
+            std::vector<std::string> numbers{to, employees->text(request.userNo, "mobilePhone")};
+            if (!server->smsCodes().takeSentTo(request.userNo, numbers, request.param("smsCode")))
+                return Answer::error(551, server->smsCodes().isLocked(request.userNo) ? kLockedText : "驗證碼填寫有誤！");
+        }
         return book->save(*employees, request.userNo, *apply, request.param("deptNo"));
     });
     sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book](const Request& request) {

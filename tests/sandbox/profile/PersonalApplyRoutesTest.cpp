@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -153,6 +156,153 @@ TEST_F(PersonalApplyRoutesTest, ASaveWithoutAKindOrChangesIsRefused) {
                               Json{{"applyType", "A"}, {"changeFields", Json::array()}}, Json{{"applyType", "A"}}})
         EXPECT_EQ(call("personalApply_savePersonalApplys.action", mine, Json{{"personApplyB", apply}}).status, 551);
     EXPECT_EQ(list(mine).size(), 3u);
+}
+
+
+// The mobile-number road: codes are shown on the person's screen and checked by the
+// server when the application is saved.
+class MobileCodeRoutesTest : public PersonalApplyRoutesTest {
+protected:
+    void SetUp() override {
+        PersonalApplyRoutesTest::SetUp();
+        Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
+    }
+    void TearDown() override { Log::setNoticeSink({}); }
+    Answer send(const std::string& token, const std::string& number) {
+        return call("personalApply_sendSmsCode.action", token, Json{{"telephone", number}});
+    }
+    // The code the last text message carried.
+    std::string lastCode() const {
+        if (notices.empty()) return {};
+        const std::string& n = notices.back();
+        auto at = n.rfind("code ");
+        return at == std::string::npos ? std::string() : n.substr(at + 5);
+    }
+    Answer saveMobile(const std::string& token, const std::string& to, const std::string& code) {
+        Json apply{{"applyType", "E"},
+                   {"personalInfoApplStatus", "1"},
+                   {"changeFields", {{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}}}};
+        return call("personalApply_savePersonalApplys.action", token, Json{{"personApplyB", apply}, {"smsCode", code}});
+    }
+    std::vector<std::string> notices;
+};
+
+TEST_F(MobileCodeRoutesTest, TheCodeIsShownNotHandedOutAndTheSaveChecksIt) {
+    Answer sent = send(mine, "13912340000");
+    ASSERT_EQ(sent.status, 200) << sent.body;
+    const std::string code = lastCode();
+    ASSERT_EQ(code.size(), 4u);
+    EXPECT_EQ(sent.body.find(code), std::string::npos);
+    EXPECT_FALSE(json(sent).contains("smsCode"));  // no digest to reverse on the phone
+
+    const std::string wrong = code == "0000" ? "1111" : "0000";
+    EXPECT_EQ(saveMobile(mine, "13912340000", "").status, 551);
+    EXPECT_EQ(saveMobile(mine, "13912340000", wrong).status, 551);
+    // A code sent to the new number does not change the number to a third one.
+    EXPECT_EQ(saveMobile(mine, "13912345555", code).status, 551);
+    Answer saved = saveMobile(mine, "13912340000", code);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(json(saved)["personApplyB"]["applyType"], "E");
+    // Used up.
+    EXPECT_EQ(call("personalApply_deletePersonalApply.action", mine,
+                   Json{{"personalInfoApplyBId", json(saved)["personApplyB"]["personalInfoApplyBId"]}})
+                  .status,
+              200);
+    EXPECT_EQ(saveMobile(mine, "13912340000", code).status, 551);
+}
+
+TEST_F(MobileCodeRoutesTest, ACodeToTheCurrentNumberAlsoProvesTheHolder) {
+    ASSERT_EQ(send(mine, "13812345678").status, 200);
+    EXPECT_EQ(saveMobile(mine, "13912340000", lastCode()).status, 200);
+}
+
+TEST_F(MobileCodeRoutesTest, SendingIsLimitedPerNumberAndPerEmployee) {
+    struct Case {
+        const char* who;
+        const char* number;
+        int expected;
+    };
+    const Case cases[] = {
+        {"mine", "13912340000", 200},
+        {"other", "13912340000", 552},  // the same number, asked by another employee
+        {"mine", "13912349999", 552},   // the same employee, another number
+        {"other", "13912348888", 200},
+        {"other", "1391234", 551},
+        {"", "13912347777", 550},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.who) + " " + c.number);
+        std::string token = std::string(c.who) == "mine" ? mine : std::string(c.who) == "other" ? other : "";
+        EXPECT_EQ(send(token, c.number).status, c.expected);
+    }
+    EXPECT_EQ(notices.size(), 2u);
+}
+
+TEST_F(MobileCodeRoutesTest, OnePendingMobileApplicationPerEmployee) {
+    ASSERT_EQ(send(mine, "13912340000").status, 200);
+    Answer first = saveMobile(mine, "13912340000", lastCode());
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(state(mine, json(first)["personApplyB"]["personalInfoApplyHId"].get<long long>(), "1").status, 200);
+    // A second filing is refused whatever the code; another employee files their own.
+    Answer second = saveMobile(mine, "13912341111", "1234");
+    EXPECT_EQ(second.status, 551);
+    EXPECT_NE(second.body.find("處理中"), std::string::npos) << second.body;
+    ASSERT_EQ(send(other, "13912348888").status, 200);
+    EXPECT_EQ(saveMobile(other, "13912348888", lastCode()).status, 200);
+}
+
+
+// Without a login: no token, so the routes tell nothing about a person and move only
+// the filings made without a login.
+class NoLoginMobileRoutesTest : public PersonalApplyRoutesTest {
+protected:
+    Answer callOpen(const std::string& path, Json body) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr_nau/" + path;
+        r.body = body.dump();
+        return sandbox->dispatch(r);
+    }
+    Answer file(const std::string& empNo, const std::string& to) {
+        Json apply{{"applyType", "E"},
+                   {"personalInfoApplStatus", "V"},
+                   {"affixGroupNo", "G1"},
+                   {"changeFields", {{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}}}};
+        return callOpen("savePhoneWhenNoLogin.action", Json{{"personApplyB", apply}, {"empNo", empNo}});
+    }
+    Answer submit(long long hId) {
+        return callOpen("updateInfoEditApplyStateWhenNoLogin.action",
+                        Json{{"personalInfoApplyHId", hId}, {"status", "V"}});
+    }
+};
+
+TEST_F(NoLoginMobileRoutesTest, TheQueryNamesAnEmployeeAndNothingMore) {
+    Json emp = json(callOpen("queryPersonalInfo.action", Json{{"empNo", "A0003"}}))["emp"];
+    EXPECT_EQ(emp.size(), 3u) << emp.dump();
+    EXPECT_FALSE(jsonText(emp, "empName").empty());
+    EXPECT_FALSE(jsonText(emp, "deptNo").empty());
+    EXPECT_FALSE(json(callOpen("queryPersonalInfo.action", Json{{"empNo", "Z9999"}})).contains("emp"));
+}
+
+TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
+    EXPECT_EQ(file("Z9999", "13912340000").status, 551);  // no such employee
+    EXPECT_EQ(file("A0003", "1391234").status, 551);
+    Answer filed = file("A0003", "13912340000");
+    ASSERT_EQ(filed.status, 200) << filed.body;
+    const long long hId = json(filed)["personApplyB"]["personalInfoApplyHId"].get<long long>();
+    EXPECT_EQ(json(filed)["personApplyB"]["empNo"], "A0003");
+    EXPECT_EQ(file("A0003", "13912341111").status, 551);  // one pending
+    EXPECT_EQ(submit(11).status, 551);                     // an application made with a login
+    EXPECT_EQ(callOpen("updateInfoEditApplyStateWhenNoLogin.action",
+                       Json{{"personalInfoApplyHId", hId}, {"status", "4"}})
+                  .status,
+              551);
+    EXPECT_EQ(submit(hId).status, 200);
+    EXPECT_EQ(submit(hId).status, 551);
+    std::string token = sandbox->issueSession("A0003");
+    Json stored = list(token)[0];
+    EXPECT_EQ(stored["personalInfoApplStatus"], "V");
+    EXPECT_EQ(stored["creater"], "A0003");
 }
 
 }  // namespace
