@@ -20,7 +20,7 @@ struct DishInfo {
     std::string status;
     std::string isEnable;
     std::string creater;
-    std::string createDate;  // "yyyy-MM-dd'T'HH:mm:ss"
+    std::string createDate;  // a server date text
     std::string ownerDept;
     std::string modifyUser;
     std::string modifyDate;

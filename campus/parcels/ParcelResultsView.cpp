@@ -1,4 +1,5 @@
 #include "campus/parcels/ParcelResultsView.h"
+#include "platform/core/Guarded.h"
 
 #include "campus/parcels/ParcelCell.h"
 #include "platform/ui/RefreshFooter.h"
@@ -22,10 +23,9 @@ std::shared_ptr<ParcelResultsView> ParcelResultsView::make(hv::Rect frame, std::
         return cell;
     };
     view->list_->height = [](const Parcel&) { return ParcelCell::kHeight; };
-    std::weak_ptr<ParcelResultsView> weak = view;
-    view->list_->onSelect([weak](const Parcel& parcel) {
-        if (auto self = weak.lock(); self && self->selected) self->selected(parcel);
-    });
+    view->list_->onSelect(hv::guarded(view.get(), [owner = view.get()](const Parcel& parcel) {
+        if (owner->selected) owner->selected(parcel);
+    }));
     // Nothing is searched yet: scrolling to the end asks for nothing.
     if (auto footer = view->list_->paging().footer()) footer->noticeNoMoreData();
     return view;

@@ -1,4 +1,5 @@
 #include "learning/exams/ExamStartViewController.h"
+#include "core/NetworkCheck.h"
 #include "learning/exams/ExamViews.h"
 
 #include "core/Navigator.h"
@@ -66,7 +67,7 @@ void ExamStartViewController::query() {
     ServerRequest::get(paper_.resumed ? kSavedOperation : kPaperOperation)
         .learning()
         .query("coursewareNo", exam_.coursewareNo)
-        .needsNetwork("網絡不給力！")
+        .needsNetwork(NetworkCheck::kMessageExclaimed)
         .busy("查詢中，請稍候...")
         .loginOnExpiry()
         .send(this, &ExamStartViewController::paperArrived);

@@ -1,4 +1,5 @@
 #include "news/comments/CommentsViewController.h"
+#include "core/NetworkCheck.h"
 
 #include "core/MixUtil.h"
 #include "news/comments/CommentInputHost.h"
@@ -31,7 +32,7 @@ void CommentsViewController::viewDidLoad() {
     o.paging.titlePage = PagedList::TitlePage::NextToLoad;
     o.paging.endAfterAnswer = true;
     o.paging.noNetworkMessage = "無可用的網絡連結！";
-    o.paging.loadMoreOfflineMessage = "網絡不給力!";
+    o.paging.loadMoreOfflineMessage = NetworkCheck::kMessageExclaimedHalfWidth;
     o.paging.busyText = "查詢中，請稍候...";
     o.paging.loginOnFailure = false;
     list_ = RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>::paged(

@@ -1,4 +1,5 @@
 #include "news/mycomments/MyCommentsTableViewController.h"
+#include "core/NetworkCheck.h"
 
 #include "core/ErrorMessage.h"
 #include "core/Navigator.h"
@@ -23,7 +24,7 @@ void MyCommentsTableViewController::viewDidLoad() {
     o.paging.titlePage = PagedList::TitlePage::NextToLoad;
     o.paging.endAfterAnswer = true;
     o.paging.noNetworkMessage = "無可用的網絡連結！";
-    o.paging.loadMoreOfflineMessage = "網絡不給力!";
+    o.paging.loadMoreOfflineMessage = NetworkCheck::kMessageExclaimedHalfWidth;
     o.paging.busyText = "查詢中，請稍候...";
     o.paging.loginOnFailure = false;
     list_ = RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>::paged(*this, std::move(o));

@@ -30,7 +30,7 @@ std::vector<ChangeField> PersonalEducationViewController::declareFields() {
                          message};
     };
     // HR's graduation date reads as a day; the new one is sent as that day.
-    auto shownDay = std::make_shared<FieldText>(FieldText::date("yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd"));
+    auto shownDay = std::make_shared<FieldText>(FieldText::serverDate("yyyy-MM-dd"));
 
     std::vector<ChangeField> fields;
     fields.push_back({.label = "學歷:", .name = "學歷", .code = "DEGRESS", .entry = E::Code, .placeholder = kPick,

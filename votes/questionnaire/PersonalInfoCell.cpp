@@ -1,4 +1,5 @@
 #include "votes/questionnaire/PersonalInfoCell.h"
+#include "platform/core/Guarded.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -81,13 +82,12 @@ hv::TableViewCellPtr PersonalInfoCell::cellForRowAtIndexPath(hv::TableView& tabl
         const std::size_t index = path.section;
         std::vector<std::string> rows;
         for (const auto& value : question.empProperities) rows.push_back(value.propertyDesc);
-        auto self = std::weak_ptr<PersonalInfoCell>(std::static_pointer_cast<PersonalInfoCell>(shared_from_this()));
-        picker_->rowsFor(*cell->textField, [rows] { return rows; }, [self, index](std::size_t row, const std::string&) {
-            auto me = self.lock();
-            if (!me || !me->questions_ || index >= me->questions_->size()) return;
-            IdentityChoices::confirm((*me->questions_)[index], row);
-            me->tableView_->reloadData();
-        });
+        picker_->rowsFor(*cell->textField, [rows] { return rows; },
+                         hv::guarded(this, [this, index](std::size_t row, const std::string&) {
+                             if (!questions_ || index >= questions_->size()) return;
+                             IdentityChoices::confirm((*questions_)[index], row);
+                             tableView_->reloadData();
+                         }));
         return cell;
     }
     auto values = IdentityChoices::rowValues(question);

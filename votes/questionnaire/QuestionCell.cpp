@@ -1,4 +1,5 @@
 #include "votes/questionnaire/QuestionCell.h"
+#include "platform/core/Guarded.h"
 
 #include "core/MixUtil.h"
 #include "platform/foundation/Text.h"
@@ -71,10 +72,10 @@ hv::ViewPtr QuestionCell::viewForHeaderInSection(hv::TableView& table, std::size
         auto picture = std::make_shared<hv::ImageView>(hv::Rect(8, label->frame().maxY() + 8, 100, 100));
         picture->setUserInteractionEnabled(true);
         std::string path = question.imgDescPath;
-        auto self = std::weak_ptr<QuestionCell>(std::static_pointer_cast<QuestionCell>(shared_from_this()));
-        picture->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>([self, path](hv::GestureRecognizer&) {
-            if (auto cell = self.lock(); cell && cell->imgViewQuesName) cell->imgViewQuesName(path);
-        }));
+        picture->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
+            hv::guarded(this, [this, path](hv::GestureRecognizer&) {
+                if (imgViewQuesName) imgViewQuesName(path);
+            })));
         hv::ImageLoader::shared().setImageWithURL(picture, PaperPictures::thumbnailUrl(path),
                                                   hv::Image::named("placeholder"));
         header->addSubview(picture);
@@ -121,13 +122,12 @@ hv::TableViewCellPtr QuestionCell::cellForRowAtIndexPath(hv::TableView& table, h
     bool chosen = table_->chosen(path.section, row.option);
     if (question.isMultipleChoice()) cell->setMark(chosen ? "boxTick" : "boxVote");
     else cell->setMark(chosen ? "tick16" : "circle16");
-    auto self = std::weak_ptr<QuestionCell>(std::static_pointer_cast<QuestionCell>(shared_from_this()));
-    cell->onPictureTap = [self](const std::string& path) {
-        if (auto me = self.lock(); me && me->imgViewQuesName) me->imgViewQuesName(path);
-    };
-    cell->onLinkTap = [self](const std::string& link) {
-        if (auto me = self.lock(); me && me->pushQuesToWebViewWithUrl) me->pushQuesToWebViewWithUrl(link);
-    };
+    cell->onPictureTap = hv::guarded(this, [this](const std::string& path) {
+        if (imgViewQuesName) imgViewQuesName(path);
+    });
+    cell->onLinkTap = hv::guarded(this, [this](const std::string& link) {
+        if (pushQuesToWebViewWithUrl) pushQuesToWebViewWithUrl(link);
+    });
     return cell;
 }
 

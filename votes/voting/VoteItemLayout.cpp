@@ -1,4 +1,5 @@
 #include "votes/voting/VoteItemLayout.h"
+#include "platform/core/Guarded.h"
 
 #include <algorithm>
 
@@ -27,10 +28,9 @@ void VoteItemLayout::setPaperBody(const PaperBody& item) {
         pictureArrived(item, nullptr);
         return;
     }
-    std::weak_ptr<VoteItemLayout> weak = weak_from_this();
-    hv::ImageLoader::shared().loadImage(address, [weak, item](hv::ImagePtr image) {
-        if (auto self = weak.lock()) self->pictureArrived(item, std::move(image));
-    });
+    hv::ImageLoader::shared().loadImage(address, hv::guarded(this, [this, item](hv::ImagePtr image) {
+        pictureArrived(item, std::move(image));
+    }));
 }
 
 void VoteItemLayout::pictureArrived(const PaperBody& item, hv::ImagePtr image) {
