@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace hv {
@@ -13,9 +14,12 @@ namespace hv {
 //     button->addTarget(TouchUpInside, hv::guarded(this, [this](hv::Control&) { save(); }));
 //
 // Whatever the callback returns is dropped, so the wrapper fits any void slot.
+// The owner must already be held by a shared_ptr: wrapped in its constructor, the
+// callback could never run, so that is refused at once rather than failing silently.
 template <class Owner, class F>
 auto guarded(Owner* owner, F callback) {
     auto weak = owner->weak_from_this();
+    if (weak.expired()) throw std::logic_error("hv::guarded: the owner is not held by a shared_ptr yet");
     return [weak = std::move(weak), callback = std::move(callback)](auto&&... args) {
         if (auto keep = weak.lock()) (void)std::invoke(callback, std::forward<decltype(args)>(args)...);
     };
