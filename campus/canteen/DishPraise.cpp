@@ -1,5 +1,7 @@
 #include "campus/canteen/DishPraise.h"
 
+#include "platform/core/Guarded.h"
+
 #include <string>
 
 #include "campus/canteen/DishInfo.h"
@@ -9,6 +11,13 @@
 #include "platform/ui/Image.h"
 
 DishPraise::DishPraise(std::shared_ptr<hv::Button> button) : button_(std::move(button)) {}
+
+std::shared_ptr<DishPraise> DishPraise::on(std::shared_ptr<hv::Button> button) {
+    auto praise = std::make_shared<DishPraise>(button);
+    button->addTarget(hv::ControlEvent::TouchUpInside,
+                      hv::guarded(praise.get(), [owner = praise.get()](hv::Control&) { owner->toggle(); }));
+    return praise;
+}
 
 void DishPraise::show(std::shared_ptr<DishInfo> dish) {
     dish_ = std::move(dish);

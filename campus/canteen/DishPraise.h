@@ -20,6 +20,8 @@ public:
     static constexpr const char* kWithdrawingText = "取消點讚中。。。";
 
     explicit DishPraise(std::shared_ptr<hv::Button> button);
+    // The praise of `button`, taking its taps (the button holds it weakly).
+    static std::shared_ptr<DishPraise> on(std::shared_ptr<hv::Button> button);
     // Shows `dish` on the button (count, icon, flag).
     void show(std::shared_ptr<DishInfo> dish);
     // The tap: praise a dish not praised, withdraw the praise of a praised one.

@@ -17,11 +17,7 @@ FoodMenuCell::FoodMenuCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     favoriteBtn = std::make_shared<hv::Button>();
     favoriteBtn->setFrame(hv::Rect(W - 82, 12, 72, 26));
     favoriteBtn->setAccessibilityIdentifier("favoriteBtn");
-    praise_ = std::make_shared<DishPraise>(favoriteBtn);
-    // Made before the row is shared, so the action holds the praise, not the row.
-    favoriteBtn->addTarget(hv::ControlEvent::TouchUpInside, [praise = std::weak_ptr<DishPraise>(praise_)](hv::Control&) {
-        if (auto p = praise.lock()) p->toggle();
-    });
+    praise_ = DishPraise::on(favoriteBtn);
     setSelectionStyle(SelectionStyle::None);
     contentView()->addSubview(foodLabel);
     contentView()->addSubview(favoriteBtn);

@@ -33,11 +33,7 @@ FoodMenuNewCell::FoodMenuNewCell() : hv::TableViewCell(Style::Default, kIdentifi
     zanBtn = std::make_shared<hv::Button>();
     zanBtn->setFrame(hv::Rect(W - 80, 68, 72, 26));
     zanBtn->setAccessibilityIdentifier("zanBtn");
-    praise_ = std::make_shared<DishPraise>(zanBtn);
-    // Made before the row is shared, so the action holds the praise, not the row.
-    zanBtn->addTarget(hv::ControlEvent::TouchUpInside, [praise = std::weak_ptr<DishPraise>(praise_)](hv::Control&) {
-        if (auto p = praise.lock()) p->toggle();
-    });
+    praise_ = DishPraise::on(zanBtn);
     // The badges are made once per row view and only placed per dish.
     for (std::size_t i = 0; i < mealLabels.size(); ++i) {
         const auto& badge = MealBadges::all()[i];
