@@ -4,12 +4,14 @@
 #include "frame/FrameRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "learning/LearningRegistration.h"
+#include "mall/MallRegistration.h"
 #include "matchmaking/MatchmakingRegistration.h"
 #include "attendance/AttendanceRegistration.h"
 #include "campus/CampusRegistration.h"
 #include "news/NewsRegistration.h"
 #include "profile/ProfileRegistration.h"
 #include "salary/SalaryRegistration.h"
+#include "union/UnionRegistration.h"
 #include "ui/UiRegistration.h"
 #include "votes/VotesRegistration.h"
 
@@ -27,6 +29,8 @@ std::span<const AppModule> appModules() {
         {"votes", registerVotes},
         {"campus", registerCampus},
         {"matchmaking", registerMatchmaking},
+        {"union", registerUnion},
+        {"mall", registerMall},
         {"frame", registerFrame},
     };
     return modules;
