@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -10,6 +13,11 @@ struct Answer {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Sent in chunks without a "Content-Length", as a server that does not know the length.
+    bool withoutLength = false;
+    // Sent at most this fast (bytes a second), so a person sees a download take its time; 0: at once.
+    std::size_t bytesPerSecond = 0;
 
     // Text that is not UTF-8 (a path or parameter as a client sent it) is answered with
     // replacement characters rather than ending the request with an exception.

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,8 @@ bool underContext(const std::string& path) {
 Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
     // A data folder without accounts is allowed (tests bring their own routes); the
     // line names where they were looked for.
+    if (const char* rate = std::getenv("HV_SANDBOX_DOWNLOAD_RATE"))
+        downloadRate_ = static_cast<std::size_t>(std::max(0LL, std::atoll(rate)));
     if (auto accounts = data_.find("accounts.json"); !accounts.empty()) accounts_.load(accounts);
     else HV_LOG("sandbox: no accounts.json in " + data_.dir().string() + " or its module folders: no one can log in");
     addBuiltInRoutes();
@@ -279,9 +282,39 @@ bool Sandbox::start(int port) {
             if (part.filename.empty()) request.params.emplace(name, part.content);
             else request.files.push_back({name, part.filename, part.content_type, part.content});
         }
+        // Ranges are the routes' own business (a file route answers them with 206 or
+        // 416): the server library would otherwise cut any body to them, whatever the
+        // route's status says.
+        const_cast<httplib::Request&>(req).ranges.clear();
         Answer answer = dispatch(std::move(request));
         res.status = answer.status;
-        res.set_content(answer.body, answer.contentType.c_str());
+        for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+        if (!answer.withoutLength && answer.bytesPerSecond == 0) {
+            res.set_content(answer.body, answer.contentType.c_str());
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        const std::size_t rate = answer.bytesPerSecond;
+        // A tenth of a second's worth at a time, so a slowed file moves smoothly.
+        auto send = [body, rate](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) return true;
+            if (rate) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::size_t chunk = std::min(body->size() - offset, rate ? std::max<std::size_t>(rate / 10, 1) : 65536);
+            return sink.is_writable() && sink.write(body->data() + offset, chunk);
+        };
+        if (answer.withoutLength)
+            res.set_chunked_content_provider(answer.contentType, [body, send](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                return send(offset, sink);
+            });
+        else
+            res.set_content_provider(body->size(), answer.contentType,
+                                     [send](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         return send(offset, sink);
+                                     });
     };
     server_->set_payload_max_length(maxRequestBytes_);
     server_->Get(R"(/.*)", serve);

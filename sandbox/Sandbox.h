@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,11 @@ public:
     // Request bodies larger than this (16 MB by default) are refused with 413;
     // takes effect at the next start.
     void setMaxRequestBytes(std::size_t bytes) { maxRequestBytes_ = bytes; }
+
+    // How fast large files are sent (bytes a second; 0, the default, at full speed). Starts
+    // from $HV_SANDBOX_DOWNLOAD_RATE.
+    void setDownloadRate(std::size_t bytesPerSecond) { downloadRate_ = bytesPerSecond; }
+    std::size_t downloadRate() const { return downloadRate_; }
 
     // Where the one-line request log (method, path, status; no bodies, no tokens) goes;
     // without one, the app log. Set before `start`: the server's threads call it.
@@ -114,6 +120,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;
+    std::atomic<std::size_t> downloadRate_{0};
     RequestLog requestLog_;
 
     mutable std::mutex mutex_;

@@ -1,10 +1,14 @@
 #include "sandbox/SeedFiles.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -47,6 +51,103 @@ void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::s
             return Answer{200, typeOfFile(file), readFileBytes(file)};
         }, false);
     }
+}
+
+}  // namespace hv::sandbox
+
+namespace hv::sandbox {
+
+namespace {
+
+std::string contentTag(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// Sample bytes of a made file: the same for the same path on every run.
+std::string madeBytes(const std::string& path, std::size_t length) {
+    std::string bytes(length, '\0');
+    std::uint32_t state = 2166136261u;
+    for (unsigned char c : path) state = (state ^ c) * 16777619u;
+    for (auto& b : bytes) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Answer rangedFileAnswer(const Request& request, const std::string& bytes, const std::string& contentType) {
+    Answer answer{200, contentType, {}};
+    const std::string tag = contentTag(bytes);
+    answer.headers = {{"ETag", tag}, {"Accept-Ranges", "bytes"}};
+    auto header = [&](const char* name) {
+        auto it = request.headers.find(name);
+        return it == request.headers.end() ? std::string() : it->second;
+    };
+    const std::string range = header("range"), ifRange = header("if-range");
+    unsigned long long first = 0;
+    char end = 0;
+    const bool fromByte = std::sscanf(range.c_str(), "bytes=%llu-%c", &first, &end) == 1;
+    if (!fromByte || (!ifRange.empty() && ifRange != tag)) {
+        answer.body = bytes;
+        return answer;
+    }
+    const std::string total = std::to_string(bytes.size());
+    if (first >= bytes.size()) {
+        answer.status = 416;
+        answer.headers.emplace_back("Content-Range", "bytes */" + total);
+        return answer;
+    }
+    answer.status = 206;
+    answer.body = bytes.substr(std::size_t(first));
+    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                                     std::to_string(bytes.size() - 1) + "/" + total);
+    return answer;
+}
+
+DownloadFolder DownloadFolder::read(const std::filesystem::path& seed) {
+    DownloadFolder folder;
+    auto parsed = seed.empty() ? std::nullopt : parseJson(readFileBytes(seed));
+    if (!parsed || !parsed->is_object()) return folder;
+    if (auto made = parsed->find("madeFiles"); made != parsed->end() && made->is_object())
+        for (const auto& [path, length] : made->items())
+            if (length.is_number_unsigned() && length.get<std::size_t>() <= (64u << 20))
+                folder.madeFiles[path] = length.get<std::size_t>();
+    if (auto plain = parsed->find("withoutLength"); plain != parsed->end() && plain->is_array())
+        for (const auto& path : *plain)
+            if (path.is_string()) folder.withoutLength.insert(path.get<std::string>());
+    return folder;
+}
+
+void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const std::string& prefix,
+                    const DownloadFolder& extra) {
+    auto serve = [&sandbox, &extra, &prefix](const std::string& relative, std::function<std::string()> read,
+                                             std::string type) {
+        sandbox.handle(prefix + relative, [&sandbox, read = std::move(read), type = std::move(type),
+                                           plain = extra.withoutLength.count(relative) > 0,
+                                           slowFrom = extra.slowFrom](const Request& r) {
+            Answer answer = rangedFileAnswer(r, read(), type);
+            answer.withoutLength = plain && answer.status == 200;
+            if (answer.body.size() >= slowFrom) answer.bytesPerSecond = sandbox.downloadRate();
+            return answer;
+        }, false);
+    };
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_directory(dir, ec))
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::filesystem::path file = it->path();
+            serve(std::filesystem::relative(file, dir).generic_string(), [file] { return readFileBytes(file); },
+                  typeOfFile(file));
+        }
+    for (const auto& made : extra.madeFiles)
+        serve(made.first, [made] { return madeBytes(made.first, made.second); }, typeOfFile(made.first));
 }
 
 }  // namespace hv::sandbox

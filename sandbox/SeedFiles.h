@@ -1,10 +1,15 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 namespace hv::sandbox {
 
 class Sandbox;
+struct Answer;
+struct Request;
 
 // What the routes need of the data folder's files: their bytes, dates counted from
 // today, and serving a folder of them.
@@ -19,5 +24,24 @@ std::string seedDay(long long days);
 // Serves every file under `dir` at "<prefix><its path relative to dir>" without a
 // login, each registered by name, so only what the folder holds is served.
 void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::string& prefix);
+
+// A file's answer as a download server gives it: "ETag" from its content, "Range" from a
+// byte on answered 206 with "Content-Range" (only while "If-Range" still names this
+// content; else 200 with the whole file), 416 for a range past its end.
+Answer rangedFileAnswer(const Request& request, const std::string& bytes, const std::string& contentType);
+
+// What a download folder holds besides its files on disk.
+struct DownloadFolder {
+    std::map<std::string, std::size_t> madeFiles;  // relative path -> length: made of sample bytes
+    std::set<std::string> withoutLength;           // relative paths sent without a length
+    // Files at least this long go at the sandbox's download rate; smaller ones at once.
+    std::size_t slowFrom = 512 * 1024;
+    // Read from a seed file {"madeFiles": {path: bytes}, "withoutLength": [path]}; empty without one.
+    static DownloadFolder read(const std::filesystem::path& seed);
+};
+
+// serveFiles with ranges (rangedFileAnswer) and the folder's made and length-less files.
+void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const std::string& prefix,
+                    const DownloadFolder& extra);
 
 }  // namespace hv::sandbox

@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     if (server.empty()) server = AppConfig::configuredServer().value_or("");
     std::unique_ptr<hv::sandbox::Sandbox> sandbox;
     if (server.empty()) {
+        // Large files come at a modest pace, so that a download can be watched and paused.
+        setenv("HV_SANDBOX_DOWNLOAD_RATE", "524288", 0);
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         if (!sandbox->start(0)) {

@@ -1,5 +1,8 @@
 #include "learning/detail/AddCommentViewController.h"
 
+#include <cmath>
+#include <utility>
+
 #include <cstdio>
 
 #include "core/AppDelegate.h"
@@ -12,6 +15,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -45,6 +49,11 @@ void AddCommentViewController::viewDidLoad() {
     for (const auto& v : std::initializer_list<hv::ViewPtr>{headImage_, titleLabel_, starView_, scoreLabel_, textView_,
                                                              placeholderLabel_, submitBtn_})
         view()->addSubview(v);
+    // A tap beside the box ends the typing, which lets the keyboard go.
+    auto backgroundTap = std::make_shared<hv::TapGestureRecognizer>(
+        hv::guarded(this, [this](hv::GestureRecognizer&) { view()->endEditing(true); }));
+    backgroundTap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(backgroundTap);
     queryCourseware();
 }
 
@@ -108,4 +117,26 @@ void AddCommentViewController::saved(const hv::Json&) {
 void AddCommentViewController::saveFailed(const hv::HttpError& error) {
     submitBtn_->setEnabled(true);
     ErrorMessage::showError(error, true, this);
+}
+
+void AddCommentViewController::textViewDidBeginEditing(hv::TextView& textView) {
+    const hv::Rect frame = view()->frame();
+    const hv::Rect box = textView.frame();
+    const double overlap = std::floor(box.origin.y + box.size.height - (frame.size.height - kKeyboardHeight));
+    if (overlap < 1) return;
+    if (!restingY_) restingY_ = frame.origin.y;
+    hv::View::animate(hv::Seconds(0.3), [view = view(), frame, overlap] {
+        view->setFrame(hv::Rect(frame.origin.x, -overlap, frame.size.width, frame.size.height));
+    });
+}
+
+// Back where the form stood before, not at a fixed place: under a bar of another height a
+// fixed place would leave the form off its resting line.
+void AddCommentViewController::textViewDidEndEditing(hv::TextView&) {
+    if (!restingY_) return;
+    const hv::Rect frame = view()->frame();
+    const double y = *std::exchange(restingY_, std::nullopt);
+    hv::View::animate(hv::Seconds(0.3), [view = view(), frame, y] {
+        view->setFrame(hv::Rect(frame.origin.x, y, frame.size.width, frame.size.height));
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "learning/catalogue/CoursewareModel.h"
@@ -31,6 +32,11 @@ public:
     void starRatingView(double score);
     void doneClick();
     void textViewDidChange(hv::TextView& textView) override;
+    // Moves the form up while the comment is typed, so that the keyboard leaves it in sight.
+    void textViewDidBeginEditing(hv::TextView& textView) override;
+    void textViewDidEndEditing(hv::TextView& textView) override;
+    // The height the keyboard (with its bar) takes from the bottom of the form.
+    static constexpr double kKeyboardHeight = 231;
 
     const std::string& userScore() const { return userScore_; }
     const std::shared_ptr<StarRatingView>& starView() const { return starView_; }
@@ -46,6 +52,7 @@ private:
 
     std::string coursewareNo_;
     std::string userScore_ = "5";
+    std::optional<double> restingY_;  // where the form stood before it moved for the keyboard
     std::shared_ptr<hv::ImageView> headImage_;
     std::shared_ptr<hv::Label> titleLabel_, scoreLabel_, placeholderLabel_;
     std::shared_ptr<StarRatingView> starView_;

@@ -21,6 +21,9 @@ struct CacheFileRecord {
     double downLoadRate = 0;     // bytes a second
     int downLoadState = None;
     std::string icon;
+    // Where an interrupted download goes on from (the transfer's resume data, as text);
+    // empty when there is none.
+    std::string resumeData;
 
     // The record of a chapter, as a page hands it to the centre.
     static CacheFileRecord forFile(const FileInfoModel& file);
@@ -29,5 +32,5 @@ struct CacheFileRecord {
     std::string localUrl() const;
 
     HV_RECORD(CacheFileRecord, fileInfoId, fileType, fileName, downLoadUrl, fileSize, downLoadProcess, downLoadRate,
-              downLoadState, icon)
+              downLoadState, icon, resumeData)
 };

@@ -7,12 +7,15 @@
 #include <memory>
 
 #include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchive.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/HttpError.h"
+#include "platform/net/ResumableDownload.h"
 
 namespace {
 
@@ -36,9 +39,7 @@ FileCacheCenter& FileCacheCenter::shared() {
 
 void FileCacheCenter::resetForTesting() {
     auto& instance = centreInstance();
-    if (!instance) return;
-    for (const auto& [id, request] : instance->running_) hv::HttpClient::shared().cancel(request);
-    instance.reset();
+    instance.reset();  // the running transfers stop with it
 }
 
 // Always below the app home's Caches, whether or not the launch has set the learning
@@ -46,6 +47,13 @@ void FileCacheCenter::resetForTesting() {
 std::string FileCacheCenter::downloadFolder() { return hv::Folders::caches() + "/kvtCache/coursewarecache"; }
 
 std::string FileCacheCenter::recordFile() { return downloadFolder() + "/coursewareplist/downLoadRecord.plist"; }
+
+FileCacheCenter::~FileCacheCenter() = default;
+
+std::uint64_t FileCacheCenter::calculateFreeDiskSpace() {
+    const auto free = hv::DiskSpace::available(downloadFolder());
+    return free && *free > kReservedBytes ? *free - kReservedBytes : 0;
+}
 
 FileCacheCenter::FileCacheCenter() {
     std::error_code error;
@@ -100,7 +108,7 @@ void FileCacheCenter::dealFile(const CacheFileRecord& given) {
     }
     switch (record->downLoadState) {
         case CacheFileRecord::Downloading:
-            stopTransfer(id);
+            record->resumeData = stopTransfer(id);
             record->downLoadState = CacheFileRecord::Paused;
             startWaiting();
             break;
@@ -124,49 +132,102 @@ void FileCacheCenter::startWaiting() {
         auto* record = find(id);
         if (!record || record->downLoadState != CacheFileRecord::Waiting) continue;
         record->downLoadState = CacheFileRecord::Downloading;
-        record->downLoadProcess = 0;
         auto request = hv::HttpRequest::get(fileAddress(*record));
         request.totalTimeout = hv::Seconds(0);  // a big file takes what it takes
-        // The client writes the body beside the destination and moves it into place
-        // only when the whole of a 2xx answer arrived.
-        running_[id] = hv::HttpClient::shared().download(
-            std::move(request), record->localUrl(),
-            [id](const hv::HttpResponse&) {
-                if (centreInstance()) centreInstance()->transferEnded(id, CacheFileRecord::Finished);
+        // The body waits in a partial file beside the destination and is moved into place
+        // only when the whole of a 2xx answer arrived; a stop keeps the part to go on from.
+        auto download = std::make_unique<hv::ResumableDownload>(std::move(request), record->localUrl());
+        auto* started = download.get();
+        running_[id] = std::move(download);
+        // The resume data stays on the record until the file is done: a run that ends
+        // mid-transfer still goes on from the part next time.
+        started->start(
+            hv::ResumeData::decode(record->resumeData),
+            [id](const hv::ResumableDownload::Progress& p) {
+                if (centreInstance()) centreInstance()->progressArrived(id, p, p.bytesPerSecond);
             },
-            [id](const hv::HttpError& error) {
+            [id](const hv::HttpResponse&) {
+                if (centreInstance()) centreInstance()->transferEnded(id, CacheFileRecord::Finished, "");
+            },
+            [id](const hv::HttpError& error, const std::optional<hv::ResumeData>& resume) {
                 hv::Log::line("下載狀態：" + std::to_string(error.status()) + ";下載發生錯誤：" + error.description);
-                if (centreInstance()) centreInstance()->transferEnded(id, CacheFileRecord::Failed);
+                if (centreInstance())
+                    centreInstance()->transferEnded(id, CacheFileRecord::Failed, resume ? resume->encode() : "");
             });
     }
     savePlistFile();
 }
 
-void FileCacheCenter::transferEnded(long long fileInfoId, int state) {
-    if (!running_.erase(fileInfoId)) return;  // stopped meanwhile
+void FileCacheCenter::progressArrived(long long fileInfoId, const hv::DownloadProgress& progress,
+                                      double bytesPerSecond) {
+    auto* record = find(fileInfoId);
+    if (!record || !running_.count(fileInfoId)) return;
+    if (progress.status != 200 && progress.status != 206) {
+        hv::Log::line("下載狀態：" + std::to_string(progress.status));
+        return;
+    }
+    // A file of unknown length cannot be measured against the disk: it downloads, and
+    // its share stays unknown until it is done.
+    if (progress.expected >= 0 && calculateFreeDiskSpace() < std::uint64_t(progress.expected)) {
+        record->resumeData = stopTransfer(fileInfoId);
+        record->downLoadState = CacheFileRecord::Paused;
+        savePlistFile();
+        changed(fileInfoId);
+        MixUtil::showError("手機內存不足，無法下載");
+        startWaiting();
+        return;
+    }
+    if (!progress.validator.empty())
+        record->resumeData = hv::ResumeData{progress.validator, progress.written}.encode();
+    if (progress.expected > 0) {
+        record->fileSize = progress.expected;
+        record->downLoadProcess = double(progress.written) * 100.0 / double(progress.expected);
+    }
+    record->downLoadRate = bytesPerSecond;
+    changed(fileInfoId);
+}
+
+void FileCacheCenter::changed(long long fileInfoId) const {
+    hv::NotificationCenter::defaultCenter().post(kProgressNotice, fileInfoId);
+}
+
+void FileCacheCenter::transferEnded(long long fileInfoId, int state, std::string resumeData) {
+    auto it = running_.find(fileInfoId);
+    if (it == running_.end()) return;  // stopped meanwhile
+    running_.erase(it);  // its callbacks hold what they need: it may go at once
     if (auto* record = find(fileInfoId)) {
         record->downLoadState = state;
+        record->resumeData = std::move(resumeData);
         if (state == CacheFileRecord::Finished) record->downLoadProcess = 100;
     }
     startWaiting();
+    changed(fileInfoId);
     if (state == CacheFileRecord::Finished)
         hv::NotificationCenter::defaultCenter().post(kFinishedNotice, fileInfoId);
 }
 
-void FileCacheCenter::stopTransfer(long long fileInfoId) {
+std::string FileCacheCenter::stopTransfer(long long fileInfoId) {
+    std::string resumeData;
     if (auto it = running_.find(fileInfoId); it != running_.end()) {
-        hv::HttpClient::shared().cancel(it->second);
+        if (auto kept = it->second->pause()) resumeData = kept->encode();
         running_.erase(it);
+    } else if (const auto* record = recordOf(fileInfoId)) {
+        resumeData = record->resumeData;  // waiting: what it had stays
     }
     waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), fileInfoId), waiting_.end());
+    return resumeData;
 }
 
 void FileCacheCenter::pauseAllSession() {
     std::vector<long long> busy(waiting_.begin(), waiting_.end());
-    for (const auto& [id, request] : running_) busy.push_back(id);
+    for (const auto& [id, download] : running_) busy.push_back(id);
     for (long long id : busy) {
-        stopTransfer(id);
-        if (auto* record = find(id)) record->downLoadState = CacheFileRecord::Paused;
+        std::string resumeData = stopTransfer(id);
+        if (auto* record = find(id)) {
+            record->downLoadState = CacheFileRecord::Paused;
+            record->resumeData = std::move(resumeData);
+        }
+        changed(id);
     }
     savePlistFile();
 }
@@ -181,6 +242,7 @@ void FileCacheCenter::deleteFiles(const std::vector<long long>& fileInfoIds) {
         const std::string local = it->localUrl();
         if (std::filesystem::exists(local, error) && !std::filesystem::remove(local, error))
             hv::Log::line("緩存文件刪除失敗！");
+        hv::ResumeData::discard(local);
         records_.erase(it);
     }
     startWaiting();

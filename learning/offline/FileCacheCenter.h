@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "learning/offline/CacheFileRecord.h"
+
+namespace hv {
+class ResumableDownload;
+struct DownloadProgress;
+}
 
 // The one download centre of the learning module: the list of files ever queued, their
 // downloads (at most two at a time, the others waiting in order) and the list kept in
@@ -17,8 +23,13 @@ class FileCacheCenter {
 public:
     static constexpr std::size_t kMaxRunning = 2;
     static constexpr const char* kFinishedNotice = "downLoadFinishedNotice";
+    // Posted (object: the file identity) when a record's progress or state changed.
+    static constexpr const char* kProgressNotice = "downLoadProgressNotice";
+    // Kept free on the volume beside the downloads: 0.192 GiB.
+    static constexpr std::uint64_t kReservedBytes = std::uint64_t(0.192 * (1ull << 30));
 
     static FileCacheCenter& shared();
+    ~FileCacheCenter();
     // Forgets the instance (each test has its own app home).
     static void resetForTesting();
 
@@ -43,15 +54,21 @@ public:
     // Stops the files' transfers and removes their records and their own files.
     void deleteFiles(const std::vector<long long>& fileInfoIds);
     void savePlistFile() const;
+    // Bytes the volume of the download folder can still take for downloads: its free
+    // space less the reserve, 0 when it cannot be read.
+    static std::uint64_t calculateFreeDiskSpace();
 
 private:
     FileCacheCenter();
     CacheFileRecord* find(long long fileInfoId);
     void startWaiting();
-    void transferEnded(long long fileInfoId, int state);
-    void stopTransfer(long long fileInfoId);
+    void progressArrived(long long fileInfoId, const hv::DownloadProgress& progress, double bytesPerSecond);
+    void transferEnded(long long fileInfoId, int state, std::string resumeData);
+    // Stops a transfer or takes the file out of the queue; the resume data of what arrived.
+    std::string stopTransfer(long long fileInfoId);
+    void changed(long long fileInfoId) const;
 
     std::vector<CacheFileRecord> records_;
     std::deque<long long> waiting_;
-    std::map<long long, std::uint64_t> running_;  // file identity -> its request
+    std::map<long long, std::unique_ptr<hv::ResumableDownload>> running_;  // by file identity
 };

@@ -107,6 +107,14 @@ struct Transfer {
 
     std::optional<std::filesystem::path> destination;
     std::filesystem::path tempPath;
+    // A resumable download writes to the partial file beside its destination and keeps
+    // it when stopped short; `offset` bytes of it came before this transfer.
+    bool resumable = false;
+    std::optional<ResumeData> resumeFrom;
+    std::int64_t offset = 0;
+    std::int64_t expected = -1;
+    std::string validator;
+    std::function<void(const DownloadProgress&)> reportDownload;
     FILE* file = nullptr;
     std::string fileError;
 
@@ -118,7 +126,7 @@ struct Transfer {
 
     ~Transfer() {
         if (file) std::fclose(file);
-        if (!tempPath.empty()) {
+        if (!tempPath.empty() && !resumable) {
             std::error_code ec;
             std::filesystem::remove(tempPath, ec);
         }
@@ -141,6 +149,44 @@ struct Transfer {
             return false;
         }
         return true;
+    }
+
+    bool openPartial(bool append) {
+        tempPath = ResumeData::partialFile(*destination);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+        file = fd < 0 ? nullptr : ::fdopen(fd, append ? "ab" : "wb");
+        if (!file) {
+            if (fd >= 0) ::close(fd);
+            fileError = "cannot write " + tempPath.string() + ": " + std::strerror(errno);
+            tempPath.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // The first bytes of a 2xx body: where they go and how long the whole file is.
+    bool beginBody(long code) {
+        validator = response.header("ETag").value_or(response.header("Last-Modified").value_or(""));
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (!resumable) {
+            expected = length;
+            return openTempFile();
+        }
+        if (code != 206) {  // the whole file again: what was kept is written over
+            offset = 0;
+            expected = length;
+            return openPartial(false);
+        }
+        // "bytes first-last/total": the part must begin where the kept bytes end.
+        long long first = -1, last = -1, total = -1;
+        const std::string range = response.header("Content-Range").value_or("");
+        if (std::sscanf(range.c_str(), "bytes %lld-%lld/%lld", &first, &last, &total) < 2 || first != offset) {
+            fileError = "the server sent another part than asked for (" + range + ")";
+            return false;
+        }
+        expected = total >= 0 ? total : (length >= 0 ? offset + length : -1);
+        return openPartial(true);
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -168,8 +214,9 @@ struct Transfer {
             long code = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
             if (code >= 200 && code <= 299) {
-                if (!t->file && !t->openTempFile()) return 0;  // aborts the transfer
-                if (len > t->maxDownload - t->written) {
+                if (!t->file && !t->beginBody(code)) return 0;  // aborts the transfer
+                const std::size_t done = static_cast<std::size_t>(t->offset) + t->written;
+                if (done > t->maxDownload || len > t->maxDownload - done) {
                     t->limitError = "the download is larger than " + std::to_string(t->maxDownload) + " bytes";
                     return 0;
                 }
@@ -178,6 +225,9 @@ struct Transfer {
                     t->fileError = "cannot write " + t->tempPath.string() + ": " + std::strerror(errno);
                     return 0;
                 }
+                if (t->reportDownload)
+                    t->reportDownload({t->offset + static_cast<std::int64_t>(t->written), t->expected, code,
+                                       t->validator});
                 return len;
             }
         }
@@ -300,7 +350,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     void start(std::unique_ptr<Transfer> t);
     void downloadEnded();
     bool prepare(Transfer& t, std::string& error);
-    void abort(RequestId id);
+    bool abort(RequestId id);
     void complete(CURL* easy, CURLcode code);
     // Settles the outcome of a finished transfer (its download written out) and hands it on.
     void settle(std::unique_ptr<Transfer> t, CURLcode code);
@@ -353,6 +403,10 @@ void HttpClient::Impl::run() {
             for (auto& t : adds) abandon(std::move(t));
             break;
         }
+        // Transfers already running stop before new ones start (a paused download resumed
+        // at once must find its partial file closed); those sent and cancelled in one turn
+        // are dropped once started.
+        std::erase_if(drops, [this](RequestId id) { return abort(id); });
         for (auto& t : adds) start(std::move(t));
         for (auto id : drops) abort(id);
 
@@ -482,6 +536,29 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
         else if (method == "POST") addHeader("Content-Type:");  // no libcurl default for an empty POST
     }
     addHeader("Expect:");  // no 100-continue round trip before a body
+    if (t.resumable && t.resumeFrom && !t.resumeFrom->validator.empty()) {
+        std::error_code ec;
+        const auto kept = std::filesystem::file_size(ResumeData::partialFile(*t.destination), ec);
+        if (!ec && kept > 0) {
+            t.offset = static_cast<std::int64_t>(kept);
+            addHeader("Range: bytes=" + std::to_string(kept) + "-");
+            addHeader("If-Range: " + headerSafe(t.resumeFrom->validator));
+        }
+    }
+    if (t.reportDownload) {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        t.reportDownload = [weak, id = t.id, report = std::move(t.reportDownload)](const DownloadProgress& p) {
+            RunLoop::main().post([weak, id, report, p] {
+                auto self = weak.lock();
+                if (!self) return;
+                {
+                    std::lock_guard lock(self->mutex);
+                    if (!self->live.count(id)) return;
+                }
+                report(p);
+            });
+        };
+    }
     if (r.uploadProgress && !t.sync) {
         std::weak_ptr<Impl> weak = weak_from_this();
         t.reportProgress = [weak, id = t.id, report = r.uploadProgress](curl_off_t sent, curl_off_t total) {
@@ -530,12 +607,10 @@ void HttpClient::Impl::downloadEnded() {
     }
 }
 
-void HttpClient::Impl::abort(RequestId id) {
+bool HttpClient::Impl::abort(RequestId id) {
     auto found = byId.find(id);
-    if (found == byId.end()) {
-        std::erase_if(waitingDownloads, [id](const auto& t) { return t->id == id; });
-        return;
-    }
+    if (found == byId.end())
+        return std::erase_if(waitingDownloads, [id](const auto& t) { return t->id == id; }) > 0;
     CURL* easy = found->second;
     byId.erase(found);
     curl_multi_remove_handle(multi, easy);
@@ -546,6 +621,7 @@ void HttpClient::Impl::abort(RequestId id) {
     }
     active.erase(easy);  // the transfer's destructor frees any temporary file
     if (download) downloadEnded();
+    return true;
 }
 
 void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
@@ -606,6 +682,8 @@ void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {
             result = failed(makeError(HttpError::Kind::NoAnswer,
                                       t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)));
     } else if (!t->response.isSuccess()) {
+        // The kept part no longer fits the file: the next download starts afresh.
+        if (t->resumable && status == 416) ResumeData::discard(*t->destination);
         std::string description = "HTTP status " + std::to_string(status);
         if (status >= 300 && status <= 399 && t->response.header("Location"))
             description += " (redirect not followed: it leaves this server or goes on too long)";
@@ -731,10 +809,19 @@ RequestId HttpClient::send(HttpRequest request, SuccessHandler onSuccess, Failur
 
 RequestId HttpClient::download(HttpRequest request, std::filesystem::path destination, SuccessHandler onSuccess,
                                FailureHandler onFailure) {
+    return download(std::move(request), std::move(destination), DownloadOptions{}, std::move(onSuccess),
+                    std::move(onFailure));
+}
+
+RequestId HttpClient::download(HttpRequest request, std::filesystem::path destination, DownloadOptions options,
+                               SuccessHandler onSuccess, FailureHandler onFailure) {
     removeStalePartFiles(destination.parent_path().empty() ? std::filesystem::path(".") : destination.parent_path());
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->destination = std::move(destination);
+    t->resumable = options.resumable;
+    t->resumeFrom = std::move(options.resumeFrom);
+    t->reportDownload = std::move(options.progress);
     t->onSuccess = std::move(onSuccess);
     t->onFailure = std::move(onFailure);
     return impl_->enqueue(std::move(t));

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "platform/core/Clock.h"
+#include "platform/net/DownloadProgress.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpResult.h"
+#include "platform/net/ResumeData.h"
 
 namespace hv {
 
@@ -53,6 +55,23 @@ public:
     // status the error carries the body.
     RequestId download(HttpRequest request, std::filesystem::path destination, SuccessHandler onSuccess,
                        FailureHandler onFailure);
+
+    // What a download may add: progress reports, and a body that survives being cut short.
+    struct DownloadOptions {
+        // The body goes to ResumeData::partialFile(destination) and stays there when the
+        // transfer stops short (cancelled, cut off, timed out), for a later download to
+        // go on from; a complete 2xx body is still moved onto the destination.
+        bool resumable = false;
+        // Goes on from the partial file: "Range" from its length with "If-Range" of the
+        // validator. 206 appends, 200 starts over, 416 discards the part (and fails).
+        // Without a partial file, or without a validator, the download starts afresh.
+        std::optional<ResumeData> resumeFrom;
+        // Called on the main loop as the body arrives (2xx answers only), never after the
+        // request's own callback.
+        std::function<void(const DownloadProgress&)> progress;
+    };
+    RequestId download(HttpRequest request, std::filesystem::path destination, DownloadOptions options,
+                       SuccessHandler onSuccess, FailureHandler onFailure);
 
     // Blocks the calling thread (the main thread included) until the request is
     // done. Runs no main-loop task meanwhile; the answer does not pass through

@@ -1,6 +1,7 @@
 #include "sandbox/learning/CoursewareDetailRoutes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,15 @@ bool validScore(const std::string& text) {
 void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
                                const std::filesystem::path& detailsFile) {
     auto pages = std::make_shared<CoursewarePages>();
+    // The learners' demo portraits: comments show them from the app server's download
+    // folder, rankings from the learning server's (which serves its whole files folder).
+    const auto portraitDir = detailsFile.empty() ? detailsFile : detailsFile.parent_path() / "files" / "portrait";
+    serveFiles(sandbox, portraitDir, "vlhb/resources/download/portrait/");
+    auto portraits = std::make_shared<std::set<std::string>>();
+    std::error_code portraitError;
+    if (!portraitDir.empty() && std::filesystem::is_directory(portraitDir, portraitError))
+        for (const auto& file : std::filesystem::directory_iterator(portraitDir, portraitError))
+            if (file.path().extension() == ".jpg") portraits->insert(file.path().stem().string());
     if (auto catalogue = parseJson(readFileBytes(catalogueFile)); catalogue && catalogue->is_object())
         for (const auto& seed : (*catalogue)["courseware"]) {
             Json record = seed;
@@ -119,7 +129,7 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
         const bool had = !pages->favourites.insert({r.userNo, r.param("coursewareNo")}).second;
         return Answer::json(Json{{"hasFav", had}});
     }, true);
-    action("addCoursewareGradeLog.action", [pages, &sandbox](const Request& r) {
+    action("addCoursewareGradeLog.action", [pages, portraits, &sandbox](const Request& r) {
         const std::string comment = r.param("userComment");
         const std::string score = r.param("scoreNum");
         if (!validScore(score)) return Answer::error(552, "評分須為0至5分！");
@@ -129,7 +139,7 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
         const std::string no = r.param("coursewareNo");
         if (!pages->courseware.count(no)) return Answer::error(552, "課件不存在！");
         const Account* account = sandbox.accounts().find(r.userNo);
-        Json log{{"portraitPath", ""},
+        Json log{{"portraitPath", portraits->count(r.userNo) ? "portrait/" + r.userNo + ".jpg" : ""},
                  {"creater", r.userNo},
                  {"empName", account ? account->empName : ""},
                  {"scoreNum", score},

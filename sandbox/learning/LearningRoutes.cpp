@@ -188,8 +188,10 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
         return learningPage(r, learningOrdered(std::move(rows), r.param("orderType")));
     });
 
-    // Covers and carousel pictures.
-    serveFiles(sandbox, filesDir, "kvt/resources/download/");
+    // Covers, carousel pictures and chapter files, the last ones resumable; the seed beside
+    // the folder adds chapter files of a few megabytes and one sent without a length.
+    serveDownloads(sandbox, filesDir, "kvt/resources/download/",
+                   DownloadFolder::read(filesDir.empty() ? filesDir : filesDir.parent_path() / "download-files.json"));
 }
 
 }  // namespace hv::sandbox

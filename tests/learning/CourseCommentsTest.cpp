@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
@@ -167,6 +168,34 @@ TEST_F(CourseCommentsTest, ChapterProgressTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(ChapterCell::progressText(c.chapter), c.shown) << c.shown;
     DBConnect::sharedDBConnect().closeDB();
+}
+
+}  // namespace
+
+namespace {
+
+// On a short screen the comment box would sit under the keyboard: the form moves up while
+// it is typed and back when the typing ends.
+TEST_F(CourseCommentsTest, TheFormMovesClearOfTheKeyboardOnAShortScreenAndBackAfterwards) {
+    struct ShortScreen {
+        ShortScreen() { hv::Screen::setMainSize(320, 480); }
+        ~ShortScreen() { hv::Screen::resetForTesting(); }
+    } shortScreen;
+    answerAction("queryIosDetail.action", Json{{"courseware", Json::object()}});
+    auto form = open<AddCommentViewController>(AddCommentViewController::kIdentifier);
+    const hv::Rect resting = form->view()->frame();
+    ASSERT_TRUE(driver().type(form->textView(), "好課").ok);
+    driver().advance(0.3);
+    const hv::Rect raised = form->view()->frame();
+    const double keyboardTop = resting.size.height - AddCommentViewController::kKeyboardHeight;
+    EXPECT_LT(raised.origin.y, resting.origin.y);
+    EXPECT_LE(raised.origin.y + form->textView()->frame().origin.y + form->textView()->frame().size.height,
+              keyboardTop + 1);
+    const auto beside = driver().tap(form->view());  // beside the box: the typing ends
+    ASSERT_TRUE(beside.ok) << beside.message;
+    driver().advance(0.3);
+    EXPECT_EQ(form->view()->frame().origin.y, resting.origin.y);
+    EXPECT_EQ(form->textView()->text(), "好課");
 }
 
 }  // namespace

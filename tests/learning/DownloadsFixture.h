@@ -3,6 +3,7 @@
 
 #include "learning/detail/FileInfoModel.h"
 #include "learning/offline/FileCacheCenter.h"
+#include "platform/foundation/DiskSpace.h"
 #include "tests/learning/LearningFixture.h"
 
 namespace hv::test {
@@ -11,8 +12,15 @@ namespace hv::test {
 // files served by the fake server under the learning download folder.
 class DownloadsFixture : public LearningFixture {
 protected:
-    DownloadsFixture() { FileCacheCenter::resetForTesting(); }
-    ~DownloadsFixture() override { FileCacheCenter::resetForTesting(); }
+    // A gigabyte free whatever the machine's disk holds; a test may pretend less.
+    DownloadsFixture() {
+        FileCacheCenter::resetForTesting();
+        DiskSpace::pretendAvailable(std::uint64_t(1) << 30);
+    }
+    ~DownloadsFixture() override {
+        FileCacheCenter::resetForTesting();
+        DiskSpace::useRealVolumes();
+    }
 
     static std::string filePath(const std::string& relative) { return "/kvt/resources/download/" + relative; }
     void serveFile(const std::string& relative, const std::string& bytes, int status = 200) {

@@ -225,6 +225,9 @@ void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
         shutDownSockets(req.local_port, req.remote_port);
         return;
     }
+    // The answer is the handler's as it stands: the server library would otherwise cut
+    // the body to a "Range" the request asked for, whatever the handler's status says.
+    const_cast<httplib::Request&>(req).ranges.clear();
     res.status = out.status;
     for (const auto& [k, v] : out.headers) res.set_header(k, v);
     res.set_content(out.body, out.contentType);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+
+#include "sandbox/Sandbox.h"
+
+using namespace hv::sandbox;
+
+namespace {
+
+constexpr const char* kVideo = "/kvt/resources/download/courseware/kj001/extinguisher-full.mp4";
+
+// The learning server's download folder as shipped: chapter files served in parts.
+struct ChapterDownloadRoutesTest : ::testing::Test {
+    Sandbox sandbox{Sandbox::defaultDataDir()};
+    std::unique_ptr<httplib::Client> client;
+
+    ChapterDownloadRoutesTest() {
+        EXPECT_TRUE(sandbox.start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox.port());
+    }
+    httplib::Result get(const char* path, httplib::Headers headers = {}) { return client->Get(path, headers); }
+};
+
+TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
+    auto whole = get(kVideo);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    ASSERT_EQ(whole->body.size(), 3145728u);
+    const std::string tag = whole->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_EQ(get(kVideo)->body, whole->body);  // the same bytes on every request
+
+    struct Case {
+        const char* name;
+        std::string range, ifRange;
+        int status;
+        std::size_t from;  // where the body starts in the file
+        const char* contentRange;
+    } cases[] = {
+        {"the rest from a byte", "bytes=1000000-", tag, 206, 1000000, "bytes 1000000-3145727/3145728"},
+        {"without If-Range", "bytes=3145727-", "", 206, 3145727, "bytes 3145727-3145727/3145728"},
+        {"the file changed since", "bytes=1000000-", "\"old\"", 200, 0, ""},
+        {"past the end", "bytes=3145728-", tag, 416, 0, "bytes */3145728"},
+    };
+    for (const auto& c : cases) {
+        httplib::Headers headers{{"Range", c.range}};
+        if (!c.ifRange.empty()) headers.emplace("If-Range", c.ifRange);
+        auto res = get(kVideo, headers);
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, c.status) << c.name;
+        EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.name;
+        if (c.status != 416) EXPECT_TRUE(res->body == whole->body.substr(c.from)) << c.name;
+    }
+}
+
+TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSetPace) {
+    auto rules = get("/kvt/resources/download/courseware/kj002/rules.pdf");
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->status, 200);
+    EXPECT_FALSE(rules->has_header("Content-Length"));
+    EXPECT_EQ(rules->get_header_value("Transfer-Encoding"), "chunked");
+    EXPECT_EQ(rules->body.size(), 150000u);
+
+    sandbox.setDownloadRate(8 << 20);  // 3 MB at 8 MB a second: at least a third of a second
+    const auto start = std::chrono::steady_clock::now();
+    auto slow = get(kVideo);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->body.size(), 3145728u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(slow->get_header_value("Content-Length"), "3145728");
+}
+
+TEST_F(ChapterDownloadRoutesTest, LearnersPortraitsAreServedUnderBothContextPaths) {
+    for (const char* path : {"/kvt/resources/download/portrait/A0002.jpg", "/vlhb/resources/download/portrait/A0002.jpg"}) {
+        auto res = get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_EQ(res->body.substr(0, 2), "\xFF\xD8") << path;
+    }
+}
+
+}  // namespace
