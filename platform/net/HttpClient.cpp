@@ -135,13 +135,10 @@ struct Transfer {
         if (headerList) curl_slist_free_all(headerList);
     }
 
-    bool openTempFile() {
-        auto name = "." + destination->filename().string() + "." + std::to_string(::getpid()) + "-" +
-                    std::to_string(id) + ".part";
-        tempPath = destination->parent_path() / name;
-        // Owner-only: a download may be a private document.
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    // Opens `tempPath` for the body, owner-only: a download may be a private document.
+    bool openBodyFile(int flags, const char* mode) {
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0600);
+        file = fd < 0 ? nullptr : ::fdopen(fd, mode);
         if (!file) {
             if (fd >= 0) ::close(fd);
             fileError = "cannot write " + tempPath.string() + ": " + std::strerror(errno);
@@ -151,17 +148,16 @@ struct Transfer {
         return true;
     }
 
+    bool openTempFile() {
+        auto name = "." + destination->filename().string() + "." + std::to_string(::getpid()) + "-" +
+                    std::to_string(id) + ".part";
+        tempPath = destination->parent_path() / name;
+        return openBodyFile(O_EXCL, "wb");
+    }
+
     bool openPartial(bool append) {
         tempPath = ResumeData::partialFile(*destination);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
-        file = fd < 0 ? nullptr : ::fdopen(fd, append ? "ab" : "wb");
-        if (!file) {
-            if (fd >= 0) ::close(fd);
-            fileError = "cannot write " + tempPath.string() + ": " + std::strerror(errno);
-            tempPath.clear();
-            return false;
-        }
-        return true;
+        return append ? openBodyFile(O_APPEND, "ab") : openBodyFile(O_TRUNC, "wb");
     }
 
     // The first bytes of a 2xx body: where they go and how long the whole file is.
