@@ -179,6 +179,7 @@ void ShopListView::dropdownSelectedLeftIndex(const std::string& index, const std
 }
 
 void ShopListView::openShop(const ShopInfo& shop) {
+    for (const auto& path : tableView_->indexPathsForSelectedRows()) tableView_->deselectRowAtIndexPath(path, true);
     auto owner = owner_.lock();
     if (!owner) return;
     Navigator::push(*owner, "Business", "ShopInfoCon", hv::Json{{"shop", hv::recordToJson(shop)}});
