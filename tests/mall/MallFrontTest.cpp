@@ -3,6 +3,9 @@
 #include "mall/front/DevicePosition.h"
 #include "mall/front/ShopListView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/mall/MallFixture.h"
 #include "ui/bars/FlatSegmentedControl.h"
@@ -53,6 +56,40 @@ TEST_F(MallFrontTest, EachPageReloadsWhenThePagerRestsOnIt) {
     ASSERT_TRUE(vc->segment()->tapSegment(1));
     settle();
     EXPECT_EQ(sentGet(kGoods).size(), 2u);
+}
+
+TEST_F(MallFrontTest, ATappedRowOpensItsPageWithItsRecord) {
+    answerPaged("grouponNau/BonusGoods_queryAnnounceBonusGoods.action", "bonusGoodsInfo", {drawRow(7, "揭曉", 5, 5)}, "GET");
+    auto handed = std::make_shared<Json>();
+    for (const char* id : {"ShopInfoCon", "grouponDetails", "treasureDetails", "publishingDetails"})
+        hv::Storyboard::registerController("Business", id,
+                                           hv::Storyboard::ValuesFactory([handed](const Json& values) {
+                                               *handed = values;
+                                               return std::make_shared<hv::ViewController>();
+                                           }));
+    struct Case {
+        int page;
+        int drawTab;  // -1: not the draws
+        const char* key;
+        const char* idKey;
+        long long id;
+    };
+    for (Case c : {Case{0, -1, "shop", "shopInfoId", 1}, Case{1, -1, "groupGoods", "groupGoodsId", 1},
+                   Case{2, 0, "bonusGoodsInfo", "bonusGoodsId", 1}, Case{2, 1, "bonusGoodsInfo", "bonusGoodsId", 7}}) {
+        SCOPED_TRACE(c.key + std::to_string(c.page) + std::to_string(c.drawTab));
+        *handed = Json();
+        auto vc = open();
+        ASSERT_TRUE(vc->segment()->tapSegment(c.page) || c.page == 0);
+        if (c.drawTab == 1) ASSERT_TRUE(vc->treasureView()->segment()->tapSegment(1));
+        settle();
+        std::shared_ptr<hv::TableView> table = c.page == 0   ? vc->specialView()->tableView()
+                                               : c.page == 1 ? vc->groupView()->table(0)
+                                                             : vc->treasureView()->table(std::size_t(c.drawTab));
+        ASSERT_TRUE(driver().tapRow(table, 0, 0).ok);
+        settle();
+        EXPECT_EQ(vc->navigationController()->viewControllers().size(), 2u);
+        EXPECT_EQ(hv::jsonInt((*handed)[c.key], c.idKey), c.id);
+    }
 }
 
 TEST_F(MallFrontTest, PositionsAreKeptAsSixDecimalTexts) {
