@@ -46,6 +46,11 @@ public:
     // An address on that host with the given scheme ("https", "http"), e.g.
     // appWebAddress("https", "/vlhb/appDownload.jsp").
     std::string appWebAddress(const std::string& scheme, const std::string& path) const;
+    // The device position the stand-in location service reports, "latitude,longitude"
+    // in degrees; empty turns location services off. HV_LOCATION / "location"; without
+    // one, the campus (kCampusLocation).
+    std::string location;
+    static constexpr const char* kCampusLocation = "22.653000,114.041000";
     // Largest answer kept in memory and largest download, in bytes; a larger one fails.
     std::size_t maxAnswerBytes = 8u << 20;     // HV_MAX_ANSWER_BYTES / "maxAnswerBytes"
     std::size_t maxDownloadBytes = 512u << 20;  // HV_MAX_DOWNLOAD_BYTES / "maxDownloadBytes"

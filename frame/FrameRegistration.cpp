@@ -118,7 +118,7 @@ void registerFrame() {
     // subsystem that owns it is built.
     struct TabRoot { const char* storyboard; const char* root; };
     for (const TabRoot tab : {TabRoot{"Welcome", nullptr}, TabRoot{"Announcement", "AnnounceViewController"},
-                              TabRoot{"Groupon", nullptr}, TabRoot{"Mine", nullptr}, TabRoot{"Service", nullptr}}) {
+                              TabRoot{"Groupon", "grouponNew"}, TabRoot{"Mine", nullptr}, TabRoot{"Service", nullptr}}) {
         if (Storyboard::hasInitial(tab.storyboard)) continue;
         Storyboard::registerInitial(tab.storyboard, [tab] {
             hv::ViewControllerPtr root;

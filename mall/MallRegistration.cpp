@@ -1,5 +1,8 @@
 #include "mall/MallRegistration.h"
 
+#include "mall/front/FrontRegistration.h"
+
 void registerMall() {
     // Each feature folder registers its own screens; a new folder adds its line here.
+    registerMallFront();
 }

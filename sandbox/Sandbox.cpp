@@ -42,6 +42,7 @@
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
+#include "sandbox/mall/MallRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -203,6 +204,10 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto meeting = data_.find("matchmaking.json");
         addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files");
+    }
+    {
+        auto mall = data_.find("mall.json");
+        addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
     }
     addAccountRoutes(*this);
     // The key the login screens encrypt passwords with.

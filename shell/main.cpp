@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/AppConfig.h"
+#include "platform/services/StandInLocationService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Folders.h"
@@ -175,6 +176,15 @@ int main(int argc, char** argv) {
     }
     setenv("HV_SERVER", server.c_str(), 1);
     hv::shell::SampleMedia::seedAtFirstStart();
+    // The device's position comes from the settings; without a readable one, location
+    // services are off.
+    AppConfig::reload();
+    {
+        auto location = hv::StandInLocationService::installShared();
+        auto position = hv::StandInLocationService::parsePosition(AppConfig::shared().location);
+        location->setEnabled(position.has_value());
+        location->setPosition(position);
+    }
 
     hv::shell::launchApp();
     int status;

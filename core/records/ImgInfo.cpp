@@ -11,3 +11,9 @@ std::optional<ImgInfo> ImgInfo::coverOf(const hv::Json& imgInfos) {
         if (img.isCoverImg == "Y") return img;
     return std::nullopt;
 }
+
+std::string ImgInfo::firstUrlOf(const hv::Json& imgInfos) {
+    if (!imgInfos.is_array() || imgInfos.empty()) return {};
+    auto first = hv::recordFromJson<ImgInfo>(imgInfos.front());
+    return first.imgUrl.empty() ? std::string() : first.fullImgUrl();
+}

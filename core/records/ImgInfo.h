@@ -23,4 +23,7 @@ struct ImgInfo : BaseProperties {
     // The cover of a record's raw list of picture records: the first whose
     // isCoverImg is "Y"; nothing when none is.
     static std::optional<ImgInfo> coverOf(const hv::Json& imgInfos);
+    // The full address of the first picture of a raw list; empty when there is none
+    // or it has no path (a row then keeps its placeholder and asks nothing).
+    static std::string firstUrlOf(const hv::Json& imgInfos);
 };

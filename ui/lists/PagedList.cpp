@@ -23,12 +23,13 @@ PagedList::PagedList(Options options, std::weak_ptr<hv::ViewController> owner)
     : options_(std::move(options)), owner_(std::move(owner)) {}
 
 
-std::size_t PagedList::pageCount(long long total) {
-    return total <= 0 ? 0 : static_cast<std::size_t>((total + kPageSize - 1) / kPageSize);
+std::size_t PagedList::pageCount(long long total, std::size_t pageSize) {
+    const long long size = static_cast<long long>(pageSize ? pageSize : kPageSize);
+    return total <= 0 ? 0 : static_cast<std::size_t>((total + size - 1) / size);
 }
 
-std::string PagedList::pageTitle(long long total, std::size_t page) {
-    return "數據加載中...\n共" + std::to_string(pageCount(total)) + "頁,第" + std::to_string(page) + "頁";
+std::string PagedList::pageTitle(long long total, std::size_t page, std::size_t pageSize) {
+    return "數據加載中...\n共" + std::to_string(pageCount(total, pageSize)) + "頁,第" + std::to_string(page) + "頁";
 }
 
 void PagedList::setupRefresh(const std::shared_ptr<hv::TableView>& table) {
@@ -114,7 +115,7 @@ void PagedList::requestPage(std::size_t page) {
 
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
     params["page"] = page;
-    params[options_.sizeKey] = kPageSize;
+    params[options_.sizeKey] = options_.pageSize;
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);
@@ -161,7 +162,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
 void PagedList::setPageDesc() {
     if (!footer_) return;
     std::size_t page = options_.titlePage == TitlePage::LastLoaded ? currentPage_ : currentPage_ + 1;
-    footer_->setTitle(pageTitle(total_, page), hv::RefreshState::Refreshing);
+    footer_->setTitle(pageTitle(total_, page, options_.pageSize), hv::RefreshState::Refreshing);
 }
 
 std::shared_ptr<hv::TableViewCell> PagedList::emptyRow(hv::TableView& table, const std::string& text) {

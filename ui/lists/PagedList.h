@@ -57,6 +57,8 @@ public:
         hv::Json extraParams = hv::Json::object();
         // The name the page size travels under ("limit" for the learning lists).
         std::string sizeKey = "pageSize";
+        // Rows a page asks for (eight for the draw grids).
+        std::size_t pageSize = kPageSize;
         // A failure that ends the session also opens the login screen (off: the list
         // only reports it).
         bool loginOnFailure = true;
@@ -109,9 +111,9 @@ public:
 
     std::size_t currentPage() const { return currentPage_; }
     long long total() const { return total_; }
-    static std::size_t pageCount(long long total);
+    static std::size_t pageCount(long long total, std::size_t pageSize = kPageSize);
     // The footer's loading title.
-    static std::string pageTitle(long long total, std::size_t page);
+    static std::string pageTitle(long long total, std::size_t page, std::size_t pageSize = kPageSize);
 
     std::shared_ptr<hv::RefreshHeader> header() const;
     std::shared_ptr<hv::RefreshFooter> footer() const;

@@ -47,6 +47,11 @@ public:
     hv::Rect m_frame;
     const std::vector<std::string>& titles() const { return titles_; }
     const std::vector<ConditionMenuItems>& menuItems() const { return menuItems_; }
+    // New entries for menu `index` (lists that arrive from the server); shown the next
+    // time that menu opens.
+    void setMenuItems(std::size_t index, ConditionMenuItems items) {
+        if (index < menuItems_.size()) menuItems_[index] = std::move(items);
+    }
     const std::vector<std::string>& btnIndexArray() const { return btnIndexArray_; }
     long btnSelectedIndex() const { return btnSelectedIndex_; }
 

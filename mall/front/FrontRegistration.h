@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the mall front page (the root of the Groupon tab).
+void registerMallFront();

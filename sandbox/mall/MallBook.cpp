@@ -1,0 +1,112 @@
+#include "sandbox/mall/MallBook.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "platform/foundation/GeoDistance.h"
+#include "platform/foundation/Record.h"
+#include "sandbox/Request.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+Json arrayAt(const Json& seed, const char* key) {
+    const Json* found = jsonFind(seed, key);
+    return found && found->is_array() ? *found : Json::array();
+}
+
+// Whether a shop's number falls under the asked one: "all", the same number, or a
+// parent's number that starts it (category "01" takes in "0101").
+bool under(const std::string& number, const std::string& asked) {
+    return asked.empty() || asked == "all" || number.rfind(asked, 0) == 0;
+}
+
+std::optional<double> numberParam(const Request& request, const char* name) {
+    double value = 0;
+    const std::string text = request.param(name);
+    if (text.empty() || !record_detail::parseDouble(text, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+MallBook::MallBook(const Json& seed) {
+    categories_ = arrayAt(seed, "categories");
+    circles_ = arrayAt(seed, "circles");
+    shops_ = arrayAt(seed, "shops");
+    if (const Json* goods = jsonFind(seed, "groupGoods"); goods && goods->is_object())
+        for (const auto& [tab, list] : goods->items()) {
+            Json rows = list.is_array() ? list : Json::array();
+            for (Json& row : rows) {
+                row["goodsExpireDate"] = seedDay(jsonInt(row, "expireInDays"));
+                row.erase("expireInDays");
+            }
+            groupGoods_[tab] = std::move(rows);
+        }
+    if (const Json* draws = jsonFind(seed, "draws"); draws && draws->is_object()) {
+        onSale_ = arrayAt(*draws, "onSale");
+        announced_ = arrayAt(*draws, "announced");
+        for (Json& row : announced_) {
+            std::string day = seedDay(jsonInt(row, "runInDays"));
+            // Draws are run in the evening.
+            if (auto t = day.find('T'); t != std::string::npos) day = day.substr(0, t) + "T20:30:00";
+            row["runTime"] = day;
+            row.erase("runInDays");
+        }
+    }
+}
+
+Json MallBook::page(const Json& rows, const char* key, const Request& request, bool totalInRows) {
+    auto [first, end] = request.pageSlice(rows.size());
+    Json slice = Json::array();
+    for (std::size_t i = first; i < end; ++i) {
+        Json row = rows[i];
+        if (totalInRows) row["totalCount"] = rows.size();
+        slice.push_back(std::move(row));
+    }
+    Json answer{{key, std::move(slice)}};
+    if (!totalInRows) answer["total"] = rows.size();
+    return answer;
+}
+
+Json MallBook::shops(const Request& request) const {
+    const std::string category = request.param("category"), circle = request.param("keyword");
+    std::vector<Json> found;
+    for (const Json& shop : shops_)
+        if (under(jsonText(shop, "categoryNo"), category) && under(jsonText(shop, "circleNo"), circle))
+            found.push_back(shop);
+    const std::string order = request.param("message");
+    if (order == "001") {
+        auto lat = numberParam(request, "locationX"), lon = numberParam(request, "locationY");
+        auto distance = [&](const Json& shop) {
+            if (!lat || !lon || !shop.contains("latitude") || !shop.contains("longitude"))
+                return std::numeric_limits<double>::infinity();
+            return distanceMeters({*lat, *lon}, {jsonDouble(shop, "latitude"), jsonDouble(shop, "longitude")});
+        };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const Json& a, const Json& b) { return distance(a) < distance(b); });
+    } else if (order == "002") {
+        std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
+            return jsonInt(a, "soldCount") > jsonInt(b, "soldCount");
+        });
+    } else if (order == "003") {
+        std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
+            return jsonDouble(a, "fiveStarGrade") > jsonDouble(b, "fiveStarGrade");
+        });
+    }
+    return page(Json(found), "shopInfoList", request, false);
+}
+
+Json MallBook::groupGoods(const std::string& tab, const Request& request) const {
+    const Json* rows = jsonFind(groupGoods_, tab);
+    return page(rows && rows->is_array() ? *rows : Json::array(), "groupGoods", request, true);
+}
+
+Json MallBook::draws(bool announced, const Request& request) const {
+    return page(announced ? announced_ : onSale_, "bonusGoodsInfo", request, true);
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+namespace hv::sandbox {
+
+struct Request;
+
+// The mall of the stand-in server, seeded from "mall.json" of the data folder:
+// {"categories", "circles", "shops", "groupGoods": {"default", "hot", "expire", "next"},
+// "draws": {"onSale", "announced"}}. Shops carry their "soldCount" for the sort by
+// sales; goods their deadline as "expireInDays" and announced draws their draw time as
+// "runInDays", counted from today. The catalogue is read-only and open to all.
+class MallBook {
+public:
+    explicit MallBook(const Json& seed);
+
+    Json categories() const { return Json{{"grouponCategory", categories_}}; }
+    Json circles() const { return Json{{"circles", circles_}}; }
+    // A page of the shops of a category and a circle ("all" or a number; a parent's
+    // number takes in its children), sorted by "message": "001" nearest to
+    // "locationX"/"locationY" (shops without a position last), "002" most sold, "003"
+    // best graded, else the seed's order.
+    Json shops(const Request& request) const;
+    // A page of one group-goods tab ("default", "hot", "expire", "next").
+    Json groupGoods(const std::string& tab, const Request& request) const;
+    // A page of the draws on sale (`announced` false) or announced.
+    Json draws(bool announced, const Request& request) const;
+
+private:
+    static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
+
+    Json categories_ = Json::array();
+    Json circles_ = Json::array();
+    Json shops_ = Json::array();
+    Json groupGoods_ = Json::object();
+    Json onSale_ = Json::array();
+    Json announced_ = Json::array();
+};
+
+}  // namespace hv::sandbox

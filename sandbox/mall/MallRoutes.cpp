@@ -1,0 +1,36 @@
+#include "sandbox/mall/MallRoutes.h"
+
+#include <memory>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/mall/MallBook.h"
+
+namespace hv::sandbox {
+
+void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+    auto book = std::make_shared<const MallBook>(
+        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    const std::string open = "vlhb/grouponNau/";
+    sandbox.handle(open + "Shop_queryShopCategory.action", [book](const Request&) { return Answer::json(book->categories()); },
+                   false);
+    sandbox.handle(open + "Shop_queryBusinessCircle.action", [book](const Request&) { return Answer::json(book->circles()); },
+                   false);
+    sandbox.handle(open + "Shop_queryShopsWithConditions.action",
+                   [book](const Request& r) { return Answer::json(book->shops(r)); }, false);
+    const std::pair<const char*, const char*> tabs[] = {{"Group_queryAllGroupItem.action", "default"},
+                                                        {"Group_queryAllGroupItemOrderByQuantity.action", "hot"},
+                                                        {"Group_queryWillFinishGroupItem.action", "expire"},
+                                                        {"Group_queryComingGroupItem.action", "next"}};
+    for (const auto& [path, tab] : tabs)
+        sandbox.handle(open + path, [book, tab = std::string(tab)](const Request& r) {
+            return Answer::json(book->groupGoods(tab, r));
+        }, false);
+    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action",
+                   [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
+    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
+                   [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
+    serveFiles(sandbox, filesDir, "vlhb/resources/download/");
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the mall as shipped, asked without a login.
+struct MallRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    MallRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    Json get(const std::string& path, const httplib::Params& params = {}) {
+        auto res = client->Get(("/vlhb/grouponNau/" + path).c_str(), params, httplib::Headers{});
+        if (!res || res->status != 200) return nullptr;
+        return parseJson(res->body).value_or(Json());
+    }
+    std::vector<std::string> shopNames(const httplib::Params& params) {
+        std::vector<std::string> names;
+        Json answer = get("Shop_queryShopsWithConditions.action", params);
+        for (const Json& shop : answer["shopInfoList"]) names.push_back(jsonText(shop, "shopName"));
+        return names;
+    }
+};
+
+TEST_F(MallRoutesTest, ShopsFilterByCategoryAndCircleAndSortByDistanceOrGrade) {
+    Json all = get("Shop_queryShopsWithConditions.action", {{"category", "all"}, {"keyword", "all"}, {"message", "all"}});
+    ASSERT_TRUE(all.is_object());
+    EXPECT_EQ(all["total"], 12);
+    EXPECT_EQ(all["shopInfoList"].size(), 10u);
+
+    // A parent category takes in its children; a child only itself.
+    auto food = shopNames({{"category", "01"}, {"pageSize", "20"}});
+    auto hotpot = shopNames({{"category", "0102"}});
+    EXPECT_EQ(food.size(), 8u);
+    EXPECT_EQ(hotpot, (std::vector<std::string>{"老街重慶火鍋", "麻辣香鍋"}));
+    EXPECT_EQ(shopNames({{"keyword", "C3"}}), (std::vector<std::string>{"站前麵館"}));
+
+    // Nearest to the campus first; the shop without a position last.
+    auto nearest = shopNames({{"message", "001"}, {"locationX", "22.653000"}, {"locationY", "114.041000"}, {"pageSize", "20"}});
+    ASSERT_EQ(nearest.size(), 12u);
+    EXPECT_EQ(nearest.front(), "甜心奶茶鋪");
+    EXPECT_EQ(nearest.back(), "新開小吃攤");
+    EXPECT_EQ(shopNames({{"message", "003"}}).front(), "園區影城");
+}
+
+TEST_F(MallRoutesTest, GoodsAndDrawsComeInPagesWithTheirTotalInEachRow) {
+    Json page3 = get("Group_queryAllGroupItem.action", {{"page", "3"}, {"pageSize", "10"}});
+    ASSERT_EQ(page3["groupGoods"].size(), 5u);
+    EXPECT_EQ(page3["groupGoods"][0]["totalCount"], 25);
+    EXPECT_FALSE(page3["groupGoods"][0]["goodsExpireDate"].get<std::string>().empty());
+    EXPECT_TRUE(get("Group_queryComingGroupItem.action")["groupGoods"].empty());
+
+    Json draws = get("BonusGoods_queryBonusGoodsInfo.action", {{"page", "3"}, {"pageSize", "8"}});
+    ASSERT_EQ(draws["bonusGoodsInfo"].size(), 4u);
+    EXPECT_EQ(draws["bonusGoodsInfo"][0]["totalCount"], 20);
+    Json announced = get("BonusGoods_queryAnnounceBonusGoods.action", {{"page", "1"}, {"pageSize", "8"}});
+    EXPECT_NE(jsonText(announced["bonusGoodsInfo"][0], "runTime").find("T20:30:00"), std::string::npos);
+}
+
+}  // namespace
