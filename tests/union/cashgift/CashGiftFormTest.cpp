@@ -4,6 +4,7 @@
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
 #include "platform/core/Clock.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -51,7 +52,11 @@ Json storedGift(const std::string& status, const std::string& type = "1") {
 
 class CashGiftFormTest : public AppFixture {
 protected:
+    // The phone is on campus time: a picked day is the campus day (picked + 8 h, in GMT).
+    std::string previousZone_ = TimeZone::device().name();
+    void TearDown() override { TimeZone::setDevice(previousZone_); }
     void SetUp() override {
+        TimeZone::setDevice("Asia/Shanghai");
         // 1 June 2016, noon at the campus.
         clock().setWallNow(WallTime(std::chrono::seconds(1464753600)));
         loginAs("A0001", "test-token",
