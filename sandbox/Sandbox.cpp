@@ -20,6 +20,7 @@
 #include "sandbox/frame/FavoriteRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
+#include "sandbox/union/CashGiftRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
@@ -185,6 +186,7 @@ void Sandbox::addBuiltInRoutes() {
     addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
+    addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");

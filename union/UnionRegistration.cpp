@@ -1,5 +1,8 @@
 #include "union/UnionRegistration.h"
 
+#include "union/cashgift/CashGiftRegistration.h"
+
 void registerUnion() {
     // Each feature folder registers its own screens; a new folder adds its line here.
+    registerCashGift();
 }

@@ -11,7 +11,7 @@ Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& 
     if (it == byUser_.end()) {
         Json start = Json::object();
         const Json* mine = jsonFind(seed_, userNo);
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates}) {
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts}) {
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
             start[k->seedKey] = list && list->is_array() ? *list : Json::array();
         }
@@ -80,7 +80,7 @@ bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& 
 
 bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId, const std::string& state) {
     std::lock_guard lock(mutex_);
-    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates})
+    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts})
         for (auto& record : listOf(userNo, *k))
             if (jsonInt(record, k->headField, -1) == headId) {
                 record[k->stateField] = state;
@@ -95,9 +95,25 @@ std::string ApplicationBook::ownerOfHead(long long headId) {
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_) accounts.push_back(who);
     for (const auto& who : accounts)
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates})
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts})
             for (const auto& record : listOf(who, *k))
                 if (jsonInt(record, k->headField, -1) == headId) return who;
+    return {};
+}
+
+void ApplicationBook::addStartCheck(StartCheck check) {
+    std::lock_guard lock(mutex_);
+    startChecks_.push_back(std::move(check));
+}
+
+std::string ApplicationBook::startRefusal(const std::string& userNo, long long headId) {
+    std::vector<StartCheck> checks;
+    {
+        std::lock_guard lock(mutex_);
+        checks = startChecks_;
+    }
+    for (const auto& check : checks)
+        if (std::string refusal = check(userNo, headId); !refusal.empty()) return refusal;
     return {};
 }
 

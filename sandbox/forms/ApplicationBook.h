@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -22,6 +24,7 @@ inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "
                                           "cardExceptApplyStatus"};
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
                                            "certificateApplyStatus"};
+inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status"};
 
 // The employees' applications for one run: seeded per account, then changed by the
 // routes (kept in memory, newest first). Safe from the server's threads.
@@ -54,6 +57,12 @@ public:
     // A number not used yet for new ids.
     long long nextId();
 
+    // What a kind checks again before its application goes to sign-off: an error text, or
+    // empty to let it start. The sign-off start asks every check.
+    using StartCheck = std::function<std::string(const std::string& userNo, long long headId)>;
+    void addStartCheck(StartCheck check);
+    std::string startRefusal(const std::string& userNo, long long headId);
+
 private:
     Json& listOf(const std::string& userNo, const ApplicationKind& kind);
 
@@ -61,6 +70,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long nextId_ = 900000;
+    std::vector<StartCheck> startChecks_;
 };
 
 }  // namespace hv::sandbox

@@ -37,6 +37,8 @@ Answer start(ApplicationBook& book, const Request& request) {
             return Answer::error(551, jsonText(step, "modelName") + "節點的簽核人錯誤！");
     }
     if (signing == 0) return Answer::error(551, "簽核流程沒有簽核節點！");
+    if (std::string refusal = book.startRefusal(request.userNo, headId); !refusal.empty())
+        return Answer::error(551, refusal);
     // A started application is in sign-off from now on.
     book.setStateOfHead(request.userNo, headId, "S");
     return Answer::json(Json{{"success", true}});

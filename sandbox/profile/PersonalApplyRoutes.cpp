@@ -224,8 +224,16 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     });
     // Any employee by number (a signer, a spouse): the name and the mail address only,
     // and no "emp" at all for a number that is no employee's.
+    // A spouse's ID number goes only to the member both HR records name as each other's spouse.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [employees](const Request& request) {
-        return employeeNamed(*employees, request.param("empNo"), "mailAddress");
+        const std::string empNo = request.param("empNo");
+        Answer answer = employeeNamed(*employees, empNo, "mailAddress");
+        const bool spouses = !request.userNo.empty() && employees->text(empNo, "partnerEmpNo") == request.userNo &&
+                             employees->text(request.userNo, "partnerEmpNo") == empNo;
+        if (!spouses) return answer;
+        Json emp{{"empNo", empNo}, {"empName", employees->text(empNo, "empName")},
+                 {"mailAddress", employees->text(empNo, "mailAddress")}, {"idNumber", employees->text(empNo, "idNumber")}};
+        return Answer::json(Json{{"emp", emp}});
     });
     // Without a login: who the typed number is (number, name and department, nothing
     // more), and one pending mobile-number filing for an existing employee.

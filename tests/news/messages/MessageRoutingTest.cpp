@@ -15,6 +15,7 @@
 #include "news/messages/MessageLink.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/news/messages/MessageTestSupport.h"
+#include "union/cashgift/CashGiftFormViewController.h"
 
 namespace {
 
@@ -166,7 +167,10 @@ TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
         {5, "C", Json{{"personalInfoFormNo", "PC20160601005"}}, personalForm},
         {5, "D", Json{{"personalInfoFormNo", "PD20160601005"}}, personalForm},
         {5, "E", Json::object(), nullptr},
-        {7, "", Json::object(), nullptr},
+        {7, "", Json{{"formNo", "GA20160601007"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<CashGiftFormViewController*>(&vc);
+             return form && form->oneCashgiftApply() ? form->oneCashgiftApply()->formNo : "";
+         })},
         {8, "", Json::object(), nullptr},
     };
     for (const auto& c : cases) {

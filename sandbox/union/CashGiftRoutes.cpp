@@ -1,0 +1,235 @@
+#include "sandbox/union/CashGiftRoutes.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！";
+
+Json readGiftSeed(const std::filesystem::path& file) {
+    auto json = parseJson(readFileBytes(file));
+    return json && json->is_object() ? *json : Json::object();
+}
+
+// Dates of the seed counted from today ("@-20").
+void datesFromToday(Json& record) {
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (it->is_string()) {
+            const std::string text = it->get<std::string>();
+            long long days = 0;
+            if (text.size() > 1 && text[0] == '@' && record_detail::parseInteger(text.substr(1), days))
+                *it = seedDay(days);
+        }
+}
+
+std::optional<year_month_day> giftDay(const std::string& text) { return Request::readDay(text, '-'); }
+
+int yearsFrom(const year_month_day& from, const year_month_day& to) {
+    int years = int(to.year()) - int(from.year());
+    if (year_month_day(from.year() + std::chrono::years(years), from.month(), from.day()) > to) --years;
+    return years < 0 ? 0 : years;
+}
+
+year_month_day lastDayToApply(const year_month_day& event, int months) {
+    year_month target = year_month(event.year(), event.month()) + std::chrono::months(months);
+    year_month_day day{target.year(), target.month(), event.day()};
+    return day.ok() ? day : year_month_day(year_month_day_last(target.year(), month_day_last(target.month())));
+}
+
+class CashGiftBook {
+public:
+    CashGiftBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
+        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)) {
+        const Json* gifts = jsonFind(seed_, "gifts");
+        if (!gifts || !gifts->is_object()) return;
+        for (auto who = gifts->begin(); who != gifts->end(); ++who) {
+            if (!who->is_array()) continue;
+            // The book puts each one first: added from the last, they keep the seed's order.
+            for (auto it = who->rbegin(); it != who->rend(); ++it) {
+                Json gift = *it;
+                datesFromToday(gift);
+                applications_->add(who.key(), kCashGifts, std::move(gift));
+            }
+        }
+    }
+
+    Json listOf(const std::string& userNo) {
+        Json marry = Json::array(), born = Json::array();
+        for (const auto& g : applications_->page(userNo, kCashGifts, 1, 10000).first)
+            (jsonText(g, "cashType") == "1" ? marry : born).push_back(g);
+        return Json{{"marryCashBs", marry}, {"bornCashBs", born}};
+    }
+
+    std::string performance(const std::string& userNo) const {
+        const Json* all = jsonFind(seed_, "prePerformance");
+        return all ? jsonText(*all, userNo.c_str()) : std::string();
+    }
+
+    // The amount of a grade (the member's own when none is named).
+    Json amount(const std::string& userNo, const std::string& cashType, std::string grade) const {
+        if (grade.empty()) grade = employees_->text(userNo, "idLongevity");
+        long long level = 0;
+        const Json* all = jsonFind(seed_, "amounts");
+        const Json* ranges = all ? jsonFind(*all, cashType) : nullptr;
+        if (!ranges || !ranges->is_array() || !record_detail::parseInteger(grade, level)) return nullptr;
+        for (const auto& r : *ranges)
+            if (r.is_array() && r.size() == 3 && r[0].is_number() && level >= r[0].get<long long>() &&
+                level <= r[1].get<long long>())
+                return r[2];
+        return nullptr;
+    }
+
+    // Why the member may not have this gift now; empty when he may.
+    std::string refusal(const std::string& userNo, const Json& gift) const {
+        const bool marriage = jsonText(gift, "cashType") == "1";
+        auto event = giftDay(jsonText(gift, marriage ? "registDate" : "childrenBirthDate"));
+        auto born = giftDay(employees_->text(userNo, "datBir"));
+        auto joined = giftDay(employees_->text(userNo, "datGroup"));
+        if (!event || !born || !joined) return "申請資料不全！";
+        if (yearsFrom(*joined, *event) < 2) return "年資需為2年以上（含）方可申請";
+        if (performance(userNo) != "是") return "績效不合標準";
+        const bool woman = employees_->text(userNo, "empSex") == "0";
+        const int least = marriage ? (woman ? 23 : 25) : (woman ? 24 : 26);
+        if (yearsFrom(*born, *event) < least) return marriage ? "不符合晚婚條件，不得申請" : "不符合晚育條件，不得申請";
+        auto today = giftDay(seedDay(0));
+        if (!today || *today >= lastDayToApply(*event, marriage ? 2 : 7))
+            return marriage ? "結婚禮金需在領證後2個月內申請" : "生育禮金需在領證後7個月內申請";
+        return {};
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert, const std::string& deptNo) {
+        if (insert) {
+            long long n = applications_->nextId();
+            gift["formNo"] = "GA" + std::to_string(n);
+            gift["cashgiftApplyBId"] = n;
+            gift["cashgiftApplyHId"] = n + 500000;
+            gift["applyEmpNo"] = gift["empNo"] = userNo;
+            gift["applyEmpName"] = gift["empName"] = employees_->text(userNo, "empName");
+            gift["applyDate"] = seedDay(0);
+            gift["applyDeptNo"] = deptNo;
+            gift["creater"] = userNo;
+        } else {
+            auto stored = applications_->find(userNo, kCashGifts, jsonInt(gift, "cashgiftApplyBId", -1));
+            if (!stored) return {Json(), kNotYours};
+            if (!openOrRejected(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
+            // Who applied, the numbers and the dates stay the server's.
+            for (const char* key : {"formNo", "cashgiftApplyHId", "applyEmpNo", "applyEmpName", "empNo", "empName",
+                                    "applyDate", "applyDeptNo", "creater", "status", "rejectReason"})
+                if (stored->contains(key)) gift[key] = (*stored)[key];
+                else gift.erase(key);
+        }
+        if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
+        if (insert) {
+            gift["status"] = "0";
+            applications_->add(userNo, kCashGifts, gift);
+        } else {
+            applications_->replace(userNo, kCashGifts, gift);
+        }
+        return {gift, {}};
+    }
+
+    // Back to open, only by its applicant and only from open or rejected.
+    std::string reopen(const std::string& userNo, long long headId, const std::string& state) {
+        if (state != "0") return "狀態不正確！";
+        auto stored = applications_->find(userNo, kCashGifts, headId, kCashGifts.headField);
+        if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return kNotYours;
+        if (!openOrRejected(*stored)) return "表單狀態不能修改！";
+        (*stored)["status"] = "0";
+        applications_->replace(userNo, kCashGifts, *stored, kCashGifts.headField);
+        return {};
+    }
+
+    std::string remove(const std::string& userNo, long long id) {
+        auto stored = applications_->find(userNo, kCashGifts, id);
+        if (!stored) return kNotYours;
+        if (!openOrRejected(*stored)) return "表單已提交簽核，不能刪除！";
+        applications_->remove(userNo, kCashGifts, id);
+        return {};
+    }
+
+    // Before sign-off: the member's own open gift, still within the rules.
+    std::string startRefusal(const std::string& userNo, long long headId) {
+        auto stored = applications_->find(userNo, kCashGifts, headId, kCashGifts.headField);
+        if (!stored) return {};  // another kind's application
+        if (jsonText(*stored, "status") != "0") return "表單狀態不能提交簽核！";
+        return refusal(userNo, *stored);
+    }
+
+private:
+    static bool openOrRejected(const Json& gift) {
+        std::string state = jsonText(gift, "status");
+        return state == "0" || state == "X";
+    }
+
+    Json seed_;
+    std::shared_ptr<ApplicationBook> applications_;
+    std::shared_ptr<const EmployeeBook> employees_;
+};
+
+}  // namespace
+
+void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
+                       std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
+    auto book = std::make_shared<CashGiftBook>(readGiftSeed(seedFile), applications, std::move(employees));
+    // Held weakly: the book holds the application book, which holds its checks.
+    std::weak_ptr<CashGiftBook> weakBook = book;
+    applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {
+        auto gifts = weakBook.lock();
+        return gifts ? gifts->startRefusal(userNo, headId) : std::string();
+    });
+    Sandbox* server = &sandbox;
+    auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
+    const std::string expired = "登錄已過期，請重新登錄！";
+    sandbox.handle("vlhb/hr/cashgiftApply_queryCashgiftApply.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        return Answer::json(book->listOf(request.userNo));
+    });
+    sandbox.handle("vlhb/hr/cashgiftApply_queryPrePerformanceByEmpNo.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        return Answer::json(Json{{"prePerformance", book->performance(request.userNo)}});
+    });
+    sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        Json cash = book->amount(request.userNo, request.param("cashType"), request.param("idLongevity"));
+        if (cash.is_null()) return Answer::error(551, "查無此資位的禮金標準！");
+        return Answer::json(Json{{"cash", cash}});
+    });
+    sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        if (std::string why = book->remove(request.userNo, request.intParam("cashgiftApplyBId", -1)); !why.empty())
+            return Answer::error(551, why);
+        return Answer::json(Json{{"success", true}});
+    });
+    for (bool insert : {true, false}) {
+        const char* path = insert ? "vlhb/hr/cashgiftApply_insertCashgiftApply.action"
+                                  : "vlhb/hr/cashgiftApply_updateCashgift.action";
+        sandbox.handle(path, [book, member, expired, insert](const Request& request) {
+            if (!member(request)) return Answer::error(550, expired);
+            Json body = request.json();
+            const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
+            if (!gift || !gift->is_object()) return Answer::error(551, "缺少申請記錄！");
+            auto [saved, why] = book->save(request.userNo, *gift, insert, request.param("deptNo"));
+            if (!why.empty()) return Answer::error(551, why);
+            return Answer::json(Json{{"cashgiftB", saved}});
+        });
+    }
+    sandbox.handle("vlhb/hr/cashgiftApply_updateCashgiftApplyHState.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        std::string why = book->reopen(request.userNo, request.intParam("cashgiftApplyHId", -1), request.param("state"));
+        if (!why.empty()) return Answer::error(551, why);
+        return Answer::json(Json{{"success", true}});
+    });
+}
+
+}  // namespace hv::sandbox

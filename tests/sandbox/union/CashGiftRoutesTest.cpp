@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the cash gifts as shipped: A0001 qualifies, A0002 fails the
+// performance check and is married to B2005001.
+class CashGiftRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        mine = sandbox->issueSession("A0001");
+        other = sandbox->issueSession("A0002");
+    }
+    Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox->dispatch(r);
+    }
+    Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    Json gift(const std::string& path, const std::string& token, const Json& cashgiftB) {
+        return json(call(path, token, Json{{"cashgiftB", cashgiftB}, {"deptNo", "D100"}}));
+    }
+
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::string mine, other;
+};
+
+TEST_F(CashGiftRoutesTest, EachMemberListsAndChangesOnlyHisOwnGifts) {
+    Json list = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
+    ASSERT_GE(list["marryCashBs"].size(), 4u);
+    ASSERT_GE(list["bornCashBs"].size(), 3u);
+    EXPECT_EQ(list["marryCashBs"][0]["formNo"], "GA20260001");
+    EXPECT_EQ(list["marryCashBs"][0]["registDate"], seedDay(-20));
+    EXPECT_EQ(json(call("hr/cashgiftApply_queryCashgiftApply.action", other))["marryCashBs"].size(), 1u);
+    EXPECT_EQ(call("hr/cashgiftApply_queryCashgiftApply.action", "").status, 550);
+
+    const char* remove = "hr/cashgiftApply_deleteCashgiftApplyByBId.action";
+    EXPECT_EQ(call(remove, other, Json{{"cashgiftApplyBId", 61001}}).status, 551);
+    EXPECT_EQ(call(remove, mine, Json{{"cashgiftApplyBId", 61003}}).status, 551);  // approved
+    EXPECT_EQ(call(remove, mine, Json{{"cashgiftApplyBId", 61001}}).status, 200);
+
+    // Back to open: only by the applicant, only from open or rejected.
+    const char* state = "hr/cashgiftApply_updateCashgiftApplyHState.action";
+    EXPECT_EQ(call(state, other, Json{{"cashgiftApplyHId", 62002}, {"state", "0"}}).status, 551);
+    EXPECT_EQ(call(state, mine, Json{{"cashgiftApplyHId", 62004}, {"state", "0"}}).status, 551);
+    EXPECT_EQ(call(state, mine, Json{{"cashgiftApplyHId", 62002}, {"state", "S"}}).status, 551);
+    EXPECT_EQ(call(state, mine, Json{{"cashgiftApplyHId", 62002}, {"state", "0"}}).status, 200);
+}
+
+TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
+    Json fresh{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+               {"registDate", seedDay(-10)}, {"appendix", "1101"}};
+    Json saved = gift("hr/cashgiftApply_insertCashgiftApply.action", mine, fresh)["cashgiftB"];
+    EXPECT_EQ(saved["status"], "0");
+    EXPECT_EQ(saved["applyEmpNo"], "A0001");
+    EXPECT_FALSE(saved["formNo"].get<std::string>().empty());
+    EXPECT_EQ(call("hr/cashgiftApply_insertCashgiftApply.action", other, Json{{"cashgiftB", fresh}}).status, 551);
+
+    Json late = fresh;
+    late["registDate"] = seedDay(-70);
+    Json refused = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", late}}));
+    EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
+    // The rejected gift of 2013 was from before two years in the group.
+    Json old, listed = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
+    for (const auto& g : listed["marryCashBs"])
+        if (g["cashgiftApplyBId"] == 61002) old = g;
+    ASSERT_TRUE(old.is_object());
+    old["spouseName"] = "陳美華";
+    EXPECT_EQ(json(call("hr/cashgiftApply_updateCashgift.action", mine, Json{{"cashgiftB", old}}))["errormessage"],
+              "年資需為2年以上（含）方可申請");
+    EXPECT_EQ(json(call("hr/cashgiftApply_queryCashByLongevity.action", mine,
+                        Json{{"cashType", "2"}, {"idLongevity", "5"}}))["cash"],
+              "500");
+    EXPECT_EQ(json(call("hr/cashgiftApply_queryPrePerformanceByEmpNo.action", other))["prePerformance"], "否");
+}
+
+// The look-up hands out an ID number only between the two HR records that name each other.
+TEST_F(CashGiftRoutesTest, ASpousesIdGoesOnlyToTheOtherSpouse) {
+    const char* lookUp = "hr/personalApply_queryPersonalInfoByEmpNo.action";
+    Json toWife = json(call(lookUp, other, Json{{"empNo", "B2005001"}}))["emp"];
+    EXPECT_EQ(toWife["empName"], "趙建華");
+    EXPECT_EQ(toWife["idNumber"], "440301199102143217");
+    Json toOther = json(call(lookUp, mine, Json{{"empNo", "B2005001"}}))["emp"];
+    EXPECT_EQ(toOther["empName"], "趙建華");
+    EXPECT_FALSE(toOther.contains("idNumber"));
+}
+
+TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
+    auto start = [&](const std::string& token, long long headId) {
+        Json body{{"formNo", "HRM038-VLHB"}, {"vars", Json::object()}, {"userOrderId", headId},
+                  {"modeles", Json::array({{{"modelType", "TaskModel"}, {"modelName", "主管"},
+                                            {"signActores", Json::array({{{"actorEmpName", "張專員"}}})}}})}};
+        return call("workflow/workFlow_startProcessByFormNo.action", token, body);
+    };
+    EXPECT_EQ(start(other, 62001).status, 551);
+    EXPECT_EQ(start(mine, 62002).status, 551);  // rejected: set back to open first
+    EXPECT_EQ(start(mine, 62001).status, 200);
+    Json list = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
+    EXPECT_EQ(list["marryCashBs"][0]["status"], "S");
+}
+
+}  // namespace

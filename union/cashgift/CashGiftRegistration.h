@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the cash-gift screens (list, form, conditions).
+void registerCashGift();
