@@ -83,13 +83,15 @@ void IDCardCameraViewController::viewWillAppear(bool) {
 }
 
 void IDCardCameraViewController::viewWillDisappear(bool) {
+    // Leaving by the back button hands nothing on, even a side read a moment before.
+    reported_ = true;
     auto session = captureManager()->captureSession();
     if (session->isRunning()) session->stopRunning();
 }
 
 void IDCardCameraViewController::idCardRecognited(const IDInfo& info, const hv::ImagePtr& image) {
     // Frames queued before the session stopped still report while the screen leaves:
-    // the side is handed on once.
+    // the side is handed on once, and not at all once the screen is leaving.
     if (reported_) return;
     reported_ = true;
     auto marked = watermarkImage(image, kWatermark);

@@ -42,7 +42,7 @@ public:
 private:
     int type_ = 1;
     ResultHandler block_;
-    bool reported_ = false;
+    bool reported_ = false;  // or leaving
     std::shared_ptr<CaptureManager> captureManager_;
     std::shared_ptr<IDCardOverlayView> overlayView_;
 };

@@ -21,9 +21,11 @@ void IDCardOverlayView::setSide(int side) {
     hv::Rect whole(0, 0, frame().width(), frame().height());
     imageView_ = std::make_shared<hv::ImageView>(whole);
     imageView_->setImage(hv::Image::named("scan_net"));
+    imageView_->setAccessibilityIdentifier("scan_net");
     addSubview(imageView_);
     outlineView_ = std::make_shared<hv::ImageView>(whole);
     outlineView_->setImage(hv::Image::named(side == 1 ? "id_card_front.png" : "id_card_back.png"));
+    outlineView_->setAccessibilityIdentifier("outline");
     addSubview(outlineView_);
     stepAnimation();
 }

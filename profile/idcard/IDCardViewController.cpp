@@ -44,7 +44,6 @@ IDCardViewController::Side IDCardViewController::makeSide(int side, double top) 
     made.imageView = std::make_shared<hv::ImageView>(hv::Rect(w * 0.5 - 140, top, 280, 176));
     made.imageView->setImage(hv::Image::named(kPlaceholder));
     made.imageView->setAccessibilityIdentifier(texts.name);
-    made.imageView->setAccessibilityLabel(texts.name);
     view()->addSubview(made.imageView);
     auto button = [&](const char* title, double x, auto action) {
         auto b = std::make_shared<hv::Button>();
@@ -70,6 +69,8 @@ IDCardViewController::Side IDCardViewController::makeSide(int side, double top) 
 
 void IDCardViewController::setButtons(Side& side, bool empty) {
     if (!side.camera) return;
+    // What a person reading the screen as text is told of the side.
+    side.imageView->setAccessibilityLabel(side.imageView->accessibilityIdentifier() + (empty ? "：未拍攝" : "：已拍攝"));
     side.camera->setHidden(!empty);
     side.remove->setHidden(empty);
     side.enlarge->setHidden(empty);

@@ -214,6 +214,12 @@ TEST_F(IDCardScreensTest, LeavingTheCameraByBackStopsItAndChangesNothing) {
     ASSERT_TRUE(driver().tap("拍攝正面"));
     pass();
     EXPECT_EQ(hv::CameraFeed::shared().runningSessions(), 1u);
+    // The side is read just before the tap: its report is on its way to the screen.
+    for (int frame = 0; frame < 2; ++frame) {
+        engine->enqueue(hv::test::frontReading());
+        hv::CameraFeed::shared().deliver(std::shared_ptr<const hv::PixelBuffer>(hv::test::greyPicture(16, 8, 80)));
+        hv::CameraFeed::shared().drain();
+    }
     ASSERT_TRUE(driver().goBack());
     pass();
     hv::BackgroundQueue::shared().waitIdle();
