@@ -18,7 +18,9 @@ namespace hv::shell {
 
 namespace {
 
-constexpr double kFrameWidth = 1920, kFrameHeight = 1080;  // the camera's high preset
+// Half the high preset's frame each way: the sanitizer build reads, marks and joins it
+// in a quarter of the time, so a walk-through does not wait on it.
+constexpr double kFrameWidth = 960, kFrameHeight = 540;
 constexpr int kFramesPerSide = 6;
 
 Color colorOf(const Json& rgb) {
@@ -31,19 +33,19 @@ Color colorOf(const Json& rgb) {
 std::shared_ptr<const PixelBuffer> drawSide(const Json& side, bool front) {
     ImageContext context({kFrameWidth, kFrameHeight}, true, 1);
     context.fillRect({0, 0, kFrameWidth, kFrameHeight}, Color::rgb(60, 60, 60));
-    context.fillRect({80, 60, kFrameWidth - 160, kFrameHeight - 120}, colorOf(jsonFind(side, "background") ? *jsonFind(side, "background") : Json()));
-    double y = 140;
+    context.fillRect({40, 30, kFrameWidth - 80, kFrameHeight - 60}, colorOf(jsonFind(side, "background") ? *jsonFind(side, "background") : Json()));
+    double y = 70;
     if (const Json* lines = jsonFind(side, "lines"); lines && lines->is_array())
         for (const auto& line : *lines) {
-            context.drawText(line.is_string() ? line.get<std::string>() : "", {front ? 160.0 : 620.0, y},
-                             Font::systemFontOfSize(56), Color::rgb(30, 30, 30));
-            y += 150;
+            context.drawText(line.is_string() ? line.get<std::string>() : "", {front ? 80.0 : 310.0, y},
+                             Font::systemFontOfSize(28), Color::rgb(30, 30, 30));
+            y += 75;
         }
     if (front) {
-        context.fillRect({1380, 180, 380, 480}, Color::rgb(150, 160, 175));
+        context.fillRect({690, 90, 190, 240}, Color::rgb(150, 160, 175));
     } else {
-        context.clipToEllipse({170, 150, 340, 340});
-        context.fillRect({170, 150, 340, 340}, Color::rgb(200, 40, 40));
+        context.clipToEllipse({85, 75, 170, 170});
+        context.fillRect({85, 75, 170, 170}, Color::rgb(200, 40, 40));
     }
     auto pixels = ImagePixels::of(*context.image());
     if (!pixels) return nullptr;
