@@ -1,5 +1,7 @@
 #include "core/ImageExtend.h"
 
+#include "platform/media/VideoFrame.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -25,4 +27,8 @@ std::shared_ptr<const hv::Image> ImageExtend::getImageStream(const hv::PixelBuff
         }
     }
     return pixels.image();
+}
+
+std::shared_ptr<const hv::Image> ImageExtend::getImageStream(const hv::VideoFrame& frame) {
+    return getImageStream(frame.toPicture());
 }

@@ -6,6 +6,8 @@
 #include "profile/forms/PersonalEditViewController.h"
 #include "profile/forms/PersonalEducationViewController.h"
 #include "profile/forms/PersonalIsMarryViewController.h"
+#include "profile/idcard/IDCardCameraViewController.h"
+#include "profile/idcard/IDCardViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
 #include "profile/model/PersonalApplyKind.h"
@@ -39,4 +41,8 @@ void registerProfile() {
     registerChangeForm<PersonalIsMarryViewController>("C");
     registerChangeForm<PersonalContactViewController>("B");
     registerChangeForm<PersonalEducationViewController>("D");
+    Storyboard::registerController(IDCardViewController::kStoryboard, IDCardViewController::kIdentifier,
+                                   [] { return std::make_shared<IDCardViewController>(); });
+    Storyboard::registerController(IDCardCameraViewController::kStoryboard, IDCardCameraViewController::kIdentifier,
+                                   [] { return std::make_shared<IDCardCameraViewController>(); });
 }

@@ -29,6 +29,7 @@ void AttachmentDemoViewController::viewDidLoad() {
         photoView_->isContribut = true;
         photoView_->scrollV->isHasFileUpload = true;
     }
+    if (variant_ == "idcard") photoView_->scrollV->hasIDCardUpload = true;
     if (variant_ == "image") photoView_->affixGroupNo = "1001";
     else if (variant_ == "file") photoView_->affixGroupNo = "1002";
     view()->addSubview(photoView_);

@@ -11,7 +11,7 @@ namespace hv::shell {
 // up the way the forms set theirs up, so that a person can try the panel in hv
 // against the sandbox. Variant "image" (default) lists group 1001 (pictures),
 // "file" lists group 1002 (a picture and two documents) and offers the file picker,
-// "new" starts without a group.
+// "new" starts without a group, "idcard" too, with the strip's ID-card entry on.
 class AttachmentDemoViewController : public ViewController, public AttachmentPanelHost {
 public:
     explicit AttachmentDemoViewController(std::string variant) : variant_(std::move(variant)) {}

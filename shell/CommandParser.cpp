@@ -63,8 +63,9 @@ const char* CommandParser::helpText() {
            "  wait SECONDS        let the app run that long\n"
            "  gallery [NAME]      show the shared widgets with sample data (or widget NAME), once the\n"
            "                      launch is over\n"
-           "  attach [image|file|new]  open an attachment panel on the sandbox (sample album,\n"
-           "                      camera and Documents files are put in place)\n"
+           "  attach [image|file|new|idcard]  open an attachment panel on the sandbox (sample album,\n"
+           "                      camera and Documents files are put in place; idcard: a new group\n"
+           "                      with the ID-card entry, the camera showing a sample card)\n"
            "  open BOARD ID       push the registered screen ID of storyboard BOARD (for screens\n"
            "                      that no other screen opens)\n"
            "  show [all]          print the screen again (all: every row of every list)\n"
@@ -172,8 +173,8 @@ Command CommandParser::parse(std::string_view line) {
         return c;
     }
     if (verb == "attach") {
-        if (!rest.empty() && rest != "image" && rest != "file" && rest != "new")
-            return invalid("usage: attach [image|file|new]");
+        if (!rest.empty() && rest != "image" && rest != "file" && rest != "new" && rest != "idcard")
+            return invalid("usage: attach [image|file|new|idcard]");
         c.kind = Command::Kind::Attach;
         c.text = rest.empty() ? "image" : std::string(rest);
         return c;

@@ -23,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "ui/gallery/WidgetGallery.h"
 #include "shell/AttachmentDemoViewController.h"
+#include "shell/SampleIDCard.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextField.h"
 #include "shell/CommandParser.h"
@@ -264,6 +265,7 @@ ActionResult Shell::openAttachmentDemo(const std::string& variant) {
     auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open the panel on"};
     SampleMedia::seedForAttachments();
+    if (variant == "idcard") SampleIDCard::holdUpToCamera();
     nav->pushViewController(std::make_shared<AttachmentDemoViewController>(variant), true);
     return {true, ""};
 }

@@ -78,18 +78,39 @@ void ImageContext::drawImage(const Image& image, Rect rect) {
     cairo_surface_destroy(source);
 }
 
-void ImageContext::drawText(const std::string& text, Point at, Font font, Color color) {
+namespace {
+void selectFont(cairo_t* cr, Font font, double obliqueness) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    // A shear of the font matrix: y grows downwards, so the top leans right with -x.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, font.size, 0, -obliqueness * font.size, font.size, 0, 0);
+    cairo_set_font_matrix(cr, &m);
+}
+}  // namespace
+
+void ImageContext::drawText(const std::string& text, Point at, Font font, Color color, double obliqueness) {
     if (!cr_ || text.empty()) return;
     cairo_save(cr_);
-    cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, font.size);
+    selectFont(cr_, font, obliqueness);
     cairo_font_extents_t extents;
     cairo_font_extents(cr_, &extents);
     setColor(cr_, color);
     cairo_move_to(cr_, at.x, at.y + extents.ascent);  // `at` is the top of the line, not the baseline
     cairo_show_text(cr_, text.c_str());
     cairo_restore(cr_);
+}
+
+Size ImageContext::textSize(const std::string& text, Font font, double obliqueness) const {
+    if (!cr_ || text.empty()) return {};
+    cairo_save(cr_);
+    selectFont(cr_, font, obliqueness);
+    cairo_font_extents_t font_extents;
+    cairo_font_extents(cr_, &font_extents);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, text.c_str(), &extents);
+    cairo_restore(cr_);
+    return {extents.x_advance, font_extents.height};
 }
 
 ImagePtr ImageContext::image() const {

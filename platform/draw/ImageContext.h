@@ -31,8 +31,11 @@ public:
     void clipToEllipse(Rect rect);
     // Draws the picture stretched into `rect`; a picture that does not decode draws nothing.
     void drawImage(const Image& image, Rect rect);
-    // Draws one line of text with its top-left corner at `at`.
-    void drawText(const std::string& text, Point at, Font font, Color color);
+    // Draws one line of text with its top-left corner at `at`; `obliqueness` slants the
+    // letters (the top of a letter leans right by that fraction of its height).
+    void drawText(const std::string& text, Point at, Font font, Color color, double obliqueness = 0);
+    // The size that line of text takes.
+    Size textSize(const std::string& text, Font font, double obliqueness = 0) const;
 
     // What was drawn, as a picture of the surface's size and scale.
     ImagePtr image() const;

@@ -10,6 +10,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/attachments/FilesTableViewController.h"
+#include "ui/attachments/IDCardCaptureDelegate.h"
+#include "ui/attachments/IDCardCaptureScreen.h"
 #include "ui/attachments/ThumbnailView.h"
 
 PhotoScrollView::PhotoScrollView(hv::Rect frame) : hv::ScrollView(frame) {}
@@ -137,9 +139,12 @@ void PhotoScrollView::localFile() {
 }
 
 void PhotoScrollView::takeIDCard() {
-    // The ID-card capture belongs to the personal-data screens; absent until they are built.
-    if (auto owner = Delegate.lock())
-        Navigator::present(*owner, "Mine", "IDCardViewController", hv::Json::object(), Navigator::Wrap::Navigation);
+    // The ID-card capture belongs to the personal-data screens; it hands its picture to the host.
+    auto owner = Delegate.lock();
+    if (!owner) return;
+    auto screen = Navigator::present(*owner, "Mine", "IDCardViewController", hv::Json::object(), Navigator::Wrap::Navigation);
+    if (auto capture = std::dynamic_pointer_cast<IDCardCaptureScreen>(screen))
+        capture->setDelegate(std::dynamic_pointer_cast<IDCardCaptureDelegate>(owner));
 }
 
 void PhotoScrollView::shakeAll() {
