@@ -1,5 +1,10 @@
 #include "union/UnionRegistration.h"
 
+#include "union/clubs/ClubsRegistration.h"
+#include "union/complaints/ComplaintsRegistration.h"
+
 void registerUnion() {
     // Each feature folder registers its own screens; a new folder adds its line here.
+    registerComplaints();
+    registerClubs();
 }
