@@ -68,7 +68,8 @@ void ClubDetailViewController::viewDidLoad() {
     unionManegerLabel_ = whiteLabel(hv::Rect(90, 40, size.width - 100, 22), 14);
     phoneLabel_ = whiteLabel(hv::Rect(90, 66, size.width - 100, 22), 14);
     for (const auto& label : {unionNameLabel_, unionManegerLabel_, phoneLabel_}) infoView_->addSubview(label);
-    bgImage_->addSubview(infoView_);
+    // Over the picture, in the picture's row.
+    scroll_->addSubview(infoView_);
 
     detailLabel_ = std::make_shared<hv::Label>();
     detailLabel_->setFont(hv::Font::systemFontOfSize(15));

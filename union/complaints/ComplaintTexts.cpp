@@ -32,7 +32,7 @@ std::string targetKindName(const std::optional<std::string>& targetType) {
 
 std::string targetText(const ComplaintRecord& record) {
     std::string text = targetKindName(record.targetType) + "-" + record.targetScope.value_or("");
-    if (record.target) text += "-" + *record.target;
+    if (record.target && !record.target->empty()) text += "-" + *record.target;
     return text;
 }
 
