@@ -76,6 +76,7 @@ void AppConfig::reload() {
     c.weiboAppSecret = setting(file, "HV_WEIBO_APP_SECRET", "weiboAppSecret");
     c.weiboRedirectUri = setting(file, "HV_WEIBO_REDIRECT_URI", "weiboRedirectUri");
     c.weatherUrl = setting(file, "HV_WEATHER_URL", "weatherUrl").value_or(c.server + "/vlhb/resources/web/weather/weather.html");
+    c.clubLogoHost = setting(file, "HV_CLUB_LOGO_HOST", "clubLogoHost").value_or(c.server);
     c.appWebHost = setting(file, "HV_APP_WEB_HOST", "appWebHost").value_or(c.server);
     c.location = setting(file, "HV_LOCATION", "location").value_or(kCampusLocation);
     c.maxAnswerBytes = byteCount(setting(file, "HV_MAX_ANSWER_BYTES", "maxAnswerBytes"), 8u << 20);

@@ -41,6 +41,9 @@ public:
     // city). HV_WEATHER_URL / "weatherUrl"; without one, the campus server's own
     // weather page ("<server>/vlhb/resources/web/weather/weather.html").
     std::string weatherUrl;
+    // Host of the club logos in the club grid, a picture host beside the application
+    // server. HV_CLUB_LOGO_HOST / "clubLogoHost"; without one, the campus server.
+    std::string clubLogoHost;
     // Web host that distributes the app (download page, install manifest).
     std::string appWebHost;                        // HV_APP_WEB_HOST / "appWebHost"
     // An address on that host with the given scheme ("https", "http"), e.g.

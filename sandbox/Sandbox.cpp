@@ -44,6 +44,8 @@
 #include "sandbox/campus/CanteenRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/MallRoutes.h"
+#include "sandbox/union/ClubRoutes.h"
+#include "sandbox/union/ComplaintRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -112,6 +114,12 @@ void Sandbox::handle(const std::string& path, Handler handler, std::optional<boo
     routes_[trimSlash(path)] = Route{std::move(handler), needsLogin};
 }
 
+Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = routes_.find(trimSlash(path));
+    return it == routes_.end() ? Handler() : it->second.handler;
+}
+
 std::string Sandbox::issueSession(const std::string& userNo) {
     std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};
@@ -177,7 +185,8 @@ void Sandbox::addBuiltInRoutes() {
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
-    addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json")});
+    addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
+                               data_.find("complaint-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
@@ -236,6 +245,12 @@ void Sandbox::addBuiltInRoutes() {
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
     addMessageRoutes(*this, data_.find("messages.json"));
     addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
+    // After the routes they share paths with (complaint saves, sign-off starts, announcements).
+    addComplaintRoutes(*this, data_.find("complaints.json"));
+    {
+        auto clubs = data_.find("clubs.json");
+        addClubRoutes(*this, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
+    }
 }
 
 std::vector<std::string> Sandbox::routePaths() const {

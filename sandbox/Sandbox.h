@@ -75,6 +75,9 @@ public:
     // leading slash is ignored); a later registration of the same path replaces it.
     // `needsLogin` overrides the group rule.
     void handle(const std::string& path, Handler handler, std::optional<bool> needsLogin = std::nullopt);
+    // The handler registered for a path, else null: a route that serves only some of a
+    // path's requests hands the rest on to the one it replaces.
+    Handler handlerOf(const std::string& path) const;
 
 
     // Starts a session for an account and returns its token (40 hex digits).

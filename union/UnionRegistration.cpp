@@ -1,8 +1,12 @@
 #include "union/UnionRegistration.h"
 
 #include "union/cashgift/CashGiftRegistration.h"
+#include "union/clubs/ClubsRegistration.h"
+#include "union/complaints/ComplaintsRegistration.h"
 
 void registerUnion() {
     // Each feature folder registers its own screens; a new folder adds its line here.
     registerCashGift();
+    registerComplaints();
+    registerClubs();
 }

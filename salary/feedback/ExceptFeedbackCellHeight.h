@@ -1,5 +1,5 @@
 #pragma once
-#include "salary/records/ComplaintRecord.h"
+#include "core/records/ComplaintRecord.h"
 
 // The layout of one anomaly report row, computed when its record is set.
 class ExceptFeedbackCellHeight {

@@ -7,7 +7,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
-#include "salary/records/ComplaintRecord.h"
+#include "core/records/ComplaintRecord.h"
 
 namespace hv {
 class Button;

@@ -7,7 +7,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "salary/feedback/PayAnomalyPanelDelegate.h"
-#include "salary/records/ComplaintRecord.h"
+#include "core/records/ComplaintRecord.h"
 #include "salary/sheet/SalaryDelegate.h"
 #include "ui/bars/PeriodToolBar.h"
 

@@ -1,0 +1,179 @@
+#include "sandbox/union/ClubRoutes.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/foundation/Text.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kStartPath = "vlhb/workflow/workFlow_startProcessByFormNo.action";
+constexpr const char* kAnnouncementPath = "vlhb/nau/announcement_queryAnnounceById.action";
+constexpr const char* kJoinProcess = "UNION-VLHB";
+constexpr std::size_t kTextLimit = 250;
+
+// The keys of a club itself; the rest of a club record is the employee's application.
+constexpr const char* kClubKeys[] = {"unionInfoId", "unionName",  "unionDesc", "unionManagerEmpNo", "unionManagerEmpName",
+                                     "telephone",   "logoUrl",    "bgUrl",     "unionManagerMail"};
+constexpr const char* kApplicationKeys[] = {"isUnionMember", "status", "unionEnterId", "formNo", "experience", "honor"};
+
+class ClubBook {
+public:
+    explicit ClubBook(Json seed) : seed_(std::move(seed)) {
+        if (const Json* clubs = jsonFind(seed_, "clubs"); clubs && clubs->is_array())
+            for (const auto& club : *clubs) {
+                Json own = Json::object();
+                for (const char* key : kClubKeys)
+                    if (club.contains(key)) own[key] = club[key];
+                clubs_.push_back(std::move(own));
+            }
+    }
+
+    Answer all() const {
+        Json list = Json::array();
+        for (const auto& club : clubs_) list.push_back(club);
+        return Answer::json(Json{{"unionInfoList", list}});
+    }
+
+    Answer detail(const Request& r) {
+        std::lock_guard lock(mutex_);
+        auto id = r.intParamIn("unionInfoId", 1, 1LL << 40);
+        const Json* club = id ? clubOf(*id) : nullptr;
+        if (!club) return Answer::error(551, "社團不存在！");
+        return Answer::json(Json{{"unionInfo", withApplication(*club, applicationOf(r.userNo, *id))}});
+    }
+
+    Answer join(const Request& r) {
+        Json body = r.json();
+        const Json* apply = body.is_object() ? jsonFind(body, "unionApply") : nullptr;
+        if (!apply || !apply->is_object()) return Answer::error(552, "申請內容不完整");
+        for (const char* key : {"experience", "honor"})
+            if (Text::utf16Length(jsonText(*apply, key)) > kTextLimit) return Answer::error(552, "不能超過250字");
+        const Json& idJson = apply->contains("unionInfoId") ? (*apply)["unionInfoId"] : Json();
+        if (!idJson.is_number_integer()) return Answer::error(552, "請選擇社團");
+        const long long clubId = idJson.get<long long>();
+        std::lock_guard lock(mutex_);
+        const Json* club = clubOf(clubId);
+        if (!club) return Answer::error(551, "社團不存在！");
+        Json& application = applicationOf(r.userNo, clubId);
+        const std::string status = jsonText(application, "status");
+        if (status == "S" || status == "2") return Answer::error(551, "申請已在審核中或已核准");
+        // A renewal names the employee's own application of this club, nothing else.
+        const std::string enterId = jsonText(*apply, "unionEnterId");
+        if (!enterId.empty() && enterId != jsonText(application, "unionEnterId"))
+            return Answer::error(551, "不能修改他人的申請！");
+        if (jsonText(application, "unionEnterId").empty()) {
+            application["unionEnterId"] = std::to_string(++nextId_);
+            char formNo[32];
+            std::snprintf(formNo, sizeof formNo, "UA%08lld", nextId_);
+            application["formNo"] = formNo;
+        }
+        application["status"] = "0";
+        application["experience"] = jsonText(*apply, "experience");
+        application["honor"] = jsonText(*apply, "honor");
+        return Answer::json(Json{{"unionApply", withApplication(*club, application)}});
+    }
+
+    // Nothing when the start may go on to the common checks; else the refusal.
+    std::optional<Answer> refuseStart(const Request& r, const Json& body, long long& clubId) {
+        const Json& order = body.contains("userOrderId") ? body["userOrderId"] : Json();
+        if (!order.is_number_integer()) return Answer::error(551, "缺少申請單號！");
+        const std::string enterId = std::to_string(order.get<long long>());
+        std::lock_guard lock(mutex_);
+        const Json* club = nullptr;
+        for (auto& [id, application] : byUser_[r.userNo])
+            if (jsonText(application, "unionEnterId") == enterId) {
+                club = clubOf(id);
+                clubId = id;
+            }
+        if (!club) return Answer::error(551, "不能為他人的申請發起簽核！");
+        const Json& steps = body.contains("modeles") ? body["modeles"] : Json();
+        if (steps.is_array())
+            for (const auto& step : steps) {
+                const std::string type = step.is_object() ? jsonText(step, "modelType") : std::string();
+                if (type != "TaskModel" && type != "CustomModel") continue;
+                const Json& actors = step.contains("signActores") ? step["signActores"] : Json();
+                if (actors.is_array() && actors.size() == 1 &&
+                    jsonText(actors[0], "actorEmpNo") == jsonText(*club, "unionManagerEmpNo"))
+                    return std::nullopt;
+                break;
+            }
+        return Answer::error(551, "第一簽核人須為社團負責人！");
+    }
+
+    void started(const std::string& userNo, long long clubId) {
+        std::lock_guard lock(mutex_);
+        applicationOf(userNo, clubId)["status"] = "S";
+    }
+
+    const Json& announcement() const { return seed_.contains("announcement") ? seed_["announcement"] : empty_; }
+
+private:
+    const Json* clubOf(long long id) const {
+        for (const auto& club : clubs_)
+            if (jsonInt(club, "unionInfoId", -1) == id) return &club;
+        return nullptr;
+    }
+    // The employee's application of a club, seeded from the club's sample state.
+    Json& applicationOf(const std::string& userNo, long long clubId) {
+        auto& mine = byUser_[userNo];
+        auto [it, fresh] = mine.try_emplace(clubId, Json::object());
+        if (fresh)
+            if (const Json* clubs = jsonFind(seed_, "clubs"); clubs && clubs->is_array())
+                for (const auto& club : *clubs)
+                    if (jsonInt(club, "unionInfoId", -1) == clubId)
+                        for (const char* key : kApplicationKeys)
+                            if (club.contains(key)) it->second[key] = club[key];
+        return it->second;
+    }
+    static Json withApplication(const Json& club, const Json& application) {
+        Json record = club;
+        for (auto field = application.begin(); field != application.end(); ++field) record[field.key()] = field.value();
+        return record;
+    }
+
+    Json seed_, empty_ = Json::object();
+    std::vector<Json> clubs_;
+    std::mutex mutex_;
+    std::map<std::string, std::map<long long, Json>> byUser_;  // employee -> club -> application
+    long long nextId_ = 8800;
+};
+
+}  // namespace
+
+void addClubRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+    auto book = std::make_shared<ClubBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    sandbox.handle("vlhb/party/union_queryAllUnions.action", [book](const Request&) { return book->all(); });
+    sandbox.handle("vlhb/party/union_queryUnionInfoById.action", [book](const Request& r) { return book->detail(r); });
+    sandbox.handle("vlhb/party/union_submitUnionApply.action", [book](const Request& r) { return book->join(r); });
+
+    auto start = sandbox.handlerOf(kStartPath);
+    sandbox.handle(kStartPath, [book, start](const Request& r) {
+        Json body = r.json();
+        if (!body.is_object() || jsonText(body, "formNo") != kJoinProcess || r.userNo.empty())
+            return start ? start(r) : Answer::error(404, "no sign-off");
+        long long clubId = 0;
+        if (auto refused = book->refuseStart(r, body, clubId)) return *refused;
+        Answer answer = start ? start(r) : Answer::error(404, "no sign-off");
+        if (answer.status == 200) book->started(r.userNo, clubId);
+        return answer;
+    });
+
+    auto announcement = sandbox.handlerOf(kAnnouncementPath);
+    sandbox.handle(kAnnouncementPath, [book, announcement](const Request& r) {
+        const Json& doc = book->announcement();
+        if (!doc.empty() && r.param("id") == jsonAsText(doc.value("htmlDocId", Json("")))) 
+            return Answer::json(Json{{"announcement", doc}});
+        return announcement ? announcement(r) : Answer::error(551, "公告不存在！");
+    });
+    if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
+}
+
+}  // namespace hv::sandbox

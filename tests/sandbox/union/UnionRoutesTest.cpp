@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the union's complaints and clubs as shipped.
+struct UnionRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string a, b;
+
+    UnionRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        a = sandbox->issueSession("A0001");
+        b = sandbox->issueSession("A0002");
+    }
+    Json post(const std::string& path, const std::string& token, const Json& body = nullptr) {
+        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
+        if (!token.empty()) headers.emplace("token", token);
+        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? "" : body.dump(), "application/json");
+        if (!res) return nullptr;
+        Json answer = parseJson(res->body).value_or(Json::object());
+        answer["$status"] = res->status;
+        return answer;
+    }
+    Json complaints(const std::string& token, int page) {
+        return post("party/partyComplaintRec_queryComplaints.action", token, {{"page", page}, {"limit", 10}});
+    }
+    Json club(const std::string& token, int id) {
+        return post("party/union_queryUnionInfoById.action", token, {{"unionInfoId", std::to_string(id)}})["unionInfo"];
+    }
+    // A sign-off start of a join application with `signer` on its one step.
+    Json start(const std::string& token, const Json& enterId, const std::string& signer) {
+        Json step = {{"modelType", "TaskModel"},
+                     {"modelName", "社團負責人"},
+                     {"signActores", Json::array({{{"actorEmpNo", signer}, {"actorEmpName", "簽核人"}}})}};
+        return post("workflow/workFlow_startProcessByFormNo.action", token,
+                    {{"formNo", "UNION-VLHB"}, {"vars", Json::object()}, {"userOrderId", enterId},
+                     {"modeles", Json::array({step})}});
+    }
+};
+
+TEST_F(UnionRoutesTest, ComplaintsArePagedByLimitWithTheTotalAndEachEmployeeSeesOnlyTheirOwn) {
+    Json first = complaints(a, 1), third = complaints(a, 3);
+    EXPECT_EQ(first["total"], 23);
+    EXPECT_EQ(first["complaintRecList"].size(), 10u);
+    EXPECT_EQ(third["complaintRecList"].size(), 3u);
+    EXPECT_EQ(first["complaintRecList"][0]["creater"], "A0001");
+
+    Json body = {{"complain",
+                  {{"complainType", "A"}, {"isRealName", "Y"}, {"targetType", "B"}, {"targetScope", "宿舍"},
+                   {"target", "三號樓"}, {"complainContent", "熱水不熱"}, {"affixGroupNo", ""}}}};
+    EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", b, body)["$status"], 200);
+    EXPECT_EQ(complaints(b, 1)["total"], 24);
+    EXPECT_EQ(complaints(b, 1)["complaintRecList"][0]["complainContent"], "熱水不熱");
+    EXPECT_EQ(complaints(b, 1)["complaintRecList"][0]["status"], "1");
+    EXPECT_EQ(complaints(a, 1)["total"], 23);  // A0002's complaint is not A0001's
+}
+
+TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToThePayRoute) {
+    struct Case {
+        Json complain;
+        int status;
+    };
+    const Json good = {{"complainType", "B"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
+                       {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", ""}};
+    auto with = [&](const char* key, Json value) {
+        Json c = good;
+        c[key] = std::move(value);
+        return c;
+    };
+    const Case cases[] = {
+        {good, 200},
+        {with("complainContent", ""), 552},
+        {with("complainContent", std::string(161, 'x')), 552},
+        {with("target", "一二三四五六七八九十一二三四五六"), 552},  // 16 characters
+        {with("target", "一二三四五六七八九十一二三四五"), 200},    // 15
+        {with("targetType", "F"), 552},
+        {with("targetScope", ""), 552},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", c.complain}})["$status"], c.status)
+            << c.complain.dump();
+    // The pay-anomaly feedback files kind "C" for a month, as before.
+    Json pay = {{"complainType", "C"}, {"target", "201605"}, {"targetType", "F"}, {"status", "1"},
+                {"targetScope", "加班費"}, {"complainContent", "少算一天"}, {"isRealName", "N"}};
+    EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", pay}})["$status"], 200);
+    EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
+              1u);
+    EXPECT_EQ(complaints(a, 1)["total"], 25);  // the two good complaints, not the feedback
+}
+
+TEST_F(UnionRoutesTest, AJoinIsTheEmployeesOwnAndItsSignOffMustStartWithTheClubChief) {
+    EXPECT_EQ(post("party/union_queryAllUnions.action", a)["unionInfoList"].size(), 7u);
+    EXPECT_FALSE(club(a, 1).contains("status"));
+    Json saved = post("party/union_submitUnionApply.action", a,
+                      {{"unionApply", {{"experience", "外拍三年"}, {"honor", ""}, {"unionInfoId", 1}}}})["unionApply"];
+    ASSERT_TRUE(saved.contains("unionEnterId"));
+    EXPECT_EQ(saved["status"], "0");
+    EXPECT_EQ(club(a, 1)["formNo"], saved["formNo"]);
+    EXPECT_FALSE(club(b, 1).contains("status"));  // A0002 has not applied
+
+    // A renewal keeps the application; another's id is refused.
+    Json again = post("party/union_submitUnionApply.action", a,
+                      {{"unionApply", {{"unionInfoId", 1}, {"unionEnterId", saved["unionEnterId"]}, {"experience", "四年"}}}});
+    EXPECT_EQ(again["unionApply"]["unionEnterId"], saved["unionEnterId"]);
+    EXPECT_EQ(post("party/union_submitUnionApply.action", b,
+                   {{"unionApply", {{"unionInfoId", 1}, {"unionEnterId", saved["unionEnterId"]}}}})["$status"], 551);
+
+    const long long enterId = std::stoll(saved["unionEnterId"].get<std::string>());
+    EXPECT_EQ(start(a, enterId, "A0009")["$status"], 551);  // not the chief
+    EXPECT_EQ(start(b, enterId, "B0101")["$status"], 551);  // not A0002's application
+    EXPECT_EQ(club(a, 1)["status"], "0");
+    EXPECT_EQ(start(a, enterId, "B0101")["$status"], 200);
+    EXPECT_EQ(club(a, 1)["status"], "S");
+    // In sign-off it cannot be submitted again.
+    EXPECT_EQ(post("party/union_submitUnionApply.action", a, {{"unionApply", {{"unionInfoId", 1}}}})["$status"], 551);
+}
+
+TEST_F(UnionRoutesTest, TheAllianceAnnouncementAndTheClubPicturesAreServed) {
+    Json doc = post("nau/announcement_queryAnnounceById.action", "", {{"id", 16697836}});
+    EXPECT_EQ(doc["announcement"]["htmlTitle"], "社團聯盟章程");
+    EXPECT_EQ(post("nau/announcement_queryAnnounceById.action", "", {{"id", 501}})["$status"], 200);  // others as before
+    for (const char* path : {"/vlhb/resources/download/union/logo/photo.png", "/vlhb/resources/download/union/bg/photo.png",
+                             "/vlhb/resources/download/pubnotice/html/union/16697836.html"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+    }
+}
+
+}  // namespace

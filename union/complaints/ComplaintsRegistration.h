@@ -1,0 +1,4 @@
+#pragma once
+
+// The complaint screens: the member's records and the complaint form.
+void registerComplaints();
