@@ -461,5 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容",
                     "調查問卷中的第2題還未進行選擇", "是否放棄編輯內容？", "您的問卷已提交，感謝您的參與!",
                     "questionnaire_saveAnswersByTerminalNo.action 200", "● C 100 (#3EADDB)",
-                    "field: \"二廠區\" (disabled)", "草坪 (checked)", "多種些遮陰的樹。", "● A 66 (#F69B00)", "未開始"}}),
+                    "field: \"二廠區\" (disabled)", "草坪 (checked)", "多種些遮陰的樹。", "● A 66 (#F69B00)", "未開始"}},
+        ScriptWalk{"QuestionnaireScroll", "questionnaire-scroll.hv",
+                   {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容", "照片連結為空！",
+                    "您的問卷已提交，感謝您的參與!", "questionnaire_saveAnswersByTerminalNo.action 200",
+                    "field: \"三廠區\"", "多種些遮陰的樹。"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });
