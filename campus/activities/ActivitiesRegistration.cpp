@@ -1,6 +1,7 @@
 #include "campus/activities/ActivitiesRegistration.h"
 
 #include "campus/activities/ActivityDetailTableViewController.h"
+#include "campus/activities/ActivitySignUpViewController.h"
 #include "campus/activities/ActivityViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -15,5 +16,14 @@ void registerActivities() {
             if (const hv::Json* activity = hv::jsonFind(values, "activityDetail"))
                 detail->setActivityDetail(hv::recordFromJson<Activity>(*activity));
             return detail;
+        }));
+    // The detail page hands over its activity ("signUpActivity").
+    hv::Storyboard::registerController(
+        ActivityViewController::kStoryboard, ActivitySignUpViewController::kIdentifier,
+        hv::Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto form = std::make_shared<ActivitySignUpViewController>();
+            if (const hv::Json* activity = hv::jsonFind(values, "signUpActivity"))
+                form->setSignUpActivity(hv::recordFromJson<Activity>(*activity));
+            return form;
         }));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -34,6 +35,10 @@ public:
         if (const Json* list = jsonFind(seed, "activities"); list && list->is_array())
             for (const Json& entry : *list) {
                 Json activity = entry;
+                const std::string id = jsonText(entry, "activityInfoId");
+                questions_[id] = entry.contains("questions") && entry["questions"].is_array() ? entry["questions"]
+                                                                                              : Json::array();
+                activity.erase("questions");
                 for (const auto& [key, days] : kMoments) {
                     std::string moment = activityMoment(entry, days, key);
                     activity.erase(days);
@@ -61,6 +66,52 @@ public:
             rows.push_back(std::move(row));
         }
         return Json{{"activityList", rows}};
+    }
+
+    // The activity's own questions, with its id.
+    Answer questions(const std::string& id) {
+        std::lock_guard lock(mutex_);
+        const Json* activity = findLocked(id);
+        if (!activity) return Answer::error(551, "查無此活動！");
+        const Json key = activity->at("activityInfoId");
+        Json list = Json::array();
+        for (Json question : questions_[id]) {
+            question["activityInfoId"] = key;
+            list.push_back(std::move(question));
+        }
+        return Answer::json(Json{{"activityRequestList", list}, {"activityInfoId", key}});
+    }
+
+    // Signs `empNo` up once, while sign-ups are taken and places are left, with an answer
+    // to each of the activity's questions (a choice from its list where it has one).
+    Answer signUp(const std::string& empNo, const Json& enter) {
+        std::lock_guard lock(mutex_);
+        const std::string id = jsonText(enter, "activityInfoId");
+        const Json* activity = findLocked(id);
+        if (empNo.empty() || !activity) return Answer::error(551, "查無此活動！");
+        if (signUps_.count({empNo, id})) return Answer::error(551, "您已報名該活動！");
+        if (!takingSignUps(*activity)) return Answer::error(551, "不在報名時間內！");
+        if (countLocked(id) + jsonInt(*activity, "enterCount") >= jsonInt(*activity, "enterLimit"))
+            return Answer::error(551, "報名人數已滿！");
+        const Json* replies = jsonFind(enter, "activityEntReqList");
+        const Json& asked = questions_[id];
+        if (!replies || !replies->is_array() || replies->size() != asked.size())
+            return Answer::error(551, "請完善相關信息！");
+        for (const Json& question : asked) {
+            const std::string questionId = jsonText(question, "activityRequestId");
+            const Json* reply = nullptr;
+            for (const Json& r : *replies)
+                if (jsonText(r, "activityRequestId") == questionId) reply = &r;
+            const std::string text = reply ? jsonText(*reply, "requestReply") : std::string();
+            if (text.empty() || text.size() > 150) return Answer::error(551, "請完善相關信息！");
+            if (jsonText(question, "requestType") != "B") continue;
+            bool offered = false;
+            if (const Json* choices = jsonFind(question, "activityReqValList"); choices && choices->is_array())
+                for (const Json& choice : *choices) offered = offered || jsonText(choice, "requestValue") == text;
+            if (!offered) return Answer::error(551, "請完善相關信息！");
+        }
+        signUps_.insert({empNo, id});
+        return Answer::json(Json{{"success", true}});
     }
 
     // Cancels `empNo`'s sign-up while sign-ups are taken; once.
@@ -103,6 +154,7 @@ private:
     std::mutex mutex_;
     std::vector<Json> activities_;
     std::set<std::pair<std::string, std::string>> signUps_;  // (employee, activity)
+    std::map<std::string, Json> questions_;                   // activity -> its questions
 };
 
 }  // namespace
@@ -112,6 +164,13 @@ void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) 
         seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     sandbox.handle("vlhb/party/activity_queryActivityList.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, r)); });
+    sandbox.handle("vlhb/party/activity_queryActivityRequestByActivityId.action",
+                   [book](const Request& r) { return book->questions(r.param("activityInfoId")); });
+    sandbox.handle("vlhb/party/activity_submitActivityApply.action", [book](const Request& r) {
+        const Json body = r.json();
+        const Json* enter = body.is_object() ? jsonFind(body, "activityEnter") : nullptr;
+        return enter && enter->is_object() ? book->signUp(r.userNo, *enter) : Answer::error(551, "缺少報名內容！");
+    });
     sandbox.handle("vlhb/party/activity_cancelEnter.action",
                    [book](const Request& r) { return book->cancel(r.userNo, r.param("activityInfoId")); });
 }

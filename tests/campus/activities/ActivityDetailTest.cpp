@@ -15,7 +15,7 @@
 namespace hv::test {
 namespace {
 
-using D = ActivityDetailTableViewController;
+using DetailPage = ActivityDetailTableViewController;
 
 // A server text `hours` from now, on the device's clock.
 std::string hoursFromNow(double hours) {
@@ -25,10 +25,10 @@ std::string hoursFromNow(double hours) {
 class ActivityDetailTest : public AppFixture {
 protected:
     void SetUp() override { loginAs("A0001"); }
-    std::shared_ptr<D> open(const Json& activity) {
+    std::shared_ptr<DetailPage> open(const Json& activity) {
         auto list = std::make_shared<ViewController>();
         window = show(list);
-        auto detail = Navigator::push<D>(*list, ActivityViewController::kStoryboard, D::kIdentifier,
+        auto detail = Navigator::push<DetailPage>(*list, ActivityViewController::kStoryboard, DetailPage::kIdentifier,
                                          Json{{"activityDetail", activity}});
         EXPECT_TRUE(detail);
         settle();
@@ -82,14 +82,14 @@ TEST_F(ActivityDetailTest, CancellingAsksFirstAndSendsTheActivity) {
     ASSERT_TRUE(driver().tap("取消報名").ok) << driver().screen();
     ASSERT_TRUE(driver().tapAlertButton("取消").ok);
     settle();
-    EXPECT_TRUE(sent(D::kCancelPath).empty());
-    answer(D::kCancelPath, Json{{"success", true}});
+    EXPECT_TRUE(sent(DetailPage::kCancelPath).empty());
+    answer(DetailPage::kCancelPath, Json{{"success", true}});
     ASSERT_TRUE(driver().tap("取消報名").ok);
     ASSERT_TRUE(driver().tapAlertButton("確定").ok);
     settle();
-    ASSERT_EQ(sent(D::kCancelPath).size(), 1u);
-    EXPECT_EQ(sent(D::kCancelPath)[0].json().value_or(Json()), (Json{{"activityInfoId", "8102"}}));
-    EXPECT_EQ(sent(D::kCancelPath)[0].header("token"), "test-token");
+    ASSERT_EQ(sent(DetailPage::kCancelPath).size(), 1u);
+    EXPECT_EQ(sent(DetailPage::kCancelPath)[0].json().value_or(Json()), (Json{{"activityInfoId", "8102"}}));
+    EXPECT_EQ(sent(DetailPage::kCancelPath)[0].header("token"), "test-token");
     EXPECT_NE(detail->navigationController() ? detail->navigationController()->topViewController() : nullptr,
               std::static_pointer_cast<ViewController>(detail));
 }

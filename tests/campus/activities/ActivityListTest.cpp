@@ -16,7 +16,7 @@
 namespace hv::test {
 namespace {
 
-using A = ActivityViewController;
+using ActivityList = ActivityViewController;
 
 Json activityRow(int id, long long total, const Json& extra = Json::object()) {
     Json row{{"activityInfoId", id},
@@ -41,12 +41,12 @@ class ActivityListTest : public AppFixture {
 protected:
     void SetUp() override { loginAs("A0001"); }
     void open() {
-        screen = Navigator::make<A>(A::kStoryboard, A::kIdentifier);
+        screen = Navigator::make<ActivityList>(ActivityList::kStoryboard, ActivityList::kIdentifier);
         ASSERT_TRUE(screen);
         window = show(screen);
         settle();
     }
-    std::shared_ptr<A> screen;
+    std::shared_ptr<ActivityList> screen;
     std::shared_ptr<Window> window;
 };
 
@@ -78,26 +78,26 @@ TEST(ActivityInfoCellTest, TheRowShowsThePeriodPlacesAndTheMarkUnlessPlainlyNotS
 }
 
 TEST_F(ActivityListTest, BothChannelsLoadOnAppearingAndPageByTheFirstRecordsTotal) {
-    answer(A::kActivitiesPath, activityPage(1, 10, 25));
-    answer(A::kPapersPath, Json{{"paperHeadList", Json::array()}});
+    answer(ActivityList::kActivitiesPath, activityPage(1, 10, 25));
+    answer(ActivityList::kPapersPath, Json{{"paperHeadList", Json::array()}});
     open();
-    ASSERT_EQ(sent(A::kActivitiesPath).size(), 1u);
-    EXPECT_EQ(sent(A::kActivitiesPath)[0].json().value_or(Json()), (Json{{"page", 1}, {"limit", 10}}));
-    EXPECT_EQ(sent(A::kActivitiesPath)[0].header("token"), "test-token");
-    ASSERT_EQ(sent(A::kPapersPath).size(), 1u);
+    ASSERT_EQ(sent(ActivityList::kActivitiesPath).size(), 1u);
+    EXPECT_EQ(sent(ActivityList::kActivitiesPath)[0].json().value_or(Json()), (Json{{"page", 1}, {"limit", 10}}));
+    EXPECT_EQ(sent(ActivityList::kActivitiesPath)[0].header("token"), "test-token");
+    ASSERT_EQ(sent(ActivityList::kPapersPath).size(), 1u);
     EXPECT_EQ(screen->activities().size(), 10u);
 
-    answer(A::kActivitiesPath, activityPage(11, 10, 25));
+    answer(ActivityList::kActivitiesPath, activityPage(11, 10, 25));
     ASSERT_TRUE(driver().loadMore(screen->tab1).ok);
     settle();
-    answer(A::kActivitiesPath, activityPage(21, 5, 25));
+    answer(ActivityList::kActivitiesPath, activityPage(21, 5, 25));
     ASSERT_TRUE(driver().loadMore(screen->tab1).ok);
     settle();
     EXPECT_EQ(screen->activities().size(), 25u);
-    EXPECT_EQ(sent(A::kActivitiesPath).back().json().value_or(Json())["page"], 3);
+    EXPECT_EQ(sent(ActivityList::kActivitiesPath).back().json().value_or(Json())["page"], 3);
     driver().loadMore(screen->tab1);
     settle();
-    EXPECT_EQ(sent(A::kActivitiesPath).size(), 3u);  // everything is there
+    EXPECT_EQ(sent(ActivityList::kActivitiesPath).size(), 3u);  // everything is there
 
     // The vote channel is empty: one row says so and leads nowhere.
     ASSERT_TRUE(driver().tap("投票通道").ok);
@@ -107,11 +107,11 @@ TEST_F(ActivityListTest, BothChannelsLoadOnAppearingAndPageByTheFirstRecordsTota
 }
 
 TEST_F(ActivityListTest, AVotePaperOpensItsDescriptionAsVotedOrNot) {
-    answer(A::kActivitiesPath, Json{{"activityList", Json::array()}});
+    answer(ActivityList::kActivitiesPath, Json{{"activityList", Json::array()}});
     Json paper{{"paperNo", "V201"}, {"paperTitle", "二食堂新菜品評選"}, {"target", "選出新菜"}, {"isRealName", "Y"},
                {"startDate", "2025-12-20T00:00:00"}, {"endDate", "2026-01-10T00:00:00"}, {"attendance", "3"},
                {"isUserVoted", "Y"}, {"totalCount", 1}};
-    answer(A::kPapersPath, Json{{"paperHeadList", Json::array({paper})}});
+    answer(ActivityList::kPapersPath, Json{{"paperHeadList", Json::array({paper})}});
     answer("au/vote_queryReport.action", Json{{"paperHead", {{"attendance", "3"}}}});
     open();
     ASSERT_EQ(screen->papers().size(), 1u);
