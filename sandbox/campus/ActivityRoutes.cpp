@@ -17,15 +17,6 @@ namespace hv::sandbox {
 
 namespace {
 
-// A seed moment: the day `daysKey` from today at `timeKey` (00:00:00 when absent).
-std::string activityMoment(const Json& seed, const char* daysKey, const char* timeKey) {
-    const Json* days = jsonFind(seed, daysKey);
-    if (!days || days->is_null()) return {};
-    std::string time = jsonText(seed, timeKey);
-    if (time.empty()) time = "00:00:00";
-    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + time;
-}
-
 class ActivityBook {
 public:
     explicit ActivityBook(const Json& seed) {
@@ -40,7 +31,7 @@ public:
                                                                                               : Json::array();
                 activity.erase("questions");
                 for (const auto& [key, days] : kMoments) {
-                    std::string moment = activityMoment(entry, days, key);
+                    std::string moment = seedMoment(entry, days, key);
                     activity.erase(days);
                     if (!moment.empty()) activity[key] = moment;
                     else activity.erase(key);
