@@ -1,5 +1,6 @@
 #include "campus/CampusRegistration.h"
 
+#include "campus/activities/ActivitiesRegistration.h"
 #include "campus/canteen/CanteenRegistration.h"
 #include "campus/parcels/ParcelsRegistration.h"
 
@@ -7,4 +8,5 @@ void registerCampus() {
     // Each feature folder registers its own screens; a new folder adds its line here.
     registerCanteen();
     registerParcels();
+    registerActivities();
 }

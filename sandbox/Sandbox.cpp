@@ -40,6 +40,7 @@
 #include "sandbox/learning/LearningRoutes.h"
 #include "sandbox/votes/QuestionnaireRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
+#include "sandbox/campus/ActivityRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
@@ -204,10 +205,11 @@ void Sandbox::addBuiltInRoutes() {
     addExamRoutes(*this, data_.find("exams.json"));
     {
         auto votes = data_.find("votes.json");
-        addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files");
+        addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files", employees);
         addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
     addParcelRoutes(*this, data_.find("parcels.json"));
+    addActivityRoutes(*this, data_.find("activities.json"));
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");

@@ -29,6 +29,14 @@ std::string seedDay(long long days) {
     return buffer;
 }
 
+std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKey) {
+    const Json* days = jsonFind(seed, daysKey);
+    if (!days || days->is_null()) return {};
+    std::string time = jsonText(seed, timeKey);
+    if (time.empty()) time = "00:00:00";
+    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + time;
+}
+
 namespace {
 std::string typeOfFile(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {

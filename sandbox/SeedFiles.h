@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/foundation/Json.h"
+
 namespace hv::sandbox {
 
 class Sandbox;
@@ -20,6 +22,9 @@ std::string readFileBytes(const std::filesystem::path& file);
 // A server date text ("yyyy-MM-dd'T'00:00:00") for today plus `days`, at local midnight:
 // seed files give their dates counted from the day the sandbox runs.
 std::string seedDay(long long days);
+// The moment `seed[daysKey]` days from today at `seed[timeKey]` ("HH:mm:ss", midnight
+// when absent), as a server date text; empty when the seed has no such day.
+std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKey);
 
 // Serves every file under `dir` at "<prefix><its path relative to dir>" without a
 // login, each registered by name, so only what the folder holds is served.

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hv::shell {
 
@@ -24,6 +26,8 @@ struct Command {
     int component = 0;
     double seconds = 0;
     std::string error;
+    // Open: the screen's creation values, from KEY=VALUE words after its identifier.
+    std::vector<std::pair<std::string, std::string>> values;
 };
 
 }  // namespace hv::shell

@@ -66,8 +66,8 @@ const char* CommandParser::helpText() {
            "  attach [image|file|new|idcard]  open an attachment panel on the sandbox (sample album,\n"
            "                      camera and Documents files are put in place; idcard: a new group\n"
            "                      with the ID-card entry, the camera showing a sample card)\n"
-           "  open BOARD ID       push the registered screen ID of storyboard BOARD (for screens\n"
-           "                      that no other screen opens)\n"
+           "  open BOARD ID [KEY=VALUE...]  push the registered screen ID of storyboard BOARD\n"
+           "                      (for screens that no other screen opens), handing it the values\n"
            "  show [all]          print the screen again (all: every row of every list)\n"
            "  help                this text\n"
            "  quit                leave\n";
@@ -130,9 +130,17 @@ Command CommandParser::parse(std::string_view line) {
         return c;
     }
     if (verb == "open") {
-        std::string_view id;
-        std::string_view board = firstWord(rest, id);
-        if (board.empty() || id.empty()) return invalid("usage: open BOARD ID");
+        std::string_view after;
+        std::string_view board = firstWord(rest, after);
+        std::string_view more;
+        std::string_view id = firstWord(after, more);
+        if (board.empty() || id.empty()) return invalid("usage: open BOARD ID [KEY=VALUE...]");
+        while (!more.empty()) {
+            std::string_view word = firstWord(more, more);
+            auto equals = word.find('=');
+            if (equals == std::string_view::npos || equals == 0) return invalid("usage: open BOARD ID [KEY=VALUE...]");
+            c.values.emplace_back(std::string(word.substr(0, equals)), std::string(word.substr(equals + 1)));
+        }
         c.kind = Command::Kind::Open;
         c.target = std::string(board);
         c.text = std::string(id);

@@ -13,6 +13,7 @@
 
 #include "core/Navigator.h"
 #include "platform/core/Log.h"
+#include "platform/foundation/Json.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -270,10 +271,13 @@ ActionResult Shell::openAttachmentDemo(const std::string& variant) {
     return {true, ""};
 }
 
-ActionResult Shell::openScreen(const std::string& board, const std::string& identifier) {
+ActionResult Shell::openScreen(const std::string& board, const std::string& identifier,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
     auto nav = shownNavigation();
     if (!nav) return {false, "no navigation screen to open it on"};
-    auto screen = Navigator::make(board, identifier);
+    Json given = Json::object();
+    for (const auto& [key, value] : values) given[key] = value;
+    auto screen = Navigator::make(board, identifier, given);
     if (!screen) return {false, "'" + identifier + "' (" + board + "): 此功能尚未開放"};
     nav->pushViewController(screen, true);
     return {true, ""};
@@ -310,7 +314,7 @@ bool Shell::execute(const Command& c) {
         case K::More: result = dragList(c.target, true); break;
         case K::Wait: result = driver_.wait(c.seconds); break;
         case K::Gallery: result = openGallery(c.target); break;
-        case K::Open: result = openScreen(c.target, c.text); break;
+        case K::Open: result = openScreen(c.target, c.text, c.values); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
         case K::Shake: result = driver_.shake(); break;
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;

@@ -54,7 +54,8 @@ private:
     std::shared_ptr<StatusFeed> status_;
     // Presents the widget gallery over the top screen, opened at `name` when given.
     ActionResult openGallery(const std::string& name);
-    ActionResult openScreen(const std::string& board, const std::string& identifier);
+    ActionResult openScreen(const std::string& board, const std::string& identifier,
+                            const std::vector<std::pair<std::string, std::string>>& values);
     // The script line as echoed: what is typed into a secure field is masked.
     std::string echoed(const std::string& line, const Command& command);
 

@@ -7,6 +7,7 @@
 #include "votes/questionnaire/QuestionListTableViewController.h"
 #include "votes/questionnaire/QuestionnaireDescriptionViewController.h"
 #include "votes/questionnaire/QuestionnaireListViewController.h"
+#include "votes/questionnaire/QuestionnaireScrollViewController.h"
 #include "votes/results/QuestionResultsViewController.h"
 #include "votes/results/VoteResultsViewController.h"
 #include "votes/voting/VoteItemsViewController.h"
@@ -30,6 +31,14 @@ void registerVotes() {
                                    [] { return std::make_shared<QuestionnaireDescriptionViewController>(); });
     Storyboard::registerController(service, QuestionListTableViewController::kIdentifier,
                                    [] { return std::make_shared<QuestionListTableViewController>(); });
+    // Opened by name with the description page's values (paperNo, paperIsRealName, hasAnswer, ...).
+    Storyboard::registerController(
+        service, QuestionnaireScrollViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto screen = std::make_shared<QuestionnaireScrollViewController>();
+            static_cast<QuestionnaireOpening&>(*screen) = hv::recordFromJson<QuestionnaireOpening>(values);
+            return screen;
+        }));
     Storyboard::registerController(service, QuestionResultsViewController::kIdentifier,
                                    [] { return std::make_shared<QuestionResultsViewController>(); });
 }

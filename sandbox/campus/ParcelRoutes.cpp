@@ -24,14 +24,6 @@ struct SeedParcel {
     Json record;
 };
 
-std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKey) {
-    const Json* days = jsonFind(seed, daysKey);
-    if (!days || days->is_null()) return {};
-    std::string time = jsonText(seed, timeKey);
-    if (time.empty()) time = "00:00:00";
-    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + time;
-}
-
 std::vector<SeedParcel> readParcels(const std::filesystem::path& file) {
     std::vector<SeedParcel> parcels;
     if (file.empty()) return parcels;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -54,6 +55,24 @@ public:
         Json heads = Json::array();
         for (std::size_t i = first; i < end; ++i) heads.push_back(headLocked(*rows[i], voter, false));
         return Json{{"paperHeads", heads}, {"total", rows.size()}};
+    }
+
+    // A page ("limit") of the papers of department `dept`, each with the total.
+    Json departmentPage(const std::string& voter, const std::string& dept, const Request& r) {
+        std::lock_guard lock(mutex_);
+        std::vector<const Json*> rows;
+        for (const Json& paper : papers_)
+            if (!dept.empty() && jsonText(paper, "ownerDept") == dept) rows.push_back(&paper);
+        long long size = r.intParam("limit", 10);
+        if (size < 1 || size > 100) size = 10;
+        auto [first, end] = Request::slice(rows.size(), std::max(r.intParam("page", 1), 1LL), size);
+        Json heads = Json::array();
+        for (std::size_t i = first; i < end; ++i) {
+            Json head = headLocked(*rows[i], voter, false);
+            head["totalCount"] = static_cast<long long>(rows.size());
+            heads.push_back(std::move(head));
+        }
+        return Json{{"paperHeadList", heads}};
     }
 
     Answer questions(const std::string& voter, const std::string& paperNo) {
@@ -161,7 +180,8 @@ private:
 
 }  // namespace
 
-void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
+                   std::shared_ptr<const EmployeeBook> employees) {
     auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     // Logged in: the session's employee, whatever the body says.
     sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
@@ -182,6 +202,10 @@ void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
         Json body = r.json();
         if (!body.is_object()) return Answer::error(551, "缺少投票內容！");
         return book->vote(r.userNo, body);
+    });
+    sandbox.handle("vlhb/party/activity_queryPaperHeadByDeptNo.action", [book, employees](const Request& r) {
+        const std::string dept = employees ? employees->text(r.userNo, "deptNo") : std::string();
+        return Answer::json(book->departmentPage(r.userNo, dept, r));
     });
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }

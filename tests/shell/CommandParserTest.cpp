@@ -32,6 +32,7 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"gallery  Line chart ", K::Gallery, "Line chart", "", 0},
         {"open Service Salary", K::Open, "Service", "Salary", 0},
         {"open Service", K::Invalid, "", "", 0},
+        {"open Service questionListScrollVC paperNo=Q304 hasAnswer", K::Invalid, "", "", 0},
         {"# a comment", K::Empty, "", "", 0},
         {"", K::Empty, "", "", 0},
         {"back", K::Back, "", "", 0},
@@ -53,4 +54,8 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
     }
     EXPECT_DOUBLE_EQ(CommandParser::parse("wait 1.5").seconds, 1.5);
     EXPECT_EQ(CommandParser::parse("pick 4 7 1").component, 1);
+    Command open = CommandParser::parse("open Service questionListScrollVC paperNo=Q304  paperIsRealName=Y note=");
+    EXPECT_EQ(open.text, "questionListScrollVC");
+    EXPECT_EQ(open.values, (std::vector<std::pair<std::string, std::string>>{
+                               {"paperNo", "Q304"}, {"paperIsRealName", "Y"}, {"note", ""}}));
 }

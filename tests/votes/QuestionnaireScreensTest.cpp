@@ -5,6 +5,8 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -29,32 +31,6 @@ using AnsweringScreen = QuestionListTableViewController;
 using PaperPage = QuestionnaireDescriptionViewController;
 const std::string kQuestionsIn = "au/questionnaire_queryQuestionsByPaperNo.action";
 const std::string kReportIn = "au/questionnaire_queryReport.action";
-
-Json questionnaire(const std::string& paperNo, const std::string& realName, const std::string& start = "2025-12-20T00:00:00",
-                   const std::string& end = "2026-01-10T00:00:00") {
-    Json paper = votePaper(paperNo, start, end);
-    paper["isRealName"] = realName;
-    paper["paperTitle"] = "食堂滿意度調查";
-    paper["valueDesc"] = "滿意度";
-    paper["attendance"] = "4";
-    return paper;
-}
-
-// A paper of an identity picker, an identity tick list, a single choice with its
-// Other option between two others, and a short answer.
-Json fullPaper(const std::string& realName) {
-    Json paper = questionnaire("Q1", realName);
-    paper["targetEmpProps"] = Json::parse(R"([
-        {"targetEmpPropId": 31, "itemNo": 1, "fieldTyp": "1", "propName": "廠區",
-         "empProperities": [{"propertyValue": "F01", "propertyDesc": "一廠區"}, {"propertyValue": "F02", "propertyDesc": "二廠區"}]},
-        {"targetEmpPropId": 32, "itemNo": 2, "fieldTyp": "2", "propName": "年齡段",
-         "empProperities": [{"propertyValue": "A1", "propertyDesc": "25歲以下"}, {"propertyValue": "A2", "propertyDesc": "25歲以上"}]}])");
-    paper["paperBodies"] = Json::parse(R"([
-        {"paperBodyId": 301, "itemNo": 1, "qustionTyp": "1", "questionDesc": "常去哪個食堂",
-         "answerADesc": "一食堂", "answerBDesc": "其它^", "answerCDesc": "二食堂"},
-        {"paperBodyId": 302, "itemNo": 2, "qustionTyp": "3", "questionDesc": "建議"}])");
-    return paper;
-}
 
 class QuestionnaireScreensTest : public AppFixture {
 protected:
@@ -305,6 +281,24 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperSendsALoggedOutPersonThroughTheLo
     auto answered = std::dynamic_pointer_cast<PaperPage>(nav->topViewController());
     ASSERT_TRUE(answered);
     EXPECT_TRUE(answered->hasAnswer());
+}
+
+TEST_F(QuestionnaireScreensTest, TheTableScrollsTheEditedBoxUpForTheKeyboard) {
+    loginAs("A0001");
+    openAnswering("N");
+    auto inner = questions()->tableView();
+    auto box = row(inner, 1, 0)->textView;
+    ASSERT_TRUE(driver().type(box, "延長營業時間").ok);
+    driver().advance(1);
+    ASSERT_TRUE(Keyboard::isVisible());
+    // The box's row, below the identity row, comes up near the top.
+    const double identityRow = *screen->heightForRowAtIndexPath(*screen->tableView(), {0, 0});
+    EXPECT_DOUBLE_EQ(screen->tableView()->contentOffset().y,
+                     inner->rectForRowAtIndexPath({1, 0}).y() + box->frame().height() + identityRow - 90);
+    window->endEditing(true);
+    driver().advance(1);
+    EXPECT_FALSE(Keyboard::isVisible());
+    EXPECT_EQ(row(inner, 1, 0)->textView->text(), "延長營業時間");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "votes/records/PaperHeader.h"
 #include "votes/records/PaperPictures.h"
 
-VotePaperCell::VotePaperCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+VotePaperCell::VotePaperCell(const char* reuseIdentifier) : hv::TableViewCell(Style::Default, reuseIdentifier) {
     const double W = hv::Screen::mainSize().width;
     titleLabel = std::make_shared<hv::Label>(hv::Rect(8, 8, W - 16, 21));
     titleLabel->setFont(hv::Font::systemFontOfSize(15));

@@ -23,7 +23,7 @@ public:
     static constexpr double kDescTop = 87;
     static constexpr double kCoverWidth = 120, kCoverHeight = 86;
 
-    VotePaperCell();
+    explicit VotePaperCell(const char* reuseIdentifier = kIdentifier);
     const char* kind() const override { return "VotePaperCell"; }
     // A reusable cell of the table, else a new one.
     static std::shared_ptr<VotePaperCell> votesTVCellWithTableView(hv::TableView& table);

@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "votes/lists/VotePaperCell.h"
+#include "votes/questionnaire/QuestionnaireCell.h"
 
 VotePaperListView::VotePaperListView(hv::Rect frame, Kind kind) : hv::View(frame), kind_(kind) {}
 
@@ -73,7 +74,8 @@ void VotePaperListView::setUp(std::weak_ptr<hv::ViewController> owner) {
         return params;
     };
     list_->cell = [questionnaire = questionnaires()](hv::TableView& table, PaperHeader& paper) {
-        auto cell = VotePaperCell::votesTVCellWithTableView(table);
+        std::shared_ptr<VotePaperCell> cell = questionnaire ? QuestionnaireCell::questionnaireCellWithTableView(table)
+                                                            : VotePaperCell::votesTVCellWithTableView(table);
         cell->setBackgroundColor(hv::Color{1, 1, 1, 0.8});
         cell->tableViewWithPaperHeader(paper, questionnaire);
         return cell;

@@ -14,12 +14,14 @@ std::string numberOf(const std::optional<long long>& itemNo, std::size_t positio
 bool tooLong(const std::string& text) { return hv::Text::utf16Length(text) > PaperAnswers::kMaxTextLength; }
 
 // The failure of question `i`, or empty after its typed texts went into its answer.
-std::string checkQuestion(QuestionTable& table, std::size_t i) {
+std::string checkQuestion(QuestionTable& table, std::size_t i, AnswerCheck::Rules rules) {
     PaperBody& question = table.mutableQuestions()[i];
     const std::string number = numberOf(question.itemNo, i);
     if (question.isShortAnswer()) {
         std::string text = hv::Text::trim(table.shortAnswerText(i));
-        if (text.empty()) return "請在調查問卷中第" + std::to_string(i + 1) + "題下邊的文本框中寫入內容";
+        if (text.empty())
+            return "請在調查問卷中第" + (rules.shortAnswerByItemNo ? number : std::to_string(i + 1)) +
+                   "題下邊的文本框中寫入內容";
         if (tooLong(text)) return "調查問卷中的第" + number + "題" + PaperAnswers::kTooLongMessage;
         PaperAnswers::commitText(question, -1, text);
         return {};
@@ -31,13 +33,14 @@ std::string checkQuestion(QuestionTable& table, std::size_t i) {
         if (text.empty()) otherWithoutText = true;
         else PaperAnswers::commitText(question, option, text);
     }
+    if (otherWithoutText && rules.otherAlwaysNeedsText) return "調查問卷中的第" + number + "題選擇其它選項必須輸入內容";
     if (PaperAnswers::answered(question)) return {};
     if (otherWithoutText) return "調查問卷中的第" + number + "題選擇其它選項必須輸入內容";
     return "調查問卷中的第" + number + "題還未進行選擇";
 }
 }  // namespace
 
-AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, QuestionTable& table) {
+AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, QuestionTable& table, Rules rules) {
     Result result;
     for (std::size_t i = 0; i < identity.size(); ++i) {
         const TargetEmpProp& question = identity[i];
@@ -47,7 +50,7 @@ AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, Que
         }
     }
     for (std::size_t i = 0; i < table.questions().size(); ++i) {
-        result.failure = checkQuestion(table, i);
+        result.failure = checkQuestion(table, i, rules);
         if (!result.passed()) return result;
     }
     PaperHeader paper;
@@ -56,4 +59,8 @@ AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, Que
     result.identityAnswers = PaperAnswers::identityAnswers(paper);
     result.questionAnswers = PaperAnswers::answerBodies(paper);
     return result;
+}
+
+AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, QuestionTable& table) {
+    return check(identity, table, Rules{});
 }

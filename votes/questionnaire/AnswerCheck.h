@@ -20,5 +20,13 @@ public:
         hv::Json questionAnswers = hv::Json::array();
         bool passed() const { return failure.empty(); }
     };
+    // Where the two answering screens differ.
+    struct Rules {
+        // A chosen Other option needs its text even beside other chosen options.
+        bool otherAlwaysNeedsText = false;
+        // A blank short answer is named by its item number (else by its place).
+        bool shortAnswerByItemNo = false;
+    };
+    static Result check(std::vector<TargetEmpProp>& identity, QuestionTable& table, Rules rules);
     static Result check(std::vector<TargetEmpProp>& identity, QuestionTable& table);
 };

@@ -1,6 +1,10 @@
 #include "votes/questionnaire/QuestionListTableViewController.h"
 
 #include "core/ErrorMessage.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
@@ -24,6 +28,8 @@
 #include "votes/questionnaire/AnswerCheck.h"
 #include "votes/questionnaire/PersonalInfoCell.h"
 #include "votes/questionnaire/QuestionCell.h"
+#include "votes/questionnaire/QuestionTableSource.h"
+#include "votes/questionnaire/IdentityTableSource.h"
 #include "votes/questionnaire/QuestionTable.h"
 #include "votes/questionnaire/QuestionnaireDescriptionViewController.h"
 #include "votes/questionnaire/QuestionnairePaths.h"
@@ -31,17 +37,6 @@
 
 namespace {
 constexpr const char* kQuestionnaireSaving = "保存中，請稍候。。。";
-
-// The paper of a reply with answers: every question and identity question keeps its
-// first stored answer (an empty one when none is stored).
-PaperHeader withFirstAnswers(const hv::Json& bodies, const hv::Json& identity, PaperHeader paper) {
-    paper.paperBodies = bodies.is_array() ? hv::recordsFromJson<PaperBody>(bodies) : std::vector<PaperBody>{};
-    paper.targetEmpProps =
-        identity.is_array() ? hv::recordsFromJson<TargetEmpProp>(identity) : std::vector<TargetEmpProp>{};
-    for (auto& body : paper.paperBodies) body.paperAnsBodies.resize(1);
-    for (auto& prop : paper.targetEmpProps) prop.ansEmpInfos.resize(1);
-    return paper;
-}
 }  // namespace
 
 QuestionListTableViewController::QuestionListTableViewController() : table_(std::make_shared<QuestionTable>()) {
@@ -55,19 +50,19 @@ void QuestionListTableViewController::viewDidLoad() {
         hv::guarded(this, [this](hv::GestureRecognizer&) { view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
     tableView()->addGestureRecognizer(tap);
+    auto& center = hv::NotificationCenter::defaultCenter();
+    std::weak_ptr<const void> owner = shared_from_this();
+    center.addObserver(hv::Keyboard::DidShowNotification,
+                       hv::guarded(this, [this](const hv::Notification&) { keyboardDidShow(); }), owner);
+    center.addObserver(hv::Keyboard::WillHideNotification,
+                       hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); }), owner);
 
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBarItemClick(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    QuestionnaireSheet::installBackButton(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
 }
 
 void QuestionListTableViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
+    empCellHeight_ = 0;
     // Back from a picture or an article: the answers stay.
     if (hasTap_) return;
     if (hasAnswer) queryAnswersByUserNoOrTerminalNo();
@@ -75,51 +70,21 @@ void QuestionListTableViewController::viewWillAppear(bool animated) {
 }
 
 void QuestionListTableViewController::queryQuestionsByPaperNo() {
-    ServerRequest::post(QuestionnairePaths::now(kQuestionsOperation))
-        .params(hv::Json{{"paperNo", paperNo}})
-        .withToken(true)
-        .send(this, &QuestionListTableViewController::questionsArrived);
+    QuestionnaireSheet::questionsRequest(*this).send(this, &QuestionListTableViewController::questionsArrived);
 }
 
 void QuestionListTableViewController::queryAnswersByUserNoOrTerminalNo() {
-    hv::Json params;
-    std::string path;
-    if (paperIsRealName == "Y") {
-        auto user = User::stored();
-        path = kAnswersByUserPath;
-        params = hv::Json{{"paperNo", paperNo}, {"userNo", user ? user->userNo : std::string()}};
-    } else {
-        path = QuestionnairePaths::now(kAnswersByTerminalOperation);
-        params = hv::Json{{"terminalNo", hv::Device::identifierForVendor()}, {"paperNo", paperNo}};
-    }
-    ServerRequest::post(path).params(std::move(params)).withToken(true).send(
-        this, &QuestionListTableViewController::answersArrived);
+    QuestionnaireSheet::answersRequest(*this).send(this, &QuestionListTableViewController::answersArrived);
 }
 
 void QuestionListTableViewController::questionsArrived(const hv::Json& answer) {
-    const hv::Json* head = hv::jsonFind(answer, "paperHead");
-    PaperHeader paper = head && head->is_object() ? hv::recordFromJson<PaperHeader>(*head) : PaperHeader{};
-    // A paper to answer starts with no answers, whatever the reply carries.
-    for (auto& body : paper.paperBodies) body.paperAnsBodies.clear();
-    for (auto& prop : paper.targetEmpProps) prop.ansEmpInfos.clear();
     answers_ = false;
-    showPaper(std::move(paper));
+    showPaper(QuestionnaireSheet::questionsPaper(answer));
 }
 
 void QuestionListTableViewController::answersArrived(const hv::Json& answer) {
     answers_ = true;
-    const hv::Json empty = hv::Json::array();
-    if (paperIsRealName == "Y") {
-        const hv::Json* head = hv::jsonFind(answer, "paperHead");
-        PaperHeader paper = head && head->is_object() ? hv::recordFromJson<PaperHeader>(*head) : PaperHeader{};
-        const hv::Json* bodies = head ? hv::jsonFind(*head, "paperBodies") : nullptr;
-        const hv::Json* identity = head ? hv::jsonFind(*head, "targetEmpProps") : nullptr;
-        showPaper(withFirstAnswers(bodies ? *bodies : empty, identity ? *identity : empty, std::move(paper)));
-        return;
-    }
-    const hv::Json* bodies = hv::jsonFind(answer, "paperBodies");
-    const hv::Json* identity = hv::jsonFind(answer, "targetEmpProps");
-    showPaper(withFirstAnswers(bodies ? *bodies : empty, identity ? *identity : empty, PaperHeader{}));
+    showPaper(QuestionnaireSheet::answeredPaper(answer, *this));
 }
 
 void QuestionListTableViewController::showPaper(PaperHeader paper) {
@@ -140,7 +105,7 @@ std::optional<double> QuestionListTableViewController::heightForRowAtIndexPath(h
     auto shown = sections();
     if (path.section >= shown.size()) return 0.0;
     switch (shown[path.section]) {
-        case Section::Identity: return paperHeader_.calculateHeight() + 20;
+        case Section::Identity: return empCellHeight_ = paperHeader_.calculateHeight() + 20;
         case Section::Questions: return paperHeader_.calculateHeightOfPaperBody(true) + 50;
         case Section::Finish: return 60.0;
     }
@@ -173,7 +138,11 @@ hv::TableViewCellPtr QuestionListTableViewController::cellForRowAtIndexPath(hv::
         auto cell = PersonalInfoCell::personalInfoCellWithTableView(table);
         cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
         cell->tableView()->setFrame(hv::Rect(0, 0, table.frame().width(), paperHeader_.calculateHeight() + 20));
-        cell->setTargetEmpProps(&paperHeader_.targetEmpProps, answers_);
+        cell->source().keyBoardShowPer = hv::guarded(this, [this](double rowTop, hv::TextField& field) {
+            height_ = rowTop + field.frame().height();
+            identityFieldEdited_ = true;
+        });
+        cell->source().setTargetEmpProps(&paperHeader_.targetEmpProps, answers_);
         return cell;
     }
     if (section == Section::Questions) {
@@ -181,9 +150,14 @@ hv::TableViewCellPtr QuestionListTableViewController::cellForRowAtIndexPath(hv::
         cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
         cell->tableView()->setFrame(
             hv::Rect(0, 0, table.frame().width(), paperHeader_.calculateHeightOfPaperBody(true) + 50));
-        cell->imgViewQuesName = hv::guarded(this, [this](const std::string& p) { imgViewQuesName(p); });
-        cell->pushQuesToWebViewWithUrl = hv::guarded(this, [this](const std::string& l) { pushQuesToWebViewWithUrl(l); });
-        cell->setTable(table_);
+        QuestionTableSource& source = cell->source();
+        source.imgViewQuesName = hv::guarded(this, [this](const std::string& p) { imgViewQuesName(p); });
+        source.pushQuesToWebViewWithUrl = hv::guarded(this, [this](const std::string& l) { pushQuesToWebViewWithUrl(l); });
+        source.keyBoardShow = hv::guarded(this, [this](double rowTop, hv::TextView& box) {
+            height_ = rowTop + box.frame().height();
+            identityFieldEdited_ = false;
+        });
+        source.setTable(table_);
         return cell;
     }
     auto cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "finishCell");
@@ -209,17 +183,10 @@ void QuestionListTableViewController::finishBtnClick() {
         MixUtil::showError(result.failure);
         return;
     }
-    const bool realName = paperHeader_.isRealName == "Y";
-    hv::Json body{{"paperNo", paperNo}};
-    if (!realName) body = hv::Json{{"terminalNo", hv::Device::identifierForVendor()}, {"paperNo", paperNo}};
-    body["ansEmpInfos"] = result.identityAnswers;
-    body["paperAnsBodies"] = result.questionAnswers;
     // One tap, one sheet: "完成" stays off until the save has answered.
     saving_ = true;
     if (finishButton_) finishButton_->setEnabled(false);
-    ServerRequest::post(realName ? kSaveByUserPath : kSaveByTerminalPath)
-        .params(std::move(body))
-        .withToken(realName)
+    QuestionnaireSheet::saveRequest(paperHeader_, *this, result)
         .busy(kQuestionnaireSaving)
         .send(this, &QuestionListTableViewController::saved)
         .orElse(&QuestionListTableViewController::saveFailed);
@@ -228,24 +195,7 @@ void QuestionListTableViewController::finishBtnClick() {
 void QuestionListTableViewController::saved(const hv::Json&) {
     saving_ = false;
     if (finishButton_) finishButton_->setEnabled(true);
-    MixUtil::showSuccess("您的問卷已提交，感謝您的參與!");
-    auto* nav = navigationController();
-    if (!nav) return;
-    const auto& stack = nav->viewControllers();
-    for (std::size_t i = 1; i < stack.size(); ++i) {
-        if (stack[i].get() != this) continue;
-        if (auto description = std::dynamic_pointer_cast<QuestionnaireDescriptionViewController>(stack[i - 1])) {
-            PaperHeader answered = description->onePaperHeader();
-            answered.valueDesc = paperValueDesc;
-            answered.deptdesc = paperdeptdesc;
-            answered.attendance = paperReaders;
-            answered.attendance = std::to_string(answered.attendanceCount() + 1);
-            description->setOnePaperHeader(std::move(answered));
-            description->setHasAnswer(true);
-        }
-        break;
-    }
-    nav->popViewControllerAnimated(true);
+    QuestionnaireSheet::handBack(*this, *this);
 }
 
 void QuestionListTableViewController::saveFailed(const hv::HttpError& error) {
@@ -255,37 +205,15 @@ void QuestionListTableViewController::saveFailed(const hv::HttpError& error) {
     ErrorMessage::showError(error, false, this);
 }
 
-bool QuestionListTableViewController::anythingEntered() const {
-    for (const auto& prop : paperHeader_.targetEmpProps)
-        if (!prop.ansEmpInfos.empty()) return true;
-    for (std::size_t i = 0; i < table_->questions().size(); ++i) {
-        const PaperBody& question = table_->questions()[i];
-        if (question.isShortAnswer()) {
-            if (!hv::Text::trim(table_->shortAnswerText(i)).empty()) return true;
-        } else if (!question.paperAnsBodies.empty() || !table_->openOthers(i).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void QuestionListTableViewController::leftBarItemClick() {
-    auto close = hv::guarded(this, [this] {
-        if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-    });
-    if (answers_ || !anythingEntered()) {
-        close();
-        return;
-    }
-    DiscardQuestion::ask(close);
+    QuestionnaireSheet::leave(*this, !answers_ && QuestionnaireSheet::anythingEntered(paperHeader_.targetEmpProps, *table_));
 }
 
 void QuestionListTableViewController::imgViewQuesName(const std::string& picture) {
     if (picture.empty()) return;
-    photosArray_ = {PaperPictures::fullUrl(picture)};
-    auto browser = PhotoBrowser::openingAt(std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)), 0, true);
+    QuestionnaireSheet::openPicture(*this, std::weak_ptr<PhotoBrowserDataSource>(hv::sharedFrom(this)), picture,
+                                    photosArray_);
     hasTap_ = true;
-    if (auto* nav = navigationController()) nav->pushViewController(browser, true);
 }
 
 std::optional<PhotoBrowserPhoto> QuestionListTableViewController::photoBrowserPhotoAtIndex(PhotoBrowser&,
@@ -295,10 +223,16 @@ std::optional<PhotoBrowserPhoto> QuestionListTableViewController::photoBrowserPh
 }
 
 void QuestionListTableViewController::pushQuesToWebViewWithUrl(const std::string& link) {
-    auto pushed = Navigator::push<VoteArticleViewController>(*this, "Service", VoteArticleViewController::kIdentifier,
-                                                             [&](VoteArticleViewController& page) {
-                                                                 page.setAnsLink(link);
-                                                                 page.setTitle("內容詳情");
-                                                             });
-    if (pushed) hasTap_ = true;
+    if (QuestionnaireSheet::openArticle(*this, link)) hasTap_ = true;
+}
+
+// The edited element is brought above the keyboard: an identity field by its own
+// place, a question's box below the identity row.
+void QuestionListTableViewController::keyboardDidShow() {
+    double y = identityFieldEdited_ ? height_ - 60 : height_ + empCellHeight_ - 90;
+    tableView()->setContentOffset(hv::Point{0, std::max(0.0, y)}, true);
+}
+
+void QuestionListTableViewController::keyboardWillHide() {
+    view()->endEditing(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableViewController.h"
 #include "ui/attachments/PhotoBrowser.h"
+#include "votes/questionnaire/QuestionnaireSheet.h"
 #include "votes/records/PaperHeader.h"
 
 namespace hv {
@@ -18,20 +19,14 @@ class QuestionTable;
 // questions, the questions, and "完成", which checks the answers in order and saves
 // them under the login (real-name papers) or the device's terminal number
 // (anonymous ones). A saved paper goes back to the description page as answered.
-class QuestionListTableViewController : public hv::TableViewController, public PhotoBrowserDataSource {
+// The opener's values (paperNo, hasAnswer, ...) are set by the description page.
+class QuestionListTableViewController : public hv::TableViewController,
+                                        public PhotoBrowserDataSource,
+                                        public QuestionnaireOpening {
 public:
     static constexpr const char* kIdentifier = "questionListVC";
-    static constexpr const char* kQuestionsOperation = "questionnaire_queryQuestionsByPaperNo.action";
-    static constexpr const char* kAnswersByUserPath = "au/questionnaire_queryAnswersByUserNo.action";
-    static constexpr const char* kAnswersByTerminalOperation = "questionnaire_queryAnswersByTerminalNo.action";
-    static constexpr const char* kSaveByUserPath = "au/questionnaire_saveAnswersByUserNo.action";
-    static constexpr const char* kSaveByTerminalPath = "nau/questionnaire_saveAnswersByTerminalNo.action";
 
     QuestionListTableViewController();
-
-    // Set by the description page.
-    std::string paperNo, paperIsRealName, paperValueDesc, paperdeptdesc, paperReaders;
-    bool hasAnswer = false;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -58,12 +53,13 @@ public:
     std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
 
 private:
+    void keyboardDidShow();
+    void keyboardWillHide();
     void questionsArrived(const hv::Json& answer);
     void answersArrived(const hv::Json& answer);
     void showPaper(PaperHeader paper);
     void saved(const hv::Json& answer);
     void saveFailed(const hv::HttpError& error);
-    bool anythingEntered() const;
     void imgViewQuesName(const std::string& picture);
     void pushQuesToWebViewWithUrl(const std::string& link);
 
@@ -74,4 +70,7 @@ private:
     bool saving_ = false;
     std::shared_ptr<hv::Button> finishButton_;
     std::vector<std::string> photosArray_;
+    // The element being edited and where it ends within its row (for the keyboard).
+    double height_ = 0, empCellHeight_ = 0;
+    bool identityFieldEdited_ = false;
 };

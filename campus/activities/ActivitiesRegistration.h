@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the campus activities' screens.
+void registerActivities();
