@@ -8,6 +8,9 @@
 #include "profile/forms/PersonalIsMarryViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
+#include "profile/mobile/ChangeMobileDetailViewController.h"
+#include "profile/mobile/ChangeMobileViewController.h"
+#include "profile/mobile/PersonalMobileViewController.h"
 #include "profile/model/PersonalApplyKind.h"
 
 namespace {
@@ -39,4 +42,22 @@ void registerProfile() {
     registerChangeForm<PersonalIsMarryViewController>("C");
     registerChangeForm<PersonalContactViewController>("B");
     registerChangeForm<PersonalEducationViewController>("D");
+    registerChangeForm<PersonalMobileViewController>("E");
+    Storyboard::registerController(PersonalApplyKind::kStoryboard, ChangeMobileViewController::kIdentifier,
+                                   [] { return std::make_shared<ChangeMobileViewController>(); });
+    // The login screen opens the application without a login and hands over the number
+    // it holds, the typed employee number and the attachment addresses.
+    Storyboard::registerController(
+        PersonalApplyKind::kStoryboard, ChangeMobileDetailViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto detail = std::make_shared<ChangeMobileDetailViewController>();
+            if (!values.is_object()) return detail;
+            detail->curTelNo = hv::jsonText(values, "curTelNo");
+            detail->isEdit = hv::jsonBool(values, "isEdit");
+            if (hv::jsonFind(values, "empNo")) detail->empNo = hv::jsonText(values, "empNo");
+            detail->upLoadRequestUrl = hv::jsonText(values, "upLoadRequestUrl");
+            detail->queryAffixRequestUrl = hv::jsonText(values, "queryAffixRequestUrl");
+            detail->delectRequestUrl = hv::jsonText(values, "delectRequestUrl");
+            return detail;
+        }));
 }
