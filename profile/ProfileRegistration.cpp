@@ -12,6 +12,7 @@
 #include "profile/mobile/ChangeMobileViewController.h"
 #include "profile/mobile/PersonalMobileViewController.h"
 #include "profile/model/PersonalApplyKind.h"
+#include "profile/password/ChangePasswordTableViewController.h"
 
 namespace {
 // A change form of `kind`, given the application a caller hands over under the kind's
@@ -43,6 +44,9 @@ void registerProfile() {
     registerChangeForm<PersonalContactViewController>("B");
     registerChangeForm<PersonalEducationViewController>("D");
     registerChangeForm<PersonalMobileViewController>("E");
+    Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
+                                   ChangePasswordTableViewController::kIdentifier,
+                                   [] { return std::make_shared<ChangePasswordTableViewController>(); });
     Storyboard::registerController(PersonalApplyKind::kStoryboard, ChangeMobileViewController::kIdentifier,
                                    [] { return std::make_shared<ChangeMobileViewController>(); });
     // The login screen opens the application without a login and hands over the number

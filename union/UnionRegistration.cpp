@@ -1,5 +1,18 @@
 #include "union/UnionRegistration.h"
 
+#include "platform/ui/Storyboard.h"
+#include "union/clubs/UnionMembersTableViewController.h"
+
 void registerUnion() {
-    // Each feature folder registers its own screens; a new folder adds its line here.
+    // The user information page opens the member list by this name, with the group.
+    hv::Storyboard::registerController(
+        UnionMembersTableViewController::kStoryboard, UnionMembersTableViewController::kIdentifier,
+        hv::Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto list = std::make_shared<UnionMembersTableViewController>();
+            if (values.is_object()) {
+                list->setGroupNo(hv::jsonText(values, "groupNo"));
+                list->setGroupNam(hv::jsonText(values, "groupNam"));
+            }
+            return list;
+        }));
 }

@@ -66,6 +66,18 @@ void addAccountRoutes(Sandbox& sandbox) {
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
     });
+
+    // A logged-in change: the token's own account, and only with its current password.
+    s->handle("vlhb/au/changeUserPass.action", [s](const Request& request) {
+        if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        auto old = s->decryptBase64(request.param("oldPassword"));
+        if (!old || !s->accounts().checkPassword(request.userNo, *old)) return Answer::error(kRefused, "原密碼錯誤！");
+        auto password = decryptPassword(*s, request.param("passwd"));
+        if (!password) return Answer::error(kRefused, "密碼無效");
+        s->accounts().setPassword(request.userNo, *password);
+        HV_LOG("sandbox: password changed for " + request.userNo);
+        return Answer::json(Json{{"success", true}});
+    });
 }
 
 }  // namespace hv::sandbox
