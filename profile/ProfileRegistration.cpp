@@ -6,6 +6,7 @@
 #include "profile/forms/PersonalEditViewController.h"
 #include "profile/forms/PersonalEducationViewController.h"
 #include "profile/forms/PersonalIsMarryViewController.h"
+#include "profile/info/UserInfoTableViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
 #include "profile/mobile/ChangeMobileDetailViewController.h"
@@ -44,6 +45,8 @@ void registerProfile() {
     registerChangeForm<PersonalContactViewController>("B");
     registerChangeForm<PersonalEducationViewController>("D");
     registerChangeForm<PersonalMobileViewController>("E");
+    Storyboard::registerController(UserInfoTableViewController::kStoryboard, UserInfoTableViewController::kIdentifier,
+                                   [] { return std::make_shared<UserInfoTableViewController>(); });
     Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
                                    ChangePasswordTableViewController::kIdentifier,
                                    [] { return std::make_shared<ChangePasswordTableViewController>(); });
