@@ -11,6 +11,7 @@
 #include "profile/lists/PersonalEditTypeTableViewController.h"
 #include "profile/mobile/ChangeMobileDetailViewController.h"
 #include "profile/mobile/ChangeMobileViewController.h"
+#include "profile/mobile/DirectMobileChangeViewController.h"
 #include "profile/mobile/PersonalMobileViewController.h"
 #include "profile/model/PersonalApplyKind.h"
 #include "profile/password/ChangePasswordTableViewController.h"
@@ -47,6 +48,9 @@ void registerProfile() {
     registerChangeForm<PersonalMobileViewController>("E");
     Storyboard::registerController(UserInfoTableViewController::kStoryboard, UserInfoTableViewController::kIdentifier,
                                    [] { return std::make_shared<UserInfoTableViewController>(); });
+    Storyboard::registerController(DirectMobileChangeViewController::kStoryboard,
+                                   DirectMobileChangeViewController::kIdentifier,
+                                   [] { return std::make_shared<DirectMobileChangeViewController>(); });
     Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
                                    ChangePasswordTableViewController::kIdentifier,
                                    [] { return std::make_shared<ChangePasswordTableViewController>(); });
