@@ -428,7 +428,15 @@ void LoginViewController::updateConstraint(bool hide) {
 
 void LoginViewController::mobileDownTimeBtnClick(hv::Control&) {
     // The change form belongs to the personal-data screens; without them this stays put.
-    changeMobileDetailVC = Navigator::push(*this, "Service", "changeMobileDetailVC");
+    view()->endEditing(true);
+    const std::string base = AppDelegate::shared().baseUrlStr;
+    hv::Json values{{"curTelNo", telephoneNo_.value_or("")},
+                    {"isEdit", true},
+                    {"empNo", userNo_},
+                    {"upLoadRequestUrl", ServerRequest::joinUrl(base, "hr_nau/permissionImgUpload.action")},
+                    {"queryAffixRequestUrl", ServerRequest::joinUrl(base, "hr_nau/queryAffix.action")},
+                    {"delectRequestUrl", ServerRequest::joinUrl(base, "hr_nau/deletePermissionImg.action")}};
+    changeMobileDetailVC = Navigator::push(*this, "Service", "changeMobileDetailVC", values);
 }
 
 void LoginViewController::slideView(double top) {

@@ -13,6 +13,18 @@ void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const
         .orElse([](const hv::HttpError&) { MixUtil::showError("獲取公鑰失敗，請聯繫管理員！"); });
 }
 
+void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const std::string&)> received,
+                             std::function<void()> failed) {
+    ServerRequest::post(kPath)
+        .send(&owner,
+              [received = std::move(received), failed](const hv::Json& answer) {
+                  std::string key = hv::jsonText(answer, "pk");
+                  if (key.empty()) failed();
+                  else received(key);
+              })
+        .orElse([failed](const hv::HttpError&) { failed(); });
+}
+
 std::optional<std::string> PublicKeyService::fetchNow(hv::Seconds limit) {
     // A plain form post, as the key service expects when waited for.
     auto result = ServerRequest::post(kPath).plain().form({}).timeout(limit).sendSync();

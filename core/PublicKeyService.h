@@ -20,6 +20,10 @@ public:
     // Asks in the background; `received` runs with the key while `owner` lives. A
     // failure tells the user that no key could be had.
     static void fetch(hv::ViewController& owner, std::function<void(const std::string&)> received);
+    // The same for a step that waits on the key: `failed` runs instead of the message
+    // when no key (or an empty one) came.
+    static void fetch(hv::ViewController& owner, std::function<void(const std::string&)> received,
+                      std::function<void()> failed);
     // Waits for the key; nothing on failure or an empty key.
     static std::optional<std::string> fetchNow(hv::Seconds limit = kWaitLimit);
 };

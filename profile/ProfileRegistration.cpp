@@ -8,9 +8,15 @@
 #include "profile/forms/PersonalIsMarryViewController.h"
 #include "profile/idcard/IDCardCameraViewController.h"
 #include "profile/idcard/IDCardViewController.h"
+#include "profile/info/UserInfoTableViewController.h"
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
+#include "profile/mobile/ChangeMobileDetailViewController.h"
+#include "profile/mobile/ChangeMobileViewController.h"
+#include "profile/mobile/DirectMobileChangeViewController.h"
+#include "profile/mobile/PersonalMobileViewController.h"
 #include "profile/model/PersonalApplyKind.h"
+#include "profile/password/ChangePasswordTableViewController.h"
 
 namespace {
 // A change form of `kind`, given the application a caller hands over under the kind's
@@ -45,4 +51,30 @@ void registerProfile() {
                                    [] { return std::make_shared<IDCardViewController>(); });
     Storyboard::registerController(IDCardCameraViewController::kStoryboard, IDCardCameraViewController::kIdentifier,
                                    [] { return std::make_shared<IDCardCameraViewController>(); });
+    registerChangeForm<PersonalMobileViewController>("E");
+    Storyboard::registerController(UserInfoTableViewController::kStoryboard, UserInfoTableViewController::kIdentifier,
+                                   [] { return std::make_shared<UserInfoTableViewController>(); });
+    Storyboard::registerController(DirectMobileChangeViewController::kStoryboard,
+                                   DirectMobileChangeViewController::kIdentifier,
+                                   [] { return std::make_shared<DirectMobileChangeViewController>(); });
+    Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
+                                   ChangePasswordTableViewController::kIdentifier,
+                                   [] { return std::make_shared<ChangePasswordTableViewController>(); });
+    Storyboard::registerController(PersonalApplyKind::kStoryboard, ChangeMobileViewController::kIdentifier,
+                                   [] { return std::make_shared<ChangeMobileViewController>(); });
+    // The login screen opens the application without a login and hands over the number
+    // it holds, the typed employee number and the attachment addresses.
+    Storyboard::registerController(
+        PersonalApplyKind::kStoryboard, ChangeMobileDetailViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto detail = std::make_shared<ChangeMobileDetailViewController>();
+            if (!values.is_object()) return detail;
+            detail->curTelNo = hv::jsonText(values, "curTelNo");
+            detail->isEdit = hv::jsonBool(values, "isEdit");
+            if (hv::jsonFind(values, "empNo")) detail->empNo = hv::jsonText(values, "empNo");
+            detail->upLoadRequestUrl = hv::jsonText(values, "upLoadRequestUrl");
+            detail->queryAffixRequestUrl = hv::jsonText(values, "queryAffixRequestUrl");
+            detail->delectRequestUrl = hv::jsonText(values, "delectRequestUrl");
+            return detail;
+        }));
 }

@@ -74,6 +74,18 @@ bool AccountBook::setUserField(const std::string& userNo, const std::string& key
     return true;
 }
 
+bool AccountBook::setMobile(const std::string& userNo, const std::string& number) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a) return false;
+    for (const auto& other : accounts_)
+        if (other.userNo != userNo && other.mobile == number) return false;
+    a->mobile = number;
+    if (!a->user.is_object()) a->user = Json::object();
+    a->user["mobilePhone"] = number;
+    return true;
+}
+
 Json AccountBook::userOf(const std::string& userNo) const {
     std::lock_guard lock(mutex_);
     for (const auto& a : accounts_)

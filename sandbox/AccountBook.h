@@ -46,6 +46,9 @@ public:
     const std::vector<Account>& all() const { return accounts_; }
     // Sets one text field of the employee's user record; false for an unknown employee.
     bool setUserField(const std::string& userNo, const std::string& key, const std::string& value);
+    // The account's mobile number (its login's and its user record's); false for an
+    // unknown account or a number another account holds.
+    bool setMobile(const std::string& userNo, const std::string& number);
     // A copy of the employee's user record (null for an unknown employee), taken under
     // the lock that `setUserField` writes under.
     Json userOf(const std::string& userNo) const;

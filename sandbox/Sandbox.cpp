@@ -34,6 +34,7 @@
 #include "sandbox/news/NewsRoutes.h"
 #include "sandbox/news/MessageRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/union/UnionRoutes.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
 #include "sandbox/learning/ExamRoutes.h"
 #include "sandbox/learning/CoursewareDetailRoutes.h"
@@ -223,6 +224,7 @@ void Sandbox::addBuiltInRoutes() {
         addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
     }
     addAccountRoutes(*this);
+    addUnionRoutes(*this, data_.find("union-groups.json"));
     // The key the login screens encrypt passwords with.
     handle("vlhb/login/queryPk.action", [this](const Request&) {
         std::string pk = publicKeyBase64();

@@ -88,6 +88,14 @@ public:
     void endSession(const std::string& token);
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
+    // How the server asks the SMS-verification service whether it sent `code` to
+    // `number` (the service's own numbers get their codes from it, not from here).
+    // Set before `start`; without one no such code is ever taken.
+    using ServiceCodeCheck = std::function<bool(const std::string& number, const std::string& code)>;
+    void setServiceCodeCheck(ServiceCodeCheck check) { serviceCodeCheck_ = std::move(check); }
+    bool serviceSent(const std::string& number, const std::string& code) const {
+        return serviceCodeCheck_ && !code.empty() && serviceCodeCheck_(number, code);
+    }
     // Keeps the sessions in `file` from now on, so that they outlast a restart, and
     // takes up those already there whose account still exists.
     void keepSessionsIn(std::filesystem::path file);
@@ -119,6 +127,7 @@ private:
     AccountBook accounts_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
+    ServiceCodeCheck serviceCodeCheck_;
     std::unique_ptr<QuietHttpServer> server_;
     std::thread thread_;
     int port_ = 0;

@@ -20,6 +20,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/StandInSmsVerification.h"
 #include "sandbox/Sandbox.h"
 #include "shell/AppLaunch.h"
 #include "shell/SampleMedia.h"
@@ -160,6 +161,11 @@ int main(int argc, char** argv) {
         // Large files come at a modest pace, so that a download can be watched and paused.
         setenv("HV_SANDBOX_DOWNLOAD_RATE", "524288", 0);
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
+        // The sandbox checks the stand-in SMS service's codes with the service itself.
+        sandbox->setServiceCodeCheck([](const std::string& number, const std::string& code) {
+            auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
+            return service && service->codeSentTo(number) == code;
+        });
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         if (!sandbox->start(0)) {
             std::cerr << "hv: the sandbox server could not start\n";

@@ -1,6 +1,9 @@
 #include "platform/services/StandInSmsVerification.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -10,8 +13,13 @@ namespace hv {
 
 namespace {
 
-// Four digits, as the app's forms expect of a text-message code.
+// Four digits, as the app's forms expect of a text-message code. Scripted flows fix it
+// with HV_SANDBOX_SMS_CODE (four digits; anything else is ignored), as the stand-in
+// server's own codes.
 std::string fourDigits() {
+    if (const char* fixed = std::getenv("HV_SANDBOX_SMS_CODE");
+        fixed && std::strlen(fixed) == 4 && std::all_of(fixed, fixed + 4, [](char c) { return c >= '0' && c <= '9'; }))
+        return fixed;
     std::string bytes = randomBytes(4);
     unsigned value = 0;
     for (unsigned char b : bytes) value = (value << 8) | b;

@@ -268,8 +268,9 @@ void PersonalChangeFormFrame::setUpPanel() {
 void PersonalChangeFormFrame::makeReadOnly() {
     readOnly_ = true;
     view()->endEditing(true);
+    const bool answersEdits = lockedEditAnswer().has_value();
     for (auto& state : states_) {
-        state.editBtn->setEnabled(false);
+        state.editBtn->setEnabled(answersEdits);
         state.entry->setEnabled(false);
     }
     panel_->setIsEdit(false);
@@ -365,7 +366,11 @@ void PersonalChangeFormFrame::setOpen(FieldState& state, bool open) {
 }
 
 void PersonalChangeFormFrame::editBtnClick(std::size_t field) {
-    if (readOnly_ || field >= states_.size()) return;
+    if (readOnly_) {
+        if (auto answer = lockedEditAnswer()) MixUtil::showError(*answer);
+        return;
+    }
+    if (field >= states_.size()) return;
     view()->endEditing(true);
     panelShown_ = true;
     FieldState& state = states_[field];

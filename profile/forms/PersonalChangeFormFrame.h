@@ -150,6 +150,9 @@ protected:
     virtual void entryChanged(std::size_t) {}
     // What a save or submit without the papers says.
     virtual std::string attachmentMessage() const { return "請上傳所需附件"; }
+    // What the edit buttons of a read-only application answer when they stay active
+    // (the form's own locked states); none: they are disabled.
+    virtual std::optional<std::string> lockedEditAnswer() const { return std::nullopt; }
     // Opens or closes a field and lays the rows out again.
     void setFieldOpen(std::size_t field, bool open);
     void refreshRows();

@@ -58,3 +58,10 @@ void PersonalContactViewController::showSubmitted(const hv::Json&) {
     MixUtil::showSuccess("提交成功");
     backToListPage();
 }
+
+// While HR works on a change ("作業中") its edit buttons say why nothing opens.
+std::optional<std::string> PersonalContactViewController::lockedEditAnswer() const {
+    const auto& apply = onePersonalInfoA();
+    if (!apply || apply->personalInfoApplStatus != "3") return std::nullopt;
+    return "只有表單狀態為開立或駁回時可修改";
+}

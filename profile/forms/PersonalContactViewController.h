@@ -19,4 +19,5 @@ protected:
     std::optional<Attachments> attachments() const override { return std::nullopt; }
     std::string department() const override;
     void showSubmitted(const hv::Json& answer) override;
+    std::optional<std::string> lockedEditAnswer() const override;
 };

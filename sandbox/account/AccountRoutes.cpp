@@ -66,6 +66,34 @@ void addAccountRoutes(Sandbox& sandbox) {
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
     });
+
+    // A logged-in change: the token's own account, and only with its current password.
+    s->handle("vlhb/au/changeUserPass.action", [s](const Request& request) {
+        if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        auto old = s->decryptBase64(request.param("oldPassword"));
+        if (!old || !s->accounts().checkPassword(request.userNo, *old)) return Answer::error(kRefused, "原密碼錯誤！");
+        auto password = decryptPassword(*s, request.param("passwd"));
+        if (!password) return Answer::error(kRefused, "密碼無效");
+        s->accounts().setPassword(request.userNo, *password);
+        HV_LOG("sandbox: password changed for " + request.userNo);
+        return Answer::json(Json{{"success", true}});
+    });
+
+    // A logged-in number change, proved by the code the SMS-verification service sent to
+    // the number on file; a malformed number or another account's is refused.
+    s->handle("vlhb/au/changeTelphone.action", [s](const Request& request) {
+        static const Regex mobile("^0?1[3584]\\d{9}$");
+        const Account* account = s->accounts().find(request.userNo);
+        if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
+        const std::string number = request.param("telphoneNo");
+        if (!mobile.matches(number)) return Answer::error(kRefused, "請輸入正確的手機號");
+        if (!s->serviceSent(account->mobile, request.param("smsCode")) &&
+            !s->smsCodes().takeSentTo(request.userNo, {account->mobile}, request.param("smsCode")))
+            return Answer::error(kRefused, "驗證碼填寫有誤！");
+        if (!s->accounts().setMobile(request.userNo, number)) return Answer::error(kRefused, "該手機號已被使用！");
+        return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},
+                                 {"ownToTestDept", s->accounts().find(request.userNo)->ownToTestDept}});
+    });
 }
 
 }  // namespace hv::sandbox

@@ -193,6 +193,17 @@ private:
     long long next_ = 0;
 };
 
+// A code the SMS-verification service sent to one of the service's numbers (asked of
+// the service; a locked account takes no code at all).
+bool serviceCodeTaken(Sandbox& server, const std::string& userNo, const std::vector<std::string>& numbers,
+                      const std::string& code) {
+    static const std::regex serviceNumber("(?:133|1349|153|180|181|189)[0-9]{7,8}");
+    if (server.smsCodes().isLocked(userNo)) return false;
+    for (const auto& number : numbers)
+        if (std::regex_match(number, serviceNumber) && server.serviceSent(number, code)) return true;
+    return false;
+}
+
 // An employee by number as others may see them: number, name and one more key; no
 // "emp" at all for a number that is no employee's.
 Answer employeeNamed(const EmployeeBook& employees, const std::string& empNo, const char* extraKey) {
@@ -279,7 +290,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
             // Refused before the code is looked at, so the refusal does not use it up.
             if (book->hasPendingMobile(request.userNo)) return Answer::error(551, kMobilePending);
             std::vector<std::string> numbers{to, employees->text(request.userNo, "mobilePhone")};
-            if (!server->smsCodes().takeSentTo(request.userNo, numbers, request.param("smsCode")))
+            if (!serviceCodeTaken(*server, request.userNo, numbers, request.param("smsCode")) &&
+                !server->smsCodes().takeSentTo(request.userNo, numbers, request.param("smsCode")))
                 return Answer::error(551, server->smsCodes().isLocked(request.userNo) ? kLockedText : "驗證碼填寫有誤！");
         }
         return book->save(*employees, request.userNo, *apply, request.param("deptNo"));

@@ -10,6 +10,7 @@
 #include "forms/certificate/CertificateApplyDetailTableViewController.h"
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 #include "profile/forms/PersonalChangeFormFrame.h"
+#include "profile/mobile/PersonalMobileViewController.h"
 #include "salary/bankcard/BankCardDetailTableViewController.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "news/messages/MessageLink.h"
@@ -138,6 +139,10 @@ TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
         auto* form = dynamic_cast<PersonalChangeFormFrame*>(&vc);
         return form && form->onePersonalInfoA() ? form->onePersonalInfoA()->personalInfoFormNo : "";
     };
+    const Opened mobileEntry = [](hv::ViewController& vc) -> std::string {
+        auto* entry = dynamic_cast<PersonalMobileViewController*>(&vc);
+        return entry && entry->onePersonalInfo ? entry->onePersonalInfo->personalInfoFormNo : "";
+    };
     struct Case {
         int noticeType;
         const char* applyType;
@@ -166,7 +171,7 @@ TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
         {5, "B", Json{{"personalInfoFormNo", "PB20160601005"}}, personalForm},
         {5, "C", Json{{"personalInfoFormNo", "PC20160601005"}}, personalForm},
         {5, "D", Json{{"personalInfoFormNo", "PD20160601005"}}, personalForm},
-        {5, "E", Json::object(), nullptr},
+        {5, "E", Json{{"personalInfoFormNo", "PE20160601005"}}, mobileEntry},
         {7, "", Json{{"formNo", "GA20160601007"}}, formOf([](hv::ViewController& vc) {
              auto* form = dynamic_cast<CashGiftFormViewController*>(&vc);
              return form && form->oneCashgiftApply() ? form->oneCashgiftApply()->formNo : "";

@@ -136,5 +136,30 @@ TEST_F(PersonalContactFormTest, ANewChangeIsSavedWithoutPapersAndConfirmedAtOnce
     EXPECT_EQ(window->topViewController(), list.get());
 }
 
+// While HR works on a change its edit buttons stay tappable and say why nothing opens; a
+// confirmed one's are simply off. Neither shows the save and submit buttons.
+TEST_F(PersonalContactFormTest, OnlyAChangeInWorkAnswersItsEditButtons) {
+    for (const auto& [status, answers] : {std::pair<std::string, bool>{"1", false}, {"3", true}}) {
+        list = std::make_shared<ViewController>();
+        window = show(list);
+        form = std::dynamic_pointer_cast<PersonalContactViewController>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier(
+                "personalContactVC",
+                Json{{"onePersonalInfo",
+                      {{"personalInfoApplyBId", 77}, {"personalInfoApplyHId", 177}, {"creater", "A0001"},
+                       {"createrName", "王小明"}, {"personalInfoApplStatus", status}, {"applyType", "B"},
+                       {"changeFields", Json::array({Json{{"changedFieldNo", "QQ_NO"}, {"currentValue", "20002"}}})}}}}));
+        ASSERT_TRUE(form);
+        list->navigationController()->pushViewController(form, false);
+        settle();
+        EXPECT_FALSE(driver().tap("保存").ok) << status;
+        EXPECT_EQ(driver().tap(form->editButton(Qq)).ok, answers) << status;
+        settle();
+        EXPECT_EQ(lastOverlay(), answers ? "只有表單狀態為開立或駁回時可修改" : "") << status;
+        EXPECT_FALSE(driver().type(form->entryField(Qq), "3").ok) << status;
+        EXPECT_TRUE(sent(kContactSave).empty());
+    }
+}
+
 }  // namespace
 }  // namespace hv::test

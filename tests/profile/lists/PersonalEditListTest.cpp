@@ -14,6 +14,7 @@
 #include "profile/lists/PersonalEditApplyTableViewController.h"
 #include "profile/lists/PersonalEditCell.h"
 #include "profile/lists/PersonalEditTypeTableViewController.h"
+#include "profile/mobile/PersonalMobileViewController.h"
 #include "tests/fixtures/AppFixture.h"
 
 namespace hv::test {
@@ -158,8 +159,16 @@ TEST_F(PersonalEditListTest, TheTypeMenuRefusesASecondMobileChangeWhileOneIsPend
         EXPECT_EQ(names, (std::vector<std::string>{"個人身份信息", "手機號碼", "婚否信息", "聯繫方式", "學歷信息"}));
         ASSERT_TRUE(driver().tapRow(menu->tableView(), 0, 1).ok);
         settle();
-        if (c.blocks) EXPECT_EQ(lastOverlay(), "已有手機號在申請中");
-        EXPECT_EQ(top(), menu);  // the mobile form is not built yet: nothing opens
+        if (c.blocks) {
+            EXPECT_EQ(lastOverlay(), "已有手機號在申請中");
+            EXPECT_EQ(top(), menu);
+        } else {
+            auto entry = dynamic_cast<PersonalMobileViewController*>(top());
+            ASSERT_TRUE(entry);
+            EXPECT_FALSE(entry->onePersonalInfo);
+            ASSERT_TRUE(driver().goBack().ok);
+            settle();
+        }
         ASSERT_TRUE(driver().tapRow(menu->tableView(), 0, 0).ok);
         settle();
         auto form = dynamic_cast<PersonalEditViewController*>(top());

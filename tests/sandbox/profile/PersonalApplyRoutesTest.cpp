@@ -216,6 +216,23 @@ TEST_F(MobileCodeRoutesTest, ACodeToTheCurrentNumberAlsoProvesTheHolder) {
     EXPECT_EQ(saveMobile(mine, "13912340000", lastCode()).status, 200);
 }
 
+// The service's own numbers get their codes from the SMS-verification service: the
+// server asks the service, and only about the numbers involved.
+TEST_F(MobileCodeRoutesTest, AServiceNumbersCodeIsCheckedWithTheService) {
+    std::vector<std::pair<std::string, std::string>> asked;
+    sandbox->setServiceCodeCheck([&asked](const std::string& number, const std::string& code) {
+        asked.emplace_back(number, code);
+        return number == "13312345000" && code == "5791";
+    });
+    EXPECT_EQ(saveMobile(mine, "13912340000", "5791").status, 551);  // neither number is the service's
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(saveMobile(mine, "13312345000", "5792").status, 551);
+    EXPECT_EQ(saveMobile(mine, "13312345000", "5791").status, 200);
+    // Without the service nothing such is taken.
+    sandbox->setServiceCodeCheck({});
+    EXPECT_EQ(saveMobile(other, "13312345000", "5791").status, 551);
+}
+
 TEST_F(MobileCodeRoutesTest, SendingIsLimitedPerNumberAndPerEmployee) {
     struct Case {
         const char* who;

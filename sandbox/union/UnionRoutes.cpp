@@ -1,0 +1,88 @@
+#include "sandbox/union/UnionRoutes.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/Sandbox.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kExpiredText = "登錄已過期，請重新登錄！";
+
+// The head images uploaded in this run, by their path under the download folder.
+struct HeadImages {
+    std::mutex mutex;
+    std::map<std::string, std::string> bytes;
+};
+
+}  // namespace
+
+void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
+    auto seed = std::make_shared<const Json>(parseJson(readFileBytes(groups)).value_or(Json::object()));
+    Sandbox* server = &sandbox;
+    auto groupOf = [seed](const std::string& userNo) -> std::string {
+        const Json* memberOf = jsonFind(*seed, "memberOf");
+        return memberOf ? jsonText(*memberOf, userNo) : std::string();
+    };
+    auto groupRecord = [seed](const std::string& number) -> Json {
+        const Json* all = jsonFind(*seed, "groups");
+        const Json* found = all ? jsonFind(*all, number) : nullptr;
+        return found && found->is_object() ? *found : Json::object();
+    };
+
+    sandbox.handle("vlhb/au/queryEmpUnionInfo.action", [server, seed, groupOf, groupRecord](const Request& request) {
+        if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
+        Json user = server->accounts().userOf(request.userNo);
+        if (jsonText(user, "isUnionMembers") != "Y") return Answer::json(Json{{"unionMap", Json::object()}});
+        Json map{{"union", jsonText(*seed, "union")}};
+        const std::string number = groupOf(request.userNo);
+        if (!number.empty()) {
+            Json group = groupRecord(number);
+            map["unionGroup"] = jsonText(group, "name");
+            map["unionGroupNo"] = number;
+            map["groupLeader"] = jsonText(group, "leader");
+        }
+        return Answer::json(Json{{"unionMap", map}});
+    });
+    // Only the asker's own group is listed: the number in the query names nothing else.
+    sandbox.handle("vlhb/au/queryUnionMembers.action", [server, groupOf, groupRecord](const Request& request) {
+        if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
+        const std::string number = groupOf(request.userNo);
+        Json group = number.empty() ? Json::object() : groupRecord(number);
+        const Json* members = jsonFind(group, "members");
+        return Answer::json(Json{{"members", members && members->is_array() ? *members : Json::array()}});
+    });
+    sandbox.handle("vlhb/au/joinUnion.action", [server](const Request& request) {
+        if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
+        server->accounts().setUserField(request.userNo, "isUnionMembers", "Y");
+        server->accounts().setUserField(request.userNo, "joinUnionDate", DateFormatter("yyyy-MM-dd").format(Date::now()));
+        return Answer::json(Json{{"success", true}});
+    });
+    auto images = std::make_shared<HeadImages>();
+    sandbox.handle("vlhb/au/personImgUpload.action", [server, images](const Request& request) {
+        if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
+        const Request::File* picture = nullptr;
+        for (const auto& file : request.files)
+            if (file.name == "fileInfo") picture = &file;
+        if (!picture || picture->content.empty()) return Answer::error(551, "請選擇圖片");
+        // The stored name is the asker's, whatever file name came with it.
+        const std::string path = "portrait/" + request.userNo + ".png";
+        {
+            std::lock_guard lock(images->mutex);
+            images->bytes[path] = picture->content;
+        }
+        server->handle("vlhb/resources/download/" + path, [images, path](const Request&) {
+            std::lock_guard lock(images->mutex);
+            return Answer{200, "image/png", images->bytes[path]};
+        }, false);
+        server->accounts().setUserField(request.userNo, "portraitPath", path);
+        return Answer::json(Json{{"filePath", path}});
+    });
+}
+
+}  // namespace hv::sandbox
