@@ -1,10 +1,12 @@
 #include "campus/CampusRegistration.h"
 
 #include "campus/canteen/CanteenRegistration.h"
+#include "campus/movies/MoviesRegistration.h"
 #include "campus/parcels/ParcelsRegistration.h"
 
 void registerCampus() {
     // Each feature folder registers its own screens; a new folder adds its line here.
     registerCanteen();
     registerParcels();
+    registerMovies();
 }

@@ -40,6 +40,7 @@
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
+#include "sandbox/campus/MovieRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
@@ -193,6 +194,7 @@ void Sandbox::addBuiltInRoutes() {
         addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
     addParcelRoutes(*this, data_.find("parcels.json"));
+    addMovieRoutes(*this, data_.find("movies.json"), employees);
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");
