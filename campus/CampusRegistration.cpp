@@ -2,6 +2,7 @@
 
 #include "campus/activities/ActivitiesRegistration.h"
 #include "campus/canteen/CanteenRegistration.h"
+#include "campus/movies/MoviesRegistration.h"
 #include "campus/parcels/ParcelsRegistration.h"
 
 void registerCampus() {
@@ -9,4 +10,5 @@ void registerCampus() {
     registerCanteen();
     registerParcels();
     registerActivities();
+    registerMovies();
 }

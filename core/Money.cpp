@@ -67,3 +67,12 @@ std::string Money::text() const {
     if (frac.size() < 2) frac.insert(0, "0");
     return sign + std::to_string(magnitude / 100) + "." + frac;
 }
+
+std::string Money::tenths() const {
+    const std::int64_t cents = cents_;
+    const bool negative = cents < 0;
+    std::uint64_t magnitude = negative ? std::uint64_t(-(cents + 1)) + 1 : std::uint64_t(cents);
+    const std::uint64_t dimes = magnitude / 10 + (magnitude % 10 >= 5 ? 1 : 0);
+    const std::string sign = negative && dimes != 0 ? "-" : "";
+    return sign + std::to_string(dimes / 10) + "." + std::to_string(dimes % 10);
+}

@@ -28,6 +28,8 @@ public:
     constexpr std::int64_t cents() const { return cents_; }
     // Two decimals: "12.50", "-0.05".
     std::string text() const;
+    // One decimal, the cents rounded half away from zero: "106.5", "35.6" for 35.55.
+    std::string tenths() const;
     // With its unit after it: "12.50元".
     std::string text(std::string_view unit) const { return text() + std::string(unit); }
 

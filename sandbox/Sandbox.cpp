@@ -44,6 +44,7 @@
 #include "sandbox/campus/ActivityRoutes.h"
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
+#include "sandbox/campus/MovieRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/MallRoutes.h"
 #include "sandbox/union/ClubRoutes.h"
@@ -211,6 +212,7 @@ void Sandbox::addBuiltInRoutes() {
     }
     addParcelRoutes(*this, data_.find("parcels.json"));
     addActivityRoutes(*this, data_.find("activities.json"));
+    addMovieRoutes(*this, data_.find("movies.json"), employees);
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");

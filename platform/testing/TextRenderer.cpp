@@ -286,7 +286,11 @@ private:
             if (!out.empty()) {
                 const Rect& first = out.back().front().frame;
                 double mid = a.frame.midY();
-                if (first.height() > 0 && a.frame.height() > 0 && mid >= first.y() && mid < first.maxY()) {
+                // A list takes nothing into its line: what floats over it (a sheet, a
+                // dimmed area) reads on lines of its own.
+                const View* lead = out.back().front().view;
+                const bool list = lead && dynamic_cast<const TableView*>(lead);
+                if (!list && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() && mid < first.maxY()) {
                     out.back().push_back(a);
                     continue;
                 }

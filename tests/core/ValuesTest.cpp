@@ -36,6 +36,14 @@ TEST(MoneyTest, WritesTwoDecimalsWithItsUnit) {
     EXPECT_EQ(Money::fromValue(0.3 * 3).text(), "0.90");
 }
 
+TEST(MoneyTest, WritesOneDecimalRoundingTheCentsHalfAwayFromZero) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {10650, "106.5"}, {3555, "35.6"}, {3554, "35.5"}, {0, "0.0"}, {4, "0.0"}, {-4, "0.0"}, {-5, "-0.1"}, {-3555, "-35.6"}};
+    for (const auto& [cents, text] : cases) EXPECT_EQ(Money::fromCents(cents).tenths(), text) << cents;
+    // Three tickets at 35.5 come to exactly 106.5, as cents, not as binary floats.
+    EXPECT_EQ((Money::parse("35.5").value() * 3).tenths(), "106.5");
+}
+
 TEST(ServerDateTest, ReadsTheServersTextAndShowsItAsWrittenInAnyZone) {
     struct RestoreZone {
         std::string previous = hv::TimeZone::device().name();

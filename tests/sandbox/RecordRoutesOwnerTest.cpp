@@ -101,6 +101,7 @@ protected:
             {"au/personalsetupservice_queryUserMessageByType.action", {{"messageType", "A"}, {"isPubNotice", "N"}}},
             {"hr/Contribute_queryContributeRecordByEmpNo.action", {{"page", 1}, {"pageSize", 100}}},
             {"au/announcementMsg_queryMessageByUserNo.action", {}},
+            {"hr/MoviesApply_queryMovieRecord.action", {{"page", 1}, {"pageSize", 100}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -141,6 +142,7 @@ protected:
             {"au/personalsetupservice_deleteUserMessage.action", {{"userMessageId", 1001}}},
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
+            {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

@@ -147,6 +147,8 @@ void PickerSheet::setDate(hv::DatePicker::Mode mode, DateChosen chosen, const Da
     datePicker_ = std::make_shared<hv::DatePicker>();
     datePicker_->setLocale("zh_CN");
     datePicker_->setDatePickerMode(mode);
+    // The identifier names the date picker too, for the driver and hv.
+    if (!wheelIdentifier_.empty()) datePicker_->setAccessibilityIdentifier(wheelIdentifier_);
     if (setUp) setUp(*datePicker_);
     setContent(datePicker_);
 }

@@ -45,7 +45,7 @@ public:
     // Sets the date picker's bounds and first date.
     using DateSetUp = std::function<void(hv::DatePicker&)>;
 
-    // `wheelIdentifier` names the wheels for the driver and hv.
+    // `wheelIdentifier` names the wheels (or the date picker) for the driver and hv.
     static std::shared_ptr<PickerSheet> make(std::string wheelIdentifier = {}, std::string title = {});
     const char* kind() const override { return "PickerSheet"; }
 

@@ -1,0 +1,166 @@
+#include "sandbox/campus/MovieRoutes.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/profile/EmployeeBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kMovieExpired = "登錄已過期，請重新登錄！";
+
+std::string seedMovieMoment(const Json& seed, const char* daysKey, const char* timeKey) {
+    if (!seed.contains(daysKey)) return {};
+    std::string time = timeKey ? jsonText(seed, timeKey) : std::string();
+    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + (time.empty() ? "00:00:00" : time);
+}
+
+std::string movieToday() { return seedDay(0).substr(0, 10); }
+
+class MovieBook {
+public:
+    MovieBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees) : employees_(std::move(employees)) {
+        if (const Json* list = jsonFind(seed, "offers"); list && list->is_array())
+            for (const Json& entry : *list) {
+                Json offer = entry;
+                for (const char* key : {"startInDays", "endInDays", "applyEndInDays", "applyEndTime"}) offer.erase(key);
+                offer["movieStartDate"] = seedMovieMoment(entry, "startInDays", nullptr);
+                offer["movieEndDate"] = seedMovieMoment(entry, "endInDays", nullptr);
+                offer["applyEndDate"] = seedMovieMoment(entry, "applyEndInDays", "applyEndTime");
+                offers_.push_back(std::move(offer));
+            }
+        if (const Json* list = jsonFind(seed, "signUps"); list && list->is_array())
+            for (const Json& entry : *list) {
+                const Json* offer = offerLocked(jsonInt(entry, "moviesInfoId"));
+                if (!offer) continue;
+                file(jsonText(entry, "empNo"), *offer, jsonText(entry, "movieNum"),
+                     entry.contains("movieInDays") ? seedDay(jsonInt(entry, "movieInDays")) : std::string(),
+                     jsonText(entry, "status"));
+            }
+    }
+
+    Json offers(const Request& request) const {
+        auto [first, end] = request.pageSlice(offers_.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(offers_[i]);
+        return Json{{"movieInfoList", rows}, {"total", offers_.size()}};
+    }
+
+    Answer signUp(const Request& request) {
+        const Json body = request.json();
+        const Json* form = jsonFind(body, "userMovies");
+        if (!form || !form->is_object()) return Answer::error(400, "報名信息有誤！");
+        std::lock_guard lock(mutex_);
+        const Json* offer = offerLocked(jsonInt(*form, "moviesInfoId"));
+        if (!offer) return Answer::error(400, "此電影已下架！");
+        const std::string closing = jsonText(*offer, "applyEndDate").substr(0, 10);
+        if (closing.empty() || movieToday() > closing) return Answer::error(400, "報名已截止！");
+        const long long count = jsonInt(*form, "movieNum");
+        if (count < 1 || count > 99) return Answer::error(400, "報名張數須為1至99張！");
+        std::string day;
+        if (jsonText(*offer, "ticketType") == "A") {
+            day = jsonText(*form, "movieDate");
+            auto picked = Request::readDay(day, '-');
+            const std::string shown = day.substr(0, 10);
+            if (!picked || shown < jsonText(*offer, "movieStartDate").substr(0, 10) ||
+                shown > jsonText(*offer, "movieEndDate").substr(0, 10) || shown < movieToday())
+                return Answer::error(400, "觀影日期不在放映期內！");
+            day = shown + "T00:00:00";
+        }
+        const Json& record = file(request.userNo, *offer, std::to_string(count), day, "1");
+        return Answer::json(Json{{"success", true}, {"userMoviesId", record["userMoviesId"]}});
+    }
+
+    Json records(const Request& request) const {
+        std::lock_guard lock(mutex_);
+        std::vector<const Json*> own;
+        // The newest first.
+        for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+            if (it->second.empNo == request.userNo) own.push_back(&it->second.record);
+        auto [first, end] = request.pageSlice(own.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(*own[i]);
+        return Json{{"userMoviesList", rows}, {"total", own.size()}};
+    }
+
+    Answer remove(const Request& request) {
+        const long long id = request.intParam("userMovieId", -1);
+        std::lock_guard lock(mutex_);
+        auto it = records_.find(id);
+        if (it == records_.end() || it->second.empNo != request.userNo) return Answer::error(400, "查無此觀影記錄！");
+        const std::string status = jsonText(it->second.record, "status");
+        if (status == "2" || status == "3" || status == "4") return Answer::error(400, "已付款的記錄不能刪除！");
+        records_.erase(it);
+        return Answer::json(Json{{"success", true}});
+    }
+
+private:
+    struct Filed {
+        std::string empNo;
+        Json record;
+    };
+
+    const Json* offerLocked(long long id) const {
+        for (const Json& offer : offers_)
+            if (jsonInt(offer, "moviesInfoId") == id) return &offer;
+        return nullptr;
+    }
+
+    // A sign-up of `empNo` in their own name and department.
+    const Json& file(const std::string& empNo, const Json& offer, const std::string& count, const std::string& day,
+                     const std::string& status) {
+        const long long id = nextId_++;
+        Json record{{"userMoviesId", id},
+                    {"formNo", "MV" + movieToday().substr(0, 4) + std::to_string(100000 + id)},
+                    {"empNo", empNo},
+                    {"empName", employees_->text(empNo, "empName")},
+                    {"deptNo", employees_->text(empNo, "deptNo")},
+                    {"departNo", employees_->text(empNo, "departmentNo")},
+                    {"status", status},
+                    {"movieNum", count},
+                    {"movieInfo", offer}};
+        if (!day.empty()) record["movieDate"] = day;
+        Filed& filed = records_[id];
+        filed = Filed{empNo, std::move(record)};
+        return filed.record;
+    }
+
+    std::shared_ptr<const EmployeeBook> employees_;
+    std::vector<Json> offers_;
+    mutable std::mutex mutex_;
+    std::map<long long, Filed> records_;
+    long long nextId_ = 9001;
+};
+
+}  // namespace
+
+void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                    std::shared_ptr<const EmployeeBook> employees) {
+    Json seed = Json::object();
+    if (!seedFile.empty())
+        if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
+    auto book = std::make_shared<MovieBook>(seed, std::move(employees));
+    Sandbox* server = &sandbox;
+    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action",
+                   [book](const Request& request) { return Answer::json(book->offers(request)); });
+    sandbox.handle(
+        "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action",
+        [book, server](const Request& request) {
+            if (!server->accounts().find(request.userNo)) return Answer::error(550, kMovieExpired);
+            return book->signUp(request);
+        },
+        true);
+    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action",
+                   [book](const Request& request) { return Answer::json(book->records(request)); });
+    sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action",
+                   [book](const Request& request) { return book->remove(request); });
+}
+
+}  // namespace hv::sandbox
