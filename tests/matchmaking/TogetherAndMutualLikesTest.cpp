@@ -1,4 +1,9 @@
+#include "matchmaking/member/MeetingPerInfoCell.h"
 #include "matchmaking/messages/MutualLikingTableViewController.h"
+#include "matchmaking/records/DatingMember.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "matchmaking/together/TogetherViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -124,6 +129,38 @@ TEST_F(MeetingFixture, MutualLikesComeTenAPageIntoMemberPages) {
     auto page = std::dynamic_pointer_cast<MeetingVIPInfoTableViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->empNo, "B1100");
+}
+
+}  // namespace
+}  // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+// The head row of a member inside a request and on one's own page.
+TEST_F(MeetingFixture, TheMemberHeadRowNamesTheSexOnlyInsideARequestAndFallsBackByWhoseSex) {
+    loginMember("A0001", "1", true);
+    struct Case { const char* name; bool isMsg; bool isNoDetailVc; Json changes; const char* line; const char* nameLine; };
+    const Case cases[] = {
+        {"inside a request", true, false, Json::object(), "女\t31歲\t165cm\t雙魚座\t", "B1001-林雅婷"},
+        {"own page", false, true, Json::object(), "31歲\t165cm\t雙魚座\t", "B1001-林雅婷"},
+        {"own page, nothing readable", false, true, {{"datBir", "x"}, {"height", nullptr}, {"constellationName", ""}}, "", "B1001-林雅婷"},
+        {"no name", true, false, {{"empName", ""}}, "女\t31歲\t165cm\t雙魚座\t", "暫無數據"},
+    };
+    for (const Case& c : cases) {
+        Json member = datingMember("B1001", "0");
+        member.update(c.changes);
+        auto made = std::make_shared<MeetingPerInfoCell>();
+        MeetingPerInfoCell& cell = *made;
+        cell.isMsg = c.isMsg;
+        cell.isNoDetailVc = c.isNoDetailVc;
+        cell.setDatingMember(std::make_shared<DatingMember>(recordFromJson<DatingMember>(member)));
+        settle();
+        EXPECT_EQ(cell.infoLabel->text(), c.line) << c.name;
+        EXPECT_EQ(cell.nameLabel->text(), c.nameLine) << c.name;
+        // Without pictures: the member's sex inside a request, the user's own (a man) on one's own page.
+        EXPECT_EQ(cell.imgView->image() ? cell.imgView->image()->name() : "", c.isMsg ? "woman.png" : "man.png") << c.name;
+    }
 }
 
 }  // namespace
