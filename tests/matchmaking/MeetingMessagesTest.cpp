@@ -1,3 +1,5 @@
+#include <set>
+
 #include "matchmaking/messages/MeetingMsgCell.h"
 #include "matchmaking/messages/MeetingMsgDetailTableViewController.h"
 #include "matchmaking/messages/MeetingMsgViewController.h"
@@ -65,8 +67,9 @@ TEST_F(MeetingMessagesTest, BothListsAskForTheOwnRequestsOfTheirKindInTheServers
             EXPECT_EQ(body["datingMemberId"], 1);
             EXPECT_EQ(body["empNo"], "A0001");
         }
-        EXPECT_EQ(asked[0]["type"], "1");
-        EXPECT_EQ(asked[1]["type"], "2");
+        // The two lists ask side by side: their requests may arrive in either order.
+        std::set<std::string> kinds{asked[0]["type"].get<std::string>(), asked[1]["type"].get<std::string>()};
+        EXPECT_EQ(kinds, (std::set<std::string>{"1", "2"}));
         // Both empty: the one row says so, for private-data requests too.
         EXPECT_NE(driver().screen().find("暫無牽手信息"), std::string::npos);
         EXPECT_FALSE(screen->meetingPendingTV->isScrollEnabled());
