@@ -5,6 +5,11 @@
 #include "matchmaking/entry/MeetingRankingTableViewController.h"
 #include "matchmaking/entry/MeetingTabBarViewController.h"
 #include "matchmaking/member/MeetingVIPInfoTableViewController.h"
+#include "matchmaking/messages/MeetingMsgClassifyTableViewController.h"
+#include "matchmaking/messages/MeetingMsgDetailTableViewController.h"
+#include "matchmaking/messages/MeetingMsgViewController.h"
+#include "matchmaking/messages/MutualLikingTableViewController.h"
+#include "matchmaking/together/TogetherViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMatchmaking() {
@@ -18,4 +23,14 @@ void registerMatchmaking() {
                                    [] { return std::make_shared<MeetingVIPInfoTableViewController>(); });
     Storyboard::registerController(board, MeetingBoard::kEncounter,
                                    [] { return std::make_shared<EncounterViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kTogether,
+                                   [] { return std::make_shared<TogetherViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kMessageClasses,
+                                   [] { return std::make_shared<MeetingMsgClassifyTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kMessages,
+                                   [] { return std::make_shared<MeetingMsgViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kMessageDetail,
+                                   [] { return std::make_shared<MeetingMsgDetailTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kMutualLikes,
+                                   [] { return std::make_shared<MutualLikingTableViewController>(); });
 }

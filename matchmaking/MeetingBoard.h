@@ -8,6 +8,10 @@ struct MeetingBoard {
     static constexpr const char* kMemberDetail = "meetingVIPTVC";
     static constexpr const char* kMessageClasses = "meetingMsgClassTVC";
     static constexpr const char* kEncounter = "encounterVC";
+    static constexpr const char* kTogether = "togetherVC";
+    static constexpr const char* kMessages = "meetingMsgVC";
+    static constexpr const char* kMessageDetail = "meetingMsgDetailTVC";
+    static constexpr const char* kMutualLikes = "mutualLikingTVC";
 
     static constexpr const char* kTop5Path = "hr/dating_queryTop5.action";
     static constexpr const char* kMemberPath = "hr/dating_queryMemberByEmpNo.action";
@@ -17,6 +21,10 @@ struct MeetingBoard {
     static constexpr const char* kSecretApplyPath = "hr/dating_secretInfoApply.action";
     static constexpr const char* kMatchRecPath = "hr/dating_insertMatchRec.action";
     static constexpr const char* kAnswerMatchPath = "hr/dating_updateMatchApplyState.action";
+    static constexpr const char* kAnswerSecretPath = "hr/dating_updateSecretApplyState.action";
+    static constexpr const char* kMatchListPath = "hr/dating_queryMatchList.action";
+    static constexpr const char* kSecretListPath = "hr/dating_querySecretApplyList.action";
+    static constexpr const char* kInterestListPath = "hr/dating_queryInterestList.action";
     static constexpr const char* kPartCompanyPath = "hr/dating_partCompany.action";
 
     static constexpr const char* kBusyChanging = "修改中，請稍候...";

@@ -5,6 +5,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "matchmaking/MeetingBoard.h"
+#include "matchmaking/messages/MeetingRequestAnswer.h"
 #include "matchmaking/records/DatingMember.h"
 #include "matchmaking/records/MeetingRequestBody.h"
 #include "matchmaking/records/MemberLike.h"
@@ -312,15 +313,7 @@ void EncounterPerInfoView::updateMatchApplyState(const std::string& state) {
     togetherBtn->setEnabled(false);
     refuseBtn->setEnabled(false);
     answeredState_ = state;
-    ServerRequest::post(MeetingBoard::kAnswerMatchPath)
-        .params(MeetingRequestBody()
-                    .add("applyId", request.datingFollowerId)
-                    .add("deptNo", user->deptNo)
-                    .add("state", state)
-                    .add("empNo", request.applyEmpNo)
-                    .add("empName", user->userName)
-                    .json())
-        .busy(MeetingBoard::kBusyChanging)
+    MeetingRequestAnswer::request(1, request.datingFollowerId, request.applyEmpNo, state)
         .send(this, [this](const hv::Json&) { setBtnStateType(answeredState_ == "Y" ? 5 : 6); })
         .orElse(&EncounterPerInfoView::answerFailed);
 }

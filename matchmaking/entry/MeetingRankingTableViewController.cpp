@@ -51,20 +51,14 @@ void MeetingRankingTableViewController::endRefreshing() {
 }
 
 void MeetingRankingTableViewController::queryMemberByEmpNo() {
-    auto user = User::stored();
-    ServerRequest::post(MeetingBoard::kMemberPath)
-        .params(hv::Json{{"empNo", user ? user->userNo : std::string()}})
+    OwnProfileId::lookup()
         .loginOnExpiry()
         .send(this, &MeetingRankingTableViewController::ownMemberArrived);
 }
 
 void MeetingRankingTableViewController::ownMemberArrived(const hv::Json& answer) {
     // Kept with the employee it belongs to: another employee on this phone has none.
-    auto user = User::stored();
-    std::optional<long long> id;
-    if (const hv::Json* member = hv::jsonFind(answer, "datingMember"); member && member->is_object())
-        id = hv::recordFromJson<DatingMember>(*member).datingMemberId;
-    OwnProfileId::store(id, user ? user->userNo : std::string());
+    OwnProfileId::keepFrom(answer);
 }
 
 void MeetingRankingTableViewController::headerRereshing() {

@@ -23,6 +23,7 @@ struct MeetingTab {
 };
 constexpr MeetingTab kMeetingTabs[] = {
     {MeetingBoard::kEncounter, "邂逅", "meeting_encounter"},
+    {MeetingBoard::kTogether, "牽手", "meeting_together"},
 };
 }  // namespace
 

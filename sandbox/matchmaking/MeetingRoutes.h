@@ -12,8 +12,12 @@ class Sandbox;
 // "incomeRangeName") only when public, granted to that employee or their own; the
 // viewer's likes and requests beside each member. A like is taken once per pair,
 // never of oneself or the same sex, and needs one's own profile; at most 10 zans per
-// viewer, member and GMT day; one private-data request per pair. Changes last for the
-// run. The pictures are the files of `filesDir`, served under the download folder.
+// viewer, member and GMT day; one private-data request per pair. The request lists
+// hold the token's employee's requests; a request is answered only by its requested
+// member, once, while it waits; a hand-holding request needs a profile, goes to the
+// other sex, never to oneself, and not while one waits between the pair; a break-up
+// only ends an accepted pair. "applicants" are employees who asked without a profile.
+// Changes last for the run. The pictures are the files of `filesDir`, served under the download folder.
 void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir);
 
 }  // namespace hv::sandbox

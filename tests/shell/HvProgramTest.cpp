@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +72,42 @@ std::string scriptPath(const std::string& name) {
     }
     return relative.string();
 }
+
+// A stand-in server in a process of its own, for several app homes at once; stopped
+// when it goes.
+class SandboxProcess {
+public:
+    SandboxProcess() {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(HV_SANDBOX_PROGRAM, HV_SANDBOX_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // "hv-sandbox listening on http://127.0.0.1:N (data ...)"
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        const auto at = line.find("http://");
+        if (at != std::string::npos) origin_ = line.substr(at, line.find(' ', at) - at);
+    }
+    ~SandboxProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& origin() const { return origin_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string origin_;
+};
 
 }  // namespace
 
@@ -347,6 +385,27 @@ TEST(HvProgram, TheCommandLineNamesWhatIsWrong) {
     EXPECT_FALSE(std::filesystem::exists(home / "Media"));
 }
 
+// Two employees on two phones (two app homes) against one stand-in server: A0001 asks
+// A0002 for hand-holding, A0002 accepts it among her messages and sees the pair.
+TEST(HvProgram, TwoHomesPlayBothSidesOfAHandHoldingRequest) {
+    SandboxProcess sandbox;
+    ASSERT_FALSE(sandbox.origin().empty());
+    hv::test::TempHome first, second;
+    auto runScript = [&](const hv::test::TempHome& home, const char* name) {
+        std::ifstream in(scriptPath(name));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return runHv(home, text, "--server " + sandbox.origin(), "HV_PRODUCTION_HOST=");
+    };
+    HvRun asked = runScript(first, "matchmaking-ask.hv");
+    EXPECT_EQ(asked.status, 0) << asked.out;
+    EXPECT_NE(asked.out.find("等待中"), std::string::npos) << asked.out;
+    EXPECT_NE(asked.out.find("請耐心等待喔"), std::string::npos) << asked.out;
+    HvRun answered = runScript(second, "matchmaking-answer.hv");
+    EXPECT_EQ(answered.status, 0) << answered.out;
+    for (const char* shown : {"請求與您牽手", "已接受", "分手", "A0001-王小明"})
+        EXPECT_NE(answered.out.find(shown), std::string::npos) << shown << answered.out;
+}
+
 // The walk-through scripts of shell/scripts, each a person's way through a group of
 // screens against the sandbox: the script ends with status 0 and shows what it should.
 struct ScriptWalk {
@@ -498,6 +557,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "社團聯盟章程", "攝影社 · B0101-林志明 · 0755-2801001", "union_submitUnionApply.action 200",
                     "workFlow_startProcessByFormNo.action 200", "overlay: 發起電子簽核成功", "[3] button: 審核中",
                     "button: 已加入 (disabled)", "field 表單狀態: \"駁回\" (disabled)", "暫無相關介紹"}},
+        ScriptWalk{"MatchmakingRequests", "matchmaking-requests.hv",
+                   {"ta還沒有維護個人信息，稍候再來吧～", "button: 已拒絕 (disabled)", "您請求與ta牽手",
+                    "請求查看您的私密信息", "恭喜！你和沈慧敏互相喜歡啦！點擊查看ta的詳細信息。", "B1011-陳思穎",
+                    "dating_updateMatchApplyState.action 200", "button: 等待中"}},
         ScriptWalk{"Votes", "votes.hv",
                    {"(最多投3票)", "最多只能投3票!", "您的投票已提交，感謝您的參與!", "vote_saveAnswersByUserNo.action 200",
                     "[####################] 3票 50.0%", "[#######             ] 1票 16.7%", "qss/items/2016/06/m/dish-beef.png 200", "詳情請見外部連結與班車方案。",

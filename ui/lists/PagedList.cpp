@@ -116,6 +116,8 @@ void PagedList::requestPage(std::size_t page) {
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
     params["page"] = page;
     params[options_.sizeKey] = options_.pageSize;
+    if (options_.trailingParams.is_object())
+        for (const auto& [key, value] : options_.trailingParams.items()) params[key] = value;
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);
     request.params(std::move(params));
     if (!options_.requestedWith) request.plain().withToken(true);

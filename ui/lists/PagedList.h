@@ -55,6 +55,8 @@ public:
         // Keys sent before "page" and "pageSize" in every page request (the record a
         // list belongs to).
         hv::Json extraParams = hv::Json::object();
+        // Keys sent after "page" and the page size (a server that reads them in that order).
+        hv::Json trailingParams = hv::Json::object();
         // The name the page size travels under ("limit" for the learning lists).
         std::string sizeKey = "pageSize";
         // Rows a page asks for (eight for the draw grids).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <set>
+
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -92,3 +94,83 @@ TEST_F(MeetingRoutesTest, TheRankingsAndBatchesLeaveTheViewerOut) {
 }
 
 }  // namespace
+
+// A0001's requests as shipped: 25 hand-holding requests received (one from C0001, who
+// has no profile), 4 sent, private-data requests both ways.
+TEST_F(MeetingRoutesTest, RequestListsHoldTheTokensEmployeesRequestsWhateverTheBodyNames) {
+    const std::string a = sandbox->issueSession("A0001");
+    Json received = post("dating_queryMatchList.action", a,
+                         {{"datingMemberId", 101}, {"empNo", "A0002"}, {"page", 3}, {"pageSize", 10}, {"type", "1"}});
+    ASSERT_EQ(received["datFollowerList"].size(), 5u);
+    for (const Json& row : received["datFollowerList"]) {
+        EXPECT_EQ(row["empNo"], "A0001");
+        EXPECT_EQ(row["totalCount"], 25);
+    }
+    Json sent = post("dating_queryMatchList.action", a, {{"page", 1}, {"pageSize", 10}, {"type", "2"}});
+    std::set<std::string> states;
+    for (const Json& row : sent["datFollowerList"]) {
+        EXPECT_EQ(row["applyEmpNo"], "A0001");
+        states.insert(row["status"].get<std::string>());
+    }
+    EXPECT_EQ(states, (std::set<std::string>{"W", "Y", "N", "X"}));
+    Json secrets = post("dating_querySecretApplyList.action", a, {{"page", 1}, {"pageSize", 10}, {"type", "1"}});
+    ASSERT_FALSE(secrets["datAuthorityList"].empty());
+    EXPECT_TRUE(secrets["datAuthorityList"][0].contains("datingAuthorityId"));
+    EXPECT_EQ(post("dating_queryMatchList.action", "", {{"type", "1"}})["$status"], 550);
+}
+
+TEST_F(MeetingRoutesTest, ARequestIsAnsweredOnlyByItsRequestedMemberOnceWhileItWaits) {
+    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
+    // A0001 asks A0002; only A0002 answers, once, and only with Y or N.
+    ASSERT_EQ(post("dating_insertMatchRec.action", a, {{"datingMemberId", 101}})["$status"], 200);
+    Json waiting = post("dating_queryMatchList.action", b, {{"page", 1}, {"type", "1"}})["datFollowerList"][0];
+    ASSERT_EQ(waiting["applyEmpNo"], "A0001");
+    const long long id = waiting["datingFollowerId"].get<long long>();
+    struct Case { std::string token; const char* state; int status; };
+    for (const Case& c : {Case{a, "Y", 551}, Case{b, "maybe", 551}, Case{b, "Y", 200}, Case{b, "N", 551}})
+        EXPECT_EQ(post("dating_updateMatchApplyState.action", c.token,
+                       {{"applyId", id}, {"state", c.state}, {"empNo", "A0001"}, {"empName", "someone"}})["$status"],
+                  c.status)
+            << c.state;
+    EXPECT_EQ(member(a, "A0002")["datFollower"]["status"], "Y");
+    // A private-data request from A0001 to B1004 waits; B1004 has no session here, A0001 cannot answer it.
+    Json mine = post("dating_querySecretApplyList.action", a, {{"page", 1}, {"type", "2"}})["datAuthorityList"];
+    for (const Json& row : mine)
+        EXPECT_EQ(post("dating_updateSecretApplyState.action", a, {{"applyId", row["datingAuthorityId"]}, {"state", "Y"}})["$status"],
+                  551);
+}
+
+TEST_F(MeetingRoutesTest, HandHoldingIsAskedOfTheOtherSexOnceAtATimeAndEndsOnlyInAnAcceptedPair) {
+    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002"),
+                      c = sandbox->issueSession("A0003");
+    struct Case { const char* name; std::string token; long long id; int status; };
+    const Case cases[] = {
+        {"to A0002", a, 101, 200},
+        {"again while it waits", a, 101, 551},
+        {"back while it waits", b, 111, 551},
+        {"to oneself", a, 111, 551},
+        {"to the same sex", a, 112, 551},
+        {"without a profile", c, 101, 551},
+        {"to nobody", a, 999, 551},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(post("dating_insertMatchRec.action", k.token, {{"datingMemberId", k.id}})["$status"], k.status) << k.name;
+    // Not a pair yet: no break-up.
+    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0002"}})["$status"], 551);
+    const long long id = member(b, "A0001")["datMyFollower"]["datingFollowerId"].get<long long>();
+    ASSERT_EQ(post("dating_updateMatchApplyState.action", b, {{"applyId", id}, {"state", "Y"}})["$status"], 200);
+    EXPECT_EQ(post("dating_partCompany.action", b, {{"empNo", "A0001"}})["$status"], 200);
+    EXPECT_EQ(member(a, "A0002")["datFollower"]["status"], "X");
+    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0002"}})["$status"], 551);
+}
+
+TEST_F(MeetingRoutesTest, MutualLikesArePairsLikedBothWays) {
+    const std::string a = sandbox->issueSession("A0001");
+    Json page3 = post("dating_queryInterestList.action", a, {{"page", 3}, {"pageSize", 10}})["datInterestList"];
+    ASSERT_EQ(page3.size(), 3u);
+    EXPECT_EQ(page3[0]["totalCount"], 23);
+    EXPECT_EQ(page3[0]["interestEmpNo"], "A0001");
+    // A0002 likes A0001 but is not liked back until A0001 likes her.
+    ASSERT_EQ(post("dating_insertInterestInfo.action", a, {{"datingMemberId", 101}})["$status"], 200);
+    EXPECT_EQ(post("dating_queryInterestList.action", a, {{"page", 1}})["datInterestList"][0]["totalCount"], 24);
+}

@@ -1,0 +1,125 @@
+#include "matchmaking/together/TogetherViewController.h"
+
+#include "core/ErrorMessage.h"
+#include "core/MixUtil.h"
+#include "core/ServerRequest.h"
+#include "core/records/User.h"
+#include "matchmaking/MeetingBoard.h"
+#include "matchmaking/member/MeetingVIPInfoTableViewController.h"
+#include "matchmaking/records/DatingMember.h"
+#include "platform/core/Guarded.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+constexpr double kSearchBarHeight = 44;
+constexpr double kCancelWidth = 50;
+}  // namespace
+
+TogetherViewController::TogetherViewController() { setTitle("牽手"); }
+
+void TogetherViewController::viewDidLoad() {
+    hv::ViewController::viewDidLoad();
+    view()->setBackgroundColor(hv::Color::rgb(240, 240, 240));
+    const double SW = hv::Screen::mainSize().width, SH = hv::Screen::mainSize().height;
+    searchBar = std::make_shared<hv::TextField>(hv::Rect(0, 0, SW, kSearchBarHeight));
+    searchBar->setPlaceholder("請輸入工號");
+    searchBar->setReturnKeyType(hv::ReturnKeyType::Search);
+    searchBar->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(hv::sharedFrom(this)));
+    view()->addSubview(searchBar);
+    cancelButton = std::make_shared<hv::Button>();
+    cancelButton->setFrame(hv::Rect(SW - kCancelWidth, 0, kCancelWidth, kSearchBarHeight));
+    cancelButton->setTitle("取消");
+    cancelButton->titleLabel()->setFont(hv::Font::systemFontOfSize(14));
+    cancelButton->setHidden(true);
+    cancelButton->addTarget(hv::ControlEvent::TouchUpInside,
+                            hv::guarded(this, [this](hv::Control&) { searchBarCancelButtonClicked(); }));
+    view()->addSubview(cancelButton);
+
+    scrollView = std::make_shared<hv::ScrollView>(hv::Rect(0, kSearchBarHeight, SW, SH - 168));
+    scrollView->setBackgroundColor(hv::Color::clear());
+    scrollView->setShowsVerticalScrollIndicator(false);
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    view()->addSubview(scrollView);
+    infoView = std::make_shared<EncounterPerInfoView>(hv::Rect(12, 8, SW - 24, SH - 168));
+    infoView->setBackgroundColor(hv::Color::clear());
+    infoView->setBtnStateType(1);
+    infoView->setDelegate(std::static_pointer_cast<EncounterPerInfoViewDelegate>(hv::sharedFrom(this)));
+    infoView->setTogether(true);
+    infoView->setHidden(true);
+    scrollView->addSubview(infoView);
+}
+
+void TogetherViewController::viewWillAppear(bool animated) {
+    hv::ViewController::viewWillAppear(animated);
+    view()->endEditing(true);
+}
+
+void TogetherViewController::viewWillDisappear(bool animated) {
+    hv::ViewController::viewWillDisappear(animated);
+    view()->endEditing(true);
+}
+
+void TogetherViewController::viewDidAppear(bool animated) {
+    hv::ViewController::viewDidAppear(animated);
+    if (!searchBarText.empty()) {
+        // Back from the member's page: the same number again, for a fresh state.
+        infoView->setHidden(false);
+        searchBar->setText(searchBarText);
+        searchBarText.clear();
+        queryMemberByEmpNo();
+        return;
+    }
+    infoView->setHidden(true);
+    searchBar->setText("");
+}
+
+void TogetherViewController::queryMemberByEmpNo() {
+    ServerRequest::post(MeetingBoard::kMemberPath)
+        .params(hv::Json{{"empNo", searchBar->text()}})
+        .send(this, &TogetherViewController::memberArrived)
+        .orElse(&TogetherViewController::memberFailed);
+}
+
+void TogetherViewController::memberArrived(const hv::Json& answer) {
+    const hv::Json* found = hv::jsonFind(answer, "datingMember");
+    auto member = std::make_shared<DatingMember>(
+        found && found->is_object() ? hv::recordFromJson<DatingMember>(*found) : DatingMember{});
+    if (!member->datingMemberId) {
+        // The card keeps what it showed.
+        MixUtil::showError(kNoProfile);
+        return;
+    }
+    infoView->setHidden(false);
+    infoView->setDatingMember(member);
+    auto user = User::stored().value_or(User{});
+    infoView->setBtnStateType(EncounterPerInfoView::derivedState(*member, user, infoView->btnStateType()));
+}
+
+void TogetherViewController::memberFailed(const hv::HttpError& error) {
+    infoView->setHidden(true);
+    ErrorMessage::showError(error, true, this);
+}
+
+void TogetherViewController::pushToDetail(const std::string& empNo, const std::shared_ptr<DatingMember>&) {
+    searchBarText = searchBar->text();
+    MeetingVIPInfoTableViewController::open(*this, empNo, nullptr);
+}
+
+void TogetherViewController::textFieldDidBeginEditing(hv::TextField&) { cancelButton->setHidden(false); }
+
+void TogetherViewController::textFieldDidEndEditing(hv::TextField&) { cancelButton->setHidden(true); }
+
+bool TogetherViewController::textFieldShouldReturn(hv::TextField&) {
+    view()->endEditing(true);
+    queryMemberByEmpNo();
+    return true;
+}
+
+void TogetherViewController::searchBarCancelButtonClicked() {
+    view()->endEditing(true);
+    searchBar->setText("");
+}
