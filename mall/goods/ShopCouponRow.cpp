@@ -5,6 +5,7 @@
 #include "core/MixUtil.h"
 #include "core/Money.h"
 #include "mall/front/ShopRow.h"
+#include "mall/goods/ShopLabels.h"
 #include "mall/records/Coupon.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,26 +15,17 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-std::shared_ptr<hv::Label> couponRowLabel(hv::Rect frame, double size, hv::Color color) {
-    auto label = std::make_shared<hv::Label>(frame);
-    label->setFont(hv::Font::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
-}  // namespace
-
 ShopCouponRow::ShopCouponRow() : hv::TableViewCell(Style::Default, kIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     setCornerRadius(31);
     const double w = hv::Screen::bounds().size.width;
     img_ = std::make_shared<hv::ImageView>(hv::Image::named("coupon"));
     img_->setFrame(hv::Rect(8, 8, 48, 48));
-    topLab_ = couponRowLabel(hv::Rect(64, 4, w - 170, 20), 15, hv::Color::black());
-    centerLab_ = couponRowLabel(hv::Rect(64, 24, w - 170, 18), 12, hv::Color::gray());
-    bottomLab_ = couponRowLabel(hv::Rect(64, 42, w - 170, 18), 12, hv::Color::gray());
+    topLab_ = shopLabel(hv::Rect(64, 4, w - 170, 20), 15, hv::Color::black());
+    centerLab_ = shopLabel(hv::Rect(64, 24, w - 170, 18), 12, hv::Color::gray());
+    bottomLab_ = shopLabel(hv::Rect(64, 42, w - 170, 18), 12, hv::Color::gray());
     rightView_ = std::make_shared<hv::View>(hv::Rect(w - 100, 0, 100, kHeight));
-    viewLab_ = couponRowLabel(hv::Rect(0, 4, 100, 28), 20, hv::Color::rgb(230, 60, 60));
+    viewLab_ = shopLabel(hv::Rect(0, 4, 100, 28), 20, hv::Color::rgb(230, 60, 60));
     viewLab_->setTextAlignment(hv::TextAlignment::Center);
     viewBtn_ = std::make_shared<hv::Button>();
     viewBtn_->setFrame(hv::Rect(20, 34, 60, 24));

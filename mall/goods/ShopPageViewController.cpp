@@ -4,6 +4,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/ImgInfo.h"
 #include "mall/front/ShopRow.h"
+#include "mall/goods/ShopLabels.h"
 #include "mall/goods/ShopTelephone.h"
 #include "mall/goods/WareRow.h"
 #include "platform/core/Guarded.h"
@@ -26,12 +27,6 @@ hv::TableViewCellPtr shopPageCell() {
     return cell;
 }
 
-std::shared_ptr<hv::Label> shopPageLabel(hv::Rect frame, double size, hv::Color color) {
-    auto label = std::make_shared<hv::Label>(frame);
-    label->setFont(hv::Font::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
 }  // namespace
 
 ShopPageViewController::ShopPageViewController() : hv::TableViewController(hv::TableView::Style::Grouped) {}
@@ -73,15 +68,15 @@ void ShopPageViewController::buildCells() {
     shopImgFrame_ = std::make_shared<hv::View>(hv::Rect(0, 0, w, hv::Screen::mainSize().height / 3));
     cells_[Pictures]->contentView()->addSubview(shopImgFrame_);
 
-    shopNameLabel_ = shopPageLabel(hv::Rect(12, 0, w - 24, kShopLineHeight), 17, hv::Color::black());
+    shopNameLabel_ = shopLabel(hv::Rect(12, 0, w - 24, kShopLineHeight), 17, hv::Color::black());
     cells_[Name]->contentView()->addSubview(shopNameLabel_);
 
     starView_ = std::make_shared<hv::View>(hv::Rect(12, 7, 75, 15));
-    starLabel_ = shopPageLabel(hv::Rect(95, 0, 80, kGradeLineHeight), 13, hv::Color::rgb(255, 102, 0));
+    starLabel_ = shopLabel(hv::Rect(95, 0, 80, kGradeLineHeight), 13, hv::Color::rgb(255, 102, 0));
     cells_[Grade]->contentView()->addSubview(starView_);
     cells_[Grade]->contentView()->addSubview(starLabel_);
 
-    addressLabel_ = shopPageLabel(hv::Rect(12, 0, w - 70, kShopLineHeight), 14, hv::Color::gray());
+    addressLabel_ = shopLabel(hv::Rect(12, 0, w - 70, kShopLineHeight), 14, hv::Color::gray());
     phoneImage_ = std::make_shared<hv::ImageView>(hv::Image::named("phone"));
     phoneImage_->setFrame(hv::Rect(w - 44, 7, 30, 30));
     cells_[Address]->contentView()->addSubview(addressLabel_);

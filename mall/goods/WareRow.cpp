@@ -2,6 +2,7 @@
 
 #include "core/records/ShopWares.h"
 #include "mall/front/ShopRow.h"
+#include "mall/goods/ShopLabels.h"
 #include "platform/ui/AttributedText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -11,22 +12,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
-namespace {
-std::shared_ptr<hv::Label> wareRowLabel(hv::Rect frame, double size, hv::Color color) {
-    auto label = std::make_shared<hv::Label>(frame);
-    label->setFont(hv::Font::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
-}  // namespace
-
 WareRow::WareRow() : hv::TableViewCell(Style::Default, kIdentifier) {
     const double w = hv::Screen::bounds().size.width;
     imgView_ = std::make_shared<hv::ImageView>(hv::Rect(8, 5, 80, 60));
-    wareNameLabel_ = wareRowLabel(hv::Rect(96, 6, w - 104, 20), 15, hv::Color::black());
-    waresPrefPriceLabel_ = wareRowLabel(hv::Rect(96, 40, 70, 20), 15, hv::Color::rgb(255, 102, 0));
-    waresOldPriceLabel_ = wareRowLabel(hv::Rect(170, 42, 70, 16), 12, hv::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
-    saleNumLabel_ = wareRowLabel(hv::Rect(w - 88, 42, 80, 16), 12, hv::Color::gray());
+    wareNameLabel_ = shopLabel(hv::Rect(96, 6, w - 104, 20), 15, hv::Color::black());
+    waresPrefPriceLabel_ = shopLabel(hv::Rect(96, 40, 70, 20), 15, hv::Color::rgb(255, 102, 0));
+    waresOldPriceLabel_ = shopLabel(hv::Rect(170, 42, 70, 16), 12, hv::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
+    saleNumLabel_ = shopLabel(hv::Rect(w - 88, 42, 80, 16), 12, hv::Color::gray());
     for (const auto& v : std::initializer_list<hv::ViewPtr>{imgView_, wareNameLabel_, waresPrefPriceLabel_,
                                                              waresOldPriceLabel_, saleNumLabel_})
         contentView()->addSubview(v);
