@@ -85,6 +85,11 @@ bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
     openedURLs_.push_back(url);
     HV_LOG("open URL: " + url);
+    // No telephone stands behind a call: the person is told what would be dialled.
+    if (url.rfind("tel:", 0) == 0) {
+        const auto number = url.find_first_not_of('/', 4);
+        Log::notice("dialling " + (number == std::string::npos ? std::string() : url.substr(number)));
+    }
     return true;
 }
 

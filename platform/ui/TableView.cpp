@@ -401,6 +401,9 @@ void TableView::endUpdates() {
     batchDeletes_.clear();
     batchInserts_.clear();
     if (!deletes.empty() || !inserts.empty()) updateRows(deletes, inserts);
+    // An update without row changes still measures every row again, so a row whose
+    // content grew (a table inside it) takes its new height.
+    else if (loaded_) reloadRowsAtIndexPaths({});
 }
 
 // ---- Scrolling and layout ----

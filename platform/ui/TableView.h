@@ -117,6 +117,7 @@ public:
     void appendRows(std::size_t section, std::size_t count);
     // Inserts and deletes between these two apply together at the end, as one
     // update: deleted rows are counted in the old numbering, inserted ones in the new.
+    // An update with neither measures the rows again.
     void beginUpdates() { ++batchDepth_; }
     void endUpdates();
 

@@ -37,6 +37,7 @@ MallBook::MallBook(const Json& seed) {
     categories_ = arrayAt(seed, "categories");
     circles_ = arrayAt(seed, "circles");
     shops_ = arrayAt(seed, "shops");
+    wares_ = arrayAt(seed, "wares");
     if (const Json* goods = jsonFind(seed, "groupGoods"); goods && goods->is_object())
         for (const auto& [tab, list] : goods->items()) {
             Json rows = list.is_array() ? list : Json::array();
@@ -98,6 +99,19 @@ Json MallBook::shops(const Request& request) const {
         });
     }
     return page(Json(found), "shopInfoList", request, false);
+}
+
+Json MallBook::shopInfo(long long shopInfoId) const {
+    for (const Json& shop : shops_)
+        if (jsonInt(shop, "shopInfoId") == shopInfoId) return Json{{"shopInfo", shop}};
+    return Json{{"shopInfo", nullptr}};
+}
+
+Json MallBook::waresOf(long long shopInfoId) const {
+    Json list = Json::array();
+    for (const Json& ware : wares_)
+        if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(ware);
+    return Json{{"shopWaresList", std::move(list)}};
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {

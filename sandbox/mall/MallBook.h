@@ -9,7 +9,7 @@ struct Request;
 
 // The mall of the stand-in server, seeded from "mall.json" of the data folder:
 // {"categories", "circles", "shops", "groupGoods": {"default", "hot", "expire", "next"},
-// "draws": {"onSale", "announced"}}. Shops carry their "soldCount" for the sort by
+// "draws": {"onSale", "announced"}, "wares"}. Shops carry their "soldCount" for the sort by
 // sales; goods their deadline as "expireInDays" and announced draws their draw time as
 // "runInDays", counted from today. The catalogue is read-only and open to all.
 class MallBook {
@@ -27,6 +27,10 @@ public:
     Json groupGoods(const std::string& tab, const Request& request) const;
     // A page of the draws on sale (`announced` false) or announced.
     Json draws(bool announced, const Request& request) const;
+    // One shop's whole record under "shopInfo" (null for a number no shop has).
+    Json shopInfo(long long shopInfoId) const;
+    // A shop's wares ("wares" of the seed) under "shopWaresList", in the seed's order.
+    Json waresOf(long long shopInfoId) const;
 
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
@@ -37,6 +41,7 @@ private:
     Json groupGoods_ = Json::object();
     Json onSale_ = Json::array();
     Json announced_ = Json::array();
+    Json wares_ = Json::array();
 };
 
 }  // namespace hv::sandbox

@@ -5,6 +5,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/ShopRoutes.h"
 
 namespace hv::sandbox {
 
@@ -30,6 +31,7 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
                    [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
     sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
                    [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
+    addShopRoutes(sandbox, book, seedFile);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

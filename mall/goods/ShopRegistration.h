@@ -1,0 +1,4 @@
+#pragma once
+
+// The shop page and its coupons.
+void registerMallShop();
