@@ -1,8 +1,12 @@
 #include "mall/MallRegistration.h"
 
 #include "mall/front/FrontRegistration.h"
+#include "mall/goods/GroupGoodsRegistration.h"
+#include "mall/order/OrderRegistration.h"
 
 void registerMall() {
     // Each feature folder registers its own screens; a new folder adds its line here.
     registerMallFront();
+    registerGroupGoods();
+    registerMallOrder();
 }

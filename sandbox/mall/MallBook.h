@@ -28,6 +28,17 @@ public:
     // A page of the draws on sale (`announced` false) or announced.
     Json draws(bool announced, const Request& request) const;
 
+    // Group goods of any tab by their number (null when none has it), and the raw
+    // attributes of those goods (the seed's "groupAttributes" by goods number, each
+    // with its "groupAttributeValue" list); goods may carry "expireInMinutes" in place
+    // of "expireInDays" (goods that end within the hour).
+    Json goodsById(long long groupGoodsId) const;
+    Json attributesOf(long long groupGoodsId) const;
+    // "Group_queryGroupItemInfo.action": {"groupGoods": [the goods]} (empty when unknown).
+    Json groupItem(const Request& request) const;
+    // "Group_queryAttributeInfo.action": {"groupGoods": [{"groupGoodsId", "groupAttribute"}]}.
+    Json groupItemAttributes(const Request& request) const;
+
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
 
@@ -37,6 +48,7 @@ private:
     Json groupGoods_ = Json::object();
     Json onSale_ = Json::array();
     Json announced_ = Json::array();
+    Json groupAttributes_ = Json::object();
 };
 
 }  // namespace hv::sandbox
