@@ -106,12 +106,4 @@ Answer GroupOrderBook::place(const Request& request) {
     return Answer::json(Json{{"orderInfo", std::move(made)}});
 }
 
-Json GroupOrderBook::ordersOf(const std::string& userNo) const {
-    std::lock_guard lock(mutex_);
-    Json list = Json::array();
-    auto [first, last] = orders_.equal_range(userNo);
-    for (auto it = first; it != last; ++it) list.push_back(it->second);
-    return list;
-}
-
 }  // namespace hv::sandbox
