@@ -79,6 +79,8 @@ void AppConfig::reload() {
     c.clubLogoHost = setting(file, "HV_CLUB_LOGO_HOST", "clubLogoHost").value_or(c.server);
     c.appWebHost = setting(file, "HV_APP_WEB_HOST", "appWebHost").value_or(c.server);
     c.location = setting(file, "HV_LOCATION", "location").value_or(kCampusLocation);
+    c.contentServer = setting(file, "HV_CONTENT_SERVER", "contentServer").value_or(c.server);
+    while (!c.contentServer.empty() && c.contentServer.back() == '/') c.contentServer.pop_back();
     c.maxAnswerBytes = byteCount(setting(file, "HV_MAX_ANSWER_BYTES", "maxAnswerBytes"), 8u << 20);
     c.maxDownloadBytes = byteCount(setting(file, "HV_MAX_DOWNLOAD_BYTES", "maxDownloadBytes"), 512u << 20);
 }

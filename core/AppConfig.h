@@ -54,6 +54,9 @@ public:
     // one, the campus (kCampusLocation).
     std::string location;
     static constexpr const char* kCampusLocation = "22.653000,114.041000";
+    // Root of the content server that publishes the goods' HTML descriptions (no
+    // context path). HV_CONTENT_SERVER / "contentServer"; without one, `server`.
+    std::string contentServer;
     // Largest answer kept in memory and largest download, in bytes; a larger one fails.
     std::size_t maxAnswerBytes = 8u << 20;     // HV_MAX_ANSWER_BYTES / "maxAnswerBytes"
     std::size_t maxDownloadBytes = 512u << 20;  // HV_MAX_DOWNLOAD_BYTES / "maxDownloadBytes"

@@ -2,9 +2,13 @@
 
 #include "mall/front/FrontRegistration.h"
 #include "mall/goods/ShopRegistration.h"
+#include "mall/goods/GroupGoodsRegistration.h"
+#include "mall/order/OrderRegistration.h"
 
 void registerMall() {
     // Each feature folder registers its own screens; a new folder adds its line here.
     registerMallFront();
     registerMallShop();
+    registerGroupGoods();
+    registerMallOrder();
 }

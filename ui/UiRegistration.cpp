@@ -20,7 +20,7 @@ void registerUi() {
     hv::NibRegistry::registerNib("ProgressPoint", [] { return std::make_shared<ProgressPoint>(hv::Rect(0, 0, 60, 40)); });
     hv::NibRegistry::registerNib("LoadMoreCell", [] { return std::make_shared<LoadMoreCell>(); });
     hv::NibRegistry::registerNib("SubMenuCell", [] { return std::make_shared<SubMenuCell>(); });
-    hv::NibRegistry::registerNib("FieldInSteppers", [] { return std::make_shared<StepperField>(hv::Rect(0, 0, 120, 30)); });
+    hv::NibRegistry::registerNib("FieldInSteppers", [] { return StepperField::make(hv::Rect(0, 0, 120, 30)); });
     registerWidgetSamples();
     registerWidgetSamplePages();
 }

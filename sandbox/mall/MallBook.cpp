@@ -1,6 +1,7 @@
 #include "sandbox/mall/MallBook.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -31,6 +32,16 @@ std::optional<double> numberParam(const Request& request, const char* name) {
     return value;
 }
 
+// A server date text for now plus `seconds`, local time.
+std::string seedMoment(long long seconds) {
+    std::time_t t = std::time(nullptr) + std::time_t(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
 }  // namespace
 
 MallBook::MallBook(const Json& seed) {
@@ -42,11 +53,15 @@ MallBook::MallBook(const Json& seed) {
         for (const auto& [tab, list] : goods->items()) {
             Json rows = list.is_array() ? list : Json::array();
             for (Json& row : rows) {
-                row["goodsExpireDate"] = seedDay(jsonInt(row, "expireInDays"));
+                row["goodsExpireDate"] = row.contains("expireInMinutes") ? seedMoment(jsonInt(row, "expireInMinutes") * 60)
+                                                                         : seedDay(jsonInt(row, "expireInDays"));
                 row.erase("expireInDays");
+                row.erase("expireInMinutes");
             }
             groupGoods_[tab] = std::move(rows);
         }
+    if (const Json* attributes = jsonFind(seed, "groupAttributes"); attributes && attributes->is_object())
+        groupAttributes_ = *attributes;
     if (const Json* draws = jsonFind(seed, "draws"); draws && draws->is_object()) {
         onSale_ = arrayAt(*draws, "onSale");
         announced_ = arrayAt(*draws, "announced");
@@ -121,6 +136,32 @@ Json MallBook::groupGoods(const std::string& tab, const Request& request) const 
 
 Json MallBook::draws(bool announced, const Request& request) const {
     return page(announced ? announced_ : onSale_, "bonusGoodsInfo", request, true);
+}
+
+Json MallBook::goodsById(long long groupGoodsId) const {
+    for (const auto& [tab, rows] : groupGoods_.items())
+        for (const Json& row : rows)
+            if (jsonInt(row, "groupGoodsId", -1) == groupGoodsId) return row;
+    return Json();
+}
+
+Json MallBook::attributesOf(long long groupGoodsId) const {
+    const Json* found = jsonFind(groupAttributes_, std::to_string(groupGoodsId));
+    return found && found->is_array() ? *found : Json::array();
+}
+
+Json MallBook::groupItem(const Request& request) const {
+    Json goods = goodsById(request.intParam("groupGoodsId", -1));
+    Json list = Json::array();
+    if (goods.is_object()) list.push_back(std::move(goods));
+    return Json{{"groupGoods", std::move(list)}};
+}
+
+Json MallBook::groupItemAttributes(const Request& request) const {
+    const long long id = request.intParam("groupGoodsId", -1);
+    Json list = Json::array();
+    if (goodsById(id).is_object()) list.push_back(Json{{"groupGoodsId", id}, {"groupAttribute", attributesOf(id)}});
+    return Json{{"groupGoods", std::move(list)}};
 }
 
 }  // namespace hv::sandbox

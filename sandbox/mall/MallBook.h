@@ -32,6 +32,17 @@ public:
     // A shop's wares ("wares" of the seed) under "shopWaresList", in the seed's order.
     Json waresOf(long long shopInfoId) const;
 
+    // Group goods of any tab by their number (null when none has it), and the raw
+    // attributes of those goods (the seed's "groupAttributes" by goods number, each
+    // with its "groupAttributeValue" list); goods may carry "expireInMinutes" in place
+    // of "expireInDays" (goods that end within the hour).
+    Json goodsById(long long groupGoodsId) const;
+    Json attributesOf(long long groupGoodsId) const;
+    // "Group_queryGroupItemInfo.action": {"groupGoods": [the goods]} (empty when unknown).
+    Json groupItem(const Request& request) const;
+    // "Group_queryAttributeInfo.action": {"groupGoods": [{"groupGoodsId", "groupAttribute"}]}.
+    Json groupItemAttributes(const Request& request) const;
+
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
 
@@ -42,6 +53,7 @@ private:
     Json onSale_ = Json::array();
     Json announced_ = Json::array();
     Json wares_ = Json::array();
+    Json groupAttributes_ = Json::object();
 };
 
 }  // namespace hv::sandbox

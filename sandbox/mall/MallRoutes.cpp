@@ -4,6 +4,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/mall/ShopRoutes.h"
 
@@ -32,6 +33,17 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
     sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
                    [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
     addShopRoutes(sandbox, book, seedFile);
+    sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
+                   false);
+    sandbox.handle(open + "Group_queryAttributeInfo.action",
+                   [book](const Request& r) { return Answer::json(book->groupItemAttributes(r)); }, false);
+    auto orders = std::make_shared<GroupOrderBook>(book);
+    sandbox.handle("vlhb/grouponAu/Group_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
+    // The style sheet of the goods descriptions sits beside the seed file.
+    const std::string style = seedFile.empty() ? std::string() : readFileBytes(seedFile.parent_path() / "shopDesc.css");
+    sandbox.handle("vlhb/resources/shopDesc.css", [style](const Request&) {
+        return Answer{200, "text/css; charset=utf-8", style};
+    }, false);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

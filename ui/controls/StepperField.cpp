@@ -1,7 +1,20 @@
 #include "ui/controls/StepperField.h"
 
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+
+std::shared_ptr<StepperField> StepperField::make(hv::Rect frame, long long minimumValue) {
+    auto stepper = std::make_shared<StepperField>(frame);
+    stepper->minimumValue = minimumValue;
+    stepper->setValue(minimumValue);
+    stepper->wire();
+    return stepper;
+}
 
 StepperField::StepperField(hv::Rect frame) : hv::View(frame) {
     double w = frame.width(), h = frame.height();
@@ -21,4 +34,38 @@ StepperField::StepperField(hv::Rect frame) : hv::View(frame) {
     addBtn_ = plus;
     showField_ = field;
     if (field->text().empty()) field->setText("1");
+}
+
+void StepperField::wire() {
+    if (auto b = minusBtn()) b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { minus(); }));
+    if (auto b = addBtn()) b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { add(); }));
+    if (auto f = showField())
+        f->addTarget(hv::ControlEvent::EditingDidEnd, hv::guarded(this, [this](hv::Control&) { setValue(value()); }));
+}
+
+long long StepperField::value() const {
+    auto field = showField();
+    if (!field) return minimumValue;
+    const std::string text = field->text();
+    long long n = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, n);
+    // Digits only, in range, not below the minimum; anything else is the minimum.
+    if (error != std::errc() || at != end || n < minimumValue) return minimumValue;
+    return n;
+}
+
+void StepperField::setValue(long long value) {
+    if (auto field = showField()) field->setText(std::to_string(value < minimumValue ? minimumValue : value));
+}
+
+void StepperField::minus() {
+    const long long n = value();
+    setValue(n > minimumValue ? n - 1 : n);
+}
+
+void StepperField::add() {
+    const long long n = value();
+    // The largest number stays where it is rather than wrapping round.
+    setValue(n < std::numeric_limits<long long>::max() ? n + 1 : n);
 }

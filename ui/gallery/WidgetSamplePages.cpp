@@ -245,7 +245,7 @@ void smallControls(GalleryPage& page, View& root, double& y) {
     left->setTitle("全選");
     left->setImage(Image::named("check"));
     root.addSubview(left);
-    root.addSubview(std::make_shared<StepperField>(Rect(8, y + 90, 120, 30)));
+    root.addSubview(StepperField::make(Rect(8, y + 90, 120, 30)));
 }
 
 }  // namespace

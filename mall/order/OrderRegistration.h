@@ -1,0 +1,4 @@
+#pragma once
+
+// The order screens of the mall.
+void registerMallOrder();

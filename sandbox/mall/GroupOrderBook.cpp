@@ -1,0 +1,109 @@
+#include "sandbox/mall/GroupOrderBook.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "sandbox/Request.h"
+#include "sandbox/mall/MallBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr int kOrderRefused = 551;
+
+std::string orderClock() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+std::optional<long long> wholeNumberOf(const Json& value) {
+    const std::string text = jsonAsText(value);
+    long long n = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+std::string centsText(long long cents) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%lld.%02lld", cents / 100, cents % 100);
+    return buffer;
+}
+
+// Exactly one offered value for each attribute of the goods, and nothing else.
+std::optional<std::string> refusedChoices(const Json& attributes, const Json& chosen, long long goodsId) {
+    if (!chosen.is_array()) return "請選擇商品屬性！";
+    std::set<long long> seen;
+    for (const Json& choice : chosen) {
+        const long long attributeId = jsonInt(choice, "groupAttributeId");
+        if (!seen.insert(attributeId).second) return "每個屬性只能選擇一個值！";
+        if (jsonInt(choice, "groupGoodsId") != goodsId) return "商品屬性有誤！";
+        const Json* attribute = nullptr;
+        for (const Json& a : attributes)
+            if (jsonInt(a, "groupAttributeId") == attributeId) attribute = &a;
+        if (!attribute) return "商品屬性有誤！";
+        bool offered = false;
+        if (const Json* values = jsonFind(*attribute, "groupAttributeValue"); values && values->is_array())
+            for (const Json& v : *values) offered = offered || jsonText(v, "attributeValue") == jsonText(choice, "attributeValue");
+        if (!offered) return "商品屬性有誤！";
+    }
+    if (seen.size() != attributes.size()) return "請選擇商品屬性！";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Answer GroupOrderBook::place(const Request& request) {
+    if (request.userNo.empty()) return Answer::error(550, "請先登錄");
+    const Json body = request.json();
+    const Json* order = jsonFind(body, "orderInfo");
+    if (!order || !order->is_object()) return Answer::error(kOrderRefused, "訂單信息有誤！");
+    const Json* source = jsonFind(*order, "sourceId");
+    const auto goodsId = wholeNumberOf(source ? *source : Json());
+    const Json goods = goodsId ? mall_->goodsById(*goodsId) : Json();
+    if (!goods.is_object()) return Answer::error(kOrderRefused, "商品不存在！");
+    const std::string deadline = jsonText(goods, "goodsExpireDate");
+    if (deadline.empty() || deadline <= orderClock()) return Answer::error(kOrderRefused, "該團購已截止！");
+    const Json* quantity = jsonFind(*order, "quantity");
+    const auto pieces = wholeNumberOf(quantity ? *quantity : Json());
+    if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kOrderRefused, "購買數量有誤！");
+    const Json* chosen = jsonFind(*order, "groupOrderAttr");
+    if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen ? *chosen : Json::array(), *goodsId))
+        return Answer::error(kOrderRefused, *refused);
+
+    const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
+    std::lock_guard lock(mutex_);
+    char number[32];
+    std::snprintf(number, sizeof number, "P%03lld", ++issued_);
+    const std::string orderNo = "G" + std::to_string(100000 + issued_);
+    Json attributes = Json::array();
+    for (Json choice : *chosen) {
+        choice["orderNo"] = orderNo;
+        attributes.push_back(std::move(choice));
+    }
+    Json made{{"orderNo", orderNo},
+              {"paymentNo", number},
+              {"sourceType", "B"},
+              {"sourceId", std::to_string(*goodsId)},
+              {"waresName", jsonText(goods, "goodsName")},
+              {"specDesc", ""},
+              {"singlePrice", centsText(unitCents)},
+              {"quantity", std::to_string(*pieces)},
+              {"totalPrice", centsText(unitCents * *pieces)},
+              {"state", "1"},
+              {"userNo", request.userNo},
+              {"groupOrderAttr", std::move(attributes)}};
+    if (const Json* phone = jsonFind(*order, "mobilePhone")) made["mobilePhone"] = *phone;
+    orders_.emplace(request.userNo, made);
+    return Answer::json(Json{{"orderInfo", std::move(made)}});
+}
+
+}  // namespace hv::sandbox

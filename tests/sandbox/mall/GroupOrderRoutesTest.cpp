@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped mall's group goods: 500 has 顏色 and 容量, 501 none, 543 ends within
+// the hour, 544 has passed its deadline.
+struct GroupOrderRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string token;
+
+    GroupOrderRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        token = sandbox->issueSession("A0002");
+    }
+    httplib::Result post(const std::string& path, const Json& body, const std::string& withToken) {
+        httplib::Headers headers;
+        if (!withToken.empty()) headers.emplace("token", withToken);
+        return client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+    }
+    static Json order(long long goods, Json choices, Json quantity = "2") {
+        return Json{{"orderInfo",
+                     {{"sourceId", std::to_string(goods)}, {"waresName", "x"}, {"singlePrice", "0.01"},
+                      {"quantity", quantity}, {"totalPrice", "0.02"}, {"groupOrderAttr", choices}}}};
+    }
+    static Json choice(long long attribute, const std::string& value, long long goods = 500) {
+        return Json{{"groupAttributeId", attribute}, {"groupGoodsId", goods}, {"attTypeName", "?"}, {"attributeValue", value}};
+    }
+};
+
+TEST_F(GroupOrderRoutesTest, TheItemAndItsAttributesAnswerWithoutALogin) {
+    auto item = post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", 500}}, "");
+    ASSERT_TRUE(item);
+    Json goods = parseJson(item->body).value_or(Json())["groupGoods"];
+    ASSERT_EQ(goods.size(), 1u);
+    EXPECT_EQ(goods[0]["goodsName"], "保溫杯 第1款");
+    EXPECT_EQ(goods[0]["descFileUrl"], "upload/mall/desc/cup/desc.html");
+    auto attributes = post("grouponNau/Group_queryAttributeInfo.action", Json{{"groupGoodsId", 500}}, "");
+    Json list = parseJson(attributes->body).value_or(Json())["groupGoods"][0]["groupAttribute"];
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["attTypeName"], "容量");
+    EXPECT_TRUE(parseJson(post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", 1}}, "")->body)
+                    .value_or(Json())["groupGoods"]
+                    .empty());
+    auto page = client->Get("/vlhb/resources/download/upload/mall/desc/cup/desc.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    auto style = client->Get("/vlhb/resources/shopDesc.css");
+    ASSERT_TRUE(style);
+    EXPECT_NE(style->body.find("img"), std::string::npos);
+}
+
+TEST_F(GroupOrderRoutesTest, AnOrderIsPricedByTheServerAndStartsInStateOneWithItsOwnNumber) {
+    auto first = post("grouponAu/Group_insertNewOrder.action", order(500, Json::array({choice(9001, "紅"), choice(9002, "500ml")})), token);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200) << first->body;
+    Json made = parseJson(first->body).value_or(Json())["orderInfo"];
+    EXPECT_EQ(made["totalPrice"], "40.00");  // 2 x the deposit of 20, not the body's 0.02
+    EXPECT_EQ(made["singlePrice"], "20.00");
+    EXPECT_EQ(made["state"], "1");
+    EXPECT_EQ(made["userNo"], "A0002");
+    EXPECT_EQ(made["groupOrderAttr"].size(), 2u);
+    auto second = post("grouponAu/Group_insertNewOrder.action", order(501, Json::array(), "1"), token);
+    ASSERT_EQ(second->status, 200) << second->body;
+    Json other = parseJson(second->body).value_or(Json())["orderInfo"];
+    EXPECT_EQ(other["totalPrice"], "10.00");
+    EXPECT_NE(other["paymentNo"], made["paymentNo"]);
+    auto soon = post("grouponAu/Group_insertNewOrder.action", order(543, Json::array({choice(9431, "熊貓", 543)}), "3"), token);
+    ASSERT_EQ(soon->status, 200) << soon->body;
+    EXPECT_EQ(parseJson(soon->body).value_or(Json())["orderInfo"]["totalPrice"], "29.70");
+}
+
+TEST_F(GroupOrderRoutesTest, OrdersOutsideTheRulesAreRefused) {
+    struct Case {
+        const char* why;
+        Json body;
+        std::string token;
+        int status;
+    };
+    const Json both = Json::array({choice(9001, "紅"), choice(9002, "500ml")});
+    const Case cases[] = {
+        {"no login", order(500, both), "", 550},
+        {"a session that is not one", order(500, both), "0123", 550},
+        {"past the deadline", order(544, Json::array({choice(9441, "灰", 544)})), token, 551},
+        {"unknown goods", order(1, Json::array()), token, 551},
+        {"quantity 0", order(500, both, "0"), token, 551},
+        {"quantity not a number", order(500, both, "兩"), token, 551},
+        {"quantity not whole", order(500, both, "1.5"), token, 551},
+        {"an attribute without a value", order(500, Json::array({choice(9001, "紅")})), token, 551},
+        {"two values of one attribute", order(500, Json::array({choice(9001, "紅"), choice(9001, "藍"), choice(9002, "500ml")})), token, 551},
+        {"a value not offered", order(500, Json::array({choice(9001, "綠"), choice(9002, "500ml")})), token, 551},
+        {"another goods' attribute", order(500, Json::array({choice(9001, "紅"), choice(9431, "熊貓", 543)})), token, 551},
+        {"attributes for goods without any", order(501, Json::array({choice(9001, "紅")})), token, 551},
+        {"no order", Json{{"x", 1}}, token, 551},
+    };
+    for (const Case& c : cases) {
+        auto answer = post("grouponAu/Group_insertNewOrder.action", c.body, c.token);
+        ASSERT_TRUE(answer) << c.why;
+        EXPECT_EQ(answer->status, c.status) << c.why << ": " << answer->body;
+    }
+}
+
+}  // namespace
