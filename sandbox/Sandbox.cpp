@@ -45,6 +45,7 @@
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
 #include "sandbox/campus/MovieRoutes.h"
+#include "sandbox/campus/FoodComplaintRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/MallRoutes.h"
 #include "sandbox/union/ClubRoutes.h"
@@ -189,7 +190,7 @@ void Sandbox::addBuiltInRoutes() {
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
-                               data_.find("complaint-code-tables.json")});
+                               data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
@@ -216,6 +217,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");
+        addFoodComplaintRoutes(*this, data_.find("food-complaints.json"));
     }
     {
         auto meeting = data_.find("matchmaking.json");

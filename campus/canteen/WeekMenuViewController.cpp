@@ -1,6 +1,8 @@
 #include "campus/canteen/WeekMenuViewController.h"
 
+#include "campus/canteen/FoodAppealViewController.h"
 #include "campus/canteen/FoodDetailViewController.h"
+#include "campus/canteen/FoodSearchViewController.h"
 #include "campus/canteen/FoodFooterView.h"
 #include "campus/canteen/FoodMenuNewCell.h"
 #include "campus/canteen/RestaurantView.h"
@@ -35,6 +37,14 @@ void WeekMenuViewController::viewDidLoad() {
     back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBtnItemClick(); }));
     navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
     navigationItem().setHidesBackButton(true);
+    auto opens = [this](const char* title, const char* identifier) {
+        return hv::BarButtonItem::withTitle(title, hv::BarButtonItem::Style::Plain,
+                                            hv::guarded(this, [this, identifier](hv::BarButtonItem&) {
+                                                Navigator::push(*this, kStoryboard, identifier);
+                                            }));
+    };
+    navigationItem().setRightBarButtonItems({opens("搜索", FoodSearchViewController::kIdentifier),
+                                             opens("申訴", FoodAppealViewController::kIdentifier)});
     PagedList::attachHeader(tableView(), hv::guarded(this, [this] { headerRereshing(); }));
     food_ = Navigator::make<FoodDetailViewController>(FoodDetailViewController::kStoryboard,
                                                       FoodDetailViewController::kIdentifier);

@@ -8,7 +8,7 @@
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/model/WorkClass.h"

@@ -7,7 +7,7 @@
 #include "core/CodeTables.h"
 #include "core/ServerRequest.h"
 #include "core/records/TableColumnDesc.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
 #include "forms/views/CaptionedRows.h"

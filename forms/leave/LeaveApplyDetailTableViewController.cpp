@@ -2,7 +2,7 @@
 
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "forms/leave/LeaveAgentField.h"
 #include "forms/leave/LeaveAttachmentNeedsTableViewController.h"
 #include "forms/leave/LeaveBalances.h"

@@ -5,6 +5,9 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
+
+#include "platform/foundation/Text.h"
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -17,6 +20,11 @@ class CanteenBook {
 public:
     explicit CanteenBook(const Json& seed) {
         if (const Json* list = jsonFind(seed, "positions"); list && list->is_array()) positions_ = *list;
+        std::map<std::string, std::string> restaurantNames;
+        for (const Json& position : positions_)
+            if (const Json* children = jsonFind(position, "children"); children && children->is_array())
+                for (const Json& restaurant : *children)
+                    restaurantNames[jsonText(restaurant, "areaNo")] = jsonText(restaurant, "areaName");
         if (const Json* areas = jsonFind(seed, "saleAreas"); areas && areas->is_object())
             for (const auto& [restaNo, list] : areas->items()) {
                 Json copy = list.is_array() ? list : Json::array();
@@ -25,7 +33,11 @@ public:
                         for (Json& dish : *dishes) {
                             dish["createDate"] = seedDay(jsonInt(dish, "createInDays"));
                             dish.erase("createInDays");
+                            // Where it is sold: the restaurant and its sale area.
+                            if (!dish.contains("restaName"))
+                                dish["restaName"] = restaurantNames[restaNo] + jsonText(area, "areaName");
                             dishIds_.insert(jsonInt(dish, "dishInfoId"));
+                            allDishes_.push_back(dish);
                         }
                 saleAreas_[restaNo] = std::move(copy);
             }
@@ -48,12 +60,32 @@ public:
         Json areas = it == saleAreas_.end() ? Json::array() : it->second;
         for (Json& area : areas)
             if (area.contains("dishes") && area["dishes"].is_array())
-                for (Json& dish : area["dishes"]) {
-                    const long long id = jsonInt(dish, "dishInfoId");
-                    dish["priseCount"] = countLocked(id);
-                    if (auto own = praises_.find({id, empNo}); own != praises_.end()) dish["userPraiseId"] = own->second;
-                }
+                for (Json& dish : area["dishes"]) withPraisesLocked(dish, empNo);
         return Json{{"restarants", areas}};
+    }
+
+    // One page of the dishes whose name, place or ingredients hold the condition
+    // (trimmed; an empty one finds nothing), with "totalCount".
+    Json search(const std::string& condition, long long page, long long size, const std::string& empNo) {
+        std::lock_guard lock(mutex_);
+        const std::string wanted = Text::trim(condition);
+        std::vector<const Json*> found;
+        if (!wanted.empty())
+            for (const Json& dish : allDishes_)
+                for (const char* key : {"dishName", "restaName", "material"})
+                    if (jsonText(dish, key).find(wanted) != std::string::npos) {
+                        found.push_back(&dish);
+                        break;
+                    }
+        if (size < 1 || size > 100) size = 10;
+        auto [first, end] = Request::slice(found.size(), page, size);
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) {
+            Json dish = *found[i];
+            withPraisesLocked(dish, empNo);
+            rows.push_back(std::move(dish));
+        }
+        return Json{{"dishes", rows}, {"totalCount", found.size()}};
     }
 
     Answer add(long long dishId, const std::string& empNo) {
@@ -75,6 +107,13 @@ public:
     }
 
 private:
+    // A dish's count from the stored praises and the employee's own praise.
+    void withPraisesLocked(Json& dish, const std::string& empNo) const {
+        const long long id = jsonInt(dish, "dishInfoId");
+        dish["priseCount"] = countLocked(id);
+        if (auto own = praises_.find({id, empNo}); own != praises_.end()) dish["userPraiseId"] = own->second;
+    }
+
     long long countLocked(long long dishId) const {
         long long count = 0;
         for (const auto& [key, id] : praises_)
@@ -87,6 +126,7 @@ private:
     Json announcements_ = Json::array();
     std::map<std::string, Json> saleAreas_;
     std::set<long long> dishIds_;
+    std::vector<Json> allDishes_;  // every sale area's, in the seed's order
     std::map<std::pair<long long, std::string>, long long> praises_;  // (dish, employee) -> praise id
     long long nextId_ = 1;
 };
@@ -99,6 +139,9 @@ void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     sandbox.handle("vlhb/au/dish_queryRestaurants.action", [book](const Request&) { return Answer::json(book->places()); });
     sandbox.handle("vlhb/au/dish_queryDishes.action",
                    [book](const Request& r) { return Answer::json(book->dishes(r.param("restaNo"), r.userNo)); });
+    sandbox.handle("vlhb/au/dish_queryDishesByCondition.action", [book](const Request& r) {
+        return Answer::json(book->search(r.param("condition"), r.intParam("page", 1), r.intParam("pageSize", 10), r.userNo));
+    });
     sandbox.handle("vlhb/au/dish_addPraise.action",
                    [book](const Request& r) { return book->add(r.intParam("dishId"), r.userNo); });
     sandbox.handle("vlhb/au/dish_delPraise.action", [book](const Request& r) {

@@ -11,7 +11,8 @@ class Sandbox;
 // "dishId", "empNo"}], "announcements": [...]}. A dish's count comes from the stored
 // praises and its "userPraiseId" is the token's employee's own. One praise per
 // employee and dish (a second add answers the one there is); a withdrawal takes only
-// the token's employee's own praise of that dish. Pictures are the files of
+// the token's employee's own praise of that dish. The dish search finds a text in the
+// name, the place (restaurant and sale area) or the ingredients. Pictures are the files of
 // `filesDir`, served under the download folder.
 void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir);
 

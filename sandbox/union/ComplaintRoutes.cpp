@@ -1,15 +1,12 @@
 #include "sandbox/union/ComplaintRoutes.h"
 
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/union/ComplaintBook.h"
 
 namespace hv::sandbox {
 
@@ -18,28 +15,16 @@ namespace {
 constexpr const char* kSavePath = "vlhb/party/partyComplaintRec_saveComplaint.action";
 constexpr std::size_t kTargetLimit = 15, kContentLimit = 160;
 
-std::string complaintFiledAt() {
-    auto now = Calendar().components(Date::now());
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    return text;
-}
-
-// Every employee's complaints, seeded at the first request of each.
-class ComplaintBook {
+// The union's complaints and reports in the shared book, with their own checks.
+class UnionComplaints {
 public:
-    explicit ComplaintBook(Json seed) : seed_(std::move(seed)) {}
+    explicit UnionComplaints(Json seed) : book(std::move(seed), "TS", 7000) {}
 
     Answer page(const Request& r) {
-        std::lock_guard lock(mutex_);
-        const Json& list = listOf(r);
         long long size = r.intParam("limit", 10);
         if (size < 1 || size > 100) size = 10;
-        auto [first, end] = Request::slice(list.size(), r.intParam("page", 1), size);
-        Json rows = Json::array();
-        for (std::size_t i = first; i < end; ++i) rows.push_back(list[i]);
-        return Answer::json(Json{{"complaintRecList", rows}, {"total", list.size()}});
+        auto [rows, total] = book.page(r, r.intParam("page", 1), size);
+        return Answer::json(Json{{"complaintRecList", rows}, {"total", total}});
     }
 
     Answer save(const Request& r, const Json& complain) {
@@ -53,55 +38,23 @@ public:
         if (targetType.size() != 1 || targetType[0] < 'A' || targetType[0] > 'D' ||
             jsonText(complain, "targetScope").empty())
             return Answer::error(552, "請選擇投訴對象類型和範圍");
-        std::lock_guard lock(mutex_);
-        Json& list = listOf(r);
         Json record = Json::object();
         for (const char* key : {"complainType", "isRealName", "targetType", "targetScope", "target", "complainContent",
                                 "affixGroupNo"})
             record[key] = jsonText(complain, key);
         record["complainType"] = type;
-        record["complaintRecId"] = ++nextId_;
-        char formNo[32];
-        std::snprintf(formNo, sizeof formNo, "TS%08lld", nextId_);
-        record["formNo"] = formNo;
-        record["status"] = "1";
-        record["creater"] = r.userNo;
-        record["empName"] = nameOf(r.userNo);
-        record["createDate"] = complaintFiledAt();
-        list.insert(list.begin(), std::move(record));
+        book.file(r, std::move(record));
         return Answer::json(Json{{"success", true}});
     }
 
-    // The name of an employee, for the filer.
-    std::function<std::string(const std::string&)> nameOf;
-
-private:
-    Json& listOf(const Request& r) {
-        auto [it, fresh] = byUser_.try_emplace(r.userNo, Json::array());
-        if (fresh)
-            if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
-                for (const auto& seed : *seeds) {
-                    Json record = seed;
-                    record["complaintRecId"] = ++nextId_;
-                    record["creater"] = r.userNo;
-                    record["empName"] = nameOf(r.userNo);
-                    if (!record.contains("createDate")) record["createDate"] = seedDay(-long(it->second.size()) - 1);
-                    it->second.push_back(std::move(record));
-                }
-        return it->second;
-    }
-
-    Json seed_;
-    std::mutex mutex_;
-    std::map<std::string, Json> byUser_;
-    long long nextId_ = 7000;
+    ComplaintBook book;
 };
 
 }  // namespace
 
 void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ComplaintBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
-    book->nameOf = [&sandbox](const std::string& userNo) {
+    auto book = std::make_shared<UnionComplaints>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    book->book.nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };

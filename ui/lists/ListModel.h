@@ -113,6 +113,9 @@ public:
     void loadMore();
     // Drops every row (the empty row shows).
     void clear();
+    // What the empty row says from the next change on (empty: no empty row), for a list
+    // whose emptiness means different things (before and after a search).
+    void setEmptyText(std::string text) { options_.emptyText = std::move(text); }
     // An answer the screen asked for itself: its rows (under `rowsKey`) replace the list's.
     void show(const hv::Json& answer);
     // Stands as its table's source and delegate again and reloads it: lists that take

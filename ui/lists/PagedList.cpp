@@ -72,6 +72,10 @@ void PagedList::headerRefreshing() {
         if (auto h = header()) h->endRefreshing();
         return;
     }
+    if (hasQuery && !hasQuery()) {
+        endRefreshing();
+        return;
+    }
     requestPage(1);
 }
 
@@ -138,7 +142,7 @@ void PagedList::answered(unsigned long long serial, std::size_t page, const hv::
     if (countTotal) {
         total_ = countTotal(rows, page == 1);
     } else if (options_.total == Total::AnswerTotal) {
-        total_ = hv::jsonInt(answer, "total");
+        total_ = hv::jsonInt(answer, options_.totalKey);
     } else {
         total_ = rows.empty() ? 0 : hv::jsonInt(rows.front(), "totalCount");
     }

@@ -43,6 +43,8 @@ public:
         // it sends, and a failure tells).
         bool pullChecksNetwork = true;
         Total total = Total::FirstRowTotalCount;
+        // The answer's key of its total (`Total::AnswerTotal`).
+        std::string totalKey = "total";
         TitlePage titlePage = TitlePage::LastLoaded;
         // The footer shows the end of the list after an answer that completes it
         // (else only once a load-more finds everything loaded).
@@ -84,6 +86,9 @@ public:
     // The server's total for an answer's rows, where a list reads it in its own way
     // (a list that takes rows out of page 1); by default the first row's "totalCount".
     std::function<long long(const hv::Json& rows, bool firstPage)> countTotal;
+    // Whether there is anything to ask (a search with a text): while it says no, a
+    // pull-down ends at once and sends nothing, the rows staying as they are.
+    std::function<bool()> hasQuery;
     // Shapes each page request before it goes out (another server's road, a header,
     // a busy overlay).
     std::function<void(ServerRequest&)> adjustRequest;

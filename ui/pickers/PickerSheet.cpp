@@ -43,9 +43,10 @@ void PickerSheet::build(const std::string& title) {
         b->addTarget(hv::ControlEvent::TouchUpInside,
                      hv::guarded(this, [this, confirms](hv::Control&) { confirms ? confirm() : cancel(); }));
         addSubview(b);
+        return b;
     };
     button("取消", 20, false);
-    button("確定", width - 70, true);
+    confirmButton_ = button("確定", width - 70, true);
     if (title.empty()) return;
     titleLabel_ = std::make_shared<hv::Label>(hv::Rect(80, 0, width - 160, kBarHeight));
     titleLabel_->setText(title);
@@ -240,7 +241,8 @@ void PickerSheet::confirm() {
             choice.texts.push_back(wheels_[c][static_cast<std::size_t>(row)]);
         }
         if (!wheels_.empty() && choice.rows.size() == wheels_.size()) {
-            if (accepts && !accepts(choice)) return;
+            // A copy: the owner may offer the next step from it, which drops `accepts`.
+            if (auto accept = accepts; accept && !accept(choice)) return;
             auto chosen = chosen_;
             chosen(choice);
         }
@@ -250,6 +252,8 @@ void PickerSheet::confirm() {
     }
     close();
 }
+
+void PickerSheet::setConfirmTitle(const std::string& title) { confirmButton_->setTitle(title); }
 
 void PickerSheet::cancel() {
     auto keep = shared_from_this();

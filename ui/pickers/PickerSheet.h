@@ -12,6 +12,7 @@
 #include "platform/ui/View.h"
 
 namespace hv {
+class Button;
 class Label;
 class TextField;
 class ViewController;
@@ -86,6 +87,8 @@ public:
 
     void confirm();
     void cancel();
+    // The confirm button's title ("確定" until set), for a sheet that picks in steps.
+    void setConfirmTitle(const std::string& title);
 
     const std::shared_ptr<hv::PickerView>& wheel() const { return wheel_; }
     const std::shared_ptr<hv::DatePicker>& datePicker() const { return datePicker_; }
@@ -115,6 +118,7 @@ private:
     std::weak_ptr<hv::View> field_;
     std::shared_ptr<hv::View> content_, dimming_;
     std::shared_ptr<hv::Label> titleLabel_;
+    std::shared_ptr<hv::Button> confirmButton_;
     std::shared_ptr<hv::PickerView> wheel_;
     std::shared_ptr<hv::DatePicker> datePicker_;
 };

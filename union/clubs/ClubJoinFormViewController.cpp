@@ -6,7 +6,7 @@
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "forms/signoff/WorkflowModelActor.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "platform/core/Guarded.h"

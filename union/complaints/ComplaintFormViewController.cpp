@@ -4,7 +4,7 @@
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -77,3 +77,26 @@ TEST_F(CanteenRoutesTest, PlacesNeedASessionAndAnnouncementsDoNot) {
 }
 
 }  // namespace
+
+TEST_F(CanteenRoutesTest, TheDishSearchFindsNamePlaceOrIngredientsTenAPage) {
+    const std::string a = sandbox->issueSession("A0001");
+    auto search = [&](const std::string& condition, int page) {
+        return post("au/dish_queryDishesByCondition.action", a, {{"condition", condition}, {"page", page}, {"pageSize", 10}});
+    };
+    Json first = search(" 雞 ", 1);
+    EXPECT_EQ(first["totalCount"], 23);
+    EXPECT_EQ(first["dishes"].size(), 10u);
+    EXPECT_EQ(search("雞", 3)["dishes"].size(), 3u);
+    // By place and by ingredient, with the counts as the menu has them.
+    Json byPlace = search("夜宵檔", 1);
+    ASSERT_EQ(byPlace["totalCount"], 2);
+    EXPECT_EQ(byPlace["dishes"][0]["restaName"], "二食堂夜宵檔");
+    Json byIngredient = search("豆芽", 1);
+    ASSERT_EQ(byIngredient["totalCount"], 1);
+    EXPECT_EQ(byIngredient["dishes"][0]["dishName"], "炒河粉");
+    EXPECT_TRUE(byIngredient["dishes"][0].contains("priseCount"));
+    for (const char* nothing : {"", "  ", "龍蝦"}) {
+        EXPECT_EQ(search(nothing, 1)["totalCount"], 0) << nothing;
+        EXPECT_TRUE(search(nothing, 1)["dishes"].empty()) << nothing;
+    }
+}

@@ -15,7 +15,7 @@
 #include "tests/fixtures/AppFixture.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 #include "union/clubs/ClubAllianceViewController.h"
 #include "union/clubs/ClubDetailViewController.h"
 #include "union/clubs/ClubJoinButton.h"

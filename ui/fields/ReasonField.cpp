@@ -1,6 +1,6 @@
-#include "forms/input/ReasonField.h"
+#include "ui/fields/ReasonField.h"
 
-#include "forms/input/ReasonLimit.h"
+#include "ui/fields/ReasonLimit.h"
 #include "core/MixUtil.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "forms/input/ReasonLimit.h"
+#include "ui/fields/ReasonLimit.h"
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextView.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "forms/input/ReasonLimit.h"
+#include "ui/fields/ReasonLimit.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"

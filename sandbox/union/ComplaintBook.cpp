@@ -1,0 +1,62 @@
+#include "sandbox/union/ComplaintBook.h"
+
+#include <cstdio>
+
+#include "platform/foundation/Calendar.h"
+#include "sandbox/Request.h"
+#include "sandbox/SeedFiles.h"
+
+namespace hv::sandbox {
+
+namespace {
+std::string complaintFiledAt() {
+    auto now = Calendar().components(Date::now());
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    return text;
+}
+}  // namespace
+
+ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId)
+    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId) {}
+
+std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) {
+    std::lock_guard lock(mutex_);
+    const Json& list = listOf(r);
+    auto [first, end] = Request::slice(list.size(), page, size);
+    Json rows = Json::array();
+    for (std::size_t i = first; i < end; ++i) rows.push_back(list[i]);
+    return {std::move(rows), list.size()};
+}
+
+void ComplaintBook::file(const Request& r, Json record) {
+    std::lock_guard lock(mutex_);
+    Json& list = listOf(r);
+    record["complaintRecId"] = ++nextId_;
+    char formNo[32];
+    std::snprintf(formNo, sizeof formNo, "%s%08lld", formPrefix_.c_str(), nextId_);
+    record["formNo"] = formNo;
+    record["status"] = "1";
+    record["creater"] = r.userNo;
+    record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
+    record["createDate"] = complaintFiledAt();
+    list.insert(list.begin(), std::move(record));
+}
+
+Json& ComplaintBook::listOf(const Request& r) {
+    auto [it, fresh] = byUser_.try_emplace(r.userNo, Json::array());
+    if (fresh)
+        if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
+            for (const auto& seed : *seeds) {
+                Json record = seed;
+                record["complaintRecId"] = ++nextId_;
+                record["creater"] = r.userNo;
+                record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
+                if (!record.contains("createDate")) record["createDate"] = seedDay(-long(it->second.size()) - 1);
+                it->second.push_back(std::move(record));
+            }
+    return it->second;
+}
+
+}  // namespace hv::sandbox
