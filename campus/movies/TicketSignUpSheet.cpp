@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerDate.h"
