@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
-#include "news/detail/AnnouncePage.h"
+#include "ui/documents/DocumentPage.h"
 
 namespace {
 
-AnnouncePage::Input pageOf(int paragraphs) {
+DocumentPage::Input pageOf(int paragraphs) {
     std::string body;
     hv::Json imgs = hv::Json::array();
     for (int i = 1; i <= paragraphs; ++i) {
@@ -17,11 +17,12 @@ AnnouncePage::Input pageOf(int paragraphs) {
                 ".png\"></p><!--IMG" + std::to_string(i) + "-->";
         if (i % 4 == 0) imgs.push_back({{"src", "pic/" + std::to_string(i) + ".jpg"}, {"ref", "<!--IMG" + std::to_string(i) + "-->"}});
     }
-    AnnouncePage::Input in;
+    DocumentPage::Input in;
     in.reply = {{"body", body}, {"imgs", imgs}};
     in.title = "通知";
     in.createDate = "2016-06-02T09:05:07";
     in.downloadBase = "http://campus.example/vlhb/resources/download";
+    in.linkFolder = "pubnotice/html";
     return in;
 }
 
@@ -32,7 +33,7 @@ void BM_BuildPage(benchmark::State& state) {
     const auto in = pageOf(int(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto page = AnnouncePage::build(in);
+        auto page = DocumentPage::build(in);
         bytes = page.html.size();
         benchmark::DoNotOptimize(page);
     }

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "news/detail/AnnouncePage.h"
+#include "ui/documents/DocumentPage.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/WebView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    AnnouncePage::Input in;
+    DocumentPage::Input in;
     if (auto json = hv::parseJson(text); json && json->is_object()) {
         in.reply = std::move(*json);
     } else {
@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.title = "標題";
     in.createDate = "2016-06-02T09:05:07";
     in.downloadBase = "http://campus.example/vlhb/resources/download";
+    in.linkFolder = "pubnotice/html";
     in.placeholdersOnly = size % 2 == 1;
     in.placeholderFile = "file:///res/placeholder.png";
     in.stylesheetFile = "file:///cache/announce.css";
-    auto page = AnnouncePage::build(in);
+    auto page = DocumentPage::build(in);
     auto [shown, links] = hv::WebView::parse(page.html);
     (void)hv::WebView::parse(text);
-    (void)AnnouncePage::pictureNumber(text);
+    (void)DocumentPage::pictureNumber(text);
     return 0;
 }

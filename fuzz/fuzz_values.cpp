@@ -7,7 +7,7 @@
 #include "core/MixUtil.h"
 #include "core/Money.h"
 #include "core/ServerDate.h"
-#include "news/detail/AnnounceDetailViewController.h"
+#include "ui/documents/DocumentAttachment.h"
 #include "platform/foundation/Folders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto path = MixUtil::cachePathFor(cache, first); path && !hv::Folders::isInside(cache, *path)) __builtin_trap();
     (void)MixUtil::appendPathComponent(first, second);
     (void)hv::Folders::isInside(second, first);
-    if (auto path = AnnounceDetailViewController::attachmentCachePath(first, cache, "http://h/vlhb/");
+    if (auto path = DocumentAttachment::cachePath(first, cache, "http://h/vlhb/");
         path && !hv::Folders::isInside(cache, *path))
         __builtin_trap();
     return 0;

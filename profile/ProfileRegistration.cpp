@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/Storyboard.h"
+#include "profile/credits/EducationViewController.h"
 #include "profile/forms/PersonalContactViewController.h"
 #include "profile/forms/PersonalEditViewController.h"
 #include "profile/forms/PersonalEducationViewController.h"
@@ -60,6 +61,8 @@ void registerProfile() {
     Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
                                    ChangePasswordTableViewController::kIdentifier,
                                    [] { return std::make_shared<ChangePasswordTableViewController>(); });
+    Storyboard::registerController(EducationViewController::kStoryboard, EducationViewController::kIdentifier,
+                                   [] { return std::make_shared<EducationViewController>(); });
     Storyboard::registerController(PersonalApplyKind::kStoryboard, ChangeMobileViewController::kIdentifier,
                                    [] { return std::make_shared<ChangeMobileViewController>(); });
     // The login screen opens the application without a login and hands over the number

@@ -33,6 +33,7 @@
 #include "sandbox/news/AnnouncementRoutes.h"
 #include "sandbox/news/NewsRoutes.h"
 #include "sandbox/news/MessageRoutes.h"
+#include "sandbox/profile/EducationRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/union/UnionRoutes.h"
 #include "sandbox/profile/PersonalApplyRoutes.h"
@@ -199,6 +200,7 @@ void Sandbox::addBuiltInRoutes() {
     addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
+    addEducationRoutes(*this, data_.find("education.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");

@@ -69,14 +69,16 @@ void ActivityDetailTableViewController::viewDidLoad() {
     focusImage = CarouselView::initWithFrame(hv::Rect(0, 0, W, hv::Screen::mainSize().height / 2),
                                              std::weak_ptr<CarouselViewDelegate>(hv::sharedFrom(this)),
                                              std::move(items), false);
+    setUpWebView();
     tableView()->reloadData();
+    initWebView();
 }
 
 std::optional<double> ActivityDetailTableViewController::heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
     switch (path.row) {
         case 0: return hv::Screen::mainSize().height / 2;
         case 1: return kFactsHeight;
-        case 2: return 1.0;
+        case 2: return myWebView ? myWebView->frame().height() : 1.0;
         default: return kButtonRowHeight;
     }
 }
@@ -97,6 +99,7 @@ hv::TableViewCellPtr ActivityDetailTableViewController::cellForRowAtIndexPath(hv
     } else {
         cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "cell");
         if (path.row == 0 && focusImage) cell->contentView()->addSubview(focusImage);
+        if (path.row == 2 && myWebView) cell->contentView()->addSubview(myWebView);
         if (path.row == 3 && submitBtn) cell->contentView()->addSubview(submitBtn);
     }
     cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);

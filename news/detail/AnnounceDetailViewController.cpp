@@ -15,7 +15,6 @@
 #include "news/comments/CommentsViewController.h"
 #include "news/comments/CommentInputHost.h"
 #include "news/comments/CommentCountButton.h"
-#include "news/detail/AnnouncePage.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -38,22 +37,12 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
+#include "ui/documents/DocumentAttachment.h"
+#include "ui/documents/DocumentPage.h"
 
 namespace {
 
 const hv::Color kOrange = hv::Color::rgb(255, 128, 0);
-
-const char* kStylesheet =
-    "body{font-size:16px;line-height:1.6;margin:10px;color:#333}"
-    ".title{font-size:20px;font-weight:bold;margin-bottom:6px}"
-    ".time{font-size:12px;color:#999;margin-bottom:10px}";
-
-std::string lowerExtension(const std::string& path) {
-    auto slash = path.rfind('/');
-    auto dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return path.substr(dot + 1);
-}
 
 }  // namespace
 
@@ -67,8 +56,6 @@ std::string AnnounceDetailViewController::downloadBase() const {
 }
 
 void AnnounceDetailViewController::viewDidLoad() {
-    supportTypes_ = {"xls", "xlsx", "doc", "docx", "txt", "jpg", "jpeg", "tif", "tiff", "png", "pdf", "ppt", "mht",
-                     "pptx", "zip"};
     const hv::Size screen = hv::Screen::mainSize();
     const double W = screen.width, H = screen.height;
     auto self = hv::sharedFrom(this);
@@ -170,12 +157,7 @@ void AnnounceDetailViewController::pageArrived(const hv::Json& reply) {
 
 void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
     const auto& app = AppDelegate::shared();
-    std::string css = MixUtil::appendPathComponent(app.cacheDirectory, "announce.css");
-    // Owner-only, and whole or not at all: a copy cut short by a crash would style every page after it.
-    std::ifstream current(css, std::ios::binary);
-    std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
-    if (held != kStylesheet && !hv::Folders::writeFileAtomically(css, kStylesheet)) HV_LOG("cannot write " + css);
-    AnnouncePage::Input in;
+    DocumentPage::Input in;
     in.reply = reply;
     if (htmDoc_) {
         in.title = htmDoc_->htmlTitle;
@@ -184,11 +166,12 @@ void AnnounceDetailViewController::showViewBody(const hv::Json& reply) {
         in.createDate = htmDoc_->createDate;
     }
     in.downloadBase = downloadBase();
+    in.linkFolder = "pubnotice/html";
     in.screenWidth = hv::Screen::mainSize().width;
     in.placeholdersOnly = app.isNoImage() && app.netWorkStatus <= 1;
     in.placeholderFile = "file://" + (hv::Image::resourceDirectory() / "placeholder.png").string();
-    in.stylesheetFile = "file://" + css;
-    AnnouncePage page = AnnouncePage::build(in);
+    in.stylesheetFile = DocumentPage::stylesheetIn(app.cacheDirectory);
+    DocumentPage page = DocumentPage::build(in);
     photosArray_ = std::move(page.photos);
     htmlString_ = std::move(page.html);
     bodyWebView_->loadHTMLString(htmlString_);
@@ -229,19 +212,17 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
                                                               hv::WebNavigationType) {
     currentRequestString_ = url;
     if (url.find("pic://") != std::string::npos) {
-        // The number follows the question mark, whatever the engine made of the port.
-        auto q = url.find('?');
-        largeImage(q == std::string::npos ? std::string() : url.substr(q + 1));
+        largeImage(std::to_string(DocumentPage::pictureIndex(url)));
         return false;  // no page behind this scheme
     }
     if (url.find("download/pubnotice") != std::string::npos) {
         // Attachments come from the campus server only, as pages do.
-        if (hv::urlOrigin(url) != hv::urlOrigin(AppDelegate::shared().baseUrlStr)) {
+        const std::string& campus = AppDelegate::shared().baseUrlStr;
+        if (!DocumentAttachment::onCampusServer(url, campus)) {
             HV_LOG("AnnounceDetailViewController: not an attachment of the campus server: " + url);
             return false;
         }
-        std::string ext = lowerExtension(url.substr(0, url.find_first_of("?#")));
-        if (std::find(supportTypes_.begin(), supportTypes_.end(), ext) != supportTypes_.end()) {
+        if (DocumentAttachment::opensAsFile(url, "download/pubnotice", campus)) {
             openAttachment(url);
             return false;
         }
@@ -267,30 +248,8 @@ std::optional<PhotoBrowserPhoto> AnnounceDetailViewController::photoBrowserPhoto
 
 // ---- attachments ----
 
-std::optional<std::string> AnnounceDetailViewController::attachmentCachePath(const std::string& url,
-                                                                            const std::string& cacheFolder,
-                                                                            const std::string& campusServer) {
-    // Another server's file of the same path must never stand in for the campus one.
-    std::string origin = hv::urlOrigin(url);
-    if (origin.empty() || origin != hv::urlOrigin(campusServer)) return std::nullopt;
-    std::string path = url.substr(0, url.find_first_of("?#"));
-    auto at = path.find("download/");
-    if (at == std::string::npos) return std::nullopt;
-    std::string relative = path.substr(at + 9);
-    std::string name = relative.substr(relative.rfind('/') + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    // Below the download folder's own layout, so files of one name in two folders
-    // stay apart, in a folder of the origin ("http_campus.example_80"), so a
-    // different server configured later never gets the earlier one's files.
-    std::string folder = origin;
-    for (auto& c : folder)
-        if (c == ':' || c == '/' || c == '[' || c == ']') c = '_';
-    folder.erase(folder.find("___"), 2);
-    return MixUtil::cachePathFor(MixUtil::appendPathComponent(cacheFolder, folder), relative);
-}
-
 void AnnounceDetailViewController::openAttachment(const std::string& url) {
-    auto file = attachmentCachePath(url, AppDelegate::shared().cacheDirectory, AppDelegate::shared().baseUrlStr);
+    auto file = DocumentAttachment::cachePath(url, AppDelegate::shared().cacheDirectory, AppDelegate::shared().baseUrlStr);
     if (!file) {
         HV_LOG("AnnounceDetailViewController: no cache file for " + url);
         return;
@@ -326,13 +285,7 @@ void AnnounceDetailViewController::openAttachment(const std::string& url) {
 }
 
 void AnnounceDetailViewController::preview(const std::string& file) {
-    if (!docInteractionController_) {
-        docInteractionController_ = hv::DocumentInteractionController::interactionControllerWithURL(file);
-        docInteractionController_->delegate = hv::sharedFrom(this);
-    } else {
-        docInteractionController_->setURL(file);
-    }
-    docInteractionController_->presentPreviewAnimated(true);
+    DocumentAttachment::preview(docInteractionController_, file, hv::sharedFrom(this));
 }
 
 // ---- favourite and sharing ----

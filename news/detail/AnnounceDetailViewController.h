@@ -77,12 +77,6 @@ public:
     void sendOK() override;
     hv::ViewController* leaveMsgHostController() override { return this; }
 
-    // The local file an attachment address is cached in: its path below the
-    // download folder, inside the cache folder under the server's origin; none for a
-    // name that is no file or an address not on `campusServer` (only its files are cached).
-    static std::optional<std::string> attachmentCachePath(const std::string& url, const std::string& cacheFolder,
-                                                          const std::string& campusServer);
-
     const std::shared_ptr<AnnouncesWebView>& bodyWebView() const { return bodyWebView_; }
     const std::shared_ptr<hv::ProgressView>& downLoadProgressView() const { return downLoadProgressView_; }
     const std::shared_ptr<hv::BarButtonItem>& favorbtnItem() const { return favorbtnItem_; }
@@ -110,7 +104,6 @@ private:
 
     std::optional<HtmlDoc> htmDoc_;
     bool isFirst_ = false;
-    std::vector<std::string> supportTypes_;
     hv::Json responseObject_;
     std::vector<std::string> photosArray_;
     std::string htmlString_, currentRequestString_;

@@ -154,24 +154,6 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     EXPECT_EQ(sent("resources/download/pubnotice/html/a/f.txt").size(), before);
 }
 
-TEST(AnnounceDetailCache, OnlyTheCampusServersFilesHaveACachePathAndItNamesTheirOrigin) {
-    const std::string cache = "/tmp/c", campus = "http://h/vlhb/";
-    EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath("http://h/vlhb/resources/download/pubnotice/html/a/x.pdf",
-                                                                cache, campus),
-              std::optional<std::string>("/tmp/c/http_h_80/pubnotice/html/a/x.pdf"));
-    EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath("https://H:8443/download/pubnotice/x.pdf", cache,
-                                                                "https://h:8443/"),
-              std::optional<std::string>("/tmp/c/https_h_8443/pubnotice/x.pdf"));
-    for (const char* bad : {"http://h/vlhb/resources/download/pubnotice/html/a/", "http://h/download/pubnotice/..",
-                            "http://h/download/pubnotice/html/../../../etc/x.txt", "http://h/x.pdf",
-                            // the same path on another server, scheme or port
-                            "http://other.example/vlhb/resources/download/pubnotice/html/a/x.pdf",
-                            "https://h/vlhb/resources/download/pubnotice/html/a/x.pdf",
-                            "http://h:8080/vlhb/resources/download/pubnotice/html/a/x.pdf",
-                            "http://h.evil.example/download/pubnotice/x.pdf", "/download/pubnotice/x.pdf"})
-        EXPECT_EQ(AnnounceDetailViewController::attachmentCachePath(bad, cache, campus), std::nullopt) << bad;
-}
-
 TEST_F(AnnounceDetailTest, TheStylesheetIsOwnerOnlyAndACopyCutShortIsReplaced) {
     const std::string css = AppDelegate::shared().cacheDirectory + "/announce.css";
     fs::create_directories(AppDelegate::shared().cacheDirectory);

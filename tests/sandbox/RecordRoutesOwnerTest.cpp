@@ -68,6 +68,7 @@ protected:
             {"hr/CardExceptApply_queryMenJinInfos.action", {{"strDate", y + "-01-05"}}},
             {"au/employeeSearch_queryEmpDormitories.action", {}},
             {"au/employeeSearch_queryFirstCheckYear.action", {}},
+            {"au/employeeSearch_queryEducationScore.action", {}},
             {"au/employeeSearch_querySalaryInfoStartDate.action", {}},
             {"au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", {{"year", lastMonthYear}, {"month", m}}},
             {"au/employeeSearch_queryWagesPlus.action", {{"year", lastMonthYear}, {"month", m}}},

@@ -1,19 +1,47 @@
-#include "news/detail/AnnouncePage.h"
+#include "ui/documents/DocumentPage.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
+#include "platform/core/Log.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/TextReplacer.h"
 
 namespace {
 
-std::string attr(const std::string& s) { return AnnouncePage::escapeHtml(s); }
+const char* kStylesheet =
+    "body{font-size:16px;line-height:1.6;margin:10px;color:#333}"
+    ".title{font-size:20px;font-weight:bold;margin-bottom:6px}"
+    ".time{font-size:12px;color:#999;margin-bottom:10px}";
+
+std::string attr(const std::string& s) { return DocumentPage::escapeHtml(s); }
+
+// A server path inside a quoted script text: quotes and the characters that could
+// end the text or the attribute are percent-encoded, so the path stays one text.
+std::string scriptSafeUrl(const std::string& url) {
+    std::string out;
+    for (char c : url) {
+        switch (c) {
+            case '\'': out += "%27"; break;
+            case '"': out += "%22"; break;
+            case '\\': out += "%5C"; break;
+            case '<': out += "%3C"; break;
+            case '>': out += "%3E"; break;
+            case '\n': out += "%0A"; break;
+            case '\r': out += "%0D"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
-std::string AnnouncePage::escapeHtml(const std::string& text) {
+std::string DocumentPage::escapeHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -28,7 +56,7 @@ std::string AnnouncePage::escapeHtml(const std::string& text) {
     return out;
 }
 
-std::optional<long long> AnnouncePage::pictureNumber(const std::string& ref) {
+std::optional<long long> DocumentPage::pictureNumber(const std::string& ref) {
     auto dashes = ref.find("--");
     if (dashes == std::string::npos) return std::nullopt;
     std::string second = ref.substr(dashes + 2);
@@ -45,14 +73,14 @@ std::optional<long long> AnnouncePage::pictureNumber(const std::string& ref) {
     return n;
 }
 
-AnnouncePage AnnouncePage::build(const Input& in) {
-    AnnouncePage page;
+DocumentPage DocumentPage::build(const Input& in) {
+    DocumentPage page;
     std::string body = in.reply.is_object() ? hv::jsonAsText(in.reply.value("body", hv::Json(""))) : "";
     // Every change to the body is made in one pass at the end: a page of megabytes
     // with thousands of pictures costs its length, not its length times its pictures.
     hv::TextReplacer changes;
     changes.add("<img src=\"", "<img src=\"" + in.downloadBase + "/");
-    changes.add("pubnotice/html", in.downloadBase + "/pubnotice/html");
+    if (!in.linkFolder.empty()) changes.add(in.linkFolder, in.downloadBase + "/" + in.linkFolder);
 
     const hv::Json* imgs = in.reply.is_object() ? hv::jsonFind(in.reply, "imgs") : nullptr;
     std::vector<const hv::Json*> entries;
@@ -74,7 +102,7 @@ AnnouncePage AnnouncePage::build(const Input& in) {
         if (!e) continue;
         std::string src = hv::jsonAsText(e->value("src", hv::Json("")));
         std::string ref = hv::jsonAsText(e->value("ref", hv::Json("")));
-        std::string url = MixUtil::appendPathComponent(in.downloadBase, src);
+        std::string url = scriptSafeUrl(MixUtil::appendPathComponent(in.downloadBase, src));
         page.photos.push_back(url);
         std::string shown, script;
         if (in.placeholdersOnly) {
@@ -100,4 +128,23 @@ AnnouncePage AnnouncePage::build(const Input& in) {
                 "maximum-scale=10.0\" /></head>" +
                 header + body + css + "</html>";
     return page;
+}
+
+std::string DocumentPage::stylesheetIn(const std::string& cacheFolder) {
+    std::string css = MixUtil::appendPathComponent(cacheFolder, "announce.css");
+    // Owner-only, and whole or not at all: a copy cut short by a crash would style every page after it.
+    std::ifstream current(css, std::ios::binary);
+    std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
+    if (held != kStylesheet && !hv::Folders::writeFileAtomically(css, kStylesheet)) HV_LOG("cannot write " + css);
+    return "file://" + css;
+}
+
+std::size_t DocumentPage::pictureIndex(const std::string& link) {
+    // The number follows the question mark, whatever the engine made of the port.
+    auto q = link.find('?');
+    std::size_t index = 0;
+    for (std::size_t i = q == std::string::npos ? link.size() : q + 1;
+         i < link.size() && link[i] >= '0' && link[i] <= '9' && index < 1000000; ++i)
+        index = index * 10 + static_cast<std::size_t>(link[i] - '0');
+    return index;
 }
