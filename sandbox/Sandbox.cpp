@@ -21,6 +21,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/union/CashGiftRoutes.h"
+#include "sandbox/union/WomenCareRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
@@ -187,6 +188,7 @@ void Sandbox::addBuiltInRoutes() {
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
+    addWomenCareRoutes(*this, applications, employees, data_.find("women-care.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -27,6 +28,16 @@ std::string seedDay(long long days) {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
     return buffer;
+}
+
+void seedDatesFromToday(Json& record) {
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (it->is_string()) {
+            const std::string text = it->get<std::string>();
+            long long days = 0;
+            if (text.size() > 1 && text[0] == '@' && record_detail::parseInteger(text.substr(1), days))
+                *it = seedDay(days);
+        }
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace hv::sandbox {
 
 class Sandbox;
@@ -20,6 +22,8 @@ std::string readFileBytes(const std::filesystem::path& file);
 // A server date text ("yyyy-MM-dd'T'00:00:00") for today plus `days`, at local midnight:
 // seed files give their dates counted from the day the sandbox runs.
 std::string seedDay(long long days);
+// Replaces each text "@N" among a record's values by seedDay(N).
+void seedDatesFromToday(nlohmann::ordered_json& record);
 
 // Serves every file under `dir` at "<prefix><its path relative to dir>" without a
 // login, each registered by name, so only what the folder holds is served.
