@@ -21,6 +21,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/union/CashGiftRoutes.h"
+#include "sandbox/union/WomenCareRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
@@ -202,6 +203,7 @@ void Sandbox::addBuiltInRoutes() {
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
     addEducationRoutes(*this, data_.find("education.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
+    addWomenCareRoutes(*this, applications, employees, data_.find("women-care.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -35,6 +36,16 @@ std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKe
     std::string time = jsonText(seed, timeKey);
     if (time.empty()) time = "00:00:00";
     return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + time;
+}
+
+void seedDatesFromToday(Json& record) {
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (it->is_string()) {
+            const std::string text = it->get<std::string>();
+            long long days = 0;
+            if (text.size() > 1 && text[0] == '@' && record_detail::parseInteger(text.substr(1), days))
+                *it = seedDay(days);
+        }
 }
 
 namespace {

@@ -26,6 +26,9 @@ std::string seedDay(long long days);
 // when absent), as a server date text; empty when the seed has no such day.
 std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKey);
 
+// Replaces each text "@N" among a record's values by seedDay(N).
+void seedDatesFromToday(Json& record);
+
 // Serves every file under `dir` at "<prefix><its path relative to dir>" without a
 // login, each registered by name, so only what the folder holds is served.
 void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::string& prefix);

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kMovieExpired = "登錄已過期，請重新登錄！";
 
-std::string seedMovieMoment(const Json& seed, const char* daysKey, const char* timeKey) {
-    if (!seed.contains(daysKey)) return {};
-    std::string time = timeKey ? jsonText(seed, timeKey) : std::string();
-    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + (time.empty() ? "00:00:00" : time);
-}
 
 std::string movieToday() { return seedDay(0).substr(0, 10); }
 
@@ -31,9 +26,9 @@ public:
             for (const Json& entry : *list) {
                 Json offer = entry;
                 for (const char* key : {"startInDays", "endInDays", "applyEndInDays", "applyEndTime"}) offer.erase(key);
-                offer["movieStartDate"] = seedMovieMoment(entry, "startInDays", nullptr);
-                offer["movieEndDate"] = seedMovieMoment(entry, "endInDays", nullptr);
-                offer["applyEndDate"] = seedMovieMoment(entry, "applyEndInDays", "applyEndTime");
+                offer["movieStartDate"] = seedMoment(entry, "startInDays", "");
+                offer["movieEndDate"] = seedMoment(entry, "endInDays", "");
+                offer["applyEndDate"] = seedMoment(entry, "applyEndInDays", "applyEndTime");
                 offers_.push_back(std::move(offer));
             }
         if (const Json* list = jsonFind(seed, "signUps"); list && list->is_array())

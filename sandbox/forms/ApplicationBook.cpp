@@ -11,7 +11,7 @@ Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& 
     if (it == byUser_.end()) {
         Json start = Json::object();
         const Json* mine = jsonFind(seed_, userNo);
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts}) {
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings}) {
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
             start[k->seedKey] = list && list->is_array() ? *list : Json::array();
         }
@@ -80,7 +80,7 @@ bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& 
 
 bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId, const std::string& state) {
     std::lock_guard lock(mutex_);
-    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts})
+    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings})
         for (auto& record : listOf(userNo, *k))
             if (jsonInt(record, k->headField, -1) == headId) {
                 record[k->stateField] = state;
@@ -89,13 +89,28 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId
     return false;
 }
 
+std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                                    const std::string& state) {
+    if (state != "0") return "狀態不正確！";
+    std::lock_guard lock(mutex_);
+    for (auto& record : listOf(userNo, kind)) {
+        if (jsonInt(record, kind.headField, -1) != headId) continue;
+        if (jsonText(record, "applyEmpNo") != userNo) break;
+        const std::string now = jsonText(record, kind.stateField);
+        if (now != "0" && now != "X") return "表單狀態不能修改！";
+        record[kind.stateField] = "0";
+        return {};
+    }
+    return "申請記錄不存在或不是您的申請！";
+}
+
 std::string ApplicationBook::ownerOfHead(long long headId) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> accounts;
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_) accounts.push_back(who);
     for (const auto& who : accounts)
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts})
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings})
             for (const auto& record : listOf(who, *k))
                 if (jsonInt(record, k->headField, -1) == headId) return who;
     return {};

@@ -25,6 +25,8 @@ inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
                                            "certificateApplyStatus"};
 inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status"};
+inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
+                                               "specialWomanApplyStatus"};
 
 // The employees' applications for one run: seeded per account, then changed by the
 // routes (kept in memory, newest first). Safe from the server's threads.
@@ -51,6 +53,10 @@ public:
     // Sets the state of the account's application whose head id this is, of any kind;
     // false when the account has none.
     bool setStateOfHead(const std::string& userNo, long long headId, const std::string& state);
+    // Sets the account's own application with this head id back to open ("0", the only
+    // state asked for this way), from open or rejected only; the refusal's text, or empty.
+    std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                       const std::string& state);
     // The account whose application has this head id, by leave, card-exception or
     // certificate head; empty when nobody's.
     std::string ownerOfHead(long long headId);

@@ -22,17 +22,6 @@ Json readGiftSeed(const std::filesystem::path& file) {
     return json && json->is_object() ? *json : Json::object();
 }
 
-// Dates of the seed counted from today ("@-20").
-void datesFromToday(Json& record) {
-    for (auto it = record.begin(); it != record.end(); ++it)
-        if (it->is_string()) {
-            const std::string text = it->get<std::string>();
-            long long days = 0;
-            if (text.size() > 1 && text[0] == '@' && record_detail::parseInteger(text.substr(1), days))
-                *it = seedDay(days);
-        }
-}
-
 std::optional<year_month_day> giftDay(const std::string& text) { return Request::readDay(text, '-'); }
 
 int yearsFrom(const year_month_day& from, const year_month_day& to) {
@@ -58,7 +47,7 @@ public:
             // The book puts each one first: added from the last, they keep the seed's order.
             for (auto it = who->rbegin(); it != who->rend(); ++it) {
                 Json gift = *it;
-                datesFromToday(gift);
+                seedDatesFromToday(gift);
                 applications_->add(who.key(), kCashGifts, std::move(gift));
             }
         }
@@ -139,17 +128,6 @@ public:
         return {gift, {}};
     }
 
-    // Back to open, only by its applicant and only from open or rejected.
-    std::string reopen(const std::string& userNo, long long headId, const std::string& state) {
-        if (state != "0") return "狀態不正確！";
-        auto stored = applications_->find(userNo, kCashGifts, headId, kCashGifts.headField);
-        if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return kNotYours;
-        if (!openOrRejected(*stored)) return "表單狀態不能修改！";
-        (*stored)["status"] = "0";
-        applications_->replace(userNo, kCashGifts, *stored, kCashGifts.headField);
-        return {};
-    }
-
     std::string remove(const std::string& userNo, long long id) {
         auto stored = applications_->find(userNo, kCashGifts, id);
         if (!stored) return kNotYours;
@@ -224,9 +202,10 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             return Answer::json(Json{{"cashgiftB", saved}});
         });
     }
-    sandbox.handle("vlhb/hr/cashgiftApply_updateCashgiftApplyHState.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_updateCashgiftApplyHState.action", [applications, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
-        std::string why = book->reopen(request.userNo, request.intParam("cashgiftApplyHId", -1), request.param("state"));
+        std::string why = applications->reopen(request.userNo, kCashGifts, request.intParam("cashgiftApplyHId", -1),
+                                               request.param("state"));
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"success", true}});
     });

@@ -1,5 +1,6 @@
 #include "ui/pickers/PickerSheet.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,7 @@ void PickerSheet::setContent(const std::shared_ptr<hv::View>& content) {
 void PickerSheet::offerWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen) {
     wheels_ = std::move(wheels);
     chosen_ = std::move(chosen);
+    cascade_ = nullptr;
     accepts = nullptr;
     dateChosen_ = nullptr;
     datePicker_.reset();
@@ -95,6 +97,18 @@ void PickerSheet::setGroups(std::vector<Group> groups, Chosen chosen) {
     std::vector<std::string> names;
     for (const auto& g : groups_) names.push_back(g.name);
     offerWheels({names, groups_.empty() ? std::vector<std::string>{} : groups_.front().items}, std::move(chosen));
+}
+
+void PickerSheet::setCascade(std::size_t count, Cascade rowsOf, Chosen chosen) {
+    groups_.clear();
+    std::vector<std::vector<std::string>> wheels;
+    std::vector<std::size_t> left;
+    for (std::size_t w = 0; w < count; ++w) {
+        wheels.push_back(rowsOf ? rowsOf(w, left) : std::vector<std::string>{});
+        left.push_back(0);
+    }
+    offerWheels(std::move(wheels), std::move(chosen));
+    cascade_ = std::move(rowsOf);
 }
 
 bool PickerSheet::setList(const hv::Json& list, Chosen chosen) {
@@ -142,6 +156,7 @@ bool PickerSheet::setListNamed(const std::string& name, Chosen chosen) {
 void PickerSheet::setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp) {
     wheels_.clear();
     groups_.clear();
+    cascade_ = nullptr;
     chosen_ = nullptr;
     dateChosen_ = std::move(chosen);
     wheel_.reset();
@@ -222,6 +237,21 @@ std::string PickerSheet::titleForRow(hv::PickerView&, std::size_t row, std::size
 }
 
 void PickerSheet::didSelectRow(hv::PickerView& picker, std::size_t row, std::size_t component) {
+    if (cascade_) {
+        // The wheels after this one follow it, each from its first row.
+        std::vector<std::size_t> left;
+        for (std::size_t w = 0; w <= component && w < wheels_.size(); ++w) {
+            const int selected = picker.selectedRowInComponent(w);
+            left.push_back(w == component ? row : static_cast<std::size_t>(std::max(selected, 0)));
+        }
+        for (std::size_t w = component + 1; w < wheels_.size(); ++w) {
+            wheels_[w] = cascade_(w, left);
+            picker.reloadComponent(w);
+            picker.selectRow(0, w);
+            left.push_back(0);
+        }
+        return;
+    }
     // A group brings its own items into the second wheel, which starts again at the top.
     if (groups_.empty() || component != 0 || row >= groups_.size()) return;
     wheels_[1] = groups_[row].items;
@@ -240,7 +270,8 @@ void PickerSheet::confirm() {
             choice.rows.push_back(static_cast<std::size_t>(row));
             choice.texts.push_back(wheels_[c][static_cast<std::size_t>(row)]);
         }
-        if (!wheels_.empty() && choice.rows.size() == wheels_.size()) {
+        const bool whole = !wheels_.empty() && choice.rows.size() == wheels_.size();
+        if (whole || (cascade_ && !choice.rows.empty())) {
             // A copy: the owner may offer the next step from it, which drops `accepts`.
             if (auto accept = accepts; accept && !accept(choice)) return;
             auto chosen = chosen_;

@@ -57,6 +57,13 @@ public:
     void setWheels(std::vector<std::vector<std::string>> wheels, Chosen chosen);
     void setGroups(std::vector<Group> groups, Chosen chosen);
     void setDate(hv::DatePicker::Mode mode, DateChosen chosen, const DateSetUp& setUp = {});
+    // `count` wheels whose rows follow the rows chosen to their left (an area, its
+    // buildings, their floors): `rowsOf(wheel, rows chosen in the wheels before it)`. A
+    // choice in one wheel refills the wheels after it from their first rows. Confirming
+    // reports the rows of the wheels from the left up to the first that has none; with no
+    // row in the first wheel nothing is reported.
+    using Cascade = std::function<std::vector<std::string>(std::size_t wheel, const std::vector<std::size_t>& left)>;
+    void setCascade(std::size_t count, Cascade rowsOf, Chosen chosen);
     // A list of the shape the phone's property lists have: texts (one wheel), lists (a
     // wheel each) or one-name dictionaries (a group each: its name in the first wheel, its
     // items in the second). The last element decides the form. False for anything else.
@@ -113,6 +120,7 @@ private:
     std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> offers_;
     std::vector<std::vector<std::string>> wheels_;
     std::vector<Group> groups_;
+    Cascade cascade_;
     Chosen chosen_;
     DateChosen dateChosen_;
     std::weak_ptr<hv::View> field_;

@@ -12,8 +12,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr double kCampusOffset = 8 * 3600;
-
 // The day `years` after `day`; 29 February falls on 1 March in other years.
 Day addYears(const Day& day, int years) {
     Day moved = day + std::chrono::years(years);
@@ -22,29 +20,6 @@ Day addYears(const Day& day, int years) {
 }
 
 }  // namespace
-
-std::optional<Day> dayOf(std::string_view text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    char tail = 0;
-    std::string head(text.substr(0, 10));
-    if (head.size() != 10 || head[4] != '-' || head[7] != '-') return std::nullopt;
-    if (std::sscanf(head.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
-    Day day{year(y), month(m), std::chrono::day(d)};
-    if (!day.ok()) return std::nullopt;
-    return day;
-}
-
-std::string dayText(const Day& day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
-    return text;
-}
-
-Day campusDay(hv::Date date) {
-    auto seconds = static_cast<long long>(std::floor(date.timeIntervalSince1970() + kCampusOffset));
-    return Day{floor<days>(sys_seconds(std::chrono::seconds(seconds)))};
-}
 
 int completedYears(const Day& from, const Day& to) {
     if (sys_days(to) <= sys_days(from)) return 0;

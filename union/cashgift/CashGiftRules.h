@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/foundation/Date.h"
+#include "union/common/CampusDays.h"
 
 // The cash gifts' rules on calendar days: age and seniority at the day of the event the
 // gift is for, the application deadlines, and the checks of what the member types.
@@ -12,7 +13,7 @@
 // zone moves them.
 namespace CashGiftRules {
 
-using Day = std::chrono::year_month_day;
+using Day = CampusDays::Day;
 
 inline constexpr const char* kSeniorityTooShort = "年資需為2年以上（含）方可申請";
 inline constexpr const char* kPerformanceFailed = "績效不合標準";
@@ -24,11 +25,10 @@ inline constexpr int kMarriageMonths = 2;
 inline constexpr int kBirthMonths = 7;
 inline constexpr int kLeastSeniority = 2;
 
-// The day a text starts with ("2016-05-01" or "2016-05-01T00:00:00"); none when it does not read.
-std::optional<Day> dayOf(std::string_view text);
-std::string dayText(const Day& day);
-// The calendar day of `date` at the campus (UTC+8): what a date picker's pick means.
-Day campusDay(hv::Date date);
+// Days as the union's forms read and pick them.
+using CampusDays::campusDay;
+using CampusDays::dayOf;
+using CampusDays::dayText;
 
 // Whole years completed from `from` to `to` (a birthday on 29 February completes on
 // 1 March in other years); never negative.

@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "tests/news/messages/MessageTestSupport.h"
 #include "union/cashgift/CashGiftFormViewController.h"
+#include "union/womencare/WomenCareFormViewController.h"
 
 namespace {
 
@@ -166,7 +167,10 @@ TEST_F(MessageRoutingTest, NoticesOpenTheRegisteredFormsOnTheirApplication) {
              auto* form = dynamic_cast<BankCardDetailTableViewController*>(&vc);
              return form && form->oneBankCardApply() ? form->oneBankCardApply()->debitCardFormNo : "";
          })},
-        {4, "", Json::object(), nullptr},
+        {4, "", Json{{"specialWomanFormNo", "SA20160601004"}}, formOf([](hv::ViewController& vc) {
+             auto* form = dynamic_cast<WomenCareFormViewController*>(&vc);
+             return form && form->oneSpeWomenApply() ? form->oneSpeWomenApply()->formNo : "";
+         })},
         {5, "A", Json{{"personalInfoFormNo", "PA20160601005"}}, personalForm},
         {5, "B", Json{{"personalInfoFormNo", "PB20160601005"}}, personalForm},
         {5, "C", Json{{"personalInfoFormNo", "PC20160601005"}}, personalForm},

@@ -1,0 +1,151 @@
+#include "sandbox/union/WomenCareRoutes.h"
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kNotHers = "申請記錄不存在或不是您的申請！";
+
+bool openOrRejectedFiling(const Json& filing) {
+    const std::string state = jsonText(filing, kWomenCareFilings.stateField);
+    return state == "0" || state == "X";
+}
+
+class FilingBook {
+public:
+    FilingBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
+        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)) {
+        const Json* filings = jsonFind(seed_, "filings");
+        if (!filings || !filings->is_object()) return;
+        for (auto who = filings->begin(); who != filings->end(); ++who) {
+            if (!who->is_array()) continue;
+            // The book puts each one first: added from the last, they keep the seed's order.
+            for (auto it = who->rbegin(); it != who->rend(); ++it) {
+                Json filing = *it;
+                seedDatesFromToday(filing);
+                applications_->add(who.key(), kWomenCareFilings, std::move(filing));
+            }
+        }
+    }
+
+    Json seedList(const char* key) const {
+        const Json* list = jsonFind(seed_, key);
+        return list && list->is_array() ? *list : Json::array();
+    }
+
+    // Another filing of the type in progress (neither open nor rejected); empty when none.
+    std::string inProgress(const std::string& userNo, const std::string& type, long long exceptHead) {
+        for (const auto& f : applications_->page(userNo, kWomenCareFilings, 1, 100000).first)
+            if (jsonText(f, "applyType") == type && jsonInt(f, kWomenCareFilings.headField, -1) != exceptHead &&
+                !openOrRejectedFiling(f))
+                return type == "1" ? "已有懷孕備案記錄在申請中！" : "已有哺乳備案記錄在申請中！";
+        return {};
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, Json filing, bool insert, const std::string& deptNo) {
+        const std::string type = jsonText(filing, "applyType");
+        if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
+        long long head = -1;
+        if (insert) {
+            const long long n = applications_->nextId();
+            filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
+            filing["specialWomanApplyBId"] = n;
+            filing["specialWomanApplyHId"] = head = n + 500000;
+            filing["applyEmpNo"] = filing["empNo"] = userNo;
+            filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
+            filing["applyDate"] = seedDay(0);
+            filing["applyDeptNo"] = deptNo;
+        } else {
+            auto stored = applications_->find(userNo, kWomenCareFilings, jsonInt(filing, "specialWomanApplyBId", -1));
+            if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return {Json(), kNotHers};
+            if (!openOrRejectedFiling(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
+            head = jsonInt(*stored, kWomenCareFilings.headField, -1);
+            // Who applied, the numbers and the dates stay the server's.
+            for (const char* key : {"formNo", "specialWomanFormNo", "specialWomanApplyHId", "applyEmpNo", "applyEmpName",
+                                    "empNo", "empName", "applyDate", "applyDeptNo", "rejectReason", "validDate",
+                                    kWomenCareFilings.stateField})
+                if (stored->contains(key)) filing[key] = (*stored)[key];
+                else filing.erase(key);
+        }
+        // One filing in progress per type, however the form was opened.
+        if (std::string why = inProgress(userNo, type, head); !why.empty()) return {Json(), why};
+        if (insert) {
+            filing[kWomenCareFilings.stateField] = "0";
+            applications_->add(userNo, kWomenCareFilings, filing);
+        } else {
+            applications_->replace(userNo, kWomenCareFilings, filing);
+        }
+        return {filing, {}};
+    }
+
+    // Before sign-off: her own open filing, and no other of its type in progress.
+    std::string startRefusal(const std::string& userNo, long long headId) {
+        auto stored = applications_->find(userNo, kWomenCareFilings, headId, kWomenCareFilings.headField);
+        if (!stored) return {};  // another kind's application
+        if (jsonText(*stored, kWomenCareFilings.stateField) != "0") return "表單狀態不能提交簽核！";
+        return inProgress(userNo, jsonText(*stored, "applyType"), headId);
+    }
+
+private:
+    Json seed_;
+    std::shared_ptr<ApplicationBook> applications_;
+    std::shared_ptr<const EmployeeBook> employees_;
+};
+
+Json readFilingSeed(const std::filesystem::path& file) {
+    auto json = parseJson(readFileBytes(file));
+    return json && json->is_object() ? *json : Json::object();
+}
+
+}  // namespace
+
+void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
+                        std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
+    auto book = std::make_shared<FilingBook>(readFilingSeed(seedFile), applications, std::move(employees));
+    // Held weakly: the book holds the application book, which holds its checks.
+    std::weak_ptr<FilingBook> weakBook = book;
+    applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {
+        auto filings = weakBook.lock();
+        return filings ? filings->startRefusal(userNo, headId) : std::string();
+    });
+    Sandbox* server = &sandbox;
+    auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
+    const std::string expired = "登錄已過期，請重新登錄！";
+    sandbox.handle("vlhb/hr/specialWomanApply_queryAreas.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        return Answer::json(Json{{"areas", book->seedList("areas")}});
+    });
+    sandbox.handle("vlhb/hr/specialWomanApply_queryWomenWorkClass.action", [book, member, expired](const Request& request) {
+        if (!member(request)) return Answer::error(550, expired);
+        return Answer::json(Json{{"feedWorkClasses", book->seedList("feedWorkClasses")}});
+    });
+    for (bool insert : {true, false}) {
+        const char* path = insert ? "vlhb/hr/specialWomanApply_insertWomanApply.action"
+                                  : "vlhb/hr/specialWomanApply_updateWomanApply.action";
+        sandbox.handle(path, [book, member, expired, insert](const Request& request) {
+            if (!member(request)) return Answer::error(550, expired);
+            Json body = request.json();
+            const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
+            if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
+            auto [saved, why] = book->save(request.userNo, *filing, insert, request.param("deptNo"));
+            if (!why.empty()) return Answer::error(551, why);
+            return Answer::json(Json{{"womanB", saved}});
+        });
+    }
+    sandbox.handle("vlhb/hr/specialWomanApply_updateWomanApplyHState.action",
+                   [applications, member, expired](const Request& request) {
+                       if (!member(request)) return Answer::error(550, expired);
+                       std::string why = applications->reopen(request.userNo, kWomenCareFilings,
+                                                              request.intParam("sepecialWomanApplyHId", -1),
+                                                              request.param("state"));
+                       if (!why.empty()) return Answer::error(551, why);
+                       return Answer::json(Json{{"success", true}});
+                   });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The sandbox with the filings as shipped: A0002 has an open and a rejected pregnancy
+// filing and nursing filings in sign-off, approved, in process and closed; A0004 has a
+// rejected nursing filing.
+class WomenCareRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        mine = sandbox->issueSession("A0002");
+        other = sandbox->issueSession("A0004");
+    }
+    Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox->dispatch(r);
+    }
+    Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    Answer save(const char* path, const std::string& token, const Json& womanB) {
+        return call(path, token, Json{{"womanB", womanB}, {"deptNo", "D100"}});
+    }
+
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::string mine, other;
+    const char* insert = "hr/specialWomanApply_insertWomanApply.action";
+    const char* update = "hr/specialWomanApply_updateWomanApply.action";
+    const char* state = "hr/specialWomanApply_updateWomanApplyHState.action";
+};
+
+TEST_F(WomenCareRoutesTest, TheTreeAndTheShiftsNeedALogin) {
+    Json tree = json(call("hr/specialWomanApply_queryAreas.action", mine));
+    ASSERT_EQ(tree["areas"].size(), 3u);
+    EXPECT_EQ(tree["areas"][0]["loftList"][0]["floorList"][1]["floorName"], "2樓");
+    EXPECT_TRUE(tree["areas"][2]["loftList"].empty());
+    EXPECT_EQ(json(call("hr/specialWomanApply_queryWomenWorkClass.action", mine))["feedWorkClasses"][0]["workClassNo"], "W01");
+    EXPECT_EQ(call("hr/specialWomanApply_queryAreas.action", "").status, 550);
+    EXPECT_EQ(call("hr/specialWomanApply_queryWomenWorkClass.action", "").status, 550);
+}
+
+TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdates) {
+    // The body names someone else: the server takes the employee from the token.
+    Answer added = save(insert, mine, Json{{"applyType", "1"}, {"applyEmpNo", "A0001"}, {"birthTimes", "2"},
+                                           {"specialWomanApplyStatus", "2"}});
+    ASSERT_EQ(added.status, 200) << added.body;
+    Json filing = json(added)["womanB"];
+    EXPECT_EQ(filing["applyEmpNo"], "A0002");
+    EXPECT_EQ(filing["applyEmpName"], "李美麗");
+    EXPECT_EQ(filing["specialWomanApplyStatus"], "0");
+    EXPECT_EQ(filing["applyDeptNo"], "D100");
+    EXPECT_EQ(filing["formNo"], filing["specialWomanFormNo"]);
+
+    // An update keeps the server's state and names; another employee cannot touch it.
+    Json changed = filing;
+    changed.update(Json{{"birthTimes", "3"}, {"specialWomanApplyStatus", "2"}, {"applyEmpName", "某人"}});
+    EXPECT_EQ(save(update, other, changed).status, 551);
+    Answer updated = save(update, mine, changed);
+    ASSERT_EQ(updated.status, 200) << updated.body;
+    EXPECT_EQ(json(updated)["womanB"]["birthTimes"], "3");
+    EXPECT_EQ(json(updated)["womanB"]["specialWomanApplyStatus"], "0");
+    EXPECT_EQ(json(updated)["womanB"]["applyEmpName"], "李美麗");
+
+    // A filing in sign-off is not changed.
+    EXPECT_EQ(save(update, mine, Json{{"specialWomanApplyBId", 71003}, {"applyType", "2"}}).status, 551);
+    EXPECT_EQ(save(insert, "", Json{{"applyType", "1"}}).status, 550);
+}
+
+// One filing in progress per type: the server refuses a second, whether or not the form
+// knew of the first.
+TEST_F(WomenCareRoutesTest, ASecondFilingOfATypeInProgressIsRefused) {
+    Answer nursing = save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", seedDay(-10)}});
+    EXPECT_EQ(nursing.status, 551);
+    EXPECT_NE(nursing.body.find("已有哺乳備案記錄在申請中！"), std::string::npos);
+    // A0004's only pregnancy filing has no state yet (not handled): that is in progress too.
+    Answer pregnancy = save(insert, other, Json{{"applyType", "1"}, {"birthTimes", "1"}});
+    EXPECT_EQ(pregnancy.status, 551);
+    EXPECT_NE(pregnancy.body.find("已有懷孕備案記錄在申請中！"), std::string::npos);
+    // Her rejected nursing filing is hers to change.
+    EXPECT_EQ(save(update, other, Json{{"specialWomanApplyBId", 71101}, {"applyType", "2"}}).status, 200);
+}
+
+TEST_F(WomenCareRoutesTest, OnlyTheApplicantSetsAHeadBackToOpenFromOpenOrRejected) {
+    struct Case {
+        const char* who;
+        long long head;
+        const char* state;
+        int status;
+    } cases[] = {
+        {"other", 72002, "0", 551},  // not hers
+        {"mine", 72003, "0", 551},   // in sign-off
+        {"mine", 72002, "S", 551},   // only back to open
+        {"mine", 72002, "0", 200},   // rejected
+        {"other", 72101, "0", 200},  // hers, rejected
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call(state, std::string(c.who) == "mine" ? mine : other,
+                       Json{{"sepecialWomanApplyHId", c.head}, {"state", c.state}})
+                      .status,
+                  c.status)
+            << c.who << " " << c.head << " " << c.state;
+}
+
+}  // namespace
