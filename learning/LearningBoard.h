@@ -19,9 +19,12 @@ struct LearningBoard {
     static constexpr const char* kSearch = "coursewareSearch";
     static constexpr const char* kDetail = "coursewareDetailTVC";
     static constexpr const char* kRankings = "rankCon";
+    static constexpr const char* kOlderPlayer = "movieController";
     // Screens made without a board are registered by class name under this one.
     static constexpr const char* kDirect = "Direct";
     static constexpr const char* kDownloads = "DownLoadViewController";
+    static constexpr const char* kPlayer = "CourseAvPlayerViewController";
+    static constexpr const char* kReader = "ReaderViewController";
 
     // Pushes the detail page of a courseware (logged and left where it is while that
     // page is not built).

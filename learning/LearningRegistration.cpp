@@ -13,7 +13,12 @@
 #include "learning/detail/AddCommentViewController.h"
 #include "learning/detail/CourseCommentsViewController.h"
 #include "learning/detail/CoursewareDetailViewController.h"
+#include "learning/offline/DownloadsViewController.h"
 #include "learning/offline/FileCacheCenter.h"
+#include "learning/study/CourseAvPlayerViewController.h"
+#include "learning/study/MovieControllerViewController.h"
+#include "learning/study/ReaderDocument.h"
+#include "learning/study/ReaderViewController.h"
 #include "core/AppServices.h"
 #include "platform/ui/Storyboard.h"
 
@@ -49,6 +54,19 @@ void registerLearning() {
         }));
     registerScreen<CourseCommentsViewController>(CourseCommentsViewController::kIdentifier);
     registerScreen<AddCommentViewController>(AddCommentViewController::kIdentifier);
+    // Studying: the player the chapters open, the downloads page the tab bar opens.
+    hv::Storyboard::registerController(LearningBoard::kDirect, LearningBoard::kPlayer,
+                                       [] { return std::make_shared<CourseAvPlayerViewController>(); });
+    registerScreen<MovieControllerViewController>(LearningBoard::kOlderPlayer);
+    // The reader takes the path of a PDF file.
+    hv::Storyboard::registerController(
+        LearningBoard::kDirect, LearningBoard::kReader,
+        hv::Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            return ReaderViewController::initWithReaderDocument(
+                ReaderDocument::withDocumentFilePath(hv::jsonText(values, "path"), ""));
+        }));
+    hv::Storyboard::registerController(LearningBoard::kDirect, LearningBoard::kDownloads,
+                                       [] { return std::make_shared<DownloadsViewController>(); });
     // Leaving for the background pauses the downloads; the frame waits for them.
     auto& services = AppServices::shared();
     services.pauseAllDownloads = [] { FileCacheCenter::shared().pauseAllSession(); };

@@ -1,13 +1,18 @@
 #include "sandbox/SeedFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <fstream>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 #include <sstream>
 
+#include "platform/draw/PdfWriter.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
@@ -98,6 +103,55 @@ std::string madeBytes(const std::string& path, std::size_t length) {
     return bytes;
 }
 
+void putBigEndian(std::string& into, std::uint64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) into.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// The start of an MP4 file that runs `milliseconds`: its type box, a movie box holding
+// only the movie header, and the header of the media box the sample bytes fill.
+// A sample document of `pages` pages: each names itself; the first links to a page
+// of the document and to an outside address, the last back to the first.
+std::string madeDocument(const std::string& path, int pages) {
+    std::vector<PdfWriter::Page> content(static_cast<std::size_t>(pages));
+    const std::string name = std::filesystem::path(path).stem().string();
+    for (int i = 1; i <= pages; ++i) {
+        auto& page = content[std::size_t(i - 1)];
+        page.lines = {"Safety course " + name, "Page " + std::to_string(i) + " of " + std::to_string(pages),
+                      "Read each step before the drill."};
+        if (i == 1) {
+            if (pages > 1) page.links.push_back({"Go to the summary", "", pages});
+            page.links.push_back({"Campus safety office", "https://safety.campus.example/course", 0});
+        }
+        if (i == pages && pages > 1) page.links.push_back({"Back to the start", "", 1});
+    }
+    return PdfWriter::write(content);
+}
+
+std::string mp4Start(long long milliseconds, std::size_t length) {
+    std::string bytes;
+    putBigEndian(bytes, 24, 4);
+    bytes += "ftypisom";
+    putBigEndian(bytes, 0x200, 4);
+    bytes += "isommp42";
+    putBigEndian(bytes, 8 + 108, 4);
+    bytes += "moov";
+    putBigEndian(bytes, 108, 4);
+    bytes += "mvhd";
+    putBigEndian(bytes, 0, 4);  // version 0, no flags
+    putBigEndian(bytes, 0, 8);  // made and changed: unknown
+    putBigEndian(bytes, 1000, 4);
+    putBigEndian(bytes, std::uint64_t(std::max(0LL, milliseconds)), 4);
+    putBigEndian(bytes, 0x00010000, 4);  // plays at normal rate
+    putBigEndian(bytes, 0x0100, 2);      // full volume
+    bytes.append(10, '\0');
+    for (std::uint32_t cell : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u}) putBigEndian(bytes, cell, 4);
+    bytes.append(24, '\0');
+    putBigEndian(bytes, 2, 4);  // next track
+    putBigEndian(bytes, length > bytes.size() ? length - bytes.size() : 8, 4);
+    bytes += "mdat";
+    return bytes;
+}
+
 }  // namespace
 
 Answer rangedFileAnswer(const Request& request, const std::string& bytes, const std::string& contentType) {
@@ -109,9 +163,11 @@ Answer rangedFileAnswer(const Request& request, const std::string& bytes, const 
         return it == request.headers.end() ? std::string() : it->second;
     };
     const std::string range = header("range"), ifRange = header("if-range");
-    unsigned long long first = 0;
+    unsigned long long first = 0, last = 0;
     char end = 0;
-    const bool fromByte = std::sscanf(range.c_str(), "bytes=%llu-%c", &first, &end) == 1;
+    // "bytes=N-" to the end, or "bytes=N-M" (a player reading a file's start).
+    const int read = std::sscanf(range.c_str(), "bytes=%llu-%llu%c", &first, &last, &end);
+    const bool fromByte = read == 1 || (read == 2 && last >= first);
     if (!fromByte || (!ifRange.empty() && ifRange != tag)) {
         answer.body = bytes;
         return answer;
@@ -122,10 +178,11 @@ Answer rangedFileAnswer(const Request& request, const std::string& bytes, const 
         answer.headers.emplace_back("Content-Range", "bytes */" + total);
         return answer;
     }
+    const unsigned long long final = read == 2 ? std::min<unsigned long long>(last, bytes.size() - 1) : bytes.size() - 1;
     answer.status = 206;
-    answer.body = bytes.substr(std::size_t(first));
-    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
-                                                     std::to_string(bytes.size() - 1) + "/" + total);
+    answer.body = bytes.substr(std::size_t(first), std::size_t(final - first + 1));
+    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(final) + "/" +
+                                                     total);
     return answer;
 }
 
@@ -137,6 +194,13 @@ DownloadFolder DownloadFolder::read(const std::filesystem::path& seed) {
         for (const auto& [path, length] : made->items())
             if (length.is_number_unsigned() && length.get<std::size_t>() <= (64u << 20))
                 folder.madeFiles[path] = length.get<std::size_t>();
+    if (auto videos = parsed->find("madeVideos"); videos != parsed->end() && videos->is_object())
+        for (const auto& [path, milliseconds] : videos->items())
+            if (milliseconds.is_number_integer()) folder.videoMilliseconds[path] = milliseconds.get<long long>();
+    if (auto documents = parsed->find("madeDocuments"); documents != parsed->end() && documents->is_object())
+        for (const auto& [path, pages] : documents->items())
+            if (pages.is_number_integer() && pages.get<int>() >= 1 && pages.get<int>() <= 500)
+                folder.documentPages[path] = pages.get<int>();
     if (auto plain = parsed->find("withoutLength"); plain != parsed->end() && plain->is_array())
         for (const auto& path : *plain)
             if (path.is_string()) folder.withoutLength.insert(path.get<std::string>());
@@ -165,8 +229,22 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
             serve(std::filesystem::relative(file, dir).generic_string(), [file] { return readFileBytes(file); },
                   typeOfFile(file));
         }
-    for (const auto& made : extra.madeFiles)
-        serve(made.first, [made] { return madeBytes(made.first, made.second); }, typeOfFile(made.first));
+    for (const auto& [path, pages] : extra.documentPages) {
+        auto bytes = std::make_shared<std::string>(madeDocument(path, pages));
+        serve(path, [bytes] { return *bytes; }, "application/pdf");
+    }
+    for (const auto& made : extra.madeFiles) {
+        auto video = extra.videoMilliseconds.find(made.first);
+        const long long milliseconds = video == extra.videoMilliseconds.end() ? -1 : video->second;
+        serve(made.first, [made, milliseconds] {
+            std::string bytes = madeBytes(made.first, made.second);
+            if (milliseconds >= 0) {
+                const std::string start = mp4Start(milliseconds, bytes.size());
+                bytes.replace(0, std::min(start.size(), bytes.size()), start);
+            }
+            return bytes;
+        }, typeOfFile(made.first));
+    }
 }
 
 }  // namespace hv::sandbox

@@ -108,7 +108,7 @@ void Shell::printStatus() {
 }
 
 void Shell::show() {
-    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds);
+    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
     lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
     printStatus();

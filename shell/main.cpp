@@ -18,6 +18,7 @@
 #include "platform/services/StandInLocationService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/StandInSmsVerification.h"
@@ -49,10 +50,11 @@ void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
 }
 
 int usage(std::ostream& out, int status) {
-    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--log FILE] [--sandbox-log FILE]\n"
+    out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--system-version V] [--log FILE] [--sandbox-log FILE]\n"
            "  --server URL        use this campus server (default: HV_SERVER, else \"server\" of\n"
            "                      config.json in the home, else the built-in sandbox)\n"
            "  --logged-out        with the sandbox, start without a session\n"
+           "  --system-version V  the device's system version (default 9.0; below 8 the older screens)\n"
            "  --home DIR          keep the app's files in DIR (sets HV_HOME)\n"
            "  --script FILE       run the commands of FILE, printing each screen; '-' reads standard input\n"
            "  --log FILE          where the app's log lines go (default: hv.log in the home; '-' is\n"
@@ -125,6 +127,11 @@ int main(int argc, char** argv) {
             if (!value(into)) return badUsage(arg + " needs a value");
         } else if (arg == "--logged-out") {
             loggedOut = true;
+        } else if (arg == "--system-version") {
+            // The device's system version the screens branch on (older systems, older players).
+            std::string version;
+            if (!value(version)) return badUsage(arg + " needs a value");
+            hv::Device::setSystemVersion(version);
         } else if (arg == "--help" || arg == "-h") {
             return usage(std::cout, 0);
         } else {

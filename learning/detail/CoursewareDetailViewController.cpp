@@ -14,6 +14,7 @@
 #include "learning/detail/CoursewareStudyDelegate.h"
 #include "learning/offline/CacheFileRecord.h"
 #include "learning/offline/FileCacheCenter.h"
+#include "learning/study/ChapterStudy.h"
 #include "learning/study/CoursewareCommentCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
@@ -89,6 +90,8 @@ void CoursewareDetailViewController::viewDidLoad() {
     commentButtonsCell_->contentView()->addSubview(allCommentBtn_);
     commentButtonsCell_->contentView()->addSubview(newCommentBtn_);
 
+    study_ = ChapterStudy::make(hv::sharedFrom(this));
+    study_->onReported = hv::guarded(this, [this](const hv::Json& answer) { studyReported(answer); });
     refreshData();
     // The page hears of finished downloads for as long as it exists.
     finishedObserver_ = hv::NotificationCenter::defaultCenter().addObserver(
@@ -320,4 +323,20 @@ std::optional<double> CoursewareDetailViewController::heightForRowAtIndexPath(hv
             if (path.row == 1) return kButtonsHeight;
             return comments_.empty() ? 0.0 : CoursewareCommentCell::heightFor(comments_.front());
     }
+}
+
+void CoursewareDetailViewController::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
+    table.deselectRowAtIndexPath(path, true);
+    const auto& files = path.section == Chapters ? wareList_ : attachList_;
+    if ((path.section != Chapters && path.section != Appendices) || path.row >= files.size()) return;
+    FileInfoModel file = files[path.row];
+    if (file.coursewareNo.empty()) file.coursewareNo = coursewareNo_;
+    // An appendix is no chapter: it is shown, and nothing is credited for it.
+    study_->openChapter(file);
+    if (path.section == Appendices) study_->forgetReport();
+}
+
+void CoursewareDetailViewController::studyReported(const hv::Json& answer) {
+    if (answer.contains("courseList")) wareList_ = hv::recordsAt<FileInfoModel>(answer, "courseList");
+    tableView()->reloadData();
 }

@@ -17,6 +17,7 @@ class ImageView;
 class Label;
 }  // namespace hv
 class CoursewareCommentCell;
+class ChapterStudy;
 class CoursewareStudyDelegate;
 class StarRatingView;
 
@@ -55,6 +56,8 @@ public:
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::string titleForHeaderInSection(hv::TableView&, std::size_t section) override;
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    // A chapter or an appendix opens for study.
+    void didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
 
     const std::vector<FileInfoModel>& wareList() const { return wareList_; }
     const std::vector<FileInfoModel>& attachList() const { return attachList_; }
@@ -75,6 +78,7 @@ private:
     void favouriteArrived(const hv::Json& answer);
     void updateComments();
     void buildSummary();
+    void studyReported(const hv::Json& answer);
 
     std::string coursewareNo_;
     std::weak_ptr<CoursewareStudyDelegate> delegate_;
@@ -85,6 +89,7 @@ private:
     // chapter list is replaced, the files do not.
     std::set<long long> downloads_;
     hv::ObserverToken finishedObserver_{};
+    std::shared_ptr<ChapterStudy> study_;
     double descriptionHeight_ = 0, authorHeight_ = 0;
 
     hv::TableViewCellPtr summaryCell_, descriptionCell_, authorCell_, commentButtonsCell_;

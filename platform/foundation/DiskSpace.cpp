@@ -20,6 +20,13 @@ std::optional<std::uint64_t> DiskSpace::available(const std::filesystem::path& f
     return static_cast<std::uint64_t>(info.available);
 }
 
+std::optional<std::uint64_t> DiskSpace::capacity(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto info = std::filesystem::space(folder, ec);
+    if (ec || info.capacity == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.capacity);
+}
+
 void DiskSpace::pretendAvailable(std::optional<std::uint64_t> bytes) {
     std::lock_guard lock(gPretendMutex);
     gPretended = bytes;

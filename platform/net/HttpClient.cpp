@@ -305,6 +305,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::vector<std::unique_ptr<Transfer>> incoming;
     std::vector<RequestId> cancels;
     std::unordered_set<RequestId> live;  // sent, callbacks neither run nor cancelled
+    std::unordered_set<RequestId> background;  // downloads nobody waits on (may have ended)
     bool stopping = false;
     std::atomic<std::size_t> inFlight{0};
     std::atomic<RequestId> nextId{1};
@@ -820,7 +821,12 @@ RequestId HttpClient::download(HttpRequest request, std::filesystem::path destin
     t->reportDownload = std::move(options.progress);
     t->onSuccess = std::move(onSuccess);
     t->onFailure = std::move(onFailure);
-    return impl_->enqueue(std::move(t));
+    const RequestId id = impl_->enqueue(std::move(t));
+    if (id && options.background) {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->live.count(id)) impl_->background.insert(id);
+    }
+    return id;
 }
 
 HttpResult HttpClient::sendSync(HttpRequest request) {
@@ -854,6 +860,21 @@ void HttpClient::cancelAll() {
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
+
+std::size_t HttpClient::waitedOnInFlight() const {
+    std::lock_guard lock(impl_->mutex);
+    std::size_t running = 0;
+    for (auto it = impl_->background.begin(); it != impl_->background.end();) {
+        if (impl_->live.count(*it)) {
+            ++running;
+            ++it;
+        } else {
+            it = impl_->background.erase(it);
+        }
+    }
+    const std::size_t all = impl_->inFlight.load();
+    return all > running ? all - running : 0;
+}
 
 void HttpClient::setDefaultTimeouts(Seconds connect, Seconds total) {
     gConnectTimeout = connect.count();

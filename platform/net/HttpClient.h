@@ -69,6 +69,9 @@ public:
         // Called on the main loop as the body arrives (2xx answers only), never after the
         // request's own callback.
         std::function<void(const DownloadProgress&)> progress;
+        // A transfer that goes on while the person does other things: `waitedOnInFlight`
+        // leaves it out.
+        bool background = false;
     };
     RequestId download(HttpRequest request, std::filesystem::path destination, DownloadOptions options,
                        SuccessHandler onSuccess, FailureHandler onFailure);
@@ -88,6 +91,8 @@ public:
     // counts until its callback has returned, so a follow-up request sent from a
     // callback keeps the count above zero).
     std::size_t inFlight() const;
+    // Requests in flight less the background downloads: what a person waits on.
+    std::size_t waitedOnInFlight() const;
 
     // Process-wide timeouts for requests that set none (10 s connect, 30 s total).
     static void setDefaultTimeouts(Seconds connect, Seconds total);

@@ -46,6 +46,7 @@ void ResumableDownload::start(std::optional<ResumeData> from, ProgressHandler on
     state_ = state;
     HttpClient::DownloadOptions options;
     options.resumable = true;
+    options.background = true;
     options.resumeFrom = std::move(from);
     options.progress = [state, onProgress = std::move(onProgress)](const DownloadProgress& p) {
         state->noteProgress(p);

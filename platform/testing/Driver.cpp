@@ -586,16 +586,17 @@ ActionResult Driver::wait(double seconds) {
     return ActionResult::done();
 }
 
-bool Driver::settle(double timeoutSeconds) {
+bool Driver::settle(double timeoutSeconds, bool background) {
     auto& loop = RunLoop::main();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     auto& http = HttpClient::shared();
+    auto pending = [&http, background] { return background ? http.inFlight() : http.waitedOnInFlight(); };
     for (;;) {
         double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return false;
-        loop.runUntil([&http] { return http.inFlight() == 0; }, Seconds(left));
+        loop.runUntil([&pending] { return pending() == 0; }, Seconds(left));
         loop.runUntilIdle();
-        if (http.inFlight() == 0) return true;
+        if (pending() == 0) return true;
     }
 }
 

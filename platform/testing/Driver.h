@@ -110,7 +110,9 @@ public:
     ActionResult wait(double seconds);
     // Runs the main loop until no request is in flight and nothing is ready to run;
     // false when that does not happen within the timeout.
-    bool settle(double timeoutSeconds = 10);
+    // With `background` false the background downloads are not waited for (a person
+    // goes on while a chapter downloads).
+    bool settle(double timeoutSeconds = 10, bool background = true);
 
 private:
     std::shared_ptr<Window> window() const;

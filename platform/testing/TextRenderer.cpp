@@ -915,6 +915,8 @@ private:
                 std::string text = o->labelText();
                 if (!o->detailsLabelText().empty()) text += (text.empty() ? "" : " / ") + o->detailsLabelText();
                 if (o->mode() == ProgressOverlay::Mode::Indeterminate) text += text.empty() ? "(busy)" : " (busy)";
+                if (o->mode() == ProgressOverlay::Mode::DeterminateHorizontalBar)
+                    text += " [" + std::to_string(int(o->progress() * 100 + 0.5)) + "%]";
                 line(0, "overlay: " + text);
                 return;
             }

@@ -97,12 +97,14 @@ void Application::becomeActive() {
     if (state_ == State::Active) return;
     state_ = State::Active;
     if (delegate_) delegate_->didBecomeActive(*this);
+    NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
 
 void Application::resignActive() {
     if (state_ != State::Active) return;
     state_ = State::Inactive;
     if (delegate_) delegate_->willResignActive(*this);
+    NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification, this);
 }
 
 void Application::enterBackground() {

@@ -17,6 +17,10 @@ class Window;
 // Posted (object: the application) after the delegate heard that the app entered
 // the background.
 inline constexpr const char* kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+// Posted (object: the application) after the delegate heard that the app is about to
+// leave the active state, and that it became active again.
+inline constexpr const char* kApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
 
 // The running app: its windows, its delegate and the system services the app calls
 // (remote-notification registration, opening URLs, the icon badge, local

@@ -18,7 +18,7 @@ class ActivityIndicator;
 // with animation the removal and the completion come after kAnimationDuration.
 class ProgressOverlay : public View {
 public:
-    enum class Mode { Indeterminate, CustomView, Text };
+    enum class Mode { Indeterminate, CustomView, Text, DeterminateHorizontalBar };
     static constexpr double kAnimationDuration = 0.3;
 
     // Made for `host` (sized to its bounds) but not yet added to it.
@@ -45,6 +45,9 @@ public:
     const std::string& detailsLabelText() const { return detailsText_; }
     void setDetailsLabelText(std::string t) { detailsText_ = std::move(t); }
     Mode mode() const { return mode_; }
+    // How far the bar of the bar mode has come, 0 to 1.
+    float progress() const { return progress_; }
+    void setProgress(float p) { progress_ = p < 0 ? 0 : p > 1 ? 1 : p; }
     void setMode(Mode m);
     const ViewPtr& customView() const { return customView_; }
     void setCustomView(ViewPtr v);
@@ -76,6 +79,7 @@ private:
 
     std::string labelText_, detailsText_;
     Mode mode_ = Mode::Indeterminate;
+    float progress_ = 0;
     ViewPtr customView_;
     std::shared_ptr<ActivityIndicator> indicator_;
     std::optional<Color> color_;

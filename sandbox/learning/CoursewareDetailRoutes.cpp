@@ -27,6 +27,9 @@ struct CoursewarePages {
     std::map<std::string, std::vector<Json>> comments;  // newest first
     std::set<std::pair<std::string, std::string>> favourites;  // (employee, coursewareNo)
     std::map<std::string, long long> clicks;
+    // (employee, chapter file) -> the study reported: studyLength, studyRate, log ids.
+    std::map<std::pair<std::string, long long>, Json> study;
+    long long nextLogId = 9000;
 };
 
 // A seed comment as the server sends it: its day counted back from today.
@@ -41,15 +44,27 @@ Json wireComment(const Json& seed) {
 
 // The chapters with the study of the asking employee: only the one the seed names has
 // studied them; anybody else starts from nothing.
-Json chaptersFor(const Json& seedChapters, const std::string& employee) {
+Json chaptersFor(const Json& seedChapters, const std::string& employee, const CoursewarePages& pages) {
     Json chapters = Json::array();
+    long long rates = 0;
+    bool reported = false;
     for (Json chapter : seedChapters) {
         const bool own = !employee.empty() && jsonText(chapter, "studiedBy") == employee;
         if (!own)
             for (const char* key : {"studyLength", "studyRate", "totalStudyRate"}) chapter[key] = 0;
         chapter.erase("studiedBy");
+        auto study = pages.study.find({employee, jsonInt(chapter, "fileInfoId")});
+        if (study != pages.study.end()) {
+            for (const auto& [key, value] : study->second.items()) chapter[key] = value;
+            reported = true;
+        }
+        rates += jsonInt(chapter, "studyRate");
         chapters.push_back(std::move(chapter));
     }
+    // The courseware's progress follows its chapters once the employee reported one.
+    if (reported && !chapters.empty())
+        for (auto& chapter : chapters)
+            chapter["totalStudyRate"] = std::max(jsonInt(chapter, "totalStudyRate"), rates / (long long)chapters.size());
     return chapters;
 }
 
@@ -100,9 +115,47 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
         record["totalClickNum"] = jsonInt(record, "totalClickNum") + pages->clicks[no];
         const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
         return Answer::json(Json{{"courseware", record},
-                                 {"courseList", chaptersFor(detail.value("chapters", Json::array()), r.userNo)},
+                                 {"courseList", chaptersFor(detail.value("chapters", Json::array()), r.userNo, *pages)},
                                  {"appendixList", detail.value("appendices", Json::array())}});
     });
+    // A report concerns a chapter of the courseware named, for the token's employee only:
+    // the rate never falls, the time never passes the chapter's length.
+    action("updateCoursewareListUserStuLog.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        const std::string no = r.param("coursewareNo");
+        const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
+        const long long listId = r.intParam("coursewareListId", -1);
+        for (const auto& chapter : detail.value("chapters", Json::array())) {
+            if (jsonInt(chapter, "coursewareListId") != listId) continue;
+            const long long id = jsonInt(chapter, "fileInfoId");
+            const Json seeded = chaptersFor(Json::array({chapter}), r.userNo, *pages)[0];
+            Json& study = pages->study[{r.userNo, id}];
+            const long long rate = std::clamp(r.intParam("studyRate", 0), 0LL, 100LL);
+            const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, jsonInt(chapter, "playTime"));
+            study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
+            study["studyLength"] = std::max(jsonInt(seeded, "studyLength"), time);
+            if (!study.contains("userStuLogId")) {
+                study["userStuLogId"] = ++pages->nextLogId;
+                study["userStuLogDetailId"] = ++pages->nextLogId;
+            }
+            return Answer::json(Json{{"success", true},
+                                     {"courseList", chaptersFor(detail["chapters"], r.userNo, *pages)}});
+        }
+        return Answer::error(552, "章節不存在！");
+    }, true);
+    // One chapter with the token's employee's study of it, by its file identity.
+    action("queryIosStudyDetail.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        const long long id = r.intParam("cid", -1);
+        for (const auto& [no, detail] : pages->details.items())
+            for (const auto& chapter : detail.value("chapters", Json::array()))
+                if (jsonInt(chapter, "fileInfoId") == id) {
+                    Json file = chaptersFor(Json::array({chapter}), r.userNo, *pages)[0];
+                    file["coursewareNo"] = no;
+                    return Answer::json(Json{{"file", file}});
+                }
+        return Answer::error(552, "文件不存在！");
+    }, true);
     action("updateCoursewareClickNum.action", [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         if (pages->courseware.count(r.param("coursewareNo"))) ++pages->clicks[r.param("coursewareNo")];

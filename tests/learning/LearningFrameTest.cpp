@@ -89,8 +89,11 @@ TEST_F(LearningFrameTest, BarButtonsOpenRankingsAndDownloadsOnceTheyAreBuilt) {
     ASSERT_TRUE(frame);
     // Not built yet: the module stays where it is.
     ASSERT_TRUE(driver().tap("學霸").ok) << driver().screen();
-    ASSERT_TRUE(driver().tap("下載").ok);
     EXPECT_EQ(nav()->topViewController(), frame);
+    ASSERT_TRUE(driver().tap("下載").ok);
+    clock().advance(hv::Seconds(0.35));
+    EXPECT_EQ(nav()->topViewController()->title(), "我的下載");
+    nav()->popViewControllerAnimated(false);
 
     int made = 0;
     hv::Storyboard::registerController("CloudStudy", "rankCon", [&made] {

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+
+namespace hv {
+
+// The platform's video player: one item at a time, a local file ("file://" or a plain
+// path) or a remote one (http(s)). Nothing is decoded or shown; the player fetches the
+// item's start, reads how long it runs (MediaDuration) and runs its position on the
+// run loop's clock while playing, so a screen sees the times and events a real player
+// gives. Main thread only; made through `make` (it hands itself to its timers weakly).
+class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
+public:
+    enum class Status { NoItem, Loading, ReadyToPlay, Failed };
+    // Bytes fetched from a remote item's start: enough for a header placed first.
+    static constexpr std::int64_t kProbeBytes = 256 * 1024;
+
+    static std::shared_ptr<MediaPlayer> make();
+    ~MediaPlayer();
+
+    // Replaces the current item (stopping the old one); an empty address leaves none.
+    // The item plays from `startSeconds` once loaded if `play` was asked for.
+    void replaceCurrentItem(const std::string& address, double startSeconds = 0);
+    const std::string& currentItem() const { return address_; }
+    bool isLocal() const { return local_; }
+
+    void play();
+    void pause();
+    // Moves the position (clamped to the item); while playing it goes on from there.
+    void seek(double seconds);
+
+    Status status() const { return status_; }
+    const std::string& error() const { return error_; }
+    // 1 while the position runs, else 0.
+    double rate() const { return running_ ? 1.0 : 0.0; }
+    double currentTime() const;
+    // Unknown while loading, after a failure and for a live stream.
+    std::optional<double> duration() const;
+    bool isLive() const { return live_; }
+
+    // Events of the current item, on the main thread.
+    std::function<void()> onTimeJumped;   // play, pause, seek and end change the position's course
+    std::function<void()> onPlayedToEnd;  // the position reached the end
+    std::function<void()> onFailed;       // the item could not be loaded or read
+    std::function<void()> onReady;        // the item's length is known
+    // Called every `interval` seconds of the clock while an item is current.
+    void setPeriodicTimeObserver(Seconds interval, std::function<void()> observer);
+
+private:
+    MediaPlayer() = default;
+    void loaded(std::uint64_t generation, const std::string& bytes);
+    void failed(std::uint64_t generation, std::string error);
+    void startRunning();
+    void stopRunning();
+    void scheduleEnd();
+    void reachedEnd();
+    void clearTimers();
+    static void fire(const std::function<void()>& event);
+
+    std::string address_;
+    bool local_ = false;
+    Status status_ = Status::NoItem;
+    std::string error_;
+    double length_ = 0;
+    bool live_ = false;
+    bool wantsPlay_ = false;
+    bool running_ = false;
+    double position_ = 0;  // where the position stood at `since_`
+    TimePoint since_{};
+    TimerId endTimer_ = 0, periodicTimer_ = 0;
+    Seconds periodicInterval_{0};
+    std::function<void()> periodicObserver_;
+    std::uint64_t generation_ = 0;  // answers for an item replaced since are dropped
+    std::uint64_t request_ = 0;
+};
+
+}  // namespace hv

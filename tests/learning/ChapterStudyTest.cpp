@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "learning/detail/CoursewareDetailViewController.h"
+#include "learning/detail/FileInfoModel.h"
+#include "learning/study/CourseAvPlayerViewController.h"
+#include "learning/study/StudyProgress.h"
+#include "platform/foundation/Device.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "tests/learning/StudyFixture.h"
+#include "tests/learning/SampleMovie.h"
+
+namespace {
+
+using hv::Json;
+
+FileInfoModel studied(long long playTime, long long rate, long long length = 0) {
+    FileInfoModel file;
+    file.playTime = playTime;
+    file.studyRate = rate;
+    file.studyLength = length;
+    return file;
+}
+
+TEST(StudyProgressTest, ResumePointsAndPages) {
+    EXPECT_DOUBLE_EQ(StudyProgress::startSeconds(studied(125900, 40)), 50);
+    EXPECT_DOUBLE_EQ(StudyProgress::startSeconds(studied(125000, 50)), 62.5);
+    EXPECT_DOUBLE_EQ(StudyProgress::startSeconds(studied(999, 80)), 0);
+    EXPECT_DOUBLE_EQ(StudyProgress::startSeconds(studied(600000, 100)), 600);
+    struct Page { int count; long long rate; int page; };
+    for (auto c : {Page{0, 50, 1}, Page{37, 50, 19}, Page{20, 36, 8}, Page{20, 35, 7}, Page{10, 30, 3},
+                   Page{10, 0, 1}, Page{20, 100, 20}})
+        EXPECT_EQ(StudyProgress::pageToOpen(c.count, c.rate), c.page) << c.count << " pages at " << c.rate;
+}
+
+TEST(StudyProgressTest, AReportNeverLowersTheRateAndStopsAtThePlayingTime) {
+    struct Case { double share; double played; long long rate; long long length; };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (auto c : {Case{45.6, 20000, 60, 60000}, Case{80, 5000, 80, 55000}, Case{-3, -100, 60, 50000},
+                   Case{nan, 1000, 60, 51000}, Case{250, 0, 100, 50000}}) {
+        auto file = studied(60000, 60, 50000);
+        StudyProgress::fold(file, c.share, c.played);
+        EXPECT_EQ(file.studyRate, c.rate) << c.share;
+        EXPECT_EQ(file.studyLength, c.length) << c.played;
+    }
+}
+
+TEST(StudyProgressTest, VideoExtensionsInAnyCase) {
+    for (auto [url, video] : {std::pair{"a/b.mp4", true}, {"a/B.MP4", true}, {"x.M4v", true}, {"a.3gp", true},
+                              {"a.m3u8", false}, {"a.pdf", false}, {"mp4", false}, {"a.mp4/b", false}})
+        EXPECT_EQ(StudyProgress::isPlayableVideo(url), video) << url;
+}
+
+// The courseware page with one streamed video chapter of 200 seconds, studied to 10 %.
+class ChapterStudyTest : public hv::test::StudyFixture {
+protected:
+    std::shared_ptr<CoursewareDetailViewController> open(const std::string& url,
+                                                         const std::string& bytes = hv::test::sampleMovie(200000)) {
+        Json chapter{{"fileInfoId", 7}, {"fileName", "第一章"}, {"fileUrl", url}, {"type", "2"},
+                     {"playTime", 200000}, {"studyRate", 10}, {"studyLength", 4000}, {"coursewareListId", 70},
+                     {"isAllowClientCache", "Y"}};
+        Json reported = chapter;
+        reported["studyRate"] = 25;
+        reported["studyLength"] = 24000;
+        serveFile(url, bytes);
+        return openDetail(chapter, reported);
+    }
+    std::shared_ptr<CourseAvPlayerViewController> player(CoursewareDetailViewController& vc) {
+        return presentedOn<CourseAvPlayerViewController>(vc);
+    }
+};
+
+TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPlayed) {
+    setNetwork(2);
+    auto vc = open("a/1.mp4");
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+    settle();
+    auto shown = player(*vc);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:20 / 03:20");
+    driver().advance(15);
+    ASSERT_TRUE(driver().tap("暫停").ok);
+    driver().advance(30);  // paused: not counted
+    ASSERT_TRUE(driver().tap("播放").ok);
+    driver().advance(5);
+    ASSERT_TRUE(driver().tap("前進10秒").ok);  // the stretch before the seek still counts
+    driver().advance(10);
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 01:00 / 03:20");
+    ASSERT_TRUE(driver().tap("完成").ok);
+    settle();
+    auto sent = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(sent.size(), 1u);
+    const Json body = *sent[0].json();
+    EXPECT_EQ(body["studyTime"], 4000 + 30000);
+    EXPECT_EQ(body["studyRate"], 30);
+    EXPECT_EQ(body["coursewareListId"], 70);
+    EXPECT_EQ(body["coursewareNo"], "KJ001");
+    EXPECT_TRUE(body["stuLogId"].is_null());
+    EXPECT_EQ(vc->wareList()[0].studyRate, 25);  // the server's chapters replace the page's
+}
+
+TEST_F(ChapterStudyTest, OnMobileDataTheWarningsGoBackStillReports) {
+    setNetwork(1);
+    auto vc = open("a/1.mp4");
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+    settle();
+    ASSERT_TRUE(driver().tapAlertButton("返回").ok);
+    settle();
+    ASSERT_FALSE(vc->presentedViewController());
+    ASSERT_EQ(sentAction("updateCoursewareListUserStuLog.action").size(), 1u);
+    EXPECT_EQ((*sentAction("updateCoursewareListUserStuLog.action")[0].json())["studyTime"], 4000);
+}
+
+TEST_F(ChapterStudyTest, AVideoOfAnotherFormatDoesNotOpen) {
+    setNetwork(2);
+    auto vc = open("a/1.avi");
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+    settle();
+    EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_EQ(overlayTexts().back(), "⋯⋯-_-# 不支持此種文件格式！");
+}
+
+// The system version is the device's: put back what the test changed.
+struct SystemVersionScope {
+    explicit SystemVersionScope(const char* version) : before(hv::Device::systemVersion()) {
+        hv::Device::setSystemVersion(version);
+    }
+    ~SystemVersionScope() { hv::Device::setSystemVersion(before); }
+    std::string before;
+};
+
+TEST_F(ChapterStudyTest, OnOlderSystemsAFailedVideoStillReportsWhatWasWatchedAndSaysWhy) {
+    SystemVersionScope older("7.1");
+    setNetwork(1);  // the older player asks nothing before mobile data
+    auto vc = open("a/1.mp4", "no movie in here");
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+    settle();
+    driver().advance(1);
+    settle();
+    EXPECT_FALSE(vc->presentedViewController());
+    ASSERT_EQ(sentAction("updateCoursewareListUserStuLog.action").size(), 1u);
+    EXPECT_EQ((*sentAction("updateCoursewareListUserStuLog.action")[0].json())["studyTime"], 4000);
+    EXPECT_EQ(overlayTexts().back(), "無法讀取的媒體文件");
+}
+
+}  // namespace

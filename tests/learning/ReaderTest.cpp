@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/AppDelegate.h"
+#include "core/DBConnect.h"
+#include "learning/detail/CoursewareDetailViewController.h"
+#include "learning/offline/PdfPagenumDao.h"
+#include "learning/study/ReaderDocument.h"
+#include "learning/study/ReaderViewController.h"
+#include "platform/draw/PdfDocument.h"
+#include "platform/draw/PdfWriter.h"
+#include "platform/foundation/Folders.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "tests/learning/StudyFixture.h"
+
+namespace {
+
+using hv::Json;
+
+std::string document(int pages) {
+    std::vector<hv::PdfWriter::Page> content(static_cast<std::size_t>(pages));
+    for (int i = 0; i < pages; ++i) content[std::size_t(i)].lines = {"Page " + std::to_string(i + 1)};
+    return hv::PdfWriter::write(content);
+}
+
+std::string put(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+class ReaderTest : public hv::test::StudyFixture {
+protected:
+    // Page counts are kept in the app database.
+    ReaderTest() {
+        DBConnect::sharedDBConnect().openDB();
+        DBConnect::sharedDBConnect().createTables();
+    }
+    ~ReaderTest() override { DBConnect::sharedDBConnect().closeDB(); }
+    std::shared_ptr<CoursewareDetailViewController> open(const std::string& url, long long rate) {
+        Json chapter{{"fileInfoId", 8}, {"fileName", "第二章"}, {"fileUrl", url}, {"type", "3"}, {"playTime", 600000},
+                     {"studyRate", rate}, {"studyLength", 0}, {"coursewareListId", 80}};
+        return openDetail(chapter, chapter);
+    }
+    std::shared_ptr<ReaderViewController> reader(CoursewareDetailViewController& vc) {
+        return presentedOn<ReaderViewController>(vc);
+    }
+    void tapChapter(CoursewareDetailViewController& vc) {
+        ASSERT_TRUE(driver().tapRow(vc.tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+        settle();
+    }
+};
+
+TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) {
+    setNetwork(2);
+    serveFile("d/guide.pdf", document(20));
+    PdfPagenumDao::addPdfPageWithId(8, 20);
+    auto vc = open("d/guide.pdf", 36);
+    tapChapter(*vc);
+    auto shown = reader(*vc);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pageLabel()->text(), "8/20");
+    ASSERT_TRUE(driver().tap("›").ok);
+    ASSERT_TRUE(driver().tap("›").ok);  // during the turn: ignored
+    EXPECT_EQ(shown->pageLabel()->text(), "9/20");
+    driver().advance(1);
+    ASSERT_TRUE(driver().tap("›").ok);
+    EXPECT_EQ(shown->pageLabel()->text(), "10/20");
+    driver().advance(60);
+    ASSERT_TRUE(driver().tap("完成").ok);
+    driver().advance(1);  // the reader leaves, then the report goes
+    settle();
+    auto sent = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ((*sent[0].json())["studyRate"], 50);
+    EXPECT_GE((*sent[0].json())["studyTime"].get<long long>(), 61000);
+    EXPECT_EQ(PdfPagenumDao::queryPagenumById(8), 20);
+    EXPECT_FALSE(vc->presentedViewController());
+}
+
+TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {
+    setNetwork(2);
+    serveFile("d/gone.pdf", "not found", 404);
+    serveFile("d/page.pdf", "<html>not a document</html>");
+    for (auto [url, text] : {std::pair{"d/gone.pdf", "服務器上未找到此文件！"}, std::pair{"d/page.pdf", "不存在!"}}) {
+        auto vc = open(url, 0);
+        tapChapter(*vc);
+        EXPECT_FALSE(reader(*vc)) << url;
+        ASSERT_FALSE(overlayTexts().empty()) << url;
+        EXPECT_EQ(overlayTexts().back(), text) << url;
+        EXPECT_FALSE(std::filesystem::exists(hv::Folders::caches() + "/kvtCache/" + url)) << url;
+    }
+}
+
+TEST_F(ReaderTest, APathClimbingOutOfTheLearningCacheIsRefused) {
+    setNetwork(2);
+    auto vc = open("../../Documents/evil.pdf", 0);
+    tapChapter(*vc);
+    EXPECT_FALSE(reader(*vc));
+    EXPECT_TRUE(server().requests("/kvt/resources/download/../../Documents/evil.pdf").empty());
+    EXPECT_EQ(overlayTexts().back(), "文件不存在！");
+}
+
+TEST_F(ReaderTest, ReadingStatesAreKeptPerFilePath) {
+    const std::string caches = hv::Folders::caches();
+    const auto first = put(caches + "/a/unit3.pdf", document(1));
+    const auto second = put(caches + "/b/unit3.pdf", document(2));
+    auto a = ReaderDocument::withDocumentFilePath(first, "");
+    ASSERT_TRUE(a);
+    a->bookmarks.insert(1);
+    ASSERT_TRUE(a->saveReaderDocument());
+    auto b = ReaderDocument::withDocumentFilePath(second, "");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->pageCount, 2);
+    EXPECT_TRUE(b->bookmarks.empty());
+    auto again = ReaderDocument::withDocumentFilePath(first, "");
+    EXPECT_EQ(again->pageCount, 1);
+    EXPECT_EQ(again->bookmarks, std::set<int>{1});
+    EXPECT_EQ(again->guid, a->guid);
+    EXPECT_FALSE(ReaderDocument::withDocumentFilePath(put(caches + "/c/photo.pdf", "\xff\xd8\xff"), ""));
+}
+
+}  // namespace
