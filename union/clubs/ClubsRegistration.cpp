@@ -4,6 +4,7 @@
 #include "union/clubs/ClubAllianceViewController.h"
 #include "union/clubs/ClubDetailViewController.h"
 #include "union/clubs/ClubJoinFormViewController.h"
+#include "union/clubs/UnionPolicyViewController.h"
 
 void registerClubs() {
     using hv::Storyboard;
@@ -13,4 +14,6 @@ void registerClubs() {
                                    [] { return std::make_shared<ClubDetailViewController>(); });
     Storyboard::registerController(ClubJoinFormViewController::kStoryboard, ClubJoinFormViewController::kIdentifier,
                                    [] { return std::make_shared<ClubJoinFormViewController>(); });
+    Storyboard::registerController(UnionPolicyViewController::kStoryboard, UnionPolicyViewController::kIdentifier,
+                                   [] { return std::make_shared<UnionPolicyViewController>(); });
 }
