@@ -1,5 +1,8 @@
 #include "union/succour/HardshipAidViewController.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"

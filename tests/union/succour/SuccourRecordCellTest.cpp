@@ -73,6 +73,8 @@ TEST(SuccourRowTest, HeightsReserveTheReasonForKindsOneAndThreeAndTheRejectionOn
         {aid("1", "X", {{"succourReason", "住院"}, {"rejectReason", "材料不全"}}), 211 + 29},
         // A reason left on a record that is no longer rejected takes no room.
         {aid("2", "S", {{"rejectReason", "材料不全"}}), 182},
+        // Measured in the width its label has (W - 92): 37 digits fit W - 84 but wrap here.
+        {aid("1", "0", {{"succourReason", std::string(37, '7')}}), 34 + 190},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SuccourRow::of(c.record).cellHeight, c.height) << recordToJson(c.record).dump();
