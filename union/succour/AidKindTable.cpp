@@ -23,13 +23,7 @@ std::shared_ptr<AidKindTable> AidKindTable::make(const AidKind& kind, hv::Rect f
     ListModel::Options options{.path = "", .rowsKey = kind.replyKey, .emptyText = "暫無幫扶數據", .emptyRowHeight = 50};
     options.handed = true;
     tab->records_ = Records::whole(ListModel::Host{tab->table_, screen, tab, tab, 0}, std::move(options));
-    tab->records_->toRow = [](SuccourApplication&& record) { return SuccourRow::of(std::move(record)); };
-    tab->records_->cell = [](hv::TableView& table, SuccourRow& row) {
-        auto cell = SuccourRecordCell::cellWithTableView(table);
-        cell->setRow(row);
-        return cell;
-    };
-    tab->records_->height = [](const SuccourRow& row) { return row.cellHeight; };
+    SuccourRecordCell::describeRows(*tab->records_);
     return tab;
 }
 

@@ -19,13 +19,7 @@ void SuccourApplicationsViewController::viewDidLoad() {
     o.paging.noNetworkMessage = "無可用的網絡連結！";
     list_ = Records::paged(*this, std::move(o));
     list_->params = [this] { return hv::Json{{"succourType", type_}}; };
-    list_->toRow = [](SuccourApplication&& record) { return SuccourRow::of(std::move(record)); };
-    list_->cell = [](hv::TableView& table, SuccourRow& row) {
-        auto cell = SuccourRecordCell::cellWithTableView(table);
-        cell->setRow(row);
-        return cell;
-    };
-    list_->height = [](const SuccourRow& row) { return row.cellHeight; };
+    SuccourRecordCell::describeRows(*list_);
 }
 
 void SuccourApplicationsViewController::viewWillAppear(bool animated) {

@@ -60,6 +60,17 @@ std::shared_ptr<SuccourRecordCell> SuccourRecordCell::cellWithTableView(hv::Tabl
     return cell ? cell : std::make_shared<SuccourRecordCell>();
 }
 
+void SuccourRecordCell::describeRows(RecordList<SuccourApplication, SuccourRow>& list) {
+    // Heights are measured once, as the answer's records become rows.
+    list.toRow = [](SuccourApplication&& record) { return SuccourRow::of(std::move(record)); };
+    list.cell = [](hv::TableView& table, SuccourRow& row) {
+        auto cell = cellWithTableView(table);
+        cell->setRow(row);
+        return cell;
+    };
+    list.height = [](const SuccourRow& row) { return row.cellHeight; };
+}
+
 std::shared_ptr<hv::Label> SuccourRecordCell::descriptionLabel() const { return description_.lock(); }
 std::shared_ptr<StageProgressBar> SuccourRecordCell::progressBar() const { return bar_.lock(); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/TableViewCell.h"
 #include "ui/bars/ProgressBarModel.h"
+#include "ui/lists/RecordList.h"
 #include "union/succour/SuccourRow.h"
 
 namespace hv {
@@ -25,6 +26,8 @@ public:
 
     // Shows the row's record; what an earlier record built on this cell goes first.
     void setRow(const SuccourRow& row);
+    // How a list of aid rows makes its rows from records, and shows and sizes them.
+    static void describeRows(RecordList<SuccourApplication, SuccourRow>& list);
     // The handling steps of a record: four for kinds "1" and "2", five for the others.
     static std::vector<ProgressBarModel> progressSteps(const SuccourApplication& record);
 
