@@ -52,6 +52,7 @@
 #include "sandbox/mall/MallRoutes.h"
 #include "sandbox/union/ClubRoutes.h"
 #include "sandbox/union/ComplaintRoutes.h"
+#include "sandbox/union/SuccourRoutes.h"
 
 #ifndef HV_SANDBOX_DEFAULT_DATA
 #define HV_SANDBOX_DEFAULT_DATA "sandbox/data"
@@ -263,6 +264,8 @@ void Sandbox::addBuiltInRoutes() {
         auto clubs = data_.find("clubs.json");
         addClubRoutes(*this, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
     }
+    addSuccourRoutes(*this, data_.find("succour.json"));
+    addUnionPolicyRoutes(*this, data_.find("union-policies.json"));
 }
 
 std::vector<std::string> Sandbox::routePaths() const {

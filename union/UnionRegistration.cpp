@@ -4,6 +4,7 @@
 #include "union/clubs/ClubsRegistration.h"
 #include "union/complaints/ComplaintsRegistration.h"
 #include "union/womencare/WomenCareRegistration.h"
+#include "union/succour/SuccourRegistration.h"
 
 void registerUnion() {
     // Each feature folder registers its own screens; a new folder adds its line here.
@@ -11,4 +12,5 @@ void registerUnion() {
     registerComplaints();
     registerClubs();
     registerWomenCare();
+    registerSuccour();
 }

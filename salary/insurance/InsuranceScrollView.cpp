@@ -15,7 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "salary/insurance/InsuranceDelegate.h"
 #include "salary/insurance/InsuranceFigures.h"
-#include "salary/insurance/InsurancePolicyCell.h"
+#include "ui/lists/InsurancePolicyCell.h"
 #include "salary/insurance/InsuranceYearlyPaidCell.h"
 #include "ui/placeholders/NoDataCell.h"
 

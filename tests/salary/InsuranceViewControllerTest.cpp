@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "salary/insurance/InsurancePolicyCell.h"
+#include "ui/lists/InsurancePolicyCell.h"
 #include "salary/insurance/InsuranceScrollView.h"
 #include "salary/insurance/InsuranceYearlyPaidCell.h"
 #include "tests/salary/SalaryTestSupport.h"

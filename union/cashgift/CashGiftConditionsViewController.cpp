@@ -9,20 +9,12 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableView.h"
+#include "union/UnionDataFile.h"
 
 namespace {
 
-// The app's resources ($HV_RESOURCES, else "Resources" in the app home), then the copy
-// that ships with the build.
 std::vector<std::filesystem::path> conditionFiles() {
-    std::vector<std::filesystem::path> out;
-    const char* file = CashGiftConditionsViewController::kDataFile;
-    if (const char* env = std::getenv("HV_RESOURCES"); env && *env) out.emplace_back(std::filesystem::path(env) / file);
-    out.emplace_back(std::filesystem::path(hv::Folders::home()) / "Resources" / file);
-#ifdef HV_UNION_DATA
-    out.emplace_back(std::filesystem::path(HV_UNION_DATA) / file);
-#endif
-    return out;
+    return UnionDataFile::candidates(CashGiftConditionsViewController::kDataFile);
 }
 
 }  // namespace

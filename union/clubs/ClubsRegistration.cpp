@@ -5,6 +5,7 @@
 #include "union/clubs/ClubDetailViewController.h"
 #include "union/clubs/ClubJoinFormViewController.h"
 #include "union/clubs/UnionMembersTableViewController.h"
+#include "union/clubs/UnionPolicyViewController.h"
 
 void registerClubs() {
     using hv::Storyboard;
@@ -25,4 +26,6 @@ void registerClubs() {
             }
             return list;
         }));
+    Storyboard::registerController(UnionPolicyViewController::kStoryboard, UnionPolicyViewController::kIdentifier,
+                                   [] { return std::make_shared<UnionPolicyViewController>(); });
 }

@@ -9,7 +9,7 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The sandbox with the union's complaints and clubs as shipped.
+// The sandbox with the union's complaints, clubs, hardship aid and policy notices as shipped.
 struct UnionRoutesTest : ::testing::Test {
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
@@ -136,6 +136,61 @@ TEST_F(UnionRoutesTest, TheAllianceAnnouncementAndTheClubPicturesAreServed) {
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path;
     }
+}
+
+// One kind's aid applications, page `page` of ten.
+Json kindPage(UnionRoutesTest& t, const std::string& token, const std::string& kind, int page) {
+    return t.post("party/succour_querySucApply.action", token, {{"succourType", kind}, {"page", page}, {"limit", 10}});
+}
+
+TEST_F(UnionRoutesTest, TheMembersOwnRecordsFollowTheTokenWhateverEmployeeTheBodyNames) {
+    Json own = post("party/succour_querySucApplyByEmp.action", b, {{"empNo", "A0001"}});
+    ASSERT_EQ(own["$status"], 200);
+    std::size_t records = 0;
+    for (const char* key : {"desttiuieSuccourApplyList", "linealHospSuccourApplyList", "hospitalVisitSuccourApplyList",
+                            "dieVisitSuccourApplyList"}) {
+        ASSERT_TRUE(own[key].is_array()) << key;
+        for (const auto& record : own[key]) {
+            EXPECT_EQ(record["empNo"], "A0002");
+            ++records;
+        }
+    }
+    EXPECT_GT(records, 0u);
+    EXPECT_TRUE(own["dieVisitSuccourApplyList"].empty());
+    EXPECT_EQ(post("party/succour_querySucApplyByEmp.action", "", {{"empNo", "A0001"}})["$status"], 550);
+}
+
+TEST_F(UnionRoutesTest, OneKindIsPagedByLimitWithTheTotalOfTheMembersOwnApplications) {
+    Json first = kindPage(*this, a, "3", 1);
+    EXPECT_EQ(first["total"], 25);
+    EXPECT_EQ(first["succourApplyList"].size(), 10u);
+    EXPECT_EQ(kindPage(*this, a, "3", 3)["succourApplyList"].size(), 5u);
+    EXPECT_TRUE(kindPage(*this, a, "3", 4)["succourApplyList"].empty());
+    for (int page : {1, 2, 3}) {
+        const Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
+        for (const auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
+    }
+    EXPECT_EQ(kindPage(*this, a, "4", 1)["total"], 0);
+    // Another member's pages hold only theirs.
+    const Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
+    for (const auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
+}
+
+TEST_F(UnionRoutesTest, PolicyDocumentsCarryCompletePictureAddressesThatAreServed) {
+    Json menu = post("party/policyAnnounce_queryUnionMenu.action", a);
+    ASSERT_EQ(menu["webMenuList"].size(), 3u);
+    const Json& docs = menu["webMenuList"][0]["htmlDocList"];
+    ASSERT_EQ(docs.size(), 3u);
+    const std::string url = docs[0]["smallImgUrl"];
+    const std::string prefix = "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/";
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+    auto picture = client->Get(("/" + url.substr(prefix.size())).c_str());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_TRUE(menu["webMenuList"][2]["htmlDocList"].empty());
+    auto page = client->Get(("/vlhb/resources/download/" + std::string(docs[0]["htmlContentUrl"])).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
 }
 
 }  // namespace

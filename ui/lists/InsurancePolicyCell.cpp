@@ -1,4 +1,4 @@
-#include "salary/insurance/InsurancePolicyCell.h"
+#include "ui/lists/InsurancePolicyCell.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The hardship-aid screens.
+void registerSuccour();
