@@ -143,6 +143,7 @@ std::size_t ListModel::removeIds(const std::vector<long long>& ids) {
     for (auto it = gone.rbegin(); it != gone.rend(); ++it) eraseAt(*it);
     for (long long id : ids) std::erase(chosen_, id);
     if (gone.empty()) return 0;
+    if (paged_) paged_->recordsRemoved(gone.size());
     regroup();
     auto table = holdsTable() ? table_.lock() : nullptr;
     if (table && sectioned()) {
@@ -256,6 +257,7 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
 }
 
 void ListModel::rowRemoved(std::size_t index) {
+    if (paged_) paged_->recordsRemoved(1);
     regroup();
     // A list whose turn at a shared table has passed reloads it when it takes it again.
     auto table = holdsTable() ? table_.lock() : nullptr;

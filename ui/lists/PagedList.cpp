@@ -1,5 +1,7 @@
 #include "ui/lists/PagedList.h"
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
@@ -82,7 +84,14 @@ void PagedList::headerRefreshing() {
 void PagedList::loadMoreData() {
     std::size_t loaded = loadedCount ? loadedCount() : 0;
     if (static_cast<long long>(loaded) < total_) {
-        requestPage(currentPage_ + 1);
+        if (removed_ == 0) {
+            requestPage(currentPage_ + 1);
+            return;
+        }
+        const std::size_t size = options_.pageSize ? options_.pageSize : kPageSize;
+        const std::size_t delivered = currentPage_ * size;
+        const std::size_t next = delivered > removed_ ? delivered - removed_ : 0;
+        requestPage(next / size + 1, next % size);
         return;
     }
     if (options_.endAfterAnswer) {
@@ -101,7 +110,12 @@ void PagedList::endRefreshing() {
     if (footer_) footer_->endRefreshing();
 }
 
-void PagedList::requestPage(std::size_t page) {
+void PagedList::recordsRemoved(std::size_t count) {
+    removed_ += count;
+    total_ = total_ > static_cast<long long>(count) ? total_ - static_cast<long long>(count) : 0;
+}
+
+void PagedList::requestPage(std::size_t page, std::size_t skip) {
     askedPage_ = page;
     // The cover, where there is one, also leaves once the network is back.
     if (options_.checkNetwork && !(cover_ ? cover_->allows() : NetworkCheck::isOnline())) {
@@ -113,6 +127,7 @@ void PagedList::requestPage(std::size_t page) {
     }
     if (!options_.endAfterAnswer && footer_) footer_->resetNoMoreData();
     if (willRequest) willRequest();
+    pageBefore_ = currentPage_;
     currentPage_ = page;
     loading_ = true;
     unsigned long long serial = ++latest_;
@@ -127,17 +142,27 @@ void PagedList::requestPage(std::size_t page) {
     if (!options_.requestedWith) request.plain().withToken(true);
     if (!options_.busyText.empty()) request.busy(options_.busyText);
     if (adjustRequest) adjustRequest(request);
-    request.send(this, [this, serial, page](const hv::Json& answer) { answered(serial, page, answer); })
+    request.send(this, [this, serial, page, skip](const hv::Json& answer) { answered(serial, page, answer, skip); })
         .orElse([this, serial, page](const hv::HttpError& error) { failed(serial, page, error); });
 }
 
-void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer) {
+void PagedList::answered(unsigned long long serial, std::size_t page, const hv::Json& answer, std::size_t skip) {
     if (serial != latest_) return;
     loading_ = false;
     // Without a key the answer is the list itself.
     const hv::Json* found = options_.rowsKey.empty() ? &answer : hv::jsonFind(answer, options_.rowsKey);
     hv::Json rows = found && found->is_array() ? *found : hv::Json::array();
-    if (onRows) onRows(rows, page == 1);
+    // Any answer lines the pages up with the server's again.
+    removed_ = 0;
+    if (skip > 0) {
+        // A page asked again after deletions: its first rows are already shown (the
+        // total is still read from the whole page).
+        hv::Json unseen = rows;
+        unseen.erase(unseen.begin(), unseen.begin() + std::ptrdiff_t(std::min<std::size_t>(skip, unseen.size())));
+        if (onRows) onRows(unseen, false);
+    } else if (onRows) {
+        onRows(rows, page == 1);
+    }
     endRefreshing();
     if (countTotal) {
         total_ = countTotal(rows, page == 1);
@@ -160,7 +185,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
     loading_ = false;
     endRefreshing();
     // The page that failed was not loaded: the next scroll to the end asks for it again.
-    if (page > 1) currentPage_ = page - 1;
+    if (page > 1) currentPage_ = pageBefore_;
     auto owner = owner_.lock();
     ErrorMessage::showError(error, options_.loginOnFailure, owner.get());
 }

@@ -107,6 +107,10 @@ public:
     // The footer's action: the next page while rows are missing.
     void loadMoreData();
 
+    // Rows the screen took out after the server deleted them. The server's later rows
+    // move up by as many, so the next page asked for starts at the first row not yet
+    // shown (its rows already shown are skipped) and the total shrinks.
+    void recordsRemoved(std::size_t count);
     // Sets one of the keys sent before "page" and "pageSize" (a search key).
     void setParam(const std::string& key, hv::Json value) { options_.extraParams[key] = std::move(value); }
     // Whether a page request is under way.
@@ -131,8 +135,9 @@ public:
     static std::shared_ptr<hv::TableViewCell> emptyRow(hv::TableView& table, const std::string& text);
 
 private:
-    void requestPage(std::size_t page);
-    void answered(unsigned long long serial, std::size_t page, const hv::Json& answer);
+    // `skip`: rows at the page's start already shown (a page asked again after deletions).
+    void requestPage(std::size_t page, std::size_t skip = 0);
+    void answered(unsigned long long serial, std::size_t page, const hv::Json& answer, std::size_t skip);
     void failed(unsigned long long serial, std::size_t page, const hv::HttpError& error);
     void setPageDesc();
     void endRefreshing();
@@ -143,6 +148,8 @@ private:
     std::shared_ptr<hv::RefreshFooter> footer_;
     std::shared_ptr<OfflineCover> cover_;
     std::size_t currentPage_ = 1;
+    std::size_t pageBefore_ = 1;  // the page loaded before the request under way
+    std::size_t removed_ = 0;     // rows taken out since the pages lined up with the server's
     std::size_t askedPage_ = 1;  // the page last asked for, sent or not
     long long total_ = 0;
     unsigned long long latest_ = 0;  // serial of the latest page request

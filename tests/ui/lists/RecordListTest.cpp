@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <mutex>
 #include "platform/core/RunLoop.h"
 
 #include "core/Navigator.h"
@@ -225,6 +227,52 @@ TEST_F(RecordListTest, ARowDeletedByIdLeavesWhereverItIsAndTheLastLeavesTheEmpty
     screen->list->removeId(3);
     ASSERT_EQ(rows(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<NoDataCell>(table()->cellForRowAtIndexPath({0, 0})));
+}
+
+// A server that deletes as the person does: after a row goes, the server's later rows
+// move up a place. The list must neither skip the row that moved onto the page already
+// loaded nor keep asking for a total that no longer exists.
+TEST_F(RecordListTest, DeletingARowNeitherSkipsTheRowThatMovesUpNorLeavesTheEndUnreached) {
+    auto stored = std::make_shared<std::vector<Json>>(notes(23));
+    auto lock = std::make_shared<std::mutex>();
+    server().answer("POST", std::string("/vlhb/") + kNotes, [stored, lock](const test::RecordedRequest& r) {
+        std::lock_guard guard(*lock);
+        const Json body = r.json().value_or(Json::object());
+        const long long page = jsonInt(body, "page", 1), size = jsonInt(body, "pageSize", 10);
+        Json slice = Json::array();
+        for (long long i = (page - 1) * size; i < page * size && i < (long long)stored->size(); ++i) {
+            Json row = (*stored)[std::size_t(i)];
+            row["totalCount"] = stored->size();
+            slice.push_back(row);
+        }
+        test::FakeResponse response;
+        response.body = Json{{"notes", slice}}.dump();
+        return response;
+    });
+    open(true);
+    auto erase = [&](long long id) {
+        std::lock_guard guard(*lock);
+        std::erase_if(*stored, [id](const Json& n) { return jsonInt(n, "noteId") == id; });
+        screen->list->removeId(id);
+    };
+    erase(3);
+    erase(5);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(driver().loadMore(table()).ok);
+        settle();
+    }
+    std::vector<long long> shown;
+    for (const auto& n : screen->list->rows()) shown.push_back(n.noteId.value_or(0));
+    std::vector<long long> expected;
+    for (long long id = 1; id <= 23; ++id)
+        if (id != 3 && id != 5) expected.push_back(id);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(RefreshFooter::of(*table())->state(), RefreshState::NoMoreData);
+    // Once everything is shown, the end of the list asks nothing more.
+    const std::size_t asked = sent(kNotes).size();
+    driver().loadMore(table());
+    settle();
+    EXPECT_EQ(sent(kNotes).size(), asked);
 }
 
 // A list in a table of a panel (not the screen's own table), a section per note
