@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/Storyboard.h"
+#include "profile/card/PersonalCardViewController.h"
 #include "profile/credits/EducationViewController.h"
 #include "profile/forms/PersonalContactViewController.h"
 #include "profile/forms/PersonalEditViewController.h"
@@ -61,6 +62,18 @@ void registerProfile() {
     Storyboard::registerController(ChangePasswordTableViewController::kStoryboard,
                                    ChangePasswordTableViewController::kIdentifier,
                                    [] { return std::make_shared<ChangePasswordTableViewController>(); });
+    // The Mine page hands over the four values the card shows besides its code.
+    Storyboard::registerController(
+        PersonalCardViewController::kStoryboard, PersonalCardViewController::kIdentifier,
+        Storyboard::ValuesFactory([](const hv::Json& values) -> std::shared_ptr<hv::ViewController> {
+            auto card = std::make_shared<PersonalCardViewController>();
+            if (!values.is_object()) return card;
+            card->userNo = hv::jsonText(values, "userNo");
+            card->userName = hv::jsonText(values, "userName");
+            card->headImageUrl = hv::jsonText(values, "headImageUrl");
+            card->photoPlace = hv::jsonText(values, "photoPlace");
+            return card;
+        }));
     Storyboard::registerController(EducationViewController::kStoryboard, EducationViewController::kIdentifier,
                                    [] { return std::make_shared<EducationViewController>(); });
     Storyboard::registerController(PersonalApplyKind::kStoryboard, ChangeMobileViewController::kIdentifier,

@@ -20,6 +20,23 @@ std::optional<std::string> decryptPassword(Sandbox& sandbox, const std::string& 
     return plain;
 }
 
+// A vCard 3.0 of a stored user: name, mobile, mail and department; missing fields
+// are left out.
+std::string contactCard(const Json& user) {
+    std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    auto line = [&card, &user](const char* label, const char* key) {
+        const std::string value = jsonText(user, key);
+        if (!value.empty()) card += std::string(label) + ":" + value + "\r\n";
+    };
+    line("N", "userName");
+    line("FN", "userName");
+    line("TEL;TYPE=CELL", "mobilePhone");
+    line("EMAIL", "mailAddress");
+    line("ORG", "deptNo");
+    line("NOTE", "userNo");
+    return card + "END:VCARD\r\n";
+}
+
 }  // namespace
 
 void addAccountRoutes(Sandbox& sandbox) {
@@ -65,6 +82,12 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
+    });
+
+    // The asker's contact card, composed from the account's own record only.
+    s->handle("vlhb/au/queryUserVcardInfo.action", [s](const Request& request) {
+        if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"message", contactCard(s->accounts().userOf(request.userNo))}});
     });
 
     // A logged-in change: the token's own account, and only with its current password.

@@ -54,6 +54,7 @@ protected:
         const std::string y = std::to_string(year), lastMonthYear = std::to_string(monthYear), m = std::to_string(month);
         std::vector<Route> routes = {
             {"au/queryUser.action", {}},
+            {"au/queryUserVcardInfo.action", {}},
             {"au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", {{"attendenceStr", y + "/01/05"}}},
             {"au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
              {{"startDateStr", y + "/01/01"}, {"endDateStr", y + "/01/31"}}},

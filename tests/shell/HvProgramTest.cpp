@@ -614,6 +614,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "employeeSearch_queryEducationScore.action 200", "課級 · 12 · 無",
                     "技術課程 · 40 · 27.5 · 12.5 · 可修", "合計 · 85.50% · 86.5 · 33.5 · 不達標"},
                    "", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"PersonalCard", "card.hv",
+                   {"我的名片", "A0001", "王小明", "queryUserVcardInfo.action 200", "███ █▀▀▀█ █"}},
         ScriptWalk{"QuestionnaireScroll", "questionnaire-scroll.hv",
                    {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容", "照片連結為空！",
                     "您的問卷已提交，感謝您的參與!", "questionnaire_saveAnswersByTerminalNo.action 200",
