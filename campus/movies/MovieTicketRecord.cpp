@@ -16,8 +16,11 @@ bool MovieTicketRecord::deletable() const {
 }
 
 long long MovieTicketRecord::ticketCount() const {
+    // The server files 1 to 99 tickets; a count far outside that is no count, and must not
+    // overflow the total.
     long long count = 0;
-    return hv::record_detail::parseInteger(movieNum, count) ? count : 0;
+    if (!hv::record_detail::parseInteger(movieNum, count) || count < 0 || count > kMaxCount) return 0;
+    return count;
 }
 
 std::string MovieTicketRecord::viewingTime() const {

@@ -23,6 +23,8 @@ struct MovieTicketRecord {
     bool awaitingPayment() const { return status == kAwaiting; }
     // Only a sign-up not paid for may go: awaiting payment, or expired.
     bool deletable() const;
+    // The number of tickets; 0 when it does not read or lies outside 0 to `kMaxCount`.
+    static constexpr long long kMaxCount = 9999;
     long long ticketCount() const;
     // The price of all the tickets, exact to the cent.
     Money total() const { return movieInfo.price() * ticketCount(); }

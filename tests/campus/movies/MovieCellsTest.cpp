@@ -89,6 +89,11 @@ TEST(MovieTicketCellTest, PriceIsTheExactTotalThenUnitPriceTimesCount) {
     EXPECT_EQ(cell->checkIDLabel->text(), "MV9001");
     EXPECT_EQ(cell->signUpPersonLabel->text(), "A0001-王小明");
     EXPECT_EQ(cell->userMovieId(), 9001);
+    // A count no sign-up can have totals nothing rather than overflowing.
+    Json huge = testTicket(9002, "1");
+    huge["movieNum"] = "9223372036854775807";
+    cell->setPersonalMovieRecord(recordFromJson<MovieTicketRecord>(huge));
+    EXPECT_EQ(cell->priceLabel->text(), "0.0元(35.5元X9223372036854775807)");
 }
 
 TEST(MovieTicketCellTest, TitleAndViewingTimeByTicketType) {
