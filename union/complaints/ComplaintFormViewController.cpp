@@ -172,6 +172,8 @@ void ComplaintFormViewController::viewDidAppear(bool animated) {
 
 void ComplaintFormViewController::kindsArrived(const std::vector<TableColumnDesc>& entries) {
     choices_.setKinds(entries);
+    // The two tables answer in either order: the party's kind shows from whichever comes last.
+    loadData();
 }
 
 void ComplaintFormViewController::scopesArrived(const std::vector<TableColumnDesc>& entries) {
