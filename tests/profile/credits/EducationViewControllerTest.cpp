@@ -92,10 +92,14 @@ TEST_F(EducationTest, OnlyTheLatestQuerysAnswerIsShown) {
     server().answer("POST", kPath, 200, Json{{"eduScore", late}});
     auto home = std::make_shared<ViewController>();
     window = show(home);
+    const auto before = server().requestCount();
     auto c = Navigator::push<Credits>(*home, Credits::kStoryboard, Credits::kIdentifier);
     ASSERT_TRUE(c);
     clock().advance(Seconds(1));  // the push ends: the first query goes out
-    c->queryData();               // a second one while the first is on its way
+    // The second query leaves only once the first has reached the server, so
+    // the slow answer is the first one's whatever the connections' order.
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    c->queryData();  // a second one while the first is on its way
     appear();
     EXPECT_EQ(server().requests(kPath).size(), 2u);
     EXPECT_EQ(text(*c, "totalSj"), "2");
