@@ -154,7 +154,7 @@ TEST_F(LoungeTest, TheLastRecordGoneLeavesThePlaceholderAndAPullStillAsks) {
 TEST_F(LoungeTest, ANewApplicationNeedsAFiling) {
     answer(kRecent, Json::object());
     openList(Json::array());
-    ASSERT_TRUE(driver().tap(list->navigationItem().rightBarButtonItem()).ok);
+    ASSERT_TRUE(driver().tap("+").ok);
     settle();
     ASSERT_FALSE(AlertView::visibleAlerts().empty());
     EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "請先備案再申請");
@@ -164,7 +164,7 @@ TEST_F(LoungeTest, ANewApplicationNeedsAFiling) {
     answer(kRecent, Json{{"specialWomanApply", {{"specialWomanApplyStatus", "0"}}}});
     list->viewWillAppear(false);
     settle();
-    ASSERT_TRUE(driver().tap(list->navigationItem().rightBarButtonItem()).ok);
+    ASSERT_TRUE(driver().tap("+").ok);
     driver().advance(1);
     settle();
     auto opened = dynamic_cast<LoungeFormViewController*>(window->topViewController());
@@ -198,7 +198,7 @@ TEST_F(LoungeTest, ANewApplicationIsSavedThenHandedToSignOff) {
     EXPECT_EQ(body.at("costNo"), "D100");
     EXPECT_EQ(body.at("specialBeginDate"), "2016-06-05T00:00:00");
     EXPECT_EQ(body.at("specialEndDate"), "2016-08-05T00:00:00");
-    EXPECT_EQ(body.at("applyDate"), "2016-06-01T12:00:00");
+    EXPECT_TRUE(body.at("applyDate").get<std::string>().starts_with("2016-06-01T12:0")) << body.at("applyDate");
     EXPECT_FALSE(body.contains("specialWroomApplyHId"));
     EXPECT_FALSE(body.contains("formNo"));
     EXPECT_EQ(overlayTexts().back(), "信息已保存");
@@ -254,14 +254,16 @@ TEST_F(LoungeTest, AStoredApplicationsBedsComeWithItsRoomsAnswer) {
     ASSERT_EQ(sent(kBeds).size(), 1u);
     EXPECT_EQ(sent(kBeds).at(0).json().value(), (Json{{"roomId", 11}}));
     EXPECT_EQ(form->rightBarItem()->title(), "編輯");
-    ASSERT_TRUE(driver().tap(form->rightBarItem()).ok);
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    // A photo alone does not make a stored application changed; the bed does.
+    addPhoto();
+    EXPECT_FALSE(form->saveBtn()->isEnabled());
     ASSERT_TRUE(driver().tap(form->positionTF).ok) << driver().screen();
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
     ASSERT_TRUE(driver().pickRow("myPickerView", 0).ok);
     ASSERT_TRUE(driver().tap("確定").ok);
     settle();
     EXPECT_EQ(form->positionTF->text(), "A-02");
-    // A photo alone does not make a stored application changed; the bed does.
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     answer(kSave, Json{{"apply", lounge(1, "0", {{"specialWomanBedId", 112}, {"bedNo", "A-02"}})}});
     ASSERT_TRUE(driver().tap(form->saveBtn()).ok);

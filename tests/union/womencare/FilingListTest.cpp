@@ -100,7 +100,7 @@ TEST_F(FilingListTest, RowsShowTheirStatesAndTheLoungeLinkFollowsCodeAndPeriod) 
     EXPECT_EQ(sent(kFilings).size(), 1u);
 
     // The link opens a new lounge application.
-    ASSERT_TRUE(driver().tap(row(0, 1)->applyBtn()).ok) << driver().screen();
+    ASSERT_TRUE(driver().tap(FilingCell::kLoungeLink).ok) << driver().screen();
     driver().advance(1);
     settle();
     auto lounge = dynamic_cast<LoungeFormViewController*>(window->topViewController());
