@@ -21,6 +21,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
 #include "sandbox/union/CashGiftRoutes.h"
+#include "sandbox/union/LoungeRoutes.h"
 #include "sandbox/union/WomenCareRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayListRoutes.h"
@@ -206,6 +207,7 @@ void Sandbox::addBuiltInRoutes() {
     addEducationRoutes(*this, data_.find("education.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
     addWomenCareRoutes(*this, applications, employees, data_.find("women-care.json"));
+    addLoungeRoutes(*this, applications, employees, data_.find("lounge.json"));
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");

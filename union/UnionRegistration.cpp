@@ -3,6 +3,7 @@
 #include "union/cashgift/CashGiftRegistration.h"
 #include "union/clubs/ClubsRegistration.h"
 #include "union/complaints/ComplaintsRegistration.h"
+#include "union/lounge/LoungeRegistration.h"
 #include "union/womencare/WomenCareRegistration.h"
 #include "union/succour/SuccourRegistration.h"
 
@@ -12,5 +13,6 @@ void registerUnion() {
     registerComplaints();
     registerClubs();
     registerWomenCare();
+    registerLounge();
     registerSuccour();
 }

@@ -361,8 +361,11 @@ void ApplicationFormFrame::leaveEditModeUnchanged() {
 }
 
 void ApplicationFormFrame::alertView(Sender sender) {
-    abandonAlert_ = DiscardQuestion::ask(hv::guarded(this, [this, sender] { discard(sender); }), abandonMessage());
+    abandonAlert_ =
+        DiscardQuestion::ask(abandonTitle(sender), hv::guarded(this, [this, sender] { discard(sender); }), abandonMessage());
 }
+
+std::string ApplicationFormFrame::abandonTitle(Sender) const { return DiscardQuestion::kTitle; }
 
 // The frame's own question answers through its closure; forms pass their other alerts on here.
 void ApplicationFormFrame::clickedButtonAtIndex(hv::AlertView&, int) {}
@@ -435,6 +438,7 @@ void ApplicationFormFrame::handOverToSignOff() {
         }
     }
     HandOver h = handOver();
+    if (!h.startState.empty()) h.formState = h.startState;
     if (h.formState.empty()) h.formState = stateText();
     if (h.isMoreOrEqual14.empty()) h.isMoreOrEqual14 = moreOrEqual14_;
     auto screen = makeWorkflowScreen();
@@ -497,7 +501,8 @@ void ApplicationFormFrame::saveBtnClick() {
     body[update && !road.updateKey.empty() ? road.updateKey : road.recordKey] = record;
     if (dept && !road.departmentFirst) body["deptNo"] = *dept;
     ServerRequest request = ServerRequest::post(update ? road.updatePath : road.insertPath);
-    request.params(std::move(body)).busy(kSaving);
+    request.params(std::move(body));
+    if (!road.savingText.empty()) request.busy(road.savingText);
     if (road.plainClient) request.plain().withToken(true);
     setButtonUsable(*saveBtn_, false);
     request

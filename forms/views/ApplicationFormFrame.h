@@ -69,6 +69,7 @@ public:
         std::optional<long long> applyHId;
         std::string applyEmpNo;
         std::string formState;  // the state bar's text (none: the frame reads it)
+        std::string startState;  // the state a start of sign-off hands over (none: formState)
         std::string cardExceptType;
         std::string isMoreOrEqual14;  // none: the server check's answer
         std::optional<WorkflowModelActor> wfModelActor;
@@ -98,6 +99,7 @@ public:
         std::string statePath;         // the state update (by a submit, and after a save when reopening)
         bool reopenAfterSave = false;  // a save sets the state back to open
         std::string checkPath;         // the server's check before the hand-over (none: no check)
+        std::string savingText = kSaving;  // the busy overlay while saving (none: no overlay)
     };
     // What a save sent and the stored record the server answered (null: none).
     struct SavedRecord {
@@ -225,8 +227,9 @@ protected:
     virtual std::optional<std::string> affixGroupNo() const { return std::nullopt; }
     // Height of the state bar's row; the bar's own measure by default.
     virtual double stateRowHeight() const;
-    // The abandon question's message (none by default).
+    // The abandon question's message (none by default) and its title for who asked it.
     virtual std::string abandonMessage() const { return {}; }
+    virtual std::string abandonTitle(Sender sender) const;
 
     // ---- the save road ----
     virtual SaveRoad saveRoad() const = 0;

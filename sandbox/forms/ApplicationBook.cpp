@@ -11,7 +11,7 @@ Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& 
     if (it == byUser_.end()) {
         Json start = Json::object();
         const Json* mine = jsonFind(seed_, userNo);
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings}) {
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications}) {
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
             start[k->seedKey] = list && list->is_array() ? *list : Json::array();
         }
@@ -59,6 +59,18 @@ std::optional<Json> ApplicationBook::find(const std::string& userNo, const Appli
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, Json>> ApplicationBook::everyone(const ApplicationKind& kind) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> accounts;
+    for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
+    for (const auto& [who, lists] : byUser_)
+        if (std::find(accounts.begin(), accounts.end(), who) == accounts.end()) accounts.push_back(who);
+    std::vector<std::pair<std::string, Json>> all;
+    for (const auto& who : accounts)
+        for (const auto& record : listOf(who, kind)) all.emplace_back(who, record);
+    return all;
+}
+
 void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {
     std::lock_guard lock(mutex_);
     Json& list = listOf(userNo, kind);
@@ -80,7 +92,7 @@ bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& 
 
 bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId, const std::string& state) {
     std::lock_guard lock(mutex_);
-    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings})
+    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
         for (auto& record : listOf(userNo, *k))
             if (jsonInt(record, k->headField, -1) == headId) {
                 record[k->stateField] = state;
@@ -110,7 +122,7 @@ std::string ApplicationBook::ownerOfHead(long long headId) {
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_) accounts.push_back(who);
     for (const auto& who : accounts)
-        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings})
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
             for (const auto& record : listOf(who, *k))
                 if (jsonInt(record, k->headField, -1) == headId) return who;
     return {};

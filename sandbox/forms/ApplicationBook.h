@@ -27,6 +27,8 @@ inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId"
 inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status"};
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
                                                "specialWomanApplyStatus"};
+inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
+                                                 "state"};
 
 // The employees' applications for one run: seeded per account, then changed by the
 // routes (kept in memory, newest first). Safe from the server's threads.
@@ -44,6 +46,8 @@ public:
     // The account's record whose `key` (by default `kind.idField`) is `id`.
     std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,
                              const char* key = nullptr);
+    // Every account's records of a kind (what one account's choice may clash with).
+    std::vector<std::pair<std::string, Json>> everyone(const ApplicationKind& kind);
     // Puts `record` first in the account's list.
     void add(const std::string& userNo, const ApplicationKind& kind, Json record);
     // Replaces the account's record with the same `key` (by default `kind.idField`); false

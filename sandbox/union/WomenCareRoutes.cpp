@@ -137,6 +137,28 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             return Answer::json(Json{{"womanB", saved}});
         });
     }
+    // Her filings, pregnancy and nursing apart, and the deletion of her own open or rejected one.
+    sandbox.handle("vlhb/hr/specialWomanApply_querySpecialWomanApply.action",
+                   [applications, member, expired](const Request& request) {
+                       if (!member(request)) return Answer::error(550, expired);
+                       Json born = Json::array(), feed = Json::array();
+                       for (auto& f : applications->page(request.userNo, kWomenCareFilings, 1, 100000).first) {
+                           const std::string type = jsonText(f, "applyType");
+                           if (type == "1") born.push_back(std::move(f));
+                           else if (type == "2") feed.push_back(std::move(f));
+                       }
+                       return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
+                   });
+    sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action",
+                   [applications, member, expired](const Request& request) {
+                       if (!member(request)) return Answer::error(550, expired);
+                       const long long id = request.intParam("sepecialWomanApplyBId", -1);
+                       auto stored = applications->find(request.userNo, kWomenCareFilings, id);
+                       if (!stored) return Answer::error(551, kNotHers);
+                       if (!openOrRejectedFiling(*stored)) return Answer::error(551, "表單已提交簽核，不能刪除！");
+                       applications->remove(request.userNo, kWomenCareFilings, id);
+                       return Answer::json(Json{{"success", true}});
+                   });
     sandbox.handle("vlhb/hr/specialWomanApply_updateWomanApplyHState.action",
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);

@@ -17,4 +17,6 @@ public:
 
     // Shows the question; `discard` runs only on "放棄".
     static std::shared_ptr<hv::AlertView> ask(std::function<void()> discard, std::string message = {});
+    // The same under a screen's own title.
+    static std::shared_ptr<hv::AlertView> ask(std::string title, std::function<void()> discard, std::string message);
 };

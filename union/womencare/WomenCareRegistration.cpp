@@ -2,10 +2,13 @@
 
 #include "platform/foundation/Record.h"
 #include "platform/ui/Storyboard.h"
+#include "union/womencare/FilingListViewController.h"
 #include "union/womencare/WomenCareFormViewController.h"
 
 void registerWomenCare() {
     using Form = WomenCareFormViewController;
+    hv::Storyboard::registerController(FilingListViewController::kStoryboard, FilingListViewController::kIdentifier,
+                                       [] { return std::make_shared<FilingListViewController>(); });
     // A notice opens the form on the filing it carries; without one it starts a new one.
     hv::Storyboard::registerController(Form::kStoryboard, Form::kIdentifier, [](const hv::Json& values) {
         auto form = std::make_shared<Form>();

@@ -1,0 +1,202 @@
+#include "sandbox/union/LoungeRoutes.h"
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
+
+// A period's day ("yyyy-MM-dd"), comparable as text; empty when the text is no date.
+std::string periodDay(const Json& record, const char* key) {
+    const std::string text = jsonText(record, key);
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return {};
+    return text.substr(0, 10);
+}
+
+// Holding a bed: every state but a rejection.
+bool holdsBed(const Json& apply) { return jsonText(apply, "state") != "X"; }
+
+bool overlaps(const Json& a, const Json& b) {
+    return periodDay(a, "specialBeginDate") <= periodDay(b, "specialEndDate") &&
+           periodDay(b, "specialBeginDate") <= periodDay(a, "specialEndDate");
+}
+
+class LoungeBook {
+public:
+    LoungeBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
+        : applications_(std::move(applications)), employees_(std::move(employees)) {
+        if (const Json* rooms = jsonFind(seed, "rooms"); rooms && rooms->is_array()) rooms_ = *rooms;
+        const Json* seeded = jsonFind(seed, "applications");
+        if (!seeded || !seeded->is_object()) return;
+        for (auto who = seeded->begin(); who != seeded->end(); ++who) {
+            if (!who->is_array()) continue;
+            for (auto it = who->rbegin(); it != who->rend(); ++it) {
+                Json apply = *it;
+                seedDatesFromToday(apply);
+                applications_->add(who.key(), kLoungeApplications, std::move(apply));
+            }
+        }
+    }
+
+    // A bed is free while the seed does not mark it taken and no application holds it
+    // from today on.
+    bool bedFree(const Json& bed) {
+        if (jsonText(bed, "taken") == "Y") return false;
+        const long long id = jsonInt(bed, "specialWomanBedId", -1);
+        const std::string today = seedDay(0).substr(0, 10);
+        for (const auto& [who, apply] : applications_->everyone(kLoungeApplications))
+            if (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
+                periodDay(apply, "specialEndDate") >= today)
+                return false;
+        return true;
+    }
+
+    Json freeBeds(const Json& room) {
+        Json free = Json::array();
+        if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
+            for (const auto& bed : *beds)
+                if (bedFree(bed))
+                    free.push_back(Json{{"specialWomanBedId", bed["specialWomanBedId"]}, {"bedNo", bed["bedNo"]}});
+        return free;
+    }
+
+    Json freeRooms(const std::string& areaType) {
+        Json rooms = Json::array();
+        for (const auto& room : rooms_)
+            if (jsonText(room, "areaType") == areaType && !freeBeds(room).empty())
+                rooms.push_back(Json{{"specialWomanRoomId", room["specialWomanRoomId"]}, {"roomName", room["roomName"]}});
+        return rooms;
+    }
+
+    Json bedsOfRoom(long long roomId) {
+        for (const auto& room : rooms_)
+            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room);
+        return Json::array();
+    }
+
+    // The room and the bed record of a bed id; none when no room has it.
+    std::optional<std::pair<Json, Json>> bed(long long bedId) const {
+        for (const auto& room : rooms_)
+            if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
+                for (const auto& b : *beds)
+                    if (jsonInt(b, "specialWomanBedId", -1) == bedId) return std::pair{room, b};
+        return std::nullopt;
+    }
+
+    std::optional<Json> recentFiling(const std::string& userNo) {
+        auto filings = applications_->page(userNo, kWomenCareFilings, 1, 1).first;
+        if (filings.empty()) return std::nullopt;
+        return filings[0];
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, Json apply) {
+        if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
+        const std::string begin = periodDay(apply, "specialBeginDate"), end = periodDay(apply, "specialEndDate");
+        if (begin.empty() || end.empty()) return {Json(), "請選擇孕期/哺乳期的開始與結束時間！"};
+        if (end < begin) return {Json(), "開始時間不能大於結束時間"};
+        const long long bedId = jsonInt(apply, "specialWomanBedId", -1);
+        auto place = bed(bedId);
+        if (!place) return {Json(), "床位不存在！"};
+        const long long head = jsonInt(apply, "specialWroomApplyHId", -1);
+        std::optional<Json> stored;
+        if (head >= 0) {
+            stored = applications_->find(userNo, kLoungeApplications, head);
+            if (!stored) return {Json(), kNotHerApplication};
+            const std::string state = jsonText(*stored, "state");
+            if (state != "0" && state != "X") return {Json(), "表單已提交簽核，不能修改！"};
+        }
+        // The same bed never twice for overlapping days, nor two beds for her at once.
+        for (const auto& [who, other] : applications_->everyone(kLoungeApplications)) {
+            if (jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) || !overlaps(apply, other))
+                continue;
+            if (jsonInt(other, "specialWomanBedId", -2) == bedId) return {Json(), "該床位在所選期間已被申請！"};
+            if (who == userNo) return {Json(), "您在所選期間已有床位申請！"};
+        }
+        const auto& [room, bedRecord] = *place;
+        // Who applies, the names and the numbers are the server's.
+        apply["applyNo"] = apply["empNo"] = userNo;
+        apply["applyName"] = employees_->text(userNo, "empName");
+        apply["roomName"] = room["roomName"];
+        apply["areaType"] = room["areaType"];
+        apply["areaTypeDesc"] = room["areaTypeDesc"];
+        apply["bedNo"] = bedRecord["bedNo"];
+        apply["state"] = "0";
+        if (stored) {
+            for (const char* key : {"formNo", "specialWroomApplyHId"}) apply[key] = (*stored)[key];
+            applications_->replace(userNo, kLoungeApplications, apply);
+        } else {
+            const long long n = applications_->nextId();
+            apply["specialWroomApplyHId"] = n;
+            apply["formNo"] = "PU" + std::to_string(n);
+            applications_->add(userNo, kLoungeApplications, apply);
+        }
+        return {apply, {}};
+    }
+
+    std::string remove(const std::string& userNo, long long id) {
+        auto stored = applications_->find(userNo, kLoungeApplications, id);
+        if (!stored) return kNotHerApplication;
+        const std::string state = jsonText(*stored, "state");
+        if (state != "0" && state != "X") return "表單已提交簽核，不能刪除！";
+        applications_->remove(userNo, kLoungeApplications, id);
+        return {};
+    }
+
+private:
+    Json rooms_ = Json::array();
+    std::shared_ptr<ApplicationBook> applications_;
+    std::shared_ptr<const EmployeeBook> employees_;
+};
+
+}  // namespace
+
+void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
+                     std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
+    auto parsed = parseJson(readFileBytes(seedFile));
+    Json seed = parsed && parsed->is_object() ? *parsed : Json::object();
+    auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees));
+    Sandbox* server = &sandbox;
+    auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
+    const std::string expired = "登錄已過期，請重新登錄！";
+    auto route = [&sandbox, member, expired](const char* path, std::function<Answer(const Request&)> answer) {
+        sandbox.handle(std::string("vlhb/party/") + path, [member, expired, answer](const Request& request) {
+            if (!member(request)) return Answer::error(550, expired);
+            return answer(request);
+        });
+    };
+    // Her own applications, whatever number the body names.
+    route("womanZone_queryRecordsByEmpNo.action", [applications](const Request& request) {
+        return Answer::json(
+            Json{{"roomApplyInfoList", applications->page(request.userNo, kLoungeApplications, 1, 100000).first}});
+    });
+    route("womanZone_queryRecentSpecialWomanApply.action", [book](const Request& request) {
+        auto filing = book->recentFiling(request.userNo);
+        return Answer::json(filing ? Json{{"specialWomanApply", *filing}} : Json::object());
+    });
+    route("womanZone_deleteRoomApplyInfoById.action", [book](const Request& request) {
+        if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
+            return Answer::error(551, why);
+        return Answer::json(Json{{"success", true}});
+    });
+    route("womanZone_queryAvailableRoomByAreaType.action", [book](const Request& request) {
+        return Answer::json(Json{{"specialWomanRoomList", book->freeRooms(request.param("areaType"))}});
+    });
+    route("womanZone_queryAvailabelBedByRoomId.action", [book](const Request& request) {
+        return Answer::json(Json{{"specialWomanBedList", book->bedsOfRoom(request.intParam("roomId", -1))}});
+    });
+    route("womanZone_saveBedApply.action", [book](const Request& request) {
+        Json body = request.json();
+        const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
+        if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
+        auto [saved, why] = book->save(request.userNo, *apply);
+        if (!why.empty()) return Answer::error(551, why);
+        return Answer::json(Json{{"apply", saved}});
+    });
+}
+
+}  // namespace hv::sandbox
