@@ -578,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "請求查看您的私密信息", "恭喜！你和沈慧敏互相喜歡啦！點擊查看ta的詳細信息。", "B1011-陳思穎",
                     "dating_updateMatchApplyState.action 200", "button: 等待中"}},
         ScriptWalk{"ShopPage", "shop.hv",
-                   {"[10] 百元代金券 · ¥90 · ¥100 · 已售58", "status: dialling 0755-28000001", "此功能尚未開放",
+                   {"[10] 百元代金券 · ¥90 · ¥100 · 已售58", "status: dialling 0755-28000001", "小炒肉",
                     "訂單滿99.50元使用,每人限領1張", "overlay: 優惠券領取成功", "overlay: 每人限領2張！",
                     "overlay: 不能太贪心哦", "overlay: 優惠券不在有效期內！", "  [10] 0755-28000022",
                     "status: dialling 075528000033", "  暫無記錄"}},
