@@ -1,11 +1,10 @@
 #include "sandbox/mall/WareOrderBook.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "sandbox/Request.h"
+#include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/MallBook.h"
 
 namespace hv::sandbox {
@@ -14,28 +13,9 @@ namespace {
 
 constexpr int kWareOrderRefused = 551;
 
-std::string wareOrderClock() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
-std::optional<long long> wholeNumberIn(const Json* value) {
-    if (!value) return std::nullopt;
-    const std::string text = jsonAsText(*value);
-    long long n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
-}
-
-std::string yuanText(long long cents) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%lld.%02lld", cents / 100, cents % 100);
-    return buffer;
+Json wareOrderField(const Json& order, const char* key) {
+    const Json* found = jsonFind(order, key);
+    return found ? *found : Json();
 }
 
 }  // namespace
@@ -45,9 +25,9 @@ Answer WareOrderBook::place(const Request& request) {
     const Json body = request.json();
     const Json* order = jsonFind(body, "orderInfo");
     if (!order || !order->is_object()) return Answer::error(kWareOrderRefused, "訂單信息有誤！");
-    const auto wareId = wholeNumberIn(jsonFind(*order, "sourceId"));
+    const auto wareId = wholeNumberIn(wareOrderField(*order, "sourceId"));
     if (!wareId) return Answer::error(kWareOrderRefused, "商品不存在！");
-    const auto pieces = wholeNumberIn(jsonFind(*order, "quantity"));
+    const auto pieces = wholeNumberIn(wareOrderField(*order, "quantity"));
     if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
     Ask ask{request.userNo, *wareId, *pieces, std::nullopt};
     if (const Json* phone = jsonFind(*order, "mobilePhone"); phone && phone->is_string()) ask.mobilePhone = phone->get<std::string>();
@@ -59,7 +39,7 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
     const Json ware = mall_->wareById(ask.shopWaresId);
     if (!ware.is_object()) return Answer::error(kWareOrderRefused, "商品不存在！");
     const std::string end = jsonText(ware, "validDateEnd");
-    if (end.empty() || end <= wareOrderClock() || jsonText(ware, "state") == "0")
+    if (end.empty() || end <= orderClock() || jsonText(ware, "state") == "0")
         return Answer::error(kWareOrderRefused, "該商品已下架！");
     if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
 
@@ -74,12 +54,12 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
               {"sourceId", std::to_string(ask.shopWaresId)},
               {"waresName", jsonText(ware, "waresName")},
               {"specDesc", ""},
-              {"singlePrice", yuanText(unitCents)},
+              {"singlePrice", yuanFromCents(unitCents)},
               {"quantity", std::to_string(ask.pieces)},
-              {"totalPrice", yuanText(unitCents * ask.pieces)},
+              {"totalPrice", yuanFromCents(unitCents * ask.pieces)},
               {"state", "1"},
               {"userNo", ask.userNo},
-              {"createDate", wareOrderClock()}};
+              {"createDate", orderClock()}};
     if (ask.mobilePhone) made["mobilePhone"] = *ask.mobilePhone;
     orders_.emplace(ask.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
