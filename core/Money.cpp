@@ -76,3 +76,10 @@ std::string Money::tenths() const {
     const std::string sign = negative && dimes != 0 ? "-" : "";
     return sign + std::to_string(dimes / 10) + "." + std::to_string(dimes % 10);
 }
+
+std::string Money::plain() const {
+    std::string written = text();
+    while (written.back() == '0') written.pop_back();
+    if (written.back() == '.') written.pop_back();
+    return written;
+}

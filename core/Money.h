@@ -30,6 +30,9 @@ public:
     std::string text() const;
     // One decimal, the cents rounded half away from zero: "106.5", "35.6" for 35.55.
     std::string tenths() const;
+    // The fewest decimals that keep the cents: "12", "12.5", "12.05" (a price shown as
+    // the server's plain number).
+    std::string plain() const;
     // With its unit after it: "12.50元".
     std::string text(std::string_view unit) const { return text() + std::string(unit); }
 

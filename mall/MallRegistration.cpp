@@ -4,6 +4,7 @@
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
 #include "mall/order/OrderRegistration.h"
+#include "mall/ware/WareRegistration.h"
 
 void registerMall() {
     // Each feature folder registers its own screens; a new folder adds its line here.
@@ -11,4 +12,5 @@ void registerMall() {
     registerMallShop();
     registerGroupGoods();
     registerMallOrder();
+    registerMallWare();
 }

@@ -62,6 +62,14 @@ void GoodsDescriptionLoader::show(const std::string& file) {
     placing_ = false;
 }
 
+void GoodsDescriptionLoader::showHtml(const std::string& html) {
+    auto webView = webView_.lock();
+    if (!webView) return;
+    placing_ = true;
+    webView->loadHTMLString(html);
+    placing_ = false;
+}
+
 bool GoodsDescriptionLoader::shouldStartLoadWithRequest(hv::WebView&, const std::string&, hv::WebNavigationType) {
     // Only the page placed here; a link or a picture's handler opens nothing.
     return placing_;

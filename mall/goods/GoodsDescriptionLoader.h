@@ -19,6 +19,9 @@ public:
     // Loads the description at `descFileUrl` (relative to the download folder).
     void load(const std::string& descFileUrl);
 
+    // Shows `html` as it stands, without the template (a page's own note).
+    void showHtml(const std::string& html);
+
     // The content server's address of a description file.
     static std::string urlFor(const std::string& descFileUrl);
     // The page around a description's text.

@@ -212,13 +212,14 @@ void ViewController::presentViewController(ViewControllerPtr vc, bool animated, 
     window->addSubview(v);
 
     bool onScreen = host->isAppearedOrAppearing();
+    const bool covers = vc->presentationStyle_ == ModalPresentationStyle::FullScreen;
     if (onScreen) {
-        host->beginAppearanceTransition(false, animated);
+        if (covers) host->beginAppearanceTransition(false, animated);
         vc->beginAppearanceTransition(true, animated);
     }
-    finishTransition(animated, [hostRef, vc, onScreen, completion = std::move(completion)] {
+    finishTransition(animated, [hostRef, vc, onScreen, covers, completion = std::move(completion)] {
         if (onScreen) {
-            hostRef->endAppearanceTransition();
+            if (covers) hostRef->endAppearanceTransition();
             vc->endAppearanceTransition();
         }
         if (completion) completion();
@@ -241,6 +242,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     auto self = shared_from_this();
     ViewControllerPtr top = chain.back();
     bool onScreen = top->isAppearedOrAppearing();
+    // A presenter left on screen beneath heard nothing of the presentation.
+    const bool returns = chain.front()->presentationStyle_ == ModalPresentationStyle::FullScreen;
     if (onScreen) top->beginAppearanceTransition(false, animated);
     for (auto& p : chain) {
         if (p->view_) p->view_->removeFromSuperview();
@@ -248,11 +251,11 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         p->presented_.reset();
     }
     presented_.reset();
-    if (onScreen) beginAppearanceTransition(true, animated);
-    finishTransition(animated, [self, top, onScreen, chain, completion = std::move(completion)] {
+    if (onScreen && returns) beginAppearanceTransition(true, animated);
+    finishTransition(animated, [self, top, onScreen, returns, chain, completion = std::move(completion)] {
         if (onScreen) {
             top->endAppearanceTransition();
-            self->endAppearanceTransition();
+            if (returns) self->endAppearanceTransition();
         }
         if (completion) completion();
     });

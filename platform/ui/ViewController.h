@@ -20,6 +20,10 @@ class BarButtonItem;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve, PartialCurl };
+// FullScreen: the presenter leaves the screen (it gets its disappear calls, and its
+// appear calls on dismissal). OverCurrentContext: the presented screen lies over the
+// presenter, which stays on screen beneath it and hears nothing.
+enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
 
 // A screen: owns a view tree that is loaded on first use, receives the appearance
 // calls from its container (window, navigation or tab controller, presenter), and can
@@ -93,6 +97,8 @@ public:
     ViewController* presentedViewController() const;
     ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
+    ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle s) { presentationStyle_ = s; }
 
     // Storyboard origin and segues.
     std::shared_ptr<Storyboard> storyboard() const { return storyboard_; }
@@ -158,6 +164,7 @@ private:
     ViewControllerPtr presented_;
     std::weak_ptr<ViewController> presenting_;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
+    ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
     std::shared_ptr<Storyboard> storyboard_;
     std::string storyboardId_;
 };

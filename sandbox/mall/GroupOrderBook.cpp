@@ -1,12 +1,11 @@
 #include "sandbox/mall/GroupOrderBook.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <set>
 
 #include "sandbox/Request.h"
+#include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/MallBook.h"
 
 namespace hv::sandbox {
@@ -14,29 +13,6 @@ namespace hv::sandbox {
 namespace {
 
 constexpr int kOrderRefused = 551;
-
-std::string orderClock() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
-std::optional<long long> wholeNumberOf(const Json& value) {
-    const std::string text = jsonAsText(value);
-    long long n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
-}
-
-std::string centsText(long long cents) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%lld.%02lld", cents / 100, cents % 100);
-    return buffer;
-}
 
 // Exactly one offered value for each attribute of the goods, and nothing else.
 std::optional<std::string> refusedChoices(const Json& attributes, const Json& chosen, long long goodsId) {
@@ -67,13 +43,13 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json* order = jsonFind(body, "orderInfo");
     if (!order || !order->is_object()) return Answer::error(kOrderRefused, "訂單信息有誤！");
     const Json* source = jsonFind(*order, "sourceId");
-    const auto goodsId = wholeNumberOf(source ? *source : Json());
+    const auto goodsId = wholeNumberIn(source ? *source : Json());
     const Json goods = goodsId ? mall_->goodsById(*goodsId) : Json();
     if (!goods.is_object()) return Answer::error(kOrderRefused, "商品不存在！");
     const std::string deadline = jsonText(goods, "goodsExpireDate");
     if (deadline.empty() || deadline <= orderClock()) return Answer::error(kOrderRefused, "該團購已截止！");
     const Json* quantity = jsonFind(*order, "quantity");
-    const auto pieces = wholeNumberOf(quantity ? *quantity : Json());
+    const auto pieces = wholeNumberIn(quantity ? *quantity : Json());
     if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kOrderRefused, "購買數量有誤！");
     const Json* chosen = jsonFind(*order, "groupOrderAttr");
     if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen ? *chosen : Json::array(), *goodsId))
@@ -95,9 +71,9 @@ Answer GroupOrderBook::place(const Request& request) {
               {"sourceId", std::to_string(*goodsId)},
               {"waresName", jsonText(goods, "goodsName")},
               {"specDesc", ""},
-              {"singlePrice", centsText(unitCents)},
+              {"singlePrice", yuanFromCents(unitCents)},
               {"quantity", std::to_string(*pieces)},
-              {"totalPrice", centsText(unitCents * *pieces)},
+              {"totalPrice", yuanFromCents(unitCents * *pieces)},
               {"state", "1"},
               {"userNo", request.userNo},
               {"groupOrderAttr", std::move(attributes)}};

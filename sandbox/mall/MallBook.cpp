@@ -49,6 +49,12 @@ MallBook::MallBook(const Json& seed) {
     circles_ = arrayAt(seed, "circles");
     shops_ = arrayAt(seed, "shops");
     wares_ = arrayAt(seed, "wares");
+    for (Json& ware : wares_) {
+        if (ware.contains("validFromDays")) ware["validDateStart"] = seedMoment(ware, "validFromDays", "validFromTime");
+        if (ware.contains("validToDays")) ware["validDateEnd"] = seedMoment(ware, "validToDays", "validToTime");
+        for (const char* key : {"validFromDays", "validFromTime", "validToDays", "validToTime"}) ware.erase(key);
+    }
+    if (const Json* comments = jsonFind(seed, "wareComments"); comments && comments->is_object()) wareComments_ = *comments;
     if (const Json* goods = jsonFind(seed, "groupGoods"); goods && goods->is_object())
         for (const auto& [tab, list] : goods->items()) {
             Json rows = list.is_array() ? list : Json::array();
@@ -127,6 +133,30 @@ Json MallBook::waresOf(long long shopInfoId) const {
     for (const Json& ware : wares_)
         if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(ware);
     return Json{{"shopWaresList", std::move(list)}};
+}
+
+Json MallBook::wareById(long long shopWaresId) const {
+    for (const Json& ware : wares_)
+        if (jsonInt(ware, "shopWaresId", -1) == shopWaresId) return ware;
+    return nullptr;
+}
+
+Json MallBook::wareInfo(long long shopWaresId) const {
+    Json ware = wareById(shopWaresId);
+    if (!ware.is_object()) return Json{{"shopWares", nullptr}, {"shopInfo", nullptr}};
+    // The page shows the newest comment; the rest come from the comment list.
+    Json newest = Json::array();
+    if (const Json* all = jsonFind(wareComments_, std::to_string(shopWaresId)); all && all->is_array())
+        for (std::size_t i = 0; i < all->size() && i < 3; ++i) newest.push_back((*all)[i]);
+    ware["waresCommets"] = std::move(newest);
+    if (!ware.contains("types")) ware["types"] = Json::array();
+    Json shop = shopInfo(jsonInt(ware, "shopInfoId", -1))["shopInfo"];
+    return Json{{"shopWares", std::move(ware)}, {"shopInfo", std::move(shop)}};
+}
+
+Json MallBook::wareComments(const Request& request) const {
+    const Json* all = jsonFind(wareComments_, request.param("shopWaresId"));
+    return page(all && all->is_array() ? *all : Json::array(), "waresCommets", request, false);
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {

@@ -32,6 +32,16 @@ public:
     // A shop's wares ("wares" of the seed) under "shopWaresList", in the seed's order.
     Json waresOf(long long shopInfoId) const;
 
+    // A ware by its number (null when none has it), its validity worked out from the
+    // seed's "validFromDays"/"validToDays" (and "validToTime").
+    Json wareById(long long shopWaresId) const;
+    // "Shop_queryWaresInfo.action": {"shopWares": the ware with its newest comments,
+    // "shopInfo": its shop}, both null for a number no ware has.
+    Json wareInfo(long long shopWaresId) const;
+    // "Shop_queryAllCommets.action": a page of a ware's comments (the seed's
+    // "wareComments" by ware number, newest first) with "total".
+    Json wareComments(const Request& request) const;
+
     // Group goods of any tab by their number (null when none has it), and the raw
     // attributes of those goods (the seed's "groupAttributes" by goods number, each
     // with its "groupAttributeValue" list); goods may carry "expireInMinutes" in place
@@ -54,6 +64,7 @@ private:
     Json announced_ = Json::array();
     Json wares_ = Json::array();
     Json groupAttributes_ = Json::object();
+    Json wareComments_ = Json::object();
 };
 
 }  // namespace hv::sandbox

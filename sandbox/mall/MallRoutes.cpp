@@ -7,6 +7,7 @@
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/mall/ShopRoutes.h"
+#include "sandbox/mall/WareRoutes.h"
 
 namespace hv::sandbox {
 
@@ -33,6 +34,7 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
     sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
                    [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
     addShopRoutes(sandbox, book, seedFile);
+    addWareRoutes(sandbox, book);
     sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
                    false);
     sandbox.handle(open + "Group_queryAttributeInfo.action",

@@ -44,6 +44,12 @@ TEST(MoneyTest, WritesOneDecimalRoundingTheCentsHalfAwayFromZero) {
     EXPECT_EQ((Money::parse("35.5").value() * 3).tenths(), "106.5");
 }
 
+TEST(MoneyTest, WritesThePlainNumberWithTheFewestDecimalsThatKeepTheCents) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1200, "12"}, {1250, "12.5"}, {1205, "12.05"}, {0, "0"}, {-50, "-0.5"}, {100000, "1000"}};
+    for (const auto& [cents, text] : cases) EXPECT_EQ(Money::fromCents(cents).plain(), text) << cents;
+}
+
 TEST(ServerDateTest, ReadsTheServersTextAndShowsItAsWrittenInAnyZone) {
     struct RestoreZone {
         std::string previous = hv::TimeZone::device().name();

@@ -148,6 +148,8 @@ protected:
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
+            {"grouponAu/Shop_insertNewOrder.action",
+             {{"orderInfo", {{"sourceId", "3001"}, {"quantity", "1"}, {"userNo", "A0001"}, {"creater", "A0001"}}}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

@@ -110,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](Stage& s) { s.c->dismissViewControllerAnimated(true, [l = s.log] { l->push_back("done"); }); },
                  {"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear", "done"}},
+        Scenario{"PresentOverCurrentContextLeavesThePresenterOnScreen", showInNav,
+                 [](Stage& s) {
+                     s.c->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+                     s.a->presentViewController(s.c, true);
+                 },
+                 {"C.load", "C.willAppear", "C.didAppear"}},
+        Scenario{"DismissOverCurrentContextTellsThePresenterNothing",
+                 [](Stage& s) {
+                     showInNav(s);
+                     s.c->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+                     s.a->presentViewController(s.c, false);
+                 },
+                 [](Stage& s) { s.c->dismissViewControllerAnimated(false); },
+                 {"C.willDisappear", "C.didDisappear"}},
         Scenario{"TabSwitch",
                  [](Stage& s) {
                      s.tab = std::make_shared<TabBarController>();

@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Json.h"
+#include "sandbox/Answer.h"
+
+namespace hv::sandbox {
+
+struct Request;
+class MallBook;
+
+// The orders of wares, kept in memory (a restart forgets them). An order is the
+// token's employee's, for a whole quantity from 1 of a ware on sale (its validity not
+// yet over); the unit price and total are the server's own, whatever the body says,
+// and a new order starts in state "1" with a payment number of its own.
+class WareOrderBook {
+public:
+    static constexpr long long kMostPieces = 9999;
+
+    // What an order is made of once its body has been read.
+    struct Ask {
+        std::string userNo;
+        long long shopWaresId = 0;
+        long long pieces = 0;
+        std::optional<std::string> mobilePhone;
+    };
+
+    explicit WareOrderBook(std::shared_ptr<const MallBook> mall) : mall_(std::move(mall)) {}
+
+    // "grouponAu/Shop_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
+    Answer place(const Request& request);
+    // Places an order that was read and checked for its employee: the ware on sale,
+    // priced by the server. A later rule (a coupon) adds itself here.
+    Answer placeFor(const Ask& ask);
+
+    // The orders an employee placed, oldest first.
+    Json ordersOf(const std::string& userNo) const;
+
+private:
+    std::shared_ptr<const MallBook> mall_;
+    mutable std::mutex mutex_;
+    std::multimap<std::string, Json> orders_;  // by employee
+    long long issued_ = 0;
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,21 @@
+#include "sandbox/mall/WareRoutes.h"
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/WareOrderBook.h"
+
+namespace hv::sandbox {
+
+std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book) {
+    const std::string open = "vlhb/grouponNau/";
+    sandbox.handle(open + "Shop_queryWaresInfo.action",
+                   [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },
+                   false);
+    sandbox.handle(open + "Shop_queryAllCommets.action",
+                   [book](const Request& r) { return Answer::json(book->wareComments(r)); }, false);
+    auto orders = std::make_shared<WareOrderBook>(book);
+    sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
+    return orders;
+}
+
+}  // namespace hv::sandbox

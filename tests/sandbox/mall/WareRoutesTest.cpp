@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped mall's wares: 3001 with two sets (3 and 1 items), 25 comments and a
+// description; 3002 with nothing; 3003 a set without items; 3005 past its validity.
+struct WareRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string token;
+
+    WareRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        token = sandbox->issueSession("A0002");
+    }
+    std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& withToken = "") {
+        httplib::Headers headers;
+        if (!withToken.empty()) headers.emplace("token", withToken);
+        auto result = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+        if (!result) return {0, Json()};
+        return {result->status, parseJson(result->body).value_or(Json())};
+    }
+    Json comments(int page) {
+        auto result = client->Get(("/vlhb/grouponNau/Shop_queryAllCommets.action?pageSize=10&page=" + std::to_string(page) +
+                                   "&shopWaresId=3001").c_str());
+        return result ? parseJson(result->body).value_or(Json()) : Json();
+    }
+    static Json order(Json quantity, long long ware = 3001) {
+        return Json{{"orderInfo",
+                     {{"sourceId", std::to_string(ware)}, {"waresName", "x"}, {"singlePrice", "0.01"}, {"quantity", quantity},
+                      {"totalPrice", "0.01"}, {"userNo", "A0001"}}}};
+    }
+};
+
+TEST_F(WareRoutesTest, AWareComesWithItsSetsNewestCommentsAndShopToAnyone) {
+    auto [status, answer] = post("grouponNau/Shop_queryWaresInfo.action", {{"shopWaresId", 3001}});
+    ASSERT_EQ(status, 200);
+    const Json& ware = answer["shopWares"];
+    ASSERT_EQ(ware["types"].size(), 2u);
+    EXPECT_EQ(ware["types"][0]["details"].size(), 3u);
+    EXPECT_EQ(ware["types"][1]["details"].size(), 1u);
+    EXPECT_EQ(ware["waresCommets"][0]["waresCommetsId"], 5000);
+    EXPECT_EQ(ware["validDateEnd"].get<std::string>().substr(10), "T18:30:00");
+    EXPECT_EQ(answer["shopInfo"]["shopName"], "北門家常菜館");
+    EXPECT_TRUE(post("grouponNau/Shop_queryWaresInfo.action", {{"shopWaresId", 3002}}).second["shopWares"]["waresCommets"].empty());
+    EXPECT_TRUE(post("grouponNau/Shop_queryWaresInfo.action", {{"shopWaresId", 1}}).second["shopWares"].is_null());
+
+    EXPECT_EQ(comments(1)["waresCommets"].size(), 10u);
+    EXPECT_EQ(comments(3)["waresCommets"].size(), 5u);
+    EXPECT_EQ(comments(3)["total"], 25);
+    auto page = client->Get("/vlhb/resources/download/upload/mall/desc/ware3001/desc.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(WareRoutesTest, AnOrderIsTheTokensEmployeesPricedByTheServerWithItsOwnNumber) {
+    EXPECT_EQ(post("grouponAu/Shop_insertNewOrder.action", order("2")).first, 550);
+    auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", order("2"), token);
+    ASSERT_EQ(status, 200) << answer.dump();
+    const Json& made = answer["orderInfo"];
+    EXPECT_EQ(made["userNo"], "A0002");
+    EXPECT_EQ(made["singlePrice"], "88.00");
+    EXPECT_EQ(made["totalPrice"], "176.00");
+    EXPECT_EQ(made["quantity"], "2");
+    EXPECT_EQ(made["state"], "1");
+    EXPECT_EQ(made["sourceType"], "A");
+    auto second = post("grouponAu/Shop_insertNewOrder.action", order("3", 3002), token).second["orderInfo"];
+    EXPECT_EQ(second["totalPrice"], "76.50");
+    EXPECT_NE(second["paymentNo"], made["paymentNo"]);
+}
+
+TEST_F(WareRoutesTest, AnOrderOfNoWholeQuantityOrOfAWareNotOnSaleIsRefused) {
+    struct Case {
+        Json quantity;
+        long long ware;
+    };
+    for (const Case& c : {Case{"0", 3001}, Case{"-1", 3001}, Case{"1.5", 3001}, Case{"兩", 3001}, Case{"", 3001},
+                          Case{"10000", 3001}, Case{"1", 3005}, Case{"1", 9999}}) {
+        auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", order(c.quantity, c.ware), token);
+        EXPECT_EQ(status, 551) << c.quantity << " of " << c.ware;
+        EXPECT_FALSE(answer.contains("orderInfo"));
+    }
+}
+
+}  // namespace
