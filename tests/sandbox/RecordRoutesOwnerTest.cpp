@@ -104,6 +104,10 @@ protected:
             {"hr/Contribute_queryContributeRecordByEmpNo.action", {{"page", 1}, {"pageSize", 100}}},
             {"au/announcementMsg_queryMessageByUserNo.action", {}},
             {"hr/MoviesApply_queryMovieRecord.action", {{"page", 1}, {"pageSize", 100}}},
+            {"grouponAu/userAddress_queryByUserNo.action", {}},
+            {"grouponAu/userAddress_queryDefaultAddress.action", {}},
+            {"grouponAu/coupon_queryUserCouponList.action", {{"keyword", 101}}},
+            {"grouponAu/coupon_queryUserCouponListByState.action", {{"keyword", "B"}, {"page", 1}, {"pageSize", 100}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -145,6 +149,12 @@ protected:
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
+            {"grouponAu/userAddress_delAddress.action", {{"keyword", "11"}}},
+            {"grouponAu/userAddress_modifyToDefault.action", {{"keyword", "12"}}},
+            {"grouponAu/userAddress_saveAddress.action",
+             {{"data", {{"userAddressId", 11}, {"userNo", "A0001"}, {"consignee", "改名"}, {"phone", "1"},
+                        {"addressProvince", "44"}, {"addressCity", "4403"}, {"addressCountry", "440306"},
+                        {"addressDetail", "某處"}}}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);
