@@ -35,12 +35,16 @@ std::optional<hv::Json> mailCentreFile() {
 
 std::shared_ptr<MailCentreList> MailCentreList::initWithFrame(hv::Rect frame) {
     auto list = std::make_shared<MailCentreList>(frame);
-    list->setDataSource(list);
-    list->setDelegate(list);
+    list->addrTab_->setDataSource(std::static_pointer_cast<hv::TableViewDataSource>(list));
+    list->addrTab_->setDelegate(std::static_pointer_cast<hv::TableViewDelegate>(list));
+    list->addrTab_->reloadData();
     return list;
 }
 
-MailCentreList::MailCentreList(hv::Rect frame) : hv::TableView(frame) {
+MailCentreList::MailCentreList(hv::Rect frame) : hv::View(frame) {
+    // The list fills the panel that stands in for the keyboard.
+    addrTab_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, frame.size.width, frame.size.height));
+    addSubview(addrTab_);
     if (auto file = mailCentreFile())
         for (const hv::Json& e : *file)
             if (e.is_object()) entries_.push_back({hv::jsonText(e, "img"), hv::jsonText(e, "title"), hv::jsonText(e, "desc")});

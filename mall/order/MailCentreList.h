@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 namespace hv {
 class TextView;
@@ -13,7 +14,7 @@ class TextView;
 // keyboard of the detail text: a row tapped puts its address ("desc") into the text and
 // closes the list. The entries come from "address.plist" of the app's resources, else
 // the copy that ships with the app.
-class MailCentreList : public hv::TableView, public hv::TableViewDataSource, public hv::TableViewDelegate {
+class MailCentreList : public hv::View, public hv::TableViewDataSource, public hv::TableViewDelegate {
 public:
     static constexpr const char* kFile = "address.plist";
     static constexpr double kRowHeight = 44;
@@ -26,6 +27,7 @@ public:
     explicit MailCentreList(hv::Rect frame);
     void setAddrTxt(const std::shared_ptr<hv::TextView>& text) { addrTxt_ = text; }
     const std::vector<Entry>& entries() const { return entries_; }
+    const std::shared_ptr<hv::TableView>& addrTab() const { return addrTab_; }
 
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return entries_.size(); }
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
@@ -33,6 +35,7 @@ public:
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
 private:
+    std::shared_ptr<hv::TableView> addrTab_;
     std::vector<Entry> entries_;
     std::weak_ptr<hv::TextView> addrTxt_;
 };
