@@ -50,6 +50,7 @@
 #include "sandbox/campus/MovieRoutes.h"
 #include "sandbox/campus/FoodComplaintRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
+#include "sandbox/mall/AddressBook.h"
 #include "sandbox/mall/MallRoutes.h"
 #include "sandbox/mall/RegionBook.h"
 #include "sandbox/union/ClubRoutes.h"
@@ -234,7 +235,9 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto mall = data_.find("mall.json");
         addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
-        addRegionRoutes(*this, RegionBook::load(data_.find("regions.json")));
+        auto regions = RegionBook::load(data_.find("regions.json"));
+        addRegionRoutes(*this, regions);
+        addAddressRoutes(*this, AddressBook::load(data_.find("addresses.json"), regions));
     }
     addAccountRoutes(*this);
     addUnionRoutes(*this, data_.find("union-groups.json"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NetworkCheck.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TableView.h"
@@ -24,6 +25,8 @@ public:
         std::string tag;
         std::string path;
         double rowHeight = 0;  // 0: the setup's
+        // Sent after "page" and the page size in each of the tab's requests (a state).
+        hv::Json params = hv::Json::object();
     };
     struct Setup {
         std::vector<Tab> tabs;
@@ -39,6 +42,10 @@ public:
         std::function<hv::TableViewCellPtr(hv::TableView&, Record&, const std::string& tag)> cell;
         // A row tapped in the list of `tag`.
         std::function<void(const Record&, const std::string& tag)> chosen;
+        // The total is the answer's "total" (else each row's "totalCount").
+        bool answerTotal = false;
+        // What a pull-down without network says.
+        std::string noNetworkMessage = NetworkCheck::kMessage;
     };
 
     static std::shared_ptr<TabbedListsView> make(hv::Rect frame, std::weak_ptr<hv::ViewController> owner, Setup setup) {
@@ -89,6 +96,9 @@ private:
             o.paging.endAfterAnswer = true;
             // A failed page is reported without the login screen: these lists need none.
             o.paging.loginOnFailure = false;
+            o.paging.trailingParams = tab.params;
+            o.paging.noNetworkMessage = setup_.noNetworkMessage;
+            if (setup_.answerTotal) o.paging.total = PagedList::Total::AnswerTotal;
             auto list = RecordList<Record>::paged(ListModel::Host{table, owner, {}, {}}, std::move(o));
             list->cell = [cell = setup_.cell, tag = tab.tag](hv::TableView& t, Record& record) {
                 return cell(t, record, tag);

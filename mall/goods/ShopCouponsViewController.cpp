@@ -9,6 +9,7 @@
 #include "mall/goods/ShopCouponRow.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -26,6 +27,9 @@ ShopCouponsViewController::ShopCouponsViewController() = default;
 void ShopCouponsViewController::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
     setTitle("優惠券");
+    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
+        "我的禮品卡", hv::BarButtonItem::Style::Plain,
+        hv::guarded(this, [this](hv::BarButtonItem&) { Navigator::push(*this, kStoryboard, "MyGiftCardViewController"); })));
     auto head = std::make_shared<hv::ImageView>(hv::Image::named("card_head"));
     head->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, kHeaderPictureHeight));
     tableView()->setTableHeaderView(head);

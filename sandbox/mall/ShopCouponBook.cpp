@@ -61,8 +61,83 @@ Answer ShopCouponBook::take(const std::string& userNo, long long shopCouponId) {
     copy["userCouponId"] = nextCopyId_++;
     copy["userNo"] = userNo;
     copy["isUsed"] = "N";
-    copies_.push_back(Json{{"userCouponId", copy["userCouponId"]}, {"userNo", userNo}, {"shopCouponId", shopCouponId}});
+    copies_.push_back(
+        Json{{"userCouponId", copy["userCouponId"]}, {"userNo", userNo}, {"shopCouponId", shopCouponId}, {"isUsed", "N"}});
     return Answer::json(Json{{"userCoupon", std::move(copy)}});
+}
+
+const Json* ShopCouponBook::offerOf(long long shopCouponId) const {
+    for (const Json& o : offers_)
+        if (jsonInt(o, "shopCouponId") == shopCouponId) return &o;
+    return nullptr;
+}
+
+Json ShopCouponBook::copyRecord(const Json& copy) const {
+    const Json* offer = offerOf(jsonInt(copy, "shopCouponId"));
+    if (!offer) return nullptr;
+    Json record = *offer;
+    record["userCouponId"] = copy["userCouponId"];
+    record["userNo"] = copy["userNo"];
+    record["isUsed"] = jsonText(copy, "isUsed", "N");
+    return record;
+}
+
+bool ShopCouponBook::usable(const Json& copy, const std::string& userNo, long long shopInfoId,
+                            const std::string& today) const {
+    if (jsonText(copy, "userNo") != userNo || jsonText(copy, "isUsed", "N") == "Y") return false;
+    const Json* offer = offerOf(jsonInt(copy, "shopCouponId"));
+    if (!offer || today < jsonText(*offer, "validDateStart") || today > jsonText(*offer, "validDateEnd")) return false;
+    return jsonText(*offer, "couponType") == "A" || jsonInt(*offer, "shopInfoId", -1) == shopInfoId;
+}
+
+Json ShopCouponBook::usableAt(const std::string& userNo, long long shopInfoId) const {
+    std::lock_guard lock(mutex_);
+    const std::string today = seedDay(0);
+    Json list = Json::array();
+    for (const Json& copy : copies_)
+        if (usable(copy, userNo, shopInfoId, today)) list.push_back(copyRecord(copy));
+    return Json{{"couponList", std::move(list)}};
+}
+
+Json ShopCouponBook::byState(const std::string& userNo, const std::string& state, long long page,
+                             long long pageSize) const {
+    std::lock_guard lock(mutex_);
+    const std::string today = seedDay(0);
+    Json all = Json::array();
+    for (const Json& copy : copies_) {
+        if (jsonText(copy, "userNo") != userNo) continue;
+        Json record = copyRecord(copy);
+        if (record.is_null()) continue;
+        const bool used = jsonText(record, "isUsed") == "Y";
+        const bool expired = today > jsonText(record, "validDateEnd");
+        const std::string its = used ? "B" : expired ? "C" : "A";
+        if (its == state) all.push_back(std::move(record));
+    }
+    Json list = Json::array();
+    const long long total = static_cast<long long>(all.size());
+    const long long first = (page - 1) * pageSize;
+    for (long long i = first; i >= 0 && i < total && i < first + pageSize; ++i) list.push_back(all[std::size_t(i)]);
+    return Json{{"couponList", std::move(list)}, {"total", total}};
+}
+
+std::optional<long long> ShopCouponBook::redeem(const std::string& userNo, long long userCouponId, long long shopInfoId,
+                                                long long amountCents) {
+    std::lock_guard lock(mutex_);
+    for (Json& copy : copies_) {
+        if (jsonInt(copy, "userCouponId", -1) != userCouponId) continue;
+        if (!usable(copy, userNo, shopInfoId, seedDay(0))) return std::nullopt;
+        const Json* offer = offerOf(jsonInt(copy, "shopCouponId"));
+        // Cents rounded from the offer's yuan, as the order's amounts are.
+        const auto cents = [](double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); };
+        const Json* limit = jsonFind(*offer, "moneyLimit");
+        const Json* face = jsonFind(*offer, "faceValue");
+        const double limitYuan = limit && limit->is_number() ? limit->get<double>() : 0;
+        const double faceYuan = face && face->is_number() ? face->get<double>() : 0;
+        if (amountCents < cents(limitYuan)) return std::nullopt;
+        copy["isUsed"] = "Y";
+        return cents(faceYuan);
+    }
+    return std::nullopt;
 }
 
 }  // namespace hv::sandbox

@@ -1,5 +1,6 @@
 #pragma once
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Json.h"
@@ -22,7 +23,23 @@ public:
     // (not the employee's to take) or 552 (none left).
     Answer take(const std::string& userNo, long long shopCouponId);
 
+    // The employee's coupons an order at the shop may use: unused, valid today, of that
+    // shop or of kind "A" (every shop). {"couponList"}.
+    Json usableAt(const std::string& userNo, long long shopInfoId) const;
+    // A page of the employee's coupons in one state: "A" unused and not past their last
+    // day, "B" used, "C" unused and past it. {"couponList", "total"}.
+    Json byState(const std::string& userNo, const std::string& state, long long page, long long pageSize) const;
+    // Uses up a coupon for an order of `amountCents` at the shop: only an unused coupon of
+    // that employee, valid today, of that shop or of kind "A", whose threshold the amount
+    // reaches. Gives the face value in cents taken off, or nothing when it is refused.
+    std::optional<long long> redeem(const std::string& userNo, long long userCouponId, long long shopInfoId,
+                                    long long amountCents);
+
 private:
+    // The offer of a copy merged with the copy's own fields; null for a copy of no offer.
+    Json copyRecord(const Json& copy) const;
+    const Json* offerOf(long long shopCouponId) const;
+    bool usable(const Json& copy, const std::string& userNo, long long shopInfoId, const std::string& today) const;
     mutable std::mutex mutex_;
     Json offers_ = Json::array();
     Json copies_ = Json::array();

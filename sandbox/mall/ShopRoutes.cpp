@@ -29,6 +29,23 @@ void addShopRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book, const
         if (userCoupon && userCoupon->is_object()) offer = jsonInt(*userCoupon, "shopCouponId", -1);
         return coupons->take(r.userNo, offer);
     });
+    // The token's employee's own coupons, with their shop's name for the gift cards.
+    auto named = [book](Json answer) {
+        for (Json& coupon : answer["couponList"]) {
+            const Json shop = book->shopInfo(jsonInt(coupon, "shopInfoId", -1));
+            if (const Json* info = jsonFind(shop, "shopInfo"); info && info->is_object())
+                coupon["shopName"] = jsonText(*info, "shopName");
+        }
+        return Answer::json(answer);
+    };
+    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponList.action", [coupons, named](const Request& r) {
+        return named(coupons->usableAt(r.userNo, r.intParam("keyword", -1)));
+    });
+    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponListByState.action", [coupons, named](const Request& r) {
+        const long long page = r.intParamIn("page", 1, 100000).value_or(1);
+        const long long size = r.intParamIn("pageSize", 1, 100).value_or(10);
+        return named(coupons->byState(r.userNo, r.param("keyword"), page, size));
+    });
 }
 
 }  // namespace hv::sandbox

@@ -107,6 +107,10 @@ protected:
             {"hr/specialWomanApply_querySpecialWomanApply.action", {}},
             {"party/womanZone_queryRecordsByEmpNo.action", {}},
             {"party/womanZone_queryRecentSpecialWomanApply.action", {}},
+            {"grouponAu/userAddress_queryByUserNo.action", {}},
+            {"grouponAu/userAddress_queryDefaultAddress.action", {}},
+            {"grouponAu/coupon_queryUserCouponList.action", {{"keyword", 101}}},
+            {"grouponAu/coupon_queryUserCouponListByState.action", {{"keyword", "B"}, {"page", 1}, {"pageSize", 100}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -150,6 +154,12 @@ protected:
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
             {"grouponAu/Shop_insertNewOrder.action",
              {{"orderInfo", {{"sourceId", "3001"}, {"quantity", "1"}, {"userNo", "A0001"}, {"creater", "A0001"}}}}},
+            {"grouponAu/userAddress_delAddress.action", {{"keyword", "11"}}},
+            {"grouponAu/userAddress_modifyToDefault.action", {{"keyword", "12"}}},
+            {"grouponAu/userAddress_saveAddress.action",
+             {{"data", {{"userAddressId", 11}, {"userNo", "A0001"}, {"consignee", "改名"}, {"phone", "1"},
+                        {"addressProvince", "44"}, {"addressCity", "4403"}, {"addressCountry", "440306"},
+                        {"addressDetail", "某處"}}}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

@@ -1,0 +1,49 @@
+#include "mall/order/GiftCardsViewController.h"
+
+#include "core/AppDelegate.h"
+#include "core/Navigator.h"
+#include "mall/front/TabbedListsView.h"
+#include "mall/order/GiftCardRow.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+GiftCardsViewController::GiftCardsViewController() = default;
+GiftCardsViewController::~GiftCardsViewController() = default;
+
+void GiftCardsViewController::viewDidLoad() {
+    hv::ViewController::viewDidLoad();
+    setTitle("我的禮品卡");
+    const auto size = hv::Screen::bounds().size;
+    TabbedListsView<Coupon>::Setup setup;
+    setup.tabs = {{"未使用", "A", kPath, 0, hv::Json{{"keyword", "A"}}},
+                  {"已使用", "B", kPath, 0, hv::Json{{"keyword", "B"}}},
+                  {"已過期", "C", kPath, 0, hv::Json{{"keyword", "C"}}}};
+    setup.rowsKey = "couponList";
+    setup.rowHeight = GiftCardRow::kHeight;
+    setup.segmentFrame = hv::Rect(2, 0, size.width - 4, 40);
+    setup.tableFrame = hv::Rect(0, 40, size.width, size.height - 40);
+    setup.answerTotal = true;
+    setup.noNetworkMessage = "無可用的網絡連結！";
+    setup.cell = [](hv::TableView& table, Coupon& coupon, const std::string&) {
+        auto row = GiftCardRow::initWithTableView(table);
+        row->loadData(coupon, GiftCardRow::shopText(coupon));
+        return row;
+    };
+    tabs_ = TabbedListsView<Coupon>::make(hv::Rect(0, 0, size.width, size.height), weak_from_this(), std::move(setup));
+    view()->addSubview(tabs_);
+}
+
+void GiftCardsViewController::viewWillAppear(bool animated) {
+    hv::ViewController::viewWillAppear(animated);
+    if (!AppDelegate::shared().isLogined()) {
+        // Once: back from the login screen without a login leaves this screen too.
+        if (loginAsked_) {
+            if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+            return;
+        }
+        loginAsked_ = true;
+        Navigator::push(*this, "Mine", "Login");
+        return;
+    }
+    tabs_->beginToRefresh();
+}

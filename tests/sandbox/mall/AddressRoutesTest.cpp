@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The address service against the addresses as shipped: A0001 with a default and two
+// others, A0002 with none.
+struct AddressRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string a0001, a0002;
+
+    AddressRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        a0001 = sandbox->issueSession("A0001");
+        a0002 = sandbox->issueSession("A0002");
+    }
+    std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
+        httplib::Headers headers{{"token", token}};
+        auto res = client->Post(("/vlhb/grouponAu/userAddress_" + path).c_str(), headers,
+                                body.is_null() ? std::string() : body.dump(), "application/json");
+        if (!res) return {0, nullptr};
+        return {res->status, parseJson(res->body).value_or(Json())};
+    }
+    Json own(const std::string& token) { return post("queryByUserNo.action", nullptr, token).second["datas"]; }
+    std::vector<long long> defaults(const std::string& token) {
+        std::vector<long long> ids;
+        for (const Json& a : own(token))
+            if (jsonText(a, "isDefault") == "Y") ids.push_back(jsonInt(a, "userAddressId"));
+        return ids;
+    }
+    static Json address(const Json& extra = Json::object()) {
+        Json a{{"consignee", "張三"},          {"phone", "13800000000"}, {"addressProvince", "44"},
+               {"addressCity", "4403"},        {"addressCountry", "440306"}, {"addressStreet", "440306002"},
+               {"addressDetail", "福永大道 8 號"}, {"isDefault", "N"},       {"addressType", "B"}};
+        a.update(extra);
+        return a;
+    }
+};
+
+TEST_F(AddressRoutesTest, EachEmployeeSeesOwnAddressesWithNamesAndTheSitesAddresses) {
+    const Json answer = post("queryByUserNo.action", nullptr, a0001).second;
+    ASSERT_EQ(answer["datas"].size(), 3u);
+    EXPECT_EQ(answer["adatas"].size(), 2u);
+    const Json& first = answer["datas"][0];
+    EXPECT_EQ(jsonText(first, "addressProvince"), "廣東省");
+    EXPECT_EQ(jsonText(first, "addressCountryCode"), "440306");
+    EXPECT_EQ(jsonText(first, "addressStreet"), "西鄉街道");
+    EXPECT_TRUE(own(a0002).empty());
+    EXPECT_TRUE(post("queryDefaultAddress.action", nullptr, a0002).second["data"].is_null());
+    EXPECT_EQ(jsonText(post("queryDefaultAddress.action", nullptr, a0001).second["data"], "consignee"), "陳小明");
+    EXPECT_EQ(post("queryByUserNo.action", nullptr, "").first, 550);
+}
+
+TEST_F(AddressRoutesTest, DeleteAndDefaultActOnOwnAddressesOnlyAndLeaveOneDefault) {
+    // Another employee's address and a site's are out of reach.
+    EXPECT_EQ(post("delAddress.action", {{"keyword", "12"}}, a0002).second["total"], 0);
+    EXPECT_EQ(post("modifyToDefault.action", {{"keyword", "12"}}, a0002).second["total"], 0);
+    EXPECT_EQ(post("delAddress.action", {{"keyword", "1"}}, a0001).second["total"], 0);
+    EXPECT_EQ(own(a0001).size(), 3u);
+
+    EXPECT_EQ(post("modifyToDefault.action", {{"keyword", "13"}}, a0001).second["total"], 1);
+    EXPECT_EQ(defaults(a0001), std::vector<long long>{13});
+    // Deleting the default makes another one the default.
+    EXPECT_EQ(post("delAddress.action", {{"keyword", "13"}}, a0001).second["total"], 1);
+    EXPECT_EQ(defaults(a0001).size(), 1u);
+    EXPECT_EQ(own(a0001).size(), 2u);
+}
+
+TEST_F(AddressRoutesTest, ASavedAddressIsTheTokensEmployeesAndItsRegionsMustNest) {
+    auto [status, saved] = post("saveAddress.action", {{"data", address({{"userNo", "A0001"}, {"creater", "A0001"}})}}, a0002);
+    EXPECT_EQ(status, 200);
+    ASSERT_EQ(own(a0002).size(), 1u);
+    EXPECT_TRUE(own(a0001).size() == 3u);
+    // The first address of an employee is the default.
+    EXPECT_EQ(defaults(a0002).size(), 1u);
+
+    struct Case {
+        const char* what;
+        Json data;
+    };
+    for (const Case& c : {Case{"a street of another county", address({{"addressStreet", "440309001"}})},
+                          Case{"a county of another city", address({{"addressCity", "4101"}})},
+                          Case{"a city without counties", address({{"addressCity", "4419"}, {"addressCountry", ""}})},
+                          Case{"no receiver", address({{"consignee", "  "}})},
+                          Case{"no detail", address({{"addressDetail", ""}})},
+                          Case{"another employee's address", address({{"userAddressId", 11}})}}) {
+        EXPECT_EQ(post("saveAddress.action", {{"data", c.data}}, a0002).first, 551) << c.what;
+    }
+    EXPECT_EQ(own(a0002).size(), 1u);
+    EXPECT_EQ(jsonText(own(a0001)[0], "consignee"), "陳小明");
+
+    // A street may be left out; a new default takes the mark from the old one.
+    EXPECT_EQ(post("saveAddress.action", {{"data", address({{"addressStreet", ""}, {"isDefault", "Y"}})}}, a0002).first,
+              200);
+    EXPECT_EQ(own(a0002).size(), 2u);
+    EXPECT_EQ(defaults(a0002).size(), 1u);
+}
+
+}  // namespace
