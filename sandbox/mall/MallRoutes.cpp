@@ -33,8 +33,7 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
                    [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
     sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
                    [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
-    addShopRoutes(sandbox, book, seedFile);
-    addWareRoutes(sandbox, book);
+    addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile));
     sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
                    false);
     sandbox.handle(open + "Group_queryAttributeInfo.action",

@@ -7,7 +7,8 @@
 
 namespace hv::sandbox {
 
-void addShopRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book, const std::filesystem::path& seedFile) {
+std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
+                                              const std::filesystem::path& seedFile) {
     auto coupons = std::make_shared<ShopCouponBook>(
         seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     const std::string open = "vlhb/grouponNau/";
@@ -46,6 +47,7 @@ void addShopRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book, const
         const long long size = r.intParamIn("pageSize", 1, 100).value_or(10);
         return named(coupons->byState(r.userNo, r.param("keyword"), page, size));
     });
+    return coupons;
 }
 
 }  // namespace hv::sandbox

@@ -1,11 +1,13 @@
 #include "sandbox/mall/WareOrderBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "sandbox/Request.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/ShopCouponBook.h"
 
 namespace hv::sandbox {
 
@@ -31,6 +33,7 @@ Answer WareOrderBook::place(const Request& request) {
     if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
     Ask ask{request.userNo, *wareId, *pieces, std::nullopt};
     if (const Json* phone = jsonFind(*order, "mobilePhone"); phone && phone->is_string()) ask.mobilePhone = phone->get<std::string>();
+    ask.userCouponId = wholeNumberIn(wareOrderField(*order, "userCouponId"));
     return placeFor(ask);
 }
 
@@ -44,6 +47,15 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
     if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
 
     const long long unitCents = std::llround(jsonDouble(ware, "waresPrefPrice") * 100);
+    long long totalCents = unitCents * ask.pieces;
+    const bool withCoupon = ask.userCouponId && *ask.userCouponId > 0;
+    if (withCoupon) {
+        const auto off = coupons_ ? coupons_->redeem(ask.userNo, *ask.userCouponId, jsonInt(ware, "shopInfoId", -1),
+                                                     totalCents)
+                                  : std::nullopt;
+        if (!off) return Answer::error(kWareOrderRefused, "優惠券不可用！");
+        totalCents = std::max(0LL, totalCents - *off);
+    }
     std::lock_guard lock(mutex_);
     char number[32];
     std::snprintf(number, sizeof number, "W%06lld", 800000 + ++issued_);
@@ -56,11 +68,12 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
               {"specDesc", ""},
               {"singlePrice", yuanFromCents(unitCents)},
               {"quantity", std::to_string(ask.pieces)},
-              {"totalPrice", yuanFromCents(unitCents * ask.pieces)},
+              {"totalPrice", yuanFromCents(totalCents)},
               {"state", "1"},
               {"userNo", ask.userNo},
               {"createDate", orderClock()}};
     if (ask.mobilePhone) made["mobilePhone"] = *ask.mobilePhone;
+    if (withCoupon) made["userCouponId"] = *ask.userCouponId;
     orders_.emplace(ask.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
 }

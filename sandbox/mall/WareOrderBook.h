@@ -12,11 +12,14 @@ namespace hv::sandbox {
 
 struct Request;
 class MallBook;
+class ShopCouponBook;
 
 // The orders of wares, kept in memory (a restart forgets them). An order is the
 // token's employee's, for a whole quantity from 1 of a ware on sale (its validity not
 // yet over); the unit price and total are the server's own, whatever the body says,
-// and a new order starts in state "1" with a payment number of its own.
+// and a new order starts in state "1" with a payment number of its own. A coupon named
+// by the order is used up only when the coupon book allows it for this employee, shop and
+// amount; its value comes off the server's total, never below 0.
 class WareOrderBook {
 public:
     static constexpr long long kMostPieces = 9999;
@@ -27,14 +30,16 @@ public:
         long long shopWaresId = 0;
         long long pieces = 0;
         std::optional<std::string> mobilePhone;
+        std::optional<long long> userCouponId;  // none, or -1 as the page sends it: no coupon
     };
 
-    explicit WareOrderBook(std::shared_ptr<const MallBook> mall) : mall_(std::move(mall)) {}
+    WareOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<ShopCouponBook> coupons)
+        : mall_(std::move(mall)), coupons_(std::move(coupons)) {}
 
     // "grouponAu/Shop_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
     Answer place(const Request& request);
     // Places an order that was read and checked for its employee: the ware on sale,
-    // priced by the server. A later rule (a coupon) adds itself here.
+    // priced by the server, less the coupon it names.
     Answer placeFor(const Ask& ask);
 
     // The orders an employee placed, oldest first.
@@ -42,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<const MallBook> mall_;
+    std::shared_ptr<ShopCouponBook> coupons_;
     mutable std::mutex mutex_;
     std::multimap<std::string, Json> orders_;  // by employee
     long long issued_ = 0;

@@ -6,14 +6,15 @@
 
 namespace hv::sandbox {
 
-std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book) {
+std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
+                                             std::shared_ptr<ShopCouponBook> coupons) {
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryWaresInfo.action",
                    [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },
                    false);
     sandbox.handle(open + "Shop_queryAllCommets.action",
                    [book](const Request& r) { return Answer::json(book->wareComments(r)); }, false);
-    auto orders = std::make_shared<WareOrderBook>(book);
+    auto orders = std::make_shared<WareOrderBook>(book, std::move(coupons));
     sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
     return orders;
 }

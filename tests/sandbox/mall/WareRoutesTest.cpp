@@ -93,3 +93,41 @@ TEST_F(WareRoutesTest, AnOrderOfNoWholeQuantityOrOfAWareNotOnSaleIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A0001's coupons in the shipped mall, at ware 3001 (shop 101, ¥88): 9001 of shop 101
+// (from ¥100, ¥10 off), 9002 of kind "A" (from ¥50, ¥5 off), 9004 of shop 104, 9005
+// already used; 9030 is A0002's.
+TEST_F(WareRoutesTest, AnOrderUsesUpOnlyAnOwnUnusedCouponItsAmountReachesAndTheTotalIsTheServers) {
+    const std::string a0001 = sandbox->issueSession("A0001");
+    auto withCoupon = [](long long pieces, long long coupon) {
+        Json body = order(std::to_string(pieces));
+        body["orderInfo"]["userCouponId"] = coupon;
+        body["orderInfo"]["totalPrice"] = "0.01";
+        return body;
+    };
+    struct Case {
+        long long pieces;
+        long long coupon;
+        int status;
+        const char* total;
+    };
+    const Case cases[] = {
+        {1, 9001, 551, nullptr},   // ¥88 does not reach the ¥100 threshold
+        {2, 9001, 200, "166.00"},  // ¥176 − ¥10
+        {2, 9001, 551, nullptr},   // used up by the order before
+        {1, 9002, 200, "83.00"},   // kind "A" holds in any shop
+        {3, 9004, 551, nullptr},   // another shop's coupon
+        {3, 9005, 551, nullptr},   // used before
+        {3, 9030, 551, nullptr},   // another employee's
+        {1, -1, 200, "88.00"},     // no coupon
+    };
+    for (const Case& c : cases) {
+        auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", withCoupon(c.pieces, c.coupon), a0001);
+        EXPECT_EQ(status, c.status) << c.pieces << " with " << c.coupon;
+        if (c.total) EXPECT_EQ(answer["orderInfo"]["totalPrice"], c.total) << c.pieces << " with " << c.coupon;
+    }
+}
+
+}  // namespace
