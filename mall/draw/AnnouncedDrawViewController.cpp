@@ -17,6 +17,7 @@ constexpr const char* kCalculation = "calculate";
 double AnnouncedDrawViewController::carouselHeight() const { return hv::Screen::mainSize().height * 0.5; }
 
 std::vector<std::vector<hv::TableViewCellPtr>> AnnouncedDrawViewController::buildRows() {
+    setTitle("揭曉詳情");
     const double w = hv::Screen::mainSize().width;
     nameLabel_ = label(15);
     nameLabel_->setFrame(hv::Rect(10, 6, w - 20, 22));

@@ -26,6 +26,7 @@ hv::TableViewCellPtr plainRow(const char* identifier, std::initializer_list<hv::
 double DrawDetailViewController::carouselHeight() const { return hv::Screen::mainSize().height * 0.5 - 20; }
 
 std::vector<std::vector<hv::TableViewCellPtr>> DrawDetailViewController::buildRows() {
+    setTitle("奪寶詳情");
     const double w = hv::Screen::mainSize().width;
     nameLabel_ = label(15);
     nameLabel_->setFrame(hv::Rect(10, 6, w - 20, 22));

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kMyDrawsBoard = "Business";
 }  // namespace
 
-MyDrawsViewController::MyDrawsViewController() : hv::TableViewController(hv::TableView::Style::Grouped) {
+MyDrawsViewController::MyDrawsViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setHidesBottomBarWhenPushed(true);
 }
 

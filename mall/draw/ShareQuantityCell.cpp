@@ -30,6 +30,9 @@ ShareQuantityCell::ShareQuantityCell() : hv::TableViewCell(Style::Default, kIden
     partLabel_->setFont(hv::Font::systemFontOfSize(12));
     partLabel_->setTextColor(hv::Color::gray());
     stepper_ = StepperField::make(hv::Rect(100, 66, 130, 28), 1);
+    // The return key ends typing, which hands the typed number on.
+    stepper_->showField()->addTarget(hv::ControlEvent::EditingDidEndOnExit,
+                                     [](hv::Control& field) { field.resignFirstResponder(); });
     for (const hv::ViewPtr& v : std::initializer_list<hv::ViewPtr>{image_, nameLabel_, detail_, partLabel_, stepper_})
         contentView()->addSubview(v);
     setSelectionStyle(SelectionStyle::None);

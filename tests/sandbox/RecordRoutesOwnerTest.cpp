@@ -104,6 +104,9 @@ protected:
             {"hr/Contribute_queryContributeRecordByEmpNo.action", {{"page", 1}, {"pageSize", 100}}},
             {"au/announcementMsg_queryMessageByUserNo.action", {}},
             {"hr/MoviesApply_queryMovieRecord.action", {{"page", 1}, {"pageSize", 100}}},
+            {"grouponAu/BonusGoods_queryBonusNoInfo.action", {{"bonusGoodsId", 900}}},
+            {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "2"}}},
+            {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "3"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
