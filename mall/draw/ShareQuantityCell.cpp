@@ -30,6 +30,7 @@ ShareQuantityCell::ShareQuantityCell() : hv::TableViewCell(Style::Default, kIden
     partLabel_->setFont(hv::Font::systemFontOfSize(12));
     partLabel_->setTextColor(hv::Color::gray());
     stepper_ = StepperField::make(hv::Rect(100, 66, 130, 28), 1);
+    stepper_->showField()->setAccessibilityIdentifier("NoText");
     // The return key ends typing, which hands the typed number on.
     stepper_->showField()->addTarget(hv::ControlEvent::EditingDidEndOnExit,
                                      [](hv::Control& field) { field.resignFirstResponder(); });

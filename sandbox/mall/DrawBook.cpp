@@ -97,6 +97,7 @@ void DrawBook::seedPurchases(const Json& seed, std::time_t now) {
     if (const Json* c = jsonFind(seed, "crowd"); c && c->is_array()) crowd.assign(c->begin(), c->end());
     if (crowd.empty()) crowd.push_back(Json{{"userNo", "A1101"}});
     std::size_t nextBuyer = 0;
+    std::time_t stagger = 0;  // draws on sale sold their last shares at different moments
     for (Draw& draw : draws_) {
         const long long drawId = jsonInt(draw.record, "bonusGoodsId");
         std::vector<Purchase> own;
@@ -138,7 +139,7 @@ void DrawBook::seedPurchases(const Json& seed, std::time_t now) {
             bought.insert(bought.begin() + std::ptrdiff_t(std::min(bought.size(), 2 * k + 1)), std::move(own[k]));
         const std::time_t end = draw.announced
                                     ? readDrawClock(jsonText(draw.record, "runTime")).value_or(now - 86400) - 60
-                                    : now - 600;
+                                    : now - 600 - (stagger += 41);
         for (std::size_t k = 0; k < bought.size(); ++k) {
             Purchase& p = bought[k];
             p.paid = end - std::time_t(bought.size() - 1 - k) * 97;
