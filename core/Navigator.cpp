@@ -29,6 +29,12 @@ std::shared_ptr<hv::ViewController> Navigator::present(hv::ViewController& from,
     return screen;
 }
 
+bool Navigator::pushAgain(hv::ViewController& from, const std::shared_ptr<hv::ViewController>& screen) {
+    if (!screen || !hasNavigation(from) || screen->parentViewController()) return false;
+    pushOn(from, screen);
+    return true;
+}
+
 std::string Navigator::boardOf(const hv::ViewController& screen, const std::string& fallback) {
     auto board = screen.storyboard();
     return board ? board->name() : fallback;

@@ -65,6 +65,10 @@ public:
         return screen;
     }
 
+    // Pushes a screen made before (one a page keeps and shows again with another
+    // record) on `from`'s navigation stack; false without a stack or while it is in one.
+    static bool pushAgain(hv::ViewController& from, const std::shared_ptr<hv::ViewController>& screen);
+
     // Made and presented over `from` (in a navigation stack of its own with
     // `Wrap::Navigation`). Gives the screen made, else null.
     static std::shared_ptr<hv::ViewController> present(hv::ViewController& from, const std::string& board,

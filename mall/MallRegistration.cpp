@@ -1,5 +1,6 @@
 #include "mall/MallRegistration.h"
 
+#include "mall/draw/DrawRegistration.h"
 #include "mall/front/FrontRegistration.h"
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
@@ -13,4 +14,5 @@ void registerMall() {
     registerGroupGoods();
     registerMallOrder();
     registerMallWare();
+    registerMallDraws();
 }

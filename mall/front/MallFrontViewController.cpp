@@ -4,6 +4,7 @@
 
 #include "core/Navigator.h"
 #include "mall/draw/AnnouncedDrawCell.h"
+#include "mall/draw/DrawPageViewController.h"
 #include "mall/draw/OnSaleDrawCell.h"
 #include "mall/front/DevicePosition.h"
 #include "mall/front/GroupGoodsRow.h"
@@ -154,6 +155,10 @@ void MallFrontViewController::goodsChosen(const GroupGoods& goods) {
 }
 
 void MallFrontViewController::drawChosen(const BonusGoodsInfo& item, const std::string& tag) {
-    Navigator::push(*this, kDetailBoard, tag == kOnSale ? kDrawDetail : kAnnouncedDetail,
-                    hv::Json{{"bonusGoodsInfo", hv::recordToJson(item)}});
+    // The draw pages come from this page's own board, once each; each tap hands over its item.
+    auto& page = tag == kOnSale ? treasureCon_ : publishingCon_;
+    if (!page) page = Navigator::make<DrawPageViewController>(kStoryboard, tag == kOnSale ? kDrawDetail : kAnnouncedDetail);
+    if (!page) return;
+    page->setBonusGoodsInfo(item);
+    Navigator::pushAgain(*this, page);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
+class DrawPageViewController;
 class FlatSegmentedControl;
 class ShopListView;
 
@@ -55,5 +56,7 @@ private:
     std::shared_ptr<ShopListView> specialView_;
     std::shared_ptr<GroupGoodsLists> groupView_;
     std::shared_ptr<DrawLists> treasureView_;
+    // Made once and reused for every draw tapped, one for each kind.
+    std::shared_ptr<DrawPageViewController> treasureCon_, publishingCon_;
     bool shopsLoaded_ = false;
 };

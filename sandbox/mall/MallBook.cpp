@@ -164,10 +164,6 @@ Json MallBook::groupGoods(const std::string& tab, const Request& request) const 
     return page(rows && rows->is_array() ? *rows : Json::array(), "groupGoods", request, true);
 }
 
-Json MallBook::draws(bool announced, const Request& request) const {
-    return page(announced ? announced_ : onSale_, "bonusGoodsInfo", request, true);
-}
-
 Json MallBook::goodsById(long long groupGoodsId) const {
     for (const auto& [tab, rows] : groupGoods_.items())
         for (const Json& row : rows)

@@ -25,8 +25,10 @@ public:
     Json shops(const Request& request) const;
     // A page of one group-goods tab ("default", "hot", "expire", "next").
     Json groupGoods(const std::string& tab, const Request& request) const;
-    // A page of the draws on sale (`announced` false) or announced.
-    Json draws(bool announced, const Request& request) const;
+    // The seed's draws on sale and announced (these with their "runTime"); the draw
+    // book keeps them from there on.
+    const Json& onSaleDraws() const { return onSale_; }
+    const Json& announcedDraws() const { return announced_; }
     // One shop's whole record under "shopInfo" (null for a number no shop has).
     Json shopInfo(long long shopInfoId) const;
     // A shop's wares ("wares" of the seed) under "shopWaresList", in the seed's order.

@@ -4,6 +4,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/DrawRoutes.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/mall/ShopRoutes.h"
@@ -29,10 +30,7 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
         sandbox.handle(open + path, [book, tab = std::string(tab)](const Request& r) {
             return Answer::json(book->groupGoods(tab, r));
         }, false);
-    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action",
-                   [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
-                   [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
+    addDrawRoutes(sandbox, book, seedFile.empty() ? seedFile : seedFile.parent_path() / "draws.json");
     addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile));
     sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
                    false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "mall/draw/AnnouncedDrawViewController.h"
+#include "mall/draw/DrawPageViewController.h"
 #include "mall/front/DevicePosition.h"
 #include "mall/front/ShopListView.h"
 #include "platform/foundation/UserDefaults.h"
@@ -61,7 +63,8 @@ TEST_F(MallFrontTest, EachPageReloadsWhenThePagerRestsOnIt) {
 TEST_F(MallFrontTest, ATappedRowOpensItsPageWithItsRecord) {
     answerPaged("grouponNau/BonusGoods_queryAnnounceBonusGoods.action", "bonusGoodsInfo", {drawRow(7, "揭曉", 5, 5)}, "GET");
     auto handed = std::make_shared<Json>();
-    for (const char* id : {"ShopInfoCon", "grouponDetails", "treasureDetails", "publishingDetails"})
+    // The draw pages are the front page's own, made once and handed each item.
+    for (const char* id : {"ShopInfoCon", "grouponDetails"})
         hv::Storyboard::registerController("Business", id,
                                            hv::Storyboard::ValuesFactory([handed](const Json& values) {
                                                *handed = values;
@@ -88,6 +91,13 @@ TEST_F(MallFrontTest, ATappedRowOpensItsPageWithItsRecord) {
         ASSERT_TRUE(driver().tapRow(table, 0, 0).ok);
         settle();
         EXPECT_EQ(vc->navigationController()->viewControllers().size(), 2u);
+        if (c.drawTab >= 0) {
+            auto* page = dynamic_cast<DrawPageViewController*>(vc->navigationController()->topViewController().get());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->bonusGoodsInfo().bonusGoodsId, c.id);
+            EXPECT_EQ(dynamic_cast<AnnouncedDrawViewController*>(page) != nullptr, c.drawTab == 1);
+            continue;
+        }
         EXPECT_EQ(hv::jsonInt((*handed)[c.key], c.idKey), c.id);
     }
 }

@@ -111,6 +111,9 @@ protected:
             {"grouponAu/userAddress_queryDefaultAddress.action", {}},
             {"grouponAu/coupon_queryUserCouponList.action", {{"keyword", 101}}},
             {"grouponAu/coupon_queryUserCouponListByState.action", {{"keyword", "B"}, {"page", 1}, {"pageSize", 100}}},
+            {"grouponAu/BonusGoods_queryBonusNoInfo.action", {{"bonusGoodsId", 900}}},
+            {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "2"}}},
+            {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "3"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {

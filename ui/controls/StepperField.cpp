@@ -40,32 +40,51 @@ void StepperField::wire() {
     if (auto b = minusBtn()) b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { minus(); }));
     if (auto b = addBtn()) b->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { add(); }));
     if (auto f = showField())
-        f->addTarget(hv::ControlEvent::EditingDidEnd, hv::guarded(this, [this](hv::Control&) { setValue(value()); }));
+        f->addTarget(hv::ControlEvent::EditingDidEnd, hv::guarded(this, [this](hv::Control&) { typingEnded(); }));
 }
 
-long long StepperField::value() const {
+std::optional<long long> StepperField::typed() const {
     auto field = showField();
-    if (!field) return minimumValue;
+    if (!field) return std::nullopt;
     const std::string text = field->text();
     long long n = 0;
     const char* end = text.data() + text.size();
     auto [at, error] = std::from_chars(text.data(), end, n);
-    // Digits only, in range, not below the minimum; anything else is the minimum.
-    if (error != std::errc() || at != end || n < minimumValue) return minimumValue;
+    // Digits only, in range, within the bounds.
+    if (error != std::errc() || at != end || n < minimumValue || (maximumValue && n > *maximumValue)) return std::nullopt;
     return n;
 }
 
+long long StepperField::value() const { return typed().value_or(minimumValue); }
+
 void StepperField::setValue(long long value) {
-    if (auto field = showField()) field->setText(std::to_string(value < minimumValue ? minimumValue : value));
+    if (maximumValue && value > *maximumValue) value = *maximumValue;
+    if (value < minimumValue) value = minimumValue;
+    held_ = value;
+    if (auto field = showField()) field->setText(std::to_string(value));
+}
+
+void StepperField::typingEnded() {
+    auto field = showField();
+    if (refused && field && !typed()) {
+        const std::string text = field->text();
+        setValue(held_);
+        refused(text);
+        return;
+    }
+    setValue(value());
+    if (changed) changed(held_);
 }
 
 void StepperField::minus() {
     const long long n = value();
     setValue(n > minimumValue ? n - 1 : n);
+    if (changed) changed(held_);
 }
 
 void StepperField::add() {
     const long long n = value();
     // The largest number stays where it is rather than wrapping round.
     setValue(n < std::numeric_limits<long long>::max() ? n + 1 : n);
+    if (changed) changed(held_);
 }

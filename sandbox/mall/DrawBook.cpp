@@ -1,0 +1,309 @@
+#include "sandbox/mall/DrawBook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "sandbox/Request.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+std::string drawClock(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+// "yyyy-MM-dd HH:mm:ss" or with a "T" between day and time.
+std::optional<std::time_t> readDrawClock(std::string text) {
+    if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
+    std::tm local{};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &local);
+    if (!end || *end != '\0') return std::nullopt;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::optional<long long> wholeCount(const Json& value) {
+    const std::string text = jsonAsText(value);
+    long long n = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+Json pageOf(const std::vector<Json>& rows, const char* key, const Request& request, bool totalInRows) {
+    auto [first, end] = request.pageSlice(rows.size());
+    Json slice = Json::array();
+    for (std::size_t i = first; i < end; ++i) {
+        Json row = rows[i];
+        if (totalInRows) row["totalCount"] = rows.size();
+        slice.push_back(std::move(row));
+    }
+    Json answer{{key, std::move(slice)}};
+    if (!totalInRows) answer["total"] = rows.size();
+    return answer;
+}
+
+}  // namespace
+
+long long DrawBook::Purchase::payNo() const {
+    std::tm local{};
+    localtime_r(&paid, &local);
+    return ((local.tm_hour * 100LL + local.tm_min) * 100 + local.tm_sec) * 1000 + millis;
+}
+
+Json DrawBook::Purchase::json() const {
+    char number[24];
+    std::snprintf(number, sizeof number, "B%08lld", id);
+    Json made{{"bonusOrderId", id},   {"bonusOrderNo", number}, {"bonusGoodsId", drawId},
+              {"userNo", userNo},     {"empName", empName},     {"payDate", drawClock(paid)},
+              {"quantity", quantity}, {"payNo", payNo()}};
+    if (!portrait.empty()) made["portraitPath"] = Json{{"imgInfoId", 7000 + id}, {"imgUrl", portrait}};
+    return made;
+}
+
+DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed) {
+    for (const Json* list : {&onSale, &announced}) {
+        if (!list->is_array()) continue;
+        for (const Json& row : *list) {
+            Draw draw;
+            draw.record = row;
+            draw.announced = list == &announced;
+            draw.total = std::max(0LL, static_cast<long long>(jsonDouble(row, "totalNeedSell")));
+            draw.sold = std::clamp(static_cast<long long>(jsonDouble(row, "haveSell")), 0LL, draw.total);
+            if (draw.announced) draw.sold = draw.total;
+            draws_.push_back(std::move(draw));
+        }
+    }
+    if (const Json* names = jsonFind(seed, "names"); names && names->is_object())
+        for (const auto& [number, name] : names->items()) names_[number] = jsonAsText(name);
+    seedPurchases(seed, std::time(nullptr));
+    // The seeded announcements follow the book's own rule, so the page works them out alike.
+    for (Draw& draw : draws_)
+        if (draw.announced)
+            announce(draw, readDrawClock(jsonText(draw.record, "runTime")).value_or(std::time(nullptr) - 86400));
+}
+
+void DrawBook::seedPurchases(const Json& seed, std::time_t now) {
+    std::vector<Json> crowd;
+    if (const Json* c = jsonFind(seed, "crowd"); c && c->is_array()) crowd.assign(c->begin(), c->end());
+    if (crowd.empty()) crowd.push_back(Json{{"userNo", "A1101"}});
+    std::size_t nextBuyer = 0;
+    std::time_t stagger = 0;  // draws on sale sold their last shares at different moments
+    for (Draw& draw : draws_) {
+        const long long drawId = jsonInt(draw.record, "bonusGoodsId");
+        std::vector<Purchase> own;
+        long long ownShares = 0;
+        if (const Json* list = jsonFind(seed, "own"); list && list->is_array())
+            for (const Json& entry : *list) {
+                if (jsonInt(entry, "bonusGoodsId") != drawId) continue;
+                if (const Json* q = jsonFind(entry, "quantities"); q && q->is_array())
+                    for (const Json& quantity : *q) {
+                        const long long n = std::min(wholeCount(quantity).value_or(0), draw.sold - ownShares);
+                        if (n < 1) continue;
+                        Purchase p;
+                        p.userNo = jsonText(entry, "userNo");
+                        p.quantity = n;
+                        ownShares += n;
+                        own.push_back(std::move(p));
+                    }
+            }
+        long long rest = draw.sold - ownShares;
+        std::vector<Purchase> bought;
+        const Json* counts = jsonFind(seed, "participants");
+        const long long wanted =
+            (counts ? jsonInt(*counts, std::to_string(drawId), 0) : 0) - static_cast<long long>(own.size());
+        const long long parts = wanted > 0 ? std::min(wanted, rest) : 0;
+        for (long long i = 0; rest > 0; ++i) {
+            long long n = parts > 0 ? (draw.sold - ownShares) / parts + (i < (draw.sold - ownShares) % parts ? 1 : 0)
+                                    : std::min(i % 4 + 1, rest);
+            n = std::min(n, rest);
+            const Json& buyer = crowd[nextBuyer++ % crowd.size()];
+            Purchase p;
+            p.userNo = jsonText(buyer, "userNo");
+            p.portrait = jsonText(buyer, "portrait");
+            p.quantity = n;
+            rest -= n;
+            bought.push_back(std::move(p));
+        }
+        // The named employees' purchases sit among the others.
+        for (std::size_t k = 0; k < own.size(); ++k)
+            bought.insert(bought.begin() + std::ptrdiff_t(std::min(bought.size(), 2 * k + 1)), std::move(own[k]));
+        const std::time_t end = draw.announced
+                                    ? readDrawClock(jsonText(draw.record, "runTime")).value_or(now - 86400) - 60
+                                    : now - 600 - (stagger += 41);
+        for (std::size_t k = 0; k < bought.size(); ++k) {
+            Purchase& p = bought[k];
+            p.paid = end - std::time_t(bought.size() - 1 - k) * 97;
+            p.millis = static_cast<int>((drawId * 131 + long(k) * 37) % 1000);
+            record(draw, std::move(p));
+        }
+    }
+}
+
+DrawBook::Purchase& DrawBook::record(Draw& draw, Purchase purchase) {
+    purchase.id = ++lastId_;
+    purchase.drawId = jsonInt(draw.record, "bonusGoodsId");
+    if (purchase.empName.empty()) purchase.empName = nameOf(purchase.userNo);
+    for (long long i = 0; i < purchase.quantity; ++i) purchase.numbers.push_back(draw.nextNumber++);
+    purchases_.push_back(std::move(purchase));
+    return purchases_.back();
+}
+
+std::string DrawBook::nameOf(const std::string& userNo) const {
+    auto it = names_.find(userNo);
+    return it == names_.end() ? std::string() : it->second;
+}
+
+std::vector<const DrawBook::Purchase*> DrawBook::countedUpTo(std::time_t at) const {
+    std::vector<const Purchase*> counted;
+    for (const Purchase& p : purchases_)
+        if (p.paid <= at) counted.push_back(&p);
+    std::sort(counted.begin(), counted.end(), [](const Purchase* a, const Purchase* b) {
+        if (a->paid != b->paid) return a->paid > b->paid;
+        if (a->millis != b->millis) return a->millis > b->millis;
+        return a->id > b->id;
+    });
+    if (counted.size() > kCounted) counted.resize(kCounted);
+    return counted;
+}
+
+void DrawBook::announce(Draw& draw, std::time_t at) {
+    long long sum = 0;
+    for (const Purchase* p : countedUpTo(at)) sum += p->payNo();
+    const long long winning = (draw.total > 0 ? sum % draw.total : sum) + kFirstNumber;
+    const long long drawId = jsonInt(draw.record, "bonusGoodsId");
+    std::string winner;
+    for (const Purchase& p : purchases_)
+        if (p.drawId == drawId && std::find(p.numbers.begin(), p.numbers.end(), winning) != p.numbers.end()) winner = p.userNo;
+    long long winnerShares = 0;
+    for (const Purchase& p : purchases_)
+        if (p.drawId == drawId && p.userNo == winner) winnerShares += p.quantity;
+    draw.announced = true;
+    draw.announcedAt = at;
+    draw.sold = draw.total;
+    draw.record["haveSell"] = draw.total;
+    draw.record["runTime"] = drawClock(at);
+    draw.record["winNo"] = std::to_string(winning);
+    draw.record["winUserNo"] = winner;
+    draw.record["winnerQuantity"] = std::to_string(winnerShares);
+    draw.record["isRunALottery"] = "Y";
+}
+
+DrawBook::Draw* DrawBook::drawById(long long id) {
+    for (Draw& d : draws_)
+        if (jsonInt(d.record, "bonusGoodsId") == id) return &d;
+    return nullptr;
+}
+
+const DrawBook::Draw* DrawBook::drawById(long long id) const { return const_cast<DrawBook*>(this)->drawById(id); }
+
+Json DrawBook::draws(bool announced, const Request& request) const {
+    std::lock_guard lock(mutex_);
+    std::vector<const Draw*> chosen;
+    for (const Draw& d : draws_)
+        if (d.announced == announced) chosen.push_back(&d);
+    // The latest announced first; those on sale in the catalogue's order.
+    if (announced)
+        std::stable_sort(chosen.begin(), chosen.end(), [](const Draw* a, const Draw* b) { return a->announcedAt > b->announcedAt; });
+    std::vector<Json> rows;
+    for (const Draw* d : chosen) rows.push_back(d->record);
+    return pageOf(rows, "bonusGoodsInfo", request, true);
+}
+
+Json DrawBook::numbersOf(const Request& request) const {
+    std::lock_guard lock(mutex_);
+    const long long drawId = request.intParam("bonusGoodsId", -1);
+    Json list = Json::array();
+    long long entry = 0;
+    for (const Purchase& p : purchases_)
+        if (p.drawId == drawId && p.userNo == request.userNo)
+            for (long long number : p.numbers)
+                list.push_back(Json{{"bonusNoInfoId", p.id * 1000 + ++entry}, {"bonusOrderId", p.id}, {"bonusNo", number}});
+    return Json{{"bonusNoInfo", std::move(list)}};
+}
+
+Json DrawBook::purchasesOf(const Request& request) const {
+    std::lock_guard lock(mutex_);
+    const long long drawId = request.intParam("bonusGoodsId", -1);
+    std::vector<Json> rows;
+    for (auto it = purchases_.rbegin(); it != purchases_.rend(); ++it)
+        if (it->drawId == drawId) rows.push_back(it->json());
+    return pageOf(rows, "bonusOrderInfo", request, false);
+}
+
+Json DrawBook::counted(const Request& request) const {
+    std::lock_guard lock(mutex_);
+    Json list = Json::array();
+    long long sum = 0;
+    if (auto at = readDrawClock(request.param("exceptDate")))
+        for (const Purchase* p : countedUpTo(*at)) {
+            sum += p->payNo();
+            list.push_back(p->json());
+        }
+    return Json{{"payNoSum", sum}, {"bonusOrderInfo", std::move(list)}};
+}
+
+Answer DrawBook::buy(const Request& request) {
+    if (request.userNo.empty()) return Answer::error(550, "請先登錄");
+    const Json body = request.json();
+    const Json* order = jsonFind(body, "bonusOrder");
+    if (!order || !order->is_object()) return Answer::error(kRefused, "訂單信息有誤！");
+    const Json* id = jsonFind(*order, "bonusGoodsId");
+    const Json* quantity = jsonFind(*order, "quantity");
+    const auto drawId = wholeCount(id ? *id : Json());
+    const auto shares = wholeCount(quantity ? *quantity : Json());
+    std::lock_guard lock(mutex_);
+    Draw* draw = drawId ? drawById(*drawId) : nullptr;
+    if (!draw) return Answer::error(kRefused, "該期奪寶不存在！");
+    if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
+    const long long left = draw->total - draw->sold;
+    if (!shares || *shares < 1) return Answer::error(kRefused, "購買數量有誤！");
+    if (*shares > left) return Answer::error(kRefused, "剩餘人次不足！");
+    Purchase p;
+    p.userNo = request.userNo;
+    p.quantity = *shares;
+    const auto now = std::chrono::system_clock::now();
+    p.paid = std::chrono::system_clock::to_time_t(now);
+    p.millis = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    const Json made = record(*draw, std::move(p)).json();
+    draw->sold += *shares;
+    draw->record["haveSell"] = draw->sold;
+    if (draw->sold >= draw->total) announce(*draw, purchases_.back().paid);
+    return Answer::json(Json{{"bonusOrder", made}});
+}
+
+Json DrawBook::mine(const Request& request) const {
+    std::lock_guard lock(mutex_);
+    const bool announced = request.param("state") == "3";
+    std::vector<std::pair<long long, Json>> found;  // by the employee's last purchase
+    for (const Draw& d : draws_) {
+        if (d.announced != announced) continue;
+        const long long drawId = jsonInt(d.record, "bonusGoodsId");
+        long long shares = 0, last = 0;
+        for (const Purchase& p : purchases_)
+            if (p.drawId == drawId && p.userNo == request.userNo) {
+                shares += p.quantity;
+                last = std::max(last, p.id);
+            }
+        if (shares == 0) continue;
+        Json row = d.record;
+        row["bonusOrderInfo"] = Json{{"bonusGoodsId", drawId}, {"userNo", request.userNo},
+                                     {"empName", nameOf(request.userNo)}, {"quantity", shares}};
+        found.emplace_back(last, std::move(row));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Json> rows;
+    for (auto& [last, row] : found) rows.push_back(std::move(row));
+    return pageOf(rows, "bonusGoodsInfoList", request, true);
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,83 @@
+#pragma once
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+#include "sandbox/Answer.h"
+
+namespace hv::sandbox {
+
+struct Request;
+
+// The treasure draws and everybody's purchases of their shares, kept in memory (a
+// restart starts again from the seed). Each purchase gets the draw's next numbers,
+// counted from 10000001, and a pay number of its own (its time as HHmmssSSS). A draw
+// whose last share sells is announced at once: the pay numbers of the last 50
+// purchases of all draws up to that moment are summed, and the sum's remainder by the
+// draw's shares, plus 10000001, is the winning number; the winning-number question
+// answers exactly those purchases and that sum, so the page and the book agree.
+//
+// The seed: the catalogue's draws, and "draws.json" beside it: "crowd" (the buyers
+// who bought what was sold before, cycled), "names" (employee names by number),
+// "own" ({"bonusGoodsId", "userNo", "quantities"}: purchases of named employees) and
+// "participants" (by draw id, how many purchases its sold shares make).
+class DrawBook {
+public:
+    static constexpr long long kFirstNumber = 10000001;
+    static constexpr std::size_t kCounted = 50;
+    static constexpr int kRefused = 551;
+
+    DrawBook(const Json& onSale, const Json& announced, const Json& seed);
+
+    // The catalogue lists: {"bonusGoodsInfo": a page, each row with "totalCount"}.
+    Json draws(bool announced, const Request& request) const;
+    // The token employee's numbers in a draw: {"bonusNoInfo": [...]}.
+    Json numbersOf(const Request& request) const;
+    // A page of a draw's purchases, newest first: {"bonusOrderInfo", "total"}.
+    Json purchasesOf(const Request& request) const;
+    // The purchases counted for a draw time ("exceptDate") and their pay numbers' sum.
+    Json counted(const Request& request) const;
+    // {"bonusOrder": {"quantity", "bonusGoodsId"}} for the token's employee.
+    Answer buy(const Request& request);
+    // The token employee's draws on sale ("state" "2") or announced ("3"), newest
+    // purchase first, each with the employee's shares under "bonusOrderInfo".
+    Json mine(const Request& request) const;
+
+private:
+    struct Purchase {
+        long long id = 0;
+        long long drawId = 0;
+        std::string userNo, empName, portrait;
+        long long quantity = 0;
+        std::time_t paid = 0;
+        int millis = 0;
+        std::vector<long long> numbers;
+        long long payNo() const;
+        Json json() const;
+    };
+    struct Draw {
+        Json record;
+        bool announced = false;
+        long long total = 0, sold = 0, nextNumber = kFirstNumber;
+        std::time_t announcedAt = 0;  // the order of the announced list
+    };
+
+    void seedPurchases(const Json& seed, std::time_t now);
+    Purchase& record(Draw& draw, Purchase purchase);
+    void announce(Draw& draw, std::time_t at);
+    std::vector<const Purchase*> countedUpTo(std::time_t at) const;
+    Draw* drawById(long long id);
+    const Draw* drawById(long long id) const;
+    std::string nameOf(const std::string& userNo) const;
+
+    mutable std::mutex mutex_;
+    std::vector<Draw> draws_;
+    std::vector<Purchase> purchases_;  // in the order they were made
+    std::map<std::string, std::string> names_;
+    long long lastId_ = 0;
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,29 @@
+#include "sandbox/mall/DrawRoutes.h"
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/mall/DrawBook.h"
+#include "sandbox/mall/MallBook.h"
+
+namespace hv::sandbox {
+
+void addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall, const std::filesystem::path& seedFile) {
+    const Json seed = seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object());
+    auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed);
+    const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";
+    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action",
+                   [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
+    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
+                   [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
+    sandbox.handle(open + "BonusGoods_queryAllOrderInfo.action",
+                   [book](const Request& r) { return Answer::json(book->purchasesOf(r)); }, false);
+    sandbox.handle(open + "BonusGoods_queryAnnounceOrderInfo.action",
+                   [book](const Request& r) { return Answer::json(book->counted(r)); }, false);
+    sandbox.handle(own + "BonusGoods_queryBonusNoInfo.action",
+                   [book](const Request& r) { return Answer::json(book->numbersOf(r)); }, true);
+    sandbox.handle(own + "BonusGoods_insertOrder.action", [book](const Request& r) { return book->buy(r); }, true);
+    sandbox.handle(own + "MyOrder_queryBonusOrders.action", [book](const Request& r) { return Answer::json(book->mine(r)); },
+                   true);
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped draws: 900 has 37 of 200 shares sold (A0001 holds 5 of them), 901 99 of
+// 100 in 45 purchases (A0001 holds 1), 902 none of 50, 903 all 10 (A0001 holds 2), 904
+// A0002's 4; 940 and 942 are announced with shares of A0001.
+struct DrawRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+    std::string a0001, a0002;
+
+    DrawRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        a0001 = sandbox->issueSession("A0001");
+        a0002 = sandbox->issueSession("A0002");
+    }
+    std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("token", token);
+        auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+        if (!r) return {0, Json()};
+        return {r->status, parseJson(r->body).value_or(Json())};
+    }
+    Json get(const std::string& pathAndQuery) {
+        auto r = client->Get(("/vlhb/" + pathAndQuery).c_str());
+        return r ? parseJson(r->body).value_or(Json()) : Json();
+    }
+    std::pair<int, Json> buy(long long draw, Json quantity, const std::string& token) {
+        return post("grouponAu/BonusGoods_insertOrder.action",
+                    Json{{"bonusOrder", {{"quantity", quantity}, {"bonusGoodsId", draw}}}}, token);
+    }
+    std::vector<long long> numbersOf(long long draw, const std::string& token) {
+        std::vector<long long> found;
+        const Json answer = post("grouponAu/BonusGoods_queryBonusNoInfo.action", Json{{"bonusGoodsId", draw}}, token).second;
+        for (const Json& n : answer["bonusNoInfo"]) found.push_back(jsonInt(n, "bonusNo"));
+        return found;
+    }
+    Json listed(bool announced, long long draw) {
+        Json page = get(std::string("grouponNau/") +
+                        (announced ? "BonusGoods_queryAnnounceBonusGoods.action" : "BonusGoods_queryBonusGoodsInfo.action") +
+                        "?page=1&pageSize=100");
+        for (const Json& row : page["bonusGoodsInfo"])
+            if (jsonInt(row, "bonusGoodsId") == draw) return row;
+        return Json();
+    }
+    std::vector<long long> mine(const std::string& state, const std::string& token) {
+        std::vector<long long> ids;
+        auto [status, answer] =
+            post("grouponAu/MyOrder_queryBonusOrders.action", Json{{"page", 1}, {"pageSize", 10}, {"state", state}}, token);
+        for (const Json& row : answer["bonusGoodsInfoList"]) ids.push_back(jsonInt(row, "bonusGoodsId"));
+        return ids;
+    }
+};
+
+TEST_F(DrawRoutesTest, SharesGetTheDrawsNextNumbersAndEachEmployeeSeesOnlyTheirOwn) {
+    EXPECT_EQ(numbersOf(900, a0001).size(), 5u);
+    EXPECT_TRUE(numbersOf(900, a0002).empty());
+    auto [status, answer] = buy(900, "2", a0002);
+    ASSERT_EQ(status, 200) << answer.dump();
+    EXPECT_EQ(answer["bonusOrder"]["userNo"], "A0002");
+    EXPECT_EQ(numbersOf(900, a0002), (std::vector<long long>{10000038, 10000039}));
+    EXPECT_EQ(numbersOf(900, a0001).size(), 5u);
+    EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 39);
+    // A number given is given once: A0001's and A0002's never meet.
+    for (long long n : numbersOf(900, a0001)) EXPECT_LT(n, 10000038);
+    EXPECT_EQ(mine("2", a0002), (std::vector<long long>{900, 904}));
+    // Newest purchase first.
+    EXPECT_EQ(mine("2", a0001), (std::vector<long long>{903, 901, 900}));
+    EXPECT_EQ(mine("3", a0001), (std::vector<long long>{942, 940}));
+}
+
+TEST_F(DrawRoutesTest, SharesAreSoldFromOneUpToThoseLeftAndAnnouncedDrawsSellNothing) {
+    struct Refused {
+        long long draw;
+        Json quantity;
+        std::string token;
+        int status;
+    };
+    for (const Refused& c : {Refused{900, "0", a0002, 551}, Refused{900, "-1", a0002, 551}, Refused{900, "兩", a0002, 551},
+                             Refused{900, "164", a0002, 551}, Refused{900, 2.5, a0002, 551}, Refused{903, "1", a0002, 551},
+                             Refused{940, "1", a0002, 551}, Refused{12345, "1", a0002, 551}, Refused{900, "1", "", 550}}) {
+        SCOPED_TRACE(std::to_string(c.draw) + " " + c.quantity.dump());
+        EXPECT_EQ(buy(c.draw, c.quantity, c.token).first, c.status);
+    }
+    EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 37);
+    EXPECT_EQ(buy(900, 163, a0002).first, 200);
+    EXPECT_EQ(jsonInt(listed(true, 900), "haveSell"), 200);
+}
+
+TEST_F(DrawRoutesTest, TheLastShareAnnouncesTheDrawByTheSumOfTheCountedPayNumbers) {
+    EXPECT_EQ(jsonInt(get("grouponNau/BonusGoods_queryAllOrderInfo.action?bonusGoodsId=901&page=1&pageSize=20"), "total"), 45);
+    auto [status, answer] = buy(901, "1", a0002);
+    ASSERT_EQ(status, 200) << answer.dump();
+    EXPECT_TRUE(listed(false, 901).is_null());
+    const Json announced = listed(true, 901);
+    ASSERT_TRUE(announced.is_object());
+    EXPECT_EQ(jsonInt(announced, "haveSell"), 100);
+    std::string cutOff = jsonText(announced, "runTime");
+    cutOff[10] = ' ';
+    const Json counted = post("grouponNau/BonusGoods_queryAnnounceOrderInfo.action", Json{{"exceptDate", cutOff}}, "").second;
+    ASSERT_EQ(counted["bonusOrderInfo"].size(), 50u);
+    long long sum = 0;
+    for (const Json& p : counted["bonusOrderInfo"]) sum += jsonInt(p, "payNo");
+    EXPECT_EQ(jsonInt(counted, "payNoSum"), sum);
+    // The newest purchase, A0002's, is among those counted.
+    EXPECT_EQ(counted["bonusOrderInfo"][0]["userNo"], "A0002");
+    EXPECT_EQ(jsonText(announced, "winNo"), std::to_string(sum % 100 + 10000001));
+    EXPECT_FALSE(jsonText(announced, "winUserNo").empty());
+    EXPECT_EQ(mine("3", a0002), (std::vector<long long>{901}));
+    EXPECT_EQ(buy(901, "1", a0001).first, 551);
+}
+
+TEST_F(DrawRoutesTest, TheSeededAnnouncementsAgreeWithTheirCountedPurchases) {
+    Json page = get("grouponNau/BonusGoods_queryAnnounceBonusGoods.action?page=1&pageSize=100");
+    ASSERT_EQ(page["bonusGoodsInfo"].size(), 10u);
+    for (const Json& draw : page["bonusGoodsInfo"]) {
+        std::string cutOff = jsonText(draw, "runTime");
+        cutOff[10] = ' ';
+        const Json counted = post("grouponNau/BonusGoods_queryAnnounceOrderInfo.action", Json{{"exceptDate", cutOff}}, "").second;
+        const long long total = jsonInt(draw, "totalNeedSell");
+        EXPECT_EQ(jsonText(draw, "winNo"), std::to_string(jsonInt(counted, "payNoSum") % total + 10000001)) << draw.dump();
+    }
+}
+
+}  // namespace
