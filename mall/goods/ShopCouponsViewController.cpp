@@ -7,6 +7,7 @@
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "mall/goods/ShopCouponRow.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"

@@ -3,6 +3,7 @@
 #include "core/Navigator.h"
 #include "mall/order/AddressChoiceDelegate.h"
 #include "mall/order/AddressManageViewController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
