@@ -3,6 +3,7 @@
 #include "mall/front/FrontRegistration.h"
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
+#include "mall/older/OlderMallRegistration.h"
 #include "mall/order/OrderRegistration.h"
 
 void registerMall() {
@@ -11,4 +12,5 @@ void registerMall() {
     registerMallShop();
     registerGroupGoods();
     registerMallOrder();
+    registerOlderMall();
 }

@@ -50,6 +50,7 @@
 #include "sandbox/campus/FoodComplaintRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/MallRoutes.h"
+#include "sandbox/mall/OlderMallCatalogue.h"
 #include "sandbox/union/ClubRoutes.h"
 #include "sandbox/union/ComplaintRoutes.h"
 #include "sandbox/union/SuccourRoutes.h"
@@ -188,7 +189,6 @@ void Sandbox::saveSessionsLocked() {
 }
 
 void Sandbox::addBuiltInRoutes() {
-    addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
@@ -230,7 +230,11 @@ void Sandbox::addBuiltInRoutes() {
     }
     {
         auto mall = data_.find("mall.json");
-        addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
+        auto catalogue = addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
+        addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"),
+                          [catalogue](const std::string& type, long long id) {
+                              return type == "B" ? catalogue->ware(id) : type == "C" ? catalogue->shop(id) : Json();
+                          });
     }
     addAccountRoutes(*this);
     addUnionRoutes(*this, data_.find("union-groups.json"));

@@ -110,7 +110,7 @@ std::set<long long> idList(const std::string& text) {
 }  // namespace
 
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                       const std::filesystem::path& documentsFile) {
+                       const std::filesystem::path& documentsFile, MallRecordFinder mallRecord) {
     auto book = std::make_shared<FavoriteBook>(readSeed(seedFile));
     Json documents = Json::array();
     if (!documentsFile.empty()) {
@@ -123,7 +123,7 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
                                                               request.intParam("sourceId"))}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents, mallRecord](const Request& request) {
         std::string type = request.param("type");
         auto kind = kKinds.find(type);
         long long id = 0;
@@ -133,6 +133,12 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (type == "A")
             for (const auto& doc : documents)
                 if (jsonInt(doc, "htmlDocId", -1) == id) record = doc;
+        if (type != "A") {
+            // Only what the mall sells can be kept: a bare id would make a row of nothing.
+            Json found = mallRecord ? mallRecord(type, id) : Json();
+            if (!found.is_object()) return Answer::error(551, "收藏對象不存在！");
+            record = std::move(found);
+        }
         book->insert(request.userNo, type, std::move(record));
         return Answer::json(Json{{"success", true}});
     });
