@@ -7,7 +7,7 @@
 #include "platform/ui/TableViewController.h"
 
 namespace hv {
-class HttpError;
+struct HttpError;
 class ImageView;
 class Label;
 class View;

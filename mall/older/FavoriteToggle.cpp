@@ -27,6 +27,7 @@ std::shared_ptr<FavoriteToggle> FavoriteToggle::on(hv::ViewController& screen, s
     toggle->button_ = hv::BarButtonItem::withImage(
         "shoucang", hv::BarButtonItem::Style::Plain,
         hv::guarded(toggle.get(), [t = toggle.get()](hv::BarButtonItem&) { t->favorate(); }));
+    toggle->button_->setAccessibilityLabel("收藏");
     screen.navigationItem().setRightBarButtonItem(toggle->button_);
     return toggle;
 }

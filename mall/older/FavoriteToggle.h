@@ -5,7 +5,7 @@
 
 namespace hv {
 class BarButtonItem;
-class HttpError;
+struct HttpError;
 class ViewController;
 }  // namespace hv
 
