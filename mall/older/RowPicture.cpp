@@ -1,6 +1,7 @@
 #include "mall/older/RowPicture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -19,6 +20,9 @@ std::optional<std::string> RowPicture::cacheFileOf(const std::string& url) {
     rest = rest.substr(0, rest.find_first_of("?#"));
     while (!rest.empty() && rest.back() == '/') rest.pop_back();
     if (rest.empty() || rest.find('/') == std::string::npos) return std::nullopt;
+    // A step up would fold one address's file into another's.
+    for (const auto& part : std::filesystem::path(rest))
+        if (part == ".." || part == ".") return std::nullopt;
     // A port's colon stays out of the file name.
     std::replace(rest.begin(), rest.end(), ':', '_');
     return MixUtil::cachePathFor(AppDelegate::shared().cacheDirectory, "s/" + rest);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -56,10 +57,23 @@ Json olderWare() {
     return ware;
 }
 
+// The smallest header the picture reader takes for a PNG, ending in a byte that tells two apart.
+std::string olderRowPng(char mark) {
+    const unsigned char b[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                               0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0, 0, 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(b), sizeof b) + mark;
+}
+
 std::size_t starsIn(const hv::View& holder) { return holder.subviews().size(); }
 
 class OlderMallPagesTest : public hv::test::AppFixture {
 protected:
+    OlderMallPagesTest() {
+        // The app's cache folder, as the launch names it; cached files are as old as the
+        // disk says, so the clock reads the real day.
+        clock().setWallNow(std::chrono::system_clock::now());
+        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
+    }
     template <class Page>
     std::shared_ptr<Page> open(const char* identifier, const Json& values) {
         auto page = Navigator::make<Page>("Groupon", identifier, values);
@@ -229,11 +243,11 @@ TEST_F(OlderMallPagesTest, ARowShowsOnlyThePictureOfWhatItShowsNow) {
     setNetwork(2);
     const std::string base = AppDelegate::shared().baseUrlStr;
     const std::string slow = base + "resources/download/a/x.jpg", cached = base + "resources/download/b/x.jpg";
-    server().answer("GET", "/vlhb/resources/download/a/x.jpg", 200, std::string("late"), "image/jpeg", hv::Seconds(0.3));
+    server().answer("GET", "/vlhb/resources/download/a/x.jpg", 200, olderRowPng('L'), "image/png", hv::Seconds(0.3));
     auto cachedFile = RowPicture::cacheFileOf(cached);
     ASSERT_TRUE(cachedFile);
     std::filesystem::create_directories(std::filesystem::path(*cachedFile).parent_path());
-    std::ofstream(*cachedFile) << "kept";
+    std::ofstream(*cachedFile, std::ios::binary) << olderRowPng('K');
 
     auto row = std::make_shared<DealRow>();
     row->setImageUrl(slow);  // an earlier fill's download is under way
