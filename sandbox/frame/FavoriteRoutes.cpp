@@ -107,11 +107,25 @@ std::set<long long> idList(const std::string& text) {
     return ids;
 }
 
+// Seeded wares and shops name the mall's records by number: each is kept whole, as an
+// added one is, so the list opens the mall's pages. A number the mall lacks stays as seeded.
+Json withMallRecords(Json seed, const MallRecordFinder& mallRecord) {
+    if (!mallRecord) return seed;
+    for (const char* type : {"B", "C"}) {
+        const Kind& kind = kKinds.at(type);
+        Json* list = seed.is_object() && seed.contains(kind.list) ? &seed[kind.list] : nullptr;
+        if (!list || !list->is_array()) continue;
+        for (auto& item : *list)
+            if (Json found = mallRecord(type, jsonInt(item, kind.idField, -1)); found.is_object()) item = std::move(found);
+    }
+    return seed;
+}
+
 }  // namespace
 
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                        const std::filesystem::path& documentsFile, MallRecordFinder mallRecord) {
-    auto book = std::make_shared<FavoriteBook>(readSeed(seedFile));
+    auto book = std::make_shared<FavoriteBook>(withMallRecords(readSeed(seedFile), mallRecord));
     Json documents = Json::array();
     if (!documentsFile.empty()) {
         std::ifstream in(documentsFile);

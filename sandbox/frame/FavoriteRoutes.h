@@ -15,7 +15,7 @@ class Sandbox;
 // A document added as a favourite is copied from `documentsFile` (an array of
 // documents) when it is there, else kept by its id alone. A ware ("B") or shop ("C")
 // is added whole from `mallRecord` (type, id; null for an unknown id), and refused
-// when the mall has no such record.
+// when the mall has no such record; seeded wares and shops are taken whole from it.
 using MallRecordFinder = std::function<Json(const std::string& type, long long id)>;
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                        const std::filesystem::path& documentsFile = {}, MallRecordFinder mallRecord = {});

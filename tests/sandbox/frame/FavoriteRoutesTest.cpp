@@ -74,4 +74,26 @@ TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
         for (const Json& kept : list[kind]) EXPECT_NE(jsonInt(kept, "shopWaresId", 0) + jsonInt(kept, "shopInfoId", 0), 999999);
 }
 
+// The seeded wares and shops are the mall's own records, so each row opens its page.
+TEST(FavoriteRoutesTest, SeededMallFavouritesAreTheMallsRecords) {
+    test::TempHome home;
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    Request r;
+    r.method = "POST";
+    r.path = "vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action";
+    r.headers.emplace("token", sandbox.issueSession("A0002"));
+    r.body = "{}";
+    Json list = *parseJson(sandbox.dispatch(r).body);
+    ASSERT_FALSE(list["wares"].empty());
+    ASSERT_FALSE(list["shops"].empty());
+    for (const Json& ware : list["wares"]) {
+        EXPECT_FALSE(jsonText(ware, "waresName").empty()) << ware.dump();
+        EXPECT_FALSE(jsonText(ware["shop"], "shopName").empty()) << ware.dump();
+    }
+    for (const Json& shop : list["shops"]) {
+        EXPECT_FALSE(jsonText(shop, "shopName").empty()) << shop.dump();
+        EXPECT_TRUE(shop["shopWaresLists"].is_array()) << shop.dump();
+    }
+}
+
 }  // namespace
