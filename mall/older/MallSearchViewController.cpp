@@ -49,9 +49,10 @@ void MallSearchViewController::searchBarSearchButtonClicked(hv::SearchBar&) {
 }
 
 void MallSearchViewController::choose(const std::string& term) {
+    // The opener hears the term before it shows again: its return sends it at once.
     // Copies: going back may end the page.
     auto report = searchCondition;
     const std::string chosen = term;
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
     if (report) report(chosen);
+    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

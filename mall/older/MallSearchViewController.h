@@ -20,7 +20,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // Called with the chosen text after the page went back.
+    // Called with the chosen text as the page goes back.
     std::function<void(const std::string&)> searchCondition;
 
     // The typed text changed: the rows follow it (all of them for no text).
