@@ -167,10 +167,10 @@ void ShopsAndDealsViewController::buildPane(Tab tab) {
     }
 }
 
-hv::Json ShopsAndDealsViewController::queryOf(Tab tab) const {
+hv::Json ShopsAndDealsViewController::queryOf(Tab tab) {
     auto& list = tab == Deals ? deals_->paging() : shops_->paging();
     // A first page is a pull-down: it settles which search term goes with it.
-    if (list.askedPage() == 1) const_cast<ShopsAndDealsViewController*>(this)->pulled(tab);
+    if (list.askedPage() == 1) pulled(tab);
     const Pane& pane = panes_[tab];
     // Both lists send the one sort order chosen on either bar.
     hv::Json query{{"categoryNo", pane.categoryNo}, {"sortManner", sortCode_}};

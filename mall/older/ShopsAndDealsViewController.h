@@ -66,7 +66,8 @@ private:
     void frontArrived(const hv::Json& answer);
     void buildPane(Tab tab);
     void menuChose(Tab tab, const MenuPath& path);
-    hv::Json queryOf(Tab tab) const;
+    // The query of a page; a first page settles which search term goes with it.
+    hv::Json queryOf(Tab tab);
     void pulled(Tab tab);
     void loadFirstPage(Tab tab);
     void showTermLine(Tab tab, double height);
