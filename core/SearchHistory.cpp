@@ -23,6 +23,14 @@ void SearchHistory::load() {
         write();
         return;
     }
+    reread();
+}
+
+void SearchHistory::reread() {
+    std::error_code ec;
+    // Nothing on disk (or nothing readable there) keeps what is held.
+    if (!std::filesystem::is_regular_file(filename_, ec)) return;
+    searches_.clear();
     std::ifstream in(filename_, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -44,6 +52,8 @@ bool SearchHistory::write() const {
 }
 
 bool SearchHistory::add(const std::string& text) {
+    // Another search page sharing the file may have changed it since this one read it.
+    reread();
     if (order_ == Order::OldestFirst) {
         if (contains(text)) return true;
         searches_.push_back(text);

@@ -25,7 +25,8 @@ public:
     void load();
     // Keeps a searched text (see Order) and writes the file; false when the file could
     // not be written (the change stays in memory). Oldest first, a text kept already
-    // changes nothing.
+    // changes nothing. The file is read again first, so a text another page added
+    // since is kept.
     bool add(const std::string& text);
     // Empties the history; false when the file could not be written.
     bool clear();
@@ -39,6 +40,8 @@ public:
     std::size_t limit() const { return limit_; }
 
 private:
+    // The file's texts, when there is a file to read.
+    void reread();
     bool write() const;
     void trim();
 

@@ -4,6 +4,7 @@
 #include "mall/front/FrontRegistration.h"
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
+#include "mall/older/OlderMallRegistration.h"
 #include "mall/order/OrderRegistration.h"
 #include "mall/ware/WareRegistration.h"
 
@@ -15,4 +16,5 @@ void registerMall() {
     registerMallOrder();
     registerMallWare();
     registerMallDraws();
+    registerOlderMall();
 }

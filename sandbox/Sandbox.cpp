@@ -53,6 +53,7 @@
 #include "sandbox/mall/AddressBook.h"
 #include "sandbox/mall/MallRoutes.h"
 #include "sandbox/mall/RegionBook.h"
+#include "sandbox/mall/OlderMallCatalogue.h"
 #include "sandbox/union/ClubRoutes.h"
 #include "sandbox/union/ComplaintRoutes.h"
 #include "sandbox/union/SuccourRoutes.h"
@@ -191,7 +192,6 @@ void Sandbox::saveSessionsLocked() {
 }
 
 void Sandbox::addBuiltInRoutes() {
-    addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
@@ -234,7 +234,11 @@ void Sandbox::addBuiltInRoutes() {
     }
     {
         auto mall = data_.find("mall.json");
-        addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
+        auto catalogue = addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
+        addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"),
+                          [catalogue](const std::string& type, long long id) {
+                              return type == "B" ? catalogue->ware(id) : type == "C" ? catalogue->shop(id) : Json();
+                          });
         auto regions = RegionBook::load(data_.find("regions.json"));
         addRegionRoutes(*this, regions);
         addAddressRoutes(*this, AddressBook::load(data_.find("addresses.json"), regions));

@@ -4,9 +4,9 @@
 #include "core/Navigator.h"
 #include "core/ServerDate.h"
 #include "core/ServerRequest.h"
-#include "core/Money.h"
-#include "core/records/ImgInfo.h"
 #include "frame/mine/FavoriteCell.h"
+#include "mall/older/DealRow.h"
+#include "mall/older/ShopBriefRow.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/AlertView.h"
@@ -51,13 +51,6 @@ std::string pictureAddress(const std::string& url) {
     return last.find('.') == std::string::npos ? std::string() : url;
 }
 
-std::string coverAddress(const hv::Json& imgInfos) {
-    auto cover = ImgInfo::coverOf(imgInfos);
-    return cover ? cover->fullSmallImgUrl() : std::string();
-}
-
-std::string price(const std::optional<double>& value) { return value ? "¥" + Money::fromValue(*value).text() : std::string(); }
-
 void fillCell(FavoriteCell& cell, const HtmlDoc& doc) {
     cell.showPicture(pictureAddress(doc.fullSmallImgUrl()));
     cell.titleLabel()->setText(doc.htmlTitle);
@@ -65,21 +58,25 @@ void fillCell(FavoriteCell& cell, const HtmlDoc& doc) {
     cell.noteLabel()->setText(ServerDate::reformat(doc.createDate, "MM-dd HH:mm:ss"));
 }
 
-void fillCell(FavoriteCell& cell, const ShopWares& wares) {
-    cell.showPicture(coverAddress(wares.imgInfos));
-    cell.titleLabel()->setText(wares.waresName);
-    cell.subtitleLabel()->setText(wares.shop.shopName);
-    std::string prices = price(wares.waresPrefPrice);
-    if (wares.waresOldPrice) prices += (prices.empty() ? "" : "  ") + std::string("原價") + price(wares.waresOldPrice);
-    cell.noteLabel()->setText(prices);
+// The mall's rows: a ware as the older mall pages show it, a shop at five stars
+// whatever its own grade.
+hv::TableViewCellPtr cellFor(hv::TableView& table, const char* id, const HtmlDoc& doc) {
+    auto cell = std::dynamic_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(id));
+    if (!cell) cell = std::make_shared<FavoriteCell>(id);
+    fillCell(*cell, doc);
+    return cell;
 }
 
-void fillCell(FavoriteCell& cell, const ShopInfo& shop) {
-    cell.showPicture(coverAddress(shop.imgInfos));
-    cell.titleLabel()->setText(shop.shopName);
-    cell.subtitleLabel()->setText(shop.addressProvince + shop.addressCity + shop.addressCounty + shop.addressDetail);
-    // This list shows every shop at five stars, not the shop's own grade.
-    cell.noteLabel()->setText("★★★★★");
+hv::TableViewCellPtr cellFor(hv::TableView& table, const char*, const ShopWares& wares) {
+    auto cell = DealRow::dealRowWithTableView(table);
+    cell->fill(wares, wares.shop.shopName);
+    return cell;
+}
+
+hv::TableViewCellPtr cellFor(hv::TableView& table, const char*, const ShopInfo& shop) {
+    auto cell = ShopBriefRow::shopRowWithTableView(table);
+    cell->fill(shop, 5.0);
+    return cell;
 }
 
 std::optional<long long> sourceIdOf(const HtmlDoc& doc) { return doc.htmlDocId; }
@@ -94,10 +91,7 @@ std::shared_ptr<RecordList<Record>> favoriteList(hv::TableViewController& screen
     auto list = RecordList<Record>::handed(
         screen, {.rowsKey = kind.answerKey, .emptyText = kind.noData, .emptyRowHeight = kind.rowHeight});
     list->cell = [id = kind.cellId](hv::TableView& table, const Record& record) -> hv::TableViewCellPtr {
-        auto cell = std::dynamic_pointer_cast<FavoriteCell>(table.dequeueReusableCellWithIdentifier(id));
-        if (!cell) cell = std::make_shared<FavoriteCell>(id);
-        fillCell(*cell, record);
-        return cell;
+        return cellFor(table, id, record);
     };
     list->height = [height = kind.rowHeight](const Record&) { return std::optional<double>(height); };
     list->id = [](const Record& record) { return sourceIdOf(record); };

@@ -107,11 +107,25 @@ std::set<long long> idList(const std::string& text) {
     return ids;
 }
 
+// Seeded wares and shops name the mall's records by number: each is kept whole, as an
+// added one is, so the list opens the mall's pages. A number the mall lacks stays as seeded.
+Json withMallRecords(Json seed, const MallRecordFinder& mallRecord) {
+    if (!mallRecord) return seed;
+    for (const char* type : {"B", "C"}) {
+        const Kind& kind = kKinds.at(type);
+        Json* list = seed.is_object() && seed.contains(kind.list) ? &seed[kind.list] : nullptr;
+        if (!list || !list->is_array()) continue;
+        for (auto& item : *list)
+            if (Json found = mallRecord(type, jsonInt(item, kind.idField, -1)); found.is_object()) item = std::move(found);
+    }
+    return seed;
+}
+
 }  // namespace
 
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                       const std::filesystem::path& documentsFile) {
-    auto book = std::make_shared<FavoriteBook>(readSeed(seedFile));
+                       const std::filesystem::path& documentsFile, MallRecordFinder mallRecord) {
+    auto book = std::make_shared<FavoriteBook>(withMallRecords(readSeed(seedFile), mallRecord));
     Json documents = Json::array();
     if (!documentsFile.empty()) {
         std::ifstream in(documentsFile);
@@ -123,7 +137,7 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
                                                               request.intParam("sourceId"))}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents, mallRecord](const Request& request) {
         std::string type = request.param("type");
         auto kind = kKinds.find(type);
         long long id = 0;
@@ -133,6 +147,12 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (type == "A")
             for (const auto& doc : documents)
                 if (jsonInt(doc, "htmlDocId", -1) == id) record = doc;
+        if (type != "A") {
+            // Only what the mall sells can be kept: a bare id would make a row of nothing.
+            Json found = mallRecord ? mallRecord(type, id) : Json();
+            if (!found.is_object()) return Answer::error(551, "收藏對象不存在！");
+            record = std::move(found);
+        }
         book->insert(request.userNo, type, std::move(record));
         return Answer::json(Json{{"success", true}});
     });

@@ -1,5 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/foundation/Json.h"
 
 namespace hv::sandbox {
 
@@ -9,8 +13,11 @@ class Sandbox;
 // memory per account and seeded from "favorites.json" of the data folder (outside the
 // served folders): {"docs": [...], "wares": [...], "shops": [...]}.
 // A document added as a favourite is copied from `documentsFile` (an array of
-// documents) when it is there, else kept by its id alone.
+// documents) when it is there, else kept by its id alone. A ware ("B") or shop ("C")
+// is added whole from `mallRecord` (type, id; null for an unknown id), and refused
+// when the mall has no such record; seeded wares and shops are taken whole from it.
+using MallRecordFinder = std::function<Json(const std::string& type, long long id)>;
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                       const std::filesystem::path& documentsFile = {});
+                       const std::filesystem::path& documentsFile = {}, MallRecordFinder mallRecord = {});
 
 }  // namespace hv::sandbox

@@ -55,6 +55,11 @@ public:
     // "Group_queryAttributeInfo.action": {"groupGoods": [{"groupGoodsId", "groupAttribute"}]}.
     Json groupItemAttributes(const Request& request) const;
 
+    // The seed's records as they stand, for the routes of the older mall pages.
+    const Json& shopRecords() const { return shops_; }
+    const Json& wareRecords() const { return wares_; }
+    const Json& categoryTree() const { return categories_; }
+
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
 

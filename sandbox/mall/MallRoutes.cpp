@@ -7,12 +7,13 @@
 #include "sandbox/mall/DrawRoutes.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/OlderMallRoutes.h"
 #include "sandbox/mall/ShopRoutes.h"
 #include "sandbox/mall/WareRoutes.h"
 
 namespace hv::sandbox {
 
-void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<const MallBook>(
         seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     const std::string open = "vlhb/grouponNau/";
@@ -44,6 +45,7 @@ void addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
         return Answer{200, "text/css; charset=utf-8", style};
     }, false);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
+    return addOlderMallRoutes(sandbox, book);
 }
 
 }  // namespace hv::sandbox

@@ -22,6 +22,20 @@ TEST(SearchHistory, KeepsTextsOnceOldestFirstAndSharesTheFile) {
     EXPECT_EQ(second.matching(""), std::vector<std::string>{});
 }
 
+// Two search pages open on the shared file: each change keeps what the other added.
+TEST(SearchHistory, AChangeKeepsWhatAnotherPageAddedSince) {
+    hv::test::TempHome home;
+    SearchHistory courseware, mall;
+    courseware.load();
+    mall.load();
+    EXPECT_TRUE(courseware.add("安全生產"));
+    EXPECT_TRUE(mall.add("火鍋"));
+    EXPECT_TRUE(mall.add("安全生產"));  // already kept by the other page: not again
+    SearchHistory fresh;
+    fresh.load();
+    EXPECT_EQ(fresh.searches(), (std::vector<std::string>{"安全生產", "火鍋"}));
+}
+
 TEST(SearchHistory, TypedTextFiltersIgnoringCaseAndDiacriticsInStoredOrder) {
     hv::test::TempHome home;
     SearchHistory history;

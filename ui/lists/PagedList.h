@@ -121,6 +121,8 @@ public:
     void setPath(std::string path) { options_.path = std::move(path); }
 
     std::size_t currentPage() const { return currentPage_; }
+    // The page of the request being made (read while its parameters are gathered).
+    std::size_t askedPage() const { return askedPage_; }
     long long total() const { return total_; }
     static std::size_t pageCount(long long total, std::size_t pageSize = kPageSize);
     // The footer's loading title.

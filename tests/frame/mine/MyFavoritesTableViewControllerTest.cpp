@@ -3,6 +3,8 @@
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "frame/mine/FavoriteCell.h"
+#include "mall/older/DealRow.h"
+#include "mall/older/ShopBriefRow.h"
 #include "news/detail/AnnounceDetailViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -73,6 +75,13 @@ protected:
         auto cell = screen->tableView()->cellForRowAtIndexPath({0, row});
         if (auto fav = std::dynamic_pointer_cast<FavoriteCell>(cell))
             return fav->titleLabel()->text() + "|" + fav->subtitleLabel()->text() + "|" + fav->noteLabel()->text();
+        if (auto ware = std::dynamic_pointer_cast<DealRow>(cell))
+            return ware->waresNameLabel()->text() + "|" + ware->shopNameLabel()->text() + "|" +
+                   ware->waresPrefPriceLabel()->attributedText()->text() + " " +
+                   ware->waresOldPriceLabel()->attributedText()->text();
+        if (auto shop = std::dynamic_pointer_cast<ShopBriefRow>(cell))
+            return shop->shopNameLabel()->text() + "|" + shop->addressLabel()->text() + "|" +
+                   std::to_string(shop->starImage()->subviews().size()) + " stars";
         if (auto empty = std::dynamic_pointer_cast<NoDataCell>(cell)) return empty->noDataStrLabel()->text();
         return cell ? cell->textLabel()->text() : "";
     }
@@ -122,12 +131,12 @@ TEST_F(FavouritesTest, EachSegmentListsItsKindFromOneQuery) {
 
     selectSegment("團購");
     ASSERT_EQ(rows(), 2u);
-    EXPECT_EQ(cellText(0), "火鍋套餐|龍華美食城|¥98.00  原價¥168.00");
+    EXPECT_EQ(cellText(0), "火鍋套餐|龍華美食城|98元 168元");
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 80);
 
     selectSegment("商家");
     ASSERT_EQ(rows(), 3u);
-    EXPECT_EQ(cellText(0), "龍華美食城|廣東省深圳市龍華區民治大道88號|★★★★★");  // always five stars
+    EXPECT_EQ(cellText(0), "龍華美食城|廣東省深圳市龍華區民治大道88號|5 stars");  // always five stars
     EXPECT_EQ(sent(kList).size(), 3u);  // every segment change asks again
 }
 

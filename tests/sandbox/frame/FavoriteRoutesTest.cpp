@@ -44,4 +44,56 @@ TEST(FavoriteRoutesTest, RemovalsChangeOnlyTheCallersList) {
     EXPECT_EQ(call("queryUserFavoriteByEmpNo", "", Json::object()).status, 550);
 }
 
+// A ware or shop is kept whole from the mall, so it shows in the list at once; an id
+// the mall does not hold is refused rather than kept bare.
+TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
+    test::TempHome home;
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    const std::string token = sandbox.issueSession("A0001");
+    auto call = [&](const std::string& path, Json body) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/au/personalsetupservice_" + path + ".action";
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox.dispatch(r);
+    };
+    struct Case { const char* type; long long id; int status; } cases[] = {
+        {"B", 3001, 200}, {"C", 101, 200}, {"B", 999999, 551}, {"C", -1, 551},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call("insertUserFavorite", Json{{"type", c.type}, {"sourceId", c.id}}).status, c.status) << c.type << c.id;
+    Json list = *parseJson(call("queryUserFavoriteByEmpNo", Json::object()).body);
+    const Json& ware = list["wares"][0];
+    EXPECT_EQ(jsonInt(ware, "shopWaresId"), 3001);
+    EXPECT_EQ(jsonText(ware["shop"], "shopName"), "北門家常菜館");
+    EXPECT_FALSE(ware["imgInfos"].empty());
+    EXPECT_EQ(jsonInt(list["shops"][0], "shopInfoId"), 101);
+    EXPECT_FALSE(list["shops"][0]["shopWaresLists"].empty());
+    for (const char* kind : {"wares", "shops"})
+        for (const Json& kept : list[kind]) EXPECT_NE(jsonInt(kept, "shopWaresId", 0) + jsonInt(kept, "shopInfoId", 0), 999999);
+}
+
+// The seeded wares and shops are the mall's own records, so each row opens its page.
+TEST(FavoriteRoutesTest, SeededMallFavouritesAreTheMallsRecords) {
+    test::TempHome home;
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    Request r;
+    r.method = "POST";
+    r.path = "vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action";
+    r.headers.emplace("token", sandbox.issueSession("A0002"));
+    r.body = "{}";
+    Json list = *parseJson(sandbox.dispatch(r).body);
+    ASSERT_FALSE(list["wares"].empty());
+    ASSERT_FALSE(list["shops"].empty());
+    for (const Json& ware : list["wares"]) {
+        EXPECT_FALSE(jsonText(ware, "waresName").empty()) << ware.dump();
+        EXPECT_FALSE(jsonText(ware["shop"], "shopName").empty()) << ware.dump();
+    }
+    for (const Json& shop : list["shops"]) {
+        EXPECT_FALSE(jsonText(shop, "shopName").empty()) << shop.dump();
+        EXPECT_TRUE(shop["shopWaresLists"].is_array()) << shop.dump();
+    }
+}
+
 }  // namespace

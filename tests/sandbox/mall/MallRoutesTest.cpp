@@ -69,3 +69,31 @@ TEST_F(MallRoutesTest, GoodsAndDrawsComeInPagesWithTheirTotalInEachRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older front page's lists: a category takes in its children, a term matches names,
+// "B" sorts by price and every row carries the whole count.
+TEST_F(MallRoutesTest, OlderListsFilterSortAndCarryTheirTotal) {
+    auto post = [&](const std::string& path, const Json& body) {
+        auto res = client->Post(("/vlhb/nau/" + path).c_str(), body.dump(), "application/json");
+        return res && res->status == 200 ? parseJson(res->body).value_or(Json()) : Json();
+    };
+    Json front = post("groupon_queryGrouponInfos.action", Json{{"page", 1}, {"pageSize", 10}});
+    ASSERT_TRUE(front.is_object());
+    EXPECT_FALSE(front["categorys"][0]["childs"].empty());
+    EXPECT_EQ(jsonInt(front["shops"][0], "totalCount"), 12);
+    Json page2 = post("groupon_queryShopByCategoryNo.action", Json{{"categoryNo", ""}, {"page", 2}, {"pageSize", 10}});
+    EXPECT_EQ(page2["shops"].size(), 2u);
+    Json food = post("groupon_queryWaresByCategoryNo.action", Json{{"categoryNo", "01"}, {"sortManner", "B"}, {"page", 1}});
+    ASSERT_FALSE(food["wares"].empty());
+    for (std::size_t i = 1; i < food["wares"].size(); ++i)
+        EXPECT_LE(jsonDouble(food["wares"][i - 1], "waresPrefPrice"), jsonDouble(food["wares"][i], "waresPrefPrice"));
+    EXPECT_EQ(jsonText(food["wares"][0]["shop"], "shopInfoId").empty(), false);
+    Json named = post("groupon_queryShopByCategoryNo.action", Json{{"condition", "北門"}, {"page", 1}});
+    ASSERT_EQ(named["shops"].size(), 1u);
+    EXPECT_EQ(jsonText(named["shops"][0], "shopName"), "北門家常菜館");
+    EXPECT_EQ(post("groupon_queryShopById.action", Json{{"id", 4242}})["shop"], Json());
+}
+
+}  // namespace
