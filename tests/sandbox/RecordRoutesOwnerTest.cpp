@@ -104,6 +104,9 @@ protected:
             {"hr/Contribute_queryContributeRecordByEmpNo.action", {{"page", 1}, {"pageSize", 100}}},
             {"au/announcementMsg_queryMessageByUserNo.action", {}},
             {"hr/MoviesApply_queryMovieRecord.action", {{"page", 1}, {"pageSize", 100}}},
+            {"kvt/mobilejuri/queryMyFavorites.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
+            {"kvt/mobilejuri/studyRecord.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
+            {"mobilejuri/queryUserInfo.htmx", {{"userNo", "A0001"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -145,6 +148,7 @@ protected:
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
+            {"kvt/mobilejuri/cancelMyFavorite.action", {{"userNo", "A0001"}, {"coursewareNo", "KJ001"}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

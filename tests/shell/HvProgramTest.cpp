@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Learning", "learning.hv",
                    {"[2] 下載 [3] 學霸", "segments: [5] 最新 | [6] *熱門*", "-- 課程難度 --", "filterCourseware.action 200",
                     "queryCoursewareByAttrItemAndValue.action 200", "searchCoursewares.action 200",
-                    "此功能尚未開放", "清空歷史紀錄"},
+                    "歷史累計排名", "清空歷史紀錄"},
                    "", ""},
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
