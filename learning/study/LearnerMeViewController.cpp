@@ -197,7 +197,7 @@ void LearnerMeViewController::backAndSkip(LoginViewController&) { loginSuccess()
 void LearnerMeViewController::loginSuccess() {
     hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
     AppDelegate::shared().setLogined(true);
+    // The login itself already said "登陸成功！".
     dismissViewControllerAnimated(true);
-    MixUtil::showSuccess("登陸成功！");
     setUpPageDisPlay(true);
 }

@@ -37,6 +37,7 @@ void RankCell::showPlace(hv::View& area, const std::string& place, double width)
     if (place == "1" || place == "2" || place == "3") {
         auto badge = std::make_shared<hv::ImageView>(hv::Rect(0, 0, 30, 30));
         badge->setImage(hv::Image::named("rank" + place + ".png"));
+        badge->setAccessibilityLabel("第" + place + "名");
         area.addSubview(badge);
         return;
     }

@@ -125,7 +125,8 @@ TEST_F(LearnerMePageTest, LoggingOutEndsTheSessionOnThePhoneAndTheServer) {
     loginAs("A0001");
     login->delegate()->backAndSkip(*login);
     settle();
-    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("登陸成功！")), 0);
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+    EXPECT_TRUE(AppDelegate::shared().isLogined());
     EXPECT_EQ(page->userNameLabel->text(), "王小明");
 }
 
