@@ -4,7 +4,7 @@
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
-#include "learning/study/RankCell.h"
+#include "learning/study/StudyRankCell.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/BarButtonItem.h"
@@ -49,7 +49,7 @@ void RankingsViewController::viewDidLoad() {
         myStudyLenLabel->setText("暫無排名");
     };
     list_->cell = [this](hv::TableView& table, UserStudyRanking& ranking) {
-        auto cell = RankCell::rankCellWithTableView(table);
+        auto cell = StudyRankCell::rankCellWithTableView(table);
         // The place is the row's, whatever the record says.
         std::size_t place = 1;
         for (const auto& row : list_->rows()) {
@@ -60,7 +60,7 @@ void RankingsViewController::viewDidLoad() {
         cell->setRanking(ranking, place);
         return cell;
     };
-    list_->height = [](const UserStudyRanking&) { return RankCell::kHeight; };
+    list_->height = [](const UserStudyRanking&) { return StudyRankCell::kHeight; };
 }
 
 void RankingsViewController::buildHeader() {
@@ -186,6 +186,6 @@ void RankingsViewController::showOwnRank() {
     hv::ImageLoader::shared().setImageWithURL(myHeadImage, DownloadAddress::of(userInfo_.portraitPath), placeholder);
     myNameLabel->setText("我的排名");
     const std::string place = myRankBean_ ? myRankBean_->rankingNum : "";
-    RankCell::showPlace(*myRankNumView, place, 45);
-    myStudyLenLabel->setText(place.empty() ? "暫無排名" : RankCell::lengthText(myRankBean_->studyLength));
+    StudyRankCell::showPlace(*myRankNumView, place, 45);
+    myStudyLenLabel->setText(place.empty() ? "暫無排名" : StudyRankCell::lengthText(myRankBean_->studyLength));
 }

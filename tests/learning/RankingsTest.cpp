@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "learning/study/RankCell.h"
+#include "learning/study/StudyRankCell.h"
 #include "learning/study/RankingPeriod.h"
 #include "learning/study/RankingsViewController.h"
 #include "platform/core/Clock.h"
@@ -192,7 +192,7 @@ TEST_F(RankingsTest, RowsArePlacedByPositionAndPagedToTheTotal) {
     EXPECT_EQ(first.header("token").value_or(""), "test-token");
     // The record says 7; the first row is first.
     EXPECT_NE(driver().screen().find("B1--2015-01"), std::string::npos) << driver().screen();
-    RankCell cell;
+    StudyRankCell cell;
     cell.setRanking(page->rankings().rows()[0], 1);
     EXPECT_EQ(std::dynamic_pointer_cast<hv::ImageView>(cell.rankView->subviews().at(0))->image()->name(), "rank1.png");
     EXPECT_EQ(cell.studyLengthLabel->text(), "學習時長:1小時2分鐘3秒");

@@ -13,13 +13,13 @@ class View;
 struct UserStudyRanking;
 
 // A learner's row of the study rankings: place, head image, number and name, time studied.
-class RankCell : public hv::TableViewCell {
+class StudyRankCell : public hv::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "RankCell";
     static constexpr double kHeight = 80;
 
-    RankCell();
-    static std::shared_ptr<RankCell> rankCellWithTableView(hv::TableView& table);
+    StudyRankCell();
+    static std::shared_ptr<StudyRankCell> rankCellWithTableView(hv::TableView& table);
     // `place` from 1: the row's position, whatever place the record names.
     void setRanking(const UserStudyRanking& ranking, std::size_t place);
 

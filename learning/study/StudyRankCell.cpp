@@ -1,4 +1,4 @@
-#include "learning/study/RankCell.h"
+#include "learning/study/StudyRankCell.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-RankCell::RankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
+StudyRankCell::StudyRankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     rankView = std::make_shared<hv::View>(hv::Rect(10, 25, 50, 30));
     headImage = std::make_shared<hv::ImageView>(hv::Rect(65, 10, 60, 60));
     headImage->setCornerRadius(30);
@@ -26,12 +26,12 @@ RankCell::RankCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     setBackgroundColor(hv::Color::clear());
 }
 
-std::shared_ptr<RankCell> RankCell::rankCellWithTableView(hv::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<RankCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
-    return cell ? cell : std::make_shared<RankCell>();
+std::shared_ptr<StudyRankCell> StudyRankCell::rankCellWithTableView(hv::TableView& table) {
+    auto cell = std::dynamic_pointer_cast<StudyRankCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
+    return cell ? cell : std::make_shared<StudyRankCell>();
 }
 
-void RankCell::showPlace(hv::View& area, const std::string& place, double width) {
+void StudyRankCell::showPlace(hv::View& area, const std::string& place, double width) {
     while (!area.subviews().empty()) area.subviews().back()->removeFromSuperview();
     if (place.empty()) return;
     if (place == "1" || place == "2" || place == "3") {
@@ -48,12 +48,12 @@ void RankCell::showPlace(hv::View& area, const std::string& place, double width)
     area.addSubview(number);
 }
 
-std::string RankCell::lengthText(const std::string& milliseconds) {
+std::string StudyRankCell::lengthText(const std::string& milliseconds) {
     const long long seconds = std::clamp(std::atoll(milliseconds.c_str()) / 1000, 0LL, 2147483647LL);
     return "學習時長:" + MixUtil::getTimeLength(std::int32_t(seconds));
 }
 
-void RankCell::setRanking(const UserStudyRanking& ranking, std::size_t place) {
+void StudyRankCell::setRanking(const UserStudyRanking& ranking, std::size_t place) {
     nameLabel->setText(ranking.empNo + "--" + ranking.empName);
     showPlace(*rankView, std::to_string(place), 50);
     auto placeholder = hv::Image::named(ranking.empSex == "1" ? "man.png" : "woman.png");
