@@ -19,6 +19,11 @@ struct LearningBoard {
     static constexpr const char* kSearch = "coursewareSearch";
     static constexpr const char* kDetail = "coursewareDetailTVC";
     static constexpr const char* kRankings = "rankCon";
+    static constexpr const char* kMe = "cloudUserInfo";
+    static constexpr const char* kFavorites = "myFavorite";
+    static constexpr const char* kProfile = "userInfoController";
+    static constexpr const char* kStudyRecords = "userStudyRecord";
+    static constexpr const char* kLogin = "loginViewController";
     static constexpr const char* kOlderPlayer = "movieController";
     // Screens made without a board are registered by class name under this one.
     static constexpr const char* kDirect = "Direct";

@@ -10,7 +10,13 @@
 #include "learning/catalogue/CoursewareSearchViewController.h"
 #include "learning/catalogue/LearningHomeViewController.h"
 #include "learning/exams/ExamRegistration.h"
+#include "account/LoginViewController.h"
+#include "learning/catalogue/FavoriteViewController.h"
 #include "learning/detail/AddCommentViewController.h"
+#include "learning/study/LearnerMeViewController.h"
+#include "learning/study/LearnerProfileViewController.h"
+#include "learning/study/RankingsViewController.h"
+#include "learning/study/StudyRecordsViewController.h"
 #include "learning/detail/CourseCommentsViewController.h"
 #include "learning/detail/CoursewareDetailViewController.h"
 #include "learning/offline/DownloadsViewController.h"
@@ -44,6 +50,13 @@ void registerLearning() {
     registerScreen<AttributeValuesViewController>(LearningBoard::kAttributeValues);
     registerScreen<AttributeCoursewareViewController>(LearningBoard::kAttributeCourseware);
     registerExams();
+    // The learner's own page and what it opens; logging out there logs in again here.
+    registerScreen<LearnerMeViewController>(LearningBoard::kMe);
+    registerScreen<FavoriteViewController>(LearningBoard::kFavorites);
+    registerScreen<LearnerProfileViewController>(LearningBoard::kProfile);
+    registerScreen<StudyRecordsViewController>(LearningBoard::kStudyRecords);
+    registerScreen<RankingsViewController>(LearningBoard::kRankings);
+    registerScreen<LoginViewController>(LearningBoard::kLogin);
     // The courseware page, its comments and the rating form take the courseware's number.
     hv::Storyboard::registerController(
         LearningBoard::kStoryboard, LearningBoard::kDetail,

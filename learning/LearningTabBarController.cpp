@@ -29,6 +29,7 @@ constexpr LearningTab kTabs[] = {
     {LearningBoard::kSideMenu, "屬性", "cloud_attribute"},
     {LearningBoard::kSearch, "搜索", "cloud_search"},
     {ExamBoard::kExamRecord, "考試", "cloud_exam"},
+    {LearningBoard::kMe, "我", "cloud_me"},
 };
 
 std::shared_ptr<UnreadDotButton> barButton(const char* title, const char* image, std::function<void()> action) {

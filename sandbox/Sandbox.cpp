@@ -42,6 +42,7 @@
 #include "sandbox/learning/ExamRoutes.h"
 #include "sandbox/learning/CoursewareDetailRoutes.h"
 #include "sandbox/learning/LearningRoutes.h"
+#include "sandbox/learning/LearnerRoutes.h"
 #include "sandbox/votes/QuestionnaireRoutes.h"
 #include "sandbox/votes/VoteRoutes.h"
 #include "sandbox/campus/ActivityRoutes.h"
@@ -212,7 +213,8 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto catalogue = data_.find("learning-catalogue.json");
         addLearningRoutes(*this, catalogue, catalogue.empty() ? catalogue : catalogue.parent_path() / "files");
-        addCoursewareDetailRoutes(*this, catalogue, data_.find("courseware-details.json"));
+        auto pages = addCoursewareDetailRoutes(*this, catalogue, data_.find("courseware-details.json"));
+        addLearnerRoutes(*this, pages, data_.find("learners.json"));
     }
     addExamRoutes(*this, data_.find("exams.json"));
     {

@@ -16,6 +16,7 @@ ListModel::Options listOptions(const CoursewareList::Settings& settings) {
     o.paging.titlePage = PagedList::TitlePage::NextToLoad;
     o.paging.endAfterAnswer = true;
     o.paging.noNetworkMessage = settings.noNetworkMessage;
+    o.paging.trailingParams = settings.trailingParams;
     return o;
 }
 

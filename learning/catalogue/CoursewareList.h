@@ -21,6 +21,8 @@ public:
         std::string noNetworkMessage = NetworkCheck::kMessage;
         // What a row's last line shows (read as each row is drawn).
         std::function<CoursewareCell::Line()> line;
+        // Keys sent after "page" and "limit" (the learner a list belongs to).
+        hv::Json trailingParams = hv::Json::object();
     };
 
     static std::shared_ptr<List> make(hv::TableViewController& screen, Settings settings);

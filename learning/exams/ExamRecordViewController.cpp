@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kSegmentHeight = 35;
+constexpr double kExamSegmentHeight = 35;
 
 ListModel::Options examListOptions(const char* operation, const char* rowsKey, const char* emptyText) {
     ListModel::Options o{.path = operation, .rowsKey = rowsKey, .emptyText = emptyText};
@@ -34,13 +34,13 @@ void ExamRecordViewController::viewDidLoad() {
     hv::ViewController::viewDidLoad();
     const double W = hv::Screen::mainSize().width, H = hv::Screen::mainSize().height;
     segment_ = std::make_shared<FlatSegmentedControl>(std::vector<std::string>{"在線考試", "考試成績"});
-    segment_->setFrame(hv::Rect(0, 0, W, kSegmentHeight));
+    segment_->setFrame(hv::Rect(0, 0, W, kExamSegmentHeight));
     segment_->setSelectedSegmentIndex(0);
     segment_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { pageChange(); }));
     view()->addSubview(segment_);
 
     const double listHeight = H - 150;
-    scrollView_ = std::make_shared<hv::ScrollView>(hv::Rect(0, kSegmentHeight + 1, W, listHeight));
+    scrollView_ = std::make_shared<hv::ScrollView>(hv::Rect(0, kExamSegmentHeight + 1, W, listHeight));
     scrollView_->setPagingEnabled(true);
     scrollView_->setContentSize({2 * W, 0});
     scrollView_->setScrollDelegate(hv::sharedFrom(this));

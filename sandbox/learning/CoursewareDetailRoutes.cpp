@@ -1,5 +1,7 @@
 #include "sandbox/learning/CoursewareDetailRoutes.h"
 
+#include "sandbox/learning/CoursewarePages.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,19 +20,6 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
-
-// What the sandbox keeps of the courseware pages while it runs.
-struct CoursewarePages {
-    std::mutex mutex;
-    std::map<std::string, Json> courseware;  // coursewareNo -> record
-    Json details = Json::object();           // coursewareNo -> chapters, appendices, comments
-    std::map<std::string, std::vector<Json>> comments;  // newest first
-    std::set<std::pair<std::string, std::string>> favourites;  // (employee, coursewareNo)
-    std::map<std::string, long long> clicks;
-    // (employee, chapter file) -> the study reported: studyLength, studyRate, log ids.
-    std::map<std::pair<std::string, long long>, Json> study;
-    long long nextLogId = 9000;
-};
 
 // A seed comment as the server sends it: its day counted back from today.
 Json wireComment(const Json& seed) {
@@ -77,8 +66,8 @@ bool validScore(const std::string& text) {
 
 }  // namespace
 
-void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
-                               const std::filesystem::path& detailsFile) {
+std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
+                                                           const std::filesystem::path& detailsFile) {
     auto pages = std::make_shared<CoursewarePages>();
     // The learners' demo portraits: comments show them from the app server's download
     // folder, rankings from the learning server's (which serves its whole files folder).
@@ -133,7 +122,11 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
             const long long rate = std::clamp(r.intParam("studyRate", 0), 0LL, 100LL);
             const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, jsonInt(chapter, "playTime"));
             study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
-            study["studyLength"] = std::max(jsonInt(seeded, "studyLength"), time);
+            const long long before = jsonInt(seeded, "studyLength");
+            study["studyLength"] = std::max(before, time);
+            // Time newly studied counts towards the rankings of today.
+            if (time > before)
+                pages->studyLog.push_back({r.userNo, time - before, DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())});
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;
                 study["userStuLogDetailId"] = ++pages->nextLogId;
@@ -203,6 +196,7 @@ void addCoursewareDetailRoutes(Sandbox& sandbox, const std::filesystem::path& ca
         list.insert(list.begin(), log);
         return Answer::json(Json{{"success", true}});
     }, true);
+    return pages;
 }
 
 }  // namespace hv::sandbox

@@ -1,11 +1,10 @@
 #include "sandbox/union/UnionRoutes.h"
 
-#include <map>
-#include <mutex>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/profile/HeadImageUpload.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -13,12 +12,6 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kExpiredText = "登錄已過期，請重新登錄！";
-
-// The head images uploaded in this run, by their path under the download folder.
-struct HeadImages {
-    std::mutex mutex;
-    std::map<std::string, std::string> bytes;
-};
 
 }  // namespace
 
@@ -63,26 +56,8 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
         server->accounts().setUserField(request.userNo, "joinUnionDate", DateFormatter("yyyy-MM-dd").format(Date::now()));
         return Answer::json(Json{{"success", true}});
     });
-    auto images = std::make_shared<HeadImages>();
-    sandbox.handle("vlhb/au/personImgUpload.action", [server, images](const Request& request) {
-        if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
-        const Request::File* picture = nullptr;
-        for (const auto& file : request.files)
-            if (file.name == "fileInfo") picture = &file;
-        if (!picture || picture->content.empty()) return Answer::error(551, "請選擇圖片");
-        // The stored name is the asker's, whatever file name came with it.
-        const std::string path = "portrait/" + request.userNo + ".png";
-        {
-            std::lock_guard lock(images->mutex);
-            images->bytes[path] = picture->content;
-        }
-        server->handle("vlhb/resources/download/" + path, [images, path](const Request&) {
-            std::lock_guard lock(images->mutex);
-            return Answer{200, "image/png", images->bytes[path]};
-        }, false);
-        server->accounts().setUserField(request.userNo, "portraitPath", path);
-        return Answer::json(Json{{"filePath", path}});
-    });
+    sandbox.handle("vlhb/au/personImgUpload.action",
+                   [server](const Request& request) { return HeadImageUpload::take(*server, request); });
 }
 
 }  // namespace hv::sandbox

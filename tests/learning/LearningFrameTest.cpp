@@ -55,7 +55,7 @@ TEST_F(LearningFrameTest, TheHomeEntryOpensTheModuleOverAHiddenMainTabBar) {
     EXPECT_TRUE(mainTabs()->tabBar().isHidden());
     std::vector<std::string> titles;
     for (const auto& tab : frame->viewControllers()) titles.push_back(tab->tabBarItem().title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"首頁", "分類", "屬性", "搜索", "考試"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"首頁", "分類", "屬性", "搜索", "考試", "我"}));
     const auto& right = frame->navigationItem().rightBarButtonItems();
     ASSERT_EQ(right.size(), 2u);
     EXPECT_EQ(right[0]->customView(), frame->downloadButton());
@@ -84,12 +84,13 @@ TEST_F(LearningFrameTest, TheHomeEntryOpensTheModuleOverAHiddenMainTabBar) {
     EXPECT_TRUE(mainTabs()->tabBar().isHidden());
 }
 
-TEST_F(LearningFrameTest, BarButtonsOpenRankingsAndDownloadsOnceTheyAreBuilt) {
+TEST_F(LearningFrameTest, BarButtonsOpenRankingsAndDownloads) {
     auto frame = openModule();
     ASSERT_TRUE(frame);
-    // Not built yet: the module stays where it is.
     ASSERT_TRUE(driver().tap("學霸").ok) << driver().screen();
-    EXPECT_EQ(nav()->topViewController(), frame);
+    clock().advance(hv::Seconds(0.35));
+    EXPECT_EQ(nav()->topViewController()->title(), "學霸排行");
+    nav()->popViewControllerAnimated(false);
     ASSERT_TRUE(driver().tap("下載").ok);
     clock().advance(hv::Seconds(0.35));
     EXPECT_EQ(nav()->topViewController()->title(), "我的下載");

@@ -114,6 +114,9 @@ protected:
             {"grouponAu/BonusGoods_queryBonusNoInfo.action", {{"bonusGoodsId", 900}}},
             {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "2"}}},
             {"grouponAu/MyOrder_queryBonusOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "3"}}},
+            {"kvt/mobilejuri/queryMyFavorites.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
+            {"kvt/mobilejuri/studyRecord.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
+            {"mobilejuri/queryUserInfo.htmx", {{"userNo", "A0001"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -163,6 +166,7 @@ protected:
              {{"data", {{"userAddressId", 11}, {"userNo", "A0001"}, {"consignee", "改名"}, {"phone", "1"},
                         {"addressProvince", "44"}, {"addressCity", "4403"}, {"addressCountry", "440306"},
                         {"addressDetail", "某處"}}}}},
+            {"kvt/mobilejuri/cancelMyFavorite.action", {{"userNo", "A0001"}, {"coursewareNo", "KJ001"}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

@@ -256,6 +256,15 @@ void ListModel::showChange(bool replaced, std::size_t before, std::size_t added)
     if (changed) changed();
 }
 
+void ListModel::rowChanged(std::size_t index) {
+    auto table = holdsTable() ? table_.lock() : nullptr;
+    if (table) {
+        if (sectioned()) table->reloadData();
+        else table->reloadRowsAtIndexPaths({pathOf(index)});
+    }
+    if (changed) changed();
+}
+
 void ListModel::rowRemoved(std::size_t index) {
     if (paged_) paged_->recordsRemoved(1);
     regroup();

@@ -214,6 +214,8 @@ protected:
 
     // After record `index` left the rows: the table follows.
     void rowRemoved(std::size_t index);
+    // After record `index` changed in place: its row alone is drawn again.
+    void rowChanged(std::size_t index);
     std::shared_ptr<hv::TableViewDataSource> source() const { return host_.dataSource.lock(); }
     std::shared_ptr<hv::TableViewDelegate> forward() const { return host_.delegate.lock(); }
     // After the screen replaced every row: the table follows.

@@ -177,6 +177,7 @@ void PagedList::answered(unsigned long long serial, std::size_t page, const hv::
         if (static_cast<long long>(loaded) >= total_) footer_->noticeNoMoreData();
         else footer_->resetNoMoreData();
     }
+    if (onAnswer) onAnswer(answer, page == 1);
     if (onLoaded) onLoaded();
 }
 
@@ -188,6 +189,7 @@ void PagedList::failed(unsigned long long serial, std::size_t page, const hv::Ht
     if (page > 1) currentPage_ = pageBefore_;
     auto owner = owner_.lock();
     ErrorMessage::showError(error, options_.loginOnFailure, owner.get());
+    if (onFailure) onFailure(page == 1);
 }
 
 void PagedList::setPageDesc() {

@@ -86,6 +86,10 @@ public:
     // The server's total for an answer's rows, where a list reads it in its own way
     // (a list that takes rows out of page 1); by default the first row's "totalCount".
     std::function<long long(const hv::Json& rows, bool firstPage)> countTotal;
+    // The whole answer of a page taken, before the table reloads (keys beside the rows).
+    std::function<void(const hv::Json& answer, bool firstPage)> onAnswer;
+    // After a page request failed and was reported (what the screen shows beside the rows).
+    std::function<void(bool firstPage)> onFailure;
     // Whether there is anything to ask (a search with a text): while it says no, a
     // pull-down ends at once and sends nothing, the rows staying as they are.
     std::function<bool()> hasQuery;

@@ -140,6 +140,26 @@ public:
         rowRemoved(index);
         return true;
     }
+    // Takes record `index` out (the server deleted it); later pages stay in line.
+    void removeAt(std::size_t index) {
+        if (index >= rows_.size()) return;
+        rows_.erase(rows_.begin() + std::ptrdiff_t(index));
+        rowRemoved(index);
+    }
+    // Changes record `index` in place and redraws its row alone.
+    template <class Change>
+    void changeAt(std::size_t index, Change change) {
+        if (index >= rows_.size()) return;
+        change(rows_[index]);
+        rowChanged(index);
+    }
+    // The first record `match` holds for.
+    template <class Match>
+    std::optional<std::size_t> find(Match match) const {
+        auto it = std::find_if(rows_.begin(), rows_.end(), match);
+        if (it == rows_.end()) return std::nullopt;
+        return std::size_t(it - rows_.begin());
+    }
     std::optional<long long> idAt(std::size_t index) const override {
         return id && index < rows_.size() ? id(rows_[index]) : std::nullopt;
     }

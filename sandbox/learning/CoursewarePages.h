@@ -1,0 +1,34 @@
+#pragma once
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+
+namespace hv::sandbox {
+
+// What the sandbox keeps of the courseware pages and their learners while it runs.
+struct CoursewarePages {
+    std::mutex mutex;
+    std::map<std::string, Json> courseware;  // coursewareNo -> record
+    Json details = Json::object();           // coursewareNo -> chapters, appendices, comments
+    std::map<std::string, std::vector<Json>> comments;  // newest first
+    std::set<std::pair<std::string, std::string>> favourites;  // (employee, coursewareNo)
+    std::map<std::string, long long> clicks;
+    // (employee, chapter file) -> the study reported: studyLength, studyRate, log ids.
+    std::map<std::pair<std::string, long long>, Json> study;
+    long long nextLogId = 9000;
+
+    // Time studied, whenever it was: the rankings add it up per period.
+    struct Studied {
+        std::string userNo;
+        long long milliseconds = 0;
+        std::string at;  // "yyyy-MM-ddTHH:mm:ss", local time
+    };
+    std::vector<Studied> studyLog;
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,135 @@
+#include "sandbox/learning/LearnerRoutes.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/learning/CoursewarePages.h"
+#include "sandbox/profile/HeadImageUpload.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kLearnerActions = "vlhb/kvt/mobilejuri/";
+
+// The slice of `all` a "page" and "limit" ask for.
+Json slicePage(const Request& r, const std::vector<Json>& all) {
+    const long long limit = std::clamp(r.intParam("limit", 10), 1LL, 100LL);
+    const long long page = std::clamp(r.intParam("page", 1), 1LL, 100000LL);
+    Json rows = Json::array();
+    for (long long i = (page - 1) * limit; i < page * limit && i < (long long)all.size(); ++i) rows.push_back(all[i]);
+    return rows;
+}
+
+// A learner as the rankings show one: the demo accounts as the account book has them,
+// the others from the seed.
+Json learnerOf(const Sandbox& sandbox, const Json& seedLearners, const std::string& userNo) {
+    Json user = sandbox.accounts().userOf(userNo);
+    if (user.is_object()) {
+        // An uploaded head image, else the demo portrait the learning server keeps.
+        std::string portrait = jsonText(user, "portraitPath");
+        if (portrait.empty()) portrait = "portrait/" + userNo + ".jpg";
+        return Json{{"userNo", userNo}, {"empNo", userNo}, {"empName", jsonText(user, "userName")},
+                    {"empSex", jsonText(user, "empSex")}, {"portraitPath", portrait}};
+    }
+    for (const auto& learner : seedLearners)
+        if (jsonText(learner, "userNo") == userNo)
+            return Json{{"userNo", userNo}, {"empNo", userNo}, {"empName", jsonText(learner, "empName")},
+                        {"empSex", jsonText(learner, "empSex")}, {"portraitPath", ""}};
+    return Json{{"userNo", userNo}, {"empNo", userNo}, {"empName", ""}, {"empSex", ""}, {"portraitPath", ""}};
+}
+
+// A study record as the server sends it: its day counted back from today.
+Json wireRecord(const Json& seed, const std::string& userNo) {
+    Json record = seed;
+    record["userNo"] = userNo;
+    record["stuTime"] = seedDay(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00");
+    record.erase("daysAgo");
+    record.erase("time");
+    return record;
+}
+
+}  // namespace
+
+void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
+                      const std::filesystem::path& learnersFile) {
+    const Json seed = parseJson(readFileBytes(learnersFile)).value_or(Json::object());
+    auto learners = std::make_shared<const Json>(seed.value("learners", Json::array()));
+    auto records = std::make_shared<const Json>(seed.value("studyRecords", Json::object()));
+    {
+        std::lock_guard lock(pages->mutex);
+        const Json log = seed.value("studyLog", Json::array());
+        for (const auto& entry : log)
+            pages->studyLog.push_back({jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
+                                       seedDay(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00"});
+        const Json favourites = seed.value("favourites", Json::object());
+        for (const auto& [userNo, numbers] : favourites.items())
+            for (const auto& number : numbers) pages->favourites.insert({userNo, jsonAsText(number)});
+    }
+    Sandbox* server = &sandbox;
+    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = true) {
+        sandbox.handle(std::string(kLearnerActions) + operation, std::move(handler), login);
+    };
+
+    action("queryMyFavorites.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        std::vector<Json> own;
+        for (const auto& [userNo, number] : pages->favourites)
+            if (userNo == r.userNo && pages->courseware.count(number)) own.push_back(pages->courseware[number]);
+        return Answer::json(Json{{"coursewareList", slicePage(r, own)}, {"total", own.size()}});
+    });
+    action("cancelMyFavorite.action", [pages](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        if (!pages->favourites.erase({r.userNo, r.param("coursewareNo")})) return Answer::error(552, "未收藏該課件！");
+        return Answer::json(Json{{"msg", "取消收藏成功！"}});
+    });
+    action("studyRecord.action", [records](const Request& r) {
+        std::vector<Json> own;
+        long long total = 0;
+        if (const Json* seeded = jsonFind(*records, r.userNo); seeded && seeded->is_array())
+            for (const auto& record : *seeded) {
+                own.push_back(wireRecord(record, r.userNo));
+                total += jsonInt(record, "totalStudyLength");
+            }
+        return Answer::json(Json{{"userStuLog", slicePage(r, own)}, {"userStudyLength", total}, {"total", own.size()}});
+    });
+    // Anybody may look; the own place only with a session.
+    action("queryStudyRankings.action", [pages, learners, server](const Request& r) {
+        const std::string from = r.param("startDate"), to = r.param("endDate");
+        std::map<std::string, long long> studied;
+        {
+            std::lock_guard lock(pages->mutex);
+            for (const auto& entry : pages->studyLog)
+                if (entry.at >= from && entry.at <= to) studied[entry.userNo] += entry.milliseconds;
+        }
+        std::vector<std::pair<std::string, long long>> order(studied.begin(), studied.end());
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::vector<Json> rows;
+        Json own = Json::object();
+        for (const auto& [userNo, milliseconds] : order) {
+            Json row = learnerOf(*server, *learners, userNo);
+            row["studyLength"] = std::to_string(milliseconds);
+            row["rankingNum"] = std::to_string(rows.size() + 1);
+            if (!r.userNo.empty() && userNo == r.userNo) own = row;
+            rows.push_back(std::move(row));
+        }
+        return Answer::json(Json{{"userStudyRankings", slicePage(r, rows)}, {"total", rows.size()}, {"userRank", own}});
+    }, false);
+    action("personImgUpload.htmx", [server](const Request& r) { return HeadImageUpload::take(*server, r); });
+    sandbox.handle("vlhb/mobilejuri/queryUserInfo.htmx", [server](const Request& r) {
+        Json user = server->accounts().userOf(r.userNo);
+        if (!user.is_object()) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"userBean", user}});
+    });
+    // Logging out of the learning site ends the session.
+    sandbox.handle("vlhb/mobilejuri/kvtLogoutSingle.htmx", [server](const Request& r) {
+        if (auto token = r.headers.find("token"); token != r.headers.end()) server->endSession(token->second);
+        return Answer::json(Json{{"logoutSuccess", true}});
+    });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "learning/study/StudyRankCell.h"
+#include "learning/study/RankingPeriod.h"
+#include "learning/study/RankingsViewController.h"
+#include "platform/core/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshFooter.h"
+#include "tests/learning/LearningFixture.h"
+#include "ui/menus/BarDropdownMenu.h"
+
+namespace {
+
+using hv::Json;
+
+// Weeks begin on Sunday and week 1 holds 1 January, in one fixed zone.
+hv::Calendar sundayCalendar() {
+    hv::Calendar calendar(hv::TimeZone("Asia/Shanghai"));
+    calendar.setFirstWeekday(1);
+    calendar.setMinimumDaysInFirstWeek(1);
+    return calendar;
+}
+
+RankingPeriod periodOn(int year, int month, int day) {
+    auto calendar = sundayCalendar();
+    return RankingPeriod(calendar, calendar.dateFromComponents({.year = year, .month = month, .day = day, .hour = 12}));
+}
+
+std::vector<std::string> weekTexts(const RankingPeriod& period) {
+    std::vector<std::string> texts;
+    for (const auto& week : period.weeks()) texts.push_back(week.text);
+    return texts;
+}
+
+TEST(RankingPeriodTest, TheWeeksRunFromTheOneHoldingTodayBackToWeekOne) {
+    struct Case {
+        int day;
+        const char* weekday;
+    };
+    // A Sunday ends the week it belongs to: no week ahead of today is offered.
+    for (const Case& c : {Case{9, "Wednesday"}, Case{13, "Sunday"}}) {
+        SCOPED_TRACE(c.weekday);
+        auto period = periodOn(2016, 3, c.day);
+        auto texts = weekTexts(period);
+        ASSERT_EQ(texts.size(), 11u);
+        EXPECT_EQ(texts.front(), "2016年第11周(03.07-03.13)");
+        EXPECT_EQ(texts.back(), "2016年第 1周(12.28-01.03)");
+        period.pickWeek(period.weeks().back());
+        EXPECT_EQ(period.title(), "2016年第 1周排行榜");
+        EXPECT_EQ(period.firstDate(), "2015-12-28T00:00:00");
+        EXPECT_EQ(period.lastDate(), "2016-01-03T23:59:59");
+        EXPECT_FALSE(period.canStepBack());
+        EXPECT_TRUE(period.canStepForward());
+    }
+}
+
+TEST(RankingPeriodTest, ABackStepFromWeekOneReachesTheLastWeekOfTheYearBefore) {
+    struct Case {
+        int year, month, day;
+        std::string title, first, last;
+    };
+    const Case cases[] = {
+        {2016, 1, 6, "2015年第52周排行榜", "2015-12-21T00:00:00", "2015-12-27T23:59:59"},
+        {2017, 1, 4, "2016年第53周排行榜", "2016-12-26T00:00:00", "2017-01-01T23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto period = periodOn(c.year, c.month, c.day);
+        period.pickWeek(period.weeks().back());
+        period.stepBack();
+        EXPECT_EQ(period.title(), c.title);
+        EXPECT_EQ(period.firstDate(), c.first);
+        EXPECT_EQ(period.lastDate(), c.last);
+        period.stepForward();
+        EXPECT_EQ(period.title(), std::to_string(c.year) + "年第1周排行榜");
+    }
+}
+
+TEST(RankingPeriodTest, YearsAndMonthsComeFromThePickersWithTheirEndsFromTheCalendar) {
+    auto period = periodOn(2016, 3, 9);
+    EXPECT_EQ(period.yearRows(), (std::vector<std::string>{"2016年", "2015年", "2014年", "2013年", "2012年"}));
+    EXPECT_EQ(period.monthWheels()[0], (std::vector<std::string>{"2016年", "2015年", "2014年"}));
+    EXPECT_EQ(period.monthWheels()[1][2], " 3月");
+    EXPECT_EQ(period.title(), "歷史累計排名");
+    EXPECT_EQ(period.firstDate(), "2015-01-01T00:00:00");
+
+    period.pickMonth(0, 1);
+    EXPECT_EQ(period.title(), "2016年 2月學霸排行榜");
+    EXPECT_EQ(period.firstDate(), "2016-02-01T00:00:00");
+    EXPECT_EQ(period.lastDate(), "2016-02-29T23:59:59");
+
+    period.pickYear(1);
+    EXPECT_EQ(period.title(), "2015年度學霸總排行榜");
+    EXPECT_EQ(period.lastDate(), "2015-12-31T23:59:59");
+
+    // From May of this year back month by month to the oldest January offered.
+    period.pickMonth(0, 4);
+    for (int press = 0; press < 17; ++press) period.stepBack();
+    EXPECT_EQ(period.title(), "2014年12月學霸排行榜");
+    for (int press = 0; press < 10; ++press) {
+        EXPECT_TRUE(period.canStepBack());
+        period.stepBack();
+    }
+    EXPECT_EQ(period.title(), "2014年2月學霸排行榜");
+    period.stepBack();
+    EXPECT_FALSE(period.canStepBack());
+}
+
+// The rankings page against a learning server: the ranking of each period asked.
+class RankingsTest : public hv::test::LearningFixture {
+protected:
+    void SetUp() override {
+        loginAs("A0001", "test-token", Json{{"empSex", "1"}});
+        auto calendar = hv::Calendar();
+        const auto noon = calendar.dateFromComponents({.year = 2016, .month = 3, .day = 9, .hour = 12});
+        clock().setWallNow(hv::WallTime(std::chrono::duration_cast<hv::WallTime::duration>(
+            std::chrono::duration<double>(noon.timeIntervalSince1970()))));
+    }
+    // `total` learners; the own place `own` ("" none); the year period's answer `slow`.
+    void answerRankings(int total, const std::string& own, double slow = 0) {
+        server().answer("GET", actionPath(RankingsViewController::kOperation), [=](const auto& request) {
+            auto [page, limit] = pageOf(request);
+            Json rows = Json::array();
+            const std::string from = request.query.at("startDate");
+            for (long long i = (page - 1) * limit; i < page * limit && i < total; ++i)
+                rows.push_back({{"rankingNum", "7"}, {"empNo", "B" + std::to_string(i + 1)}, {"empName", from.substr(0, 7)},
+                                {"studyLength", "3723456"}});
+            Json rank = own.empty() ? Json::object() : Json{{"rankingNum", own}, {"studyLength", "59999"}};
+            hv::test::FakeResponse response{200, Json{{"userStudyRankings", rows}, {"total", total}, {"userRank", rank}}.dump()};
+            if (from.starts_with("2015-01-01") && request.query.at("endDate").starts_with("2015-12")) response.delay = hv::Seconds(slow);
+            return response;
+        });
+    }
+    std::shared_ptr<RankingsViewController> open() {
+        page = std::make_shared<RankingsViewController>();
+        show(page);
+        settle();
+        return page;
+    }
+    // Picks row `row` of the first wheel (the others stay at their first rows).
+    void pick(const char* item, int row, bool waitForAnswer = true) {
+        ASSERT_TRUE(driver().tap("更多排名").ok) << driver().screen();
+        ASSERT_TRUE(driver().tap(item).ok) << driver().screen();
+        ASSERT_TRUE(driver().pickRow(RankingsViewController::kPickerIdentifier, row).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        if (waitForAnswer) settle();
+    }
+    std::shared_ptr<RankingsViewController> page;
+};
+
+TEST_F(RankingsTest, TheOwnPlaceShowsABadgeANumberOrNone) {
+    struct Case {
+        std::string own, badge, number, length;
+    };
+    const Case cases[] = {
+        {"2", "rank2.png", "", "學習時長:59秒"},
+        {"15", "", "15", "學習時長:59秒"},
+        {"", "", "", "暫無排名"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.own);
+        answerRankings(0, c.own);
+        open();
+        EXPECT_EQ(page->myNameLabel->text(), "我的排名");
+        EXPECT_EQ(page->myStudyLenLabel->text(), c.length);
+        const auto& marks = page->myRankNumView->subviews();
+        EXPECT_EQ(marks.size(), c.own.empty() ? 0u : 1u);
+        if (!c.badge.empty()) {
+            auto badge = std::dynamic_pointer_cast<hv::ImageView>(marks.at(0));
+            ASSERT_TRUE(badge);
+            EXPECT_EQ(badge->image()->name(), c.badge);
+        }
+        if (!c.number.empty()) EXPECT_EQ(std::dynamic_pointer_cast<hv::Label>(marks.at(0))->text(), c.number);
+        EXPECT_TRUE(page->rankings().rows().empty());
+    }
+}
+
+TEST_F(RankingsTest, RowsArePlacedByPositionAndPagedToTheTotal) {
+    answerRankings(25, "2");
+    open();
+    EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
+    EXPECT_TRUE(page->lastBtn->isHidden());
+    EXPECT_TRUE(page->nextBtn->isHidden());
+    auto first = sentAction(RankingsViewController::kOperation).at(0);
+    EXPECT_EQ(first.query.at("startDate"), "2015-01-01T00:00:00");
+    EXPECT_EQ(first.query.at("endDate"), "2016-03-09T12:00:00");
+    EXPECT_EQ(first.query.at("userNo"), "A0001");
+    EXPECT_EQ(first.header("token").value_or(""), "test-token");
+    // The record says 7; the first row is first.
+    EXPECT_NE(driver().screen().find("B1--2015-01"), std::string::npos) << driver().screen();
+    StudyRankCell cell;
+    cell.setRanking(page->rankings().rows()[0], 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<hv::ImageView>(cell.rankView->subviews().at(0))->image()->name(), "rank1.png");
+    EXPECT_EQ(cell.studyLengthLabel->text(), "學習時長:1小時2分鐘3秒");
+    page->rankings().loadMore();
+    settle();
+    page->rankings().loadMore();
+    settle();
+    EXPECT_EQ(page->rankings().rows().size(), 25u);
+    EXPECT_EQ(page->rankings().paging().footer()->title(hv::RefreshState::Refreshing), "數據加載中...\n共3頁,第3頁");
+    page->rankings().loadMore();
+    settle();
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).size(), 3u);
+    EXPECT_EQ(page->rankings().paging().footer()->state(), hv::RefreshState::NoMoreData);
+}
+
+TEST_F(RankingsTest, PickedPeriodsStepAndOnlyTheLatestAnswerFillsThePage) {
+    answerRankings(3, "2", 0.5);
+    open();
+    pick("月排名", 0);
+    EXPECT_EQ(page->rankTitle->text(), "2016年 1月學霸排行榜");
+    EXPECT_FALSE(page->lastBtn->isHidden());
+    ASSERT_TRUE(driver().tap("上一期").ok);
+    settle();
+    EXPECT_EQ(page->rankTitle->text(), "2015年12月學霸排行榜");
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).back().query.at("endDate"), "2015-12-31T23:59:59");
+
+    // The year 2015 answers late; the month asked after it answers first and stays.
+    const auto before = server().requests().size();
+    pick("年度排名", 1, false);
+    ASSERT_TRUE(server().waitForRequests(before + 1));
+    ASSERT_TRUE(driver().tap("下一期").ok);
+    settle();
+    EXPECT_EQ(page->rankTitle->text(), "2016年度學霸總排行榜");
+    ASSERT_FALSE(page->rankings().rows().empty());
+    EXPECT_EQ(page->rankings().rows()[0].empName, "2016-01");
+
+    // Coming back on screen starts from the cumulative ranking again.
+    page->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
+}
+
+TEST_F(RankingsTest, TheMenuOpensAndClosesFromTheBarAndACancelledPickChangesNothing) {
+    answerRankings(3, "2");
+    open();
+    ASSERT_TRUE(driver().tap("更多排名").ok);
+    EXPECT_TRUE(page->menu()->isOpen());
+    ASSERT_TRUE(driver().tap("更多排名").ok);
+    EXPECT_FALSE(page->menu()->isOpen());
+    const auto asked = sentAction(RankingsViewController::kOperation).size();
+    ASSERT_TRUE(driver().tap("更多排名").ok);
+    ASSERT_TRUE(driver().tap("周排名").ok);
+    ASSERT_TRUE(driver().tap("取消").ok) << driver().screen();
+    settle();
+    EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).size(), asked);
+    pick("周排名", 0);
+    EXPECT_EQ(page->rankTitle->text(), "2016年第11周排行榜");
+    EXPECT_TRUE(page->nextBtn->isHidden());
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).back().query.at("startDate"), "2016-03-07T00:00:00");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "sandbox/Sandbox.h"
+#include "sandbox/profile/HeadImageUpload.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The learner's own pages of the shipped sample, asked as the app asks them.
+struct LearnerRoutesTest : ::testing::Test {
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::unique_ptr<httplib::Client> client;
+
+    LearnerRoutesTest() {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        EXPECT_TRUE(sandbox->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+    }
+    std::pair<int, Json> get(const std::string& path, const std::string& token) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("token", token);
+        auto res = client->Get(("/vlhb/" + path).c_str(), headers);
+        if (!res) return {0, nullptr};
+        return {res->status, parseJson(res->body).value_or(Json(nullptr))};
+    }
+    std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
+        httplib::Headers headers{{"token", token}};
+        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+        if (!res) return {0, nullptr};
+        return {res->status, parseJson(res->body).value_or(Json(nullptr))};
+    }
+    std::pair<int, Json> upload(const std::string& path, const std::string& bytes, const std::string& token) {
+        httplib::Headers headers{{"token", token}};
+        httplib::MultipartFormDataItems items{{"fileInfo", bytes, "A0002.png", "image/png"}};
+        auto res = client->Post(("/vlhb/" + path).c_str(), headers, items);
+        if (!res) return {0, nullptr};
+        return {res->status, parseJson(res->body).value_or(Json(nullptr))};
+    }
+    Json rankings(const std::string& token, const std::string& from = "2015-01-01T00:00:00",
+                  const std::string& to = "2099-12-31T23:59:59") {
+        return get("kvt/mobilejuri/queryStudyRankings.action?page=1&limit=10&startDate=" + from + "&endDate=" + to +
+                       "&userNo=A0001",
+                   token)
+            .second;
+    }
+    static std::string png(std::size_t size) {
+        std::string bytes("\x89PNG\r\n\x1a\n", 8);
+        bytes.resize(size, 'x');
+        return bytes;
+    }
+};
+
+TEST_F(LearnerRoutesTest, TheOwnPlaceIsTheTokensWhateverTheQueryNames) {
+    struct Case {
+        const char* userNo;
+        std::string place;
+    };
+    for (const Case& c : {Case{"A0001", "2"}, Case{"A0002", "15"}, Case{"A0003", ""}}) {
+        SCOPED_TRACE(c.userNo);
+        Json answer = rankings(sandbox->issueSession(c.userNo));
+        EXPECT_EQ(jsonText(answer["userRank"], "rankingNum"), c.place);
+        EXPECT_EQ(answer["userStudyRankings"].size(), 10u);
+        EXPECT_GE(jsonInt(answer, "total"), 22);
+    }
+    // Anybody may look, without a place of their own.
+    Json anonymous = rankings("");
+    EXPECT_TRUE(anonymous["userRank"].empty());
+    EXPECT_EQ(jsonText(anonymous["userStudyRankings"][1], "userNo"), "A0001");
+}
+
+TEST_F(LearnerRoutesTest, StudyReportedTodayRanksTheLearnerInTodaysPeriodOnly) {
+    const std::string token = sandbox->issueSession("A0003");
+    const std::string today = jsonText(get("mobilejuri/queryUserInfo.htmx", token).second["userBean"], "userNo");
+    ASSERT_EQ(today, "A0003");
+    auto [status, reply] = post("kvt/mobilejuri/updateCoursewareListUserStuLog.action",
+                                Json{{"coursewareNo", "KJ001"}, {"coursewareListId", 6001}, {"studyTime", 600000},
+                                     {"studyRate", 100}},
+                                token);
+    ASSERT_EQ(status, 200) << reply.dump();
+    EXPECT_FALSE(rankings(token)["userRank"].empty());
+    EXPECT_EQ(jsonText(rankings(token)["userRank"], "studyLength"), "600000");
+    // Nothing of it before 2016.
+    EXPECT_TRUE(rankings(token, "2015-01-01T00:00:00", "2015-12-31T23:59:59")["userRank"].empty());
+}
+
+TEST_F(LearnerRoutesTest, TheHeadImageIsOnePngPerEmployeeWithinTheSizeLimit) {
+    const std::string token = sandbox->issueSession("A0002");
+    for (const char* path : {"au/personImgUpload.action", "kvt/mobilejuri/personImgUpload.htmx"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(upload(path, "GIF89a-not-a-png", token).first, 551);
+        EXPECT_EQ(upload(path, png(HeadImageUpload::kMaxBytes + 1), token).first, 551);
+        auto [status, answer] = upload(path, png(HeadImageUpload::kMaxBytes), token);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(jsonText(answer, "filePath"), "portrait/A0002.png");
+    }
+    // The personal data pages and the learning header read the same path and picture.
+    EXPECT_EQ(jsonText(get("mobilejuri/queryUserInfo.htmx", token).second["userBean"], "portraitPath"),
+              "portrait/A0002.png");
+    auto picture = client->Get("/vlhb/resources/download/portrait/A0002.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->body.size(), HeadImageUpload::kMaxBytes);
+}
+
+TEST_F(LearnerRoutesTest, RemovingAFavouriteLowersTheTotalAndTheLogoutEndsTheSession) {
+    const std::string token = sandbox->issueSession("A0001");
+    auto total = [&] {
+        return jsonInt(get("kvt/mobilejuri/queryMyFavorites.action?page=2&limit=10&userNo=A0002", token).second, "total");
+    };
+    EXPECT_EQ(total(), 12);
+    auto [status, answer] = post("kvt/mobilejuri/cancelMyFavorite.action", Json{{"userNo", "A0002"}, {"coursewareNo", "KJ004"}}, token);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(jsonText(answer, "msg"), "取消收藏成功！");
+    EXPECT_EQ(total(), 11);
+    EXPECT_EQ(post("kvt/mobilejuri/cancelMyFavorite.action", Json{{"coursewareNo", "KJ004"}}, token).first, 552);
+
+    auto out = post("mobilejuri/kvtLogoutSingle.htmx", Json::object(), token);
+    EXPECT_EQ(out.second["logoutSuccess"], true);
+    EXPECT_EQ(get("mobilejuri/queryUserInfo.htmx", token).first, 550);
+}
+
+}  // namespace
