@@ -193,7 +193,8 @@ void Sandbox::addBuiltInRoutes() {
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
-                               data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json")});
+                               data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
+                               data_.find("matchmaking-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
@@ -226,7 +227,7 @@ void Sandbox::addBuiltInRoutes() {
     }
     {
         auto meeting = data_.find("matchmaking.json");
-        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files");
+        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files", employees);
     }
     {
         auto mall = data_.find("mall.json");

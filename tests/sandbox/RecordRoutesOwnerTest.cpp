@@ -145,6 +145,9 @@ protected:
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
+            {"hr/dating_updateDatingMember.action",
+             {{"datingMember", {{"datingMemberId", 111}, {"empNo", "A0001"}, {"height", 170}, {"bloodType", "A"},
+                                {"isPersonalPublic", "Y"}, {"imgGroupNo", "900000000000000011"}}}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);
