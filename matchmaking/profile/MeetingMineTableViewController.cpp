@@ -10,6 +10,7 @@
 
 void MeetingMineTableViewController::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
+    setTitle("我的");
     tableView()->setAllowsSelection(false);
 }
 

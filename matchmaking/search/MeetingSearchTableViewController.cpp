@@ -17,6 +17,7 @@ constexpr double kConditionRow = 44, kSearchRow = 55;
 
 void MeetingSearchTableViewController::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
+    setTitle("搜索");
     const double width = hv::Screen::mainSize().width;
     auto self = std::dynamic_pointer_cast<MeetingSearchTableViewController>(shared_from_this());
     searchBar_ = hv::SearchBar::make(hv::Rect(0, 0, width, 44));
