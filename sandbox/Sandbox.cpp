@@ -50,6 +50,7 @@
 #include "sandbox/campus/FoodComplaintRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/MallRoutes.h"
+#include "sandbox/mall/RegionBook.h"
 #include "sandbox/union/ClubRoutes.h"
 #include "sandbox/union/ComplaintRoutes.h"
 #include "sandbox/union/SuccourRoutes.h"
@@ -232,6 +233,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto mall = data_.find("mall.json");
         addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
+        addRegionRoutes(*this, RegionBook::load(data_.find("regions.json")));
     }
     addAccountRoutes(*this);
     addUnionRoutes(*this, data_.find("union-groups.json"));
