@@ -94,16 +94,16 @@ void MeetingConditionSeaCell::offer() {
             break;
         }
         case kPlace:
+            // Choosing a province brings its cities into the second wheel from the first.
             picker_->setCascade(
                 2,
                 [this](std::size_t wheel, const std::vector<std::size_t>& left) {
                     std::vector<std::string> rows;
-                    if (wheel == 0) {
-                        for (const auto& p : provinceArray) rows.push_back(MemberSearchConditions::regionName(p.areaName));
-                    } else if (!left.empty() && left[0] < provinceArray.size()) {
-                        for (const auto& c : provinceArray[left[0]].childRegions())
-                            rows.push_back(MemberSearchConditions::regionName(c.areaName));
-                    }
+                    if (wheel > 0 && left.empty()) return rows;
+                    const std::vector<std::size_t> path = wheel == 0 ? std::vector<std::size_t>{}
+                                                                     : std::vector<std::size_t>{left[0]};
+                    for (const std::string& name : regions.namesAt(path))
+                        rows.push_back(MemberSearchConditions::regionName(name));
                     return rows;
                 },
                 hv::guarded(this, [this](const PickerSheet::Choice& choice) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/AdminRegion.h"
+#include "core/RegionTree.h"
 #include "core/records/TableColumnDesc.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -43,7 +43,7 @@ public:
 
     std::vector<std::string> ageArray;
     std::vector<TableColumnDesc> heightArray, degressArray;
-    std::vector<AdminRegion> provinceArray;
+    RegionTree regions;  // provinces with their cities
 
     bool textFieldShouldBeginEditing(hv::TextField& field) override;
     bool textFieldShouldReturn(hv::TextField& field) override;

@@ -1,6 +1,8 @@
 #include "matchmaking/search/MeetingSearchTableViewController.h"
 
 #include "core/CodeTables.h"
+#include "core/RegionTree.h"
+#include "core/ServerRequest.h"
 #include "matchmaking/MeetingBoard.h"
 #include "matchmaking/search/MeetingSeaResultTableViewController.h"
 #include "platform/core/Guarded.h"
@@ -58,11 +60,13 @@ void MeetingSearchTableViewController::clearFields() {
 // The lists come one after another; a failure ends the chain and says nothing.
 void MeetingSearchTableViewController::heightsArrived(const std::vector<TableColumnDesc>& entries) {
     cells_[MeetingConditionSeaCell::kHeight]->heightArray = entries;
-    queryDegrees();
+    RegionTree::ask()
+        .send(this, &MeetingSearchTableViewController::regionsArrived)
+        .orElse([](const hv::HttpError&) {});
 }
 
-void MeetingSearchTableViewController::regionsArrived(const std::vector<AdminRegion>& provinces) {
-    cells_[MeetingConditionSeaCell::kPlace]->provinceArray = provinces;
+void MeetingSearchTableViewController::regionsArrived(const hv::Json& answer) {
+    cells_[MeetingConditionSeaCell::kPlace]->regions = RegionTree(answer);
     queryDegrees();
 }
 

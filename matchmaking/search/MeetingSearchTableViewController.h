@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/records/AdminRegion.h"
 #include "core/records/TableColumnDesc.h"
 #include "matchmaking/search/MeetingConditionSeaCell.h"
 #include "matchmaking/search/MemberSearchConditions.h"
@@ -43,7 +42,7 @@ public:
 
 private:
     void heightsArrived(const std::vector<TableColumnDesc>& entries);
-    void regionsArrived(const std::vector<AdminRegion>& provinces);
+    void regionsArrived(const hv::Json& answer);
     void degreesArrived(const std::vector<TableColumnDesc>& entries);
     void queryDegrees();
     void clearFields();

@@ -1,3 +1,4 @@
+#include "core/RegionTree.h"
 #include "matchmaking/entry/MeetingRankingCell.h"
 #include "matchmaking/search/MeetingSeaResultTableViewController.h"
 #include "matchmaking/search/MeetingSearchTableViewController.h"
@@ -42,6 +43,13 @@ protected:
     MemberSearchTest() {
         loginMember("A0001", "1", true);
         answerCodeTable(Search::kHeightTable, "HEIGHT", {{"156-160", "156-160cm"}, {"170", "170cm"}});
+        answer(RegionTree::kRegionPath,
+               Json{{"regionList",
+                     Json::array({{{"areaNo", "44"}, {"areaName", "廣東省"},
+                                   {"children", Json::array({{{"areaNo", "4403"}, {"areaName", "深圳市"}}})}},
+                                  {{"areaNo", "45"}, {"areaName", "廣西壯族自治區"},
+                                   {"children", Json::array({{{"areaNo", "4501"}, {"areaName", "南寧市"}},
+                                                             {{"areaNo", "4526"}, {"areaName", "百色自治州"}}})}}})}});
         answer(MeetingBoard::kDatingCodesPath,
                Json{{"types", Json::array({{{"columnValue", "04"}, {"valueDesc", "大專"}},
                                            {{"columnValue", "05"}, {"valueDesc", "本科"}}})}});
@@ -100,6 +108,22 @@ TEST_F(MemberSearchTest, TheChosenConditionsGoOutAndWhatIsLeftUnchosenTravelsAsN
     for (const char* key : {"sex", "keyword", "minAge", "maxAge", "minHeit", "maxHeit", "degree", "province", "city"})
         EXPECT_TRUE(bare.at(key).is_null()) << key;
     EXPECT_NE(driver().screen().find("暫無所查數據"), std::string::npos);
+}
+
+TEST_F(MemberSearchTest, ANativePlaceIsAProvinceAndOneOfItsCitiesWithoutTheAutonomySuffixes) {
+    auto search = openSearch();
+    ASSERT_TRUE(driver().tap("placePickerField").ok);
+    ASSERT_TRUE(driver().pickRow("placePicker", 1, 0).ok) << driver().screen();
+    ASSERT_TRUE(driver().pickRow("placePicker", 1, 1).ok) << driver().screen();
+    EXPECT_FALSE(driver().pickRow("placePicker", 2, 1).ok);  // the province has two cities
+    ASSERT_TRUE(driver().tap("確定").ok);
+    EXPECT_EQ(driver().find<TextField>("placePickerField")->text(), "廣西壯族-百色");
+    answerPaged(MeetingBoard::kSearchPath, "datMemberList", {});
+    ASSERT_TRUE(driver().tap("尋找").ok);
+    settle();
+    const Json asked = sent(MeetingBoard::kSearchPath).at(0).json().value_or(Json());
+    EXPECT_EQ(asked.at("province"), "廣西壯族");
+    EXPECT_EQ(asked.at("city"), "百色");
 }
 
 TEST_F(MemberSearchTest, ADownwardAgeRangeIsRefusedAndCancelClearsTheBounds) {

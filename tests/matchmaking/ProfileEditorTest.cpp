@@ -16,8 +16,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
+#include "ui/fields/FormTextView.h"
 #include "tests/matchmaking/MeetingTestSupport.h"
 
 namespace hv::test {
@@ -234,6 +236,24 @@ TEST_F(ProfileEditorTest, GivingUpEditsBringsBackTheCodesNamesAndHeightAfterAski
     EXPECT_FALSE(editor->isEditing());
     EXPECT_FALSE(editor->saveButton()->isEnabled());
     EXPECT_TRUE(sent(Editor::kSavePath).empty());
+}
+
+TEST_F(ProfileEditorTest, AFreeTextKeepsTwoHundredCharactersAsItsHintPromises) {
+    loginMember("A0001", "1", true);
+    auto editor = openEditor(ownProfile(), coverOnly());
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    auto view = driver().find<TextView>("loveDeclaration");
+    ASSERT_TRUE(view);
+    std::string hundredAndNinetyNine;
+    for (int i = 0; i < 199; ++i) hundredAndNinetyNine += "愛";
+    view->setText(hundredAndNinetyNine);
+    ASSERT_TRUE(driver().tap(view).ok);
+    driver().type(view, "心動");
+    view->resignFirstResponder();
+    EXPECT_EQ(editor->record().loveDeclaration, hundredAndNinetyNine + "心");
+    auto* framed = dynamic_cast<FormTextView*>(view->superview());
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->placeholderText(), "請點擊進行編輯（不超過200字）");
 }
 
 TEST_F(ProfileEditorTest, WithoutAProfileTheCardOpensANewOneOfTheUserWhosePhotosGoWhenItIsLeftUnsaved) {
