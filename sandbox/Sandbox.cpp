@@ -128,6 +128,17 @@ Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
     return it == routes_.end() ? Handler() : it->second.handler;
 }
 
+Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const Json& body) const {
+    auto handler = handlerOf(path);
+    if (!handler) return Json::object();
+    Request request;
+    request.method = "POST";
+    request.path = path;
+    request.body = body.dump();
+    request.userNo = userNo;
+    return parseJson(handler(request).body).value_or(Json::object());
+}
+
 std::string Sandbox::issueSession(const std::string& userNo) {
     std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};

@@ -37,21 +37,10 @@ int datingSearchYear() {
     return day.tm_year + 1900;
 }
 
-// What another route of this server answers the same employee.
-Json meetingAnswerAs(const Sandbox& sandbox, const std::string& userNo, const std::string& path, const Json& body) {
-    auto handler = sandbox.handlerOf(path);
-    if (!handler) return Json::object();
-    Request request;
-    request.method = "POST";
-    request.path = path;
-    request.body = body.dump();
-    request.userNo = userNo;
-    return parseJson(handler(request).body).value_or(Json::object());
-}
 
 // The display text of a code of the member table; empty when the code is not in it.
 std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
-    const Json answer = meetingAnswerAs(sandbox, userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
+    const Json answer = sandbox.answerAs(userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
                                  Json{{"tableName", "QD_DATING_MEMBER"}, {"columnName", column}});
     if (const Json* types = jsonFind(answer, "types"); types && types->is_array())
         for (const Json& t : *types)
@@ -271,7 +260,7 @@ public:
         if (!in || !in->is_object() || viewer.empty()) return Answer::error(551, "資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");
         const Json photos = group.empty() ? Json::object()
-                                          : meetingAnswerAs(sandbox, viewer, "vlhb/hr/queryImgs.action",
+                                          : sandbox.answerAs(viewer, "vlhb/hr/queryImgs.action",
                                                      Json{{"affixGroupNo", group}});
         Json covers = Json::array(), lives = Json::array();
         if (const Json* list = jsonFind(photos, "fileInfoList"); list && list->is_array())
