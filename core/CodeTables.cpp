@@ -11,7 +11,12 @@ CodeTables& CodeTables::shared() {
 
 void CodeTables::get(const std::string& table, const std::string& column, std::weak_ptr<const void> owner,
                      Arrived arrived, Failed failed, hv::ViewController* screen) {
-    Key key{table, column};
+    getAt(TableColumnDesc::kQueryPath, table, column, std::move(owner), std::move(arrived), std::move(failed), screen);
+}
+
+void CodeTables::getAt(const std::string& path, const std::string& table, const std::string& column,
+                       std::weak_ptr<const void> owner, Arrived arrived, Failed failed, hv::ViewController* screen) {
+    Key key{path, table, column};
     Table& entry = tables_[key];
     if (entry.loaded) {
         if (!owner.expired() && arrived) arrived(entry.entries);
@@ -23,7 +28,7 @@ void CodeTables::get(const std::string& table, const std::string& column, std::w
 }
 
 const CodeTables::Entries* CodeTables::cached(const std::string& table, const std::string& column) const {
-    auto it = tables_.find({table, column});
+    auto it = tables_.find({TableColumnDesc::kQueryPath, table, column});
     return it != tables_.end() && it->second.loaded ? &it->second.entries : nullptr;
 }
 
@@ -34,8 +39,8 @@ void CodeTables::reset() {
 
 void CodeTables::request(const Key& key) {
     const unsigned generation = generation_;
-    ServerRequest::post(TableColumnDesc::kQueryPath)
-        .params(hv::Json{{"tableName", key.first}, {"columnName", key.second}})
+    ServerRequest::post(std::get<0>(key))
+        .params(hv::Json{{"tableName", std::get<1>(key)}, {"columnName", std::get<2>(key)}})
         .sendDetached([this, key, generation](const hv::Json& answer) { answered(key, answer, generation); },
               [this, key, generation](const hv::HttpError& error) { failedWith(key, error, generation); });
 }

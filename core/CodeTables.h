@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,18 @@ public:
             screenOf(owner));
     }
 
+    // The same for a table a module asks on its own path (kept apart from the common one).
+    void getAt(const std::string& path, const std::string& table, const std::string& column,
+               std::weak_ptr<const void> owner, Arrived arrived, Failed failed = {}, hv::ViewController* screen = nullptr);
+    template <class Owner>
+    void getAt(const std::string& path, const std::string& table, const std::string& column, Owner* owner,
+               void (Owner::*arrived)(const Entries&), void (Owner::*failed)(const hv::HttpError&) = nullptr) {
+        std::shared_ptr<const void> held(owner->shared_from_this(), owner);
+        getAt(path, table, column, held, [owner, arrived](const Entries& e) { (owner->*arrived)(e); },
+              failed ? Failed([owner, failed](const hv::HttpError& e) { (owner->*failed)(e); }) : Failed{},
+              screenOf(owner));
+    }
+
     // The entries already kept, or null.
     const Entries* cached(const std::string& table, const std::string& column) const;
     // Forgets every table and every waiter (a new server or a new test).
@@ -59,7 +72,7 @@ private:
         Entries entries;
         std::vector<Waiter> waiters;  // while the request is in flight
     };
-    using Key = std::pair<std::string, std::string>;
+    using Key = std::tuple<std::string, std::string, std::string>;  // path, table, column
 
     template <class Owner>
     static hv::ViewController* screenOf(Owner* owner) {

@@ -9,6 +9,10 @@
 #include "matchmaking/messages/MeetingMsgDetailTableViewController.h"
 #include "matchmaking/messages/MeetingMsgViewController.h"
 #include "matchmaking/messages/MutualLikingTableViewController.h"
+#include "matchmaking/profile/MeetingMineDetailInfoTableViewController.h"
+#include "matchmaking/profile/MeetingMineTableViewController.h"
+#include "matchmaking/search/MeetingSeaResultTableViewController.h"
+#include "matchmaking/search/MeetingSearchTableViewController.h"
 #include "matchmaking/together/TogetherViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -33,4 +37,12 @@ void registerMatchmaking() {
                                    [] { return std::make_shared<MeetingMsgDetailTableViewController>(); });
     Storyboard::registerController(board, MeetingBoard::kMutualLikes,
                                    [] { return std::make_shared<MutualLikingTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kMine,
+                                   [] { return std::make_shared<MeetingMineTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kProfileEditor,
+                                   [] { return std::make_shared<MeetingMineDetailInfoTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kSearch,
+                                   [] { return std::make_shared<MeetingSearchTableViewController>(); });
+    Storyboard::registerController(board, MeetingBoard::kSearchResults,
+                                   [] { return std::make_shared<MeetingSeaResultTableViewController>(); });
 }

@@ -12,6 +12,10 @@ struct MeetingBoard {
     static constexpr const char* kMessages = "meetingMsgVC";
     static constexpr const char* kMessageDetail = "meetingMsgDetailTVC";
     static constexpr const char* kMutualLikes = "mutualLikingTVC";
+    static constexpr const char* kMine = "meetingMineTVC";
+    static constexpr const char* kProfileEditor = "meetDetailInfoTVC";
+    static constexpr const char* kSearch = "meetingSearchTVC";
+    static constexpr const char* kSearchResults = "meetingSeaResuTVC";
 
     static constexpr const char* kTop5Path = "hr/dating_queryTop5.action";
     static constexpr const char* kMemberPath = "hr/dating_queryMemberByEmpNo.action";
@@ -26,6 +30,8 @@ struct MeetingBoard {
     static constexpr const char* kSecretListPath = "hr/dating_querySecretApplyList.action";
     static constexpr const char* kInterestListPath = "hr/dating_queryInterestList.action";
     static constexpr const char* kPartCompanyPath = "hr/dating_partCompany.action";
+    static constexpr const char* kSearchPath = "hr/dating_queryMemberByCon.action";
+    static constexpr const char* kDatingCodesPath = "hr/dating_queryColumnDesc.action";
 
     static constexpr const char* kBusyChanging = "修改中，請稍候...";
 };

@@ -132,6 +132,17 @@ Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
     return it == routes_.end() ? Handler() : it->second.handler;
 }
 
+Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const Json& body) const {
+    auto handler = handlerOf(path);
+    if (!handler) return Json::object();
+    Request request;
+    request.method = "POST";
+    request.path = path;
+    request.body = body.dump();
+    request.userNo = userNo;
+    return parseJson(handler(request).body).value_or(Json::object());
+}
+
 std::string Sandbox::issueSession(const std::string& userNo) {
     std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};
@@ -197,7 +208,8 @@ void Sandbox::addBuiltInRoutes() {
     auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
-                               data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json")});
+                               data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
+                               data_.find("matchmaking-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
@@ -232,7 +244,7 @@ void Sandbox::addBuiltInRoutes() {
     }
     {
         auto meeting = data_.find("matchmaking.json");
-        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files");
+        addMeetingRoutes(*this, meeting, meeting.empty() ? meeting : meeting.parent_path() / "files", employees);
     }
     {
         auto mall = data_.find("mall.json");

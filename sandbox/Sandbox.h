@@ -78,6 +78,9 @@ public:
     // The handler registered for a path, else null: a route that serves only some of a
     // path's requests hands the rest on to the one it replaces.
     Handler handlerOf(const std::string& path) const;
+    // What the route of `path` answers `userNo` for a JSON body (an empty object when the
+    // path has no route or the answer is no JSON): one route reading another's records.
+    Json answerAs(const std::string& userNo, const std::string& path, const Json& body) const;
 
 
     // Starts a session for an account and returns its token (40 hex digits).

@@ -24,6 +24,8 @@ struct MeetingTab {
 constexpr MeetingTab kMeetingTabs[] = {
     {MeetingBoard::kEncounter, "邂逅", "meeting_encounter"},
     {MeetingBoard::kTogether, "牽手", "meeting_together"},
+    {MeetingBoard::kSearch, "搜索", "meeting_search"},
+    {MeetingBoard::kMine, "我的", "meeting_mine"},
 };
 }  // namespace
 

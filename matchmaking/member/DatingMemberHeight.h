@@ -14,6 +14,8 @@ public:
     // Set `type` first.
     void setDatingMember(const DatingMember& member);
     const DatingMember& datingMember() const { return datingMember_; }
+    // The record itself, for the editor that writes every edit into it at once.
+    DatingMember& editableMember() { return datingMember_; }
 
     static double heightOf(const std::string& text, double inset);
 

@@ -15,14 +15,7 @@ constexpr std::size_t kFoodContentLimit = 200;
 
 // What another route of this server answers the same employee.
 Json askAs(const Sandbox& sandbox, const Request& caller, const std::string& path, const Json& body) {
-    auto handler = sandbox.handlerOf(path);
-    if (!handler) return Json::object();
-    Request request;
-    request.method = "POST";
-    request.path = path;
-    request.body = body.dump();
-    request.userNo = caller.userNo;
-    return parseJson(handler(request).body).value_or(Json::object());
+    return sandbox.answerAs(caller.userNo, path, body);
 }
 
 bool listHas(const Json* list, const char* key, const std::string& wanted) {

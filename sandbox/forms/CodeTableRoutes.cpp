@@ -25,7 +25,7 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
                 for (auto column = table.value().begin(); column != table.value().end(); ++column)
                     (*tables)[table.key()][column.key()] = column.value();
     }
-    sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", [tables](const Request& request) {
+    auto answer = [tables](const Request& request) {
         std::string table = request.param("tableName"), column = request.param("columnName");
         Json types = Json::array();
         const Json* columns = tables->is_object() ? jsonFind(*tables, table) : nullptr;
@@ -36,7 +36,10 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
                     types.push_back(Json{{"tableName", table}, {"columnName", column},
                                          {"columnValue", jsonAsText(entry[0])}, {"valueDesc", jsonAsText(entry[1])}});
         return Answer::json(Json{{"types", types}});
-    });
+    };
+    sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", answer);
+    // Matchmaking asks its education list on its own path, of the same tables.
+    sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", answer);
 }
 
 }  // namespace hv::sandbox

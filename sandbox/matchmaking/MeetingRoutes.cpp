@@ -1,14 +1,18 @@
 #include "sandbox/matchmaking/MeetingRoutes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
 
@@ -24,6 +28,31 @@ std::string gmtToday() {
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &day);
     return text;
+}
+
+int datingSearchYear() {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    return day.tm_year + 1900;
+}
+
+
+// The display text of a code of the member table; empty when the code is not in it.
+std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
+    const Json answer = sandbox.answerAs(userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
+                                 Json{{"tableName", "QD_DATING_MEMBER"}, {"columnName", column}});
+    if (const Json* types = jsonFind(answer, "types"); types && types->is_array())
+        for (const Json& t : *types)
+            if (jsonText(t, "columnValue") == code) return jsonText(t, "valueDesc");
+    return {};
+}
+
+// A picture's path under the download folder, from the full address a list gives.
+std::string datingDownloadRelative(const std::string& address) {
+    static const std::string folder = "/vlhb/resources/download/";
+    auto at = address.find(folder);
+    return at == std::string::npos ? address : address.substr(at + folder.size());
 }
 
 struct PairRequest {
@@ -223,6 +252,125 @@ public:
         return Answer::json(Json{{"datInterestList", out}});
     }
 
+    // One's own profile, saved: the dating fields from the body, the HR fields, counts
+    // and level the server's own, the photos those of the employee's own group (one
+    // cover, at most twelve life photos, at least one photo).
+    Answer save(const Sandbox& sandbox, const EmployeeBook* employees, const std::string& viewer, const Json& body) {
+        const Json* in = jsonFind(body, "datingMember");
+        if (!in || !in->is_object() || viewer.empty()) return Answer::error(551, "資料不完整！");
+        const std::string group = jsonText(*in, "imgGroupNo");
+        const Json photos = group.empty() ? Json::object()
+                                          : sandbox.answerAs(viewer, "vlhb/hr/queryImgs.action",
+                                                     Json{{"affixGroupNo", group}});
+        Json covers = Json::array(), lives = Json::array();
+        if (const Json* list = jsonFind(photos, "fileInfoList"); list && list->is_array())
+            for (const Json& f : *list) {
+                Json img{{"imgInfoId", f.value("imgInfoId", Json())},
+                         {"imgGroupNo", group},
+                         {"isCoverImg", jsonText(f, "isCoverImg") == "Y" ? "Y" : "N"},
+                         {"imgUrl", datingDownloadRelative(jsonText(f, "imgUrl"))},
+                         {"smallImgUrl", datingDownloadRelative(jsonText(f, "smallImgUrl"))}};
+                (img["isCoverImg"] == "Y" ? covers : lives).push_back(std::move(img));
+            }
+        if (covers.empty() && lives.empty()) return Answer::error(551, "請上傳照片！");
+        if (covers.size() > 1 || lives.size() > 12) return Answer::error(551, "照片數量不正確！");
+        const long long height = jsonInt(*in, "height");
+        if (height < 1 || height > 999) return Answer::error(551, "身高不正確！");
+        const std::string shown = jsonText(*in, "isPersonalPublic");
+        if (shown != "Y" && shown != "N") return Answer::error(551, "資料不完整！");
+        const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(*in, "bloodType"));
+        const std::string signName = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(*in, "constellation"));
+        const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(*in, "incomeRange"));
+
+        std::lock_guard lock(mutex_);
+        Json* own = nullptr;
+        for (Json& m : members_)
+            if (jsonText(m, "empNo") == viewer) own = &m;
+        if (const Json* id = jsonFind(*in, "datingMemberId"); id && !id->is_null())
+            if (!own || jsonInt(*own, "datingMemberId") != jsonInt(*in, "datingMemberId"))
+                return Answer::error(551, "只能維護自己的資料！");
+        if (!own) {
+            const Json* hr = employees ? employees->find(viewer) : nullptr;
+            if (!hr) return Answer::error(551, "查無員工資料！");
+            long long next = 1;
+            for (const Json& m : members_) next = std::max(next, jsonInt(m, "datingMemberId") + 1);
+            Json fresh{{"datingMemberId", next}, {"empNo", viewer}, {"likeNum", 0}, {"memberLvl", 0},
+                       {"status", "Y"}};
+            for (const auto& [to, from] : {std::pair{"empName", "empName"}, {"sex", "empSex"}, {"datBir", "datBir"},
+                                           {"idCardAddress", "idCardAddress"}, {"mobilePhone", "mobilePhone"},
+                                           {"degress", "degress"}, {"orgnizeName", "departmentName"},
+                                           {"ownerDept", "deptNo"}})
+                fresh[to] = jsonText(*hr, from);
+            members_.push_back(std::move(fresh));
+            own = &members_.back();
+        }
+        Json& m = *own;
+        m["height"] = height;
+        for (const char* key : {"bloodType", "constellation", "incomeRange", "weChatNo", "qqNo", "intresting",
+                                "partnerRequirment", "loveDeclaration"})
+            m[key] = jsonText(*in, key);
+        m["bloodTypeName"] = bloodName;
+        m["constellationName"] = signName;
+        m["incomeRangeName"] = incomeName;
+        m["isPersonalPublic"] = shown;
+        m["imgGroupNo"] = group;
+        Json images = covers;
+        for (const Json& img : lives) images.push_back(img);
+        m["imgList"] = images;
+        if (covers.empty()) m.erase("coverImgInfo");
+        else m["coverImgInfo"] = covers.front();
+        return Answer::json(Json{{"datingMember", viewLocked(m, viewer)}});
+    }
+
+    // The members other than the searcher who meet every condition given, a page at a
+    // time, each as the searcher may see it.
+    Answer search(const std::string& viewer, const Request& r) {
+        const Json body = r.json();
+        auto text = [&](const char* key) { return jsonText(body, key); };
+        auto bound = [&](const char* key) -> std::optional<long long> {
+            const Json* v = jsonFind(body, key);
+            if (!v || v->is_null()) return std::nullopt;
+            return jsonInt(body, key);
+        };
+        const auto minAge = bound("minAge"), maxAge = bound("maxAge");
+        const auto minHeight = bound("minHeit"), maxHeight = bound("maxHeit");
+        const int year = datingSearchYear();
+        std::lock_guard lock(mutex_);
+        std::vector<const Json*> found;
+        for (const Json& m : members_) {
+            if (jsonText(m, "empNo") == viewer) continue;
+            if (!text("sex").empty() && jsonText(m, "sex") != text("sex")) continue;
+            if (!text("keyword").empty() && jsonText(m, "empName").find(text("keyword")) == std::string::npos &&
+                jsonText(m, "empNo") != text("keyword"))
+                continue;
+            if (!text("degree").empty() && jsonText(m, "degress") != text("degree")) continue;
+            const std::string address = jsonText(m, "idCardAddress");
+            if (!text("province").empty() && address.find(text("province")) == std::string::npos) continue;
+            if (!text("city").empty() && address.find(text("city")) == std::string::npos) continue;
+            if (minAge || maxAge) {
+                const std::string birth = jsonText(m, "datBir");
+                if (birth.size() < 4) continue;
+                const long long age = year - std::atoll(birth.substr(0, 4).c_str());
+                if ((minAge && age < *minAge) || (maxAge && age > *maxAge)) continue;
+            }
+            if (minHeight || maxHeight) {
+                const Json* h = jsonFind(m, "height");
+                if (!h || h->is_null()) continue;
+                const long long height = jsonInt(m, "height");
+                if ((minHeight && height < *minHeight) || (maxHeight && height > *maxHeight)) continue;
+            }
+            found.push_back(&m);
+        }
+        auto [first, end] = r.pageSlice(found.size());
+        Json out = Json::array();
+        for (std::size_t i = first; i < end; ++i) {
+            Json row = viewLocked(*found[i], viewer);
+            row["totalCount"] = found.size();
+            out.push_back(std::move(row));
+        }
+        return Answer::json(Json{{"datMemberList", out}});
+    }
+
 private:
     // A member, else an employee who asked without a profile, else nothing.
     Json personLocked(const std::string& empNo) const {
@@ -292,7 +440,8 @@ private:
 
 }  // namespace
 
-void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
+                      std::shared_ptr<const EmployeeBook> employees) {
     Json seed = Json::object();
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
@@ -322,6 +471,11 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
                    [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
     sandbox.handle("vlhb/hr/dating_queryInterestList.action",
                    [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
+    sandbox.handle("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
+        return book->save(sandbox, employees.get(), r.userNo, r.json());
+    });
+    sandbox.handle("vlhb/hr/dating_queryMemberByCon.action",
+                   [book](const Request& r) { return book->search(r.userNo, r); });
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 
 namespace hv::sandbox {
 
+class EmployeeBook;
 class Sandbox;
 
 // The matchmaking members, seeded from "matchmaking.json" of the data folder:
@@ -17,7 +19,12 @@ class Sandbox;
 // member, once, while it waits; a hand-holding request needs a profile, goes to the
 // other sex, never to oneself, and not while one waits between the pair; a break-up
 // only ends an accepted pair. "applicants" are employees who asked without a profile.
+// A profile is saved for the token's employee only: the dating fields from the body, the
+// HR fields (from `employees` for a new one), counts and level the server's, with the
+// photos of that employee's own group. The member search leaves the searcher out and
+// withholds private data as the other answers do.
 // Changes last for the run. The pictures are the files of `filesDir`, served under the download folder.
-void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir);
+void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
+                      std::shared_ptr<const EmployeeBook> employees = nullptr);
 
 }  // namespace hv::sandbox

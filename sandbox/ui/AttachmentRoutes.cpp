@@ -1,5 +1,6 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -142,8 +143,8 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
 
     // Every route acts for its caller: the token's employee, or the no-login flow.
     auto callerOf = [](const Request& r, bool noLogin) { return noLogin ? std::string(kNoLoginOwner) : r.userNo; };
-    auto upload = [&sandbox, store, callerOf](bool noLogin) {
-        return [&sandbox, store, callerOf, noLogin](const Request& r) {
+    auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
+        return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
             const std::string caller = callerOf(r, noLogin);
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
@@ -158,8 +159,18 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
             if (!group) return Answer::error(551, "附件組號無效");
             auto& files = group->files;
             bool cover = r.param("isCoverImg") == "Y";
-            if (cover)
+            if (dating) {
+                // A profile's group holds one cover, which a new one replaces, and at
+                // most twelve life photos.
+                constexpr std::size_t kLifePhotos = 12;
+                const auto lives = static_cast<std::size_t>(
+                    std::count_if(files.begin(), files.end(), [](const StoredFile& f) { return !f.cover; }));
+                if (cover && r.files.size() != 1) return Answer::error(551, "封面只能上傳一張");
+                if (!cover && lives + r.files.size() > kLifePhotos) return Answer::error(551, "生活照最多12張");
+                if (cover) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
+            } else if (cover) {
                 for (auto& f : files) f.cover = false;
+            }
             for (const auto& part : r.files) {
                 StoredFile f;
                 f.affixId = store->nextId++;
@@ -216,9 +227,9 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         return Answer::json(Json{{"success", true}});
     };
 
-    for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action",
-                          "vlhb/hr/uploadImgs.action"})
+    for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action"})
         sandbox.handle(p, upload(false));
+    sandbox.handle("vlhb/hr/uploadImgs.action", upload(false, true));
     // The number change before login uploads, lists and deletes without a session, in
     // the groups that flow made only.
     sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload(true), false);

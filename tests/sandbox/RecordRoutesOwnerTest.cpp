@@ -167,6 +167,9 @@ protected:
                         {"addressProvince", "44"}, {"addressCity", "4403"}, {"addressCountry", "440306"},
                         {"addressDetail", "某處"}}}}},
             {"kvt/mobilejuri/cancelMyFavorite.action", {{"userNo", "A0001"}, {"coursewareNo", "KJ001"}}},
+            {"hr/dating_updateDatingMember.action",
+             {{"datingMember", {{"datingMemberId", 111}, {"empNo", "A0001"}, {"height", 170}, {"bloodType", "A"},
+                                {"isPersonalPublic", "Y"}, {"imgGroupNo", "900000000000000011"}}}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "core/AppDelegate.h"
 #include "core/BusyOverlay.h"
@@ -271,7 +272,7 @@ void AttachmentPanel::uploadWithIsCoverImg(const std::string& isCoverImg, const 
     std::vector<hv::MultipartPart> parts{{"keyword", keyword, {}, {}, {}}, {"isCoverImg", isCoverImg, {}, {}, {}}};
     if (affixGroupNo) parts.push_back({"affixGroupNo", *affixGroupNo, {}, {}, {}});
     if (isCoverImg == "Y") {
-        if (!addPicture(parts, bigImage, "coverImg.png")) return uploadFailed(true);
+        if (!pendingCover_ || !addPicture(parts, pendingCover_, "coverImg.png")) return uploadFailed(true);
     } else {
         for (std::size_t i = static_cast<std::size_t>(std::max(myPhotoPoint, 0)); i < photoItem.size(); ++i)
             if (!addPicture(parts, photoItem[i].image, std::to_string(i) + ".png")) return uploadFailed(false);
@@ -294,7 +295,9 @@ bool AttachmentPanel::addPicture(std::vector<hv::MultipartPart>& parts, const hv
 void AttachmentPanel::uploadFailed(bool isCover) {
     MixUtil::showError("上傳附件失敗!");
     if (isCover && isBigImg_) {
-        if (bigImgView) bigImgView->setImage(bigImage);
+        // The cover shown before the pick stays the cover.
+        pendingCover_ = nullptr;
+        if (bigImgView) bigImgView->setImage(bigImage ? bigImage : hv::Image::named(coverInfo_ ? "placeholder" : "link_addHeaderImgTip"));
     } else {
         if (static_cast<std::size_t>(std::max(myPhotoPoint, 0)) < photoItem.size())
             photoItem.resize(static_cast<std::size_t>(std::max(myPhotoPoint, 0)));
@@ -325,6 +328,10 @@ void AttachmentPanel::sendUpload(const std::string& path, bool fullAddress, std:
                   if (json.is_object() && json.contains("affixGroupNo") && !json["affixGroupNo"].is_null())
                       affixGroupNo = hv::jsonAsText(json["affixGroupNo"]);
                   if (!isCover || !isBigImg_) myPhotoPoint = static_cast<std::int32_t>(photoItem.size());
+                  if (isCover && pendingCover_) {
+                      bigImage = std::exchange(pendingCover_, nullptr);
+                      if (bigImgView) bigImgView->setImage(bigImage);
+                  }
                   relist();
                   MixUtil::showSuccess("上傳附件成功！");
               })
@@ -465,40 +472,53 @@ void AttachmentPanel::queryAffixOfSperate() {
                   imgInfoArray_.clear();
                   affixIdArray.clear();
                   photoItem.clear();
+                  listSlots_.clear();
+                  coverInfo_.reset();
                   std::uint64_t generation = ++listGeneration_;
                   std::vector<ImgInfo> records;
                   if (json.is_object() && json.contains("fileInfoList") && json["fileInfoList"].is_array())
                       for (const auto& r : json["fileInfoList"]) records.push_back(hv::recordFromJson<ImgInfo>(r));
-                  auto& app = AppDelegate::shared();
-                  for (std::size_t pos = 0; pos < records.size(); ++pos) {
-                      ImgInfo r = records[pos];
-                      std::string id = idText(r.imgInfoId);
-                      if (r.isCoverImg == "Y") {
-                          hv::ImageLoader::shared().loadImage(
-                              r.imgUrl, hv::guarded(this, [this, generation, r, pos, id](hv::ImagePtr image) {
-                                  if (listGeneration_ != generation) return;
-                                  bigImage = image;
-                                  if (bigImgView) bigImgView->setImage(image ? image : hv::Image::named("placeholder"));
-                                  bigPosition = pos;
-                                  imgNameArray_.insert(imgNameArray_.begin(), r.imgUrl);
-                                  imgInfoArray_.insert(imgInfoArray_.begin(), r);
-                                  affixIdArray.insert(affixIdArray.begin(), id);
-                                  postNotification("uploadAffix");
-                              }));
-                          if (bigImgView) bigImgView->setImage(hv::Image::named("placeholder"));
-                          continue;
+                  // The cover is the cover as listed, before and whatever its download
+                  // gives, so the life photos' positions never shift onto its id.
+                  for (std::size_t pos = 0; pos < records.size(); ++pos)
+                      if (records[pos].isCoverImg == "Y" && !coverInfo_) {
+                          coverInfo_ = records[pos];
+                          bigPosition = pos;
+                          imgNameArray_.push_back(records[pos].imgUrl);
+                          imgInfoArray_.push_back(records[pos]);
+                          affixIdArray.push_back(idText(records[pos].imgInfoId));
                       }
+                  if (coverInfo_) {
+                      if (bigImgView) bigImgView->setImage(hv::Image::named("placeholder"));
+                      hv::ImageLoader::shared().loadImage(
+                          coverInfo_->imgUrl, hv::guarded(this, [this, generation](hv::ImagePtr image) {
+                              if (listGeneration_ != generation) return;
+                              bigImage = image;
+                              if (bigImgView) bigImgView->setImage(image ? image : hv::Image::named("placeholder"));
+                              postNotification("uploadAffix");
+                          }));
+                  }
+                  std::vector<ImgInfo> lives;
+                  for (const ImgInfo& r : records)
+                      if (r.isCoverImg != "Y") lives.push_back(r);
+                  if (lives.empty()) {
+                      rebuildStrip(isEdit_);
+                      myPhotoPoint = 0;
+                      updateCounter();
+                      postNotification("uploadAffix");
+                  }
+                  auto& app = AppDelegate::shared();
+                  for (std::size_t lifeIndex = 0; lifeIndex < lives.size(); ++lifeIndex) {
+                      const ImgInfo r = lives[lifeIndex];
+                      std::string id = idText(r.imgInfoId);
                       auto local = MixUtil::cachePathFor(app.cacheDirectory, lastComponent(r.smallImgUrl));
-                      auto placeFrom =
-                          hv::guarded(this, [this, generation, r, id](const std::optional<std::string>& file) {
+                      auto placeFrom = hv::guarded(
+                          this, [this, generation, r, id, lifeIndex](const std::optional<std::string>& file) {
                               if (listGeneration_ != generation) return;
                               PhotoItem item;
                               item.image = file ? hv::Image::fromFile(*file) : nullptr;
                               if (!item.image) item.image = hv::Image::named("placeholder");
-                              photoItem.push_back(item);
-                              imgNameArray_.push_back(r.imgUrl);
-                              imgInfoArray_.push_back(r);
-                              affixIdArray.push_back(id);
+                              placeLifePhoto(std::move(item), r, id, lifeIndex);
                               rebuildStrip(isEdit_);
                               myPhotoPoint = static_cast<std::int32_t>(photoItem.size());
                               updateCounter();
@@ -527,11 +547,30 @@ void AttachmentPanel::queryAffixOfSperate() {
         });
 }
 
+// Life photos keep the list's order whatever order their downloads finish in; the
+// name, record and id lists hold the cover ahead of them.
+void AttachmentPanel::placeLifePhoto(PhotoItem item, const ImgInfo& info, const std::string& id,
+                                     std::size_t listIndex) {
+    const auto slot = std::upper_bound(listSlots_.begin(), listSlots_.end(), listIndex);
+    const auto at = static_cast<std::size_t>(slot - listSlots_.begin());
+    listSlots_.insert(slot, listIndex);
+    const std::size_t lead = coverInfo_ ? 1 : 0;
+    auto insertAt = [](auto& items, std::size_t position, auto value) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(position, items.size())), std::move(value));
+    };
+    insertAt(photoItem, at, std::move(item));
+    insertAt(imgNameArray_, at + lead, info.imgUrl);
+    insertAt(imgInfoArray_, at + lead, info);
+    insertAt(affixIdArray, at + lead, id);
+}
+
 // ---- deletes ------------------------------------------------------------------------
 
 void AttachmentPanel::removeFile(std::size_t index, bool coverFlag) {
-    bool coverFirst = isSeparate && bigImage && !imgInfoArray_.empty() && imgInfoArray_.front().isCoverImg == "Y";
-    std::size_t j = index + (isSeparate && coverFirst && !coverFlag ? 1 : 0);
+    const bool coverFirst = isSeparate && coverInfo_.has_value();
+    // A cover that is not listed has nothing on the server to delete.
+    if (isSeparate && coverFlag && !coverFirst) return;
+    std::size_t j = index + (coverFirst && !coverFlag ? 1 : 0);
     if (j >= affixIdArray.size()) return;
     std::string id = affixIdArray[j];
     std::optional<ServerRequest> request;
@@ -559,8 +598,9 @@ void AttachmentPanel::removeFile(std::size_t index, bool coverFlag) {
         ->send(this,
                [this, j, coverFlag](const hv::Json&) {
                    if (j < affixIdArray.size()) affixIdArray.erase(affixIdArray.begin() + j);
-                   if (coverFlag && bigImage) {
+                   if (coverFlag && (bigImage || coverInfo_)) {
                        bigImage = nullptr;
+                       coverInfo_.reset();
                        if (bigImgView) bigImgView->setImage(hv::Image::named("link_addHeaderImgTip"));
                        bigPosition = 0;
                        if (!imgNameArray_.empty()) imgNameArray_.erase(imgNameArray_.begin());
@@ -611,8 +651,7 @@ void AttachmentPanel::assetPickerController(hv::AssetsPickerController& picker, 
     if (refusePick(assets.size())) return;
     picker.dismissViewControllerAnimated(true);
     if (isBigImg_) {
-        bigImage = assets.empty() ? nullptr : assets.front().fullResolutionImage();
-        uploadWithIsCoverImg("Y", "dating");
+        takeCover(assets.empty() ? nullptr : assets.front().fullResolutionImage());
         return;
     }
     for (const auto& asset : assets)
@@ -626,11 +665,7 @@ void AttachmentPanel::imagePickerController(hv::ImagePickerController& picker, c
     hv::ImagePtr picture = info.originalImage;
     picker.dismissViewControllerAnimated(true);
     if (isSeparate && isBigImg_) {
-        if (bigImage) removeFile(0, true);
-        bigImage = picture;
-        bigPosition = photoItem.size();
-        if (bigImgView) bigImgView->setImage(picture);
-        uploadWithIsCoverImg("Y", "dating");
+        takeCover(picture);
     } else if (isSeparate) {
         photoItem.push_back({picture, {}});
         rebuildStrip(isEdit_);
@@ -640,6 +675,14 @@ void AttachmentPanel::imagePickerController(hv::ImagePickerController& picker, c
         rebuildStrip(isEdit_);
         upload();
     }
+}
+
+// The server's group keeps one cover: an upload marked as the cover replaces the old
+// one there, so the old one is neither deleted first nor lost when the upload fails.
+void AttachmentPanel::takeCover(hv::ImagePtr picture) {
+    pendingCover_ = std::move(picture);
+    if (bigImgView && pendingCover_) bigImgView->setImage(pendingCover_);
+    uploadWithIsCoverImg("Y", "dating");
 }
 
 void AttachmentPanel::assetFilesPickerController(FilesTableViewController& picker, const std::vector<PickedFile>& files) {
@@ -686,7 +729,9 @@ void AttachmentPanel::clickedButtonAtIndex(hv::AlertView&, int buttonIndex) {
     rebuildStrip(true);
 }
 
-void AttachmentPanel::imgViewItemLargeImgAtIndex(ThumbnailView&, int index) {
+void AttachmentPanel::imgViewItemLargeImgAtIndex(ThumbnailView&, int index) { openBrowserAt(index); }
+
+void AttachmentPanel::openBrowserAt(int index) {
     auto host = delegate_.lock();
     auto receiver = std::dynamic_pointer_cast<AttachmentPanelDelegate>(host);
     if (isContribut) {

@@ -87,6 +87,8 @@ public:
     void removeFile(std::size_t index, bool isBigImg);
     void removeAllFile();
     void removeAllFileOfSeparate() {}
+    // Dating variant: the group lists a cover (its picture may have failed to load).
+    bool hasListedCover() const { return coverInfo_.has_value(); }
 
     // ---- what the host forwards ----
     void assetPickerController(hv::AssetsPickerController& picker, const std::vector<hv::Asset>& assets);
@@ -95,6 +97,8 @@ public:
     void assetIDCardPickerController(hv::ViewController& capture, const hv::ImagePtr& image);
     void imgViewItemDidSelectDeleteButtonAtIndex(ThumbnailView& item, int index);
     void imgViewItemLargeImgAtIndex(ThumbnailView& item, int index);
+    // The full-screen browser over the listed pictures, opened at `index`.
+    void openBrowserAt(int index);
     void clickedButtonAtIndex(hv::AlertView& alert, int buttonIndex) override;
     // A touch on the panel at a point of the host's view.
     void touchesBeganAt(hv::Point pointInHostView);
@@ -127,6 +131,8 @@ private:
     void uploadFailed(bool isCover);
     std::string addressFor(const std::string& path) const;
     void postNotification(const char* name);
+    void placeLifePhoto(PhotoItem item, const ImgInfo& info, const std::string& id, std::size_t listIndex);
+    void takeCover(hv::ImagePtr picture);
 
     std::int32_t maxPhotoNum_ = 0, minPhotoNum_ = 0;
     bool isEdit_ = false, showProgress_ = false, hiddenAddBtn_ = false, isBigImg_ = false;
@@ -135,6 +141,10 @@ private:
     // The list positions of the items placed from the current list, in order.
     std::vector<std::size_t> listSlots_;
     std::vector<ImgInfo> imgInfoArray_;  // dating variant, cover first
+    // Dating variant: the group's cover as listed, whether or not its picture loaded, and
+    // a picked cover that replaces the shown one only once its upload has succeeded.
+    std::optional<ImgInfo> coverInfo_;
+    hv::ImagePtr pendingCover_;
     std::shared_ptr<hv::Label> nameLabel_, noticeLabel_, progress_;
     double nameHeight_ = 0, scrollHeight_ = 0, noticeHeight_ = 0;
     std::vector<PhotoBrowserPhoto> photos_;

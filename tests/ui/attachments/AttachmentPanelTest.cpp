@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/draw/ImagePixels.h"
 #include "platform/media/ImageEncoding.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ActionSheet.h"
@@ -427,6 +428,95 @@ TEST_F(AttachmentPanelTest, SavingFromTheBrowserWritesToTheAlbumAndReports) {
     auto alerts = hv::AlertView::visibleAlerts();
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back()->message(), "已存入手机相册");
+}
+
+
+// The dating variant: a group of one cover and life photos.
+class DatingPanelTest : public AttachmentPanelTest {
+protected:
+    DatingPanelTest() {
+        panel().setMaxPhotoNum(12);
+        panel().isNoAround = true;
+        panel().isSeparate = true;
+        panel().bigImgView = std::make_shared<hv::ImageView>();
+        panel().affixGroupNo = "G5";
+    }
+    std::string address(const std::string& name) { return server().url("/vlhb/resources/download/dating/" + name); }
+    void servePicture(const std::string& name, const std::string& bytes, int status = 200, double delay = 0) {
+        server().answer("GET", "/vlhb/resources/download/dating/" + name, status, bytes, "image/jpeg",
+                        hv::Seconds(delay));
+    }
+    hv::Json photo(long long id, const std::string& name, bool cover) {
+        return {{"imgInfoId", id}, {"isCoverImg", cover ? "Y" : "N"}, {"imgUrl", address(name)},
+                {"smallImgUrl", address("small-" + name)}};
+    }
+    void listGroup(const hv::Json& list) {
+        answer("hr/queryImgs.action", hv::Json{{"fileInfoList", list}});
+        panel().queryAffixOfSperate();
+        settle();
+    }
+};
+
+TEST_F(DatingPanelTest, LifePhotosKeepTheListsOrderWhateverOrderTheirDownloadsFinishIn) {
+    servePicture("cover.jpg", jpegBytes(30, 30));
+    servePicture("small-a.jpg", jpegBytes(8, 8), 200, 0.3);  // the first one arrives last
+    servePicture("small-b.jpg", jpegBytes(12, 12));
+    servePicture("small-c.jpg", jpegBytes(16, 16), 200, 0.1);
+    listGroup(hv::Json::array({photo(51, "a.jpg", false), photo(50, "cover.jpg", true), photo(52, "b.jpg", false),
+                               photo(53, "c.jpg", false)}));
+    EXPECT_EQ(panel().affixIdArray, (std::vector<std::string>{"50", "51", "52", "53"}));
+    ASSERT_EQ(panel().photoItem.size(), 3u);
+    std::vector<int> widths;
+    for (const auto& item : panel().photoItem) widths.push_back(item.image ? item.image->pixelSize().width : 0);
+    EXPECT_EQ(widths, (std::vector<int>{8, 12, 16}));
+    EXPECT_EQ(panel().imgNameArray().front(), address("cover.jpg"));
+}
+
+TEST_F(DatingPanelTest, ACoverWhosePictureFailedStillKeepsItsIdOutOfALifePhotosDelete) {
+    servePicture("cover.jpg", "gone", 404);
+    servePicture("small-a.jpg", jpegBytes(8, 8));
+    servePicture("small-b.jpg", jpegBytes(8, 8));
+    listGroup(hv::Json::array({photo(50, "cover.jpg", true), photo(51, "a.jpg", false), photo(52, "b.jpg", false)}));
+    ASSERT_FALSE(panel().bigImage);
+    EXPECT_TRUE(panel().hasListedCover());
+    answer("hr/deleteImg.action", hv::Json{{"success", true}});
+    panel().setIsEdit(true);
+    auto item = panel().scrollV->imgViewArray.at(0);
+    ASSERT_TRUE(driver().longPress(item->imageView()).ok) << driver().screen();
+    ASSERT_TRUE(driver().tap(item->deleteBtn()).ok) << driver().screen();
+    ASSERT_TRUE(driver().tapAlertButton("確定").ok);
+    settle();
+    auto deleted = sent("hr/deleteImg.action");
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].json().value_or(hv::Json()), (hv::Json{{"keyword", "51"}}));
+}
+
+TEST_F(DatingPanelTest, ANewCoverTakesTheOldOnesPlaceOnlyOnceItsUploadSucceeded) {
+    servePicture("cover.jpg", jpegBytes(30, 30));
+    listGroup(hv::Json::array({photo(50, "cover.jpg", true)}));
+    auto old = panel().bigImage;
+    ASSERT_TRUE(old);
+    answer("hr/uploadImgs.action", hv::Json{{"errormessage", "x"}}, 500);
+    answer("hr/deleteImg.action", hv::Json{{"success", true}});
+    panel().setIsBigImg(true);
+    auto camera = std::make_shared<hv::ImagePickerController>();
+    panel().imagePickerController(*camera, {"public.image", picture(64, 48), nullptr});
+    settle();
+    EXPECT_TRUE(sent("hr/deleteImg.action").empty());  // the old cover stays on the server
+    ASSERT_EQ(sent("hr/uploadImgs.action").size(), 1u);
+    EXPECT_EQ(sent("hr/uploadImgs.action")[0].form.at("isCoverImg"), "Y");
+    EXPECT_EQ(panel().bigImage, old);
+    EXPECT_EQ(panel().bigImgView->image(), old);
+
+    answer("hr/uploadImgs.action", hv::Json{{"affixGroupNo", "G5"}});
+    servePicture("new.jpg", jpegBytes(64, 48));
+    answer("hr/queryImgs.action", hv::Json{{"fileInfoList", hv::Json::array({photo(60, "new.jpg", true)})}});
+    panel().imagePickerController(*camera, {"public.image", picture(64, 48), nullptr});
+    settle();
+    EXPECT_TRUE(sent("hr/deleteImg.action").empty());
+    ASSERT_TRUE(panel().bigImage);
+    EXPECT_EQ(panel().bigImage->pixelSize().width, 64);
+    EXPECT_EQ(panel().affixIdArray, (std::vector<std::string>{"60"}));
 }
 
 class FilesPickerTest : public hv::test::AppFixture {};
