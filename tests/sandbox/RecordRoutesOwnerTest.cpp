@@ -104,6 +104,7 @@ protected:
             {"hr/Contribute_queryContributeRecordByEmpNo.action", {{"page", 1}, {"pageSize", 100}}},
             {"au/announcementMsg_queryMessageByUserNo.action", {}},
             {"hr/MoviesApply_queryMovieRecord.action", {{"page", 1}, {"pageSize", 100}}},
+            {"hr/RequestSong_queryRequestSongsByEmp.action", {{"page", 1}, {"pageSize", "100"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
