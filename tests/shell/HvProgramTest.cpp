@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "我要報名 (disabled)", "園區影城-熊貓寶寶 · 金額： · 25.0元(25.0元X1) · 狀態： · 等待付款"}},
         ScriptWalk{"Songs", "songs.hv",
                    {"星空下的約定 · [14] button: 播放 (selected)", "海邊的風 · [14] button: 暫停",
-                    "slider 進度: 0.5 · 00:03/03:05", "[6] button: 語音播放中", "[9] button: 語音播放中",
+                    "slider 進度: 0.5", "· 01:3", "[6] button: 語音播放中", "[9] button: 語音播放中",
                     "overlay: 未找到歌曲資源", "遺失的旋律 · [14] button: 播放 (selected)", "(No more data)",
                     "狀態： · 審核中", "狀態： · 結案", "狀態： · 駁回", "status: 此功能尚未開放",
                     "RequestSong_queryRequestSongsByEmp.action 200", "resources/download/songs/sea-wind.mp3 206"}},
