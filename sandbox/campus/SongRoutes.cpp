@@ -175,6 +175,37 @@ private:
     std::vector<Filed> requests_;
 };
 
+// The staff directory the request form picks its targets from.
+class SongDirectory {
+public:
+    explicit SongDirectory(const Json& seed) {
+        if (const Json* directory = jsonFind(seed, "directory"))
+            for (const char* kind : {"persons", "departments"})
+                if (const Json* list = jsonFind(*directory, kind); list && list->is_array())
+                    (std::string(kind) == "persons" ? persons_ : departments_) = *list;
+    }
+
+    // Persons ("1") or departments (any other type) whose number, name or department
+    // holds the keyword, a page of them.
+    Json search(const Request& request) const {
+        const std::string keyword = request.param("keyword");
+        const Json& all = request.param("type") == "1" ? persons_ : departments_;
+        std::vector<const Json*> found;
+        for (const Json& entry : all) {
+            const std::string text = jsonText(entry, "empNo") + "\n" + jsonText(entry, "empName") + "\n" +
+                                     jsonText(entry, "deptNo") + "\n" + jsonText(entry, "deptDesc");
+            if (text.find(keyword) != std::string::npos) found.push_back(&entry);
+        }
+        auto [first, end] = request.pageSlice(found.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(*found[i]);
+        return Json{{"employeeList", rows}, {"total", found.size()}};
+    }
+
+private:
+    Json persons_ = Json::array(), departments_ = Json::array();
+};
+
 }  // namespace
 
 void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
@@ -188,6 +219,11 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                    [book](const Request& request) { return Answer::json(book->all(request)); });
     sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action",
                    [book](const Request& request) { return Answer::json(book->own(request)); });
+    // The directory lies outside the login groups, yet only a session may search it.
+    auto directory = std::make_shared<const SongDirectory>(seed);
+    sandbox.handle(
+        "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action",
+        [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
     for (const auto& made : shelf->sounds()) {
         const std::string path = made.first;
         sandbox.handle(

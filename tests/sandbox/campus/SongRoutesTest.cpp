@@ -86,4 +86,22 @@ TEST_F(SongRoutesTest, SongsAndWishesAreMp3sOfTheirLengthAndALostSongIsMissing) 
     EXPECT_EQ(call("resources/download/songs/lost-track.mp3", "").status, 404);
 }
 
+TEST_F(SongRoutesTest, TheDirectoryAnswersASessionsKeywordByKind) {
+    const char* path = "hr_nau/RequestSong_queryInfoByEmpNo.action";
+    EXPECT_EQ(call(path, "", {{"keyword", "張"}, {"type", "1"}, {"page", 1}, {"pageSize", 10}}).status, 550);
+    const std::string token = sandbox.issueSession("A0001");
+    std::size_t rows = 0;
+    for (int page = 1; page <= 3; ++page) {
+        Json answer = parseJson(call(path, token, {{"keyword", "張"}, {"type", "1"}, {"page", page}, {"pageSize", 10}}).body)
+                          .value_or(Json());
+        EXPECT_EQ(answer["total"], 23);
+        rows += answer["employeeList"].size();
+    }
+    EXPECT_EQ(rows, 23u);
+    Json departments = parseJson(call(path, token, {{"keyword", "製造"}, {"type", "2"}, {"page", 1}, {"pageSize", 10}}).body)
+                           .value_or(Json());
+    EXPECT_EQ(departments["total"], 2);
+    EXPECT_EQ(departments["employeeList"][0], (Json{{"deptNo", "D300"}, {"deptDesc", "製造一處"}}));
+}
+
 }  // namespace
