@@ -5,8 +5,10 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <set>
 #include <vector>
 
+#include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -69,6 +71,74 @@ private:
     std::map<std::string, std::string> made_;
 };
 
+// The staff directory the request form picks its targets from.
+class SongDirectory {
+public:
+    explicit SongDirectory(const Json& seed) {
+        if (const Json* directory = jsonFind(seed, "directory"))
+            for (const char* kind : {"persons", "departments"})
+                if (const Json* list = jsonFind(*directory, kind); list && list->is_array())
+                    (std::string(kind) == "persons" ? persons_ : departments_) = *list;
+    }
+
+    // Persons ("1") or departments (any other type) whose number, name or department
+    // holds the keyword, a page of them.
+    Json search(const Request& request) const {
+        const std::string keyword = request.param("keyword");
+        const Json& all = request.param("type") == "1" ? persons_ : departments_;
+        std::vector<const Json*> found;
+        for (const Json& entry : all) {
+            const std::string text = jsonText(entry, "empNo") + "\n" + jsonText(entry, "empName") + "\n" +
+                                     jsonText(entry, "deptNo") + "\n" + jsonText(entry, "deptDesc");
+            if (text.find(keyword) != std::string::npos) found.push_back(&entry);
+        }
+        auto [first, end] = request.pageSlice(found.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(*found[i]);
+        return Json{{"employeeList", rows}, {"total", found.size()}};
+    }
+
+    // The directory's entry of a target: a person by number ("1"), else a department.
+    const Json* find(const std::string& type, const std::string& number) const {
+        const Json& all = type == "1" ? persons_ : departments_;
+        const char* key = type == "1" ? "empNo" : "deptNo";
+        for (const Json& entry : all)
+            if (!number.empty() && jsonText(entry, key) == number) return &entry;
+        return nullptr;
+    }
+
+private:
+    Json persons_ = Json::array(), departments_ = Json::array();
+};
+
+
+// Uploaded voice wishes and who uploaded each.
+class VoiceUploads {
+public:
+    static constexpr std::size_t kMaxBytes = 2u << 20;
+    std::string add(const std::string& owner, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        const std::string path = "songs/wishes/upload-" + std::to_string(next_++) + ".mp3";
+        files_[path] = {owner, std::move(bytes)};
+        return path;
+    }
+    std::string owner(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        return it == files_.end() ? std::string() : it->second.first;
+    }
+    std::string bytes(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        return it == files_.end() ? std::string() : it->second.second;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::pair<std::string, std::string>> files_;
+    long long next_ = 1;
+};
+
 class SongBook {
 public:
     SongBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees, SoundShelf& shelf)
@@ -101,6 +171,63 @@ public:
         for (const auto& filed : requests_)
             if (jsonText(filed.record, "status") != "3") shown.push_back(&filed);
         return page(request, shown);
+    }
+
+    // A request of the token's employee: one to five existing targets of one kind, a song
+    // and its singer, a play date two days ahead at the earliest and a year at the latest,
+    // and a written wish or a voice this employee uploaded.
+    Answer file(const Request& request, const SongDirectory& directory, const std::string& voiceOwner) {
+        const Json body = request.json();
+        const Json* form = jsonFind(body, "requestSong");
+        if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
+        const std::string songName = jsonText(*form, "songName"), singer = jsonText(*form, "singer");
+        if (songName.empty() || singer.empty() || songName.size() > 300 || singer.size() > 300)
+            return Answer::error(400, "請填寫歌曲和歌手！");
+        const std::string playDate = jsonText(*form, "playDate");
+        const std::string day = playDate.substr(0, 10);
+        if (!Request::readDay(playDate, '-') || day < seedDay(2).substr(0, 10) || day > seedDay(366).substr(0, 10))
+            return Answer::error(400, "播放日期須在兩天之後！");
+        const std::string type = jsonText(*form, "targetType");
+        if (type != "1" && type != "2") return Answer::error(400, "祝福對象有誤！");
+        const Json* list = jsonFind(*form, "targetList");
+        if (!list || !list->is_array() || list->empty() || list->size() > 5) return Answer::error(400, "祝福對象須為1至5個！");
+        Json targets = Json::array();
+        std::set<std::string> seen;
+        for (const Json& target : *list) {
+            const std::string number = jsonText(target, "targetNo");
+            const Json* entry = directory.find(type, number);
+            if (!entry || !seen.insert(number).second) return Answer::error(400, "祝福對象有誤！");
+            // The names come from the directory, whatever the form wrote.
+            if (type == "1")
+                targets.push_back({{"targetNo", number}, {"targetName", jsonText(*entry, "empName")},
+                                   {"targetDept", jsonText(*entry, "deptDesc")}});
+            else
+                targets.push_back({{"targetNo", number}, {"targetDept", jsonText(*entry, "deptDesc")}});
+        }
+        const std::string wishType = jsonText(*form, "wishType"), wishes = jsonText(*form, "wishes");
+        Json record{{"requestEmpName", employees_->text(request.userNo, "empName")},
+                    {"requestDept", employees_->text(request.userNo, "departmentName")},
+                    {"targetType", type},
+                    {"targetList", targets},
+                    {"songName", songName},
+                    {"singer", singer},
+                    {"playDate", day + "T00:00:00"},
+                    {"wishType", wishType},
+                    {"wishes", wishes},
+                    {"status", "1"}};
+        if (wishType == "A") {
+            if (wishes.empty() || wishes.size() > 1000) return Answer::error(400, "請填寫祝福！");
+        } else if (wishType == "B") {
+            if (voiceOwner != request.userNo || request.userNo.empty()) return Answer::error(400, "請先上傳語音！");
+            const double length = jsonDouble(*form, "wishLength");
+            if (!(length >= 1 && length <= 30)) return Answer::error(400, "語音長度有誤！");
+            record["wishLength"] = length;
+        } else {
+            return Answer::error(400, "祝福類型有誤！");
+        }
+        std::lock_guard lock(mutex_);
+        requests_.insert(requests_.begin(), Filed{request.userNo, std::move(record)});
+        return Answer::json(Json{{"success", true}});
     }
 
     Json own(const Request& request) const {
@@ -175,37 +302,6 @@ private:
     std::vector<Filed> requests_;
 };
 
-// The staff directory the request form picks its targets from.
-class SongDirectory {
-public:
-    explicit SongDirectory(const Json& seed) {
-        if (const Json* directory = jsonFind(seed, "directory"))
-            for (const char* kind : {"persons", "departments"})
-                if (const Json* list = jsonFind(*directory, kind); list && list->is_array())
-                    (std::string(kind) == "persons" ? persons_ : departments_) = *list;
-    }
-
-    // Persons ("1") or departments (any other type) whose number, name or department
-    // holds the keyword, a page of them.
-    Json search(const Request& request) const {
-        const std::string keyword = request.param("keyword");
-        const Json& all = request.param("type") == "1" ? persons_ : departments_;
-        std::vector<const Json*> found;
-        for (const Json& entry : all) {
-            const std::string text = jsonText(entry, "empNo") + "\n" + jsonText(entry, "empName") + "\n" +
-                                     jsonText(entry, "deptNo") + "\n" + jsonText(entry, "deptDesc");
-            if (text.find(keyword) != std::string::npos) found.push_back(&entry);
-        }
-        auto [first, end] = request.pageSlice(found.size());
-        Json rows = Json::array();
-        for (std::size_t i = first; i < end; ++i) rows.push_back(*found[i]);
-        return Json{{"employeeList", rows}, {"total", found.size()}};
-    }
-
-private:
-    Json persons_ = Json::array(), departments_ = Json::array();
-};
-
 }  // namespace
 
 void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
@@ -224,6 +320,32 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     sandbox.handle(
         "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action",
         [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
+    // Voice wishes as their employees upload them: an MP3 of at most 2 MB each, served
+    // where its answer says, and taken by a request of that employee only.
+    auto uploads = std::make_shared<VoiceUploads>();
+    Sandbox* server = &sandbox;
+    sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
+        for (const auto& file : request.files) {
+            if (file.name != "files") continue;
+            if (file.content.size() > VoiceUploads::kMaxBytes || !Mp3Audio::inspect(file.content))
+                return Answer::error(400, "語音文件有誤！");
+            const std::string path = uploads->add(request.userNo, file.content);
+            server->handle("vlhb/resources/download/" + path, [uploads, path](const Request& r) {
+                return rangedFileAnswer(r, uploads->bytes(path), "audio/mpeg");
+            }, false);
+            return Answer::json(Json{{"voicePath", path}});
+        }
+        return Answer::error(400, "未收到語音文件！");
+    });
+    sandbox.handle(
+        "vlhb/hr_nau/RequestSong_submitRequestSong.action",
+        [book, directory, uploads](const Request& request) {
+            const Json body = request.json();
+            const Json* form = jsonFind(body, "requestSong");
+            const std::string owner = form ? uploads->owner(jsonText(*form, "wishes")) : std::string();
+            return book->file(request, *directory, owner);
+        },
+        true);
     for (const auto& made : shelf->sounds()) {
         const std::string path = made.first;
         sandbox.handle(

@@ -4,6 +4,7 @@
 
 #include "platform/media/Mp3Audio.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -102,6 +103,67 @@ TEST_F(SongRoutesTest, TheDirectoryAnswersASessionsKeywordByKind) {
                            .value_or(Json());
     EXPECT_EQ(departments["total"], 2);
     EXPECT_EQ(departments["employeeList"][0], (Json{{"deptNo", "D300"}, {"deptDesc", "製造一處"}}));
+}
+
+TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
+    const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
+    auto upload = [&](const std::string& token, std::string bytes) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/voiceUpload.action";
+        r.headers.emplace("token", token);
+        r.params.emplace("filesFileName", "wishVoice.mp3");
+        r.files.push_back({"files", "wishVoice.mp3", "audio/mp3", std::move(bytes)});
+        return sandbox.dispatch(r);
+    };
+    const std::string mp3 = call("resources/download/songs/wishes/wish-01.mp3", "").body;
+    EXPECT_EQ(upload(a0001, "not an mp3").status, 400);
+    const std::string mine = jsonText(*parseJson(upload(a0001, mp3).body), "voicePath");
+    const std::string theirs = jsonText(*parseJson(upload(a0002, mp3).body), "voicePath");
+    ASSERT_FALSE(mine.empty());
+    EXPECT_EQ(call("resources/download/" + mine, "").body, mp3);
+
+    auto request = [&](const Json& changes) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishes", "生日快樂"}, {"wishType", "A"},
+                  {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}, {"targetName", "別名"}}}},
+                  {"playDate", seedDay(2).substr(0, 10) + "T00:00:00"}, {"wishLength", ""}};
+        for (auto it = changes.begin(); it != changes.end(); ++it) form[it.key()] = it.value();
+        return Json{{"requestSong", form}};
+    };
+    const Json six = Json::array({{{"targetNo", "C0101"}}, {{"targetNo", "C0102"}}, {{"targetNo", "C0103"}},
+                                  {{"targetNo", "C0104"}}, {{"targetNo", "C0105"}}, {{"targetNo", "C0106"}}});
+    struct Case {
+        const char* what;
+        Json changes;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a written wish", Json::object(), 200},
+        {"a department", {{"targetType", "2"}, {"targetList", {{{"targetNo", "D300"}}}}}, 200},
+        {"my voice", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 200},
+        {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 400},
+        {"a voice of 31 s", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "31.000000"}}, 400},
+        {"tomorrow", {{"playDate", seedDay(1).substr(0, 10) + "T00:00:00"}}, 400},
+        {"no target", {{"targetList", Json::array()}}, 400},
+        {"six targets", {{"targetList", six}}, 400},
+        {"an unknown person", {{"targetList", {{{"targetNo", "Z9999"}}}}}, 400},
+        {"a person as a department", {{"targetType", "2"}}, 400},
+        {"twice the same", {{"targetList", {{{"targetNo", "C0101"}}, {{"targetNo", "C0101"}}}}}, 400},
+        {"no singer", {{"singer", ""}}, 400},
+        {"no wish", {{"wishes", ""}}, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call("hr_nau/RequestSong_submitRequestSong.action", a0001, request(c.changes)).status, c.status) << c.what;
+    EXPECT_EQ(call("hr_nau/RequestSong_submitRequestSong.action", "", request(Json::object())).status, 550);
+
+    Json own = page(kOwn, a0001, 1);
+    EXPECT_EQ(own["total"], 8);
+    const Json& voice = own["requestSongList"][0];
+    EXPECT_EQ(voice["status"], "1");
+    EXPECT_EQ(voice["requestEmpName"], "王小明");
+    EXPECT_EQ(voice["wishes"], mine);
+    EXPECT_EQ(own["requestSongList"][2]["targetList"][0]["targetName"], "張一帆");  // from the directory
+    EXPECT_EQ(page(kOwn, a0002, 1)["total"], 3);
 }
 
 }  // namespace
