@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -37,7 +38,7 @@ void TargetPickerViewController::viewDidLoad() {
     list_->paging().adjustRequest = [](ServerRequest& request) { request.withToken(true); };
     list_->params = [this] { return hv::Json{{"keyword", keyword_}, {"type", sendType_}}; };
     list_->paging().hasQuery = [this] { return searched_; };
-    list_->arrived = [this](std::vector<DirectoryEntry>& records, bool firstPage) {
+    list_->arrived = [](std::vector<DirectoryEntry>& records, bool firstPage) {
         if (firstPage && records.empty()) MixUtil::showError(kNothingFound);
     };
     list_->cell = [this](hv::TableView& table, DirectoryEntry& entry) {
