@@ -16,7 +16,8 @@ TEST_JOBS ?= $(shell echo $$(( 4 * $(JOBS) )))
 PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
-           libjpeg62-turbo-dev libpng-dev libcairo2-dev libqrencode-dev libpoppler-glib-dev
+           libjpeg62-turbo-dev libpng-dev libcairo2-dev libqrencode-dev libpoppler-glib-dev \
+           libmpg123-dev libmp3lame-dev
 
 .PHONY: deps configure configure-test build test run bench fuzz clean
 

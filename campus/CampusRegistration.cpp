@@ -4,6 +4,7 @@
 #include "campus/canteen/CanteenRegistration.h"
 #include "campus/movies/MoviesRegistration.h"
 #include "campus/parcels/ParcelsRegistration.h"
+#include "campus/songs/SongsRegistration.h"
 
 void registerCampus() {
     // Each feature folder registers its own screens; a new folder adds its line here.
@@ -11,4 +12,5 @@ void registerCampus() {
     registerParcels();
     registerActivities();
     registerMovies();
+    registerSongs();
 }

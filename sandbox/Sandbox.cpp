@@ -49,6 +49,7 @@
 #include "sandbox/campus/ParcelRoutes.h"
 #include "sandbox/campus/CanteenRoutes.h"
 #include "sandbox/campus/MovieRoutes.h"
+#include "sandbox/campus/SongRoutes.h"
 #include "sandbox/campus/FoodComplaintRoutes.h"
 #include "sandbox/matchmaking/MeetingRoutes.h"
 #include "sandbox/mall/AddressBook.h"
@@ -237,6 +238,7 @@ void Sandbox::addBuiltInRoutes() {
     addParcelRoutes(*this, data_.find("parcels.json"));
     addActivityRoutes(*this, data_.find("activities.json"));
     addMovieRoutes(*this, data_.find("movies.json"), employees);
+    addSongRoutes(*this, data_.find("songs.json"), employees);
     {
         auto canteen = data_.find("canteen.json");
         addCanteenRoutes(*this, canteen, canteen.empty() ? canteen : canteen.parent_path() / "files");

@@ -53,6 +53,7 @@ const char* CommandParser::helpText() {
            "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
            "  swipe N             swipe-delete row N; on a photo, the next one\n"
            "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
+           "  slide N VALUE       drag slider N to VALUE and let go\n"
            "  shake               shake the phone\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
            "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
@@ -109,6 +110,18 @@ Command CommandParser::parse(std::string_view line) {
         c.kind = Command::Kind::Page;
         c.target = std::string(target);
         c.number = way == "next" ? 1 : -1;
+        return c;
+    }
+    if (verb == "slide") {
+        std::string_view valueText;
+        std::string_view target = firstWord(rest, valueText);
+        std::string text(valueText);
+        char* end = nullptr;
+        const double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+        if (target.empty() || text.empty() || *end || !std::isfinite(value)) return invalid("usage: slide N VALUE");
+        c.kind = Command::Kind::Slide;
+        c.target = std::string(target);
+        c.seconds = value;
         return c;
     }
     if (verb == "show") {

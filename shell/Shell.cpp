@@ -318,6 +318,7 @@ bool Shell::execute(const Command& c) {
         case K::Attach: result = openAttachmentDemo(c.text); break;
         case K::Shake: result = driver_.shake(); break;
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
+        case K::Slide: result = driver_.slide(Driver::Target::parse(c.target), c.seconds); break;
     }
     report(result);
     return result.ok;

@@ -1,5 +1,7 @@
 #include "platform/media/MediaDuration.h"
 
+#include "platform/media/Mp3Audio.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -76,9 +78,11 @@ std::optional<MediaDuration> MediaDuration::fromPlaylist(std::string_view text) 
     return result;
 }
 
-std::optional<MediaDuration> MediaDuration::of(std::string_view bytes) {
+std::optional<MediaDuration> MediaDuration::of(std::string_view bytes, std::int64_t totalBytes) {
     if (auto playlist = fromPlaylist(bytes)) return playlist;
-    return fromMp4(bytes);
+    if (auto movie = fromMp4(bytes)) return movie;
+    if (auto mp3 = Mp3Audio::inspect(bytes, totalBytes)) return MediaDuration{mp3->seconds, false};
+    return std::nullopt;
 }
 
 }  // namespace hv

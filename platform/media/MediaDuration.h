@@ -1,11 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace hv {
 
-// How long a media file runs, read from its own bytes: an MP4's movie header or an HLS
-// playlist's segment lengths. Nothing when the bytes are neither.
+// How long a media file runs, read from its own bytes: an MP4's movie header, an HLS
+// playlist's segment lengths or an MP3's frames. Nothing when the bytes are none of these.
 struct MediaDuration {
     double seconds = 0;
     bool live = false;  // a playlist still growing: no end, no known length
@@ -15,8 +16,9 @@ struct MediaDuration {
     static std::optional<MediaDuration> fromMp4(std::string_view bytes);
     // The sum of "#EXTINF" lengths; live without "#EXT-X-ENDLIST".
     static std::optional<MediaDuration> fromPlaylist(std::string_view text);
-    // Whichever of the two the bytes are.
-    static std::optional<MediaDuration> of(std::string_view bytes);
+    // Whichever of these the bytes are; `totalBytes` is the whole file's length when the
+    // bytes are only its start (-1: they are all of it).
+    static std::optional<MediaDuration> of(std::string_view bytes, std::int64_t totalBytes = -1);
 };
 
 }  // namespace hv

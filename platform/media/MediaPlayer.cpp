@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/core/Guarded.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/media/MediaDuration.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
@@ -21,6 +22,21 @@ bool isRemote(const std::string& address) {
 
 std::string localPath(const std::string& address) {
     return address.rfind("file://", 0) == 0 ? address.substr(7) : address;
+}
+
+// The whole file's length from a range answer ("bytes 0-262143/3200000"); -1 unknown.
+std::int64_t totalOfRange(const HttpResponse& answer) {
+    auto range = answer.header("Content-Range");
+    if (!range) return -1;
+    const auto slash = range->rfind('/');
+    if (slash == std::string::npos || slash + 1 >= range->size()) return -1;
+    std::int64_t total = 0;
+    for (std::size_t i = slash + 1; i < range->size(); ++i) {
+        const char c = (*range)[i];
+        if (c < '0' || c > '9' || total > (INT64_MAX - 9) / 10) return -1;
+        total = total * 10 + (c - '0');
+    }
+    return total;
 }
 
 }  // namespace
@@ -70,7 +86,11 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
         std::string bytes(std::size_t(kProbeBytes), '\0');
         in.read(bytes.data(), kProbeBytes);
         bytes.resize(std::size_t(in.gcount()));
-        RunLoop::main().post(guarded(this, [this, generation, bytes = std::move(bytes)] { loaded(generation, bytes); }));
+        in.clear();
+        in.seekg(0, std::ios::end);
+        const std::int64_t total = std::int64_t(in.tellg());
+        RunLoop::main().post(
+            guarded(this, [this, generation, total, bytes = std::move(bytes)] { loaded(generation, bytes, total); }));
         return;
     }
     auto probe = HttpRequest::get(address);
@@ -80,7 +100,7 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
         guarded(this, [this, generation](const HttpResponse& answer) {
             if (generation != generation_) return;
             request_ = 0;
-            loaded(generation, answer.body);
+            loaded(generation, answer.body, answer.status == 206 ? totalOfRange(answer) : -1);
         }),
         guarded(this, [this, generation](const HttpError& error) {
             if (generation != generation_) return;
@@ -89,9 +109,9 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
         }));
 }
 
-void MediaPlayer::loaded(std::uint64_t generation, const std::string& bytes) {
+void MediaPlayer::loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes) {
     if (generation != generation_) return;
-    auto duration = MediaDuration::of(bytes);
+    auto duration = MediaDuration::of(bytes, totalBytes);
     if (!duration) return failed(generation, "無法讀取的媒體文件");
     status_ = Status::ReadyToPlay;
     live_ = duration->live;
@@ -176,6 +196,7 @@ void MediaPlayer::reachedEnd() {
     running_ = wantsPlay_ = false;
     fire(onPlayedToEnd);
     fire(onTimeJumped);
+    NotificationCenter::defaultCenter().post(kDidPlayToEndNotification, this);
 }
 
 void MediaPlayer::setPeriodicTimeObserver(Seconds interval, std::function<void()> observer) {

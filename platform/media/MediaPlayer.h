@@ -10,16 +10,20 @@
 
 namespace hv {
 
-// The platform's video player: one item at a time, a local file ("file://" or a plain
-// path) or a remote one (http(s)). Nothing is decoded or shown; the player fetches the
-// item's start, reads how long it runs (MediaDuration) and runs its position on the
-// run loop's clock while playing, so a screen sees the times and events a real player
-// gives. Main thread only; made through `make` (it hands itself to its timers weakly).
+// The platform's media player: one item at a time, a local file ("file://" or a plain
+// path) or a remote one (http(s)), a video or an MP3. Nothing is shown or sounded; the
+// player fetches the item's start, reads how long it runs (MediaDuration) and runs its
+// position on the run loop's clock while playing, so a screen sees the times and events
+// a real player gives. Main thread only; made through `make` (it hands itself to its
+// timers weakly).
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 public:
     enum class Status { NoItem, Loading, ReadyToPlay, Failed };
     // Bytes fetched from a remote item's start: enough for a header placed first.
     static constexpr std::int64_t kProbeBytes = 256 * 1024;
+    // Posted whenever any player's item plays to its end; the object is that player
+    // (`MediaPlayer*`), so an observer tells its own players' ends from others'.
+    static constexpr const char* kDidPlayToEndNotification = "MediaPlayerItemDidPlayToEndTime";
 
     static std::shared_ptr<MediaPlayer> make();
     ~MediaPlayer();
@@ -54,7 +58,7 @@ public:
 
 private:
     MediaPlayer() = default;
-    void loaded(std::uint64_t generation, const std::string& bytes);
+    void loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes = -1);
     void failed(std::uint64_t generation, std::string error);
     void startRunning();
     void stopRunning();

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TabBar.h"
@@ -510,6 +511,17 @@ ActionResult Driver::turnPage(const Target& target, bool forward) {
         return ActionResult::done();
     }
     return ActionResult::failed(quoted(*e) + " is not on a paging strip");
+}
+
+ActionResult Driver::slide(const Target& target, double value) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) return why;
+    auto held = e->view.lock();
+    auto* slider = dynamic_cast<Slider*>(held.get());
+    if (!slider) return ActionResult::failed(quoted(*e) + " is not a slider");
+    if (!slider->dragAndRelease(value)) return unusable(*slider, quoted(*e));
+    return ActionResult::done();
 }
 
 ActionResult Driver::selectTab(std::size_t index) {

@@ -102,6 +102,8 @@ public:
     // Swipes the paging strip that holds `target` one page on (or back), as a finger does.
     ActionResult turnPage(const Target& target, bool forward);
     ActionResult selectTab(std::size_t index);
+    // Drags a slider's thumb to `value` and lets go.
+    ActionResult slide(const Target& slider, double value);
 
     // Moves the manual clock (firing the timers that fall due); under the real clock
     // it waits instead.

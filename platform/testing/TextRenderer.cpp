@@ -513,8 +513,10 @@ private:
             if (!seg->isEnabled()) text += " (disabled)";
             line(indent, text);
         } else if (auto* sl = as<Slider>(v)) {
-            int n = add(element(Kind::Slider, v, number(sl->value())));
-            line(indent, tag(n) + "slider: " + number(sl->value()));
+            // A slider a screen names reads and answers by its name.
+            const std::string& name = v.accessibilityLabel();
+            int n = add(element(Kind::Slider, v, name.empty() ? number(sl->value()) : name));
+            line(indent, tag(n) + "slider" + (name.empty() ? "" : " " + name) + ": " + number(sl->value()));
         } else if (auto* tv = as<TableView>(v)) {
             table(*tv, indent);
         } else if (auto* iv = as<ImageView>(v)) {

@@ -33,6 +33,9 @@ public:
     void startAnimating() { animating_ = !animationImages_.empty(); }
     void stopAnimating() { animating_ = false; }
     bool isAnimating() const { return animating_; }
+    // The picture's turn about its centre, in radians (its transform's rotation).
+    double rotation() const { return rotation_; }
+    void setRotation(double radians) { rotation_ = radians; }
 
     // The picture's size in points.
     Size sizeThatFits(Size s) const override;
@@ -44,6 +47,7 @@ private:
     double animationDuration_ = 0;
     int repeatCount_ = 0;
     bool animating_ = false;
+    double rotation_ = 0;
 };
 
 }  // namespace hv

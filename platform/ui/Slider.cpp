@@ -25,4 +25,12 @@ bool Slider::slideTo(double v) {
     return true;
 }
 
+bool Slider::dragAndRelease(double v) {
+    if (!isActionable()) return false;
+    sendActionsForControlEvents(ControlEvent::TouchDown);
+    slideTo(v);
+    sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    return true;
+}
+
 }  // namespace hv

@@ -16,6 +16,9 @@ public:
     void setMaximumValue(double v);
     // The user drags the thumb to `v`: sets it and sends ValueChanged.
     bool slideTo(double v);
+    // The user's whole drag: a touch on the thumb (TouchDown), the move to `v`
+    // (ValueChanged) and the release (TouchUpInside).
+    bool dragAndRelease(double v);
 
 private:
     double value_ = 0, min_ = 0, max_ = 1;

@@ -117,6 +117,7 @@ protected:
             {"kvt/mobilejuri/queryMyFavorites.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
             {"kvt/mobilejuri/studyRecord.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
             {"mobilejuri/queryUserInfo.htmx", {{"userNo", "A0001"}}},
+            {"hr/RequestSong_queryRequestSongsByEmp.action", {{"page", 1}, {"pageSize", "100"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {

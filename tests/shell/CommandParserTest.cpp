@@ -42,6 +42,9 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"pick 4 x", K::Invalid, "", "", 0},
         {"wait soon", K::Invalid, "", "", 0},
         {"dance", K::Invalid, "", "", 0},
+        {"slide 15 0.5", K::Slide, "15", "", 0},
+        {"slide 進度", K::Invalid, "", "", 0},
+        {"slide 15 half", K::Invalid, "", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -53,6 +56,7 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         EXPECT_EQ(cmd.error.empty(), c.kind != K::Invalid);
     }
     EXPECT_DOUBLE_EQ(CommandParser::parse("wait 1.5").seconds, 1.5);
+    EXPECT_DOUBLE_EQ(CommandParser::parse("slide 進度 0.75").seconds, 0.75);
     EXPECT_EQ(CommandParser::parse("pick 4 7 1").component, 1);
     Command open = CommandParser::parse("open Service questionListScrollVC paperNo=Q304  paperIsRealName=Y note=");
     EXPECT_EQ(open.text, "questionListScrollVC");

@@ -134,7 +134,8 @@ void PagedList::requestPage(std::size_t page, std::size_t skip) {
 
     hv::Json params = options_.extraParams.is_object() ? options_.extraParams : hv::Json::object();
     params["page"] = page;
-    params[options_.sizeKey] = options_.pageSize;
+    if (options_.pageSizeAsText) params[options_.sizeKey] = std::to_string(options_.pageSize);
+    else params[options_.sizeKey] = options_.pageSize;
     if (options_.trailingParams.is_object())
         for (const auto& [key, value] : options_.trailingParams.items()) params[key] = value;
     ServerRequest request = options_.get ? ServerRequest::get(options_.path) : ServerRequest::post(options_.path);

@@ -63,6 +63,8 @@ public:
         std::string sizeKey = "pageSize";
         // Rows a page asks for (eight for the draw grids).
         std::size_t pageSize = kPageSize;
+        // The page size travels as a text ("10") for a server that reads it so.
+        bool pageSizeAsText = false;
         // A failure that ends the session also opens the login screen (off: the list
         // only reports it).
         bool loginOnFailure = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/testing/KitScreens.h"
 
@@ -281,4 +282,29 @@ TEST(Driver, PicksADateWithinThePickersLimits) {
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.message.find("disabled"), std::string::npos) << refused.message;
     EXPECT_FALSE(driver.pickRow(2, 0).ok);  // not a wheel of rows
+}
+
+TEST(Driver, SlidesASliderAsAFingerDragsAndReleasesIt) {
+    test::KitApp app;
+    Driver driver;
+    auto slider = std::make_shared<Slider>();
+    slider->setFrame(Rect(15, 300, 200, 20));
+    slider->setAccessibilityIdentifier("position");
+    app.form->view()->addSubview(slider);
+    std::vector<std::string> events;
+    slider->addTarget(ControlEvent::TouchDown, [&](Control&) { events.push_back("down"); });
+    slider->addTarget(ControlEvent::ValueChanged,
+                      [&](Control& c) { events.push_back("value " + std::to_string(static_cast<Slider&>(c).value())); });
+    slider->addTarget(ControlEvent::TouchUpInside, [&](Control&) { events.push_back("up"); });
+
+    EXPECT_TRUE(driver.slide("position", 0.25));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "value 0.250000", "up"}));
+    EXPECT_TRUE(driver.slide("position", 7));  // past its end it stops at the end
+    EXPECT_DOUBLE_EQ(slider->value(), 1);
+
+    events.clear();
+    slider->setEnabled(false);
+    EXPECT_FALSE(driver.slide("position", 0.5));
+    EXPECT_FALSE(driver.slide("login", 0.5));  // a button is no slider
+    EXPECT_TRUE(events.empty());
 }

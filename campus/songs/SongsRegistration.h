@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the song-request screens with the screen registry.
+void registerSongs();

@@ -1,0 +1,360 @@
+#include "sandbox/campus/SongRoutes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "platform/media/Mp3Audio.h"
+#include "platform/media/Mp3Encoder.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/profile/EmployeeBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr int kSongRate = 16000;
+constexpr int kSongKbps = 32;
+
+// One sound file the server makes on first request.
+struct MadeSound {
+    double seconds = 0;
+    std::vector<double> tones;  // a song's notes in turn, half a second each; a voice's one pitch
+    bool voice = false;
+};
+
+// A song's notes, or a voice's syllables: a tone whose loudness rises and falls.
+std::string synthesise(const MadeSound& sound) {
+    const std::size_t frames = std::size_t(sound.seconds * kSongRate);
+    std::vector<std::int16_t> pcm(frames);
+    const double noteFrames = kSongRate / 2.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / kSongRate;
+        double hz = sound.tones.empty() ? 440 : sound.tones[std::size_t(double(i) / noteFrames) % sound.tones.size()];
+        double loudness;
+        if (sound.voice) {
+            hz *= 1 + 0.08 * std::sin(2 * std::numbers::pi * 3 * t);
+            loudness = 0.25 + 0.2 * std::sin(2 * std::numbers::pi * 4 * t);
+        } else {
+            const double inNote = std::fmod(double(i), noteFrames) / noteFrames;
+            loudness = 0.3 * (1 - inNote * 0.6);
+        }
+        pcm[i] = std::int16_t(32767 * loudness * std::sin(2 * std::numbers::pi * hz * t));
+    }
+    return encodeMp3(pcm.data(), frames,
+                     Mp3Encoder::Settings{.inputRate = kSongRate, .channels = 1, .constantKbps = kSongKbps,
+                                          .outputRate = kSongRate});
+}
+
+// Made sound files, each made once and kept.
+class SoundShelf {
+public:
+    void add(const std::string& path, MadeSound sound) { sounds_[path] = std::move(sound); }
+    const std::map<std::string, MadeSound>& sounds() const { return sounds_; }
+    std::string bytes(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        auto made = made_.find(path);
+        if (made != made_.end()) return made->second;
+        auto sound = sounds_.find(path);
+        if (sound == sounds_.end()) return {};
+        return made_[path] = synthesise(sound->second);
+    }
+
+private:
+    std::map<std::string, MadeSound> sounds_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> made_;
+};
+
+// The staff directory the request form picks its targets from.
+class SongDirectory {
+public:
+    explicit SongDirectory(const Json& seed) {
+        if (const Json* directory = jsonFind(seed, "directory"))
+            for (const char* kind : {"persons", "departments"})
+                if (const Json* list = jsonFind(*directory, kind); list && list->is_array())
+                    (std::string(kind) == "persons" ? persons_ : departments_) = *list;
+    }
+
+    // Persons ("1") or departments (any other type) whose number, name or department
+    // holds the keyword, a page of them.
+    Json search(const Request& request) const {
+        const std::string keyword = request.param("keyword");
+        const Json& all = request.param("type") == "1" ? persons_ : departments_;
+        std::vector<const Json*> found;
+        for (const Json& entry : all) {
+            const std::string text = jsonText(entry, "empNo") + "\n" + jsonText(entry, "empName") + "\n" +
+                                     jsonText(entry, "deptNo") + "\n" + jsonText(entry, "deptDesc");
+            if (text.find(keyword) != std::string::npos) found.push_back(&entry);
+        }
+        auto [first, end] = request.pageSlice(found.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(*found[i]);
+        return Json{{"employeeList", rows}, {"total", found.size()}};
+    }
+
+    // The directory's entry of a target: a person by number ("1"), else a department.
+    const Json* find(const std::string& type, const std::string& number) const {
+        const Json& all = type == "1" ? persons_ : departments_;
+        const char* key = type == "1" ? "empNo" : "deptNo";
+        for (const Json& entry : all)
+            if (!number.empty() && jsonText(entry, key) == number) return &entry;
+        return nullptr;
+    }
+
+private:
+    Json persons_ = Json::array(), departments_ = Json::array();
+};
+
+
+// Uploaded voice wishes and who uploaded each.
+class VoiceUploads {
+public:
+    static constexpr std::size_t kMaxBytes = 2u << 20;
+    std::string add(const std::string& owner, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        const std::string path = "songs/wishes/upload-" + std::to_string(next_++) + ".mp3";
+        files_[path] = {owner, std::move(bytes)};
+        return path;
+    }
+    std::string owner(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        return it == files_.end() ? std::string() : it->second.first;
+    }
+    std::string bytes(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        return it == files_.end() ? std::string() : it->second.second;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::pair<std::string, std::string>> files_;
+    long long next_ = 1;
+};
+
+class SongBook {
+public:
+    SongBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees, SoundShelf& shelf)
+        : employees_(std::move(employees)) {
+        std::map<std::string, Json> songs;
+        if (const Json* list = jsonFind(seed, "songs"); list && list->is_array())
+            for (const Json& song : *list) {
+                MadeSound sound{.seconds = std::clamp(jsonDouble(song, "seconds"), 0.1, 600.0)};
+                if (const Json* tones = jsonFind(song, "tones"); tones && tones->is_array())
+                    for (const Json& tone : *tones)
+                        if (tone.is_number()) sound.tones.push_back(tone.get<double>());
+                shelf.add(jsonText(song, "path"), std::move(sound));
+                songs[jsonText(song, "path")] = song;
+            }
+        std::map<std::string, double> voices;
+        if (const Json* list = jsonFind(seed, "voices"); list && list->is_array())
+            for (const Json& voice : *list) {
+                const double seconds = std::clamp(jsonDouble(voice, "seconds"), 0.1, 60.0);
+                shelf.add(jsonText(voice, "path"),
+                          MadeSound{.seconds = seconds, .tones = {jsonDouble(voice, "tone")}, .voice = true});
+                voices[jsonText(voice, "path")] = seconds;
+            }
+        if (const Json* list = jsonFind(seed, "requests"); list && list->is_array())
+            for (const Json& entry : *list) requests_.push_back(fromSeed(entry, songs, voices));
+    }
+
+    Json all(const Request& request) const {
+        std::lock_guard lock(mutex_);
+        std::vector<const Filed*> shown;
+        for (const auto& filed : requests_)
+            if (jsonText(filed.record, "status") != "3") shown.push_back(&filed);
+        return page(request, shown);
+    }
+
+    // A request of the token's employee: one to five existing targets of one kind, a song
+    // and its singer, a play date two days ahead at the earliest and a year at the latest,
+    // and a written wish or a voice this employee uploaded.
+    Answer file(const Request& request, const SongDirectory& directory, const std::string& voiceOwner) {
+        const Json body = request.json();
+        const Json* form = jsonFind(body, "requestSong");
+        if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
+        const std::string songName = jsonText(*form, "songName"), singer = jsonText(*form, "singer");
+        if (songName.empty() || singer.empty() || songName.size() > 300 || singer.size() > 300)
+            return Answer::error(400, "請填寫歌曲和歌手！");
+        const std::string playDate = jsonText(*form, "playDate");
+        const std::string day = playDate.substr(0, 10);
+        if (!Request::readDay(playDate, '-') || day < seedDay(2).substr(0, 10) || day > seedDay(366).substr(0, 10))
+            return Answer::error(400, "播放日期須在兩天之後！");
+        const std::string type = jsonText(*form, "targetType");
+        if (type != "1" && type != "2") return Answer::error(400, "祝福對象有誤！");
+        const Json* list = jsonFind(*form, "targetList");
+        if (!list || !list->is_array() || list->empty() || list->size() > 5) return Answer::error(400, "祝福對象須為1至5個！");
+        Json targets = Json::array();
+        std::set<std::string> seen;
+        for (const Json& target : *list) {
+            const std::string number = jsonText(target, "targetNo");
+            const Json* entry = directory.find(type, number);
+            if (!entry || !seen.insert(number).second) return Answer::error(400, "祝福對象有誤！");
+            // The names come from the directory, whatever the form wrote.
+            if (type == "1")
+                targets.push_back({{"targetNo", number}, {"targetName", jsonText(*entry, "empName")},
+                                   {"targetDept", jsonText(*entry, "deptDesc")}});
+            else
+                targets.push_back({{"targetNo", number}, {"targetDept", jsonText(*entry, "deptDesc")}});
+        }
+        const std::string wishType = jsonText(*form, "wishType"), wishes = jsonText(*form, "wishes");
+        Json record{{"requestEmpName", employees_->text(request.userNo, "empName")},
+                    {"requestDept", employees_->text(request.userNo, "departmentName")},
+                    {"targetType", type},
+                    {"targetList", targets},
+                    {"songName", songName},
+                    {"singer", singer},
+                    {"playDate", day + "T00:00:00"},
+                    {"wishType", wishType},
+                    {"wishes", wishes},
+                    {"status", "1"}};
+        if (wishType == "A") {
+            if (wishes.empty() || wishes.size() > 1000) return Answer::error(400, "請填寫祝福！");
+        } else if (wishType == "B") {
+            if (voiceOwner != request.userNo || request.userNo.empty()) return Answer::error(400, "請先上傳語音！");
+            const double length = jsonDouble(*form, "wishLength");
+            if (!(length >= 1 && length <= 30)) return Answer::error(400, "語音長度有誤！");
+            record["wishLength"] = length;
+        } else {
+            return Answer::error(400, "祝福類型有誤！");
+        }
+        std::lock_guard lock(mutex_);
+        requests_.insert(requests_.begin(), Filed{request.userNo, std::move(record)});
+        return Answer::json(Json{{"success", true}});
+    }
+
+    Json own(const Request& request) const {
+        std::lock_guard lock(mutex_);
+        std::vector<const Filed*> shown;
+        for (const auto& filed : requests_)
+            if (!request.userNo.empty() && filed.empNo == request.userNo) shown.push_back(&filed);
+        return page(request, shown);
+    }
+
+private:
+    struct Filed {
+        std::string empNo;
+        Json record;
+    };
+
+    static Json page(const Request& request, const std::vector<const Filed*>& shown) {
+        auto [first, end] = request.pageSlice(shown.size());
+        Json rows = Json::array();
+        for (std::size_t i = first; i < end; ++i) rows.push_back(shown[i]->record);
+        return Json{{"requestSongList", rows}, {"total", shown.size()}};
+    }
+
+    Filed fromSeed(const Json& entry, const std::map<std::string, Json>& songs,
+                   const std::map<std::string, double>& voices) const {
+        const std::string empNo = jsonText(entry, "requestEmpNo");
+        Json record{{"requestEmpName", employees_->text(empNo, "empName")},
+                    {"requestDept", employees_->text(empNo, "departmentName")},
+                    {"targetType", jsonText(entry, "targetType")},
+                    {"songName", jsonText(entry, "songName")},
+                    {"singer", jsonText(entry, "singer")},
+                    {"playDate", seedDay(jsonInt(entry, "playInDays"))},
+                    {"wishType", jsonText(entry, "wishType")},
+                    {"status", jsonText(entry, "status")}};
+        Json targets = Json::array();
+        const bool persons = jsonText(entry, "targetType") == "1";
+        if (const Json* list = jsonFind(entry, "targets"); list && list->is_array())
+            for (const Json& target : *list) {
+                if (persons) {
+                    const std::string no = jsonText(target, "targetNo");
+                    targets.push_back(Json{{"targetNo", no},
+                                           {"targetName", employees_->text(no, "empName")},
+                                           {"targetDept", employees_->text(no, "departmentName")}});
+                } else {
+                    targets.push_back(Json{{"targetDept", jsonText(target, "targetDept")}});
+                }
+            }
+        record["targetList"] = targets;
+        if (entry.contains("song")) {
+            const std::string path = jsonText(entry, "song");
+            auto known = songs.find(path);
+            // A file that was lost keeps the request's names.
+            record["song"] = Json{{"songName", known != songs.end() ? jsonText(known->second, "songName")
+                                                                   : jsonText(entry, "songName")},
+                                  {"singer", known != songs.end() ? jsonText(known->second, "singer")
+                                                                 : jsonText(entry, "singer")},
+                                  {"songPath", path}};
+        }
+        if (jsonText(entry, "wishType") == "A") {
+            record["wishes"] = jsonText(entry, "wishes");
+        } else {
+            const std::string voice = jsonText(entry, "voice");
+            record["wishes"] = voice;
+            auto length = voices.find(voice);
+            record["wishLength"] = length != voices.end() ? length->second : 0.0;
+        }
+        return Filed{empNo, std::move(record)};
+    }
+
+    std::shared_ptr<const EmployeeBook> employees_;
+    mutable std::mutex mutex_;
+    std::vector<Filed> requests_;
+};
+
+}  // namespace
+
+void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                   std::shared_ptr<const EmployeeBook> employees) {
+    Json seed = Json::object();
+    if (!seedFile.empty())
+        if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
+    auto shelf = std::make_shared<SoundShelf>();
+    auto book = std::make_shared<SongBook>(seed, std::move(employees), *shelf);
+    sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action",
+                   [book](const Request& request) { return Answer::json(book->all(request)); });
+    sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action",
+                   [book](const Request& request) { return Answer::json(book->own(request)); });
+    // The directory lies outside the login groups, yet only a session may search it.
+    auto directory = std::make_shared<const SongDirectory>(seed);
+    sandbox.handle(
+        "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action",
+        [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
+    // Voice wishes as their employees upload them: an MP3 of at most 2 MB each, served
+    // where its answer says, and taken by a request of that employee only.
+    auto uploads = std::make_shared<VoiceUploads>();
+    Sandbox* server = &sandbox;
+    sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
+        for (const auto& file : request.files) {
+            if (file.name != "files") continue;
+            if (file.content.size() > VoiceUploads::kMaxBytes || !Mp3Audio::inspect(file.content))
+                return Answer::error(400, "語音文件有誤！");
+            const std::string path = uploads->add(request.userNo, file.content);
+            server->handle("vlhb/resources/download/" + path, [uploads, path](const Request& r) {
+                return rangedFileAnswer(r, uploads->bytes(path), "audio/mpeg");
+            }, false);
+            return Answer::json(Json{{"voicePath", path}});
+        }
+        return Answer::error(400, "未收到語音文件！");
+    });
+    sandbox.handle(
+        "vlhb/hr_nau/RequestSong_submitRequestSong.action",
+        [book, directory, uploads](const Request& request) {
+            const Json body = request.json();
+            const Json* form = jsonFind(body, "requestSong");
+            const std::string owner = form ? uploads->owner(jsonText(*form, "wishes")) : std::string();
+            return book->file(request, *directory, owner);
+        },
+        true);
+    for (const auto& made : shelf->sounds()) {
+        const std::string path = made.first;
+        sandbox.handle(
+            "vlhb/resources/download/" + path,
+            [shelf, path](const Request& request) {
+                return rangedFileAnswer(request, shelf->bytes(path), "audio/mpeg");
+            },
+            false);
+    }
+}
+
+}  // namespace hv::sandbox

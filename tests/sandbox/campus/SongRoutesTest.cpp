@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/media/Mp3Audio.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The song routes over the shipped requests: 28 not rejected, A0001's five in every state.
+class SongRoutesTest : public ::testing::Test {
+protected:
+    Answer call(const std::string& path, const std::string& token, const Json& body = Json::object(),
+                const std::string& range = {}) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        if (!token.empty()) r.headers.emplace("token", token);
+        if (!range.empty()) r.headers.emplace("range", range);
+        r.body = body.dump();
+        return sandbox.dispatch(r);
+    }
+    Json page(const std::string& path, const std::string& token, int number, const Json& size = "10") {
+        return parseJson(call(path, token, {{"page", number}, {"pageSize", size}}).body).value_or(Json());
+    }
+    static constexpr const char* kAll = "hr_nau/RequestSong_queryRequestSongs.action";
+    static constexpr const char* kOwn = "hr/RequestSong_queryRequestSongsByEmp.action";
+    Sandbox sandbox;
+};
+
+TEST_F(SongRoutesTest, TheOwnListHoldsTheTokensEmployeesRequestsOnly) {
+    std::set<std::string> states;
+    Json own = page(kOwn, sandbox.issueSession("A0001"), 1);
+    EXPECT_EQ(own["total"], 5);
+    for (const Json& request : own["requestSongList"]) {
+        EXPECT_EQ(request["requestEmpName"], "王小明");
+        states.insert(request["status"].get<std::string>());
+    }
+    EXPECT_EQ(states, (std::set<std::string>{"1", "2", "3"}));
+    const Json other = page(kOwn, sandbox.issueSession("A0002"), 1);
+    EXPECT_EQ(other["total"], 3);
+    for (const Json& request : other["requestSongList"]) EXPECT_EQ(request["requestEmpName"], "李美麗");
+    // Without a session there is no own list at all.
+    EXPECT_EQ(call(kOwn, "").status, 550);
+}
+
+TEST_F(SongRoutesTest, TheListOfAllComesInPagesOfTheTextSizeAndLeavesOutRejectedRequests) {
+    const std::string token = sandbox.issueSession("A0003");
+    std::size_t rows = 0;
+    bool withoutSong = false, personTargets = false, departmentTargets = false, voice = false;
+    for (int number = 1; number <= 3; ++number) {
+        Json answer = page(kAll, token, number);
+        EXPECT_EQ(answer["total"], 28);
+        for (const Json& request : answer["requestSongList"]) {
+            ++rows;
+            EXPECT_NE(request["status"], "3");
+            withoutSong |= !request.contains("song");
+            personTargets |= request["targetType"] == "1" && request["targetList"][0].contains("targetName");
+            departmentTargets |= request["targetType"] != "1" && !request["targetList"][0].contains("targetName");
+            voice |= request["wishType"] == "B" && request["wishLength"].is_number();
+        }
+    }
+    EXPECT_EQ(rows, 28u);
+    EXPECT_TRUE(withoutSong && personTargets && departmentTargets && voice);
+}
+
+TEST_F(SongRoutesTest, SongsAndWishesAreMp3sOfTheirLengthAndALostSongIsMissing) {
+    const Json first = page(kAll, "", 1)["requestSongList"][0];
+    const std::string song = first["song"]["songPath"], wish = first["wishes"];
+    Answer whole = call("resources/download/" + song, "");
+    ASSERT_EQ(whole.status, 200);
+    auto audio = Mp3Audio::inspect(whole.body);
+    ASSERT_TRUE(audio);
+    EXPECT_NEAR(audio->seconds, 232, 0.25);  // the first request's song runs 3:52
+    // A player's first range tells the same length.
+    Answer start = call("resources/download/" + song, "", Json::object(), "bytes=0-4095");
+    ASSERT_EQ(start.status, 206);
+    EXPECT_NEAR(Mp3Audio::inspect(start.body, std::int64_t(whole.body.size()))->seconds, 232, 0.25);
+
+    auto voice = Mp3Audio::inspect(call("resources/download/" + wish, "").body);
+    ASSERT_TRUE(voice);
+    EXPECT_NEAR(voice->seconds, first["wishLength"].get<double>(), 0.25);
+    EXPECT_EQ(call("resources/download/songs/lost-track.mp3", "").status, 404);
+}
+
+TEST_F(SongRoutesTest, TheDirectoryAnswersASessionsKeywordByKind) {
+    const char* path = "hr_nau/RequestSong_queryInfoByEmpNo.action";
+    EXPECT_EQ(call(path, "", {{"keyword", "張"}, {"type", "1"}, {"page", 1}, {"pageSize", 10}}).status, 550);
+    const std::string token = sandbox.issueSession("A0001");
+    std::size_t rows = 0;
+    for (int page = 1; page <= 3; ++page) {
+        Json answer = parseJson(call(path, token, {{"keyword", "張"}, {"type", "1"}, {"page", page}, {"pageSize", 10}}).body)
+                          .value_or(Json());
+        EXPECT_EQ(answer["total"], 23);
+        rows += answer["employeeList"].size();
+    }
+    EXPECT_EQ(rows, 23u);
+    Json departments = parseJson(call(path, token, {{"keyword", "製造"}, {"type", "2"}, {"page", 1}, {"pageSize", 10}}).body)
+                           .value_or(Json());
+    EXPECT_EQ(departments["total"], 2);
+    EXPECT_EQ(departments["employeeList"][0], (Json{{"deptNo", "D300"}, {"deptDesc", "製造一處"}}));
+}
+
+TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
+    const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
+    auto upload = [&](const std::string& token, std::string bytes) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/voiceUpload.action";
+        r.headers.emplace("token", token);
+        r.params.emplace("filesFileName", "wishVoice.mp3");
+        r.files.push_back({"files", "wishVoice.mp3", "audio/mp3", std::move(bytes)});
+        return sandbox.dispatch(r);
+    };
+    const std::string mp3 = call("resources/download/songs/wishes/wish-01.mp3", "").body;
+    EXPECT_EQ(upload(a0001, "not an mp3").status, 400);
+    const std::string mine = jsonText(*parseJson(upload(a0001, mp3).body), "voicePath");
+    const std::string theirs = jsonText(*parseJson(upload(a0002, mp3).body), "voicePath");
+    ASSERT_FALSE(mine.empty());
+    EXPECT_EQ(call("resources/download/" + mine, "").body, mp3);
+
+    auto request = [&](const Json& changes) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishes", "生日快樂"}, {"wishType", "A"},
+                  {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}, {"targetName", "別名"}}}},
+                  {"playDate", seedDay(2).substr(0, 10) + "T00:00:00"}, {"wishLength", ""}};
+        for (auto it = changes.begin(); it != changes.end(); ++it) form[it.key()] = it.value();
+        return Json{{"requestSong", form}};
+    };
+    const Json six = Json::array({{{"targetNo", "C0101"}}, {{"targetNo", "C0102"}}, {{"targetNo", "C0103"}},
+                                  {{"targetNo", "C0104"}}, {{"targetNo", "C0105"}}, {{"targetNo", "C0106"}}});
+    struct Case {
+        const char* what;
+        Json changes;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a written wish", Json::object(), 200},
+        {"a department", {{"targetType", "2"}, {"targetList", {{{"targetNo", "D300"}}}}}, 200},
+        {"my voice", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 200},
+        {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 400},
+        {"a voice of 31 s", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "31.000000"}}, 400},
+        {"tomorrow", {{"playDate", seedDay(1).substr(0, 10) + "T00:00:00"}}, 400},
+        {"no target", {{"targetList", Json::array()}}, 400},
+        {"six targets", {{"targetList", six}}, 400},
+        {"an unknown person", {{"targetList", {{{"targetNo", "Z9999"}}}}}, 400},
+        {"a person as a department", {{"targetType", "2"}}, 400},
+        {"twice the same", {{"targetList", {{{"targetNo", "C0101"}}, {{"targetNo", "C0101"}}}}}, 400},
+        {"no singer", {{"singer", ""}}, 400},
+        {"no wish", {{"wishes", ""}}, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call("hr_nau/RequestSong_submitRequestSong.action", a0001, request(c.changes)).status, c.status) << c.what;
+    EXPECT_EQ(call("hr_nau/RequestSong_submitRequestSong.action", "", request(Json::object())).status, 550);
+
+    Json own = page(kOwn, a0001, 1);
+    EXPECT_EQ(own["total"], 8);
+    const Json& voice = own["requestSongList"][0];
+    EXPECT_EQ(voice["status"], "1");
+    EXPECT_EQ(voice["requestEmpName"], "王小明");
+    EXPECT_EQ(voice["wishes"], mine);
+    EXPECT_EQ(own["requestSongList"][2]["targetList"][0]["targetName"], "張一帆");  // from the directory
+    EXPECT_EQ(page(kOwn, a0002, 1)["total"], 3);
+}
+
+}  // namespace
