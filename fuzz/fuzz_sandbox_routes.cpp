@@ -33,6 +33,13 @@ std::string nextLine(std::string_view& rest) {
 
 }  // namespace
 
+// The server starts before the first input, so its start-up (all the sample data read)
+// never counts against an input's time limit on a busy machine.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    server();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     auto& s = server();

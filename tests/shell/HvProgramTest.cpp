@@ -668,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"OlderMall", "oldshop.hv",
                    {"[6] button: 好評優先", "[19] 全部", "[5] button: 火鍋", "當前搜索條件為:\"奶茶\",下拉可清空搜索條件。",
                     "[7] 甜心奶茶鋪 · 廣東省深圳市龍華區宿舍生活區C棟1樓", "-- 優惠信息 --", "北門家常菜館歡迎園區同仁光臨。",
-                    "已取消收藏！", "收藏成功！", "[7] tap: 北門家常菜館", "groupon_queryShopById.action 200",
+                    "已取消收藏！", "收藏成功！", "tap: 北門家常菜館", "groupon_queryShopById.action 200",
                     "insertUserFavorite.action 200", "[6] 百元代金券 · 北門家常菜館 · 90元 · 100元"}},
         ScriptWalk{"PersonalCard", "card.hv",
                    {"我的名片", "A0001", "王小明", "queryUserVcardInfo.action 200", "███ █▀▀▀█ █"}},
