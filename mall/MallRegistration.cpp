@@ -4,6 +4,7 @@
 #include "mall/front/FrontRegistration.h"
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
+#include "mall/order/MyOrderRegistration.h"
 #include "mall/order/OrderRegistration.h"
 #include "mall/ware/WareRegistration.h"
 
@@ -13,6 +14,7 @@ void registerMall() {
     registerMallShop();
     registerGroupGoods();
     registerMallOrder();
+    registerMyOrders();
     registerMallWare();
     registerMallDraws();
 }

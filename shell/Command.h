@@ -17,7 +17,8 @@ struct Command {
         Open,      // push a registered screen by storyboard (`target`) and identifier (`text`)
         Attach,    // open the attachment panel demo (`text`: its variant)
         Shake,     // shake the phone
-        Page       // turn the paging strip holding `target` a page on (`number` 1) or back (-1)
+        Page,      // turn the paging strip holding `target` a page on (`number` 1) or back (-1)
+        Till       // the shops' till at the sandbox: `target` pay|use|refund, `text` the payment number
     };
     Kind kind = Kind::Empty;
     std::string target;
