@@ -127,3 +127,22 @@ TEST_F(MyOrdersTest, TheCardButtonsOpenThePaymentTheCodeAndTheCommentOfTheirOwnO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MyOrdersTest, APullAsksTheFirstPageAgain) {
+    answerPaged(kOrders, "orders", {order("1", "1", true), order("2", "1", false)});
+    auto vc = openList("1");
+    ASSERT_EQ(vc->results().size(), 2u);
+    answerPaged(kOrders, "orders", {order("2", "1", false)});
+    clock().advance(hv::Seconds(3));
+    settle();
+    ASSERT_TRUE(driver().pull(vc->tableView()).ok);
+    settle();
+    clock().advance(hv::Seconds(3));
+    settle();
+    EXPECT_EQ(sent(kOrders).size(), 2u);
+    EXPECT_EQ(vc->results().size(), 1u);
+}
+
+}  // namespace
