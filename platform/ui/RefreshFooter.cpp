@@ -26,8 +26,6 @@ bool RefreshFooter::scrollToEndByUser() {
 void RefreshFooter::scrollViewDidChange(ScrollView& sv, ScrollEvent event) {
     bool userMove = (event == ScrollEvent::DidScroll && sv.isDragging()) || event == ScrollEvent::DidEndDragging;
     if (!canLoad() || !userMove) return;
-    // A drag past the top is the header's pull, even where a short list shows its footer.
-    if (sv.contentOffset().y < sv.minContentOffset().y) return;
     // Fully in view: the visible bottom reaches below the footer.
     double visibleBottom = sv.contentOffset().y + sv.bounds().height();
     if (visibleBottom >= sv.contentSize().height + sv.contentInset().bottom + height_) beginRefreshing();
