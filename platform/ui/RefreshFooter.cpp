@@ -26,6 +26,9 @@ bool RefreshFooter::scrollToEndByUser() {
 void RefreshFooter::scrollViewDidChange(ScrollView& sv, ScrollEvent event) {
     bool userMove = (event == ScrollEvent::DidScroll && sv.isDragging()) || event == ScrollEvent::DidEndDragging;
     if (!canLoad() || !userMove) return;
+    // A pull down past the top is the header's: on content shorter than the view the
+    // footer is in view then too, and loading more there would end the pull's refresh.
+    if (sv.contentOffset().y < sv.minContentOffset().y) return;
     // Fully in view: the visible bottom reaches below the footer.
     double visibleBottom = sv.contentOffset().y + sv.bounds().height();
     if (visibleBottom >= sv.contentSize().height + sv.contentInset().bottom + height_) beginRefreshing();

@@ -64,5 +64,18 @@ TEST_F(ListFixture, FooterTriggersWhenDraggedFullyIntoView) {
     EXPECT_EQ(loads, 1);
 }
 
+TEST_F(ListFixture, APullOnAShortListRefreshesAndLeavesTheFooterAlone) {
+    list->setContentSize(Size{375, 200});  // the whole list and its footer in view
+    auto header = RefreshHeader::attach(list, [this] { ++reloads; });
+    auto footer = RefreshFooter::attach(list, [this] { ++loads; });
+    list->scrollByUser(0, -(RefreshHeader::kHeight + 30));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(footer->isRefreshing());
+    header->endRefreshing();
+    list->scrollByUser(0, RefreshFooter::kHeight + 10);  // a drag up still loads more
+    EXPECT_EQ(loads, 1);
+}
+
 }  // namespace
 }  // namespace hv
