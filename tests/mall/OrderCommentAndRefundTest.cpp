@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "mall/order/CommentFormViewController.h"
 #include "mall/order/RefundDetailViewController.h"
 #include "mall/order/RefundRequestViewController.h"
+#include "platform/draw/ImagePixels.h"
+#include "platform/media/ImageEncoding.h"
+#include "platform/media/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextField.h"
 #include "tests/mall/OrderFixture.h"
@@ -82,6 +88,33 @@ TEST_F(OrderCommentAndRefundTest, PublishIsOffWhileThePostRunsAndAGradedCommentW
     ASSERT_TRUE(tapText("發布"));
     EXPECT_NE(top(), form.get());
     EXPECT_TRUE(saw("評論成功！"));
+}
+
+TEST_F(OrderCommentAndRefundTest, ACommentWithPhotosSendsTheGroupTheUploadGave) {
+    auto form = openForm();
+    std::filesystem::create_directories(hv::PhotoLibrary::albumDirectory());
+    hv::RgbPixels pixels;
+    pixels.width = pixels.height = 12;
+    pixels.rgb.assign(12 * 12 * 3, '\x50');
+    for (const char* name : {"/IMG_0001.jpg", "/IMG_0002.jpg"})
+        std::ofstream(hv::PhotoLibrary::albumDirectory() + name, std::ios::binary) << *hv::encodeJpeg(pixels, 90);
+    answer("hvAffix/uploadImgs.action", Json{{"affixGroupNo", "C9"}});
+    answer("hvAffix/queryAffix.action",
+           Json{{"fileInfoList", {{{"affixId", 91}, {"fileName", "91.jpg"}, {"fileOldName", "IMG_0001.jpg"}},
+                                  {{"affixId", 92}, {"fileName", "92.jpg"}, {"fileOldName", "IMG_0002.jpg"}}}}});
+    ASSERT_TRUE(tapText("添加附件"));
+    ASSERT_TRUE(tapText("從手機相冊種獲取"));
+    ASSERT_TRUE(tapText("IMG_0001.jpg")) << driver().screen();
+    ASSERT_TRUE(tapText("IMG_0002.jpg"));
+    ASSERT_TRUE(tapText("完成"));
+    settle();
+    ASSERT_FALSE(sent("hvAffix/uploadImgs.action").empty());
+    ASSERT_TRUE(driver().type(form->commentTextField(), "好").ok);
+    form->starView()->activatePart(4);
+    answer(kComment, Json{{"success", true}});
+    ASSERT_TRUE(tapText("發布"));
+    ASSERT_EQ(sent(kComment).size(), 1u);
+    EXPECT_EQ(sent(kComment)[0].json().value_or(Json())["waresCommets"]["imgGroupNo"], "C9");
 }
 
 TEST_F(OrderCommentAndRefundTest, TheRefundChecksComeInOrderAndNothingIsSentOrOpened) {
