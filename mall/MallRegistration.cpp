@@ -5,6 +5,7 @@
 #include "mall/goods/ShopRegistration.h"
 #include "mall/goods/GroupGoodsRegistration.h"
 #include "mall/older/OlderMallRegistration.h"
+#include "mall/order/MyOrderRegistration.h"
 #include "mall/order/OrderRegistration.h"
 #include "mall/ware/WareRegistration.h"
 
@@ -14,6 +15,7 @@ void registerMall() {
     registerMallShop();
     registerGroupGoods();
     registerMallOrder();
+    registerMyOrders();
     registerMallWare();
     registerMallDraws();
     registerOlderMall();

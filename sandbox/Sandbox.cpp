@@ -144,6 +144,22 @@ Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const
     return parseJson(handler(request).body).value_or(Json::object());
 }
 
+void Sandbox::addOperation(const std::string& name, Operation operation) {
+    std::lock_guard lock(mutex_);
+    operations_[name] = std::move(operation);
+}
+
+std::optional<std::string> Sandbox::operate(const std::string& name, const std::vector<std::string>& words) const {
+    Operation operation;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = operations_.find(name);
+        if (it == operations_.end()) return std::nullopt;
+        operation = it->second;
+    }
+    return operation(words);
+}
+
 std::string Sandbox::issueSession(const std::string& userNo) {
     std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};
@@ -210,7 +226,7 @@ void Sandbox::addBuiltInRoutes() {
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
-                               data_.find("matchmaking-code-tables.json")});
+                               data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));

@@ -82,6 +82,14 @@ public:
     // path has no route or the answer is no JSON): one route reading another's records.
     Json answerAs(const std::string& userNo, const std::string& path, const Json& body) const;
 
+    // What the server's other side does of itself (a shop's till ringing up an order),
+    // reached from hv and the tests, never over HTTP: words in, a line saying what
+    // happened out.
+    using Operation = std::function<std::string(const std::vector<std::string>& words)>;
+    void addOperation(const std::string& name, Operation operation);
+    // Nothing when no operation has the name.
+    std::optional<std::string> operate(const std::string& name, const std::vector<std::string>& words) const;
+
 
     // Starts a session for an account and returns its token (40 hex digits).
     std::string issueSession(const std::string& userNo);
@@ -140,6 +148,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
+    std::map<std::string, Operation> operations_;
     // SHA-256 of the token -> userNo: the kept file holds no token one could send.
     // Writes the sessions to their file, when one is kept; the caller holds the lock.
     void saveSessionsLocked();

@@ -55,6 +55,8 @@ const char* CommandParser::helpText() {
            "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
            "  slide N VALUE       drag slider N to VALUE and let go\n"
            "  shake               shake the phone\n"
+           "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
+           "                      payment number CODE\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
            "  tab N|TITLE         select the tab numbered N on the screen, or titled TITLE\n"
            "  alert N|TITLE       press the alert button numbered N on the screen, or titled TITLE\n"
@@ -103,6 +105,17 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "shake") return noArgs(Command::Kind::Shake);
+    if (verb == "till") {
+        std::string_view after, extra;
+        std::string_view act = firstWord(rest, after);
+        std::string_view code = firstWord(after, extra);
+        if ((act != "pay" && act != "use" && act != "refund") || code.empty() || !extra.empty())
+            return invalid("usage: till pay|use|refund CODE");
+        c.kind = Command::Kind::Till;
+        c.target = std::string(act);
+        c.text = std::string(code);
+        return c;
+    }
     if (verb == "page") {
         std::string_view way;
         std::string_view target = firstWord(rest, way);

@@ -319,6 +319,16 @@ bool Shell::execute(const Command& c) {
         case K::Shake: result = driver_.shake(); break;
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
         case K::Slide: result = driver_.slide(Driver::Target::parse(c.target), c.seconds); break;
+        case K::Till: {
+            auto done = serverOperation_ ? serverOperation_("till", {c.target, c.text}) : std::nullopt;
+            if (!done) {
+                result = ActionResult::failed("till: only the built-in sandbox has a till");
+                break;
+            }
+            out_ << *done << "\n";
+            result = ActionResult::done();
+            break;
+        }
     }
     report(result);
     return result.ok;

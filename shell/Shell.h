@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     // Sends the app's log lines to `file` instead of standard error (hv's own messages
     // stay there); notes for the person keep to the status line.
     void logTo(std::function<void(std::string_view)> file);
+    // How `till` reaches the built-in sandbox's operations (none with another server).
+    using ServerOperation =
+        std::function<std::optional<std::string>(const std::string& name, const std::vector<std::string>& words)>;
+    void setServerOperation(ServerOperation operation) { serverOperation_ = std::move(operation); }
 
     // Prints the screen (after letting pending work and requests finish).
     void show();
@@ -50,6 +55,7 @@ private:
     // yet), printed as status lines under the screen.
     void printStatus();
 
+    ServerOperation serverOperation_;
     struct StatusFeed;
     std::shared_ptr<StatusFeed> status_;
     // Presents the widget gallery over the top screen, opened at `name` when given.

@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
         setenv("HV_SMS_APP_KEY", "sandbox", 0);
         setenv("HV_SMS_APP_SECRET", "sandbox", 0);
         adoptSandboxSession(*sandbox, loggedOut);
+        shell.setServerOperation([server = sandbox.get()](const std::string& name, const std::vector<std::string>& words) {
+            return server->operate(name, words);
+        });
     }
     setenv("HV_SERVER", server.c_str(), 1);
     hv::shell::SampleMedia::seedAtFirstStart();

@@ -76,9 +76,11 @@ Answer GroupOrderBook::place(const Request& request) {
               {"totalPrice", yuanFromCents(unitCents * *pieces)},
               {"state", "1"},
               {"userNo", request.userNo},
+              {"orderInfoId", 900000 + issued_},
+              {"orderDate", orderClock()},
               {"groupOrderAttr", std::move(attributes)}};
     if (const Json* phone = jsonFind(*order, "mobilePhone")) made["mobilePhone"] = *phone;
-    orders_.emplace(request.userNo, made);
+    shelf_.add(request.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
 }
 

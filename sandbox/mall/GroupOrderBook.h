@@ -1,11 +1,11 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Answer.h"
+#include "sandbox/mall/OrderShelf.h"
 
 namespace hv::sandbox {
 
@@ -26,10 +26,14 @@ public:
     // "grouponAu/Group_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
     Answer place(const Request& request);
 
+    // The orders an employee placed, oldest first.
+    Json ordersOf(const std::string& userNo) const { return shelf_.ofEmployee(userNo); }
+    OrderShelf& shelf() { return shelf_; }
+
 private:
     std::shared_ptr<const MallBook> mall_;
     std::mutex mutex_;
-    std::multimap<std::string, Json> orders_;  // by employee
+    OrderShelf shelf_;
     long long issued_ = 0;
 };
 

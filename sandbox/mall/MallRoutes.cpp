@@ -8,6 +8,7 @@
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/mall/OlderMallRoutes.h"
+#include "sandbox/mall/MyOrderRoutes.h"
 #include "sandbox/mall/ShopRoutes.h"
 #include "sandbox/mall/WareRoutes.h"
 
@@ -32,13 +33,15 @@ std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const 
             return Answer::json(book->groupGoods(tab, r));
         }, false);
     addDrawRoutes(sandbox, book, seedFile.empty() ? seedFile : seedFile.parent_path() / "draws.json");
-    addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile));
+    auto wareOrders = addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile));
     sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
                    false);
     sandbox.handle(open + "Group_queryAttributeInfo.action",
                    [book](const Request& r) { return Answer::json(book->groupItemAttributes(r)); }, false);
     auto orders = std::make_shared<GroupOrderBook>(book);
     sandbox.handle("vlhb/grouponAu/Group_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
+    addMyOrderRoutes(sandbox, book, wareOrders, orders,
+                     seedFile.empty() ? seedFile : seedFile.parent_path() / "orders.json");
     // The style sheet of the goods descriptions sits beside the seed file.
     const std::string style = seedFile.empty() ? std::string() : readFileBytes(seedFile.parent_path() / "shopDesc.css");
     sandbox.handle("vlhb/resources/shopDesc.css", [style](const Request&) {

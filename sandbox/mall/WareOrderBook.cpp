@@ -71,19 +71,13 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
               {"totalPrice", yuanFromCents(totalCents)},
               {"state", "1"},
               {"userNo", ask.userNo},
+              {"orderInfoId", 800000 + issued_},
+              {"orderDate", orderClock()},
               {"createDate", orderClock()}};
     if (ask.mobilePhone) made["mobilePhone"] = *ask.mobilePhone;
     if (withCoupon) made["userCouponId"] = *ask.userCouponId;
-    orders_.emplace(ask.userNo, made);
+    shelf_.add(ask.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
-}
-
-Json WareOrderBook::ordersOf(const std::string& userNo) const {
-    std::lock_guard lock(mutex_);
-    Json list = Json::array();
-    auto [first, last] = orders_.equal_range(userNo);
-    for (auto it = first; it != last; ++it) list.push_back(it->second);
-    return list;
 }
 
 }  // namespace hv::sandbox

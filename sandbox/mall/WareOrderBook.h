@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -7,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Answer.h"
+#include "sandbox/mall/OrderShelf.h"
 
 namespace hv::sandbox {
 
@@ -43,13 +43,14 @@ public:
     Answer placeFor(const Ask& ask);
 
     // The orders an employee placed, oldest first.
-    Json ordersOf(const std::string& userNo) const;
+    Json ordersOf(const std::string& userNo) const { return shelf_.ofEmployee(userNo); }
+    OrderShelf& shelf() { return shelf_; }
 
 private:
     std::shared_ptr<const MallBook> mall_;
     std::shared_ptr<ShopCouponBook> coupons_;
     mutable std::mutex mutex_;
-    std::multimap<std::string, Json> orders_;  // by employee
+    OrderShelf shelf_;
     long long issued_ = 0;
 };
 

@@ -118,6 +118,8 @@ protected:
             {"kvt/mobilejuri/studyRecord.action", {{"page", 1}, {"limit", 100}, {"userNo", "A0001"}}},
             {"mobilejuri/queryUserInfo.htmx", {{"userNo", "A0001"}}},
             {"hr/RequestSong_queryRequestSongsByEmp.action", {{"page", 1}, {"pageSize", "100"}}},
+            {"grouponAu/MyOrder_queryOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "2"}}},
+            {"grouponAu/MyOrder_queryOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "3"}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -159,6 +161,8 @@ protected:
             {"hr/Contribute_submitContributeUserInfo.action", {{"userContributeId", "901"}}},
             {"hr/Contribute_delContributeInfo.action", {{"keyword", "901"}}},
             {"hr/MoviesApply_deleteMovieRecordById.action", {{"userMovieId", 9001}}},
+            {"grouponAu/MyOrder_insertWaresCommets.action",
+             {{"waresCommets", {{"orderNo", "A530001"}, {"fiveStarGrade", 4}, {"commentContent", "x"}}}}},
             {"grouponAu/Shop_insertNewOrder.action",
              {{"orderInfo", {{"sourceId", "3001"}, {"quantity", "1"}, {"userNo", "A0001"}, {"creater", "A0001"}}}}},
             {"grouponAu/userAddress_delAddress.action", {{"keyword", "11"}}},

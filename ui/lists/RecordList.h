@@ -93,6 +93,9 @@ public:
     std::function<void(std::vector<Record>& records, bool firstPage)> arrived;
     // How a record becomes a row (only where Row is not Record).
     std::function<Row(Record&&)> toRow;
+    // The order all rows keep as pages arrive (a later page may hold newer rows);
+    // unset: the answers' order.
+    std::function<bool(const Row&, const Row&)> before;
     // The row's cell; else a plain cell with `text`; else the screen's own. The row
     // may take what its cell worked out (a status text shown, handed on to a form).
     std::function<hv::TableViewCellPtr(hv::TableView&, Row&)> cell;
@@ -189,6 +192,7 @@ private:
             if constexpr (std::is_same_v<Row, Record>) {
                 if (rows_.empty()) {
                     rows_ = std::move(records);
+                    if (before) std::stable_sort(rows_.begin(), rows_.end(), before);
                     return added;
                 }
             }
@@ -197,6 +201,7 @@ private:
                 if constexpr (std::is_same_v<Row, Record>) rows_.push_back(std::move(record));
                 else rows_.push_back(toRow(std::move(record)));
             }
+            if (before) std::stable_sort(rows_.begin(), rows_.end(), before);
             return added;
         }
     }

@@ -1,0 +1,159 @@
+#include "sandbox/mall/MyOrderRoutes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sandbox/Request.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/mall/GroupOrderBook.h"
+#include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/OrderFigures.h"
+#include "sandbox/mall/WareOrderBook.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr int kOrderCommentRefused = 551;
+
+// The seed's orders, priced from the catalogue as a placed order is.
+void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const std::filesystem::path& file) {
+    const auto seed = file.empty() ? std::nullopt : parseJson(readFileBytes(file));
+    const Json* list = seed ? jsonFind(*seed, "orders") : nullptr;
+    if (!list || !list->is_array()) return;
+    long long id = 700000;
+    for (Json order : *list) {
+        const bool ware = jsonText(order, "sourceType") == "A";
+        const long long sourceId = jsonInt(order, "sourceId", -1);
+        const Json item = ware ? mall.wareById(sourceId) : mall.goodsById(sourceId);
+        if (!item.is_object()) continue;
+        const long long unitCents = std::llround(jsonDouble(item, ware ? "waresPrefPrice" : "downPayment") * 100);
+        const long long pieces = wholeNumberIn(order["quantity"]).value_or(1);
+        order["sourceId"] = std::to_string(sourceId);
+        order["orderInfoId"] = ++id;
+        order["waresName"] = jsonText(item, ware ? "waresName" : "goodsName");
+        order["specDesc"] = "";
+        order["singlePrice"] = yuanFromCents(unitCents);
+        order["totalPrice"] = yuanFromCents(unitCents * pieces);
+        order["orderDate"] = hv::sandbox::seedMoment(order, "orderInDays", "orderTime");
+        order["mobilePhone"] = "13800000001";
+        order.erase("orderInDays");
+        order.erase("orderTime");
+        const std::string userNo = jsonText(order, "userNo");
+        (ware ? wares.shelf() : goods.shelf()).add(userNo, std::move(order));
+    }
+}
+
+// The list of "state" holds the orders of that state; the used list also those
+// commented since, the refund list those refunded since.
+bool listedUnder(const std::string& asked, const std::string& state) {
+    if (asked == "3") return state == "3" || state == "4";
+    if (asked == "5") return state == "5" || state == "6";
+    return asked == state;
+}
+
+// An order as the list sends it: with its ware or goods, and their shop as an object.
+Json withItem(const MallBook& mall, Json order) {
+    const bool ware = jsonText(order, "sourceType") == "A";
+    const long long sourceId = wholeNumberIn(order["sourceId"]).value_or(-1);
+    Json item = ware ? mall.wareById(sourceId) : mall.goodsById(sourceId);
+    if (item.is_object()) {
+        item["shopInfo"] = mall.shopInfo(jsonInt(item, "shopInfoId", -1))["shopInfo"];
+        order[ware ? "wares" : "groupGoods"] = std::move(item);
+    }
+    order.erase("waresCommets");
+    return order;
+}
+
+Answer queryOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const Request& request) {
+    if (request.userNo.empty()) return Answer::error(550, "請先登錄");
+    const std::string asked = request.param("state");
+    std::vector<Json> mine;
+    for (const Json& list : {wares.ordersOf(request.userNo), goods.ordersOf(request.userNo)})
+        for (const Json& order : list)
+            if (listedUnder(asked, jsonText(order, "state"))) mine.push_back(order);
+    std::stable_sort(mine.begin(), mine.end(), [](const Json& a, const Json& b) {
+        return jsonText(a, "orderDate") > jsonText(b, "orderDate");
+    });
+    const auto [first, end] = request.pageSlice(mine.size());
+    Json page = Json::array();
+    for (std::size_t i = first; i < end; ++i) {
+        Json order = withItem(mall, mine[i]);
+        order["totalCount"] = static_cast<long long>(mine.size());
+        page.push_back(std::move(order));
+    }
+    return Answer::json(Json{{"orders", std::move(page)}});
+}
+
+// Nothing but blanks, the ideographic space among them.
+bool blankComment(const std::string& text) {
+    std::string rest = text;
+    for (std::size_t at; (at = rest.find("\xE3\x80\x80")) != std::string::npos;) rest.replace(at, 3, " ");
+    return rest.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// One comment per used ware order of the token's employee, graded above 0 up to 5.
+Answer addComment(WareOrderBook& wares, const Request& request) {
+    if (request.userNo.empty()) return Answer::error(550, "請先登錄");
+    const Json body = request.json();
+    const Json* comment = jsonFind(body, "waresCommets");
+    if (!comment || !comment->is_object()) return Answer::error(kOrderCommentRefused, "評論信息有誤！");
+    const Json* grade = jsonFind(*comment, "fiveStarGrade");
+    double stars = 0;
+    if (grade && grade->is_number()) stars = grade->get<double>();
+    else if (grade && grade->is_string()) stars = std::atof(grade->get<std::string>().c_str());
+    if (!(stars > 0 && stars <= 5)) return Answer::error(kOrderCommentRefused, "星評有誤！");
+    const std::string text = jsonText(*comment, "commentContent");
+    if (blankComment(text)) return Answer::error(kOrderCommentRefused, "評論不能為空");
+    Json kept{{"fiveStarGrade", stars}, {"commentContent", text}, {"imgGroupNo", jsonText(*comment, "imgGroupNo")}};
+    std::string refused;
+    const auto done = wares.shelf().withOrderNo(request.userNo, jsonText(*comment, "orderNo"), [&](Json& order) {
+        if (jsonText(order, "state") != "3") return refused = "該訂單不能評價！";
+        order["state"] = "4";
+        order["waresCommets"] = kept;
+        return std::string();
+    });
+    if (!done) return Answer::error(kOrderCommentRefused, "訂單不存在！");
+    if (!refused.empty()) return Answer::error(kOrderCommentRefused, refused);
+    return Answer::json(Json{{"success", true}});
+}
+
+// The till: pay 1 -> 2, use 2 -> 3, refund a paid, unused order 2 -> 5 and then 5 -> 6.
+std::string ringUp(WareOrderBook& wares, GroupOrderBook& goods, const std::vector<std::string>& words) {
+    if (words.size() != 2) return "usage: till pay|use|refund CODE";
+    const std::string& act = words[0];
+    if (act != "pay" && act != "use" && act != "refund") return "usage: till pay|use|refund CODE";
+    auto change = [&act](Json& order) -> std::string {
+        const std::string state = jsonText(order, "state");
+        std::string next;
+        if (act == "pay" && state == "1") next = "2";
+        else if (act == "use" && state == "2") next = "3";
+        else if (act == "refund" && state == "2") next = "5";
+        else if (act == "refund" && state == "5") next = "6";
+        if (next.empty()) return "till: order " + jsonText(order, "orderNo") + " in state " + state + " cannot " + act;
+        order["state"] = next;
+        return "till: order " + jsonText(order, "orderNo") + " " + state + " -> " + next;
+    };
+    if (auto done = wares.shelf().withPaymentNo(words[1], change)) return *done;
+    if (auto done = goods.shelf().withPaymentNo(words[1], change)) return *done;
+    return "till: no order has the payment number " + words[1];
+}
+
+}  // namespace
+
+void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, std::shared_ptr<WareOrderBook> wares,
+                      std::shared_ptr<GroupOrderBook> goods, const std::filesystem::path& seedFile) {
+    seedOrders(*mall, *wares, *goods, seedFile);
+    sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action",
+                   [mall, wares, goods](const Request& r) { return queryOrders(*mall, *wares, *goods, r); });
+    sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action",
+                   [wares](const Request& r) { return addComment(*wares, r); });
+    sandbox.addOperation("till", [wares, goods](const std::vector<std::string>& words) {
+        return ringUp(*wares, *goods, words);
+    });
+}
+
+}  // namespace hv::sandbox
