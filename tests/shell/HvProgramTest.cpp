@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"星空下的約定 · [14] button: 播放 (selected)", "海邊的風 · [14] button: 暫停",
                     "slider 進度: 0.5", "· 01:3", "[6] button: 語音播放中", "[9] button: 語音播放中",
                     "overlay: 未找到歌曲資源", "遺失的旋律 · [14] button: 播放 (selected)", "(No more data)",
-                    "狀態： · 審核中", "狀態： · 結案", "狀態： · 駁回", "status: 此功能尚未開放",
+                    "狀態： · 審核中", "狀態： · 結案", "狀態： · 駁回", "== 溫馨點歌 ==",
                     "RequestSong_queryRequestSongsByEmp.action 200", "resources/download/songs/sea-wind.mp3 206"}},
         ScriptWalk{"SongTargets", "song-targets.hv",
                    {"C0101-張一帆-資訊處 · picture: OK (checked)", "C0103-張浩然-製造一處 · picture: OK (checked)",
