@@ -18,7 +18,8 @@ struct Command {
         Attach,    // open the attachment panel demo (`text`: its variant)
         Shake,     // shake the phone
         Page,      // turn the paging strip holding `target` a page on (`number` 1) or back (-1)
-        Slide      // drag slider `target` to `seconds` (its value) and let go
+        Slide,     // drag slider `target` to `seconds` (its value) and let go
+        Hold       // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
     };
     Kind kind = Kind::Empty;
     std::string target;

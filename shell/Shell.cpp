@@ -15,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Json.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/AudioRecorder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationItem.h"
@@ -107,8 +109,23 @@ void Shell::printStatus() {
     out_ << std::flush;
 }
 
+// Nothing sounds here: the status line tells how far a recording or a playback is.
+void Shell::noteMediaTimes() {
+    char line[96];
+    std::lock_guard lock(status_->mutex);
+    if (auto recorder = AudioRecorder::recordingNow()) {
+        std::snprintf(line, sizeof line, "recording %.1f s", recorder->currentTime());
+        status_->pending.push_back(line);
+    }
+    if (auto player = AudioPlayer::playingNow()) {
+        std::snprintf(line, sizeof line, "playing %.1f / %.1f s", player->currentTime(), player->duration());
+        status_->pending.push_back(line);
+    }
+}
+
 void Shell::show() {
     driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    noteMediaTimes();
     lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
     printStatus();
@@ -319,6 +336,9 @@ bool Shell::execute(const Command& c) {
         case K::Shake: result = driver_.shake(); break;
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
         case K::Slide: result = driver_.slide(Driver::Target::parse(c.target), c.seconds); break;
+        case K::Hold:
+            result = driver_.hold(Driver::Target::parse(c.target), c.seconds, c.number == 1, [this] { noteMediaTimes(); });
+            break;
     }
     report(result);
     return result.ok;

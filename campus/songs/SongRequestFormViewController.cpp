@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "campus/songs/ContactNumbersCell.h"
 #include "campus/songs/SongSectionHeader.h"
@@ -237,12 +238,13 @@ void SongRequestFormViewController::uploadMP3() {
             sendButton_->setEnabled(true);
             return;
         }
-        const std::string mp3 = wish->voiceRecorder()->mp3PathStr();
+        std::ifstream in(wish->voiceRecorder()->mp3PathStr(), std::ios::binary);
+        std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ServerRequest::post(kUploadPath)
             .plain()
             .withToken(true)
             .multipart({{"filesFileName", "wishVoice.mp3", std::nullopt, {}, std::nullopt},
-                        {"files", "", std::string("wishVoice.mp3"), "audio/mp3", std::filesystem::path(mp3)}})
+                        {"files", std::move(mp3), std::string("wishVoice.mp3"), "audio/mp3", std::nullopt}})
             .send(this, &SongRequestFormViewController::uploaded)
             .orElse(&SongRequestFormViewController::uploadFailed);
     }));
