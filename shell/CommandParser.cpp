@@ -54,6 +54,7 @@ const char* CommandParser::helpText() {
            "  swipe N             swipe-delete row N; on a photo, the next one\n"
            "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
            "  slide N VALUE       drag slider N to VALUE and let go\n"
+           "  hold N SECONDS [off]  hold button N, then lift the finger (or slide it off)\n"
            "  shake               shake the phone\n"
            "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
            "                      payment number CODE\n"
@@ -135,6 +136,22 @@ Command CommandParser::parse(std::string_view line) {
         c.kind = Command::Kind::Slide;
         c.target = std::string(target);
         c.seconds = value;
+        return c;
+    }
+    if (verb == "hold") {
+        std::string_view after;
+        std::string_view target = firstWord(rest, after);
+        std::string_view way;
+        std::string text(firstWord(after, way));
+        char* end = nullptr;
+        const double seconds = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+        if (target.empty() || text.empty() || *end || !std::isfinite(seconds) || seconds < 0 ||
+            (!way.empty() && way != "off"))
+            return invalid("usage: hold N SECONDS [off]");
+        c.kind = Command::Kind::Hold;
+        c.target = std::string(target);
+        c.seconds = seconds;
+        c.number = way == "off" ? 1 : 0;
         return c;
     }
     if (verb == "show") {

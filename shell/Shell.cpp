@@ -15,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Json.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/AudioRecorder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationItem.h"
@@ -107,8 +109,23 @@ void Shell::printStatus() {
     out_ << std::flush;
 }
 
+// Nothing sounds here: the status line tells how far a recording or a playback is.
+void Shell::noteMediaTimes() {
+    char line[96];
+    std::lock_guard lock(status_->mutex);
+    if (auto recorder = AudioRecorder::recordingNow()) {
+        std::snprintf(line, sizeof line, "recording %.1f s", recorder->currentTime());
+        status_->pending.push_back(line);
+    }
+    if (auto player = AudioPlayer::playingNow()) {
+        std::snprintf(line, sizeof line, "playing %.1f / %.1f s", player->currentTime(), player->duration());
+        status_->pending.push_back(line);
+    }
+}
+
 void Shell::show() {
     driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    noteMediaTimes();
     lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
     printStatus();
@@ -329,6 +346,9 @@ bool Shell::execute(const Command& c) {
             result = ActionResult::done();
             break;
         }
+        case K::Hold:
+            result = driver_.hold(Driver::Target::parse(c.target), c.seconds, c.number == 1, [this] { noteMediaTimes(); });
+            break;
     }
     report(result);
     return result.ok;

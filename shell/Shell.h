@@ -54,6 +54,7 @@ private:
     // The notes a person must see (a text-message code, a screen that is not built
     // yet), printed as status lines under the screen.
     void printStatus();
+    void noteMediaTimes();
 
     ServerOperation serverOperation_;
     struct StatusFeed;

@@ -131,6 +131,13 @@ bool VoiceRecorder::audioCafToMp3(const std::string& recording, const std::strin
         else if (!bytes->empty() && std::fwrite(bytes->data(), 1, bytes->size(), out) != bytes->size()) ok = false;
         if (frames == 0) break;
     }
+    // A variable-rate file tells its length in its first frame: without the summary a
+    // reader guesses it from that frame's rate alone.
+    if (ok) {
+        const std::string summary = encoder->summaryFrame();
+        ok = summary.empty() || (std::fseek(out, 0, SEEK_SET) == 0 &&
+                                 std::fwrite(summary.data(), 1, summary.size(), out) == summary.size());
+    }
     std::fclose(in);
     if (out && std::fclose(out) != 0) ok = false;
     if (ok) std::filesystem::rename(partial, mp3, ec);

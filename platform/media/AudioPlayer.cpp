@@ -1,5 +1,6 @@
 #include "platform/media/AudioPlayer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Guarded.h"
@@ -23,9 +24,28 @@ AudioPlayer::~AudioPlayer() {
     if (endTimer_) RunLoop::main().cancel(endTimer_);
 }
 
+namespace {
+std::weak_ptr<AudioPlayer>& latestPlayer() {
+    static std::weak_ptr<AudioPlayer> latest;
+    return latest;
+}
+}  // namespace
+
+std::shared_ptr<AudioPlayer> AudioPlayer::playingNow() {
+    auto latest = latestPlayer().lock();
+    return latest && latest->isPlaying() ? latest : nullptr;
+}
+
+double AudioPlayer::currentTime() const {
+    if (!playing_) return 0;
+    return std::min(duration_, std::chrono::duration<double>(Clock::current()->now() - started_).count());
+}
+
 bool AudioPlayer::play() {
     if (playing_) return true;
     playing_ = true;
+    started_ = Clock::current()->now();
+    latestPlayer() = weak_from_this();
     endTimer_ = RunLoop::main().schedule(Seconds(duration_), guarded(this, [this] {
                                              endTimer_ = 0;
                                              playing_ = false;

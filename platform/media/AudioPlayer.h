@@ -19,12 +19,17 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     double duration() const { return duration_; }
+    // Seconds played so far (0 when stopped).
+    double currentTime() const;
+    // The player that plays now, if one does (for a status display).
+    static std::shared_ptr<AudioPlayer> playingNow();
 
 private:
     explicit AudioPlayer(double duration) : duration_(duration) {}
     double duration_;
     bool playing_ = false;
     TimerId endTimer_ = 0;
+    TimePoint started_{};
 };
 
 // The app's shared audio session: its category and whether it is active.

@@ -59,9 +59,22 @@ bool AudioRecorder::recordForDuration(double seconds) {
     return true;
 }
 
+namespace {
+std::weak_ptr<AudioRecorder>& latestRecorder() {
+    static std::weak_ptr<AudioRecorder> latest;
+    return latest;
+}
+}  // namespace
+
+std::shared_ptr<AudioRecorder> AudioRecorder::recordingNow() {
+    auto latest = latestRecorder().lock();
+    return latest && latest->isRecording() ? latest : nullptr;
+}
+
 bool AudioRecorder::record() {
     if (recording_) return true;
     recording_ = true;
+    latestRecorder() = weak_from_this();
     started_ = Clock::current()->now();
     metered_ = 0;
     peaks_.assign(std::size_t(settings_.channels), -160.f);

@@ -58,6 +58,8 @@ public:
     bool isRecording() const { return recording_; }
     // Seconds recorded so far (0 when not recording).
     double currentTime() const;
+    // The recorder that records now, if one does (for a status display).
+    static std::shared_ptr<AudioRecorder> recordingNow();
     // Reads the samples heard since the last update, for `peakPowerForChannel`.
     void updateMeters();
     // Decibels of the loudest sample of the last update (-160 for silence).

@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/CollectionView.h"
@@ -521,6 +522,23 @@ ActionResult Driver::slide(const Target& target, double value) {
     auto* slider = dynamic_cast<Slider*>(held.get());
     if (!slider) return ActionResult::failed(quoted(*e) + " is not a slider");
     if (!slider->dragAndRelease(value)) return unusable(*slider, quoted(*e));
+    return ActionResult::done();
+}
+
+ActionResult Driver::hold(const Target& target, double seconds, bool slideOff, const std::function<void()>& whileHeld) {
+    ActionResult why;
+    auto e = element(target, &why);
+    if (!e) e = scrolledIntoView(target);
+    if (!e) return why;
+    auto held = e->view.lock();
+    auto* button = dynamic_cast<Button*>(held.get());
+    if (!button) return ActionResult::failed(quoted(*e) + " is not a button");
+    if (!button->press()) return unusable(*button, quoted(*e));
+    advance(seconds);
+    if (whileHeld) whileHeld();
+    if (slideOff) button->slideOff();
+    else button->releaseInside();
+    RunLoop::main().runUntilIdle();
     return ActionResult::done();
 }
 

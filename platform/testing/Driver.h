@@ -104,6 +104,11 @@ public:
     ActionResult selectTab(std::size_t index);
     // Drags a slider's thumb to `value` and lets go.
     ActionResult slide(const Target& slider, double value);
+    // Holds a finger on a button for `seconds` (the clock moves on meanwhile), then
+    // lifts it there or, with `slideOff`, slides it off the button. `whileHeld` runs
+    // just before the finger leaves.
+    ActionResult hold(const Target& button, double seconds, bool slideOff = false,
+                      const std::function<void()>& whileHeld = {});
 
     // Moves the manual clock (firing the timers that fall due); under the real clock
     // it waits instead.

@@ -89,6 +89,27 @@ bool Button::handleTap() {
     return true;
 }
 
+bool Button::press() {
+    if (!isActionable()) return false;
+    setHighlighted(true);
+    sendActionsForControlEvents(ControlEvent::TouchDown);
+    return true;
+}
+
+bool Button::releaseInside() {
+    if (!isHighlighted()) return false;
+    setHighlighted(false);
+    sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    return true;
+}
+
+bool Button::slideOff() {
+    if (!isHighlighted()) return false;
+    setHighlighted(false);
+    sendActionsForControlEvents(ControlEvent::TouchDragExit);
+    return true;
+}
+
 Size Button::sizeThatFits(Size) const {
     Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({0, 0});
     Size image = imageView_->image() ? imageView_->image()->size() : Size{};

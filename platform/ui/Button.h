@@ -57,6 +57,12 @@ public:
 
     // A tap sends TouchUpInside.
     bool handleTap() override;
+    // A finger held on the button: `press` highlights it and sends TouchDown; the
+    // finger then lifts inside (TouchUpInside) or slides off (TouchDragExit). Both end
+    // the highlight; false when the button takes no touches.
+    bool press();
+    bool releaseInside();
+    bool slideOff();
     Size sizeThatFits(Size s) const override;
     void layoutSubviews() override;
 

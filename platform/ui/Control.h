@@ -11,6 +11,8 @@ namespace hv {
 // Control events as bits, so several can be sent or registered at once.
 enum class ControlEvent : std::uint32_t {
     TouchDown = 1u << 0,
+    // The finger, still down, moved from inside the control to outside it.
+    TouchDragExit = 1u << 5,
     TouchUpInside = 1u << 6,
     ValueChanged = 1u << 12,
     EditingDidBegin = 1u << 16,

@@ -49,6 +49,10 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"slide 15 0.5", K::Slide, "15", "", 0},
         {"slide 進度", K::Invalid, "", "", 0},
         {"slide 15 half", K::Invalid, "", "", 0},
+        {"hold 按住說話 4.2", K::Hold, "按住說話", "", 0},
+        {"hold 12 3 off", K::Hold, "12", "", 1},
+        {"hold 12 3 away", K::Invalid, "", "", 0},
+        {"hold 12", K::Invalid, "", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

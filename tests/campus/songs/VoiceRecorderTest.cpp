@@ -84,6 +84,10 @@ TEST_F(VoiceRecorderTest, ARecordingBecomesAStereoMp3OfItsLength) {
     const std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto decoded = Mp3Audio::decode(mp3);
     ASSERT_TRUE(decoded);
+    // Its length reads without decoding, as the list's player and the upload's check read it.
+    auto inspected = Mp3Audio::inspect(mp3);
+    ASSERT_TRUE(inspected);
+    EXPECT_NEAR(inspected->seconds, 3.2, 0.1);
     EXPECT_EQ(decoded->rate, 44100);
     EXPECT_EQ(decoded->channels, 2);
     EXPECT_NEAR(double(decoded->frames()) / 44100, 3.2, 0.1);

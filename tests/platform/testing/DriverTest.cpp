@@ -284,6 +284,31 @@ TEST(Driver, PicksADateWithinThePickersLimits) {
     EXPECT_FALSE(driver.pickRow(2, 0).ok);  // not a wheel of rows
 }
 
+TEST(Driver, HoldsAButtonThenLiftsOrSlidesOffTheFinger) {
+    test::KitApp app;
+    Driver driver;
+    auto button = std::make_shared<Button>();
+    button->setFrame(Rect(15, 300, 200, 40));
+    button->setTitle("hold me");
+    app.form->view()->addSubview(button);
+    std::vector<std::string> events;
+    button->addTarget(ControlEvent::TouchDown, [&](Control& c) {
+        events.push_back(c.isHighlighted() ? "down (highlighted)" : "down");
+    });
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { events.push_back("up"); });
+    button->addTarget(ControlEvent::TouchDragExit, [&](Control&) { events.push_back("exit"); });
+
+    EXPECT_TRUE(driver.hold("hold me", 0.1));
+    EXPECT_TRUE(driver.hold("hold me", 0.1, true));
+    EXPECT_EQ(events, (std::vector<std::string>{"down (highlighted)", "up", "down (highlighted)", "exit"}));
+    EXPECT_FALSE(button->isHighlighted());
+
+    events.clear();
+    button->setEnabled(false);
+    EXPECT_FALSE(driver.hold("hold me", 0.1));
+    EXPECT_TRUE(events.empty());
+}
+
 TEST(Driver, SlidesASliderAsAFingerDragsAndReleasesIt) {
     test::KitApp app;
     Driver driver;
