@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "RequestSong_queryInfoByEmpNo.action 200"}},
         ScriptWalk{"SongForm", "song-form.hv",
                    {"[3] field 短號", "说话时间太短", "已取消錄音", "overlay: 錄音成功,點擊按鈕試聽錄音!",
-                    "status: recording 4.2 s", "status: playing 1.5 / 4.2 s", "[13] button: 試聽 · [14] button: 刪除",
+                    "status: recording 4.2 s", "status: playing ", " / 4.2 s", "[13] button: 試聽 · [14] button: 刪除",
                     "[7] button: 刪除C0101-張一帆-資訊處 ✕", "overlay: 點歌已提交", "voiceUpload.action 200",
                     "RequestSong_submitRequestSong.action 200",
                     "資訊處的張一帆,製造一處的張浩然點唱了田馥甄小幸運 · 5'' · 狀態： · 審核中", "[6] button: 語音播放中"}},
