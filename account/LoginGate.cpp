@@ -1,6 +1,7 @@
 #include "account/LoginGate.h"
 
 #include "account/LoginViewController.h"
+#include "core/AppDelegate.h"
 #include "core/Navigator.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -25,4 +26,15 @@ bool LoginGate::open(hv::ViewController& page, std::string entry) {
 void LoginGate::leave(LoginViewController& login) {
     auto* nav = login.navigationController();
     if (nav && nav->topViewController().get() == &login) nav->popViewControllerAnimated(false);
+}
+
+bool LoginGate::holdUntilLoggedIn(hv::ViewController& page, std::string entry) {
+    if (AppDelegate::shared().isLogined()) return false;
+    if (asked_) {
+        if (auto* nav = page.navigationController()) nav->popViewControllerAnimated(true);
+        return true;
+    }
+    asked_ = true;
+    open(page, std::move(entry));
+    return true;
 }

@@ -30,7 +30,14 @@ public:
     // animation, when it is on top.
     static void leave(LoginViewController& login);
 
+    // For a page of no use without a login, called as it appears: the first time it
+    // appears logged out the login screen opens over it; appearing again still logged
+    // out (the person backed out of the login) it leaves for the page below rather than
+    // asking again. True while nobody is logged in: the page waits.
+    bool holdUntilLoggedIn(hv::ViewController& page, std::string entry = {});
+
 private:
     std::shared_ptr<LoginViewController> screen_;
     std::string entry_;
+    bool asked_ = false;
 };

@@ -104,9 +104,9 @@ void ShopsAndDealsViewController::buildPane(Tab tab) {
     const auto bounds = scrollView_->frame();
     const double w = bounds.width(), h = bounds.height();
     Pane& pane = panes_[tab];
-    pane.view = std::make_shared<hv::View>(hv::Rect(w * tab, 0, w, h));
+    pane.view = std::make_shared<hv::View>(hv::Rect(w * static_cast<int>(tab), 0, w, h));
     scrollView_->addSubview(pane.view);
-    pane.termLine = std::make_shared<hv::Label>(hv::Rect(w * tab, 0, w, 0));
+    pane.termLine = std::make_shared<hv::Label>(hv::Rect(w * static_cast<int>(tab), 0, w, 0));
     pane.termLine->setBackgroundColor(hv::Color::black());
     pane.termLine->setTextColor(hv::Color::white());
     pane.termLine->setFont(hv::Font::systemFontOfSize(14));
@@ -189,10 +189,10 @@ void ShopsAndDealsViewController::pulled(Tab tab) {
 void ShopsAndDealsViewController::showTermLine(Tab tab, double height) {
     Pane& pane = panes_[tab];
     const double w = scrollView_->frame().width(), h = scrollView_->frame().height();
-    pane.termLine->setFrame(hv::Rect(w * tab, 0, w, height));
+    pane.termLine->setFrame(hv::Rect(w * static_cast<int>(tab), 0, w, height));
     const std::string term = pane.condition.empty() ? "空" : pane.condition;
     pane.termLine->setText(height > 0 ? "  當前搜索條件為:\"" + term + "\",下拉可清空搜索條件。" : "");
-    pane.view->setFrame(hv::Rect(w * tab, height, w, h - height));
+    pane.view->setFrame(hv::Rect(w * static_cast<int>(tab), height, w, h - height));
     pane.table->setFrame(hv::Rect(0, kMenuHeight, w, h - height - kMenuHeight));
 }
 

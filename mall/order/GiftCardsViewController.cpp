@@ -1,7 +1,5 @@
 #include "mall/order/GiftCardsViewController.h"
 
-#include "core/AppDelegate.h"
-#include "core/Navigator.h"
 #include "mall/front/TabbedListsView.h"
 #include "mall/order/GiftCardRow.h"
 #include "platform/ui/NavigationController.h"
@@ -35,15 +33,6 @@ void GiftCardsViewController::viewDidLoad() {
 
 void GiftCardsViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);
-    if (!AppDelegate::shared().isLogined()) {
-        // Once: back from the login screen without a login leaves this screen too.
-        if (loginAsked_) {
-            if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-            return;
-        }
-        loginAsked_ = true;
-        Navigator::push(*this, "Mine", "Login");
-        return;
-    }
+    if (loginGate_.holdUntilLoggedIn(*this)) return;
     tabs_->beginToRefresh();
 }

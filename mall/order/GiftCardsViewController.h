@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "account/LoginGate.h"
 #include "mall/records/Coupon.h"
 #include "platform/ui/ViewController.h"
 
@@ -25,5 +26,5 @@ public:
 
 private:
     std::shared_ptr<TabbedListsView<Coupon>> tabs_;
-    bool loginAsked_ = false;
+    LoginGate loginGate_;
 };

@@ -134,17 +134,7 @@ void OrderConfirmViewController::viewWillAppear(bool animated) {
 
 void OrderConfirmViewController::viewDidAppear(bool animated) {
     hv::ViewController::viewDidAppear(animated);
-    if (!AppDelegate::shared().isLogined()) {
-        // Once only: coming back from the login screen without logging in leaves the
-        // page for the one that opened it, rather than opening the login again.
-        if (loginAsked_) {
-            if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-            return;
-        }
-        loginAsked_ = true;
-        loginGate_.open(*this, kLoginEntry);
-        return;
-    }
+    if (loginGate_.holdUntilLoggedIn(*this, kLoginEntry)) return;
     showAddress();
     showWare();
     popView_->setShop(shop_);

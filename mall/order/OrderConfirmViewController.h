@@ -106,7 +106,6 @@ private:
     std::optional<UserAddress> defaultAddress_;
     std::optional<Coupon> currentCoupon_;
     long long quantity_ = 1;
-    bool loginAsked_ = false;
     LoginGate loginGate_;
 
     std::shared_ptr<hv::TableView> table_;
