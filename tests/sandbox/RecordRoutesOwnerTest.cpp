@@ -107,6 +107,8 @@ protected:
             {"hr/specialWomanApply_querySpecialWomanApply.action", {}},
             {"party/womanZone_queryRecordsByEmpNo.action", {}},
             {"party/womanZone_queryRecentSpecialWomanApply.action", {}},
+            {"party/succour_querySucApplyByEmp.action", {}},
+            {"party/succour_querySucApply.action", {{"succourType", "3"}, {"page", 1}, {"limit", 100}}},
             {"grouponAu/userAddress_queryByUserNo.action", {}},
             {"grouponAu/userAddress_queryDefaultAddress.action", {}},
             {"grouponAu/coupon_queryUserCouponList.action", {{"keyword", 101}}},

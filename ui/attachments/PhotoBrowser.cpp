@@ -72,14 +72,17 @@ void PhotoBrowser::viewDidLoad() {
         page_->imageView()->addGestureRecognizer(swipe);
     }
     view()->addSubview(page_);
-    navigationItem().setRightBarButtonItems(
-        {hv::BarButtonItem::withTitle(
-             "下一張", hv::BarButtonItem::Style::Plain,
-             hv::guarded(this, [this](hv::BarButtonItem&) { setCurrentPhotoIndex(current_ + 1); })),
-         hv::BarButtonItem::withTitle("上一張", hv::BarButtonItem::Style::Plain,
-                                      hv::guarded(this, [this](hv::BarButtonItem&) {
-                                          if (current_ > 0) setCurrentPhotoIndex(current_ - 1);
-                                      }))});
+    // The arrows only where the opener asks for them; a swipe pages either way.
+    if (displayNavArrows) {
+        navigationItem().setRightBarButtonItems(
+            {hv::BarButtonItem::withTitle(
+                 "下一張", hv::BarButtonItem::Style::Plain,
+                 hv::guarded(this, [this](hv::BarButtonItem&) { setCurrentPhotoIndex(current_ + 1); })),
+             hv::BarButtonItem::withTitle("上一張", hv::BarButtonItem::Style::Plain,
+                                          hv::guarded(this, [this](hv::BarButtonItem&) {
+                                              if (current_ > 0) setCurrentPhotoIndex(current_ - 1);
+                                          }))});
+    }
     showCurrent();
 }
 

@@ -41,9 +41,10 @@ private:
     std::shared_ptr<hv::ImageView> imageView_;
 };
 
-// The full-screen photo browser: one photo at a time ("上一張"/"下一張" page through
-// them), loaded from its address; a long press on the photo offers to save it to
-// the album and reports the outcome in an alert.
+// The full-screen photo browser: one photo at a time, loaded from its address (a swipe
+// pages through them, and the arrows "上一張"/"下一張" where the opener shows them); a
+// long press on the photo offers to save it to the album and reports the outcome in an
+// alert.
 class PhotoBrowser : public hv::ViewController, public hv::ActionSheetDelegate {
 public:
     explicit PhotoBrowser(std::weak_ptr<PhotoBrowserDataSource> dataSource);

@@ -25,7 +25,8 @@ void SuccourApplicationsViewController::viewDidLoad() {
 void SuccourApplicationsViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
     // Each showing starts empty on page 1. The table keeps scrolling while empty, so an
-    // empty or failed list can still be pulled again.
+    // empty or failed list can still be pulled again. The pull-down's own action asks,
+    // so a showing without network says this list's words for it.
     list_->clear();
-    list_->appear();
+    list_->refresh();
 }

@@ -153,7 +153,7 @@ TEST_F(IDCardScreensTest, ADeletedSideShowsThePlaceholderAndIsTakenAgain) {
     EXPECT_EQ(screen->backImg()->pixelSize().width, 48);
 }
 
-// Enlarging shows one photo, the last one asked for.
+// Enlarging shows one photo, the last one asked for, without arrows to page on.
 TEST_F(IDCardScreensTest, TheBrowserHoldsOnlyThePhotoLastEnlarged) {
     auto screen = openCardScreen();
     ASSERT_TRUE(screen);
@@ -170,6 +170,8 @@ TEST_F(IDCardScreensTest, TheBrowserHoldsOnlyThePhotoLastEnlarged) {
     EXPECT_EQ(screen->numberOfPhotosInPhotoBrowser(*browser), 1u);
     EXPECT_EQ(screen->photoBrowserPhotoAtIndex(*browser, 0)->image, screen->backImg());
     EXPECT_FALSE(screen->photoBrowserPhotoAtIndex(*browser, 1));
+    EXPECT_FALSE(driver().tap("下一張"));
+    EXPECT_FALSE(driver().tap("上一張"));
 }
 
 // A full panel refuses the picture with its message, and the screen stays open.

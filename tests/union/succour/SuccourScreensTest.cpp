@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account/LoginViewController.h"
 #include "core/Navigator.h"
 #include "platform/foundation/UserDefaults.h"
@@ -195,6 +197,19 @@ TEST_F(SuccourScreensTest, AnEmptyOrFailedListCanBePulledAgain) {
     settle();
     EXPECT_EQ(sent(kKindPath).size(), 3u);
     EXPECT_EQ(list->list().count(), 2u);
+}
+
+// Opened without network, the list says so in its own words, sends nothing and shows
+// its empty row.
+TEST_F(SuccourScreensTest, AListOpenedWithoutNetworkSaysSoInItsOwnWords) {
+    answerKind(3);
+    setNetwork(0);
+    openKind("1");
+    EXPECT_TRUE(sent(kKindPath).empty());
+    const auto told = overlayTexts();
+    EXPECT_NE(std::find(told.begin(), told.end(), "無可用的網絡連結！"), told.end());
+    EXPECT_EQ(std::find(told.begin(), told.end(), "網絡不給力"), told.end());
+    EXPECT_NE(driver().screen().find("暫無幫扶信息"), std::string::npos);
 }
 
 TEST_F(SuccourScreensTest, APullDuringALoadMoreIsNotOverwrittenByTheOlderPage) {
