@@ -20,6 +20,7 @@
 #include "sandbox/frame/FavoriteRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationRoutes.h"
+#include "sandbox/forms/ApplicationNoticeRoutes.h"
 #include "sandbox/union/CashGiftRoutes.h"
 #include "sandbox/union/LoungeRoutes.h"
 #include "sandbox/union/WomenCareRoutes.h"
@@ -300,6 +301,7 @@ void Sandbox::addBuiltInRoutes() {
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
     addMessageRoutes(*this, data_.find("messages.json"));
+    addApplicationNoticeRoutes(*this, applications);
     addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
     // After the routes they share paths with (complaint saves, sign-off starts, announcements).
     addComplaintRoutes(*this, data_.find("complaints.json"));

@@ -34,6 +34,8 @@ public:
         Json copy = Json::array();
         if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
             for (Json m : *list) {
+                // A message about one employee's own application goes to that employee only.
+                if (m.contains("userNo") && jsonText(m, "userNo") != userNo) continue;
                 m["userNo"] = userNo;
                 // "{year}" in a link is this year: the health checks are seeded by
                 // years ago, and a message points at one of them.

@@ -1,50 +1,28 @@
 #include "union/cashgift/CashGiftConditionsViewController.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Log.h"
-#include "platform/foundation/Folders.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableView.h"
 #include "union/UnionDataFile.h"
-
-namespace {
-
-std::vector<std::filesystem::path> conditionFiles() {
-    return UnionDataFile::candidates(CashGiftConditionsViewController::kDataFile);
-}
-
-}  // namespace
 
 CashGiftConditionsViewController::CashGiftConditionsViewController()
     : hv::TableViewController(hv::TableView::Style::Plain) {}
 
 std::vector<CashGiftConditionsViewController::Condition> CashGiftConditionsViewController::load() {
-    for (const auto& path : conditionFiles()) {
-        std::ifstream in(path);
-        if (!in) continue;
-        std::stringstream text;
-        text << in.rdbuf();
-        auto json = hv::parseJson(text.str());
-        const hv::Json* sections = json && json->is_object() ? hv::jsonFind(*json, "sections") : nullptr;
-        if (!sections || !sections->is_array()) {
-            HV_LOG("Cash-gift conditions: unreadable " + path.string());
-            continue;
-        }
-        std::vector<Condition> lines;
-        for (const auto& section : *sections) {
-            const hv::Json* rows = section.is_object() ? hv::jsonFind(section, "rows") : nullptr;
-            if (!rows || !rows->is_array()) continue;
-            for (const auto& row : *rows)
-                if (row.is_string()) lines.push_back({hv::jsonText(section, "title"), row.get<std::string>()});
-        }
-        return lines;
+    auto json = UnionDataFile::read(kDataFile);
+    const hv::Json* sections = json && json->is_object() ? hv::jsonFind(*json, "sections") : nullptr;
+    if (!sections || !sections->is_array()) {
+        HV_LOG("Cash-gift conditions: no readable data file");
+        return {};
     }
-    HV_LOG("Cash-gift conditions: no data file found");
-    return {};
+    std::vector<Condition> lines;
+    for (const auto& section : *sections) {
+        const hv::Json* rows = section.is_object() ? hv::jsonFind(section, "rows") : nullptr;
+        if (!rows || !rows->is_array()) continue;
+        for (const auto& row : *rows)
+            if (row.is_string()) lines.push_back({hv::jsonText(section, "title"), row.get<std::string>()});
+    }
+    return lines;
 }
 
 void CashGiftConditionsViewController::viewDidLoad() {

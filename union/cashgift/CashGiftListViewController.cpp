@@ -1,13 +1,17 @@
 #include "union/cashgift/CashGiftListViewController.h"
 
+#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
 #include "forms/model/FormStatusCode.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
+#include "ui/lists/PagedList.h"
 #include "union/cashgift/CashGiftCell.h"
 #include "union/cashgift/CashGiftFormEntry.h"
 #include "union/cashgift/CashGiftFormViewController.h"
@@ -32,6 +36,7 @@ void CashGiftListViewController::viewDidLoad() {
     list_->height = [](const CashGiftApplication&) { return CashGiftCell::kHeight; };
     list_->id = [](const CashGiftApplication& g) { return g.cashgiftApplyBId; };
     list_->onSelect([this](const CashGiftApplication& g) { openForm(&g); });
+    PagedList::attachHeader(tableView(), hv::guarded(this, [this] { queryCashgiftApply(); }));
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withTitle(
         "新增", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { newApplication(); })));
 }
@@ -44,16 +49,33 @@ void CashGiftListViewController::viewWillAppear(bool animated) {
 
 void CashGiftListViewController::viewDidAppear(bool animated) {
     hv::TableViewController::viewDidAppear(animated);
-    queryCashgiftApply();
+    beginRefreshing();
 }
 
-void CashGiftListViewController::backAndSkip(LoginViewController&) { queryCashgiftApply(); }
+void CashGiftListViewController::backAndSkip(LoginViewController&) { beginRefreshing(); }
+
+// The pull's refreshing sends the one request.
+void CashGiftListViewController::beginRefreshing() {
+    if (auto header = hv::RefreshHeader::of(*tableView())) header->beginRefreshing();
+    else queryCashgiftApply();
+}
+
+void CashGiftListViewController::endRefreshing() {
+    if (auto header = hv::RefreshHeader::of(*tableView()); header && header->isRefreshing()) header->endRefreshing();
+}
 
 void CashGiftListViewController::queryCashgiftApply() {
-    ServerRequest::post("hr/cashgiftApply_queryCashgiftApply.action")
-        .needsNetwork()
-        .loginOnExpiry()
-        .send(this, &CashGiftListViewController::listArrived);
+    auto reply = ServerRequest::post("hr/cashgiftApply_queryCashgiftApply.action")
+                     .needsNetwork()
+                     .send(this, &CashGiftListViewController::listArrived)
+                     .orElse(&CashGiftListViewController::listFailed);
+    if (!reply.sent()) endRefreshing();
+}
+
+// The rows shown stay; the next pull asks again.
+void CashGiftListViewController::listFailed(const hv::HttpError& error) {
+    endRefreshing();
+    ErrorMessage::showError(error, true, this);
 }
 
 void CashGiftListViewController::listArrived(const hv::Json& answer) {
@@ -64,6 +86,7 @@ void CashGiftListViewController::listArrived(const hv::Json& answer) {
         g.cashType = CashGiftApplication::kBirth;
         rows.push_back(std::move(g));
     }
+    endRefreshing();
     list_->setRows(std::move(rows));
 }
 

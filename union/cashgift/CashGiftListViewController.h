@@ -9,6 +9,9 @@
 #include "ui/lists/RecordList.h"
 #include "union/cashgift/CashGiftApplication.h"
 
+namespace hv {
+struct HttpError;
+}
 // The member's marriage and birth gifts ("GiftsApplyTV" of "Service"), a section each:
 // open one in the form, swipe away an open or rejected one, start a new one once the
 // performance check says "是".
@@ -37,8 +40,11 @@ public:
     void commitEditingStyle(hv::TableView&, hv::TableViewCellEditingStyle style, hv::IndexPath path) override;
 
 private:
+    void beginRefreshing();
+    void endRefreshing();
     void queryCashgiftApply();
     void listArrived(const hv::Json& answer);
+    void listFailed(const hv::HttpError& error);
     void queryPersonalInfo();
     void personalInfoArrived(const hv::Json& answer);
     void prePerformanceArrived(const hv::Json& answer);

@@ -106,6 +106,35 @@ TEST_F(CashGiftListTest, WithoutGiftsOneRowSaysSoAndOpensNothing) {
     EXPECT_EQ(window->topViewController(), list.get());
 }
 
+// A pull asks for the gifts again; a failed answer ends the refreshing and keeps the rows,
+// so the next pull asks once more.
+TEST_F(CashGiftListTest, APullReloadsTheGiftsAndAFailureKeepsThemForTheNextPull) {
+    open({gift(1, "1", "0")}, {});
+    auto table = list->tableView();
+    const std::size_t asked = sent(kGiftList).size();
+    answer(kGiftList, Json{{"marryCashBs", {gift(1, "1", "0")}}, {"bornCashBs", {gift(4, "2", "S")}}});
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    EXPECT_EQ(sent(kGiftList).size(), asked + 1);
+    ASSERT_EQ(table->numberOfSections(), 2u);
+    EXPECT_EQ(header(1), "生育禮金申請記錄");
+
+    answer(kGiftList, Json::object(), 500);
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    EXPECT_EQ(sent(kGiftList).size(), asked + 2);
+    EXPECT_EQ(overlayTexts().back(), "未知異常！");
+    EXPECT_EQ(table->numberOfSections(), 2u);
+
+    driver().advance(5);
+    answer(kGiftList, Json{{"marryCashBs", Json::array()}, {"bornCashBs", {gift(4, "2", "S")}}});
+    ASSERT_TRUE(driver().pull(table).ok);
+    settle();
+    EXPECT_EQ(sent(kGiftList).size(), asked + 3);
+    ASSERT_EQ(table->numberOfSections(), 1u);
+    EXPECT_EQ(header(0), "生育禮金申請記錄");
+}
+
 // A new gift only after the performance check said "是"; a row opens its gift.
 TEST_F(CashGiftListTest, ANewGiftNeedsThePerformanceCheckAndARowOpensItsGift) {
     answer(kGiftCheck, Json{{"prePerformance", "否"}});

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sandbox/Sandbox.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped data: A0001's rejected birth gift 61005 and A0002's filings 71002
+// (rejected) and 71003 (in sign-off), each with a message to its applicant.
+class ApplicationNoticeRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        a0001 = sandbox->issueSession("A0001");
+        a0002 = sandbox->issueSession("A0002");
+    }
+    Answer call(const std::string& path, const std::string& token, const Json& body) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox->dispatch(r);
+    }
+    Answer notice(const std::string& token, const std::string& bid, int type) {
+        return call("hr/Notice_queryNoticeByBId.action", token, Json{{"bid", bid}, {"noticeType", type}});
+    }
+    std::vector<std::string> links(const std::string& token) {
+        Json answer = parseJson(call("au/personalsetupservice_queryUserMessageByType.action", token,
+                                     Json{{"messageType", "E"}, {"isPubNotice", "N"}})
+                                    .body)
+                          .value_or(Json());
+        std::vector<std::string> out;
+        if (const Json* list = jsonFind(answer, "message"); list && list->is_array())
+            for (const Json& m : *list) out.push_back(jsonText(m, "messageLink"));
+        return out;
+    }
+
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::string a0001, a0002;
+};
+
+// A message about an application reaches its applicant only, and its notice is the
+// applicant's own record as it stands, never another employee's.
+TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecordAsItStands) {
+    auto has = [](const std::vector<std::string>& list, const std::string& link) {
+        return std::find(list.begin(), list.end(), link) != list.end();
+    };
+    EXPECT_TRUE(has(links(a0001), "E|61005|7"));
+    EXPECT_FALSE(has(links(a0001), "E|71003|4"));
+    EXPECT_TRUE(has(links(a0002), "E|71003|4"));
+    EXPECT_FALSE(has(links(a0002), "E|61005|7"));
+    EXPECT_TRUE(has(links(a0002), "E|5001|2"));  // the messages meant for everyone stay
+
+    struct Case {
+        const char* who;
+        const std::string& token;
+        const char* bid;
+        int type;
+        int status;
+        const char* formNo;
+    } cases[] = {
+        {"own gift", a0001, "61005", 7, 200, "GA20250011"},
+        {"another's gift", a0002, "61005", 7, 551, nullptr},
+        {"own filing", a0002, "71003", 4, 200, nullptr},
+        {"another's filing", a0001, "71003", 4, 551, nullptr},
+        {"a gift's id as a filing", a0001, "61005", 4, 551, nullptr},
+        {"no such id", a0001, "x", 7, 551, nullptr},
+        {"a seeded notice", a0001, "5001", 2, 200, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        Answer a = notice(c.token, c.bid, c.type);
+        EXPECT_EQ(a.status, c.status) << a.body;
+        if (c.status != 200) {
+            EXPECT_EQ(a.body.find("王小明"), std::string::npos);
+            EXPECT_EQ(a.body.find("李美麗"), std::string::npos);
+            continue;
+        }
+        Json answer = parseJson(a.body).value_or(Json());
+        EXPECT_EQ(jsonInt(answer, "noticeType"), c.type);
+        ASSERT_TRUE(answer["notice"].is_object());
+        if (c.formNo) EXPECT_EQ(answer["notice"]["formNo"], c.formNo);
+    }
+
+    // Set back to open, the gift's notice says so.
+    ASSERT_EQ(call("hr/cashgiftApply_updateCashgiftApplyHState.action", a0001,
+                   Json{{"cashgiftApplyHId", 62005}, {"state", "0"}})
+                  .status,
+              200);
+    Json now = parseJson(notice(a0001, "61005", 7).body).value_or(Json());
+    EXPECT_EQ(now["notice"]["status"], "0");
+}
+
+}  // namespace
