@@ -46,7 +46,8 @@ void ComplaintBook::file(const Request& r, Json record) {
 
 Json& ComplaintBook::listOf(const Request& r) {
     auto [it, fresh] = byUser_.try_emplace(r.userNo, Json::array());
-    if (fresh)
+    // The samples are the owner's own filings, photo groups included: nobody else's.
+    if (fresh && r.userNo == jsonText(seed_, "owner"))
         if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
             for (const auto& seed : *seeds) {
                 Json record = seed;

@@ -12,10 +12,10 @@ namespace hv::sandbox {
 
 struct Request;
 
-// One kind of complaints, kept per employee: each employee's list is seeded from the
-// seed's "complaints" at the first request (with that employee as filer, a day apart
-// before today unless the seed names one), and what an employee files goes in front.
-// Every call acts for the token's employee only.
+// One kind of complaints, kept per employee: the list of the employee the seed's
+// "owner" names is seeded from its "complaints" at the first request (a day apart
+// before today unless the seed names one); every other employee starts with none.
+// What an employee files goes in front. Every call acts for the token's employee only.
 class ComplaintBook {
 public:
     ComplaintBook(Json seed, std::string formPrefix, long long firstId);

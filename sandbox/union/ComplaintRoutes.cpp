@@ -15,6 +15,29 @@ namespace {
 constexpr const char* kSavePath = "vlhb/party/partyComplaintRec_saveComplaint.action";
 constexpr std::size_t kTargetLimit = 15, kContentLimit = 160;
 
+// Whether the scope is one of the kind's in the code table (a scope's code starts with
+// its kind's code and a "-").
+bool scopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope) {
+    const Json table = sandbox.answerAs(r.userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
+                                        Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}});
+    const Json* types = jsonFind(table, "types");
+    if (!types || !types->is_array()) return false;
+    for (const Json& entry : *types) {
+        const std::string code = jsonText(entry, "columnValue");
+        if (jsonText(entry, "valueDesc") == scope && code.substr(0, code.find('-')) == kind) return true;
+    }
+    return false;
+}
+
+// The photo group as filed: the employee's own group with photos in it, else none, so
+// that another employee's photos never join a complaint.
+std::string ownPhotoGroup(const Sandbox& sandbox, const Request& r, const std::string& group) {
+    if (group.empty()) return group;
+    const Json photos = sandbox.answerAs(r.userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
+    const Json* files = jsonFind(photos, "fileInfoList");
+    return files && files->is_array() && !files->empty() ? group : std::string();
+}
+
 // The union's complaints and reports in the shared book, with their own checks.
 class UnionComplaints {
 public:
@@ -27,7 +50,7 @@ public:
         return Answer::json(Json{{"complaintRecList", rows}, {"total", total}});
     }
 
-    Answer save(const Request& r, const Json& complain) {
+    Answer save(const Sandbox& sandbox, const Request& r, const Json& complain) {
         const std::string type = jsonText(complain, "complainType");
         const std::string content = jsonText(complain, "complainContent");
         if (content.empty()) return Answer::error(552, "投訴/舉報內容不能為空");
@@ -36,13 +59,14 @@ public:
             return Answer::error(552, "投訴對象不能超過15字");
         const std::string targetType = jsonText(complain, "targetType");
         if (targetType.size() != 1 || targetType[0] < 'A' || targetType[0] > 'D' ||
-            jsonText(complain, "targetScope").empty())
+            !scopeOfKind(sandbox, r, targetType, jsonText(complain, "targetScope")))
             return Answer::error(552, "請選擇投訴對象類型和範圍");
         Json record = Json::object();
         for (const char* key : {"complainType", "isRealName", "targetType", "targetScope", "target", "complainContent",
                                 "affixGroupNo"})
             record[key] = jsonText(complain, key);
         record["complainType"] = type;
+        record["affixGroupNo"] = ownPhotoGroup(sandbox, r, record["affixGroupNo"].get<std::string>());
         book.file(r, std::move(record));
         return Answer::json(Json{{"success", true}});
     }
@@ -61,12 +85,12 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
     sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action",
                    [book](const Request& r) { return book->page(r); });
     auto earlier = sandbox.handlerOf(kSavePath);
-    sandbox.handle(kSavePath, [book, earlier](const Request& r) {
+    sandbox.handle(kSavePath, [&sandbox, book, earlier](const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
         if (!complain || !complain->is_object()) return Answer::error(552, "投訴內容不完整");
         const std::string type = jsonText(*complain, "complainType");
-        if (type == "A" || type == "B") return book->save(r, *complain);
+        if (type == "A" || type == "B") return book->save(sandbox, r, *complain);
         if (earlier) return earlier(r);
         return Answer::error(552, "投訴類型不正確");
     });

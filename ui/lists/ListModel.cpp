@@ -102,6 +102,7 @@ void ListModel::loadMore() {
 }
 
 void ListModel::clear() {
+    if (paged_) paged_->dropAnswerUnderWay();
     dropRows();
     showChange(true, 0, 0);
 }

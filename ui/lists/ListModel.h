@@ -111,7 +111,7 @@ public:
     void appear();
     // The next page (paged lists), as the user's scroll to the end does.
     void loadMore();
-    // Drops every row (the empty row shows).
+    // Drops every row (the empty row shows) and the answer of a page still under way.
     void clear();
     // What the empty row says from the next change on (empty: no empty row), for a list
     // whose emptiness means different things (before and after a search).

@@ -110,6 +110,13 @@ void PagedList::endRefreshing() {
     if (footer_) footer_->endRefreshing();
 }
 
+void PagedList::dropAnswerUnderWay() {
+    if (!loading_) return;
+    ++latest_;
+    loading_ = false;
+    endRefreshing();
+}
+
 void PagedList::recordsRemoved(std::size_t count) {
     removed_ += count;
     total_ = total_ > static_cast<long long>(count) ? total_ - static_cast<long long>(count) : 0;

@@ -121,6 +121,9 @@ public:
     void setParam(const std::string& key, hv::Json value) { options_.extraParams[key] = std::move(value); }
     // Whether a page request is under way.
     bool isLoading() const { return loading_; }
+    // The screen emptied its list: the answer of a page request still under way is
+    // dropped, so its rows do not come back into the emptied list.
+    void dropAnswerUnderWay();
     // Replaces the keys sent before "page" and "pageSize" (a list whose owner changes).
     void setExtraParams(hv::Json params) { options_.extraParams = std::move(params); }
     // Where the next page requests go (a list whose request changes with a filter).

@@ -20,6 +20,7 @@
 #include "platform/ui/TextView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/forms/RowStack.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ bool hasProgress(const std::optional<std::string>& status) { return isReadOnly(s
 
 }  // namespace
 
+// Out of line: the row stack is only declared in the header.
+ClubJoinFormViewController::ClubJoinFormViewController() = default;
+
 ClubJoinFormViewController::~ClubJoinFormViewController() {
     for (auto token : observers_) hv::NotificationCenter::defaultCenter().removeObserver(token);
 }
@@ -74,12 +78,10 @@ void ClubJoinFormViewController::viewDidLoad() {
     view()->setBackgroundColor(hv::Color::white());
     user_ = User::stored();
     const double width = hv::Screen::mainSize().width;
-    scroll_ = std::make_shared<hv::ScrollView>(view()->bounds());
-    view()->addSubview(scroll_);
-    auto add = [this](std::shared_ptr<hv::View> row) {
-        scroll_->addSubview(row);
-        rows_.push_back(std::move(row));
-    };
+    auto scroll = std::make_shared<hv::ScrollView>(view()->bounds());
+    view()->addSubview(scroll);
+    rows_ = std::make_unique<RowStack>(scroll);
+    auto add = [this](const std::shared_ptr<hv::View>& row) { rows_->add(row); };
     add(joinLine(width, "表單編號:", formNoLabel_));
     add(joinLine(width, "申請人:", empLabel_));
     BULabel_ = joinField(width, "事業處:");
@@ -140,17 +142,7 @@ void ClubJoinFormViewController::keyboardWillShow() {
 
 void ClubJoinFormViewController::keyboardWillHide() { view()->removeGestureRecognizer(dismissTap_.get()); }
 
-void ClubJoinFormViewController::layoutRows() {
-    double y = 8;
-    for (const auto& row : rows_) {
-        if (row->isHidden()) continue;
-        auto frame = row->frame();
-        frame.origin.y = y;
-        row->setFrame(frame);
-        y += frame.height() + 4;
-    }
-    scroll_->setContentSize({hv::Screen::mainSize().width, y + 60});
-}
+void ClubJoinFormViewController::layoutRows() { rows_->layout(); }
 
 void ClubJoinFormViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);

@@ -13,10 +13,10 @@
 
 class FormTextField;
 class ReasonField;
+class RowStack;
 namespace hv {
 class Button;
 class Label;
-class ScrollView;
 class TapGestureRecognizer;
 class View;
 }  // namespace hv
@@ -34,6 +34,7 @@ public:
     static constexpr const char* kSignNo = "UNION-VLHB";
     static constexpr const char* kWhichPage = "UA";
 
+    ClubJoinFormViewController();
     ~ClubJoinFormViewController() override;
 
     void setUnionModel(ClubRecord club) { unionModel_ = std::move(club); }
@@ -77,8 +78,7 @@ private:
     std::vector<hv::ObserverToken> observers_;
     std::shared_ptr<hv::TapGestureRecognizer> dismissTap_;
 
-    std::shared_ptr<hv::ScrollView> scroll_;
-    std::vector<std::shared_ptr<hv::View>> rows_;
+    std::unique_ptr<RowStack> rows_;
     std::shared_ptr<hv::Label> formNoLabel_, empLabel_, telephoneLabel_, mobileLabel_;
     std::shared_ptr<FormTextField> BULabel_, statusTF_;
     std::shared_ptr<ReasonField> experience_, honor_;

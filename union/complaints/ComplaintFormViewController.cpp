@@ -20,6 +20,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/forms/RowStack.h"
 #include "ui/pickers/PickerSheet.h"
 #include "union/complaints/ComplaintTexts.h"
 
@@ -61,6 +62,10 @@ std::shared_ptr<FormTextField> choiceField(double width, const std::string& capt
 
 }  // namespace
 
+// Out of line: the row stack is only declared in the header.
+ComplaintFormViewController::ComplaintFormViewController() = default;
+ComplaintFormViewController::~ComplaintFormViewController() = default;
+
 const std::shared_ptr<FormTextView>& ComplaintFormViewController::targetView() const { return appealObject_->view(); }
 const std::shared_ptr<FormTextView>& ComplaintFormViewController::contentView() const { return content_->view(); }
 
@@ -73,8 +78,9 @@ void ComplaintFormViewController::viewDidLoad() {
         "返回", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { leftBarItemClick(); })));
     user_ = User::stored();
     const double width = hv::Screen::mainSize().width;
-    scroll_ = std::make_shared<hv::ScrollView>(view()->bounds());
-    view()->addSubview(scroll_);
+    auto scroll = std::make_shared<hv::ScrollView>(view()->bounds());
+    view()->addSubview(scroll);
+    rows_ = std::make_unique<RowStack>(scroll);
 
     addRow(captionedLine(width, "單號:", formNoLabel_));
     addRow(captionedLine(width, "投訴人:", createrLabel_));
@@ -139,22 +145,9 @@ void ComplaintFormViewController::viewDidLoad() {
     layoutRows();
 }
 
-void ComplaintFormViewController::addRow(const std::shared_ptr<hv::View>& row) {
-    rows_.push_back(row);
-    scroll_->addSubview(row);
-}
+void ComplaintFormViewController::addRow(const std::shared_ptr<hv::View>& row) { rows_->add(row); }
 
-void ComplaintFormViewController::layoutRows() {
-    double y = 8;
-    for (const auto& row : rows_) {
-        if (row->isHidden()) continue;
-        auto frame = row->frame();
-        frame.origin.y = y;
-        row->setFrame(frame);
-        y += frame.height() + 4;
-    }
-    scroll_->setContentSize({hv::Screen::mainSize().width, y + 60});
-}
+void ComplaintFormViewController::layoutRows() { rows_->layout(); }
 
 void ComplaintFormViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);

@@ -17,10 +17,10 @@ class FormTextField;
 class FormTextView;
 class PickerSheet;
 class ReasonField;
+class RowStack;
 namespace hv {
 class Button;
 class Label;
-class ScrollView;
 class Switch;
 struct HttpError;
 }  // namespace hv
@@ -37,6 +37,9 @@ public:
     static constexpr const char* kStoryboard = "Party";
     static constexpr const char* kIdentifier = "personalAppeal";
     static constexpr const char* kSavePath = "/party/partyComplaintRec_saveComplaint.action";
+
+    ComplaintFormViewController();
+    ~ComplaintFormViewController() override;
 
     void setComplaintRec(ComplaintRecord record) { complaintRec_ = std::move(record); }
     const std::optional<ComplaintRecord>& complaintRec() const { return complaintRec_; }
@@ -93,8 +96,7 @@ private:
     hv::Json submitDict_ = hv::Json::object();
     bool shownOnce_ = false;
 
-    std::shared_ptr<hv::ScrollView> scroll_;
-    std::vector<std::shared_ptr<hv::View>> rows_;
+    std::unique_ptr<RowStack> rows_;
     std::shared_ptr<hv::Label> formNoLabel_, createrLabel_, photoNoLabel_, statusLabel_;
     std::shared_ptr<FormTextField> typeLabel_, appealObjectTypeField_;
     std::shared_ptr<hv::Switch> mySwitch_;

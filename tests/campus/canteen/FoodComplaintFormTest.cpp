@@ -1,13 +1,7 @@
 #include "campus/canteen/FoodComplaintViewController.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/Navigator.h"
-#include "platform/draw/ImagePixels.h"
 #include "platform/foundation/Record.h"
-#include "platform/media/ImageEncoding.h"
-#include "platform/media/PhotoLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -58,20 +52,10 @@ protected:
     }
     // Picks one album picture through the panel; the server adopts group "G7" and lists it.
     void addPhoto() {
-        std::filesystem::create_directories(PhotoLibrary::albumDirectory());
-        RgbPixels pixels;
-        pixels.width = pixels.height = 12;
-        pixels.rgb.assign(12 * 12 * 3, '\x50');
-        std::ofstream(PhotoLibrary::albumDirectory() + "/IMG_0001.jpg", std::ios::binary) << *encodeJpeg(pixels, 90);
         answer("hr/permissionImgUpload.action", Json{{"affixGroupNo", "G7"}});
         answer("hr/queryAffix.action",
                Json{{"fileInfoList", {{{"affixId", 71}, {"fileName", "71.jpg"}, {"fileOldName", "IMG_0001.jpg"}}}}});
-        ASSERT_TRUE(driver().tap("添加附件").ok) << driver().screen();
-        ASSERT_TRUE(driver().tap("從手機相冊種獲取").ok) << driver().screen();
-        settle();
-        ASSERT_TRUE(driver().tap("IMG_0001.jpg").ok) << driver().screen();
-        ASSERT_TRUE(driver().tap("完成").ok);
-        settle();
+        pickAlbumPhoto();
     }
     void chooseTarget(Form& form, int restaurant, int object) {
         ASSERT_TRUE(driver().tap(form.targetField()).ok);

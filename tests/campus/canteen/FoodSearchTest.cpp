@@ -134,6 +134,26 @@ TEST_F(FoodSearchTest, BlankTextsAskNothingAndCancelEmptiesTheListAtOnce) {
     EXPECT_EQ(screen->searchBar()->text(), "雞湯");  // the typed text stays in the bar
 }
 
+TEST_F(FoodSearchTest, CancelWhileASearchIsUnderWayKeepsTheListEmptyWhenItsAnswerComes) {
+    Json rows = Json::array();
+    for (int i = 0; i < 10; ++i) rows.push_back({{"dishInfoId", 500 + i}, {"dishName", "雞" + std::to_string(i + 1)}});
+    server().answer("POST", std::string("/vlhb/") + Search::kPath, 200, Json{{"dishes", rows}, {"totalCount", 12}},
+                    Seconds(0.5));
+    auto screen = open();
+    auto field = screen->searchBar()->field();
+    ASSERT_TRUE(driver().type(field, "雞").ok);
+    ASSERT_TRUE(driver().pressReturn(field).ok);
+    ASSERT_TRUE(server().waitForRequests(1));
+    // The person starts editing again and cancels before the answer is in.
+    ASSERT_TRUE(driver().type(field, "湯").ok);
+    ASSERT_TRUE(driver().tap(screen->searchBar()->cancelButton()).ok);
+    settle();
+    EXPECT_EQ(sent(Search::kPath).size(), 1u);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0u) << driver().screen();
+    EXPECT_FALSE(screen->hasSearch());
+    EXPECT_EQ(driver().screen().find("雞1"), std::string::npos) << driver().screen();
+}
+
 TEST_F(FoodSearchTest, ADishOpensTheKeptDetailAndComingBackAsksPageOneAgain) {
     answerDishes(server(), 23);
     auto screen = open();

@@ -54,7 +54,7 @@ TEST_F(FoodComplaintRoutesTest, EachEmployeeListsAndFilesOnlyTheirOwnUnnamed) {
     EXPECT_EQ(mine["isRealName"], "N");
     EXPECT_EQ(mine["status"], "1");
     EXPECT_FALSE(mine["formNo"].get<std::string>().empty());
-    EXPECT_EQ(page(b, 1)["totalCount"], 12);  // A0002's list has none of A0001's
+    EXPECT_EQ(page(b, 1)["totalCount"], 0);  // the samples are A0001's own filings
 }
 
 TEST_F(FoodComplaintRoutesTest, OnlyAKnownPlaceAndObjectATextUpToTwoHundredAndOnesOwnPhotosAreFiled) {
@@ -85,7 +85,7 @@ TEST_F(FoodComplaintRoutesTest, OnlyAKnownPlaceAndObjectATextUpToTwoHundredAndOn
         if (c.status == 200) ++filed;
     }
     EXPECT_EQ(page(a, 1)["totalCount"], 12 + filed);
-    EXPECT_EQ(page(b, 1)["totalCount"], 12);
+    EXPECT_EQ(page(b, 1)["totalCount"], 0);
 }
 
 }  // namespace

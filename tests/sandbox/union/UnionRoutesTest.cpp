@@ -55,12 +55,13 @@ TEST_F(UnionRoutesTest, ComplaintsArePagedByLimitWithTheTotalAndEachEmployeeSees
     EXPECT_EQ(first["complaintRecList"].size(), 10u);
     EXPECT_EQ(third["complaintRecList"].size(), 3u);
     EXPECT_EQ(first["complaintRecList"][0]["creater"], "A0001");
+    EXPECT_EQ(complaints(b, 1)["total"], 0);  // the samples are A0001's own filings
 
     Json body = {{"complain",
                   {{"complainType", "A"}, {"isRealName", "Y"}, {"targetType", "B"}, {"targetScope", "宿舍"},
                    {"target", "三號樓"}, {"complainContent", "熱水不熱"}, {"affixGroupNo", ""}}}};
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", b, body)["$status"], 200);
-    EXPECT_EQ(complaints(b, 1)["total"], 24);
+    EXPECT_EQ(complaints(b, 1)["total"], 1);
     EXPECT_EQ(complaints(b, 1)["complaintRecList"][0]["complainContent"], "熱水不熱");
     EXPECT_EQ(complaints(b, 1)["complaintRecList"][0]["status"], "1");
     EXPECT_EQ(complaints(a, 1)["total"], 23);  // A0002's complaint is not A0001's
@@ -86,6 +87,8 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
         {with("target", "一二三四五六七八九十一二三四五"), 200},    // 15
         {with("targetType", "F"), 552},
         {with("targetScope", ""), 552},
+        {with("targetScope", "宿舍"), 552},  // a scope of kind "B", not of "A"
+        {with("targetScope", "火星"), 552},
     };
     for (const Case& c : cases)
         EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", c.complain}})["$status"], c.status)
@@ -97,6 +100,16 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
               1u);
     EXPECT_EQ(complaints(a, 1)["total"], 25);  // the two good complaints, not the feedback
+}
+
+TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
+    // Group "1001" holds A0001's photos.
+    const Json complain = {{"complainType", "A"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
+                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", "1001"}};
+    for (const auto& [token, kept] : {std::pair{a, "1001"}, std::pair{b, ""}}) {
+        EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", token, {{"complain", complain}})["$status"], 200);
+        EXPECT_EQ(complaints(token, 1)["complaintRecList"][0]["affixGroupNo"], kept);
+    }
 }
 
 TEST_F(UnionRoutesTest, AJoinIsTheEmployeesOwnAndItsSignOffMustStartWithTheClubChief) {

@@ -103,6 +103,13 @@ protected:
         settle();
         return form;
     }
+    // Picks one album picture through the panel; the server starts group "G7" with it.
+    void addPhoto() {
+        answer("hr/permissionImgUpload.action", Json{{"affixGroupNo", "G7"}});
+        answer("hr/queryAffix.action",
+               Json{{"fileInfoList", {{{"affixId", 71}, {"fileName", "71.jpg"}, {"fileOldName", "IMG_0001.jpg"}}}}});
+        pickAlbumPhoto();
+    }
     std::shared_ptr<ViewController> top() { return window ? driverTop() : nullptr; }
     std::shared_ptr<ViewController> driverTop();
     // Fills a new complaint through the screen: kind, party's kind and scope, text.
@@ -266,6 +273,35 @@ TEST_F(ComplaintScreensTest, OneTapFilesOneComplaintAndAFailureLetsTheMemberTryA
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"系統繁忙"});
     EXPECT_EQ(top(), form);  // the entries stay
     EXPECT_EQ(form->contentView()->textView()->text(), "宿舍熱水不熱");
+}
+
+TEST_F(ComplaintScreensTest, PhotosGoWithANewComplaintAndBackDeletesOnlyANewOnes) {
+    answer("hr/deletePermissionImgs.action", Json{{"success", true}});
+    answer(kComplaintSavePath, Json{{"success", true}});
+    auto form = openForm();
+    fillNew(*form);
+    ASSERT_TRUE(driver().tap(form->anonymousSwitch()).ok);  // off: named
+    addPhoto();
+    EXPECT_FALSE(form->anonymousSwitch()->isOn());  // coming back from the album keeps it
+    ASSERT_TRUE(driver().tap("提交").ok);
+    settle();
+    ASSERT_EQ(sent(kComplaintSavePath).size(), 1u);
+    const Json filed = sent(kComplaintSavePath)[0].json()->at("complain");
+    EXPECT_EQ(filed["affixGroupNo"], "G7");
+    EXPECT_EQ(filed["isRealName"], "N");
+    EXPECT_TRUE(sent("hr/deletePermissionImgs.action").empty());
+
+    // A new complaint given up takes its photos with it; a filed one leaves them.
+    form = openForm();
+    addPhoto();
+    ASSERT_TRUE(driver().tap("返回").ok) << driver().screen();
+    settle();
+    ASSERT_EQ(sent("hr/deletePermissionImgs.action").size(), 1u);
+    EXPECT_EQ(*sent("hr/deletePermissionImgs.action")[0].json(), (Json{{"affixGroupNo", "G7"}}));
+    form = openForm(complaint(7, {{"affixGroupNo", "G1"}}));
+    ASSERT_TRUE(driver().tap("返回").ok);
+    settle();
+    EXPECT_EQ(sent("hr/deletePermissionImgs.action").size(), 1u);
 }
 
 TEST_F(ComplaintScreensTest, AFiledComplaintIsReadOnlyWithItsStateAndResult) {
