@@ -490,8 +490,11 @@ private:
             if (t->isEditable()) {
                 const std::string& label = t->accessibilityLabel();
                 int n = add(element(Kind::TextView, v, label.empty() ? t->text() : label));
-                textLines(indent, tag(n) + (label.empty() ? "text: \"" : "text " + label + ": \""),
-                          t->text() + "\"" + (t->isEditing() ? " (editing)" : ""));
+                if (t->text().empty() && !t->placeholder().empty() && !t->isEditing())
+                    line(indent, tag(n) + (label.empty() ? "text: (" : "text " + label + ": (") + t->placeholder() + ")");
+                else
+                    textLines(indent, tag(n) + (label.empty() ? "text: \"" : "text " + label + ": \""),
+                              t->text() + "\"" + (t->isEditing() ? " (editing)" : ""));
             } else if (!t->text().empty()) {
                 textLines(indent, "", t->text());
             }

@@ -43,6 +43,9 @@ public:
     void setTextColor(Color c) { textColor_ = c; }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    // Grey text shown while the view holds none (a hint of what to write).
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
     bool isEditable() const { return editable_; }
     void setEditable(bool e) { editable_ = e; }
     bool isSelectable() const { return selectable_; }
@@ -89,6 +92,7 @@ private:
     bool editable_ = true, selectable_ = true;
     EdgeInsets textInset_{8, 0, 8, 0};
     KeyboardType keyboardType_ = KeyboardType::Default;
+    std::string placeholder_;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     ViewPtr inputView_, inputAccessoryView_;
     std::weak_ptr<TextViewDelegate> delegate_;

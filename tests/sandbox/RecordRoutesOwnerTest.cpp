@@ -125,6 +125,11 @@ protected:
             {"hr/RequestSong_queryRequestSongsByEmp.action", {{"page", 1}, {"pageSize", "100"}}},
             {"grouponAu/MyOrder_queryOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "2"}}},
             {"grouponAu/MyOrder_queryOrders.action", {{"page", 1}, {"pageSize", 100}, {"state", "3"}}},
+            {"party/activity_queryActivityList.action", {{"page", 1}, {"limit", 100}}},
+            {"party/activity_queryPaperHeadByDeptNo.action", {{"page", 1}, {"limit", 100}}},
+            {"au/questionnaire_queryAnswersByUserNo.action", {{"paperNo", "Q307"}, {"userNo", "A0001"}}},
+            {"au/questionnaire_queryPaperJoinedWhenLogin.action",
+             {{"terminalNo", "seed-device-1"}, {"userNo", "A0001"}, {"page", 1}, {"pageSize", 100}}},
         };
         // The health checks of the last years, each way they are asked for.
         for (int back = 0; back < 6; ++back) {
@@ -184,6 +189,7 @@ protected:
             {"hr/dating_updateDatingMember.action",
              {{"datingMember", {{"datingMemberId", 111}, {"empNo", "A0001"}, {"height", 170}, {"bloodType", "A"},
                                 {"isPersonalPublic", "Y"}, {"imgGroupNo", "900000000000000011"}}}}},
+            {"party/activity_cancelEnter.action", {{"activityInfoId", "8102"}}},
         };
         // A0001's bank-card applications as A0001 sees them.
         Json cards = answerOf({"hr/DebitCardApply_queryDebitCards.action", {}}, a0001);

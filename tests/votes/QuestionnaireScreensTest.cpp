@@ -87,6 +87,7 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperIsCheckedInOrderAndSavedUnderTheL
 
     // The picker offers its own question's values; "確定" keeps the one shown.
     auto field = row(identity()->tableView(), 0, 0)->textField;
+    EXPECT_EQ(field->placeholder(), "請點擊進行選擇");  // what the empty field asks of the person
     ASSERT_TRUE(driver().tap(field).ok);
     ASSERT_TRUE(driver().pickRow("identityPicker", 1).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -98,7 +99,9 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperIsCheckedInOrderAndSavedUnderTheL
 
     EXPECT_EQ(finish(), "調查問卷中的第1題還未進行選擇");
     auto inner = questions()->tableView();
+    EXPECT_EQ(row(inner, 1, 0)->textView->placeholder(), "不超過200個字");
     driver().tapRow(inner, 0, 1);  // the Other option opens its text row under it
+    EXPECT_EQ(row(inner, 0, 2)->textView->placeholder(), "不超過200個字");
     EXPECT_EQ(inner->numberOfRowsInSection(0), 4u);
     EXPECT_EQ(finish(), "調查問卷中的第1題選擇其它選項必須輸入內容");
     ASSERT_TRUE(driver().type(row(inner, 0, 2)->textView, "員工餐廳").ok);

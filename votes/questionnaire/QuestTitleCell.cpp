@@ -32,8 +32,9 @@ QuestTitleCell::QuestTitleCell() : hv::TableViewCell(Style::Default, kIdentifier
     });
     textView = std::make_shared<hv::TextView>(hv::Rect(15, 5, W - 30, 58));
     textView->setFont(hv::Font::systemFontOfSize(14));
+    textView->setPlaceholder("不超過200個字");
     textField = std::make_shared<hv::TextField>(hv::Rect(15, 6, W - 30, 34));
-    textField->setPlaceholder("請選擇");
+    textField->setPlaceholder("請點擊進行選擇");
 }
 
 std::shared_ptr<QuestTitleCell> QuestTitleCell::questTitleCellWithTableView(hv::TableView& table) {

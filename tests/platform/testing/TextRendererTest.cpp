@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/platform/testing/KitScreens.h"
 
@@ -188,8 +189,14 @@ TEST(TextRenderer, FieldsPrintWithTheirCaptionsMarksAndHints) {
     arrow->setFrame({0, 0, 15, 16});
     name->setRightView(arrow);
     name->setRightViewMode(TextFieldViewMode::Always);
+    // An empty text box shows its hint until something is written in it.
+    auto reason = s.place(std::make_shared<TextView>(), {15, 200, 345, 60});
+    reason->setPlaceholder("不超過200個字");
 
     Rendering r = TextRenderer().render();
+    EXPECT_NE(r.text.find("] text: (不超過200個字)\n"), std::string::npos) << r.text;
+    reason->setText("夜班加開班車");
+    EXPECT_NE(TextRenderer().render().text.find("] text: \"夜班加開班車\"\n"), std::string::npos);
     EXPECT_NE(r.text.find("] field 工號: \"A0001\" ✓\n"), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("] field 姓名: (請輸入姓名) — 由至少2位漢字組成\n"), std::string::npos) << r.text;
     for (const char* apart : {"\n姓名", "\n由至少2位漢字組成", "arrow"})
