@@ -51,8 +51,10 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json* quantity = jsonFind(*order, "quantity");
     const auto pieces = wholeNumberIn(quantity ? *quantity : Json());
     if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kOrderRefused, "購買數量有誤！");
-    const Json* chosen = jsonFind(*order, "groupOrderAttr");
-    if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen ? *chosen : Json::array(), *goodsId))
+    // An order without the list chooses nothing, which only goods without attributes allow.
+    const Json* listed = jsonFind(*order, "groupOrderAttr");
+    const Json chosen = listed ? *listed : Json::array();
+    if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen, *goodsId))
         return Answer::error(kOrderRefused, *refused);
 
     const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
@@ -61,7 +63,7 @@ Answer GroupOrderBook::place(const Request& request) {
     std::snprintf(number, sizeof number, "P%03lld", ++issued_);
     const std::string orderNo = "G" + std::to_string(100000 + issued_);
     Json attributes = Json::array();
-    for (Json choice : *chosen) {
+    for (Json choice : chosen) {
         choice["orderNo"] = orderNo;
         attributes.push_back(std::move(choice));
     }

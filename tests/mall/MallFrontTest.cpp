@@ -4,6 +4,9 @@
 #include "mall/draw/DrawPageViewController.h"
 #include "mall/front/DevicePosition.h"
 #include "mall/front/ShopListView.h"
+#include "mall/goods/GroupGoodsDetailViewController.h"
+#include "mall/goods/ShopPageViewController.h"
+#include "mall/ware/WarePageViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -125,6 +128,50 @@ TEST_F(MallFrontTest, WithServicesOffNothingIsStored) {
     EXPECT_FALSE(location_->isUpdating());
     EXPECT_FALSE(stored(DevicePosition::kLatitudeKey));
     EXPECT_FALSE(stored(DevicePosition::kLongitudeKey));
+}
+
+// The shop a person taps opens its real page, whose ware opens the ware's real page, and
+// a group goods row opens the goods' page: each with the record tapped.
+TEST_F(MallFrontTest, TapsLeadIntoTheShopWareAndGroupGoodsPages) {
+    answer(ShopPageViewController::kShopPath, Json{{"shopInfo", shopRow(2, "第2項")}});
+    answer(ShopPageViewController::kWaresPath,
+           Json{{"shopWaresList", Json::array({{{"shopWaresId", 31}, {"shopInfoId", 2}, {"waresName", "雙人套餐"}},
+                                               {{"shopWaresId", 32}, {"shopInfoId", 2}, {"waresName", "午市套餐"}}})}});
+    answer(WarePageViewController::kWarePath,
+           Json{{"shopWares", {{"shopWaresId", 32}, {"shopInfoId", 2}, {"waresName", "午市套餐"}, {"waresPrefPrice", 38}}},
+                {"shopInfo", shopRow(2, "第2項")}});
+    answer("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoods", Json::array({goodsRow(2, "第2項")})}});
+    answer("grouponNau/Group_queryAttributeInfo.action", Json{{"groupGoods", Json::array()}});
+    auto vc = open();
+    auto nav = vc->navigationController();
+
+    ASSERT_TRUE(driver().tapRow(vc->specialView()->tableView(), 0, 1).ok);
+    settle();
+    auto shop = std::dynamic_pointer_cast<ShopPageViewController>(nav->topViewController());
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->shop().shopInfoId, 2);
+    EXPECT_NE(driver().screen().find("午市套餐"), std::string::npos);
+    ASSERT_TRUE(driver().tap("午市套餐").ok);
+    settle();
+    auto ware = std::dynamic_pointer_cast<WarePageViewController>(nav->topViewController());
+    ASSERT_TRUE(ware);
+    EXPECT_EQ(ware->ware().shopWaresId, 32);
+    ASSERT_FALSE(sent(WarePageViewController::kWarePath).empty());
+    EXPECT_EQ(sent(WarePageViewController::kWarePath).back().json().value_or(Json())["shopWaresId"], 32);
+
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    ASSERT_EQ(nav->topViewController(), vc);
+    ASSERT_TRUE(vc->segment()->tapSegment(1));
+    settle();
+    ASSERT_TRUE(driver().tapRow(vc->groupView()->table(0), 0, 1).ok);
+    settle();
+    auto goods = std::dynamic_pointer_cast<GroupGoodsDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->groupGoods().groupGoodsId, 2);
+    EXPECT_NE(driver().screen().find("立即付定金"), std::string::npos);
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ struct GroupOrderRoutesTest : ::testing::Test {
                      {{"sourceId", std::to_string(goods)}, {"waresName", "x"}, {"singlePrice", "0.01"},
                       {"quantity", quantity}, {"totalPrice", "0.02"}, {"groupOrderAttr", choices}}}};
     }
+    static Json withoutAttributeList(long long goods) {
+        Json body = order(goods, Json::array(), "1");
+        body["orderInfo"].erase("groupOrderAttr");
+        return body;
+    }
     static Json choice(long long attribute, const std::string& value, long long goods = 500) {
         return Json{{"groupAttributeId", attribute}, {"groupGoodsId", goods}, {"attTypeName", "?"}, {"attributeValue", value}};
     }
@@ -102,12 +107,23 @@ TEST_F(GroupOrderRoutesTest, OrdersOutsideTheRulesAreRefused) {
         {"another goods' attribute", order(500, Json::array({choice(9001, "紅"), choice(9431, "熊貓", 543)})), token, 551},
         {"attributes for goods without any", order(501, Json::array({choice(9001, "紅")})), token, 551},
         {"no order", Json{{"x", 1}}, token, 551},
+        {"no attribute list for goods with attributes", withoutAttributeList(500), token, 551},
     };
     for (const Case& c : cases) {
         auto answer = post("grouponAu/Group_insertNewOrder.action", c.body, c.token);
         ASSERT_TRUE(answer) << c.why;
         EXPECT_EQ(answer->status, c.status) << c.why << ": " << answer->body;
     }
+}
+
+// A body that leaves the list out is answered, never the end of the server.
+TEST_F(GroupOrderRoutesTest, AnOrderWithoutTheAttributeListIsTakenForGoodsWithoutAttributes) {
+    auto answer = post("grouponAu/Group_insertNewOrder.action", withoutAttributeList(501), token);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    Json made = parseJson(answer->body).value_or(Json())["orderInfo"];
+    EXPECT_EQ(made["totalPrice"], "10.00");
+    EXPECT_EQ(made["groupOrderAttr"], Json::array());
 }
 
 }  // namespace
