@@ -56,6 +56,8 @@ void MovieListViewController::viewDidLoad() {
     ListModel::Options o{.path = kListPath, .rowsKey = "movieInfoList", .emptyText = kEmptyText,
                          .emptyRowHeight = screen.height - kMovieBarHeight};
     o.paging.total = PagedList::Total::AnswerTotal;
+    // The offers are open to all: a failure only reports, it never asks for a login.
+    o.paging.loginOnFailure = false;
     list_ = RecordList<MovieOffer>::paged(ListModel::Host{tab_, weak_from_this(), {}, {}}, std::move(o));
     // A further page never repeats an offer already shown.
     list_->arrived = [this](std::vector<MovieOffer>& records, bool firstPage) {

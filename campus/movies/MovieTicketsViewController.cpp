@@ -17,6 +17,8 @@ void MovieTicketsViewController::viewDidLoad() {
     ListModel::Options o{.path = kListPath, .rowsKey = "userMoviesList", .emptyText = kEmptyText,
                          .emptyRowHeight = hv::Screen::mainSize().height - 64};
     o.paging.total = PagedList::Total::AnswerTotal;
+    // A failed page only reports; of this screen only a failed delete opens the login.
+    o.paging.loginOnFailure = false;
     list_ = RecordList<MovieTicketRecord>::paged(*this, std::move(o));
     list_->cell = [](hv::TableView& table, MovieTicketRecord& record) {
         auto cell = MovieTicketCell::myRecordMovieTVCWithTableView(table);

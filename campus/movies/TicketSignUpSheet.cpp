@@ -144,9 +144,16 @@ void TicketSignUpSheet::setPayMovieInfo(const MovieOffer& offer) {
 }
 
 int TicketSignUpSheet::count() const {
+    constexpr long long kBeyondAnyCount = 1'000'000;
+    const std::string& text = amountLabel->text();
     long long value = 0;
-    if (!hv::record_detail::parseInteger(amountLabel->text(), value)) return 0;
-    return int(std::clamp<long long>(value, 0, 1'000'000));
+    if (!hv::record_detail::parseInteger(text, value)) {
+        // More digits than a number holds are still too many tickets, not none.
+        const bool digits =
+            !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return digits ? int(kBeyondAnyCount) : 0;
+    }
+    return int(std::clamp<long long>(value, 0, kBeyondAnyCount));
 }
 
 Money TicketSignUpSheet::total() const {

@@ -48,9 +48,10 @@ void MutualLikingCell::setDatingInterest(const DatingInterest& interest) {
     const std::string ownSex = User::stored().value_or(User{}).empSex;
     const unsigned long long fill = ++shown_;
     // The first circle is the user's own picture, the second the other's: a picture that
-    // does not load falls back to the default of each one's sex.
+    // does not load falls back to the default of each one's sex. Without a path the circle
+    // stays empty on its ground, never showing the member of the row this one was before.
     auto load = [&](const std::shared_ptr<hv::ImageView>& view, const std::string& path, const char* fallback) {
-        if (path.empty()) return;
+        if (path.empty()) return view->setImage(nullptr);
         view->setImage(hv::Image::named("placeholder"));
         hv::ImageLoader::shared().loadImage(
             DownloadAddress::of(path), hv::guarded(this, [this, view, fill, fallback = std::string(fallback)](hv::ImagePtr image) {

@@ -8,15 +8,11 @@
 #include "matchmaking/member/MeetingVIPInfoTableViewController.h"
 #include "matchmaking/records/DatingMember.h"
 #include "platform/core/Guarded.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
 namespace {
 constexpr double kSearchBarHeight = 44;
-constexpr double kCancelWidth = 50;
 }  // namespace
 
 TogetherViewController::TogetherViewController() { setTitle("牽手"); }
@@ -25,19 +21,12 @@ void TogetherViewController::viewDidLoad() {
     hv::ViewController::viewDidLoad();
     view()->setBackgroundColor(hv::Color::rgb(240, 240, 240));
     const double SW = hv::Screen::mainSize().width, SH = hv::Screen::mainSize().height;
-    searchBar = std::make_shared<hv::TextField>(hv::Rect(0, 0, SW, kSearchBarHeight));
+    // The bar shows its cancel button, "取消", while the number is being typed.
+    searchBar = hv::SearchBar::make(hv::Rect(0, 0, SW, kSearchBarHeight));
     searchBar->setPlaceholder("請輸入工號");
-    searchBar->setReturnKeyType(hv::ReturnKeyType::Search);
-    searchBar->setDelegate(std::static_pointer_cast<hv::TextFieldDelegate>(hv::sharedFrom(this)));
+    searchBar->setCancelTitle("取消", 14);
+    searchBar->setDelegate(std::static_pointer_cast<hv::SearchBarDelegate>(hv::sharedFrom(this)));
     view()->addSubview(searchBar);
-    cancelButton = std::make_shared<hv::Button>();
-    cancelButton->setFrame(hv::Rect(SW - kCancelWidth, 0, kCancelWidth, kSearchBarHeight));
-    cancelButton->setTitle("取消");
-    cancelButton->titleLabel()->setFont(hv::Font::systemFontOfSize(14));
-    cancelButton->setHidden(true);
-    cancelButton->addTarget(hv::ControlEvent::TouchUpInside,
-                            hv::guarded(this, [this](hv::Control&) { searchBarCancelButtonClicked(); }));
-    view()->addSubview(cancelButton);
 
     scrollView = std::make_shared<hv::ScrollView>(hv::Rect(0, kSearchBarHeight, SW, SH - 168));
     scrollView->setBackgroundColor(hv::Color::clear());
@@ -109,17 +98,14 @@ void TogetherViewController::pushToDetail(const std::string& empNo, const std::s
     MeetingVIPInfoTableViewController::open(*this, empNo, nullptr);
 }
 
-void TogetherViewController::textFieldDidBeginEditing(hv::TextField&) { cancelButton->setHidden(false); }
+void TogetherViewController::searchBarTextDidEndEditing(hv::SearchBar& bar) { bar.resignFirstResponder(); }
 
-void TogetherViewController::textFieldDidEndEditing(hv::TextField&) { cancelButton->setHidden(true); }
-
-bool TogetherViewController::textFieldShouldReturn(hv::TextField&) {
+void TogetherViewController::searchBarSearchButtonClicked(hv::SearchBar&) {
     view()->endEditing(true);
     queryMemberByEmpNo();
-    return true;
 }
 
-void TogetherViewController::searchBarCancelButtonClicked() {
+void TogetherViewController::searchBarCancelButtonClicked(hv::SearchBar& bar) {
     view()->endEditing(true);
-    searchBar->setText("");
+    bar.setText("");
 }

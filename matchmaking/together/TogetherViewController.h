@@ -4,11 +4,10 @@
 
 #include "matchmaking/encounter/EncounterPerInfoView.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/ViewController.h"
 
 namespace hv {
-class Button;
 struct HttpError;
 class ScrollView;
 }  // namespace hv
@@ -18,7 +17,7 @@ class ScrollView;
 // the same number up again, any other return starts empty.
 class TogetherViewController : public hv::ViewController,
                                public EncounterPerInfoViewDelegate,
-                               public hv::TextFieldDelegate {
+                               public hv::SearchBarDelegate {
 public:
     static constexpr const char* kNoProfile = "ta還沒有完善個人詳情哟～";
 
@@ -32,13 +31,12 @@ public:
     void pushToDetail(const std::string& empNo, const std::shared_ptr<DatingMember>& member) override;
     hv::ViewController* cardHost() override { return this; }
 
-    void textFieldDidBeginEditing(hv::TextField& field) override;
-    void textFieldDidEndEditing(hv::TextField& field) override;
-    bool textFieldShouldReturn(hv::TextField& field) override;
-    void searchBarCancelButtonClicked();
+    // hv::SearchBarDelegate
+    void searchBarTextDidEndEditing(hv::SearchBar& bar) override;
+    void searchBarSearchButtonClicked(hv::SearchBar& bar) override;
+    void searchBarCancelButtonClicked(hv::SearchBar& bar) override;
 
-    std::shared_ptr<hv::TextField> searchBar;
-    std::shared_ptr<hv::Button> cancelButton;
+    std::shared_ptr<hv::SearchBar> searchBar;
     std::shared_ptr<hv::ScrollView> scrollView;
     std::shared_ptr<EncounterPerInfoView> infoView;
     std::string searchBarText;

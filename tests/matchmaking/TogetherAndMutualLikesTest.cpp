@@ -1,4 +1,5 @@
 #include "matchmaking/member/MeetingPerInfoCell.h"
+#include "matchmaking/messages/MutualLikingCell.h"
 #include "matchmaking/messages/MutualLikingTableViewController.h"
 #include "matchmaking/records/DatingMember.h"
 #include "platform/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "tests/matchmaking/MeetingTestSupport.h"
 
@@ -24,8 +26,8 @@ protected:
         return screen;
     }
     void lookUp(TogetherViewController& screen, const std::string& number) {
-        ASSERT_TRUE(driver().type(screen.searchBar, number).ok);
-        ASSERT_TRUE(driver().pressReturn(screen.searchBar).ok);
+        ASSERT_TRUE(driver().type(screen.searchBar->field(), number).ok);
+        ASSERT_TRUE(driver().pressReturn(screen.searchBar->field()).ok);
         settle();
     }
     std::shared_ptr<NavigationController> nav;
@@ -73,13 +75,29 @@ TEST_F(TogetherTest, ANumberWithoutAProfileKeepsTheCardAndAFailureHidesIt) {
     EXPECT_FALSE(screen->infoView->isHidden());
     EXPECT_EQ(screen->infoView->datingMember()->empNo, "B1001");
     // The text is not looked at first: an empty one is asked too.
-    ASSERT_TRUE(driver().clear(screen->searchBar).ok);
-    ASSERT_TRUE(driver().pressReturn(screen->searchBar).ok);
+    ASSERT_TRUE(driver().clear(screen->searchBar->field()).ok);
+    ASSERT_TRUE(driver().pressReturn(screen->searchBar->field()).ok);
     settle();
     EXPECT_EQ(sent(MeetingBoard::kMemberPath).back().json().value_or(Json()), (Json{{"empNo", ""}}));
     answer(MeetingBoard::kMemberPath, Json{{"message", "x"}}, 500);
     lookUp(*screen, "B1001");
     EXPECT_TRUE(screen->infoView->isHidden());
+}
+
+TEST_F(TogetherTest, TheSearchBarsCancelReadsItsOwnTitleAndEmptiesTheNumber) {
+    loginMember("A0001", "1", true);
+    auto screen = openTogether();
+    const auto& cancel = screen->searchBar->cancelButton();
+    EXPECT_FALSE(driver().tap(cancel).ok);
+    ASSERT_TRUE(driver().type(screen->searchBar->field(), "B1001").ok);
+    EXPECT_FALSE(cancel->isHidden());
+    EXPECT_EQ(cancel->currentTitle(), "取消");
+    EXPECT_NE(driver().screen().find("取消"), std::string::npos);
+    ASSERT_TRUE(driver().tap(cancel).ok);
+    settle();
+    EXPECT_EQ(screen->searchBar->text(), "");
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_TRUE(sent(MeetingBoard::kMemberPath).empty());
 }
 
 TEST_F(TogetherTest, BackFromTheMembersPageTheSameNumberIsAskedAgain) {
@@ -129,6 +147,32 @@ TEST_F(MeetingFixture, MutualLikesComeTenAPageIntoMemberPages) {
     auto page = std::dynamic_pointer_cast<MeetingVIPInfoTableViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->empNo, "B1100");
+}
+
+TEST_F(MeetingFixture, AMutualLikeWithoutPicturesNeverShowsThoseOfTheRowBefore) {
+    loginMember("A0001", "1", true);
+    server().answer("GET", "/vlhb/resources/download/dating/own.png", 200, meetingPng(), "image/png");
+    server().answer("GET", "/vlhb/resources/download/dating/b1100.png", 200, meetingPng(), "image/png");
+    answerPaged(MeetingBoard::kInterestListPath, "datInterestList",
+                {Json{{"empNo", "B1100"}, {"empName", "林芳"}, {"userImgPath", "dating/own.png"},
+                      {"userLikeImgPath", "dating/b1100.png"}}});
+    auto screen = Navigator::make<MutualLikingTableViewController>(MeetingBoard::kStoryboard, MeetingBoard::kMutualLikes);
+    window = show(std::make_shared<NavigationController>(screen));
+    settle();
+    auto cell = [&] {
+        return std::dynamic_pointer_cast<MutualLikingCell>(screen->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    };
+    ASSERT_TRUE(cell());
+    EXPECT_TRUE(cell()->imgViewOfYou->image());
+    EXPECT_TRUE(cell()->imgViewOfHim->image());
+    // The list comes again with another member whose pictures are missing.
+    answerPaged(MeetingBoard::kInterestListPath, "datInterestList", {Json{{"empNo", "B1101"}, {"empName", "陳靜"}}});
+    driver().pull(screen->tableView());
+    settle();
+    ASSERT_TRUE(cell());
+    EXPECT_EQ(cell()->infoLabel->text(), "恭喜！你和陳靜互相喜歡啦！點擊查看ta的詳細信息。");
+    EXPECT_FALSE(cell()->imgViewOfYou->image());
+    EXPECT_FALSE(cell()->imgViewOfHim->image());
 }
 
 }  // namespace

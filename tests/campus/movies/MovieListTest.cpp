@@ -121,7 +121,8 @@ TEST_F(MovieListTest, TheSheetShowsTheFilmAndKeepsTheCountWithinOneToNinetyNine)
         bool tooMany;
     };
     const Case cases[] = {{"150", "99", "3514.5元", true}, {"", "1", "35.5元", false},
-                          {"0", "1", "35.5元", false},     {"99", "99", "3514.5元", false}};
+                          {"0", "1", "35.5元", false},     {"99", "99", "3514.5元", false},
+                          {"99999999999999999999", "99", "3514.5元", true}};
     for (const Case& c : cases) {
         typeCount(*sheet, c.typed);
         EXPECT_EQ(sheet->amountLabel->text(), c.count) << c.typed;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "account/LoginViewController.h"
 #include "campus/movies/MovieTicketsViewController.h"
 #include "core/Navigator.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -83,6 +85,27 @@ TEST_F(MovieTicketsTest, AFailedLoadEndsThePullDown) {
     driver().pull(screen->tableView());
     settle();
     EXPECT_FALSE(RefreshHeader::of(*screen->tableView())->isRefreshing());
+}
+
+TEST_F(MovieTicketsTest, AnEndedSessionOpensTheLoginOnlyFromAFailedDelete) {
+    auto screen = Navigator::make<TicketList>(TicketList::kStoryboard, TicketList::kIdentifier);
+    auto nav = std::make_shared<NavigationController>(screen);
+    answer(TicketList::kListPath, Json{{"errormessage", "登錄已過期"}}, 550);
+    window = show(nav);
+    settle();
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_EQ(overlayTexts().front(), "登錄已過期");
+
+    loginAs("A0001");
+    answerPaged(TicketList::kListPath, "userMoviesList", {testTicket(9001, "1")});
+    driver().pull(screen->tableView());
+    settle();
+    ASSERT_EQ(screen->records().size(), 1u);
+    answer(TicketList::kDeletePath, Json{{"errormessage", "登錄已過期"}}, 550);
+    ASSERT_TRUE(driver().swipeDelete(screen->tableView(), 0, 0).ok);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(nav->topViewController()));
+    EXPECT_EQ(screen->records().size(), 1u);
 }
 
 }  // namespace
