@@ -22,6 +22,7 @@
 namespace {
 constexpr double kHeadRowHeight = 80;
 constexpr const char* kNone = "暫無";
+constexpr const char* kJoinDateTitle = "入會日期";
 const char* kPasswordIdentifier = "updMinePwd";
 const char* kDirectMobileIdentifier = "updMobile";
 const char* kMembersIdentifier = "MemberListSegue";
@@ -62,7 +63,7 @@ void UserInfoTableViewController::viewDidLoad() {
     headCell_->contentView()->addSubview(headImageView);
 
     memberCell = row("工會小組", unionGroupLabel);
-    joinCell = row("入會日期", joinDateLabel);
+    joinCell = row(kJoinDateTitle, joinDateLabel);
     noMemberLabel = std::make_shared<hv::Label>();
     noMemberLabel->setText("您尚未加入工會小組");
     noMemberLabel->setFrame(hv::Rect(15, 28, 200, 14));
@@ -100,10 +101,13 @@ void UserInfoTableViewController::fillLabels() {
     idMgrLabel->setText(user.idMgr);
     infoLongevityLabel->setText(user.infoLongevity);
     joinDateLabel->setText(user.joinUnionDate);
-    // Not a member yet: the join row leads to the agreement.
-    joinCell->setAccessoryType(user.isUnionMembers == "Y" ? hv::TableViewCell::AccessoryType::None
-                                                          : hv::TableViewCell::AccessoryType::DisclosureIndicator);
-    if (user.isUnionMembers != "Y") joinCell->textLabel()->setText("加入工會");
+    // Not a member yet: the join row leads to the agreement. A member's row tells the
+    // day of joining, ticked when the joining was done from this page.
+    const bool member = user.isUnionMembers == "Y";
+    joinCell->textLabel()->setText(member ? kJoinDateTitle : "加入工會");
+    joinCell->setAccessoryType(!member          ? hv::TableViewCell::AccessoryType::DisclosureIndicator
+                               : joinedHere_    ? hv::TableViewCell::AccessoryType::Checkmark
+                                                : hv::TableViewCell::AccessoryType::None);
     if (isViewLoaded()) tableView()->reloadData();
 }
 
@@ -215,8 +219,12 @@ void UserInfoTableViewController::upload(const std::shared_ptr<const hv::Image>&
         .busy("努力上傳中...")
         .loginOnExpiry()
         .send(this, [this, image, shownPicker](const hv::Json& answer) {
+            const std::string path = hv::jsonText(answer, "filePath");
+            // Without the stored path the server kept nothing: the old image stays and
+            // the picker stays open for another try.
+            if (path.empty()) return MixUtil::showError("頭像上傳失敗！");
             User user = User::stored().value_or(User{});
-            user.portraitPath = hv::jsonText(answer, "filePath");
+            user.portraitPath = path;
             user.store();
             headImageView->setImage(image);
             if (auto shown = shownPicker.lock()) shown->dismissViewControllerAnimated(true);
@@ -226,6 +234,7 @@ void UserInfoTableViewController::upload(const std::shared_ptr<const hv::Image>&
 // ---- joining the union ----------------------------------------------------------------------
 
 void UserInfoTableViewController::dismissAgreementViewController() {
+    joinedHere_ = true;
     joinCell->setAccessoryType(hv::TableViewCell::AccessoryType::Checkmark);
     User user = User::stored().value_or(User{});
     user.joinUnionDate = hv::DateFormatter("yyyy-MM-dd").format(hv::Date::now());

@@ -67,4 +67,6 @@ private:
     std::shared_ptr<hv::TableViewCell> headCell_, passwordCell_, mobileCell_;
     std::optional<std::string> groupNo_;
     std::string unionGroup_;
+    // The union was joined from this page during this visit.
+    bool joinedHere_ = false;
 };

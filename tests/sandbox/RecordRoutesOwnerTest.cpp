@@ -55,6 +55,8 @@ protected:
         std::vector<Route> routes = {
             {"au/queryUser.action", {}},
             {"au/queryUserVcardInfo.action", {}},
+            {"au/queryEmpUnionInfo.action", {}},
+            {"au/queryUnionMembers.action", {{"groupNo", "UG01"}}},
             {"au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", {{"attendenceStr", y + "/01/05"}}},
             {"au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
              {{"startDateStr", y + "/01/01"}, {"endDateStr", y + "/01/31"}}},

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/records/User.h"
+#include "platform/draw/ImagePixels.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/media/ImageEncoding.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/media/PhotoLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -28,6 +37,12 @@ protected:
         window = show(opener);
         page = Navigator::push<UserInfoTableViewController>(*opener, "Mine", "userInfoTVC");
         ASSERT_TRUE(page);
+        settle();
+    }
+    void tapAndSettle(const std::string& text) {
+        auto r = driver().tap(text);
+        ASSERT_TRUE(r.ok) << r.message << driver().screen();
+        clock().advance(Seconds(0.5));
         settle();
     }
     std::string lastOverlay() const {
@@ -90,6 +105,56 @@ TEST_F(UserInfoPageTest, ANewHeadImageIsUploadedAt150PointsAndKeptInTheStoredUse
     page->imagePickerControllerDidFinishPickingMediaWithInfo(picker, info);
     settle();
     EXPECT_EQ(User::stored()->portraitPath, "portrait/A0001.png");
+}
+
+TEST_F(UserInfoPageTest, AnUploadAnsweredWithoutAPathKeepsTheStoredImageAndThePickerOpen) {
+    std::filesystem::create_directories(PhotoLibrary::albumDirectory());
+    RgbPixels pixels;
+    pixels.width = 64;
+    pixels.height = 48;
+    pixels.rgb.assign(64 * 48 * 3, '\x50');
+    std::ofstream(PhotoLibrary::albumDirectory() + "/IMG_0001.jpg", std::ios::binary) << *encodeJpeg(pixels, 90);
+    open(Json{{"empSex", "1"}, {"portraitPath", "portrait/old.png"}}, Json::object());
+    tapAndSettle("頭像");
+    tapAndSettle("從手機相冊選擇");
+
+    answer(kHeadUpload, Json{{"success", true}});
+    tapAndSettle("IMG_0001.jpg");
+    ASSERT_EQ(sent(kHeadUpload).size(), 1u);
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("頭像上傳失敗！")), 0) << driver().screen();
+    EXPECT_EQ(User::stored()->portraitPath, "portrait/old.png");
+    EXPECT_NE(window->topViewController(), page.get());  // the picker is still there for another try
+
+    answer(kHeadUpload, Json{{"filePath", "portrait/A0001.png"}});
+    tapAndSettle("IMG_0001.jpg");
+    EXPECT_EQ(User::stored()->portraitPath, "portrait/A0001.png");
+    EXPECT_EQ(window->topViewController(), page.get());
+}
+
+TEST_F(UserInfoPageTest, ANonMemberJoinsThroughTheAgreementAndTheRowThenTellsTheDayOfJoining) {
+    open(Json{{"isUnionMembers", "N"}, {"joinUnionDate", ""}}, Json::object());
+    EXPECT_EQ(page->joinCell->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
+    answer("au/joinUnion.action", Json{{"success", true}});
+    // The row lies below the first screenful (the group row's note also reads 加入工會).
+    ASSERT_TRUE(driver().nextPage(page->tableView()).ok);
+    tapAndSettle("加入工會");
+    tapAndSettle("同意");
+    clock().advance(Seconds(1));
+    settle();
+
+    ASSERT_EQ(sent("au/joinUnion.action").size(), 1u);
+    EXPECT_EQ(sent("au/joinUnion.action")[0].header("token"), "test-token");
+    EXPECT_EQ(window->topViewController(), page.get());
+    const std::string today = DateFormatter("yyyy-MM-dd").format(Date::now());
+    EXPECT_EQ(User::stored()->isUnionMembers, "Y");
+    EXPECT_EQ(User::stored()->joinUnionDate, today);
+    // A member's row tells the day, ticked, and leads nowhere any more.
+    EXPECT_EQ(page->joinCell->textLabel()->text(), "入會日期");
+    EXPECT_EQ(page->joinDateLabel->text(), today);
+    EXPECT_EQ(page->joinCell->accessoryType(), TableViewCell::AccessoryType::Checkmark);
+    tapAndSettle("入會日期");
+    EXPECT_EQ(window->topViewController(), page.get());
+    EXPECT_EQ(sent("au/joinUnion.action").size(), 1u);
 }
 
 }  // namespace
