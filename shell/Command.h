@@ -20,7 +20,8 @@ struct Command {
         Page,      // turn the paging strip holding `target` a page on (`number` 1) or back (-1)
         Slide,     // drag slider `target` to `seconds` (its value) and let go
         Till,      // the shops' till at the sandbox: `target` pay|use|refund, `text` the payment number
-        Hold       // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
+        Hold,      // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
+        Network    // the phone's network: `number` 0 none, 1 mobile data, 2 Wi-Fi
     };
     Kind kind = Kind::Empty;
     std::string target;

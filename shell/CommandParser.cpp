@@ -56,6 +56,7 @@ const char* CommandParser::helpText() {
            "  slide N VALUE       drag slider N to VALUE and let go\n"
            "  hold N SECONDS [off]  hold button N, then lift the finger (or slide it off)\n"
            "  shake               shake the phone\n"
+           "  network off|mobile|wifi  the phone's network from now on (default wifi)\n"
            "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
            "                      payment number CODE\n"
            "  back                press the screen's back button (the navigation's, or its own)\n"
@@ -106,6 +107,13 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "shake") return noArgs(Command::Kind::Shake);
+    if (verb == "network") {
+        const std::string way(rest);
+        if (way != "off" && way != "mobile" && way != "wifi") return invalid("usage: network off|mobile|wifi");
+        c.kind = Command::Kind::Network;
+        c.number = way == "off" ? 0 : way == "mobile" ? 1 : 2;
+        return c;
+    }
     if (verb == "till") {
         std::string_view after, extra;
         std::string_view act = firstWord(rest, after);

@@ -17,6 +17,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationItem.h"
@@ -334,6 +335,11 @@ bool Shell::execute(const Command& c) {
         case K::Open: result = openScreen(c.target, c.text, c.values); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
         case K::Shake: result = driver_.shake(); break;
+        case K::Network:
+            Reachability::overrideStatus(c.number);
+            RunLoop::main().runUntilIdle();
+            result = ActionResult::done();
+            break;
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
         case K::Slide: result = driver_.slide(Driver::Target::parse(c.target), c.seconds); break;
         case K::Till: {

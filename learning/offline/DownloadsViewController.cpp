@@ -69,6 +69,7 @@ void DownloadsViewController::viewDidLoad() {
     const double listHeight = H - 64 - kSegmentHeight - 85;
     pager_ = std::make_shared<hv::ScrollView>(hv::Rect(0, kSegmentHeight, W, listHeight));
     pager_->setPagingEnabled(true);
+    pager_->setScrollDelegate(std::weak_ptr<hv::ScrollViewDelegate>(hv::sharedFrom(this)));
     pager_->setContentSize({2 * W, 0});
     view()->addSubview(pager_);
     finishedTable_ = std::make_shared<hv::TableView>(hv::Rect(0, 0, W, listHeight));
@@ -123,6 +124,17 @@ std::vector<CacheFileRecord>& DownloadsViewController::visibleList() {
 
 void DownloadsViewController::segmentValueChanged() {
     pager_->setContentOffset({segment_->selectedSegmentIndex() * pager_->frame().size.width, 0}, true);
+    initButtonState();
+}
+
+void DownloadsViewController::scrollViewDidEndDecelerating(hv::ScrollView& scrollView) {
+    // The lists scroll on their own; only the pager switches. Settling back on the first
+    // list chooses its segment too, so the segment always names the list in sight.
+    const double width = pager_->frame().size.width;
+    if (&scrollView != pager_.get() || width <= 0) return;
+    const int page = std::clamp(int(std::lround(pager_->contentOffset().x / width)), 0, 1);
+    if (page == segment_->selectedSegmentIndex()) return;
+    segment_->setSelectedSegmentIndex(page);
     initButtonState();
 }
 
@@ -221,6 +233,11 @@ void DownloadsViewController::openFinished(const CacheFileRecord& record) {
     if (!record.fileInfoId) return;
     if (record.fileType == "2") {
         study_->openDownloadedVideo(*record.fileInfoId, record.localUrl());
+        return;
+    }
+    // A picture chapter never reaches the reader, which opens only PDFs.
+    if (record.fileType == "1") {
+        study_->openDownloadedPicture(record.localUrl());
         return;
     }
     study_->openDownloadedDocument(*record.fileInfoId, record.localUrl());

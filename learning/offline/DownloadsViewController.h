@@ -32,6 +32,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // A swipe of the pager that settles on the other list chooses its segment.
+    void scrollViewDidEndDecelerating(hv::ScrollView& scrollView) override;
 
     void initDataSource();
     // Rebuilds the free-space bar (and stops the downloads when space runs out).

@@ -20,6 +20,8 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
 #include "learning/study/StudyProgress.h"
@@ -54,7 +56,17 @@ bool ChapterStudy::openChapter(const FileInfoModel& file) {
     }
     if (!NetworkCheck::isReachable()) return false;
     file_ = file;
-    if (file.type == "1") return false;  // a picture is no study material for the reader
+    if (file.type == "1") {
+        // A picture is looked at, not studied: the photo browser, from the device when kept there.
+        const auto& centre = FileCacheCenter::shared();
+        const auto* record = file.fileInfoId ? centre.recordOf(*file.fileInfoId) : nullptr;
+        if (record && record->downLoadState == CacheFileRecord::Finished)
+            picture_ = PhotoBrowserPhoto{hv::Image::fromFile(record->localUrl()), {}};
+        else
+            picture_ = PhotoBrowserPhoto{nullptr, streamAddress(file)};
+        showPicture();
+        return true;
+    }
     if (file.type != "2") {
         openDocument(file);
         return true;
@@ -117,6 +129,29 @@ void ChapterStudy::openDownloadedVideo(long long fileInfoId, const std::string& 
             if (auto player = shown.lock()) player->dismissViewControllerAnimated(true);
             if (auto host = host_.lock()) ErrorMessage::showError(error, true, host.get());
         }));
+}
+
+void ChapterStudy::openDownloadedPicture(const std::string& localFile) {
+    auto image = hv::Image::fromFile(localFile);
+    if (!image) {
+        MixUtil::showError("文件不存在！");
+        return;
+    }
+    picture_ = PhotoBrowserPhoto{std::move(image), {}};
+    showPicture();
+}
+
+void ChapterStudy::showPicture() {
+    reporting_ = false;
+    auto host = host_.lock();
+    if (!host || !host->navigationController()) return;
+    auto browser = PhotoBrowser::openingAt(weak_from_this(), 0, false);
+    host->navigationController()->pushViewController(browser, true);
+}
+
+std::optional<PhotoBrowserPhoto> ChapterStudy::photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) {
+    if (index != 0) return std::nullopt;
+    return picture_;
 }
 
 void ChapterStudy::moviePlayStopWithTime(double, float share, double playedMilliseconds) {

@@ -7,6 +7,7 @@
 #include "learning/study/MovieControllerDelegate.h"
 #include "learning/study/ReaderViewControllerDelegate.h"
 #include "platform/foundation/Json.h"
+#include "ui/attachments/PhotoBrowser.h"
 
 namespace hv {
 class ViewController;
@@ -21,6 +22,7 @@ class DocumentFetcher;
 // opened, kept by value: the page's rows may be replaced meanwhile.
 class ChapterStudy : public MovieControllerDelegate,
                      public ReaderViewControllerDelegate,
+                     public PhotoBrowserDataSource,
                      public std::enable_shared_from_this<ChapterStudy> {
 public:
     static constexpr const char* kReportOperation = "updateCoursewareListUserStuLog.action";
@@ -41,11 +43,15 @@ public:
 
     // A finished document download: the study first, then the reader at its page.
     void openDownloadedDocument(long long fileInfoId, const std::string& localFile);
+    // A finished picture download: shown from the device; a picture is not studied.
+    void openDownloadedPicture(const std::string& localFile);
 
     void moviePlayStopWithTime(double seconds, float share, double playedMilliseconds) override;
     void dismissReaderViewController(ReaderViewController& reader, float sharePercent, int pageCount,
                                      double readMilliseconds) override;
     void moviePlayStopWithError(const std::string& description) override;
+    std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return 1; }
+    std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
 
     // The file open now is reported on nowhere (an appendix).
     void forgetReport() { reporting_ = false; }
@@ -62,6 +68,8 @@ private:
     void askStudy(long long fileInfoId, const char* busyText, std::function<void()> then,
                   std::function<void(const hv::HttpError&)> failed = {});
     void openDocument(const FileInfoModel& file);
+    // The photo browser over the host, on the picture in `picture_`.
+    void showPicture();
     void fetchDocument(const std::string& cachePath, int page);
     bool presentReader(const std::string& path, int page);
     void report();
@@ -70,4 +78,5 @@ private:
     FileInfoModel file_;
     bool reporting_ = false;  // a file is open; its report is due
     std::shared_ptr<DocumentFetcher> fetcher_;
+    PhotoBrowserPhoto picture_;
 };

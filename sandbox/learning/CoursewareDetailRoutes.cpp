@@ -191,7 +191,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                  {"scoreNum", score},
                  {"createDate", DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())},
                  {"commentContent", comment},
-                 {"empSex", "1"}};
+                 // The writer's own, for the placeholder portrait of a man or a woman.
+                 {"empSex", account ? jsonText(account->user, "empSex", "1") : "1"}};
         auto& list = pages->comments[no];
         list.insert(list.begin(), log);
         return Answer::json(Json{{"success", true}});

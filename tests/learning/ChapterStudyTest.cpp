@@ -148,4 +148,21 @@ TEST_F(ChapterStudyTest, OnOlderSystemsAFailedVideoStillReportsWhatWasWatchedAnd
     EXPECT_EQ(overlayTexts().back(), "無法讀取的媒體文件");
 }
 
+// A picture chapter is looked at in the photo browser: it never reaches the reader and
+// credits no study.
+TEST_F(ChapterStudyTest, APictureChapterOpensInThePhotoBrowserAndReportsNothing) {
+    setNetwork(2);
+    serveFile("a/plan.png", picture());
+    const Json chapter{{"fileInfoId", 8}, {"fileName", "配電圖"},  {"fileUrl", "a/plan.png"},       {"type", "1"},
+                       {"fileSize", 74},  {"coursewareListId", 80}, {"isAllowClientCache", "Y"}};
+    auto vc = openDetail(chapter, chapter);
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
+    settle();
+    EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_EQ(widthOfPictureShownOver(*vc), 4);
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    EXPECT_TRUE(sentAction("updateCoursewareListUserStuLog.action").empty());
+}
+
 }  // namespace

@@ -3,8 +3,13 @@
 
 #include "learning/detail/FileInfoModel.h"
 #include "learning/offline/FileCacheCenter.h"
+#include "platform/draw/ImagePixels.h"
 #include "platform/foundation/DiskSpace.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/learning/LearningFixture.h"
+#include "ui/attachments/PhotoBrowser.h"
 
 namespace hv::test {
 
@@ -25,6 +30,18 @@ protected:
     static std::string filePath(const std::string& relative) { return "/kvt/resources/download/" + relative; }
     void serveFile(const std::string& relative, const std::string& bytes, int status = 200) {
         server().answer("GET", filePath(relative), status, bytes, "application/octet-stream");
+    }
+    // A picture chapter's bytes: a PNG of 4 x 3 pixels.
+    static std::string picture() {
+        const auto png = ImagePixels{4, 3, std::vector<std::uint32_t>(12, 0xff3366ccu)}.pngData();
+        return std::string(png.begin(), png.end());
+    }
+    // The width in pixels of the picture the photo browser pushed over `screen` shows;
+    // 0 when no browser is on top or it shows nothing.
+    static double widthOfPictureShownOver(ViewController& screen) {
+        auto browser = std::dynamic_pointer_cast<PhotoBrowser>(screen.navigationController()->topViewController());
+        auto image = browser ? browser->page()->imageView()->image() : nullptr;
+        return image ? image->pixelSize().width : 0;
     }
     static FileInfoModel chapter(long long id, const std::string& url, const std::string& cache = "Y") {
         FileInfoModel file;

@@ -136,4 +136,39 @@ TEST_F(DownloadsPageTest, AFinishedVideoAsksForTheStudyThenPlaysFromTheDevice) {
     EXPECT_EQ((*report[0].json())["coursewareNo"], "KJ001");
 }
 
+// The pager swiped by hand: the segment follows the list in sight, back to the first one
+// too, so editing and deleting act on the list the person sees.
+TEST_F(DownloadsPageTest, SwipingThePagerChoosesTheListThatEditingActsOn) {
+    open();
+    auto chosen = [&](const char* segment) { return driver().screen().find(std::string("*") + segment + "*") != std::string::npos; };
+    ASSERT_TRUE(driver().turnPage("第一章 影片", true).ok);
+    EXPECT_TRUE(chosen("未完成"));
+    ASSERT_TRUE(driver().turnPage("第三章 守則", false).ok);
+    EXPECT_TRUE(chosen("已完成"));
+    ASSERT_TRUE(driver().turnPage("第一章 影片", true).ok);
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    ASSERT_TRUE(driver().tap("全選").ok);
+    ASSERT_TRUE(driver().tap("刪除").ok);
+    for (long long id : {3, 4, 5}) EXPECT_FALSE(FileCacheCenter::shared().checkFileIsExists(id)) << id;
+    EXPECT_TRUE(FileCacheCenter::shared().checkFileIsExists(1));
+}
+
+// A kept picture chapter opens in the photo browser from the device: it asks for no
+// study and never reaches the reader, which takes only PDFs.
+TEST_F(DownloadsPageTest, AFinishedPictureOpensInThePhotoBrowser) {
+    hv::Folders::writeFileAtomically(
+        FileCacheCenter::recordFile(),
+        hv::KeyedArchive::archive(Json::array({stored(6, "配電圖", "1", "p/plan.png", State::Finished, 100)})));
+    CacheFileRecord record;
+    record.fileInfoId = 6;
+    record.downLoadUrl = "p/plan.png";
+    std::ofstream(record.localUrl(), std::ios::binary) << picture();
+    auto page = open();
+    ASSERT_TRUE(driver().tap("配電圖").ok);
+    settle();
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_EQ(widthOfPictureShownOver(*page), 4);
+    EXPECT_TRUE(sentAction("queryIosStudyDetail.action").empty());
+}
+
 }  // namespace

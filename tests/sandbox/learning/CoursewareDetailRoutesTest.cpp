@@ -73,6 +73,16 @@ TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200Chara
     ASSERT_EQ(status, 200);
     EXPECT_EQ(jsonInt(page, "total"), 3);
     EXPECT_EQ(jsonText(page["coursewareGradeLogs"][0], "creater"), "A0001");
+    EXPECT_EQ(jsonText(page["coursewareGradeLogs"][0], "empSex"), "1");
+    // A woman's comment carries her own sex, not a man's.
+    ASSERT_EQ(call("POST", "addCoursewareGradeLog.action",
+                   Json{{"userComment", "好"}, {"scoreNum", "4"}, {"coursewareNo", "KJ003"}}, sandbox->issueSession("A0002"))
+                  .first,
+              200);
+    auto [again, latest] = call("GET", "queryCoursewareUserGradesByPage.action?coursewareNo=KJ003&page=1&limit=10", {}, "");
+    ASSERT_EQ(again, 200);
+    EXPECT_EQ(jsonText(latest["coursewareGradeLogs"][0], "creater"), "A0002");
+    EXPECT_EQ(jsonText(latest["coursewareGradeLogs"][0], "empSex"), "0");
 }
 
 TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {
