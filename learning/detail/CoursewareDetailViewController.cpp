@@ -332,8 +332,7 @@ void CoursewareDetailViewController::didSelectRowAtIndexPath(hv::TableView& tabl
     FileInfoModel file = files[path.row];
     if (file.coursewareNo.empty()) file.coursewareNo = coursewareNo_;
     // An appendix is no chapter: it is shown, and nothing is credited for it.
-    study_->openChapter(file);
-    if (path.section == Appendices) study_->forgetReport();
+    study_->openChapter(file, path.section == Chapters);
 }
 
 void CoursewareDetailViewController::studyReported(const hv::Json& answer) {

@@ -74,7 +74,8 @@ void ChapterCell::initWithWareList(const FileInfoModel& chapter) {
     nameLabel_->setText(chapter.fileName);
     if (studyRow_) {
         stuLengthLabel_->setText(MixUtil::getTimeLength(std::int32_t(chapter.studyLength.value_or(0) / 1000)));
-        if (chapter.type != "1") stuLabel_->setText(progressText(chapter));
+        // A picture has no progress: a reused row must not keep another chapter's.
+        stuLabel_->setText(progressText(chapter));
     }
     typeImage_->setImage(hv::Image::named(FileInfoModel::iconFor(chapter.type)));
     updateDownloadBtnState(downloadCode(chapter));

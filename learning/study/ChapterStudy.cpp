@@ -49,13 +49,14 @@ std::shared_ptr<CourseAvPlayerViewController> ChapterStudy::presentPlayer() {
     return player;
 }
 
-bool ChapterStudy::openChapter(const FileInfoModel& file) {
+bool ChapterStudy::openChapter(const FileInfoModel& file, bool credited) {
     if (file.type == "2" && !StudyProgress::isPlayableVideo(file.fileUrl)) {
         MixUtil::showError(kUnsupported);
         return false;
     }
     if (!NetworkCheck::isReachable()) return false;
     file_ = file;
+    credited_ = credited;
     if (file.type == "1") {
         // A picture is looked at, not studied: the photo browser, from the device when kept there.
         const auto& centre = FileCacheCenter::shared();
@@ -73,7 +74,7 @@ bool ChapterStudy::openChapter(const FileInfoModel& file) {
     }
     auto player = presentPlayer();
     if (!player) return false;
-    reporting_ = true;
+    reporting_ = credited_;
     const double start = StudyProgress::startSeconds(file);
     const auto& centre = FileCacheCenter::shared();
     const auto* record = file.fileInfoId ? centre.recordOf(*file.fileInfoId) : nullptr;
@@ -109,6 +110,7 @@ void ChapterStudy::askStudy(long long fileInfoId, const char* busyText, std::fun
 }
 
 void ChapterStudy::openDownloadedVideo(long long fileInfoId, const std::string& localFile) {
+    credited_ = true;
     if (offlineRefusal("請在開始和結束播放前開啟網絡以便跟新課程進度，請放心觀看過程中不消耗流量")) return;
     auto player = presentPlayer();
     if (!player) return;
@@ -203,7 +205,7 @@ void ChapterStudy::openDocument(const FileInfoModel& file) {
     const int page = StudyProgress::pageToOpen(PdfPagenumDao::queryPagenumById(id), file.studyRate.value_or(0));
     const auto& centre = FileCacheCenter::shared();
     if (const auto* record = centre.recordOf(id); record && record->downLoadState == CacheFileRecord::Finished) {
-        reporting_ = presentReader(record->localUrl(), page);
+        reporting_ = presentReader(record->localUrl(), page) && credited_;
         return;
     }
     // The learning cache keeps the server's folders; a path that climbs out of it is refused.
@@ -224,7 +226,7 @@ void ChapterStudy::openDocument(const FileInfoModel& file) {
         MixUtil::showError("文件不存在！");
         return;
     }
-    reporting_ = presentReader(cachePath, page);
+    reporting_ = presentReader(cachePath, page) && credited_;
 }
 
 void ChapterStudy::fetchDocument(const std::string& cachePath, int page) {
@@ -259,12 +261,14 @@ void ChapterStudy::fetchDocument(const std::string& cachePath, int page) {
             }
             overlay->hide(true, status == 0 || written ? 0.0 : 2.0);
         }
-        if (written) reporting_ = presentReader(cachePath, page);
+        // Fetched after the tap: an appendix still reports nothing.
+        if (written) reporting_ = presentReader(cachePath, page) && credited_;
     });
     fetcher_->start();
 }
 
 void ChapterStudy::openDownloadedDocument(long long fileInfoId, const std::string& localFile) {
+    credited_ = true;
     if (offlineRefusal("請在開始和結束播放前開啟網絡以便更新課程進度，請放心觀看過程中不消耗流量")) return;
     if (!FileCacheCenter::shared().checkFileIsDownloaded(fileInfoId)) {
         MixUtil::showError("文件不存在！");

@@ -35,8 +35,9 @@ public:
     std::function<void(const hv::Json& answer)> onReported;
 
     // A chapter of a courseware page: its video from the device when downloaded,
-    // else streamed. False when it does not open (the reason is shown).
-    bool openChapter(const FileInfoModel& file);
+    // else streamed. False when it does not open (the reason is shown). An appendix
+    // (`credited` false) opens the same way and reports nothing.
+    bool openChapter(const FileInfoModel& file, bool credited = true);
     // A finished download: the learner's study of it is asked for first, then the
     // file plays from the device where the learner stopped.
     void openDownloadedVideo(long long fileInfoId, const std::string& localFile);
@@ -53,8 +54,6 @@ public:
     std::size_t numberOfPhotosInPhotoBrowser(PhotoBrowser&) override { return 1; }
     std::optional<PhotoBrowserPhoto> photoBrowserPhotoAtIndex(PhotoBrowser&, std::size_t index) override;
 
-    // The file open now is reported on nowhere (an appendix).
-    void forgetReport() { reporting_ = false; }
     const FileInfoModel& file() const { return file_; }
     // Where a chapter streams from.
     static std::string streamAddress(const FileInfoModel& file);
@@ -77,6 +76,7 @@ private:
     std::weak_ptr<hv::ViewController> host_;
     FileInfoModel file_;
     bool reporting_ = false;  // a file is open; its report is due
+    bool credited_ = true;    // the file opened is a chapter, whose study is reported
     std::shared_ptr<DocumentFetcher> fetcher_;
     PhotoBrowserPhoto picture_;
 };

@@ -167,6 +167,12 @@ TEST_F(CourseCommentsTest, ChapterProgressTexts) {
         {chapterWith(8, "1", 0, 50, 60), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ChapterCell::progressText(c.chapter), c.shown) << c.shown;
+    // A study row the list reuses for a picture shows no progress of the video before it.
+    auto row = std::make_shared<ChapterCell>(true);
+    row->initWithWareList(chapterWith(1, "2", 600000, 33, 100));
+    ASSERT_EQ(row->stuLabel()->text(), "10分鐘0秒(100%)");
+    row->initWithWareList(chapterWith(9, "1", 0, 0, 100));
+    EXPECT_EQ(row->stuLabel()->text(), "");
     DBConnect::sharedDBConnect().closeDB();
 }
 

@@ -82,6 +82,25 @@ TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) 
     EXPECT_FALSE(vc->presentedViewController());
 }
 
+// An appendix is read, not studied: one fetched before it opens sends no report either.
+TEST_F(ReaderTest, AFetchedAppendixClosesWithoutAReport) {
+    setNetwork(2);
+    serveFile("d/list.pdf", document(2));
+    const Json chapter{{"fileInfoId", 8}, {"fileName", "第二章"}, {"fileUrl", "d/guide.pdf"}, {"type", "3"},
+                       {"playTime", 600000}, {"coursewareListId", 80}};
+    auto vc = openDetail(chapter, chapter,
+                         Json::array({{{"fileInfoId", 9}, {"fileName", "檢查表.pdf"}, {"fileUrl", "d/list.pdf"}, {"type", "3"}}}));
+    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Appendices, 0).ok);
+    settle();
+    ASSERT_TRUE(reader(*vc));
+    driver().advance(30);
+    ASSERT_TRUE(driver().tap("完成").ok);
+    driver().advance(1);
+    settle();
+    EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_TRUE(sentAction("updateCoursewareListUserStuLog.action").empty());
+}
+
 TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {
     setNetwork(2);
     serveFile("d/gone.pdf", "not found", 404);

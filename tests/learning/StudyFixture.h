@@ -8,14 +8,16 @@
 
 namespace hv::test {
 
-// The courseware page of KJ001 with one chapter, for studying it: the demo learner is
+// The courseware page of KJ001 with one chapter (and the appendices given), for studying it: the demo learner is
 // logged in, and a study report is answered with `reported` as the chapters.
 class StudyFixture : public DownloadsFixture {
 protected:
-    std::shared_ptr<CoursewareDetailViewController> openDetail(const Json& chapter, const Json& reported) {
+    std::shared_ptr<CoursewareDetailViewController> openDetail(const Json& chapter, const Json& reported,
+                                                               const Json& appendices = Json::array()) {
         loginAs("A0001");
         answerAction("queryIosDetail.action", Json{{"courseware", {{"coursewareNo", "KJ001"}}},
-                                                   {"courseList", Json::array({chapter})}});
+                                                   {"courseList", Json::array({chapter})},
+                                                   {"appendixList", appendices}});
         answerAction("queryCoursewareUserGrades.action", Json{{"total", 0}, {"coursewareGradeLogs", Json::array()}},
                      "POST");
         answerAction("updateCoursewareClickNum.action", Json::object(), "POST");
