@@ -612,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"IDCard", "idcard.hv",
                    {"[5] 上傳身份證", "overlay: 請上傳身份證正面照片！", "picture: scan net · picture: id card front",
-                    "身份證正面：已拍攝", "overlay: 請上傳身份證背面照片！", "picture: scan net · picture: id card back",
+                    "身份證正面：已拍攝", "== [1] < 上傳身份證 | 1 / 1 ==", "overlay: 請上傳身份證背面照片！", "picture: scan net · picture: id card back",
                     "[5] button: 刪除背面 · [6] button: 放大背面", "overlay: 上傳附件成功！", "已存附件：1"}},
         ScriptWalk{"ComplaintsAndClubs", "complaints-clubs.hv",
                    {"類型: · 匿名-投訴 · 狀態: · 投訴對象: · 服務單位-交通車", "TS20160023",
