@@ -248,6 +248,17 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
     EXPECT_EQ(pictureLegend, (std::vector<std::string>{"3/3  圖", "A", "B"}));
 }
 
+TEST_F(QuestionnaireScreensTest, WithoutAStoredUserTheReadBackOfARealNamePaperCarriesThePaperNumberAlone) {
+    const std::string byUser = "au/questionnaire_queryAnswersByUserNo.action";
+    answer(byUser, Json{{"paperHead", fullPaper("Y")}});
+    answer(kReportIn, Json{{"paperHead", {{"attendance", "6"}}}});
+    openDescription(questionnaire("Q1", "Y"), true);
+    ASSERT_TRUE(driver().tap("查看我的答案").ok);
+    settle();
+    ASSERT_EQ(sent(byUser).size(), 1u);
+    EXPECT_EQ(sent(byUser)[0].json().value_or(Json()), (Json{{"paperNo", "Q1"}}));
+}
+
 TEST_F(QuestionnaireScreensTest, ARealNamePaperSendsALoggedOutPersonThroughTheLoginFirst) {
     const std::string open = "nau/questionnaire_queryPaperNoJoinWhenNoLogin.action";
     const std::string done = "nau/questionnaire_queryPaperJoinedWhenNoLogin.action";

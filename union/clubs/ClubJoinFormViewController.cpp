@@ -11,15 +11,14 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/forms/KeyboardDismissTap.h"
 #include "ui/forms/RowStack.h"
 
 namespace {
@@ -68,9 +67,7 @@ bool hasProgress(const std::optional<std::string>& status) { return isReadOnly(s
 // Out of line: the row stack is only declared in the header.
 ClubJoinFormViewController::ClubJoinFormViewController() = default;
 
-ClubJoinFormViewController::~ClubJoinFormViewController() {
-    for (auto token : observers_) hv::NotificationCenter::defaultCenter().removeObserver(token);
-}
+ClubJoinFormViewController::~ClubJoinFormViewController() = default;
 
 void ClubJoinFormViewController::viewDidLoad() {
     hv::ViewController::viewDidLoad();
@@ -120,27 +117,9 @@ void ClubJoinFormViewController::viewDidLoad() {
     if (isReadOnly(unionModel_.status))
         for (auto* field : {&experience_, &honor_}) (*field)->view()->textViewUnEdit();
 
-    // A tap beside the fields ends the typing while the keyboard is up. The observers
-    // belong to this screen: they are dropped with it.
-    dismissTap_ = std::make_shared<hv::TapGestureRecognizer>(
-        hv::guarded(this, [this](hv::GestureRecognizer&) { view()->endEditing(true); }));
-    auto& center = hv::NotificationCenter::defaultCenter();
-    std::weak_ptr<const void> owner = weak_from_this();
-    observers_.push_back(center.addObserver(
-        hv::Keyboard::WillShowNotification, hv::guarded(this, [this](const hv::Notification&) { keyboardWillShow(); }),
-        owner));
-    observers_.push_back(center.addObserver(
-        hv::Keyboard::WillHideNotification, hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); }),
-        owner));
+    dismissTap_ = std::make_unique<KeyboardDismissTap>(view());
     layoutRows();
 }
-
-void ClubJoinFormViewController::keyboardWillShow() {
-    view()->removeGestureRecognizer(dismissTap_.get());
-    view()->addGestureRecognizer(dismissTap_);
-}
-
-void ClubJoinFormViewController::keyboardWillHide() { view()->removeGestureRecognizer(dismissTap_.get()); }
 
 void ClubJoinFormViewController::layoutRows() { rows_->layout(); }
 

@@ -6,18 +6,17 @@
 
 #include "core/records/User.h"
 #include "forms/signoff/WorkflowTableViewControllerDelegate.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ViewController.h"
 #include "union/clubs/ClubRecord.h"
 
 class FormTextField;
+class KeyboardDismissTap;
 class ReasonField;
 class RowStack;
 namespace hv {
 class Button;
 class Label;
-class TapGestureRecognizer;
 class View;
 }  // namespace hv
 
@@ -68,15 +67,12 @@ private:
     void openSignOff(const ClubRecord& saved);
     void setSubmitUsable(bool usable);
     void layoutRows();
-    void keyboardWillShow();
-    void keyboardWillHide();
 
     ClubRecord unionModel_;
     std::optional<User> user_;
     hv::Json dictEmp_;
     bool submitting_ = false;
-    std::vector<hv::ObserverToken> observers_;
-    std::shared_ptr<hv::TapGestureRecognizer> dismissTap_;
+    std::unique_ptr<KeyboardDismissTap> dismissTap_;
 
     std::unique_ptr<RowStack> rows_;
     std::shared_ptr<hv::Label> formNoLabel_, empLabel_, telephoneLabel_, mobileLabel_;

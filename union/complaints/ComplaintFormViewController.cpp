@@ -20,6 +20,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/forms/KeyboardDismissTap.h"
 #include "ui/forms/RowStack.h"
 #include "ui/pickers/PickerSheet.h"
 #include "union/complaints/ComplaintTexts.h"
@@ -81,6 +82,7 @@ void ComplaintFormViewController::viewDidLoad() {
     auto scroll = std::make_shared<hv::ScrollView>(view()->bounds());
     view()->addSubview(scroll);
     rows_ = std::make_unique<RowStack>(scroll);
+    dismissTap_ = std::make_unique<KeyboardDismissTap>(view());
 
     addRow(captionedLine(width, "單號:", formNoLabel_));
     addRow(captionedLine(width, "投訴人:", createrLabel_));

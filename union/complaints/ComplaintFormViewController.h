@@ -15,6 +15,7 @@
 class AttachmentPanel;
 class FormTextField;
 class FormTextView;
+class KeyboardDismissTap;
 class PickerSheet;
 class ReasonField;
 class RowStack;
@@ -97,6 +98,7 @@ private:
     bool shownOnce_ = false;
 
     std::unique_ptr<RowStack> rows_;
+    std::unique_ptr<KeyboardDismissTap> dismissTap_;
     std::shared_ptr<hv::Label> formNoLabel_, createrLabel_, photoNoLabel_, statusLabel_;
     std::shared_ptr<FormTextField> typeLabel_, appealObjectTypeField_;
     std::shared_ptr<hv::Switch> mySwitch_;

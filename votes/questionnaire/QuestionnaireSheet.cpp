@@ -47,10 +47,11 @@ ServerRequest QuestionnaireSheet::questionsRequest(const QuestionnaireOpening& o
 
 ServerRequest QuestionnaireSheet::answersRequest(const QuestionnaireOpening& opening) {
     if (opening.paperIsRealName == "Y") {
-        auto user = User::stored();
+        // Without a stored user the paper number goes alone, not beside an empty number.
+        hv::Json params{{"paperNo", opening.paperNo}};
+        if (auto user = User::stored()) params["userNo"] = user->userNo;
         auto request = ServerRequest::post(kAnswersByUserPath);
-        request.params(hv::Json{{"paperNo", opening.paperNo}, {"userNo", user ? user->userNo : std::string()}})
-            .withToken(true);
+        request.params(std::move(params)).withToken(true);
         return request;
     }
     auto request = ServerRequest::post(QuestionnairePaths::now(kAnswersByTerminalOperation));

@@ -260,6 +260,19 @@ TEST_F(ComplaintScreensTest, TheTextsStopAtTheirLimitsCountedAsThePhoneCounts) {
     EXPECT_EQ(form->targetView()->textView()->text(), "一二三四五六七八九十一二三四五");
 }
 
+TEST_F(ComplaintScreensTest, ATapBesideTheFieldsEndsTheTypingAndOnlyWhileTheKeyboardIsUp) {
+    auto form = openForm();
+    auto text = form->contentView()->textView();
+    // At rest the form itself takes no tap: a caption passes it on to nothing.
+    EXPECT_FALSE(driver().tap("單號:").ok);
+    ASSERT_TRUE(driver().type(text, "宿舍熱水不熱").ok);
+    ASSERT_TRUE(text->isFirstResponder());
+    ASSERT_TRUE(driver().tap("單號:").ok);
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_EQ(text->text(), "宿舍熱水不熱");
+    EXPECT_FALSE(driver().tap("單號:").ok);
+}
+
 TEST_F(ComplaintScreensTest, OneTapFilesOneComplaintAndAFailureLetsTheMemberTryAgain) {
     auto form = openForm();
     fillNew(*form);
