@@ -29,7 +29,15 @@ void LoginGate::leave(LoginViewController& login) {
 }
 
 bool LoginGate::holdUntilLoggedIn(hv::ViewController& page, std::string entry) {
-    if (AppDelegate::shared().isLogined()) return false;
+    return holdUnlessLoggedIn(AppDelegate::shared().isLogined(), page, std::move(entry));
+}
+
+bool LoginGate::holdUnlessLoggedIn(bool loggedIn, hv::ViewController& page, std::string entry) {
+    // A later logout asks again.
+    if (loggedIn) {
+        asked_ = false;
+        return false;
+    }
     if (asked_) {
         if (auto* nav = page.navigationController()) nav->popViewControllerAnimated(true);
         return true;

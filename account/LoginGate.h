@@ -35,6 +35,8 @@ public:
     // out (the person backed out of the login) it leaves for the page below rather than
     // asking again. True while nobody is logged in: the page waits.
     bool holdUntilLoggedIn(hv::ViewController& page, std::string entry = {});
+    // The same where the page has its own test of the login (a stored member, say).
+    bool holdUnlessLoggedIn(bool loggedIn, hv::ViewController& page, std::string entry = {});
 
 private:
     std::shared_ptr<LoginViewController> screen_;

@@ -66,12 +66,10 @@ void HardshipAidViewController::viewWillAppear(bool animated) {
 
 void HardshipAidViewController::querySucApplyByEmp() {
     // A session that ended while the screen stayed open leaves no member to ask for:
-    // nothing goes out with an empty number; the member logs in again.
+    // nothing goes out with an empty number; the member logs in again, or, backing out
+    // of the login, leaves this screen too.
     auto user = User::stored();
-    if (!user || user->userNo.empty()) {
-        Navigator::push(*this, "Mine", "Login");
-        return;
-    }
+    if (loginGate_.holdUnlessLoggedIn(user && !user->userNo.empty(), *this)) return;
     ServerRequest::post(kRecordsPath)
         .params(hv::Json{{"empNo", user->userNo}})
         .loginOnExpiry()

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "account/LoginGate.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<FlatSegmentedControl> tabs_;
     std::shared_ptr<hv::ScrollView> pages_;
     std::array<std::shared_ptr<AidKindTable>, 4> tables_;
+    LoginGate loginGate_;
     // The kind (1 to 4) whose list was opened last, restored on coming back; 0: none.
     int kindBeforePush_ = 0;
 };

@@ -149,6 +149,20 @@ TEST_F(SuccourScreensTest, WithoutAStoredMemberNothingIsAskedAndTheLoginOpens) {
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
 }
 
+TEST_F(SuccourScreensTest, BackingOutOfThatLoginLeavesTheScreenInsteadOfAskingAgain) {
+    answer(kOwnPath, Json::object());
+    UserDefaults::standard().removeObjectForKey("userInfo");
+    auto root = std::make_shared<ViewController>();
+    window = show(root);
+    root->navigationController()->pushViewController(Navigator::make<Aid>(Aid::kStoryboard, Aid::kIdentifier), false);
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    EXPECT_EQ(top(), root);
+    EXPECT_TRUE(sent(kOwnPath).empty());
+}
+
 TEST_F(SuccourScreensTest, AKindsApplicationsArePagedByLimitUntilTheTotal) {
     answerKind(25);
     auto list = openKind("1");
