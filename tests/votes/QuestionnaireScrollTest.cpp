@@ -212,6 +212,9 @@ TEST_F(QuestionnaireScrollTest, AQuestionPictureWithoutALinkSaysSoInsteadOfOpeni
     for (const auto& part : header->subviews())
         if (std::dynamic_pointer_cast<ImageView>(part)) picture = part;
     ASSERT_TRUE(picture);
+    // The picture spans the header under its title, a line lower when the title is one line.
+    EXPECT_EQ(picture->frame().width(), Screen::mainSize().width - 16);
+    EXPECT_GE(picture->frame().y(), 21 + 21);
     ASSERT_TRUE(driver().tap(picture).ok);
     settle();
     EXPECT_EQ(overlayTexts().back(), "照片連結為空！");

@@ -55,13 +55,16 @@ hv::ViewPtr QuestionTableSource::viewForHeaderInSection(hv::TableView& table, st
     const double W = PaperText::screenWidth();
     auto header = std::make_shared<hv::View>(hv::Rect(0, 0, W, *heightForHeaderInSection(table, section)));
     std::string title = titleOf(question, table_->questions().size());
-    auto label = std::make_shared<hv::Label>(hv::Rect(8, 8, W - 16, PaperText::height(title, W - 16, 15)));
+    // A one-line title gets a line of room beneath it, over the picture.
+    const double h = PaperText::height(title, W - 16, 15);
+    const double H = h > 21 ? h : h + 21;
+    auto label = std::make_shared<hv::Label>(hv::Rect(8, 8, W - 16, H));
     label->setFont(hv::Font::systemFontOfSize(15));
     label->setNumberOfLines(0);
     label->setText(title);
-    header->addSubview(label);
     if (question.isQusImg == "Y") {
-        auto picture = std::make_shared<hv::ImageView>(hv::Rect(8, label->frame().maxY() + 8, 100, 100));
+        auto picture = std::make_shared<hv::ImageView>(hv::Rect(8, H + 16, W - 16, 100));
+        picture->setContentMode(hv::ContentMode::AspectFit);
         picture->setUserInteractionEnabled(true);
         std::string path = question.imgDescPath;
         picture->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
@@ -72,6 +75,7 @@ hv::ViewPtr QuestionTableSource::viewForHeaderInSection(hv::TableView& table, st
                                                   hv::Image::named("placeholder"));
         header->addSubview(picture);
     }
+    header->addSubview(label);
     return header;
 }
 
