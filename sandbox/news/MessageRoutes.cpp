@@ -47,14 +47,28 @@ public:
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;
     }
-    Json notice(const std::string& bid) const {
-        if (const Json* notices = jsonFind(seed_, "notices"); notices && notices->is_object())
-            if (auto it = notices->find(bid); it != notices->end()) return *it;
-        return nullptr;
+    // A seeded notice as its owner asks for it: the employee of the seeded message that
+    // links to it ("E|<bid>|<type>") under the same notice type; null for anyone else,
+    // as a server answers an application to its applicant only.
+    Json notice(const std::string& userNo, const std::string& bid, long long noticeType) const {
+        const Json* notices = jsonFind(seed_, "notices");
+        if (!notices || !notices->is_object()) return nullptr;
+        auto it = notices->find(bid);
+        if (it == notices->end() || !ownsNotice(userNo, bid, noticeType)) return nullptr;
+        return *it;
     }
     std::mutex mutex;
 
 private:
+    bool ownsNotice(const std::string& userNo, const std::string& bid, long long noticeType) const {
+        const std::string link = "E|" + bid + "|" + std::to_string(noticeType);
+        if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
+            for (const Json& m : *list)
+                if (jsonText(m, "messageLink") == link && jsonText(m, "userNo") == userNo && !userNo.empty())
+                    return true;
+        return false;
+    }
+
     Json seed_;
     std::map<std::string, Json> byUser_;
 };
@@ -156,9 +170,9 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     sandbox.handle("vlhb/au/personalsetupservice_deletePubUserMessage.action", remove(true));
 
     sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [book](const Request& r) {
-        Json notice = book->notice(r.param("bid"));
+        const long long type = r.intParam("noticeType", -1);
+        Json notice = book->notice(r.userNo, r.param("bid"), type);
         if (!notice.is_object()) return Answer::error(551, "申請單不存在！");
-        const long long type = r.intParam("noticeType");
         return Answer::json(Json{{"noticeType", type}, {"notice", notice}});
     }, true);
 }

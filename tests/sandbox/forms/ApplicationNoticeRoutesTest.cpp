@@ -13,7 +13,8 @@ using namespace hv::sandbox;
 namespace {
 
 // The shipped data: A0001's rejected birth gift 61005 and A0002's filings 71002
-// (rejected) and 71003 (in sign-off), each with a message to its applicant.
+// (rejected) and 71003 (in sign-off), each with a message to its applicant; A0001's
+// seeded notices 5001-5005 (leave, mobile change, bank card, punch card, certificate).
 class ApplicationNoticeRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,7 +59,8 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
     EXPECT_FALSE(has(links(a0001), "E|71003|4"));
     EXPECT_TRUE(has(links(a0002), "E|71003|4"));
     EXPECT_FALSE(has(links(a0002), "E|61005|7"));
-    EXPECT_TRUE(has(links(a0002), "E|5001|2"));  // the messages meant for everyone stay
+    EXPECT_TRUE(has(links(a0001), "E|5001|2"));
+    EXPECT_FALSE(has(links(a0002), "E|5001|2"));
 
     struct Case {
         const char* who;
@@ -74,7 +76,14 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
         {"another's filing", a0001, "71003", 4, 551, nullptr},
         {"a gift's id as a filing", a0001, "61005", 4, 551, nullptr},
         {"no such id", a0001, "x", 7, 551, nullptr},
-        {"a seeded notice", a0001, "5001", 2, 200, nullptr},
+        {"own seeded leave", a0001, "5001", 2, 200, nullptr},
+        {"own seeded mobile change", a0001, "5002", 5, 200, "P20160530001"},
+        {"another's seeded punch card", a0002, "5004", 1, 551, nullptr},
+        {"another's seeded leave", a0002, "5001", 2, 551, nullptr},
+        {"another's seeded certificate", a0002, "5005", 3, 551, nullptr},
+        {"another's seeded mobile change", a0002, "5002", 5, 551, nullptr},
+        {"another's seeded bank card", a0002, "5003", 6, 551, nullptr},
+        {"a seeded leave as a certificate", a0001, "5001", 3, 551, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);

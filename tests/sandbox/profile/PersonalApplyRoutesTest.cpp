@@ -87,6 +87,30 @@ TEST_F(PersonalApplyRoutesTest, EveryRouteAnsweringAnEmployeeReadsTheBook) {
     EXPECT_EQ(nations[0]["valueDesc"], "漢族");
 }
 
+// What the app reads about an account holder from the login (the sex code the forms
+// compare with "0") and from HR (the record the server's own checks use) tell the same
+// person, and a spouse named by number is the employee the book has under it.
+TEST_F(PersonalApplyRoutesTest, AnAccountHoldersRecordAgreesWithTheLoginAndTheSpouseWithTheBook) {
+    for (const char* userNo : {"A0001", "A0002", "A0003", "A0004"}) {
+        SCOPED_TRACE(userNo);
+        const std::string token = sandbox->issueSession(userNo);
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/au/queryUser.action";
+        r.headers.emplace("token", token);
+        Json user = json(sandbox->dispatch(r))["loginUserInfo"];
+        Json emp = json(call("personalApply_queryPersonalInfo.action", token))["emp"];
+        ASSERT_TRUE(user.is_object());
+        ASSERT_TRUE(emp.is_object());
+        EXPECT_EQ(emp["empName"], user["userName"]);
+        EXPECT_EQ(emp["empSex"], user["empSex"]);
+        const std::string spouse = jsonText(emp, "partnerEmpNo");
+        if (spouse.empty()) continue;
+        Json named = json(call("personalApply_queryPersonalInfoByEmpNo.action", token, Json{{"empNo", spouse}}))["emp"];
+        EXPECT_EQ(named["empName"], emp["partnerName"]) << spouse;
+    }
+}
+
 TEST_F(PersonalApplyRoutesTest, EachEmployeeSeesAndChangesOnlyTheirOwn) {
     EXPECT_EQ(list(mine).size(), 3u);
     EXPECT_TRUE(list(other).empty());
