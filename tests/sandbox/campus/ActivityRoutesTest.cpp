@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -17,12 +18,7 @@ protected:
         a0002 = sandbox.issueSession("A0002");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/party/" + path;
-        if (!token.empty()) r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox.dispatch(r);
+        return test::postToSandbox(sandbox, "party/" + path, token, body);
     }
     Answer signUp(const std::string& token, const std::string& activity, Json replies) {
         // A body naming another employee changes nothing: the session's employee signs up.

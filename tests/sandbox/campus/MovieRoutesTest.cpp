@@ -2,6 +2,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -13,12 +14,7 @@ namespace {
 class MovieRoutesTest : public ::testing::Test {
 protected:
     Answer call(const std::string& path, const std::string& token, const Json& body) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/" + path;
-        if (!token.empty()) r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox.dispatch(r);
+        return test::postToSandbox(sandbox, path, token, body);
     }
     Json records(const std::string& token) {
         return parseJson(call("hr/MoviesApply_queryMovieRecord.action", token, {{"page", 1}, {"pageSize", 100}}).body)

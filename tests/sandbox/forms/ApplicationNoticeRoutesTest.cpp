@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -23,12 +24,7 @@ protected:
         a0002 = sandbox->issueSession("A0002");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/" + path;
-        r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox->dispatch(r);
+        return test::postToSandbox(*sandbox, path, token, body);
     }
     Answer notice(const std::string& token, const std::string& bid, int type) {
         return call("hr/Notice_queryNoticeByBId.action", token, Json{{"bid", bid}, {"noticeType", type}});

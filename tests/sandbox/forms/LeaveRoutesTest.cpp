@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -18,12 +19,7 @@ protected:
         other = sandbox->issueSession("A0002");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/" + path;
-        r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox->dispatch(r);
+        return test::postToSandbox(*sandbox, path, token, body);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
     std::string refusal(const Answer& a) { return a.status == 551 ? jsonText(json(a), "errormessage") : ""; }

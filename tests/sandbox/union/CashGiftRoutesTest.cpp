@@ -2,6 +2,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -19,12 +20,7 @@ protected:
         other = sandbox->issueSession("A0002");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/" + path;
-        r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox->dispatch(r);
+        return test::postToSandbox(*sandbox, path, token, body);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
     Json gift(const std::string& path, const std::string& token, const Json& cashgiftB) {

@@ -2,6 +2,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -20,12 +21,7 @@ protected:
         other = sandbox->issueSession("A0004");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/" + path;
-        r.headers.emplace("token", token);
-        r.body = body.dump();
-        return sandbox->dispatch(r);
+        return test::postToSandbox(*sandbox, path, token, body);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
     Answer save(const char* path, const std::string& token, const Json& womanB) {
