@@ -58,7 +58,15 @@ protected:
     // Turns the loop until the condition holds (the sandbox answers on its own threads).
     bool until(const std::function<bool()>& done) { return hv::RunLoop::main().runUntil(done, hv::Seconds(20)); }
     bool ended(long long id) { return until([&] { return state(id) == State::Finished || state(id) == State::Failed; }); }
-    // The statuses the sandbox answered for a file, in order.
+    // The statuses the sandbox answered for a file, in order, once `enough` holds of them:
+    // the sandbox logs a request after its answer is out, which may be just after the
+    // app has taken the last byte.
+    std::vector<std::string> answeredOnce(const std::string& file,
+                                          const std::function<bool(const std::vector<std::string>&)>& enough) {
+        std::vector<std::string> statuses;
+        until([&] { return enough(statuses = answered(file)); });
+        return statuses;
+    }
     std::vector<std::string> answered(const std::string& file) {
         std::lock_guard lock(logMutex_);
         std::vector<std::string> statuses;
@@ -105,7 +113,8 @@ TEST_F(DownloadStatesTest, EachEventMovesTheStateAsItsTableSays) {
         else EXPECT_TRUE(ended(step.file)) << step.what;
         EXPECT_EQ(state(step.file), step.expected) << step.what;
     }
-    const auto missing = answered("missing.pdf");  // the paused request may have gone out too
+    // The paused request may have gone out too.
+    const auto missing = answeredOnce("missing.pdf", [](const auto& statuses) { return statuses.size() >= 2; });
     EXPECT_GE(missing.size(), 2u);
     for (const auto& status : missing) EXPECT_EQ(status, "404");
     EXPECT_EQ(bytesOf(record(kRules).localUrl()),
@@ -139,7 +148,10 @@ TEST_F(DownloadStatesTest, APausedDownloadGoesOnFromItsPartInThisRunOrTheNext) {
         EXPECT_EQ(state(kVideo), State::Downloading) << c.name;
         ASSERT_TRUE(ended(kVideo)) << c.name;
         EXPECT_EQ(state(kVideo), State::Finished) << c.name;
-        const auto statuses = answered("extinguisher-full.mp4");  // the paused one may end after
+        // The paused one may end after.
+        const auto statuses = answeredOnce("extinguisher-full.mp4", [](const auto& seen) {
+            return std::count(seen.begin(), seen.end(), "206") >= 1;
+        });
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "206"), 1) << c.name;
         EXPECT_EQ(std::filesystem::file_size(record(kVideo).localUrl()), std::uintmax_t(kVideoBytes)) << c.name;
         EXPECT_EQ(record(kVideo).fileSize, kVideoBytes) << c.name;
