@@ -19,6 +19,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/lists/PagedList.h"
 
 namespace {
@@ -29,14 +30,7 @@ WeekMenuViewController::WeekMenuViewController() { setTitle("本周菜谱"); }
 
 void WeekMenuViewController::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBtnItemClick(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    BackBarButton::install(*this, hv::guarded(this, [this] { leftBtnItemClick(); }));
     auto opens = [this](const char* title, const char* identifier) {
         return hv::BarButtonItem::withTitle(title, hv::BarButtonItem::Style::Plain,
                                             hv::guarded(this, [this, identifier](hv::BarButtonItem&) {

@@ -25,6 +25,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/forms/DiscardQuestion.h"
 #include "ui/forms/FieldSet.h"
 #include "ui/pickers/PickerSheet.h"
@@ -56,17 +57,9 @@ ApplicationFormFrame::~ApplicationFormFrame() {
 
 void ApplicationFormFrame::viewDidLoad() {
     hv::TableViewController::viewDidLoad();
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
+    auto back = BackBarButton::install(*this, hv::guarded(this, [this] { alertViewShowWithSender(Sender::BackButton); }));
     back->setImageEdgeInsets({-2, -15, -2, 80});
     back->setTitleEdgeInsets({2, -70, 2, 0});
-    back->addTarget(hv::ControlEvent::TouchUpInside,
-                    hv::guarded(this, [this](hv::Control&) { alertViewShowWithSender(Sender::BackButton); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
 
     rightBarItem_ = hv::BarButtonItem::withTitle(kEdit, hv::BarButtonItem::Style::Plain,
                                                  hv::guarded(this, [this](hv::BarButtonItem&) { rightBarItemClick(); }));

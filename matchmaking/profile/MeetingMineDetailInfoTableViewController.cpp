@@ -29,6 +29,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoBrowser.h"
 #include "ui/attachments/PhotoScrollView.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
 #include "ui/fields/ReasonField.h"
@@ -94,14 +95,7 @@ void MeetingMineDetailInfoTableViewController::viewDidLoad() {
     hv::ViewController::viewDidLoad();
     setTitle("個人詳情");
     view()->setBackgroundColor(hv::Color::white());
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle(std::string("返回"));
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBarItemClick(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    BackBarButton::install(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
     rightBarItem_ = hv::BarButtonItem::withTitle(
         "編輯", hv::BarButtonItem::Style::Plain, hv::guarded(this, [this](hv::BarButtonItem&) { rightBarItemClick(); }));
     navigationItem().setRightBarButtonItem(rightBarItem_);

@@ -32,6 +32,7 @@
 #include "salary/feedback/PayAnomalyPanel.h"
 #include "salary/records/EmpSalaryDetails.h"
 #include "salary/sheet/Salary.h"
+#include "ui/bars/BackBarButton.h"
 
 namespace {
 
@@ -64,16 +65,9 @@ void SalaryViewController::viewDidLoad() {
     auto root = view();
     root->setBackgroundColor(hv::Color::white());
     const hv::Size screen = hv::Screen::mainSize();
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
+    auto back = BackBarButton::install(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
     back->setImageEdgeInsets({-2, -15, -2, 80});
     back->setTitleEdgeInsets({2, -70, 2, 0});
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBarItemClick(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
 
     scrollView_ = std::make_shared<hv::ScrollView>(
         hv::Rect(0, PeriodToolBar::kClosedHeight, screen.width, root->bounds().height() - PeriodToolBar::kClosedHeight));

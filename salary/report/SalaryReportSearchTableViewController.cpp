@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "salary/report/SalaryReportTableViewController.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/pickers/PickerSheet.h"
 
@@ -52,17 +53,10 @@ void SalaryReportSearchTableViewController::viewDidLoad() {
     view()->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
         hv::guarded(this, [this](hv::GestureRecognizer&) { view()->endEditing(true); })));
 
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
-                        view()->endEditing(true);
-                        if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
-                    }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    BackBarButton::install(*this, hv::guarded(this, [this] {
+        view()->endEditing(true);
+        if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    }));
 
     sheet_ = PickerSheet::make("yearMonthPicker");
 }

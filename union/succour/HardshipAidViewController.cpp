@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "union/succour/AidKind.h"
 #include "union/succour/AidKindTable.h"
@@ -45,14 +46,7 @@ void HardshipAidViewController::viewDidLoad() {
         pages_->addSubview(tables_[i]->tableView());
     }
 
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leave(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    BackBarButton::install(*this, hv::guarded(this, [this] { leave(); }));
 }
 
 void HardshipAidViewController::viewWillAppear(bool animated) {

@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/forms/DiscardQuestion.h"
 #include "votes/article/VoteArticleViewController.h"
 #include "votes/questionnaire/AnswerCheck.h"
@@ -57,7 +58,7 @@ void QuestionListTableViewController::viewDidLoad() {
     center.addObserver(hv::Keyboard::WillHideNotification,
                        hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); }), owner);
 
-    QuestionnaireSheet::installBackButton(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
+    BackBarButton::install(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
 }
 
 void QuestionListTableViewController::viewWillAppear(bool animated) {

@@ -15,6 +15,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/bars/BackBarButton.h"
 #include "votes/questionnaire/IdentityTableSource.h"
 #include "votes/questionnaire/PersonalInfoView.h"
 #include "votes/questionnaire/QuestionTable.h"
@@ -46,7 +47,7 @@ void QuestionnaireScrollViewController::viewDidLoad() {
                        hv::guarded(this, [this](const hv::Notification& note) { keyboardDidShow(note); }), owner);
     center.addObserver(hv::Keyboard::WillHideNotification,
                        hv::guarded(this, [this](const hv::Notification&) { keyboardWillHide(); }), owner);
-    QuestionnaireSheet::installBackButton(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
+    BackBarButton::install(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
 }
 
 void QuestionnaireScrollViewController::viewWillAppear(bool animated) {

@@ -141,17 +141,6 @@ void QuestionnaireSheet::openPicture(hv::ViewController& from, std::weak_ptr<Pho
     if (auto* nav = from.navigationController()) nav->pushViewController(browser, true);
 }
 
-void QuestionnaireSheet::installBackButton(hv::ViewController& screen, std::function<void()> onTap) {
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, [onTap = std::move(onTap)](hv::Control&) { onTap(); });
-    screen.navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    screen.navigationItem().setHidesBackButton(true);
-}
-
 void QuestionnaireSheet::leave(hv::ViewController& screen, bool ask) {
     auto close = hv::guarded(&screen, [&screen] {
         if (auto* nav = screen.navigationController()) nav->popViewControllerAnimated(true);

@@ -45,8 +45,6 @@ public:
     // Real-name by the token, anonymous by the terminal number without one.
     static ServerRequest saveRequest(const PaperHeader& paper, const QuestionnaireOpening& opening,
                                      const AnswerCheck::Result& checked);
-    // The screen's own "返回", which asks before dropping what was entered.
-    static void installBackButton(hv::ViewController& screen, std::function<void()> onTap);
     // Leaves `screen`, asking first when `ask` (something entered on a paper being answered).
     static void leave(hv::ViewController& screen, bool ask);
     // Gives the description page below `screen` the answered paper, then pops `screen`.

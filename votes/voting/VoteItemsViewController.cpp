@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/bars/BackBarButton.h"
 #include "ui/forms/DiscardQuestion.h"
 #include "votes/article/VoteArticleViewController.h"
 #include "votes/description/VoteDescriptionViewController.h"
@@ -42,14 +43,7 @@ void VoteItemsViewController::viewDidLoad() {
     tap->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(tap);
 
-    auto back = std::make_shared<hv::Button>();
-    back->setFrame(hv::Rect(0, 0, 100, 30));
-    back->setTitle("返回");
-    back->setTitleColor(hv::Color::gray(), hv::ControlState::Highlighted);
-    back->setImage(hv::Image::named("leftwhite_arrow"));
-    back->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { leftBarItemClick(); }));
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withCustomView(back));
-    navigationItem().setHidesBackButton(true);
+    BackBarButton::install(*this, hv::guarded(this, [this] { leftBarItemClick(); }));
 
     voteButton_ = hv::BarButtonItem::withTitle("投票", hv::BarButtonItem::Style::Plain,
                                                hv::guarded(this, [this](hv::BarButtonItem&) { finishBtnClick(); }));
