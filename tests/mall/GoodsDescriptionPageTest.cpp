@@ -21,7 +21,6 @@ class GoodsDescriptionPageTest : public hv::test::AppFixture {
 protected:
     GoodsDescriptionPageTest() {
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
     }
     std::shared_ptr<GoodsDescriptionViewController> open(const Json& values) {
         auto nav = std::make_shared<hv::NavigationController>(std::make_shared<hv::ViewController>());

@@ -45,7 +45,6 @@ protected:
     GroupGoodsDetailTest() {
         // Cached files are as old as the files on disk say: the clock reads the real day.
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         answerItem(goods());
         answerAttributes({attribute(9001, "顏色", {"紅", "藍"}), attribute(9002, "容量", {"350ml", "500ml"})});
         answer(kOrder, Json{{"orderInfo", {{"paymentNo", "P001"}, {"state", "1"}}}});

@@ -72,7 +72,6 @@ protected:
         // The app's cache folder, as the launch names it; cached files are as old as the
         // disk says, so the clock reads the real day.
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
     }
     template <class Page>
     std::shared_ptr<Page> open(const char* identifier, const Json& values) {

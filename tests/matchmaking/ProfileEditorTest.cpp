@@ -112,7 +112,6 @@ TEST(DatingProfileRulesTest, TheStripMakesRoomForTheAddButtonUntilItIsFullAndThe
 class ProfileEditorTest : public MeetingFixture {
 protected:
     ProfileEditorTest() {
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         answerCodeTable(Editor::kTable, "BLOOD_TYPE", {{"A", "A型"}, {"B", "B型"}});
         answerCodeTable(Editor::kTable, "CONSTELLATION", {{"03", "雙子座"}, {"12", "雙魚座"}});
         answerCodeTable(Editor::kTable, "INCOME_RANGE", {{"2", "3000-5000"}, {"3", "5000-8000"}});

@@ -39,7 +39,6 @@ class AnnounceDetailTest : public hv::test::AppFixture {
 protected:
     AnnounceDetailTest() {
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         doc.htmlDocId = 301;
         doc.htmlTitle = "端午節放假";
         doc.createDate = "2016-06-02T09:00:00";

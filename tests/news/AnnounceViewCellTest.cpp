@@ -21,7 +21,6 @@ class AnnounceViewCellTest : public hv::test::AppFixture {
 protected:
     AnnounceViewCellTest() {
         clock().setWallNow(std::chrono::system_clock::now());  // the cached files are fresh
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
     }
     // The width of the picture a row of `doc` shows once its download is done.
     double shownWidth(const std::string& smallImgUrl) {

@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         clock().setWallNow(std::chrono::system_clock::now());
         loginAs("A0001");
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         server().answer("GET", kPagePath, 200,
                         Json{{"body", "<p>聯賽開始報名</p><!--IMG2--><!--IMG1-->"
                                       "<a href=\"pwtr/vhb/union/html/rules.pdf\">規程</a>"

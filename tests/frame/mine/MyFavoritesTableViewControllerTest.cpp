@@ -53,7 +53,6 @@ Json favourites() {
 class FavouritesTest : public AppFixture {
 protected:
     void SetUp() override {
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         loginAs("A0001");
         answer(kList, favourites());
         answer(kDelete, Json{{"success", true}});

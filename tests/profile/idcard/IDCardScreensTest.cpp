@@ -36,7 +36,6 @@ class IDCardScreensTest : public hv::test::CameraFixture {
 protected:
     IDCardScreensTest() {
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         hv::UserDefaults::standard().setString("inNetToken", "tok");
         host = std::make_shared<CardHost>();
         show(host);

@@ -54,7 +54,6 @@ class AttachmentPanelTest : public hv::test::AppFixture {
 protected:
     AttachmentPanelTest() {
         clock().setWallNow(std::chrono::system_clock::now());
-        AppDelegate::shared().cacheDirectory = MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "vhbCache");
         hv::UserDefaults::standard().setString("inNetToken", "tok");
         host = std::make_shared<Host>();
         show(host);
