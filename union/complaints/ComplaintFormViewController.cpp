@@ -163,6 +163,9 @@ void ComplaintFormViewController::viewWillAppear(bool animated) {
 void ComplaintFormViewController::viewDidAppear(bool animated) {
     hv::ViewController::viewDidAppear(animated);
     loadData();
+    // A filed complaint's photos once a showing, not again with each code table's answer.
+    if (complaintRec_ && complaintRec_->affixGroupNo && !complaintRec_->affixGroupNo->empty())
+        photoBigView_->queryAffix();
 }
 
 void ComplaintFormViewController::kindsArrived(const std::vector<TableColumnDesc>& entries) {
@@ -224,7 +227,6 @@ void ComplaintFormViewController::showFiled(const ComplaintRecord& record) {
     if (auto state = ComplaintTexts::stateName(record.status); !state.empty()) statusLabel_->setText(state);
     photoBigView_->affixGroupNo = record.affixGroupNo;
     photoBigView_->setIsEdit(false);
-    if (record.affixGroupNo && !record.affixGroupNo->empty()) photoBigView_->queryAffix();
     submitbtn_->setHidden(true);
 }
 

@@ -311,7 +311,10 @@ TEST_F(ComplaintScreensTest, PhotosGoWithANewComplaintAndBackDeletesOnlyANewOnes
     settle();
     ASSERT_EQ(sent("hr/deletePermissionImgs.action").size(), 1u);
     EXPECT_EQ(*sent("hr/deletePermissionImgs.action")[0].json(), (Json{{"affixGroupNo", "G7"}}));
+    const auto photosAsked = sent("hr/queryAffix.action").size();
     form = openForm(complaint(7, {{"affixGroupNo", "G1"}}));
+    // Its photos are asked for once, whichever code table answers last.
+    EXPECT_EQ(sent("hr/queryAffix.action").size(), photosAsked + 1);
     ASSERT_TRUE(driver().tap("返回").ok);
     settle();
     EXPECT_EQ(sent("hr/deletePermissionImgs.action").size(), 1u);
