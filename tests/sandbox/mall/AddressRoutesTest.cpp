@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -11,25 +11,9 @@ namespace {
 
 // The address service against the addresses as shipped: A0001 with a default and two
 // others, A0002 with none.
-struct AddressRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
-    std::string a0001, a0002;
-
-    AddressRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-        a0001 = sandbox->issueSession("A0001");
-        a0002 = sandbox->issueSession("A0002");
-    }
+struct AddressRoutesTest : test::LoopbackSandboxTest {
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
-        httplib::Headers headers{{"token", token}};
-        auto res = client->Post(("/vlhb/grouponAu/userAddress_" + path).c_str(), headers,
-                                body.is_null() ? std::string() : body.dump(), "application/json");
-        if (!res) return {0, nullptr};
-        return {res->status, parseJson(res->body).value_or(Json())};
+        return postJson("grouponAu/userAddress_" + path, body, token);
     }
     Json own(const std::string& token) { return post("queryByUserNo.action", nullptr, token).second["datas"]; }
     std::vector<long long> defaults(const std::string& token) {

@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -12,25 +12,9 @@ namespace {
 // The shipped draws: 900 has 37 of 200 shares sold (A0001 holds 5 of them), 901 99 of
 // 100 in 45 purchases (A0001 holds 1), 902 none of 50, 903 all 10 (A0001 holds 2), 904
 // A0002's 4; 940 and 942 are announced with shares of A0001.
-struct DrawRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
-    std::string a0001, a0002;
-
-    DrawRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-        a0001 = sandbox->issueSession("A0001");
-        a0002 = sandbox->issueSession("A0002");
-    }
+struct DrawRoutesTest : test::LoopbackSandboxTest {
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("token", token);
-        auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!r) return {0, Json()};
-        return {r->status, parseJson(r->body).value_or(Json())};
+        return postJson(path, body, token);
     }
     Json get(const std::string& pathAndQuery) {
         auto r = client->Get(("/vlhb/" + pathAndQuery).c_str());

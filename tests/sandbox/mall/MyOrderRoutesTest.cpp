@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -11,26 +11,11 @@ namespace {
 
 // The shipped orders: A0001 has orders in all eight states, twelve of them paid and
 // unused (two pages); A0002 has one paid and one used ware order.
-struct MyOrderRoutesTest : ::testing::Test {
+struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     static constexpr const char* kList = "grouponAu/MyOrder_queryOrders.action";
     static constexpr const char* kComment = "grouponAu/MyOrder_insertWaresCommets.action";
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
-    std::string a0001, a0002;
-
-    MyOrderRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-        a0001 = sandbox->issueSession("A0001");
-        a0002 = sandbox->issueSession("A0002");
-    }
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
-        httplib::Headers headers{{"token", token}};
-        auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!r) return {0, Json()};
-        return {r->status, parseJson(r->body).value_or(Json())};
+        return postJson(path, body, token);
     }
     Json orders(const std::string& state, int page, const std::string& token) {
         return post(kList, Json{{"page", page}, {"pageSize", 10}, {"state", state}}, token).second["orders"];
