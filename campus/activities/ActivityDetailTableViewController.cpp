@@ -67,8 +67,9 @@ void ActivityDetailTableViewController::viewDidLoad() {
         items.emplace_back("", ActivityText::downloadUrl(file.filePath + "/" + file.fileName),
                            file.affixId ? std::to_string(*file.affixId) : std::string());
     focusImage = CarouselView::initWithFrame(hv::Rect(0, 0, W, hv::Screen::mainSize().height / 2),
-                                             std::weak_ptr<CarouselViewDelegate>(hv::sharedFrom(this)),
-                                             std::move(items), false);
+                                             std::weak_ptr<CarouselViewDelegate>(hv::sharedFrom(this)), {}, false);
+    focusImage->setSubject(a.activityName);
+    focusImage->changeImageViewsContent(std::move(items));
     setUpWebView();
     tableView()->reloadData();
     initWebView();

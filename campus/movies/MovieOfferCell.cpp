@@ -100,6 +100,7 @@ void MovieOfferCell::setMovieInfo(const MovieOffer& offer, const std::string& to
     std::vector<CarouselItem> items;
     for (const auto& picture : offer.affix)
         items.emplace_back("", picture.url(), picture.affixId ? std::to_string(*picture.affixId) : std::string());
+    carousel_->setSubject(offer.offerTitle());
     carousel_->changeImageViewsContent(std::move(items));
     setNeedsLayout();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "ui/controls/PictureNames.h"
 
 TargetPickerViewController::TargetPickerViewController() : hv::TableViewController(hv::TableView::Style::Plain) {
     setHidesBottomBarWhenPushed(true);
@@ -50,6 +51,7 @@ void TargetPickerViewController::viewDidLoad() {
         const bool on = ticked(text);
         cell->imageView()->setImage(hv::Image::named(on ? "OK" : "No"));
         cell->imageView()->setAccessibilityIdentifier(on ? "1" : "0");
+        cell->imageView()->setAccessibilityLabel(PictureNames::tickBox(on));
         cell->setAccessoryType(on ? hv::TableViewCell::AccessoryType::Checkmark : hv::TableViewCell::AccessoryType::None);
         return cell;
     };

@@ -91,7 +91,9 @@ void WelcomeTableViewController::viewDidLoad() {
     }));
     navigationItem().setRightBarButtonItem(hv::BarButtonItem::withCustomView(msgBtn_));
     // The weather item sits on the bar without an action of its own.
-    navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withImage("weather"));
+    auto weather = hv::BarButtonItem::withImage("weather");
+    weather->setAccessibilityLabel("天氣");
+    navigationItem().setLeftBarButtonItem(weather);
     isTrueLogin_ = true;
 }
 

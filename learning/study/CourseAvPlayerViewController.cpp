@@ -60,6 +60,7 @@ void CourseAvPlayerViewController::viewDidLoad() {
     startBtn_ = std::make_shared<hv::Button>();
     startBtn_->setFrame(hv::Rect(0, 0, 48, 48));
     startBtn_->setImage(hv::Image::named("start.png"));
+    startBtn_->setAccessibilityLabel("播放");
     startBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { player_->play(); }));
     layoutOverlay();
 

@@ -82,6 +82,7 @@ void DrawPageViewController::viewWillAppear(bool animated) {
     std::vector<CarouselItem> items;
     for (const ImgInfo& picture : hv::recordsFromJson<ImgInfo>(bonusGoodsInfo_.imgInfo))
         items.emplace_back("", picture.fullImgUrl(), picture.imgInfoId ? std::to_string(*picture.imgInfoId) : "");
+    imageFrame_->setSubject(bonusGoodsInfo_.bonusGoodsName);
     imageFrame_->changeImageViewsContent(std::move(items));
     showItem();
     if (AppDelegate::shared().isLogined()) {

@@ -152,6 +152,7 @@ void GroupGoodsDetailViewController::viewWillAppear(bool animated) {
         std::vector<CarouselItem> items;
         for (const ImgInfo& picture : hv::recordsFromJson<ImgInfo>(groupGoods_.imgInfos))
             items.emplace_back("", picture.fullImgUrl(), picture.imgInfoId ? std::to_string(*picture.imgInfoId) : "");
+        imageFrame_->setSubject(groupGoods_.goodsName);
         imageFrame_->changeImageViewsContent(std::move(items));
     }
     view()->setBackgroundColor(hv::Color::black());

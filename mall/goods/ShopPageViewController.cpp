@@ -78,6 +78,7 @@ void ShopPageViewController::buildCells() {
 
     addressLabel_ = shopLabel(hv::Rect(12, 0, w - 70, kShopLineHeight), 14, hv::Color::gray());
     phoneImage_ = std::make_shared<hv::ImageView>(hv::Image::named("phone"));
+    phoneImage_->setAccessibilityLabel("電話");
     phoneImage_->setFrame(hv::Rect(w - 44, 7, 30, 30));
     cells_[Address]->contentView()->addSubview(addressLabel_);
     cells_[Address]->contentView()->addSubview(phoneImage_);
@@ -126,6 +127,7 @@ void ShopPageViewController::shopArrived(const hv::Json& answer) {
     std::vector<CarouselItem> items;
     for (const auto& img : hv::recordsFromJson<ImgInfo>(shop_.imgInfo))
         items.emplace_back("", img.fullImgUrl(), img.imgInfoId ? std::to_string(*img.imgInfoId) : std::string());
+    imageFrame_->setSubject(shop_.shopName);
     if (!items.empty()) imageFrame_->changeImageViewsContent(std::move(items));
 }
 

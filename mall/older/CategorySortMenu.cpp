@@ -35,6 +35,7 @@ std::shared_ptr<hv::View> menuHandle(double width) {
     handle->setBorderColor(hv::Color::lightGray());
     auto grip = std::make_shared<hv::ImageView>(hv::Image::named("menu_2.png"));
     grip->setFrame(hv::Rect((width - 27) / 2, 0, 27, 0));
+    grip->setAccessibilityLabel("收起");
     handle->addSubview(grip);
     return handle;
 }

@@ -81,6 +81,7 @@ void DealDetailViewController::buildCells() {
         hv::guarded(this, [this](hv::GestureRecognizer&) { shopNameTapped(); })));
     addressLabel_ = shopLabel(hv::Rect(12, 36, w - 70, 20), 13, hv::Color::gray());
     phoneImage_ = std::make_shared<hv::ImageView>(hv::Image::named("phone"));
+    phoneImage_->setAccessibilityLabel("電話");
     phoneImage_->setFrame(hv::Rect(w - 44, 20, 30, 30));
     phoneImage_->setUserInteractionEnabled(true);
     phoneImage_->addGestureRecognizer(
@@ -96,6 +97,7 @@ void DealDetailViewController::viewWillAppear(bool animated) {
     for (const auto& img : hv::recordsFromJson<ImgInfo>(wares_.imgInfos))
         items.emplace_back("", img.fullMiddleImgUrl(), img.imgInfoId ? std::to_string(*img.imgInfoId) : std::string());
     // Without pictures the carousel keeps what it shows.
+    imageFrame_->setSubject(wares_.waresName);
     if (!items.empty()) imageFrame_->changeImageViewsContent(std::move(items));
 
     waresNameLabel_->setText(wares_.waresName);

@@ -35,6 +35,8 @@ std::shared_ptr<FavoriteToggle> FavoriteToggle::on(hv::ViewController& screen, s
 void FavoriteToggle::show(bool saved) {
     saveFlag_ = saved;
     button_->setTintColor(saved ? kKeptTint : hv::Color::white());
+    // The tint alone says it is kept; the name says it to readers of the screen too.
+    button_->setAccessibilityLabel(saved ? "已收藏" : "收藏");
 }
 
 

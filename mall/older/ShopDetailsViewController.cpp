@@ -44,6 +44,7 @@ hv::TableViewCellPtr ShopDetailsViewController::shopCell() {
     addressLabel_ = shopLabel(hv::Rect(12, 66, w - 70, 40), 14, hv::Color::gray());
     addressLabel_->setNumberOfLines(2);
     phoneImage_ = std::make_shared<hv::ImageView>(hv::Image::named("phone"));
+    phoneImage_->setAccessibilityLabel("電話");
     phoneImage_->setFrame(hv::Rect(w - 44, 70, 30, 30));
     phoneImage_->setUserInteractionEnabled(true);
     phoneImage_->addGestureRecognizer(
@@ -69,6 +70,7 @@ void ShopDetailsViewController::viewWillAppear(bool animated) {
     std::vector<CarouselItem> items;
     for (const auto& img : hv::recordsFromJson<ImgInfo>(shop_.imgInfos))
         items.emplace_back("", img.fullMiddleImgUrl(), img.imgInfoId ? std::to_string(*img.imgInfoId) : std::string());
+    imageFrame_->setSubject(shop_.shopName);
     imageFrame_->changeImageViewsContent(std::move(items));
     favorite_->setSourceId(shop_.shopInfoId);
     favorite_->check();

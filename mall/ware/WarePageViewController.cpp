@@ -117,6 +117,7 @@ void WarePageViewController::buildCells() {
     addressLabel_ = shopLabel(hv::Rect(12, 4, w - 130, 20), 13, hv::Color::gray());
     distanceLabel_ = shopLabel(hv::Rect(12, 24, w - 130, 16), 12, hv::Color::gray());
     phoneView_ = std::make_shared<hv::ImageView>(hv::Image::named("phone"));
+    phoneView_->setAccessibilityLabel("電話");
     phoneView_->setFrame(hv::Rect(w - 44, 7, 30, 30));
     put(Shop, 1, {addressLabel_, distanceLabel_, phoneView_});
 
@@ -171,6 +172,7 @@ void WarePageViewController::wareArrived(const hv::Json& answer) {
     std::vector<CarouselItem> items;
     for (const auto& img : hv::recordsFromJson<ImgInfo>(ware_.imgInfoWares))
         items.emplace_back("", img.fullImgUrl(), img.imgInfoId ? std::to_string(*img.imgInfoId) : std::string());
+    imageFrame_->setSubject(ware_.waresName);
     if (!items.empty()) imageFrame_->changeImageViewsContent(std::move(items));
 
     if (const hv::Json* shop = hv::jsonFind(answer, "shopInfo"); shop && shop->is_object()) {

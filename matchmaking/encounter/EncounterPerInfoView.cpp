@@ -19,6 +19,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/controls/PictureNames.h"
 
 namespace {
 constexpr double kWithRow = 162, kCompact = 92;
@@ -76,6 +77,7 @@ EncounterPerInfoView::EncounterPerInfoView(hv::Rect frame) : hv::View(frame) {
     likeBtn->setCornerRadius(25);
     likeBtn->setClipsToBounds(true);
     likeBtn->setImage(hv::Image::named("heartEmpty"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(false));
     likeBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { likeBtnClick(); });
     nameLabel = std::make_shared<hv::Label>();
     nameLabel->setFont(hv::Font::systemFontOfSize(14));
@@ -158,6 +160,7 @@ void EncounterPerInfoView::setDatingMember(std::shared_ptr<DatingMember> member)
     place(*coLabel, m.constellationName, 60);
     zanNumlabel->setText(MemberLook::likeCount(m));
     likeBtn->setImage(hv::Image::named(m.isLike == "Y" ? "heartRed" : "heartEmpty"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(m.isLike == "Y"));
 
     // The default picture stands until a picture arrives; with no address at all it
     // shows as it is, not filled.
@@ -212,6 +215,8 @@ void EncounterPerInfoView::setBtnStateType(int state) {
         togetherBtn->setEnabled(true);
         togetherBtn->setImage(image ? hv::Image::named(image) : nullptr);
         togetherBtn->setTitle(title);
+        // The hand-in-hand picture asks for (or accepts) holding hands.
+        togetherBtn->setAccessibilityLabel(image ? "牽手" : "");
         togetherBtn->setTag(111 * state);
         view1->setHidden(false);
         view2->setHidden(true);
@@ -260,6 +265,7 @@ void EncounterPerInfoView::liked(const hv::Json&) {
     likeBtn->setEnabled(true);
     MemberLike::taken(*datingMember_);
     likeBtn->setImage(hv::Image::named("heartRed"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(true));
 }
 
 void EncounterPerInfoView::togetherBtnClick() {

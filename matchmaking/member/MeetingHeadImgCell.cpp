@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "ui/controls/PictureNames.h"
 
 namespace {
 constexpr double kInfoHeight = 80;
@@ -34,6 +35,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     const double W = hv::Screen::mainSize().width, H = W * 0.96;
     setSelectionStyle(SelectionStyle::None);
     headerImgView = std::make_shared<hv::ImageView>(hv::Rect(0, 0, W, H));
+    headerImgView->setAccessibilityLabel("照片");
     headerImgView->setUserInteractionEnabled(true);
     headerImgView->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
         [this](hv::GestureRecognizer&) { imgViewTap(); }));
@@ -54,6 +56,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     zanBtn->setFrame(hv::Rect(W - 120, (kInfoHeight - 24) / 2, 60, 26));
     zanBtn->setBackgroundColor(hv::Color::rgb(0, 0, 0, 0.6));
     zanBtn->setImage(hv::Image::named("zanWhite"));
+    zanBtn->setAccessibilityLabel("讚");  // the count beside the thumb is its title
     zanBtn->setTitle("1000");
     zanBtn->setTitleColor(hv::Color::white());
     zanBtn->titleLabel()->setFont(hv::Font::systemFontOfSize(10));
@@ -65,6 +68,7 @@ MeetingHeadImgCell::MeetingHeadImgCell() : hv::TableViewCell(Style::Default, kId
     likeBtn->setFrame(hv::Rect(W - 50, (kInfoHeight - 40) / 2, 45, 45));
     likeBtn->setBackgroundColor(hv::Color::rgb(0, 0, 0, 0.6));
     likeBtn->setImage(hv::Image::named("heartEmpty"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(false));
     likeBtn->setCornerRadius(22.5);
     likeBtn->setClipsToBounds(true);
     likeBtn->addTarget(hv::ControlEvent::TouchUpInside, [this](hv::Control&) { likeBtnClick(); });
@@ -87,11 +91,13 @@ void MeetingHeadImgCell::setDatingMember(std::shared_ptr<DatingMember> member) {
     const DatingMember& m = *datingMember_;
     descLabel->setText(MemberLook::descriptionLine(m, hv::Date::now()));
     loveLabel->setText(hearts(m.memberLvl));
-    if (MeetingZanNumDao().queryZanNumByEmpNo(m.empNo, MeetingZanNumDao::dayOf(hv::Date::now())) > 0)
-        zanBtn->setImage(hv::Image::named("zanBlue"));
+    const bool praised = MeetingZanNumDao().queryZanNumByEmpNo(m.empNo, MeetingZanNumDao::dayOf(hv::Date::now())) > 0;
+    zanBtn->setImage(hv::Image::named(praised ? "zanBlue" : "zanWhite"));
+    zanBtn->setAccessibilityLabel(praised ? "已讚" : "讚");
     nameLabel->setText(MemberLook::numberAndName(m));
     zanBtn->setTitle(MemberLook::likeCount(m));
     likeBtn->setImage(hv::Image::named(m.isLike == "Y" ? "heartRed" : "heartEmpty"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(m.isLike == "Y"));
 
     headerImgName = MemberLook::defaultPicture(m.sex);
     headerImgUrl.clear();
@@ -126,6 +132,7 @@ void MeetingHeadImgCell::liked(const hv::Json&) {
     if (datingMemberBySend && datingMemberBySend != datingMember_) datingMemberBySend->isLike = "Y";
     MemberLike::taken(*datingMember_);
     likeBtn->setImage(hv::Image::named("heartRed"));
+    likeBtn->setAccessibilityLabel(PictureNames::heart(true));
 }
 
 void MeetingHeadImgCell::likeFailed(const hv::HttpError&) { likeBtn->setEnabled(true); }
@@ -152,6 +159,7 @@ void MeetingHeadImgCell::zanned(const hv::Json&) {
     zanBtn->setEnabled(true);
     MeetingZanNumDao().countZan(datingMember_->empNo, zanDay_);
     zanBtn->setImage(hv::Image::named("zanBlue"));
+    zanBtn->setAccessibilityLabel("已讚");
     const long long count = datingMember_->likeNum.value_or(0) + 1;
     datingMember_->likeNum = count;
     if (datingMemberBySend) datingMemberBySend->likeNum = count;

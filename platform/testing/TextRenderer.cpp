@@ -84,8 +84,10 @@ bool meaninglessName(const std::string& name) {
 }
 
 // A picture's name as a person would say it: "circle_indecator@2x.png" -> "circle indecator";
-// a downloaded picture (a cache key or a number) is a photo.
+// a picture that is not one of the app's own (downloaded, read from a file or made from
+// bytes) is a photo, whatever its file is called.
 std::string pictureWords(const Image& image) {
+    if (image.name().empty()) return "photo";
     std::string name = image.description();
     if (auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
@@ -97,10 +99,57 @@ std::string pictureWords(const Image& image) {
     return name;
 }
 
-// What a person calls a picture element: the label the app gave it, else its picture.
+// A label's text as it reads: a struck-through part (a former price) between "~~".
+std::string labelText(const Label& l) {
+    const auto& attributed = l.attributedText();
+    if (!attributed) return l.text();
+    bool anyStruck = false;
+    for (const auto& run : attributed->runs()) anyStruck = anyStruck || run.attributes.strikethrough;
+    if (!anyStruck) return l.text();
+    std::string text;
+    std::size_t start = 0;
+    bool struck = false;
+    for (std::size_t i = 0; i <= attributed->length(); ++i) {
+        bool here = i < attributed->length() && attributed->attributesAt(i).strikethrough;
+        if (i < attributed->length() && here == struck) continue;
+        std::string part = attributed->substring(Range{start, i - start});
+        text += struck && !part.empty() ? "~~" + part + "~~" : part;
+        start = i;
+        struck = here;
+    }
+    return text;
+}
+
+// The first text a view shows, depth first.
+std::string firstShownText(const View& v) {
+    for (const auto& sub : v.subviews()) {
+        if (!isShown(*sub)) continue;
+        if (auto* l = dynamic_cast<const Label*>(sub.get()); l && !l->text().empty()) return l->text();
+        if (auto t = firstShownText(*sub); !t.empty()) return t;
+    }
+    return {};
+}
+
+// The text of the row or cell a view belongs to, which says what its photo shows.
+std::string rowTextAround(const View& v) {
+    for (const View* p = v.superview(); p; p = p->superview())
+        if (dynamic_cast<const TableViewCell*>(p) || dynamic_cast<const CollectionViewCell*>(p)) {
+            std::string text = firstShownText(*p);
+            return text.empty() ? p->accessibilityLabel() : text;
+        }
+    return {};
+}
+
+// What a person calls a picture element: the label the app gave it, else its picture; a
+// photo the app did not name (or the stand-in shown while it loads) reads as the row
+// it stands in.
 std::string pictureName(const View& v, const Image* image) {
     if (!v.accessibilityLabel().empty()) return v.accessibilityLabel();
-    return image ? "picture " + pictureWords(*image) : "";
+    if (!image) return "";
+    std::string words = pictureWords(*image);
+    if (words == "photo" || words == "placeholder")
+        if (auto what = rowTextAround(v); !what.empty()) return "photo of " + what;
+    return "picture " + words;
 }
 
 // Whether touches reach the view at all (a view that ignores them takes no action).
@@ -435,12 +484,15 @@ private:
         }
         return {};
     }
-    // The first picture a plain view shows, by its name.
-    static std::string firstPicture(View& v) {
+    // The first picture in sight that a plain view shows, by its name; the picture is
+    // then said with the area and not again on its own.
+    std::string firstPicture(View& v) {
         for (const auto& sub : v.subviews()) {
-            if (!isShown(*sub)) continue;
-            if (auto* iv = as<ImageView>(*sub); iv && (iv->image() || !sub->accessibilityLabel().empty()))
+            if (!isShown(*sub) || sideOf(sub->frameInWindow()) != Side::In) continue;
+            if (auto* iv = as<ImageView>(*sub); iv && (iv->image() || !sub->accessibilityLabel().empty())) {
+                namedPictures_.insert(sub.get());
                 return pictureName(*sub, iv->image().get());
+            }
             if (auto* b = as<Button>(*sub); b && b->currentImage()) return pictureName(*sub, b->currentImage().get());
             if (auto t = firstPicture(*sub); !t.empty()) return t;
         }
@@ -469,9 +521,9 @@ private:
             if (taken_.count(l)) return;
             if (takesTaps(v)) {
                 int n = add(element(Kind::Tappable, v, l->text()));
-                textLines(indent, tag(n) + "tap: ", l->text());
+                textLines(indent, tag(n) + "tap: ", labelText(*l));
             } else if (!l->text().empty()) {
-                textLines(indent, "", l->text());
+                textLines(indent, "", labelText(*l));
             }
         } else if (auto* b = as<Button>(v)) {
             std::string title = buttonTitle(*b);
@@ -526,6 +578,7 @@ private:
             // Pictures one can tap (a header photo) are numbered; others are named only
             // where the screen names them or marks them as content.
             const Image* image = iv->image().get();
+            if (namedPictures_.count(&v)) return;
             if (takesTaps(v)) {
                 std::string name = pictureName(v, image);
                 if (name.empty()) name = "photo";
@@ -569,9 +622,31 @@ private:
         }
     }
 
+    // The field being edited whose input view holds `v` (the field a picker serves).
+    static TextField* servedField(View& root, const View& v) {
+        if (auto* f = as<TextField>(root); f && f->isEditing() && f->inputView())
+            for (const View* p = &v; p; p = p->superview())
+                if (p == f->inputView().get()) return f;
+        for (const auto& sub : root.subviews())
+            if (auto* f = servedField(*sub, v)) return f;
+        return nullptr;
+    }
+
+    // A picker reads as the field it serves, else as the name the screen gave it; its
+    // identifier is the program's, not a person's.
+    std::string pickerName(View& p) {
+        if (auto* f = servedField(window_, p)) {
+            std::string caption = withoutColon(fields_.count(f) ? fields_[f].caption : ownCaption(*f));
+            if (!caption.empty()) return caption;
+            if (!f->placeholder().empty()) return f->placeholder();
+        }
+        return p.accessibilityLabel();
+    }
+
     void picker(PickerView& p, int indent) {
-        int n = add(element(Kind::Picker, p, p.accessibilityIdentifier()));
-        line(indent, tag(n) + "picker" + (p.accessibilityIdentifier().empty() ? "" : " " + p.accessibilityIdentifier()));
+        std::string name = pickerName(p);
+        int n = add(element(Kind::Picker, p, name));
+        line(indent, tag(n) + "picker" + (name.empty() ? "" : " " + name));
         for (std::size_t c = 0; c < p.numberOfComponents(); ++c) {
             std::string text = "wheel " + std::to_string(c) + ":";
             int selected = p.selectedRowInComponent(c);
@@ -591,8 +666,9 @@ private:
         }
         DateFormatter shown(TextRenderer::datePattern(p));
         std::string value = shown.format(p.date());
+        std::string name = pickerName(p);
         int n = add(element(Kind::DatePicker, p, value));
-        std::string text = tag(n) + "date picker: " + value;
+        std::string text = tag(n) + "date picker" + (name.empty() ? "" : " " + name) + ": " + value;
         if (p.minimumDate() || p.maximumDate())
             text += " (" + (p.minimumDate() ? shown.format(*p.minimumDate()) : std::string()) + " … " +
                     (p.maximumDate() ? shown.format(*p.maximumDate()) : std::string()) + ")";
@@ -669,7 +745,7 @@ private:
                 controls.push_back(a);
                 continue;
             }
-            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : l->text();
+            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : labelText(*l);
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
             else if (auto* iv = as<ImageView>(v))
                 text = !v.accessibilityLabel().empty()                              ? v.accessibilityLabel()
@@ -773,6 +849,8 @@ private:
         // The cell's own views besides its content (a hint laid over a field) belong to it.
         std::vector<Atom> controls;
         std::string text = cellTexts(cell, controls);
+        // A row that shows only pictures reads as the name the screen gave it.
+        if (text.empty()) text = cell.accessibilityLabel();
         // A row that only holds controls (a form's fields) is not a thing to tap itself.
         if (!text.empty() && rowActs(t, cell, path)) {
             ScreenElement e = element(Kind::Row, t, text);
@@ -990,6 +1068,8 @@ private:
     std::set<const ScrollView*> hinted_;
     std::map<const View*, FieldDetails> fields_;
     std::set<const View*> taken_;
+    // Pictures already said as the name of the area that holds them.
+    std::set<const View*> namedPictures_;
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/pickers/PickerSheet.h"
+#include "ui/controls/PictureNames.h"
 
 namespace {
 constexpr double kHeaderLine = 30;
@@ -94,6 +95,7 @@ void PersonalChangeFormFrame::viewDidLoad() {
         state.editBtn = std::make_shared<hv::Button>();
         state.editBtn->setFrame(hv::Rect(width - 45, 5, 30, 30));
         state.editBtn->setImage(hv::Image::named("arrow_down"));
+        state.editBtn->setAccessibilityLabel(PictureNames::foldArrow(false));
         state.editBtn->setTag(5555);
         state.editBtn->setAccessibilityIdentifier(f.code + "_edit");
         const std::size_t index = states_.size();
@@ -353,6 +355,7 @@ bool PersonalChangeFormFrame::anyOpen() const {
 void PersonalChangeFormFrame::setOpen(FieldState& state, bool open) {
     state.open = open;
     state.editBtn->setImage(hv::Image::named(open ? "arrow_up" : "arrow_down"));
+    state.editBtn->setAccessibilityLabel(PictureNames::foldArrow(open));
     state.editBtn->setTag(open ? 6666 : 5555);
     if (!open) {
         state.entry->setText("");

@@ -103,11 +103,14 @@ TEST_F(OlderMallPagesTest, ShopPageShowsTheRecordItsOpenerHandsAndKeepsItAsAFavo
     EXPECT_EQ(*sent(FavoriteToggle::kCheckPath)[0].json(), (Json{{"sourceId", 101}, {"type", "C"}}));
     EXPECT_TRUE(page->favorite().saved());
     EXPECT_EQ(page->favorite().button()->tintColor(), hv::Color::rgb(255, 128, 0));
+    // The orange tint reads as its state on the screen too.
+    EXPECT_NE(driver().screen().find("] 已收藏 "), std::string::npos) << driver().screen();
 
     ASSERT_TRUE(driver().tap("收藏").ok) << driver().screen();
     settle();
     EXPECT_TRUE(says("已取消收藏！"));
     EXPECT_EQ(page->favorite().button()->tintColor(), hv::Color::white());
+    EXPECT_EQ(driver().screen().find("已收藏"), std::string::npos) << driver().screen();
     ASSERT_TRUE(driver().tap("收藏").ok);
     settle();
     EXPECT_TRUE(says("收藏成功！"));

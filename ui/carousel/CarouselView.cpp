@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "ui/controls/PictureNames.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -142,17 +143,24 @@ void CarouselView::startTimer() {
     }), true);
 }
 
+void CarouselView::setSubject(std::string subject) { subject_ = std::move(subject); }
+
 void CarouselView::stopTimer() { timer_.invalidate(); }
 
 void CarouselView::setImageToImageView(hv::ImageView& imageView, std::uint64_t index) {
     // Whatever a view showed before, a late download for it no longer applies.
     awaited_.erase(&imageView);
     if (items_.empty()) {
+        imageView.setAccessibilityLabel("");
         imageView.setImage(placeholderImage());
         return;
     }
     if (index >= items_.size()) index = items_.size() - 1;
     const CarouselItem& item = items_[index];
+    if (!item.title.empty()) imageView.setAccessibilityLabel(PictureNames::photoOf(item.title));
+    else if (!subject_.empty())
+        imageView.setAccessibilityLabel(subject_ + " " + std::to_string(index + 1) + "/" + std::to_string(items_.size()));
+    else imageView.setAccessibilityLabel("");
     const std::string fileName = lastPathComponent(item.image);
     auto& app = AppDelegate::shared();
     // A name the cache cannot hold (empty, "..") has nothing to fetch into: keep the placeholder.

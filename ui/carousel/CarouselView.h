@@ -54,6 +54,10 @@ public:
     // be fetched before are tried again.
     void changeImageViewsContent(std::vector<CarouselItem> items);
 
+    // What the pictures show, for items without a title of their own: each then reads as
+    // "平板電腦 2/5" to someone who cannot see it. Set before the items.
+    void setSubject(std::string subject);
+
     std::shared_ptr<CarouselViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<CarouselViewDelegate> d) { delegate_ = std::move(d); }
 
@@ -85,6 +89,7 @@ public:
     CarouselView(hv::Rect frame, std::vector<CarouselItem> imageItems, bool isAuto);
 
 private:
+    std::string subject_;
     void setupViews();
     void setImageToImageView(hv::ImageView& imageView, std::uint64_t index);
     void reloadImage();

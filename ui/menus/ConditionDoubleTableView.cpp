@@ -74,6 +74,7 @@ const hv::ViewPtr& ConditionDoubleTableView::handleView() {
         handleView_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this](hv::GestureRecognizer&) { hideTableView(); })));
         handleView_->setAccessibilityIdentifier("dropdownline");
+        handleView_->setAccessibilityLabel("收起");
     }
     return handleView_;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "union/clubs/ClubJoinButton.h"
 #include "union/clubs/ClubJoinFormViewController.h"
+#include "ui/controls/PictureNames.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void ClubDetailViewController::setupWithUnion(const ClubRecord& club) {
     phoneLabel_->setText(club.telephone.value_or(""));
     loadPicture(logoImage_, club.logoUrl, "placeholder");
     loadPicture(bgImage_, club.bgUrl, "nav_bg_3");
+    bgImage_->setAccessibilityLabel(PictureNames::photoOf(club.unionName.value_or("社團")));
     const std::string intro = club.unionDesc.value_or("");
     detailLabel_->setText(intro.empty() ? "暫無相關介紹" : intro);
     const ClubJoinButton look = ClubJoinButton::lookFor(club);

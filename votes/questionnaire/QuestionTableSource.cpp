@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/controls/PictureNames.h"
 #include "votes/questionnaire/QuestTitleCell.h"
 #include "votes/questionnaire/QuestionTable.h"
 #include "votes/records/PaperAnswers.h"
@@ -66,6 +67,7 @@ hv::ViewPtr QuestionTableSource::viewForHeaderInSection(hv::TableView& table, st
         auto picture = std::make_shared<hv::ImageView>(hv::Rect(8, H + 16, W - 16, 100));
         picture->setContentMode(hv::ContentMode::AspectFit);
         picture->setUserInteractionEnabled(true);
+        picture->setAccessibilityLabel(PictureNames::photoOf("第" + std::to_string(section + 1) + "題"));
         std::string path = question.imgDescPath;
         picture->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this, path](hv::GestureRecognizer&) {
@@ -114,6 +116,10 @@ hv::TableViewCellPtr QuestionTableSource::cellForRowAtIndexPath(hv::TableView& t
     const std::string& text = question.option(row.option);
     cell->questTitleCellWithStr(text, question.isPictureItem(), question.isLinkItem(), false, false);
     cell->imgName = text;
+    // A picture option is chosen by its row, which reads as the option's letter.
+    const std::string letter = "選項" + std::string(1, char('A' + row.option));
+    cell->setAccessibilityLabel(question.isPictureItem() ? letter : std::string());
+    cell->imgView->setAccessibilityLabel(question.isPictureItem() ? PictureNames::photoOf(letter) : std::string());
     cell->btnLink = question.isLinkItem() ? question.optionUrl(row.option) : std::string();
     bool chosen = table_->chosen(path.section, row.option);
     if (question.isMultipleChoice()) cell->setMark(chosen ? "boxTick" : "boxVote");

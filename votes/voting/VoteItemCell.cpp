@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/controls/PictureNames.h"
 #include "votes/voting/VoteItemLayout.h"
 
 VoteItemCell::VoteItemCell() : hv::TableViewCell(Style::Default, kIdentifier) {
@@ -53,7 +54,7 @@ void VoteItemCell::show(const hv::ViewPtr& part, bool shown) {
 void VoteItemCell::setChosen(bool chosen) {
     imgViewCircle->setImage(hv::Image::named(chosen ? "boxTick" : "boxVote"));
     // What the circle shows, for readers of the screen.
-    imgViewCircle->setAccessibilityLabel(chosen ? "☑" : "☐");
+    imgViewCircle->setAccessibilityLabel(PictureNames::tickBox(chosen));
 }
 
 void VoteItemCell::setCellHeight(const VoteItemLayout& layout) {
@@ -71,6 +72,7 @@ void VoteItemCell::setCellHeight(const VoteItemLayout& layout) {
     if (item.isPictureItem()) {
         show(imgView, true);
         imgView->setFrame(layout.imgViewFrame);
+        imgView->setAccessibilityLabel(PictureNames::photoOf(item.questionDesc));
         std::string address = VoteItemLayout::pictureAddress(item);
         if (!address.empty()) hv::ImageLoader::shared().setImageWithURL(imgView, address, hv::Image::named("placeholder"));
         titleLabel->setFrame(hv::Rect(40, 8, W - 40, 37));

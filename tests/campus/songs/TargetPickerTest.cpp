@@ -57,7 +57,7 @@ TEST_F(TargetPickerTest, ASearchPagesThroughItsMatchesWithTheTokenAndTheType) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(*asked[0].json(), (Json{{"keyword", "張"}, {"type", "1"}, {"page", 1}, {"pageSize", 10}}));
     EXPECT_EQ(asked[0].header("token"), "test-token");
-    EXPECT_NE(driver().screen().find("C101-張0-生產部 · picture: No"), std::string::npos) << driver().screen();
+    EXPECT_NE(driver().screen().find("C101-張0-生產部 · ☐"), std::string::npos) << driver().screen();
     for (std::size_t loaded : {20u, 23u}) {
         driver().loadMore(picker->tableView());
         settle();
@@ -74,7 +74,7 @@ TEST_F(TargetPickerTest, TicksKeepTheirOrderAndANewSearchDropsThem) {
         settle();
     }
     EXPECT_EQ(picker->selectedRowArray(), (std::vector<std::string>{"C104-張3-生產部", "C102-張1-生產部"}));
-    EXPECT_NE(driver().screen().find("C102-張1-生產部 · picture: OK (checked)"), std::string::npos) << driver().screen();
+    EXPECT_NE(driver().screen().find("C102-張1-生產部 · ☑ (checked)"), std::string::npos) << driver().screen();
     search("張");
     EXPECT_TRUE(picker->selectedRowArray().empty());
     ASSERT_TRUE(driver().tap("確認"));

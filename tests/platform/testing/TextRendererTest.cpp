@@ -9,6 +9,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/platform/testing/KitScreens.h"
 
@@ -239,6 +243,86 @@ TEST(TextRenderer, PicturesGoByTheirLabels) {
     Driver driver;
     EXPECT_TRUE(driver.tap("添加附件"));
     EXPECT_EQ(adds, 1);
+}
+
+// A former price is struck through on the phone; here it reads between tildes, and a
+// label struck only in part marks only that part.
+TEST(TextRenderer, StruckThroughTextReadsBetweenTildes) {
+    HandBuiltScreen s("商品");
+    TextAttributes struck;
+    struck.strikethrough = true;
+    s.place(HandBuiltScreen::label(""), {10, 100, 100, 20})->setAttributedText(AttributedText("¥30", struck));
+    AttributedText both("現價¥20 原價¥30");
+    both.addAttributes(Range{8, 3}, struck);
+    s.place(HandBuiltScreen::label(""), {10, 130, 300, 20})->setAttributedText(both);
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("~~¥30~~\n現價¥20 原價~~¥30~~\n"), std::string::npos) << text;
+}
+
+namespace {
+
+// A PNG header the reader accepts (3 x 2): a picture that came from outside the app.
+std::vector<unsigned char> outsidePng() {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    png += std::string("\0\0\0\x03\0\0\0\x02", 8);
+    png += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    return {png.begin(), png.end()};
+}
+
+// Two rows: a club with its downloaded logo, and an option that is only a picture.
+class PhotoRows : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    std::shared_ptr<TableView> table;
+    std::vector<std::size_t> chosen;
+    int photoTaps = 0;
+
+    void viewDidLoad() override {
+        setTitle("相片");
+        table = std::make_shared<TableView>(Rect(0, 64, 375, 400));
+        table->setRowHeight(110);
+        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
+        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
+        view()->addSubview(table);
+        table->reloadData();
+    }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 2; }
+    TableViewCellPtr cellForRowAtIndexPath(TableView&, IndexPath p) override {
+        auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "photo");
+        auto photo = std::make_shared<ImageView>(Image::fromData(outsidePng()));
+        photo->setFrame({10, 5, 100, 100});
+        photo->setUserInteractionEnabled(true);
+        photo->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([this](GestureRecognizer&) { ++photoTaps; }));
+        cell->contentView()->addSubview(photo);
+        if (p.row == 0) {
+            auto name = std::make_shared<Label>(Rect(120, 5, 200, 20));
+            name->setText("羽毛球社");
+            cell->contentView()->addSubview(name);
+        } else {
+            cell->setAccessibilityLabel("選項B");
+        }
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView&, IndexPath p) override { chosen.push_back(p.row); }
+};
+
+}  // namespace
+
+// A photo from outside the app never reads as its file: it reads as the row it stands
+// in. A row that shows only a picture is numbered by the name the screen gave it, and
+// tapping that name chooses the row rather than opening the picture.
+TEST(TextRenderer, PhotosReadAsTheirRowsAndAPictureOnlyRowIsChosenByItsName) {
+    test::KitApp app;
+    auto screen = std::make_shared<PhotoRows>();
+    app.nav->pushViewController(screen, false);
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("] tap: photo of 羽毛球社"), std::string::npos) << text;
+    EXPECT_NE(text.find("] 選項B\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("picture photo"), std::string::npos) << text;
+    Driver driver;
+    EXPECT_TRUE(driver.tap("選項B"));
+    EXPECT_EQ(screen->chosen, std::vector<std::size_t>{1});
+    EXPECT_EQ(screen->photoTaps, 0);
 }
 
 // Only what a person can see prints: a menu over the whole window hides the screen,
