@@ -1,4 +1,5 @@
 // hv-sandbox: the stand-in campus server as a program of its own.
+#include "platform/core/Log.h"
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         std::cerr << "hv-sandbox: no data folder at " << data.string() << "\n";
         return 1;
     }
+    // The text messages the server "sends" (login and change codes) are shown where its
+    // requests are, so a phone against it can be given its code.
+    hv::Log::setNoticeSink([](std::string_view text) { std::cerr << "hv-sandbox: " << text << std::endl; });
     hv::sandbox::Sandbox sandbox(data);
     if (!sessions.empty()) sandbox.keepSessionsIn(sessions);
     if (!sandbox.start(port)) {

@@ -21,7 +21,8 @@ struct Command {
         Slide,     // drag slider `target` to `seconds` (its value) and let go
         Till,      // the shops' till at the sandbox: `target` pay|use|refund, `text` the payment number
         Hold,      // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
-        Network    // the phone's network: `number` 0 none, 1 mobile data, 2 Wi-Fi
+        Network,   // the phone's network: `number` 0 none, 1 mobile data, 2 Wi-Fi
+        Background // leave the app for `seconds` (it resigns active), then come back
     };
     Kind kind = Kind::Empty;
     std::string target;

@@ -56,6 +56,7 @@ const char* CommandParser::helpText() {
            "  slide N VALUE       drag slider N to VALUE and let go\n"
            "  hold N SECONDS [off]  hold button N, then lift the finger (or slide it off)\n"
            "  shake               shake the phone\n"
+           "  background SECONDS  leave the app (home button) for SECONDS, then come back to it\n"
            "  network off|mobile|wifi  the phone's network from now on (default wifi)\n"
            "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
            "                      payment number CODE\n"
@@ -236,6 +237,16 @@ Command CommandParser::parse(std::string_view line) {
             return invalid("usage: attach [image|file|new|idcard]");
         c.kind = Command::Kind::Attach;
         c.text = rest.empty() ? "image" : std::string(rest);
+        return c;
+    }
+    if (verb == "background") {
+        std::string text(rest);
+        char* end = nullptr;
+        double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !std::isfinite(seconds) || seconds < 0)
+            return invalid("usage: background SECONDS");
+        c.kind = Command::Kind::Background;
+        c.seconds = seconds;
         return c;
     }
     if (verb == "wait") {

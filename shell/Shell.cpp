@@ -276,8 +276,22 @@ ActionResult Shell::dragList(const std::string& target, bool towardEnd) {
         }
     }
     Driver::Target t = target.empty() ? Driver::Target() : Driver::Target::parse(target);
-    // A list pages on by a screenful and loads more at its end, as a finger does.
-    return towardEnd ? driver_.nextPage(t) : driver_.pull(t);
+    if (!towardEnd) return driver_.pull(t);
+    // A list pages on by a screenful and loads more at its end, as a finger does; a page
+    // that loads there is scrolled into view, as the finger's swing carries on.
+    auto list = driver_.table(t);
+    auto held = list ? list->view.lock() : nullptr;
+    auto* scroll = dynamic_cast<ScrollView*>(held.get());
+    const double before = scroll ? scroll->maxContentOffset().y : 0;
+    ActionResult result = driver_.nextPage(t);
+    if (!result.ok || !scroll || scroll->contentOffset().y < before - 0.5) return result;
+    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    if (scroll->maxContentOffset().y > before + 0.5)
+        scroll->setContentOffset({scroll->contentOffset().x,
+                                  std::min(before + scroll->bounds().height() - scroll->contentInset().top -
+                                               scroll->contentInset().bottom,
+                                           scroll->maxContentOffset().y)});
+    return result;
 }
 
 ActionResult Shell::openAttachmentDemo(const std::string& variant) {
@@ -335,6 +349,7 @@ bool Shell::execute(const Command& c) {
         case K::Open: result = openScreen(c.target, c.text, c.values); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
         case K::Shake: result = driver_.shake(); break;
+        case K::Background: result = driver_.background(c.seconds); break;
         case K::Network:
             Reachability::overrideStatus(c.number);
             RunLoop::main().runUntilIdle();

@@ -128,6 +128,25 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
     }
     for (const auto& e : rendering_.elements)
         if (e.text == target.text) return e;
+    // One of the texts a row shows side by side ("☐ · 麻婆豆腐" for "麻婆豆腐"), when only
+    // one element shows it whole.
+    const ScreenElement* whole = nullptr;
+    int wholes = 0;
+    constexpr std::string_view kBeside = " · ";
+    for (const auto& e : rendering_.elements) {
+        std::string_view rest = e.text;
+        for (;;) {
+            auto dot = rest.find(kBeside);
+            if (rest.substr(0, dot) == target.text) {
+                whole = &e;
+                ++wholes;
+                break;
+            }
+            if (dot == std::string_view::npos) break;
+            rest.remove_prefix(dot + kBeside.size());
+        }
+    }
+    if (wholes == 1) return *whole;
     // A part of what one element shows ("消息中心" for "消息中心 · 4"), when only one does.
     const ScreenElement* partial = nullptr;
     for (const auto& e : rendering_.elements) {
@@ -571,9 +590,17 @@ ActionResult Driver::nextPage(const Target& target) {
     auto* scroll = dynamic_cast<ScrollView*>(view.get());
     if (!scroll) return ActionResult::failed(quoted(*t) + " is gone");
     double y = scroll->contentOffset().y, end = scroll->maxContentOffset().y;
-    if (y >= end - 0.5) return dragPastEnd(target, true);
+    const bool fits = end <= scroll->minContentOffset().y + 0.5;
+    if (y >= end - 0.5) {
+        ActionResult dragged = dragPastEnd(target, true);
+        // A list that shows every row and does not move under a finger has nothing more.
+        if (!dragged.ok && fits) return ActionResult::done(quoted(*t) + " shows all its rows");
+        return dragged;
+    }
     double shown = scroll->bounds().height() - scroll->contentInset().top - scroll->contentInset().bottom;
     if (!scroll->scrollByUser(0, std::min(std::max(shown, 1.0), end - y))) return unusable(*scroll, quoted(*t));
+    // Reaching the end, the finger goes on past it, where a list loads its next page.
+    if (scroll->contentOffset().y >= end - 0.5) dragPastEnd(target, true);
     return ActionResult::done();
 }
 
@@ -612,6 +639,16 @@ ActionResult Driver::advance(double seconds) {
 
 ActionResult Driver::wait(double seconds) {
     RunLoop::main().runUntil([] { return false; }, Seconds(seconds));
+    RunLoop::main().runUntilIdle();
+    return ActionResult::done();
+}
+
+ActionResult Driver::background(double seconds) {
+    auto& app = Application::shared();
+    app.enterBackground();
+    RunLoop::main().runUntilIdle();
+    wait(seconds);
+    app.enterForeground();
     RunLoop::main().runUntilIdle();
     return ActionResult::done();
 }

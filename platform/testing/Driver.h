@@ -93,6 +93,8 @@ public:
     // Scrolls a table on by what it shows at once; at its end, drags past it (where a
     // load-more footer starts loading).
     ActionResult nextPage(const Target& table);
+    // The list `target` names (a row stands for its list), else the first on the screen.
+    std::optional<ScreenElement> table(const Target& target, ActionResult* why = nullptr);
     ActionResult tapAlertButton(int index);
     ActionResult tapAlertButton(const std::string& title);
     ActionResult goBack();
@@ -115,6 +117,9 @@ public:
     ActionResult advance(double seconds);
     // Turns the real run loop for that long.
     ActionResult wait(double seconds);
+    // The person leaves the app (it resigns active and goes to the background), lets
+    // `seconds` pass, and comes back to it.
+    ActionResult background(double seconds);
     // Runs the main loop until no request is in flight and nothing is ready to run;
     // false when that does not happen within the timeout.
     // With `background` false the background downloads are not waited for (a person
@@ -129,7 +134,6 @@ private:
     // could use it; else says why not.
     ActionResult onTextInput(const Target& target,
                              const std::function<ActionResult(View&, const std::string& name)>& action);
-    std::optional<ScreenElement> table(const Target& target, ActionResult* why);
     // The target, found by scrolling the lists on screen; nullopt when none shows it.
     std::optional<ScreenElement> scrolledIntoView(const Target& target);
     // Taps what lies under the one label showing the target's text; nullopt when nothing

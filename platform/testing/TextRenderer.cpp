@@ -120,11 +120,18 @@ std::string labelText(const Label& l) {
     return text;
 }
 
-// The first text a view shows, depth first.
+// Whether a text is a single sign (a tick box, a star) rather than a name.
+bool isSingleSign(const std::string& text) {
+    auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+    std::size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    return text.size() <= length;
+}
+
+// The first name a view shows, depth first.
 std::string firstShownText(const View& v) {
     for (const auto& sub : v.subviews()) {
         if (!isShown(*sub)) continue;
-        if (auto* l = dynamic_cast<const Label*>(sub.get()); l && !l->text().empty()) return l->text();
+        if (auto* l = dynamic_cast<const Label*>(sub.get()); l && !isSingleSign(l->text())) return l->text();
         if (auto t = firstShownText(*sub); !t.empty()) return t;
     }
     return {};
@@ -737,6 +744,14 @@ private:
         sortAtoms(atoms);
         pairFields(atoms);
         std::string texts;
+        // A picture inside an area one can tap is said as that area's name, not again here.
+        auto insideTapArea = [&atoms](const View& v) {
+            for (const auto& a : atoms)
+                if (a.tapArea && a.view && a.view != &v)
+                    for (const View* p = v.superview(); p; p = p->superview())
+                        if (p == a.view) return true;
+            return false;
+        };
         for (const auto& a : atoms) {
             if (!a.view) continue;
             View& v = *a.view;
@@ -745,6 +760,7 @@ private:
                 controls.push_back(a);
                 continue;
             }
+            if (as<ImageView>(v) && insideTapArea(v)) continue;
             if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : labelText(*l);
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
             else if (auto* iv = as<ImageView>(v))
@@ -772,7 +788,7 @@ private:
             collect(*t.tableHeaderView(), atoms);
             renderAtoms(atoms, inner);
         }
-        std::size_t total = 0, printed = 0;
+        std::size_t total = 0, printed = 0, above = 0;
         for (std::size_t s = 0; s < t.numberOfSections(); ++s) total += t.numberOfRowsInSection(s);
         // The rows in view; or, for a whole list, every row, each scrolled into view in
         // turn (the list is put back where it was).
@@ -786,7 +802,11 @@ private:
                 moved = true;
                 cell = t.cellForRowAtIndexPath(path);
             }
-            if (!cell || !isShown(*cell)) return;
+            if (!cell || !isShown(*cell)) {
+                // A row the list hides or never shows (of no height) is no row a person can reach.
+                if (options_.wholeLists) --total;
+                return;
+            }
             row(t, *cell, path, inner);
             ++printed;
         };
@@ -801,8 +821,22 @@ private:
             sectionEdge(t.footerTitleForSection(s), t.footerViewForSection(s), inner);
         }
         if (moved) t.setContentOffset(start);
-        if (total > printed)
-            line(inner, "(" + std::to_string(total - printed) + " more rows: more, or show all)");
+        // Which way the rows out of sight lie, so a person knows where to scroll.
+        if (!options_.wholeLists && total > printed) {
+            std::size_t first = 0;
+            if (!visible.empty()) {
+                for (std::size_t s = 0; s < visible.front().section; ++s) first += t.numberOfRowsInSection(s);
+                first += visible.front().row;
+            }
+            above = std::min(first, total - printed);
+        }
+        if (total > printed) {
+            const std::size_t below = total - printed - above;
+            std::string where = above && below ? std::to_string(above) + " rows above, " + std::to_string(below) + " below"
+                                : above    ? std::to_string(above) + " more rows above"
+                                           : std::to_string(below) + " more rows below";
+            line(inner, "(" + where + ": more, or show all)");
+        }
         if (t.tableFooterView() && isShown(*t.tableFooterView())) {
             std::vector<Atom> atoms;
             collect(*t.tableFooterView(), atoms);

@@ -56,6 +56,9 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"hold 12 3 off", K::Hold, "12", "", 1},
         {"hold 12 3 away", K::Invalid, "", "", 0},
         {"hold 12", K::Invalid, "", "", 0},
+        {"background 30", K::Background, "", "", 0},
+        {"background", K::Invalid, "", "", 0},
+        {"background -1", K::Invalid, "", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,6 +70,7 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         EXPECT_EQ(cmd.error.empty(), c.kind != K::Invalid);
     }
     EXPECT_DOUBLE_EQ(CommandParser::parse("wait 1.5").seconds, 1.5);
+    EXPECT_DOUBLE_EQ(CommandParser::parse("background 2.5").seconds, 2.5);
     EXPECT_DOUBLE_EQ(CommandParser::parse("slide 進度 0.75").seconds, 0.75);
     EXPECT_EQ(CommandParser::parse("pick 4 7 1").component, 1);
     Command open = CommandParser::parse("open Service questionListScrollVC paperNo=Q304  paperIsRealName=Y note=");

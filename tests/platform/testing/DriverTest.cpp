@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/Driver.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/AlertView.h"
@@ -180,7 +182,7 @@ TEST(Driver, PagesThroughALongListAndTapsItsFooterButton) {
     std::string first = driver.screen();
     EXPECT_NE(first.find("] 記錄1\n"), std::string::npos) << first;
     EXPECT_EQ(first.find("記錄12\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("(20 more rows: more, or show all)"), std::string::npos) << first;
+    EXPECT_NE(first.find("(20 more rows below: more, or show all)"), std::string::npos) << first;
 
     std::vector<double> offsets;
     for (int page = 0; page < 4; ++page) {
@@ -192,8 +194,13 @@ TEST(Driver, PagesThroughALongListAndTapsItsFooterButton) {
     EXPECT_DOUBLE_EQ(offsets.back(), list->table->maxContentOffset().y);
     std::string last = driver.screen();
     EXPECT_NE(last.find("] 記錄30\n"), std::string::npos) << last;
+    EXPECT_NE(last.find(" more rows above: more, or show all)"), std::string::npos) << last;
     EXPECT_EQ(last.find("記錄1\n"), std::string::npos) << last;
     EXPECT_TRUE(driver.nextPage(Driver::Target()));  // at the end: a drag past it, where more would load
+
+    list->table->setContentOffset({0, 440});  // the second screenful: rows either way
+    std::string middle = driver.screen();
+    EXPECT_NE(middle.find("(10 rows above, 10 below: more, or show all)"), std::string::npos) << middle;
 
     list->table->setContentOffset({0, 0});
     const Rendering& whole = driver.render(true);
@@ -332,4 +339,29 @@ TEST(Driver, SlidesASliderAsAFingerDragsAndReleasesIt) {
     EXPECT_FALSE(driver.slide("position", 0.5));
     EXPECT_FALSE(driver.slide("login", 0.5));  // a button is no slider
     EXPECT_TRUE(events.empty());
+}
+
+// Leaving the app and coming back: it hears that it resigns active and goes to the
+// background, the time passes, and it comes back active.
+TEST(Driver, LeavesTheAppForAWhileAndComesBack) {
+    test::KitApp app;
+    Application::shared().becomeActive();
+    Driver driver;
+    std::vector<std::string> heard;
+    auto& centre = NotificationCenter::defaultCenter();
+    std::vector<ObserverToken> tokens;
+    for (const char* name : {kApplicationWillResignActiveNotification, kApplicationDidEnterBackgroundNotification,
+                             kApplicationDidBecomeActiveNotification})
+        tokens.push_back(centre.addObserver(name, [&heard, name](const Notification&) {
+            heard.push_back(std::string(name) + (Application::shared().applicationState() ==
+                                                         Application::State::Background
+                                                     ? " (background)"
+                                                     : ""));
+        }));
+    EXPECT_TRUE(driver.background(0.01));
+    for (auto token : tokens) centre.removeObserver(token);
+    EXPECT_EQ(heard, (std::vector<std::string>{kApplicationWillResignActiveNotification,
+                                               std::string(kApplicationDidEnterBackgroundNotification) + " (background)",
+                                               kApplicationDidBecomeActiveNotification}));
+    EXPECT_EQ(Application::shared().applicationState(), Application::State::Active);
 }

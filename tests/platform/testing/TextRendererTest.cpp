@@ -295,7 +295,10 @@ public:
         photo->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([this](GestureRecognizer&) { ++photoTaps; }));
         cell->contentView()->addSubview(photo);
         if (p.row == 0) {
-            auto name = std::make_shared<Label>(Rect(120, 5, 200, 20));
+            auto box = std::make_shared<Label>(Rect(115, 5, 10, 20));
+            box->setText("☐");
+            cell->contentView()->addSubview(box);
+            auto name = std::make_shared<Label>(Rect(130, 5, 200, 20));
             name->setText("羽毛球社");
             cell->contentView()->addSubview(name);
         } else {
@@ -316,12 +319,16 @@ TEST(TextRenderer, PhotosReadAsTheirRowsAndAPictureOnlyRowIsChosenByItsName) {
     auto screen = std::make_shared<PhotoRows>();
     app.nav->pushViewController(screen, false);
     std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("] ☐ · 羽毛球社\n"), std::string::npos) << text;
     EXPECT_NE(text.find("] tap: photo of 羽毛球社"), std::string::npos) << text;
     EXPECT_NE(text.find("] 選項B\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("picture photo"), std::string::npos) << text;
     Driver driver;
     EXPECT_TRUE(driver.tap("選項B"));
-    EXPECT_EQ(screen->chosen, std::vector<std::size_t>{1});
+    // A name the row shows whole among its texts picks the row, not the photo named after it.
+    auto tapped = driver.tap("羽毛球社");
+    EXPECT_TRUE(tapped) << tapped.message;
+    EXPECT_EQ(screen->chosen, (std::vector<std::size_t>{1, 0}));
     EXPECT_EQ(screen->photoTaps, 0);
 }
 
