@@ -359,6 +359,8 @@ ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {
 ActionResult Driver::type(const Target& field, const std::string& text) {
     ActionResult why;
     auto e = element(field, &why);
+    // A field out of sight is scrolled into view first, as a finger would before typing.
+    if (!e) e = scrolledIntoView(field);
     if (!e) return why;
     return typeInto(*e, text);
 }
@@ -367,6 +369,7 @@ ActionResult Driver::onTextInput(const Target& target,
                                  const std::function<ActionResult(View&, const std::string& name)>& action) {
     ActionResult why;
     auto e = element(target, &why);
+    if (!e) e = scrolledIntoView(target);
     if (!e) return why;
     auto view = e->view.lock();
     if (!view || (e->kind != Kind::Field && e->kind != Kind::TextView))
@@ -434,6 +437,7 @@ ActionResult Driver::tapRow(const Target& target, std::size_t section, std::size
 ActionResult Driver::swipeDelete(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
+    if (!e) e = scrolledIntoView(target);
     if (!e) return why;
     auto view = e->view.lock();
     if (e->kind != Kind::Row) {

@@ -346,7 +346,11 @@ private:
                 // dimmed area) reads on lines of its own.
                 const View* lead = out.back().front().view;
                 const bool list = lead && dynamic_cast<const TableView*>(lead);
-                if (!list && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() && mid < first.maxY()) {
+                // Nor does an area one can tap take in what lies inside it (a form that ends
+                // the typing on a tap beside its fields): its insides keep their own lines.
+                const bool holds = out.back().front().tapArea && a.view && a.view->isDescendantOf(lead);
+                if (!list && !holds && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() &&
+                    mid < first.maxY()) {
                     out.back().push_back(a);
                     continue;
                 }
@@ -355,6 +359,17 @@ private:
         }
         for (auto& l : out)
             std::stable_sort(l.begin(), l.end(), [](const Atom& a, const Atom& b) { return a.frame.x() < b.frame.x(); });
+        // An area that holds what it lies under is read after it, so what lies inside keeps
+        // its numbers whether or not the area takes taps just now.
+        auto holdsOthers = [&atoms = out](const std::vector<Atom>& line) {
+            const Atom& lead = line.front();
+            if (!lead.tapArea || !lead.view) return false;
+            for (const auto& other : atoms)
+                for (const auto& a : other)
+                    if (a.view && a.view != lead.view && a.view->isDescendantOf(lead.view)) return true;
+            return false;
+        };
+        std::stable_partition(out.begin(), out.end(), [&](const std::vector<Atom>& line) { return !holdsOthers(line); });
         return out;
     }
 

@@ -12,14 +12,19 @@ KeyboardDismissTap::KeyboardDismissTap(const std::shared_ptr<hv::View>& view) : 
     // The view is only weakly watched and the recogniser is on it only while the keyboard
     // shows: nothing here keeps the screen, and the observers go with this object.
     auto& center = hv::NotificationCenter::defaultCenter();
+    // While it takes taps the view reads as what a tap on it does.
     observers_.push_back(center.addObserver(hv::Keyboard::WillShowNotification, [weakView, tap = tap_](const hv::Notification&) {
         if (auto shown = weakView.lock()) {
             shown->removeGestureRecognizer(tap.get());
             shown->addGestureRecognizer(tap);
+            shown->setAccessibilityLabel(kName);
         }
     }));
     observers_.push_back(center.addObserver(hv::Keyboard::WillHideNotification, [weakView, tap = tap_.get()](const hv::Notification&) {
-        if (auto shown = weakView.lock()) shown->removeGestureRecognizer(tap);
+        if (auto shown = weakView.lock()) {
+            shown->removeGestureRecognizer(tap);
+            if (shown->accessibilityLabel() == kName) shown->setAccessibilityLabel("");
+        }
     }));
 }
 

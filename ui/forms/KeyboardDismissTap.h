@@ -14,6 +14,9 @@ class View;
 // extra to tap. Held by the form's screen; the observers go with it.
 class KeyboardDismissTap {
 public:
+    // What the view reads as while a tap on it ends the typing.
+    static constexpr const char* kName = "收起鍵盤";
+
     explicit KeyboardDismissTap(const std::shared_ptr<hv::View>& view);
     ~KeyboardDismissTap();
     KeyboardDismissTap(const KeyboardDismissTap&) = delete;

@@ -365,3 +365,50 @@ TEST(Driver, LeavesTheAppForAWhileAndComesBack) {
                                                kApplicationDidBecomeActiveNotification}));
     EXPECT_EQ(Application::shared().applicationState(), Application::State::Active);
 }
+
+namespace {
+
+// A long form: a field in each of its 20 rows, named by its placeholder.
+class LongForm : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    std::shared_ptr<TableView> table;
+    std::vector<std::shared_ptr<TextField>> fields;
+
+    void viewDidLoad() override {
+        table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
+        table->setRowHeight(44);
+        for (int i = 0; i < 20; ++i) {
+            auto field = std::make_shared<TextField>(Rect(10, 5, 300, 34));
+            field->setPlaceholder("欄位" + std::to_string(i + 1));
+            fields.push_back(field);
+        }
+        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
+        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
+        view()->addSubview(table);
+        table->reloadData();
+    }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return fields.size(); }
+    TableViewCellPtr cellForRowAtIndexPath(TableView&, IndexPath p) override {
+        auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "field");
+        cell->contentView()->addSubview(fields[p.row]);
+        return cell;
+    }
+};
+
+}  // namespace
+
+// Typing into a field out of sight scrolls it into view first, as tapping does; the
+// field then holds the text and is being edited.
+TEST(Driver, TypesIntoAndSwipesWhatIsOutOfSight) {
+    test::KitApp app;
+    auto form = std::make_shared<LongForm>();
+    app.nav->pushViewController(form, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    EXPECT_EQ(driver.screen().find("欄位18"), std::string::npos);
+    auto typed = driver.type("欄位18", "夜班多加一班車");
+    EXPECT_TRUE(typed) << typed.message;
+    EXPECT_EQ(form->fields[17]->text(), "夜班多加一班車");
+    EXPECT_TRUE(form->fields[17]->isEditing());
+    EXPECT_NE(driver.screen().find("夜班多加一班車\" (editing)"), std::string::npos) << driver.screen();
+}

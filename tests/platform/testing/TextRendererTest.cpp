@@ -259,6 +259,27 @@ TEST(TextRenderer, StruckThroughTextReadsBetweenTildes) {
     EXPECT_NE(text.find("~~¥30~~\n現價¥20 原價~~¥30~~\n"), std::string::npos) << text;
 }
 
+// A form that ends the typing on a tap beside its fields takes taps only while the
+// keyboard is up: its fields keep their own lines and numbers, and the area reads last.
+TEST(TextRenderer, AnAreaHoldingAFormKeepsTheFormsLinesAndNumbers) {
+    HandBuiltScreen s("投訴");
+    auto form = s.place(std::make_shared<View>(), {0, 64, 375, 400});
+    s.place(HandBuiltScreen::label("投訴人:"), {10, 10, 80, 30}, form.get());
+    auto kind = s.place(std::make_shared<TextField>(), {100, 50, 200, 30}, form.get());
+    s.place(HandBuiltScreen::label("投訴類型:"), {10, 50, 80, 30}, form.get());
+    auto add = s.place(std::make_shared<Button>(), {10, 100, 100, 30}, form.get());
+    add->setTitle("添加附件");
+    const std::string before = TextRenderer().render().text;
+    form->setAccessibilityLabel("收起鍵盤");
+    form->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+    const std::string after = TextRenderer().render().text;
+    for (const char* line : {"[2] field 投訴類型: \"\"\n", "[3] button: 添加附件\n"}) {
+        EXPECT_NE(before.find(line), std::string::npos) << line << before;
+        EXPECT_NE(after.find(line), std::string::npos) << line << after;
+    }
+    EXPECT_NE(after.find("[3] button: 添加附件\n[4] tap: 收起鍵盤\n"), std::string::npos) << after;
+}
+
 namespace {
 
 // A PNG header the reader accepts (3 x 2): a picture that came from outside the app.
