@@ -209,6 +209,7 @@ struct Atom {
     Rect frame;
     bool tapArea;      // a plain view with a tap gesture: numbered, and its insides walked too
     std::string note;  // no view: a note printed in the view's place
+    bool holds = false;  // a tap area with other things to act on or read inside it
 };
 
 // What a field shows beside it: its caption and a hint laid over it.
@@ -326,8 +327,16 @@ private:
             if (!outOfSight(v, f, atoms)) atoms.push_back({&v, f, false, {}});
             return;
         }
-        if (takesTaps(v) && !outOfSight(v, f, atoms)) atoms.push_back({&v, f, true, {}});
+        std::optional<std::size_t> area;
+        if (takesTaps(v) && !outOfSight(v, f, atoms)) {
+            area = atoms.size();
+            atoms.push_back({&v, f, true, {}});
+        }
         for (const auto& sub : v.subviews()) collect(*sub, atoms);
+        // Pictures alone are what the area shows; anything else inside is more to read or do.
+        if (area)
+            for (std::size_t i = *area + 1; i < atoms.size() && !atoms[*area].holds; ++i)
+                atoms[*area].holds = atoms[i].view && !as<ImageView>(*atoms[i].view);
     }
 
     // Reading order: lines by their vertical place (a view whose middle lies within
@@ -361,15 +370,7 @@ private:
             std::stable_sort(l.begin(), l.end(), [](const Atom& a, const Atom& b) { return a.frame.x() < b.frame.x(); });
         // An area that holds what it lies under is read after it, so what lies inside keeps
         // its numbers whether or not the area takes taps just now.
-        auto holdsOthers = [&atoms = out](const std::vector<Atom>& line) {
-            const Atom& lead = line.front();
-            if (!lead.tapArea || !lead.view) return false;
-            for (const auto& other : atoms)
-                for (const auto& a : other)
-                    if (a.view && a.view != lead.view && a.view->isDescendantOf(lead.view)) return true;
-            return false;
-        };
-        std::stable_partition(out.begin(), out.end(), [&](const std::vector<Atom>& line) { return !holdsOthers(line); });
+        std::stable_partition(out.begin(), out.end(), [](const std::vector<Atom>& line) { return !line.front().holds; });
         return out;
     }
 
@@ -529,6 +530,9 @@ private:
         View& v = *a.view;
         if (a.tapArea) {
             std::string name = v.accessibilityLabel();
+            // A tap behind what it holds (a page that closes its menus on any tap) is no
+            // thing a person aims at, unless the screen names what it does.
+            if (name.empty() && a.holds) return;
             if (name.empty()) name = firstText(v);
             std::string shown = name;
             if (name.empty()) shown = name = firstPicture(v);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,11 +80,14 @@ std::string scriptPath(const std::string& name) {
 // when it goes.
 class SandboxProcess {
 public:
-    SandboxProcess() {
+    // `errors`: a file that takes what it prints on standard error (else the test's own).
+    explicit SandboxProcess(const std::string& errors = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            if (!errors.empty())
+                if (FILE* err = std::fopen(errors.c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
@@ -109,7 +115,49 @@ private:
     std::string origin_;
 };
 
+// Posts a JSON body to the server at `origin` ("http://127.0.0.1:N") and returns the
+// answer's first line, or "" when nothing answered.
+std::string postJson(const std::string& origin, const std::string& path, const std::string& body) {
+    const auto colon = origin.rfind(':');
+    if (colon == std::string::npos) return {};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::atoi(origin.c_str() + colon + 1)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return {};
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        std::string request = "POST /" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                              "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+            char c;
+            while (read(fd, &c, 1) == 1 && c != '\r') answer += c;
+        }
+    }
+    close(fd);
+    return answer;
+}
+
 }  // namespace
+
+// On its own the stand-in server shows the text messages it sends where it shows its
+// requests, so a second phone against it can be given its login code.
+TEST(HvSandboxProgram, ShowsTheTextMessagesItSendsOnItsStandardError) {
+    hv::test::TempHome home;
+    const std::string errors = (home / "sandbox-errors.txt").string();
+    std::string answer;
+    {
+        SandboxProcess sandbox(errors);
+        ASSERT_FALSE(sandbox.origin().empty());
+        answer = postJson(sandbox.origin(), "vlhb/nau/querySmsCode.action",
+                          R"({"userNo":"A0001","telphone":"13812345678"})");
+    }
+    EXPECT_NE(answer.find(" 200"), std::string::npos) << answer;
+    std::ifstream in(errors);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("hv-sandbox: text message to 13812345678: code "), std::string::npos) << printed;
+}
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
