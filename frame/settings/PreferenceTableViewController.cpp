@@ -82,6 +82,7 @@ void PreferenceTableViewController::viewDidLoad() {
     gesturePwdSwitch = switchCell("手勢密碼", "gesturePwdSwitch", &PreferenceTableViewController::GesturePwdSwitch);
     auto note = cell("無圖模式下僅在Wi-Fi網絡時加載圖片");
     note->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
+    note->setUserInteractionEnabled(false);  // a note to read, nothing to tap
     auto cache = cell("清除緩存", hv::TableViewCell::Style::Value1);
     cache->detailTextLabel()->setAccessibilityIdentifier("cacheLabel");
     cacheLabel = cache->detailTextLabel();

@@ -37,6 +37,7 @@ void AddCommentViewController::viewDidLoad() {
     scoreLabel_->setText("5.0/5.0");
     textView_ = std::make_shared<hv::TextView>(hv::Rect(10, 90, w - 20, 140));
     textView_->setFont(hv::Font::boldSystemFontOfSize(14));
+    textView_->setAccessibilityLabel("評論內容");
     textView_->setDelegate(std::weak_ptr<hv::TextViewDelegate>(hv::sharedFrom(this)));
     placeholderLabel_ = std::make_shared<hv::Label>(hv::Rect(14, 94, w - 28, 40));
     placeholderLabel_->setText(kPlaceholder);

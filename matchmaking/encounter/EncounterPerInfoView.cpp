@@ -215,8 +215,8 @@ void EncounterPerInfoView::setBtnStateType(int state) {
         togetherBtn->setEnabled(true);
         togetherBtn->setImage(image ? hv::Image::named(image) : nullptr);
         togetherBtn->setTitle(title);
-        // The hand-in-hand picture asks for (or accepts) holding hands.
-        togetherBtn->setAccessibilityLabel(image ? "牽手" : "");
+        // The hand-in-hand picture asks for holding hands, or, asked, accepts.
+        togetherBtn->setAccessibilityLabel(!image ? "" : state == 3 ? "接受牽手" : "請求牽手");
         togetherBtn->setTag(111 * state);
         view1->setHidden(false);
         view2->setHidden(true);

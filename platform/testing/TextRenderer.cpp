@@ -333,10 +333,14 @@ private:
             atoms.push_back({&v, f, true, {}});
         }
         for (const auto& sub : v.subviews()) collect(*sub, atoms);
-        // Pictures alone are what the area shows; anything else inside is more to read or do.
+        // Texts and pictures are what the area shows (its name); something else inside to act
+        // on makes it an area behind things, such as a form that ends the typing on a tap.
         if (area)
-            for (std::size_t i = *area + 1; i < atoms.size() && !atoms[*area].holds; ++i)
-                atoms[*area].holds = atoms[i].view && !as<ImageView>(*atoms[i].view);
+            for (std::size_t i = *area + 1; i < atoms.size() && !atoms[*area].holds; ++i) {
+                View* inside = atoms[i].view;
+                atoms[*area].holds = inside && !as<ImageView>(*inside) && !as<Label>(*inside) &&
+                                     !as<PageControl>(*inside);
+            }
     }
 
     // Reading order: lines by their vertical place (a view whose middle lies within
@@ -485,8 +489,9 @@ private:
     void field(TextField& f, int indent) {
         FieldDetails d = fields_.count(&f) ? fields_[&f] : FieldDetails{ownCaption(f), {}};
         std::string caption = withoutColon(d.caption);
-        // Named by its caption, else by what it holds or asks for.
-        std::string name = !caption.empty() ? caption : !f.text().empty() ? f.text() : f.placeholder();
+        // Named by its caption, else by what it asks for (a name that stays once it is
+        // typed into), else by what it holds.
+        std::string name = !caption.empty() ? caption : !f.placeholder().empty() ? f.placeholder() : f.text();
         int n = add(element(Kind::Field, f, name));
         std::string shown = f.text().empty() && !f.placeholder().empty() ? "(" + f.placeholder() + ")"
                                                                         : "\"" + f.displayText() + "\"";
@@ -499,10 +504,14 @@ private:
     }
 
     // The first text a plain view shows, to name a tap area.
-    static std::string firstText(View& v) {
+    // The label is then said with the area and not again on its own.
+    std::string firstText(View& v) {
         for (const auto& sub : v.subviews()) {
             if (!isShown(*sub)) continue;
-            if (auto* l = as<Label>(*sub); l && !l->text().empty()) return l->text();
+            if (auto* l = as<Label>(*sub); l && !l->text().empty()) {
+                taken_.insert(l);
+                return l->text();
+            }
             if (auto t = firstText(*sub); !t.empty()) return t;
         }
         return {};
@@ -530,9 +539,6 @@ private:
         View& v = *a.view;
         if (a.tapArea) {
             std::string name = v.accessibilityLabel();
-            // A tap behind what it holds (a page that closes its menus on any tap) is no
-            // thing a person aims at, unless the screen names what it does.
-            if (name.empty() && a.holds) return;
             if (name.empty()) name = firstText(v);
             std::string shown = name;
             if (name.empty()) shown = name = firstPicture(v);

@@ -27,7 +27,11 @@ std::shared_ptr<QuestionTableSource> QuestionTableSource::on(const std::shared_p
 void QuestionTableSource::setTable(std::shared_ptr<QuestionTable> table) {
     table_ = std::move(table);
     boxes_.clear();
-    if (auto tableView = tableView_.lock()) tableView->reloadData();
+    if (auto tableView = tableView_.lock()) {
+        // Answers given are there to read: their rows take no choice (their pictures still open).
+        tableView->setAllowsSelection(!table_ || !table_->readOnly());
+        tableView->reloadData();
+    }
 }
 
 std::string QuestionTableSource::titleOf(const PaperBody& question, std::size_t count) {

@@ -280,6 +280,17 @@ TEST(TextRenderer, AnAreaHoldingAFormKeepsTheFormsLinesAndNumbers) {
     EXPECT_NE(after.find("[3] button: 添加附件\n[4] tap: 收起鍵盤\n"), std::string::npos) << after;
 }
 
+// An area one taps, named by the text it shows, says that text once.
+TEST(TextRenderer, AnAreaNamedByItsTextSaysItOnce) {
+    HandBuiltScreen s("商家");
+    auto filter = s.place(std::make_shared<View>(), {0, 100, 120, 40});
+    s.place(HandBuiltScreen::label("全部分類"), {10, 5, 100, 30}, filter.get());
+    filter->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("[2] tap: 全部分類\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("全部分類 · 全部分類"), std::string::npos) << text;
+}
+
 namespace {
 
 // A PNG header the reader accepts (3 x 2): a picture that came from outside the app.
