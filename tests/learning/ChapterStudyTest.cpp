@@ -73,14 +73,18 @@ protected:
     std::shared_ptr<CourseAvPlayerViewController> player(CoursewareDetailViewController& vc) {
         return presentedOn<CourseAvPlayerViewController>(vc);
     }
+    // Taps the chapter; the player it opens, if any.
+    std::shared_ptr<CourseAvPlayerViewController> playFirstChapter(CoursewareDetailViewController& vc) {
+        if (!driver().tapRow(vc.tableView(), CoursewareDetailViewController::Chapters, 0).ok) return nullptr;
+        settle();
+        return player(vc);
+    }
 };
 
 TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPlayed) {
     setNetwork(2);
     auto vc = open("a/1.mp4");
-    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
-    settle();
-    auto shown = player(*vc);
+    auto shown = playFirstChapter(*vc);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:20 / 03:20");
     driver().advance(15);
@@ -109,9 +113,7 @@ TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPla
 TEST_F(ChapterStudyTest, AStreamedVideoStallsWithoutTheNetworkAndTheStallIsNotCounted) {
     setNetwork(2);
     auto vc = open("a/1.mp4");
-    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
-    settle();
-    auto shown = player(*vc);
+    auto shown = playFirstChapter(*vc);
     ASSERT_TRUE(shown);
     driver().advance(2);
     setNetwork(0);

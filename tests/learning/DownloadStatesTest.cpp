@@ -186,6 +186,8 @@ TEST_F(DownloadStatesTest, ADownloadCutOffByTheAppEndingShowsItsShareAndGoesOnFr
 TEST_F(DownloadStatesTest, TooLittleDiskSpacePausesAtTheFirstReportAndDeletingRemovesThePart) {
     hv::DiskSpace::pretendAvailable(FileCacheCenter::kReservedBytes + kVideoBytes - 1);
     show(std::make_shared<hv::ViewController>());  // where the message shows
+    // Slow, so the pause at the first report comes before the whole file is in, on a busy machine too.
+    sandbox_.setDownloadRate(1 << 20);
     tap(kVideo);
     ASSERT_TRUE(until([&] { return state(kVideo) != State::Downloading; }));
     EXPECT_EQ(state(kVideo), State::Paused);

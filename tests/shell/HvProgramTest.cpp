@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "返回 | 登錄 ==",
                     "登陸成功！",
                     // Back from the second logout's login: the page, nobody logged in.
-                    "> back\n== 我 ==", "尚未登錄"},
+                    "> back\n== [1] < 返回 | 我 | [2] 下載 [3] 學霸 ==\n[4] 頭像 · 尚未登錄"},
                    "", "HV_PRODUCTION_HOST="},
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",

@@ -59,6 +59,14 @@ protected:
         form->view()->endEditing(true);
         settle();
     }
+    // The certificate's photo stored on the server in group G3.
+    void storeCertificate() {
+        auto panel = form->photoBigView();
+        panel->affixGroupNo = "G3";
+        panel->photoItem.assign(1, PhotoItem{});
+        panel->myPhotoPoint = 1;
+        form->btnCheck();
+    }
     ActionResult press(const std::string& title) {
         if (auto done = driver().tap(title); done.ok) return done;
         driver().nextPage(form->tableView());
@@ -131,11 +139,7 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
 
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "請上傳所需附件");
-    auto panel = form->photoBigView();
-    panel->affixGroupNo = "G3";
-    panel->photoItem.assign(1, PhotoItem{});
-    panel->myPhotoPoint = 1;
-    form->btnCheck();
+    storeCertificate();
     ASSERT_TRUE(press("保存").ok) << driver().screen();
     settle();
     Json body = sent(kEducationSave).at(0).json().value();
@@ -169,11 +173,7 @@ TEST_F(PersonalEducationFormTest, ASchoolNameWithBlanksPassesAndIsSentAsTyped) {
     enter(College, "  北京大學 ");
     EXPECT_EQ(form->entryField(College)->rightImgName(), "check16");
     EXPECT_EQ(form->entryField(College)->text(), "  北京大學 ");
-    auto panel = form->photoBigView();
-    panel->affixGroupNo = "G3";
-    panel->photoItem.assign(1, PhotoItem{});
-    panel->myPhotoPoint = 1;
-    form->btnCheck();
+    storeCertificate();
     ASSERT_TRUE(press("保存").ok) << driver().screen();
     settle();
     ASSERT_FALSE(sent(kEducationSave).empty());
