@@ -66,11 +66,9 @@ void StandInSmsVerification::getVerificationCode(const std::string& phoneNumber,
             codes_[zone + ":" + phoneNumber] = code;
         }
     }
-    // The stand-in's text message is this log line.
-    if (!code.empty()) {
-        HV_LOG("SMS code for " + phoneNumber + ": " + code);
-        Log::notice("text message to " + phoneNumber + ": code " + code);
-    }
+    // The stand-in's text message is a note on the person's screen; codes never go to
+    // the log.
+    if (!code.empty()) Log::notice("text message to " + phoneNumber + ": code " + code);
     report(std::move(completion), std::move(result));
 }
 
