@@ -158,17 +158,35 @@ TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
     EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
 }
 
+// The server checks the typed code: a wrong one is refused with its message, the right
+// one goes through; the code is shown on the status line and written to no log.
 TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
-    for (const char* script : {"register-a0003.hv", "reset-a0001.hv"}) {
-        SCOPED_TRACE(script);
+    struct Walk {
+        const char* script;
+        std::vector<std::string> shown;
+    };
+    const Walk walks[] = {
+        {"register-a0003.hv",
+         {"驗證碼輸入有誤！", "insertUserInfo.action 552", "insertUserInfo.action 200", "登陸成功！"}},
+        {"reset-a0001.hv",
+         {"驗證碼填寫有誤！", "updateUserPasswor.action 552", "updateUserPasswor.action 200", "登陸成功！"}},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.script);
         hv::test::TempHome home;
-        std::ifstream in(scriptPath(script));
-        ASSERT_TRUE(in) << script;
+        std::ifstream in(scriptPath(walk.script));
+        ASSERT_TRUE(in) << walk.script;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         HvRun run = runHv(home, text, "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST=");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("status: text message to"), std::string::npos) << run.out;  // the code is shown
         EXPECT_EQ(run.out.find("驗證碼為4位數字"), std::string::npos) << run.out;
+        for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+        for (const char* name : {"hv.log", "sandbox.log"}) {
+            std::ifstream log(home / name);
+            std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(logged.find("2468"), std::string::npos) << name << ":\n" << logged;
+        }
     }
 }
 
@@ -516,6 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST="},
         ScriptWalk{"MobileNumberWithoutLogin", "mobile-number-nologin.hv",
                    {"當前手機號:15387654321", "注:請上傳身份證和廠牌照片", "請輸入正確的手機號", "請上傳所需圖片",
+                    "請上傳身份證和廠牌照片（至少2張）", "savePhoneWhenNoLogin.action 551",
                     "savePhoneWhenNoLogin.action 200", "updateInfoEditApplyStateWhenNoLogin.action 200",
                     "提交成功!請到一站式服務中心驗證附件的原件"},
                    "--logged-out"},
