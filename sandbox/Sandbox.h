@@ -102,7 +102,8 @@ public:
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
     // How the server asks the SMS-verification service whether it sent `code` to
-    // `number` (the service's own numbers get their codes from it, not from here).
+    // `number` (the service's own numbers get their codes from it, not from here); a
+    // yes uses the code up, as this server's own codes are used up.
     // Set before `start`; without one no such code is ever taken.
     using ServiceCodeCheck = std::function<bool(const std::string& number, const std::string& code)>;
     void setServiceCodeCheck(ServiceCodeCheck check) { serviceCodeCheck_ = std::move(check); }

@@ -114,6 +114,17 @@ std::optional<std::string> StandInSmsVerification::codeSentTo(const std::string&
     return std::nullopt;
 }
 
+bool StandInSmsVerification::takeCode(const std::string& phoneNumber, const std::string& code) {
+    std::lock_guard lock(mutex_);
+    for (auto it = codes_.begin(); it != codes_.end(); ++it)
+        if (it->first.size() > phoneNumber.size() && it->first.ends_with(":" + phoneNumber) && !code.empty() &&
+            it->second == code) {
+            codes_.erase(it);
+            return true;
+        }
+    return false;
+}
+
 int StandInSmsVerification::sendCount() const {
     std::lock_guard lock(mutex_);
     return sends_;

@@ -30,6 +30,9 @@ public:
 
     // The code last sent to a number, if any (tests).
     std::optional<std::string> codeSentTo(const std::string& phoneNumber) const;
+    // Whether `code` is the one last sent to the number; a match uses it up. How a
+    // server asks the service about a code it is shown: once, like its own codes.
+    bool takeCode(const std::string& phoneNumber, const std::string& code);
     // Requests seen so far.
     int sendCount() const;
     int commitCount() const;

@@ -71,6 +71,11 @@ TEST_F(StandInSmsVerificationTest, TheTextedCodeChecksAndOthersDoNot) {
     EXPECT_EQ(refused->code, StandInSmsVerification::kWrongCode);
     EXPECT_TRUE(commit(code, "13312345679").has_value());  // another number
     EXPECT_FALSE(commit(code, "13312345678"));
+    // A server asking about the code takes it once.
+    EXPECT_FALSE(sms.takeCode("13312345678", wrong));
+    EXPECT_FALSE(sms.takeCode("13312345679", code));
+    EXPECT_TRUE(sms.takeCode("13312345678", code));
+    EXPECT_FALSE(sms.takeCode("13312345678", code));
 }
 
 TEST_F(StandInSmsVerificationTest, ScriptedOutcomesAndTheSharedInstance) {
