@@ -129,7 +129,7 @@ TEST_F(DrawRoutesTest, AnOrderOfSharesIsUnpaidUntilTheTillTakesItAndHoldsItsShar
     auto [status, answer] = buy(901, "1", a0002);
     ASSERT_EQ(status, 200) << answer.dump();
     const Json order = answer["bonusOrder"];
-    EXPECT_EQ(order["state"], "1");
+    EXPECT_EQ(jsonText(order, "state"), "1");
     // Nothing counted, nothing numbered, nothing drawn, but the last share is held.
     EXPECT_EQ(jsonInt(listed(false, 901), "haveSell"), 99);
     EXPECT_TRUE(numbersOf(901, a0002).empty());
@@ -153,7 +153,7 @@ TEST_F(DrawRoutesTest, ADrawTheSeedShowsSoldOutIsAnnouncedAsTheBookLoads) {
     EXPECT_TRUE(listed(false, 903).is_null());
     const Json announced = listed(true, 903);
     ASSERT_TRUE(announced.is_object());
-    EXPECT_EQ(announced["isRunALottery"], "Y");
+    EXPECT_EQ(jsonText(announced, "isRunALottery"), "Y");
     EXPECT_FALSE(jsonText(announced, "winNo").empty());
     EXPECT_FALSE(jsonText(announced, "winUserNo").empty());
     EXPECT_EQ(numbersOf(903, a0001).size(), 2u);

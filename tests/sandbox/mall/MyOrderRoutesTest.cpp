@@ -179,22 +179,25 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     body["waresCommets"]["shopWaresId"] = 3002;  // the order's ware is the server's to know
     ASSERT_EQ(post(kComment, body, a0001).first, 200);
 
-    const Json listed = get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3001&page=1&pageSize=10");
-    EXPECT_EQ(listed["total"], 26);
-    ASSERT_FALSE(listed["waresCommets"].empty());
-    const Json& newest = listed["waresCommets"][0];
-    EXPECT_EQ(newest["commentContent"], "菜很新鮮，分量足。");
-    EXPECT_EQ(newest["userNo"], "A0001");
-    EXPECT_EQ(newest["fiveStarGrade"], 4.5);
-    EXPECT_EQ(newest["orderNo"], "A530001");
+    Json listed = get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3001&page=1&pageSize=10");
+    EXPECT_EQ(jsonInt(listed, "total"), 26);
+    ASSERT_TRUE(listed["waresCommets"].is_array() && !listed["waresCommets"].empty()) << listed.dump();
+    Json newest = listed["waresCommets"][0];
+    EXPECT_EQ(jsonText(newest, "commentContent"), "菜很新鮮，分量足。");
+    EXPECT_EQ(jsonText(newest, "userNo"), "A0001");
+    EXPECT_EQ(jsonDouble(newest, "fiveStarGrade"), 4.5);
+    EXPECT_EQ(jsonText(newest, "orderNo"), "A530001");
     ASSERT_EQ(newest["imgInfoCommets"].size(), 1u) << newest.dump();
     auto picture = client->Get(("/vlhb/resources/download/" + jsonText(newest["imgInfoCommets"][0], "imgUrl")).c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->body, "JPEG");
     // The ware's page leads with it; the other ware has none of it; the order keeps it.
-    EXPECT_EQ(ware(3001)["waresCommets"][0]["commentContent"], "菜很新鮮，分量足。");
-    EXPECT_EQ(get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3002&page=1&pageSize=10")["total"], 0);
-    EXPECT_EQ(orderNamed("A530001", "3", a0001)["waresCommets"]["commentContent"], "菜很新鮮，分量足。");
+    Json page = ware(3001);
+    ASSERT_TRUE(page["waresCommets"].is_array() && !page["waresCommets"].empty()) << page.dump();
+    EXPECT_EQ(jsonText(page["waresCommets"][0], "commentContent"), "菜很新鮮，分量足。");
+    EXPECT_EQ(jsonInt(get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3002&page=1&pageSize=10"), "total"), 0);
+    Json commented = orderNamed("A530001", "3", a0001);
+    EXPECT_EQ(jsonText(commented["waresCommets"], "commentContent"), "菜很新鮮，分量足。") << commented.dump();
 }
 
 TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
@@ -229,7 +232,7 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
     };
     ASSERT_TRUE(usable());
     const Json first = orderWare(3001, 1, 9002, a0001);
-    ASSERT_EQ(first["totalPrice"], "83.00") << first.dump();
+    ASSERT_EQ(jsonText(first, "totalPrice"), "83.00") << first.dump();
     EXPECT_FALSE(usable()) << "held by the unpaid order";
     EXPECT_TRUE(orderWare(3001, 1, 9002, a0001).is_null()) << "one order at a time";
     till("pay", jsonText(first, "paymentNo"));
@@ -241,19 +244,20 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
 
     // An order left unpaid lapses after half an hour and lets its coupon go.
     const Json second = orderWare(3001, 1, 9002, a0001);
-    ASSERT_EQ(second["totalPrice"], "83.00");
+    ASSERT_EQ(jsonText(second, "totalPrice"), "83.00");
     sandbox->operate("clock", {"advance", "1799"});
     EXPECT_FALSE(usable());
     sandbox->operate("clock", {"advance", "2"});
     EXPECT_TRUE(usable());
-    EXPECT_EQ(orderNamed(jsonText(second, "orderNo"), "8", a0001)["state"], "8");
+    EXPECT_EQ(jsonText(orderNamed(jsonText(second, "orderNo"), "8", a0001), "state"), "8");
     EXPECT_NE(till("pay", jsonText(second, "paymentNo")).find("in state 8 cannot pay"), std::string::npos);
 }
 
 TEST_F(MyOrderRoutesTest, AnOrderKeepsItsDeliveryAddress) {
     const Json made = orderWare(3001, 1, -1, a0001);
-    EXPECT_EQ(made["consigneeAddress"], "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
-    EXPECT_EQ(orderNamed(jsonText(made, "orderNo"), "1", a0001)["consigneeAddress"], "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
+    EXPECT_EQ(jsonText(made, "consigneeAddress"), "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
+    EXPECT_EQ(jsonText(orderNamed(jsonText(made, "orderNo"), "1", a0001), "consigneeAddress"),
+              "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
 }
 
 }  // namespace
