@@ -143,21 +143,12 @@ std::optional<long long> ShopCouponBook::reserve(const std::string& userNo, long
     return std::nullopt;
 }
 
-void ShopCouponBook::use(long long userCouponId) {
+void ShopCouponBook::unhold(long long userCouponId, const char* isUsed) {
     std::lock_guard lock(mutex_);
     for (Json& copy : copies_)
         if (jsonInt(copy, "userCouponId", -1) == userCouponId) {
             copy.erase("held");
-            copy["isUsed"] = "Y";
-        }
-}
-
-void ShopCouponBook::release(long long userCouponId) {
-    std::lock_guard lock(mutex_);
-    for (Json& copy : copies_)
-        if (jsonInt(copy, "userCouponId", -1) == userCouponId) {
-            copy.erase("held");
-            copy["isUsed"] = "N";
+            copy["isUsed"] = isUsed;
         }
 }
 

@@ -40,14 +40,15 @@ public:
     std::optional<long long> reserve(const std::string& userNo, long long userCouponId, long long shopInfoId,
                                      long long amountCents);
     // The order that held it was paid: the coupon is used.
-    void use(long long userCouponId);
+    void use(long long userCouponId) { unhold(userCouponId, "Y"); }
     // The order that held or used it lapsed unpaid or was refunded: the coupon is free again.
-    void release(long long userCouponId);
+    void release(long long userCouponId) { unhold(userCouponId, "N"); }
 
 private:
     // The offer of a copy merged with the copy's own fields; null for a copy of no offer.
     Json copyRecord(const Json& copy) const;
     const Json* offerOf(long long shopCouponId) const;
+    void unhold(long long userCouponId, const char* isUsed);
     bool usable(const Json& copy, const std::string& userNo, long long shopInfoId, const std::string& today) const;
     void settle() const {
         if (beforeReading_) beforeReading_();
