@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kOrderCommentRefused = 551;
 
-// The seed's orders, priced from the catalogue as a placed order is.
+// The seed's orders, priced from the catalogue and given codes as a placed order is.
 void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
                 const std::filesystem::path& file) {
     const auto seed = file.empty() ? std::nullopt : parseJson(readFileBytes(file));
@@ -48,7 +48,7 @@ void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& good
         order.erase("orderInDays");
         order.erase("orderTime");
         const std::string userNo = jsonText(order, "userNo");
-        codes.keep(jsonText(order, "paymentNo"));
+        order["paymentNo"] = codes.issue();
         (ware ? wares.shelf() : goods.shelf()).add(userNo, std::move(order));
     }
 }

@@ -21,9 +21,4 @@ std::string OrderCodes::issue() {
     }
 }
 
-void OrderCodes::keep(const std::string& code) {
-    std::lock_guard lock(mutex_);
-    if (!code.empty()) given_.insert(code);
-}
-
 }  // namespace hv::sandbox

@@ -14,8 +14,6 @@ public:
 
     // A new code no order holds.
     std::string issue();
-    // Marks a seeded order's code as taken.
-    void keep(const std::string& code);
 
 private:
     std::mutex mutex_;

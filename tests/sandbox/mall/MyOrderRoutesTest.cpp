@@ -93,8 +93,8 @@ TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPa
             EXPECT_TRUE(item["shopInfo"].is_object());
             EXPECT_TRUE(item[ware ? "imgInfoWares" : "imgInfos"].is_array());
         }
-    EXPECT_EQ(orders("2", 1, a0002).size(), 1u);
-    EXPECT_EQ(orders("2", 1, a0002)[0]["paymentNo"], "W6200001");
+    ASSERT_EQ(orders("2", 1, a0002).size(), 1u);
+    EXPECT_EQ(jsonText(orders("2", 1, a0002)[0], "orderNo"), "A620001");
     // The used list holds the commented orders too, the refund list the refunded ones.
     EXPECT_EQ(orders("3", 1, a0001).size(), 3u);
     EXPECT_EQ(orders("5", 1, a0001).size(), 2u);
@@ -103,23 +103,29 @@ TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPa
 }
 
 TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
+    // The seeded orders' codes are given as the sandbox starts: the orders name them.
+    const std::string unpaid = jsonText(orderNamed("A510001", "1", a0001), "paymentNo");
+    const std::string paidGoods = jsonText(orderNamed("G520002", "2", a0001), "paymentNo");
+    ASSERT_FALSE(unpaid.empty());
+    ASSERT_FALSE(paidGoods.empty());
     struct Step {
         const char* act;
-        const char* code;
+        std::string code;
         const char* said;
     };
     const Step steps[] = {
-        {"use", "W5100001", "in state 1 cannot use"},  {"pay", "W5100001", "1 -> 2"},
-        {"pay", "W5100001", "in state 2 cannot pay"},  {"refund", "W5100001", "2 -> 5"},
-        {"use", "W5100001", "in state 5 cannot use"},  {"refund", "W5100001", "5 -> 6"},
-        {"refund", "W5100001", "in state 6 cannot"},   {"use", "P5200002", "2 -> 3"},
-        {"refund", "P5200002", "in state 3 cannot"},   {"pay", "NOSUCH", "no order has"},
+        {"use", unpaid, "in state 1 cannot use"},  {"pay", unpaid, "1 -> 2"},
+        {"pay", unpaid, "in state 2 cannot pay"},  {"refund", unpaid, "2 -> 5"},
+        {"use", unpaid, "in state 5 cannot use"},  {"refund", unpaid, "5 -> 6"},
+        {"refund", unpaid, "in state 6 cannot"},   {"use", paidGoods, "2 -> 3"},
+        {"refund", paidGoods, "in state 3 cannot"}, {"pay", "W5100001", "no order has"},
     };
     for (const Step& step : steps)
         EXPECT_NE(till(step.act, step.code).find(step.said), std::string::npos) << step.act << " " << step.code;
     const Json refunds = orders("5", 1, a0001);
     bool refunded = false;
-    for (const Json& order : refunds) refunded = refunded || (order["paymentNo"] == "W5100001" && order["state"] == "6");
+    for (const Json& order : refunds)
+        refunded = refunded || (jsonText(order, "paymentNo") == unpaid && jsonText(order, "state") == "6");
     EXPECT_TRUE(refunded) << refunds.dump();
     EXPECT_FALSE(sandbox->operate("drawer", {}).has_value());
 }
@@ -149,6 +155,12 @@ TEST_F(MyOrderRoutesTest, OneCommentPerUsedWareOrderOfTheEmployeeGradedAboveZero
 
 TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWaresGoodsAndDraws) {
     std::set<std::string> codes;
+    // The seeded orders' too.
+    for (const char* state : {"1", "2", "3", "5", "7", "8"})
+        for (int page = 1; page <= 2; ++page)
+            for (const Json& order : orders(state, page, a0001)) codes.insert(jsonText(order, "paymentNo"));
+    const std::size_t seeded = codes.size();
+    EXPECT_EQ(seeded, 21u);
     for (int i = 0; i < 4; ++i) {
         codes.insert(jsonText(orderWare(3001, 1, -1, a0002), "paymentNo"));
         codes.insert(jsonText(orderGoods(501, 1, a0002), "paymentNo"));
@@ -157,12 +169,12 @@ TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWares
                                   .second["bonusOrder"],
                               "paymentNo"));
     }
-    EXPECT_EQ(codes.size(), 12u);
+    EXPECT_EQ(codes.size(), seeded + 12);
     for (const std::string& code : codes) {
         EXPECT_EQ(code.size(), 12u) << code;
         EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
         // Every code is the till's.
-        EXPECT_NE(till("pay", code).find("1 -> 2"), std::string::npos) << code;
+        EXPECT_EQ(till("pay", code).find("no order has"), std::string::npos) << code;
     }
 }
 
