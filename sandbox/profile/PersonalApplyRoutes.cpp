@@ -11,6 +11,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
@@ -282,6 +283,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
+        if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "affixGroupNo")) return *refused;
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
         if (jsonText(*apply, "applyType") == "E") {

@@ -109,6 +109,20 @@ void serveFile(Sandbox& sandbox, const std::shared_ptr<Store>& store, const std:
 
 }  // namespace
 
+std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    if (group.empty() || userNo.empty()) return {};
+    const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
+    const Json* files = jsonFind(photos, "fileInfoList");
+    return files && files->is_array() && !files->empty() ? group : std::string();
+}
+
+std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
+                                        const char* key) {
+    const std::string group = jsonText(record, key);
+    if (ownPhotoGroup(sandbox, userNo, group) == group) return std::nullopt;
+    return Answer::error(551, "附件不存在或不是您的附件！");
+}
+
 void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
