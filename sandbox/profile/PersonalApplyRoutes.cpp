@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
@@ -222,6 +223,22 @@ Json readPersonalApplySeed(const std::filesystem::path& file) {
     return json && json->is_object() ? *json : Json::object();
 }
 
+// A person's data has a few dozen fields, none of them long: an application beyond that
+// is refused before anything of it is kept.
+constexpr std::size_t kMostChangeRows = 50, kLongestChangeText = 500, kMostApplicationBytes = 64 * 1024;
+
+bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
+    if (bodyBytes > kMostApplicationBytes) return true;
+    const Json* changes = jsonFind(apply, "changeFields");
+    if (!changes || !changes->is_array()) return false;
+    if (changes->size() > kMostChangeRows) return true;
+    for (const Json& row : *changes)
+        if (row.is_object())
+            for (const auto& [key, value] : row.items())
+                if (value.is_string() && Text::utf16Length(value.get<std::string>()) > kLongestChangeText) return true;
+    return false;
+}
+
 }  // namespace
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
@@ -283,6 +300,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
+        if (personalApplyTooLarge(*apply, request.body.size())) return Answer::error(551, "申請內容過多！");
         if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "affixGroupNo")) return *refused;
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.

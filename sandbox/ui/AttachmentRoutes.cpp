@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/media/ImageEncoding.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -63,6 +64,16 @@ std::string storedName(long long id, const std::string& uploaded) {
             if (std::isalnum(static_cast<unsigned char>(c))) ext += static_cast<char>(std::tolower(c));
     }
     return std::to_string(id) + (ext.empty() ? "" : "." + ext.substr(0, 8));
+}
+
+// A part that calls itself a picture, by its name or its type, must be one: bytes of
+// anything else (a page of HTML named ".jpg") are not kept under a picture's name.
+bool isPictureNamed(const Request::File& part) {
+    std::string ext;
+    if (auto dot = part.fileName.rfind('.'); dot != std::string::npos)
+        for (char c : part.fileName.substr(dot + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "gif" || ext == "bmp" ||
+           part.contentType.starts_with("image/");
 }
 
 bool safeGroup(const std::string& g) {
@@ -160,6 +171,8 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
             const std::string caller = callerOf(r, noLogin);
+            for (const auto& part : r.files)
+                if (isPictureNamed(part) && !decodePicture(part.content)) return Answer::error(551, "圖片格式有誤！");
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             Group* group = nullptr;

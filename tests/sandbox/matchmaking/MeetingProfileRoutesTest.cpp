@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -33,7 +34,7 @@ struct MeetingProfileRoutesTest : ::testing::Test {
     std::string upload(const std::string& token, const std::string& group, const char* cover, int pictures = 1) {
         httplib::MultipartFormDataItems items{{"keyword", "dating", "", ""}, {"isCoverImg", cover, "", ""}};
         if (!group.empty()) items.push_back({"affixGroupNo", group, "", ""});
-        for (int i = 0; i < pictures; ++i) items.push_back({"files", "jpeg bytes", "p.png", "image/png"});
+        for (int i = 0; i < pictures; ++i) items.push_back({"files", test::samplePicture(), "p.jpg", "image/jpeg"});
         auto res = client->Post("/vlhb/hr/uploadImgs.action", {{"token", token}}, items);
         if (!res || res->status != 200) return {};
         return jsonText(parseJson(res->body).value_or(Json::object()), "affixGroupNo");

@@ -346,4 +346,39 @@ TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
     EXPECT_EQ(stored["creater"], "A0003");
 }
 
+// An application is refused beyond the rows and lengths a person's data can have: 50
+// change rows, 500 characters a text, 64 KB in all.
+TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
+    auto rows = [](std::size_t count, const std::string& value) {
+        Json list = Json::array();
+        for (std::size_t i = 0; i < count; ++i)
+            list.push_back({{"changedFieldNo", "QQ_NO"}, {"changedFieldName", "QQ號"}, {"currentValue", value}});
+        return list;
+    };
+    std::string longest, tooLong;
+    for (int i = 0; i < 500; ++i) longest += "路";
+    tooLong = longest + "路";
+    struct Case {
+        const char* what;
+        std::string token;
+        Json changes;
+        std::string padding;  // more bytes in the body beside the application
+        int status;
+    } cases[] = {
+        {"50 rows", mine, rows(50, "1"), "", 200},
+        {"51 rows", other, rows(51, "1"), "", 551},
+        {"a text of 500 characters", other, rows(1, longest), "", 200},
+        {"a text of 501 characters", mine, rows(1, tooLong), "", 551},
+        {"a body of 64 KB", other, rows(1, "1"), "", 200},
+        {"a body beyond 64 KB", mine, rows(1, "1"), std::string(64 * 1024, 'x'), 551},
+        {"20,000 rows", other, rows(20000, "1"), "", 551},
+    };
+    for (const auto& c : cases) {
+        Json body{{"personApplyB", {{"applyType", "C"}, {"changeFields", c.changes}}}};
+        if (!c.padding.empty()) body["note"] = c.padding;
+        Answer answer = call("personalApply_savePersonalApplys.action", c.token, body);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.substr(0, 200);
+    }
+}
+
 }  // namespace
