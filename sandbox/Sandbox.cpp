@@ -254,7 +254,7 @@ void Sandbox::addBuiltInRoutes() {
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files", employees);
         addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
-    addParcelRoutes(*this, data_.find("parcels.json"));
+    addParcelRoutes(*this, data_.find("parcels.json"), employees);
     addActivityRoutes(*this, data_.find("activities.json"));
     addMovieRoutes(*this, data_.find("movies.json"), employees);
     addSongRoutes(*this, data_.find("songs.json"), employees);
