@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -297,17 +298,22 @@ TEST_F(MobileCodeRoutesTest, OnePendingMobileApplicationPerEmployee) {
 // the filings made without a login.
 class NoLoginMobileRoutesTest : public PersonalApplyRoutesTest {
 protected:
-    Answer callOpen(const std::string& path, Json body) {
+    Answer callOpen(const std::string& path, Json body, int photos = 0) {
         Request r;
         r.method = "POST";
         r.path = "vlhb/hr_nau/" + path;
         r.body = body.dump();
+        for (int i = 0; i < photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", test::samplePicture()});
         return sandbox->dispatch(r);
     }
-    Answer file(const std::string& empNo, const std::string& to) {
+    // A group of two photos uploaded without a login, as the filing needs.
+    std::string photoGroup() {
+        return jsonText(json(callOpen("permissionImgUpload.action", Json::object(), 2)), "affixGroupNo");
+    }
+    Answer file(const std::string& empNo, const std::string& to, const std::string& group) {
         Json apply{{"applyType", "E"},
                    {"personalInfoApplStatus", "V"},
-                   {"affixGroupNo", "G1"},
+                   {"affixGroupNo", group},
                    {"changeFields", {{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}}}};
         return callOpen("savePhoneWhenNoLogin.action", Json{{"personApplyB", apply}, {"empNo", empNo}});
     }
@@ -325,15 +331,16 @@ TEST_F(NoLoginMobileRoutesTest, TheQueryNamesAnEmployeeAndNothingMore) {
     EXPECT_FALSE(json(callOpen("queryPersonalInfo.action", Json{{"empNo", "Z9999"}})).contains("emp"));
 }
 
-TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
-    EXPECT_EQ(file("Z9999", "13912340000").status, 551);  // no such employee
-    EXPECT_EQ(file("A0003", "1391234").status, 551);
-    Answer filed = file("A0003", "13912340000");
+TEST_F(NoLoginMobileRoutesTest, AFilingIsSentOnOnceAndStaysOpenToTheEmployee) {
+    const std::string group = photoGroup();
+    ASSERT_FALSE(group.empty());
+    EXPECT_EQ(file("Z9999", "13912340000", group).status, 551);  // no such employee
+    EXPECT_EQ(file("A0003", "1391234", group).status, 551);
+    Answer filed = file("A0003", "13912340000", group);
     ASSERT_EQ(filed.status, 200) << filed.body;
-    const long long hId = json(filed)["personApplyB"]["personalInfoApplyHId"].get<long long>();
+    const long long hId = jsonInt(json(filed)["personApplyB"], "personalInfoApplyHId", -1);
     EXPECT_EQ(json(filed)["personApplyB"]["empNo"], "A0003");
-    EXPECT_EQ(file("A0003", "13912341111").status, 551);  // one pending
-    EXPECT_EQ(submit(11).status, 551);                     // an application made with a login
+    EXPECT_EQ(submit(11).status, 551);  // an application made with a login
     EXPECT_EQ(callOpen("updateInfoEditApplyStateWhenNoLogin.action",
                        Json{{"personalInfoApplyHId", hId}, {"status", "4"}})
                   .status,
@@ -342,17 +349,16 @@ TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
     EXPECT_EQ(submit(hId).status, 551);
     std::string token = sandbox->issueSession("A0003");
     Json stored = list(token)[0];
-    EXPECT_EQ(stored["personalInfoApplStatus"], "V");
+    EXPECT_EQ(stored["personalInfoApplStatus"], "0");
     EXPECT_EQ(stored["creater"], "A0003");
 }
 
-// An application is refused beyond the rows and lengths a person's data can have: 50
-// change rows, 500 characters a text, 64 KB in all.
+// An application is refused beyond the lengths a person's data can have: 500 characters
+// a text, 64 KB in all; and its rows are its kind's fields, each once.
 TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
     auto rows = [](std::size_t count, const std::string& value) {
         Json list = Json::array();
-        for (std::size_t i = 0; i < count; ++i)
-            list.push_back({{"changedFieldNo", "QQ_NO"}, {"changedFieldName", "QQ號"}, {"currentValue", value}});
+        for (std::size_t i = 0; i < count; ++i) list.push_back({{"changedFieldNo", "QQ_NO"}, {"currentValue", value}});
         return list;
     };
     std::string longest, tooLong;
@@ -365,16 +371,15 @@ TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
         std::string padding;  // more bytes in the body beside the application
         int status;
     } cases[] = {
-        {"50 rows", mine, rows(50, "1"), "", 200},
-        {"51 rows", other, rows(51, "1"), "", 551},
         {"a text of 500 characters", other, rows(1, longest), "", 200},
         {"a text of 501 characters", mine, rows(1, tooLong), "", 551},
-        {"a body of 64 KB", other, rows(1, "1"), "", 200},
+        {"a body just under 64 KB", other, rows(1, "1"), std::string(64 * 1024 - 200, 'x'), 200},
         {"a body beyond 64 KB", mine, rows(1, "1"), std::string(64 * 1024, 'x'), 551},
         {"20,000 rows", other, rows(20000, "1"), "", 551},
+        {"one field twice", mine, rows(2, "1"), "", 551},
     };
     for (const auto& c : cases) {
-        Json body{{"personApplyB", {{"applyType", "C"}, {"changeFields", c.changes}}}};
+        Json body{{"personApplyB", {{"applyType", "B"}, {"changeFields", c.changes}}}};
         if (!c.padding.empty()) body["note"] = c.padding;
         Answer answer = call("personalApply_savePersonalApplys.action", c.token, body);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.substr(0, 200);

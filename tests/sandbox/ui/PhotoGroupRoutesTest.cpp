@@ -73,8 +73,8 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
          [](const std::string& g) { return Json{{"debitB", {{"currentBankName", "招商銀行"}, {"affixGroupNo", g}}}}; }},
         {"personal data", "hr/personalApply_savePersonalApplys.action", "A0001", "1001",
          [](const std::string& g) {
-             return Json{{"personApplyB", {{"applyType", "A"}, {"affixGroupNo", g},
-                                           {"changeFields", Json::array({{{"fieldName", "qqNo"}, {"currentValue", "1"}}})}}}};
+             return Json{{"personApplyB", {{"applyType", "B"}, {"affixGroupNo", g},
+                                           {"changeFields", Json::array({{{"changedFieldNo", "QQ_NO"}, {"currentValue", "1"}}})}}}};
          }},
     };
     for (const auto& route : routes) {
