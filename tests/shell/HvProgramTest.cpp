@@ -729,7 +729,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"[7] 小炒肉 · 1份 · ¥38", "有效期 · ", "商家回復:謝謝您的支持，歡迎再來！", "（第25條）",
                     "小炒肉、清蒸鱸魚、蒜蓉菜心，配白米飯兩碗。", "[5] field 總價: \"264.00\" (disabled)",
                     "[5] field 總價: \"440.00\" (disabled)", "till: order A100001 1 -> 2",
-                    "[3] 家常雙人套餐 · ¥88 · ¥128 · 已售331", "[2] 請維護收貨地址信息，待優化 >", "overlay: 請先選擇收貨地址", "暫無數據",
+                    "[3] 家常雙人套餐 · ¥88 · ~~¥128~~ · 已售331", "[2] 請維護收貨地址信息，待優化 >", "overlay: 請先選擇收貨地址", "暫無數據",
                     "[7] 暫無套餐詳情", "overlay: 該商品已下架！", "Shop_insertNewOrder.action 551"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"OrderConfirmation", "orderconfirm.hv",
