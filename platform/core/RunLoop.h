@@ -34,6 +34,8 @@ public:
     void cancel(TimerId id);
     bool isScheduled(TimerId id) const;
     std::size_t timerCount() const;
+    // When the earliest timer falls due (none without timers).
+    std::optional<TimePoint> nextTimerDue() const;
 
     // Calls `onReadable` on the loop's thread whenever `fd` can be read (or is at its
     // end) while the loop waits. Main thread only.
