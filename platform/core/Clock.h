@@ -12,9 +12,10 @@ using Seconds = std::chrono::duration<double>;
 using TimePoint = std::chrono::steady_clock::time_point;
 using WallTime = std::chrono::system_clock::time_point;
 
-// Source of time for the run loop and for "now" in dates. Real in the program,
-// manual in tests: a manual clock moves only when `advance` is called, and then
-// fires exactly the run-loop timers that fall due, in order.
+// Source of time for the run loop and for "now" in dates. Real for a person at hv's
+// prompt, manual in tests and scripts: a manual clock moves only when told to (`advance`,
+// a driver's or a script's `wait`), and then fires exactly the run-loop timers that fall
+// due, in order.
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -21,7 +21,7 @@ using TurnObserverId = std::uint64_t;
 // to read. All UI and all request callbacks run here. While nothing is ready the
 // thread sleeps until the next timer is due, a task is posted or a watched
 // descriptor becomes readable. Timers read the current Clock, so under a manual
-// clock they fire only when the test advances it.
+// clock they fire only when a test or a script moves it.
 class RunLoop {
 public:
     static RunLoop& main();
