@@ -20,6 +20,7 @@
 
 namespace hv::sandbox {
 
+class EmployeeBook;
 class QuietHttpServer;
 
 // The stand-in campus server: HTTP on 127.0.0.1, run on its own thread, usable inside
@@ -152,6 +153,7 @@ private:
 
     DataFolder data_;
     AccountBook accounts_;
+    std::shared_ptr<const EmployeeBook> employees_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
     ServiceCodeCheck serviceCodeCheck_;
