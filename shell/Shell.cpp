@@ -125,8 +125,15 @@ void Shell::noteMediaTimes() {
     }
 }
 
+void Shell::finishMoment() {
+    // On the script clock no time passes between commands: the work of the moment is
+    // done (answers arrive) and the screen shows it.
+    if (Clock::current()->isManual()) driver_.wait(0);
+    else driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+}
+
 void Shell::show() {
-    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    finishMoment();
     noteMediaTimes();
     lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
@@ -286,7 +293,7 @@ ActionResult Shell::dragList(const std::string& target, bool towardEnd) {
     const double before = scroll ? scroll->maxContentOffset().y : 0;
     ActionResult result = driver_.nextPage(t);
     if (!result.ok || !scroll || scroll->contentOffset().y < before - 0.5) return result;
-    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    finishMoment();
     if (scroll->maxContentOffset().y > before + 0.5)
         scroll->setContentOffset({scroll->contentOffset().x,
                                   std::min(before + scroll->bounds().height() - scroll->contentInset().top -
@@ -399,7 +406,7 @@ std::string Shell::tillCode(const std::string& word) {
 ActionResult Shell::openGallery(const std::string& name) {
     // The launch screen gives way to the tab frame a few seconds in, and would take a
     // gallery shown over it along: the gallery waits for the frame.
-    if (!launched()) RunLoop::main().runUntil(launched, Seconds(kLaunchWaitSeconds));
+    if (!launched()) driver_.wait(kLaunchWaitSeconds, launched);
     auto window = Application::shared().keyWindow();
     auto top = window ? window->rootViewController() : nullptr;
     if (!top) return ActionResult::failed("no screen to open the gallery over");

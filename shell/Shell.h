@@ -51,6 +51,8 @@ private:
     ActionResult drag(const std::string& from, const std::string& to);
     // `more` (toward the end) and `pull` on list `target` (empty: the first list).
     ActionResult dragList(const std::string& target, bool towardEnd);
+    // Lets the work of the present moment finish: answers arrive, due timers fire.
+    void finishMoment();
     // The notes a person must see (a text-message code, a screen that is not built
     // yet), printed as status lines under the screen.
     void printStatus();
