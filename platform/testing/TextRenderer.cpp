@@ -120,6 +120,14 @@ std::string labelText(const Label& l) {
     return text;
 }
 
+// What a passive label reads as: a label the screen names (a figure in a column apart
+// from its caption) reads as its name with its text, as a screen reader says it.
+std::string readLabel(const Label& l) {
+    std::string text = labelText(l);
+    const std::string& name = l.accessibilityLabel();
+    return name.empty() || name == l.text() || text.empty() ? text : name + ": " + text;
+}
+
 // Whether a text is a single sign (a tick box, a star) rather than a name.
 bool isSingleSign(const std::string& text) {
     auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
@@ -530,7 +538,7 @@ private:
                 int n = add(element(Kind::Tappable, v, l->text()));
                 textLines(indent, tag(n) + "tap: ", labelText(*l));
             } else if (!l->text().empty()) {
-                textLines(indent, "", labelText(*l));
+                textLines(indent, "", readLabel(*l));
             }
         } else if (auto* b = as<Button>(v)) {
             std::string title = buttonTitle(*b);
@@ -761,7 +769,7 @@ private:
                 continue;
             }
             if (as<ImageView>(v) && insideTapArea(v)) continue;
-            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : labelText(*l);
+            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : readLabel(*l);
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
             else if (auto* iv = as<ImageView>(v))
                 text = !v.accessibilityLabel().empty()                              ? v.accessibilityLabel()

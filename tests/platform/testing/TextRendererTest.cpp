@@ -259,6 +259,25 @@ TEST(TextRenderer, StruckThroughTextReadsBetweenTildes) {
     EXPECT_NE(text.find("~~¥30~~\n現價¥20 原價~~¥30~~\n"), std::string::npos) << text;
 }
 
+// A figure standing in a column apart from its caption (a sheet's two halves of a line)
+// reads with the name the screen gives it; a label without one, or named as its own
+// text, reads as it is.
+TEST(TextRenderer, AFigureTheScreenNamesReadsWithItsName) {
+    HandBuiltScreen s("工資單");
+    s.place(HandBuiltScreen::label("技能津贴"), {10, 100, 80, 20});
+    s.place(HandBuiltScreen::label("夜班津贴"), {90, 100, 80, 20});
+    auto skill = s.place(HandBuiltScreen::label("120.00元"), {215, 100, 75, 20});
+    skill->setAccessibilityLabel("技能津贴");
+    auto night = s.place(HandBuiltScreen::label("96.00元"), {290, 100, 75, 20});
+    night->setAccessibilityLabel("夜班津贴");
+    s.place(HandBuiltScreen::label("實發"), {10, 130, 80, 20})->setAccessibilityLabel("實發");
+    s.place(HandBuiltScreen::label(""), {215, 130, 80, 20})->setAccessibilityLabel("空");
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("技能津贴 · 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 96.00元\n實發\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("空"), std::string::npos) << text;
+}
+
 namespace {
 
 // A PNG header the reader accepts (3 x 2): a picture that came from outside the app.
