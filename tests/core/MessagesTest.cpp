@@ -51,6 +51,27 @@ TEST_F(MessagesTest, ShortTextsAreTitlesForOneAndAHalfSecondsLongOnesDetailsForF
     }
 }
 
+// Two requests failing alike say their message once: the second keeps the one panel,
+// for its full time from then; a different text or kind of message has a panel of its own.
+TEST_F(MessagesTest, AMessageSaidAgainWhileItShowsStaysOnePanel) {
+    auto host = ProgressOverlay::defaultHost();
+    MixUtil::showError("無可用的網絡連結！");
+    clock().advance(Seconds(1));
+    MixUtil::showError("無可用的網絡連結！");
+    EXPECT_TRUE(onlyOverlay());
+    clock().advance(Seconds(1));  // 2 s after the first, 1 s after the second
+    EXPECT_TRUE(onlyOverlay());
+    clock().advance(Seconds(0.6));
+    EXPECT_TRUE(ProgressOverlay::allHUDsForView(host).empty());
+
+    MixUtil::showError("無可用的網絡連結！");
+    MixUtil::showSuccess("無可用的網絡連結！");
+    MixUtil::showError("網絡不給力");
+    EXPECT_EQ(ProgressOverlay::allHUDsForView(host).size(), 3u);
+    clock().advance(Seconds(2));
+    EXPECT_TRUE(ProgressOverlay::allHUDsForView(host).empty());
+}
+
 TEST_F(MessagesTest, BusyOverlaysStayUntilOneHideRemovesThemAll) {
     MixUtil::hideHud();  // nothing shown: nothing happens
     auto first = MixUtil::showMessage("驗證設備中...");
