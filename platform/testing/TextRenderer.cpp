@@ -334,7 +334,12 @@ private:
             if (!outOfSight(v, f, atoms)) atoms.push_back({&v, f, false, {}});
             return;
         }
-        if (takesTaps(v) && !outOfSight(v, f, atoms)) atoms.push_back({&v, f, true, {}});
+        if (takesTaps(v) && !outOfSight(v, f, atoms)) {
+            atoms.push_back({&v, f, true, {}});
+            // The label an area is named by is said with the area, not again beside it.
+            if (const Label* name = firstLabel(v); name && (v.accessibilityLabel().empty() || v.accessibilityLabel() == name->text()))
+                taken_.insert(name);
+        }
         for (const auto& sub : v.subviews()) collect(*sub, atoms);
     }
 
@@ -492,12 +497,16 @@ private:
 
     // The first text a plain view shows, to name a tap area.
     static std::string firstText(View& v) {
+        const Label* l = firstLabel(v);
+        return l ? l->text() : std::string();
+    }
+    static const Label* firstLabel(View& v) {
         for (const auto& sub : v.subviews()) {
             if (!isShown(*sub)) continue;
-            if (auto* l = as<Label>(*sub); l && !l->text().empty()) return l->text();
-            if (auto t = firstText(*sub); !t.empty()) return t;
+            if (auto* l = as<Label>(*sub); l && !l->text().empty()) return l;
+            if (auto* l = firstLabel(*sub)) return l;
         }
-        return {};
+        return nullptr;
     }
     // The first picture in sight that a plain view shows, by its name; the picture is
     // then said with the area and not again on its own.

@@ -278,6 +278,24 @@ TEST(TextRenderer, AFigureTheScreenNamesReadsWithItsName) {
     EXPECT_EQ(text.find("空"), std::string::npos) << text;
 }
 
+// An area one taps that shows its name in a label (a filter's title beside its arrow)
+// reads once, as the area; a second label in it still reads on its own.
+TEST(TextRenderer, AnAreaNamedByItsLabelSaysTheNameOnce) {
+    HandBuiltScreen s("商家");
+    int taps = 0;
+    for (double x : {0.0, 125.0}) {
+        auto area = s.place(std::make_shared<View>(), {x, 100, 125, 40});
+        area->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&taps](GestureRecognizer&) { ++taps; }));
+        s.place(HandBuiltScreen::label(x == 0 ? "全部分類" : "全城"), {10, 10, 80, 20}, area.get());
+        if (x > 0) s.place(HandBuiltScreen::label("3家"), {90, 10, 30, 20}, area.get());
+    }
+    Rendering r = TextRenderer().render();
+    EXPECT_NE(r.text.find("] tap: 全部分類 · [3] tap: 全城 · 3家\n"), std::string::npos) << r.text;
+    Driver driver;
+    ASSERT_TRUE(driver.tap("全部分類").ok);
+    EXPECT_EQ(taps, 1);
+}
+
 namespace {
 
 // A PNG header the reader accepts (3 x 2): a picture that came from outside the app.
