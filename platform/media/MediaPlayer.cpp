@@ -147,8 +147,21 @@ void MediaPlayer::play() {
     startRunning();
 }
 
+namespace {
+std::weak_ptr<MediaPlayer>& latestRunning() {
+    static std::weak_ptr<MediaPlayer> latest;
+    return latest;
+}
+}  // namespace
+
+std::shared_ptr<MediaPlayer> MediaPlayer::playingNow() {
+    auto latest = latestRunning().lock();
+    return latest && latest->rate() == 1 ? latest : nullptr;
+}
+
 void MediaPlayer::startRunning() {
     running_ = true;
+    latestRunning() = weak_from_this();
     since_ = Clock::current()->now();
     scheduleEnd();
     fire(onTimeJumped);
