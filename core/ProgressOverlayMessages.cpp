@@ -14,12 +14,14 @@ void ProgressOverlayMessages::show(const std::string& text, const std::string& i
     if (!view) view = hv::ProgressOverlay::defaultHost();
     bool shortText = hv::Text::utf16Length(text) < kTitleLimit;
     // The same message said again while it shows (two requests failing alike) stays one
-    // panel, shown for its full time from now, instead of a second one on top of it.
+    // panel, brought to the front and shown for its full time from now, instead of a
+    // second one on top of it.
     for (const auto& shown : hv::ProgressOverlay::allHUDsForView(view)) {
         if (shown->mode() != hv::ProgressOverlay::Mode::CustomView) continue;
         if ((shortText ? shown->labelText() : shown->detailsLabelText()) != text) continue;
         auto* iconView = dynamic_cast<hv::ImageView*>(shown->customView().get());
         if (!iconView || !iconView->image() || iconView->image()->name() != hv::Image::named(icon)->name()) continue;
+        view->bringSubviewToFront(shown.get());
         shown->hide(true, shortText ? kShortDelay : kLongDelay);
         return;
     }

@@ -9,6 +9,8 @@
 #include "frame/AppNavigationController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Application.h"
@@ -68,6 +70,14 @@ TEST_F(MessagesTest, AMessageSaidAgainWhileItShowsStaysOnePanel) {
     MixUtil::showSuccess("無可用的網絡連結！");
     MixUtil::showError("網絡不給力");
     EXPECT_EQ(ProgressOverlay::allHUDsForView(host).size(), 3u);
+    // Said again, a message comes to the front, over the ones said since.
+    MixUtil::showError("無可用的網絡連結！");
+    auto all = ProgressOverlay::allHUDsForView(host);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back()->labelText(), "無可用的網絡連結！");
+    auto* icon = dynamic_cast<ImageView*>(all.back()->customView().get());
+    ASSERT_TRUE(icon && icon->image());
+    EXPECT_EQ(icon->image()->name(), Image::named("error.png")->name());  // the error, not the success
     clock().advance(Seconds(2));
     EXPECT_TRUE(ProgressOverlay::allHUDsForView(host).empty());
 }
