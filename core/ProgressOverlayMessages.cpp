@@ -11,9 +11,22 @@ const hv::Color kPanel = hv::Color::rgb(36, 58, 98);
 }
 
 void ProgressOverlayMessages::show(const std::string& text, const std::string& icon, hv::ViewPtr view) {
-    auto hud = hv::ProgressOverlay::showHUDAddedTo(view ? view : hv::ProgressOverlay::defaultHost(), true);
-    if (!hud) return;
+    if (!view) view = hv::ProgressOverlay::defaultHost();
     bool shortText = hv::Text::utf16Length(text) < kTitleLimit;
+    // The same message said again while it shows (two requests failing alike) stays one
+    // panel, brought to the front and shown for its full time from now, instead of a
+    // second one on top of it.
+    for (const auto& shown : hv::ProgressOverlay::allHUDsForView(view)) {
+        if (shown->mode() != hv::ProgressOverlay::Mode::CustomView) continue;
+        if ((shortText ? shown->labelText() : shown->detailsLabelText()) != text) continue;
+        auto* iconView = dynamic_cast<hv::ImageView*>(shown->customView().get());
+        if (!iconView || !iconView->image() || iconView->image()->name() != hv::Image::named(icon)->name()) continue;
+        view->bringSubviewToFront(shown.get());
+        shown->hide(true, shortText ? kShortDelay : kLongDelay);
+        return;
+    }
+    auto hud = hv::ProgressOverlay::showHUDAddedTo(view, true);
+    if (!hud) return;
     if (shortText) hud->setLabelText(text);
     else hud->setDetailsLabelText(text);
     hud->setColor(kPanel);

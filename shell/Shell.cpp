@@ -18,6 +18,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -121,6 +122,15 @@ void Shell::noteMediaTimes() {
     }
     if (auto player = AudioPlayer::playingNow()) {
         std::snprintf(line, sizeof line, "playing %.1f / %.1f s", player->currentTime(), player->duration());
+        status_->pending.push_back(line);
+    }
+    // A played item (a song, a voice wish from the server, a clip) runs on the media
+    // player, not on the recording's player.
+    if (auto player = MediaPlayer::playingNow()) {
+        if (auto length = player->duration())
+            std::snprintf(line, sizeof line, "playing %.1f / %.1f s", player->currentTime(), *length);
+        else
+            std::snprintf(line, sizeof line, "playing %.1f s", player->currentTime());
         status_->pending.push_back(line);
     }
 }

@@ -17,6 +17,9 @@ CardBySectionView::CardBySectionView() {
     totalPaidLabel = std::make_shared<hv::Label>();
     totalPaidLabel->setTextAlignment(hv::TextAlignment::Right);
     totalPaidLabel->setTextColor(hv::Color::red());
+    totalCaptionLabel = std::make_shared<hv::Label>();
+    totalCaptionLabel->setText(kTotalCaption);
+    totalCaptionLabel->setTextColor(hv::Color::red());
 }
 
 std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
@@ -28,7 +31,8 @@ std::shared_ptr<CardBySectionView> CardBySectionView::cardBySectionView() {
     view->source_ = CardDaysSource::attach(view->tableView, false);
     view->tableView->setScrollEnabled(false);
     for (const hv::ViewPtr& part : {hv::ViewPtr(view->calendarView), hv::ViewPtr(view->startLbl),
-                                    hv::ViewPtr(view->endLbl), hv::ViewPtr(view->totalPaidLabel),
+                                    hv::ViewPtr(view->endLbl), hv::ViewPtr(view->totalCaptionLabel),
+                                    hv::ViewPtr(view->totalPaidLabel),
                                     hv::ViewPtr(view->tableView)})
         view->addSubview(part);
     view->viewWidth.setConstant(width);
@@ -70,7 +74,8 @@ void CardBySectionView::layoutSubviews() {
     double y = calendarHeight.constant();
     startLbl->setFrame(hv::Rect(15, y + 4, width / 2 - 20, 30));
     endLbl->setFrame(hv::Rect(width / 2 + 5, y + 4, width / 2 - 20, 30));
-    totalPaidLabel->setFrame(hv::Rect(15, y + 38, width - 30, 34));
+    totalCaptionLabel->setFrame(hv::Rect(15, y + 38, 60, 34));
+    totalPaidLabel->setFrame(hv::Rect(80, y + 38, width - 95, 34));
     tableView->setFrame(hv::Rect(0, y + kCardDatesHeight, width, tableViewHeight.constant()));
     setContentSize(hv::Size{width, viewHeight.constant()});
 }

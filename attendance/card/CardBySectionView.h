@@ -42,6 +42,9 @@ public:
     std::shared_ptr<RecordsCalendarView> calendarView;
     std::shared_ptr<hv::TableView> tableView;
     std::shared_ptr<hv::Label> startLbl, endLbl, totalPaidLabel;
+    // Says what the total is, on its left, as the week and month lists' totals say it.
+    std::shared_ptr<hv::Label> totalCaptionLabel;
+    static constexpr const char* kTotalCaption = "合計:";
     hv::LayoutConstraint calendarHeight, tableViewHeight, viewHeight, viewWidth;
     std::weak_ptr<CardBySectionViewDelegate> delegate;
 

@@ -20,8 +20,10 @@ std::shared_ptr<OwnAnnouncedDrawCell> OwnAnnouncedDrawCell::exposedCellWithTable
 OwnAnnouncedDrawCell::OwnAnnouncedDrawCell() : hv::TableViewCell(Style::Default, kIdentifier) {
     const double w = hv::Screen::mainSize().width;
     imgView_ = std::make_shared<hv::ImageView>(hv::Rect(10, 10, 80, 80));
+    // Two shares of the period show: the employee's own, captioned as theirs, and the
+    // winner's, on the winner's line, so each reads as whose it is.
     std::vector<std::shared_ptr<hv::Label>*> lines{&goodsName_, &termNo_, &totalNeedsLabel_, &takePartMoneyLabel_,
-                                                   &winner_, &winnerPaid_, &winnerNum_, &exposedTime_};
+                                                   &winner_, &winnerNum_, &exposedTime_};
     double y = 6;
     for (auto* line : lines) {
         *line = std::make_shared<hv::Label>(hv::Rect(100, y, w - 110, 18));
@@ -29,6 +31,16 @@ OwnAnnouncedDrawCell::OwnAnnouncedDrawCell() : hv::TableViewCell(Style::Default,
         y += line == &takePartMoneyLabel_ ? 34 : 24;
         contentView()->addSubview(*line);
     }
+    ownCaption_ = std::make_shared<hv::Label>(hv::Rect(100, takePartMoneyLabel_->frame().y(), 30, 18));
+    ownCaption_->setFont(hv::Font::systemFontOfSize(12));
+    ownCaption_->setText("我的");
+    takePartMoneyLabel_->setFrame(hv::Rect(132, takePartMoneyLabel_->frame().y(), w - 142, 18));
+    const double half = (w - 110) / 2;
+    winner_->setFrame(hv::Rect(100, winner_->frame().y(), half, 18));
+    winnerPaid_ = std::make_shared<hv::Label>(hv::Rect(100 + half, winner_->frame().y(), half, 18));
+    winnerPaid_->setFont(hv::Font::systemFontOfSize(12));
+    contentView()->addSubview(ownCaption_);
+    contentView()->addSubview(winnerPaid_);
     winnerNum_->setTextColor(hv::Color::rgb(230, 60, 60));
     contentView()->addSubview(imgView_);
     setSelectionStyle(SelectionStyle::None);

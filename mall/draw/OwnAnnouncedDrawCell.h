@@ -27,5 +27,5 @@ public:
 private:
     std::shared_ptr<hv::ImageView> imgView_;
     std::shared_ptr<hv::Label> goodsName_, termNo_, totalNeedsLabel_, takePartMoneyLabel_, winner_, winnerPaid_, winnerNum_,
-        exposedTime_;
+        exposedTime_, ownCaption_;
 };

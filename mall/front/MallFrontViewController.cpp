@@ -41,6 +41,8 @@ void MallFrontViewController::viewDidLoad() {
     segment_->setColorSelected(hv::Color::red());
     segment_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { pageChange(); }));
     navigationItem().setTitleView(segment_);
+    // The tab's name; the bar shows the segments in its place.
+    setTitle("優惠");
 
     std::weak_ptr<hv::ViewController> owner = weak_from_this();
     specialView_ = ShopListView::make(hv::Rect(0, 0, w, h), owner);

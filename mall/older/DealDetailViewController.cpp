@@ -63,10 +63,16 @@ void DealDetailViewController::buildCells() {
                                                              starImage_})
         cells_[Prices]->contentView()->addSubview(v);
 
-    validDateStartLabel_ = shopLabel(hv::Rect(12, 6, w - 24, 20), 14, hv::Color::gray());
-    validDateEndLabel_ = shopLabel(hv::Rect(12, 30, w - 24, 20), 14, hv::Color::gray());
-    cells_[Validity]->contentView()->addSubview(validDateStartLabel_);
-    cells_[Validity]->contentView()->addSubview(validDateEndLabel_);
+    // The two dates read on one line after their caption: 有效期 from … to ….
+    auto validityCaption = shopLabel(hv::Rect(12, 18, 50, 20), 14, hv::Color::black());
+    validityCaption->setText("有效期");
+    validDateStartLabel_ = shopLabel(hv::Rect(66, 18, 112, 20), 14, hv::Color::gray());
+    auto validityUntil = shopLabel(hv::Rect(180, 18, 18, 20), 14, hv::Color::gray());
+    validityUntil->setText("至");
+    validDateEndLabel_ = shopLabel(hv::Rect(200, 18, w - 212, 20), 14, hv::Color::gray());
+    for (const auto& v : std::initializer_list<hv::ViewPtr>{validityCaption, validDateStartLabel_, validityUntil,
+                                                             validDateEndLabel_})
+        cells_[Validity]->contentView()->addSubview(v);
 
     auto ruleTitle = shopLabel(hv::Rect(12, 8, w - 24, 20), 15, hv::Color::black());
     ruleTitle->setText("使用規則");

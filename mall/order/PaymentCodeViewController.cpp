@@ -6,6 +6,7 @@
 #include "ui/codes/QrCodeView.h"
 
 void PaymentCodeViewController::viewDidLoad() {
+    setTitle(kTitle);
     const double w = hv::Screen::mainSize().width;
     view()->setBackgroundColor(hv::Color::white());
     paymentNoLB_ = std::make_shared<hv::Label>(hv::Rect(20, 40, w - 40, 30));

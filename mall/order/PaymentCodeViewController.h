@@ -17,6 +17,7 @@ class PaymentCodeViewController : public hv::ViewController {
 public:
     static constexpr const char* kStoryboard = "Business";
     static constexpr const char* kIdentifier = "PayInfoViewController";
+    static constexpr const char* kTitle = "付款碼";
     static constexpr double kCodeSide = 200;
 
     void setPaymentNo(std::optional<std::string> paymentNo) { paymentNo_ = std::move(paymentNo); }

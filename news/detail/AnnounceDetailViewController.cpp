@@ -56,6 +56,8 @@ std::string AnnounceDetailViewController::downloadBase() const {
 }
 
 void AnnounceDetailViewController::viewDidLoad() {
+    // Named by what it is unless the opener named it.
+    if (title().empty()) setTitle(kTitle);
     const hv::Size screen = hv::Screen::mainSize();
     const double W = screen.width, H = screen.height;
     auto self = hv::sharedFrom(this);
@@ -333,13 +335,20 @@ void AnnounceDetailViewController::showShareActionSheet() {
     std::string link = AppDelegate::shared().baseUrlStr + "share.jsp?id=" + id;
     if (!hv::Image::named("vhharbor.png")) return;
     hv::ShareKit::Params params{htmDoc_->roundup, htmDoc_->htmlTitle, link, {"vhharbor.png"}};
-    hv::ShareKit::shared().showShareActionSheet(params, [](int, hv::ShareKit::State state, const std::string& error) {
-        if (state == hv::ShareKit::State::Success) {
-            std::make_shared<hv::AlertView>("分享成功", "", "确定", std::vector<std::string>{}, nullptr)->show();
-        } else if (state == hv::ShareKit::State::Fail) {
-            std::make_shared<hv::AlertView>("分享失败", error, "OK", std::vector<std::string>{}, nullptr)->show();
-        }
-    });
+    auto failed = [](const std::string& error) {
+        std::make_shared<hv::AlertView>("分享失败", error, "OK", std::vector<std::string>{}, nullptr)->show();
+    };
+    const bool offered =
+        hv::ShareKit::shared().showShareActionSheet(params, [failed](int, hv::ShareKit::State state, const std::string& error) {
+            if (state == hv::ShareKit::State::Success) {
+                std::make_shared<hv::AlertView>("分享成功", "", "确定", std::vector<std::string>{}, nullptr)->show();
+            } else if (state == hv::ShareKit::State::Fail) {
+                failed(error);
+            }
+        });
+    // A kit that was never set up (no key configured) offers no platform: the share
+    // failed, and the person is told so instead of the tap doing nothing.
+    if (!offered) failed(kNoSharingPlatforms);
 }
 
 // ---- comments ----

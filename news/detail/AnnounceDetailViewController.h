@@ -37,6 +37,9 @@ public:
     static constexpr const char* kStoryboard = "Announcement";
     static constexpr const char* kIdentifier = "DetailViewController";
     static constexpr double kCacheSeconds = 604800;
+    static constexpr const char* kTitle = "公告詳情";
+    // What a share says when the sharing kit was never set up.
+    static constexpr const char* kNoSharingPlatforms = "未設定分享平台";
 
     // Both are handed over at creation (the registry's values "htmDoc" and "isFirst").
     void setHtmDoc(const HtmlDoc& doc) { htmDoc_ = doc; }

@@ -188,6 +188,18 @@ void MediaPlayer::networkChanged() {
     fire(onTimeJumped);
 }
 
+namespace {
+std::weak_ptr<MediaPlayer>& latestRunning() {
+    static std::weak_ptr<MediaPlayer> latest;
+    return latest;
+}
+}  // namespace
+
+std::shared_ptr<MediaPlayer> MediaPlayer::playingNow() {
+    auto latest = latestRunning().lock();
+    return latest && latest->rate() == 1 ? latest : nullptr;
+}
+
 void MediaPlayer::startRunning() {
     // Nothing more of the stream arrives: the player waits for its host.
     if (!streamReadable()) {
@@ -197,6 +209,7 @@ void MediaPlayer::startRunning() {
     }
     stalled_ = false;
     running_ = true;
+    latestRunning() = weak_from_this();
     since_ = Clock::current()->now();
     scheduleEnd();
     fire(onTimeJumped);

@@ -30,6 +30,8 @@ public:
 
     static std::shared_ptr<MediaPlayer> make();
     ~MediaPlayer();
+    // The player that started last, while its position runs (what a person hears).
+    static std::shared_ptr<MediaPlayer> playingNow();
 
     // Replaces the current item (stopping the old one); an empty address leaves none.
     // The item plays from `startSeconds` once loaded if `play` was asked for.

@@ -120,6 +120,14 @@ std::string labelText(const Label& l) {
     return text;
 }
 
+// What a passive label reads as: a label the screen names (a figure in a column apart
+// from its caption) reads as its name with its text, as a screen reader says it.
+std::string readLabel(const Label& l) {
+    std::string text = labelText(l);
+    const std::string& name = l.accessibilityLabel();
+    return name.empty() || name == l.text() || text.empty() ? text : name + ": " + text;
+}
+
 // Whether a text is a single sign (a tick box, a star) rather than a name.
 bool isSingleSign(const std::string& text) {
     auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
@@ -331,6 +339,9 @@ private:
         if (takesTaps(v) && !outOfSight(v, f, atoms)) {
             area = atoms.size();
             atoms.push_back({&v, f, true, {}});
+            // The label an area is named by is said with the area, not again beside it.
+            if (const Label* name = firstLabel(v); name && (v.accessibilityLabel().empty() || v.accessibilityLabel() == name->text()))
+                taken_.insert(name);
         }
         for (const auto& sub : v.subviews()) collect(*sub, atoms);
         // Texts and pictures are what the area shows (its name); something else inside to act
@@ -504,17 +515,17 @@ private:
     }
 
     // The first text a plain view shows, to name a tap area.
-    // The label is then said with the area and not again on its own.
-    std::string firstText(View& v) {
+    static std::string firstText(View& v) {
+        const Label* l = firstLabel(v);
+        return l ? l->text() : std::string();
+    }
+    static const Label* firstLabel(View& v) {
         for (const auto& sub : v.subviews()) {
             if (!isShown(*sub)) continue;
-            if (auto* l = as<Label>(*sub); l && !l->text().empty()) {
-                taken_.insert(l);
-                return l->text();
-            }
-            if (auto t = firstText(*sub); !t.empty()) return t;
+            if (auto* l = as<Label>(*sub); l && !l->text().empty()) return l;
+            if (auto* l = firstLabel(*sub)) return l;
         }
-        return {};
+        return nullptr;
     }
     // The first picture in sight that a plain view shows, by its name; the picture is
     // then said with the area and not again on its own.
@@ -555,7 +566,7 @@ private:
                 int n = add(element(Kind::Tappable, v, l->text()));
                 textLines(indent, tag(n) + "tap: ", labelText(*l));
             } else if (!l->text().empty()) {
-                textLines(indent, "", labelText(*l));
+                textLines(indent, "", readLabel(*l));
             }
         } else if (auto* b = as<Button>(v)) {
             std::string title = buttonTitle(*b);
@@ -786,7 +797,7 @@ private:
                 continue;
             }
             if (as<ImageView>(v) && insideTapArea(v)) continue;
-            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : labelText(*l);
+            if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : readLabel(*l);
             else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
             else if (auto* iv = as<ImageView>(v))
                 text = !v.accessibilityLabel().empty()                              ? v.accessibilityLabel()

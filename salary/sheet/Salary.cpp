@@ -81,6 +81,37 @@ const ValueLine kValueLines[] = {
     {"accountNo", 783, 783, &E::acctno, nullptr, Slot::Bank},
 };
 
+// The lines that hold two figures print them side by side in the value column, apart
+// from their captions, and the tall 标准薪资 box spans two figures: each such figure is
+// named by what it holds, so it reads with its caption.
+struct HalfName {
+    const char* line;
+    const char* name;
+};
+
+const HalfName kHalfNames[] = {
+    {"baseSalary", "正常工作时间工资"}, {"examAllow", "考核岗位津贴"},
+    {"skillGive", "技術(能)加给"},   {"specAllow", "特殊岗位津贴"},   {"skillAllow", "技能津贴"},
+    {"nightAllow", "夜班津贴"},       {"tempreture", "高低温津贴"},     {"teacher", "讲师钟点费"},
+    {"g1Time", "平日加班时数"},       {"g1Money", "平日加班工资"},      {"g3Time", "法定節假日上班时数"},
+    {"g3Money", "法定節假日上班工资"}, {"g2Time", "休息日上班未補休时数"}, {"g2Money", "休息日上班未補休工资"},
+    {"supply1", "補項1"},             {"supply2", "補項2"},             {"absentTime", "曠工時數"},
+    {"absentFine", "曠工減項"},       {"leaveTime", "事假時數"},        {"leaveMoney", "事假減項"},
+    {"illTime", "病假時數"},          {"illMoney", "病假減項"},         {"treatTime", "醫療期天數"},
+    {"treatMoney", "醫療期減項"},     {"lateTime", "遲到早退"},         {"lateMoney", "遲到早退減項"},
+    {"cardExpTime", "刷卡異常"},      {"cardExpMoney", "刷卡異常減項"}, {"medicalPaid", "醫療索賠"},
+    {"gongHuiMoney", "代付工會活動款"}, {"reduce1", "減項1"},           {"reduce2", "減項2"},
+    {"insurance", "社保"},            {"fund", "公积金代缴"},           {"tax", "个人所得税代缴款"},
+    {"loan", "扣貨款"},               {"room", "住宿費"},               {"food", "伙食費"},
+    {"prizeAddItems", "獎金加項"},    {"prizeReduceItems", "獎金減項"},
+};
+
+const char* halfName(std::string_view line) {
+    for (const auto& half : kHalfNames)
+        if (line == half.line) return half.name;
+    return nullptr;
+}
+
 enum CaptionStyle : unsigned { kPlain = 0, kBoxed = 1, kRed = 2, kLeft = 4, kTall = 8, kBoldRegular = 16 };
 
 struct Caption {
@@ -207,6 +238,7 @@ void Salary::buildLines() {
             rule->setBackgroundColor(hv::Color::black());
             label->addSubview(rule);
         }
+        if (const char* name = halfName(line.name)) label->setAccessibilityLabel(name);
         addSubview(label);
         values_[line.name] = label;
     }

@@ -162,6 +162,9 @@ TEST_F(CardScreenTest, ListsAndRangesAddTheAmountsTheirRowsShow) {
     EXPECT_EQ(query(sent(C::kRangePath).back(), "startDateStr"), "2016/02/16");
     EXPECT_EQ(range->height(), 44 * 3 + 31 + 44 * 1 + 31);
     EXPECT_EQ(range->totalPaidLabel->text(), "17.80元");
+    // The range's total reads with its caption, as the lists' totals do.
+    const std::string shown = driver().render(true).text;
+    EXPECT_NE(shown.find("合計: · 17.80元"), std::string::npos) << shown;
 
     answer(C::kRangePath, Json::object(), 200, "GET");
     range->calendarViewDidDateSelected(*range->calendarView, dayAt(2016, 2, 1));

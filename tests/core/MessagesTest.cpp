@@ -9,6 +9,8 @@
 #include "frame/AppNavigationController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Application.h"
@@ -49,6 +51,35 @@ TEST_F(MessagesTest, ShortTextsAreTitlesForOneAndAHalfSecondsLongOnesDetailsForF
         EXPECT_TRUE(ProgressOverlay::allHUDsForView(ProgressOverlay::defaultHost()).empty());
         clock().advance(Seconds(1));
     }
+}
+
+// Two requests failing alike say their message once: the second keeps the one panel,
+// for its full time from then; a different text or kind of message has a panel of its own.
+TEST_F(MessagesTest, AMessageSaidAgainWhileItShowsStaysOnePanel) {
+    auto host = ProgressOverlay::defaultHost();
+    MixUtil::showError("無可用的網絡連結！");
+    clock().advance(Seconds(1));
+    MixUtil::showError("無可用的網絡連結！");
+    EXPECT_TRUE(onlyOverlay());
+    clock().advance(Seconds(1));  // 2 s after the first, 1 s after the second
+    EXPECT_TRUE(onlyOverlay());
+    clock().advance(Seconds(0.6));
+    EXPECT_TRUE(ProgressOverlay::allHUDsForView(host).empty());
+
+    MixUtil::showError("無可用的網絡連結！");
+    MixUtil::showSuccess("無可用的網絡連結！");
+    MixUtil::showError("網絡不給力");
+    EXPECT_EQ(ProgressOverlay::allHUDsForView(host).size(), 3u);
+    // Said again, a message comes to the front, over the ones said since.
+    MixUtil::showError("無可用的網絡連結！");
+    auto all = ProgressOverlay::allHUDsForView(host);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back()->labelText(), "無可用的網絡連結！");
+    auto* icon = dynamic_cast<ImageView*>(all.back()->customView().get());
+    ASSERT_TRUE(icon && icon->image());
+    EXPECT_EQ(icon->image()->name(), Image::named("error.png")->name());  // the error, not the success
+    clock().advance(Seconds(2));
+    EXPECT_TRUE(ProgressOverlay::allHUDsForView(host).empty());
 }
 
 TEST_F(MessagesTest, BusyOverlaysStayUntilOneHideRemovesThemAll) {

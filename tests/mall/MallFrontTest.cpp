@@ -33,6 +33,8 @@ protected:
 
 TEST_F(MallFrontTest, EachPageReloadsWhenThePagerRestsOnIt) {
     auto vc = open();
+    // The tab's page is named by the tab, with its segments in the bar.
+    EXPECT_NE(driver().screen().find("優惠 ==\nsegments: "), std::string::npos) << driver().screen();
     EXPECT_EQ(sentGet(ShopListView::kShopsPath).size(), 1u);
     EXPECT_TRUE(sentGet(kGoods).empty());
     auto& pager = *vc->mainScrollView();

@@ -68,7 +68,8 @@ TEST_F(MyDrawsTest, AnnouncedDrawsShowTheWinnerAndTheWinningNumber) {
     openMine("3");
     EXPECT_EQ(sent(kMine).at(0).json().value_or(Json())["state"], "3");
     const std::string screen = driver().screen();
-    for (const char* shown : {"電動牙刷", "本期參與:5人次", "獲獎者：A1101", "本期參與：4人次", "幸運號碼：10000099",
+    // Each period's share says whose it is: the employee's own, the winner's.
+    for (const char* shown : {"電動牙刷", "我的 · 本期參與:5人次", "獲獎者：A1101 · 本期參與：4人次", "幸運號碼：10000099",
                               "揭曉時間：2026年01月02日 20:30"})
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
     EXPECT_EQ(screen.find("追加"), std::string::npos);

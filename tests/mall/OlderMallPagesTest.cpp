@@ -164,7 +164,9 @@ TEST_F(OlderMallPagesTest, WarePageShowsPricesStarsValidityAndTheRule) {
     EXPECT_TRUE(page->waresOldPriceLabel()->attributedText()->attributesAt(0).strikethrough);
     EXPECT_EQ(starsIn(*page->starImage()), 4u);
     EXPECT_EQ(page->validDateStartLabel()->text(), "2016年05月01日");
-    EXPECT_NE(driver().screen().find("2016年12月31日"), std::string::npos);
+    // The dates read after their caption, as one line.
+    EXPECT_NE(driver().screen().find("有效期 · 2016年05月01日 · 至 · 2016年12月31日"), std::string::npos)
+        << driver().screen();
     EXPECT_EQ(page->tableView()->rectForRowAtIndexPath({DealDetailViewController::UsageRule, 0}).height(),
               page->usageRuleHeight() + 80.0);
     EXPECT_TRUE(sent(FavoriteToggle::kCheckPath).empty());  // logged out

@@ -30,6 +30,7 @@ TEST_F(PaymentCodeTest, ThePaymentNumberShowsAsTextAndAsTheCodeLibqrencodeMakes)
     EXPECT_EQ(vc->paymentNoLabel()->text(), "消費碼：P001");
     EXPECT_EQ(vc->paymentNoLabel()->alpha(), 1);
     EXPECT_NE(driver().screen().find("消費碼：P001"), std::string::npos);
+    EXPECT_NE(driver().screen().find("付款碼 =="), std::string::npos) << driver().screen();  // the page's title
 
     std::unique_ptr<QRcode, void (*)(QRcode*)> expected(
         QRcode_encodeData(4, reinterpret_cast<const unsigned char*>("P001"), 0, QR_ECLEVEL_L), QRcode_free);

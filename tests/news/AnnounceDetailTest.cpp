@@ -90,6 +90,7 @@ TEST_F(AnnounceDetailTest, PageShowsWithPicturesThatOpenTheBrowserAtTheirPositio
         << sent("resources/download/pubnotice/html/301.html").size() << " " << vc->htmlString() << " "
         << (overlayTexts().empty() ? "" : overlayTexts()[0]);
     ASSERT_EQ(vc->photosArray().size(), 2u);
+    EXPECT_NE(driver().screen().find("== 公告詳情 |"), std::string::npos) << driver().screen();  // the page's title
     // The first picture of the page is marker 2: position 1.
     auto links = vc->bodyWebView()->links();
     ASSERT_FALSE(links.empty());
@@ -456,7 +457,14 @@ TEST_F(AnnounceDetailTest, SharingSendsTheLinkAndTellsHowItWent) {
     EXPECT_EQ(lastAlert()->title(), "分享失败");
     EXPECT_EQ(lastAlert()->message(), "網絡錯誤");
     ASSERT_TRUE(driver().tapAlertButton("OK").ok);
+
+    // A kit never set up offers nothing to share to: the tap says the share failed.
     kit.resetForTesting();
+    ASSERT_TRUE(driver().tap("分享").ok) << driver().screen();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "分享失败");
+    EXPECT_EQ(lastAlert()->message(), AnnounceDetailViewController::kNoSharingPlatforms);
+    ASSERT_TRUE(driver().tapAlertButton("OK").ok);
 }
 
 class CommentsListTest : public hv::test::AppFixture {

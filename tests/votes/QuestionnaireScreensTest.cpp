@@ -240,6 +240,10 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
     for (const auto& part : first->subviews())
         if (auto label = std::dynamic_pointer_cast<Label>(part)) texts.push_back(label->text());
     EXPECT_EQ(texts, (std::vector<std::string>{"1/3  常去哪個食堂", "一食堂", "二食堂", "三食堂"}));
+    // Each legend row reads with the letter its slice is marked by.
+    const std::string shown = driver().render(true).text;
+    for (const char* row : {"A · 一食堂", "C · 二食堂", "D · 三食堂"})
+        EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
     std::vector<std::string> pictureLegend;
     auto pictures = chartOf(1);
     ASSERT_TRUE(pictures);

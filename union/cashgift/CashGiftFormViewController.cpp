@@ -311,7 +311,10 @@ std::optional<CashGiftRules::Day> CashGiftFormViewController::eventDay() const {
 
 void CashGiftFormViewController::showAgeAndSeniority() {
     auto day = eventDay();
-    if (!day || !empInfo_) return;
+    // Until the gift's day is chosen the member's figures stand as of today, from the
+    // HR record the form looked up; choosing the day counts them to that day.
+    if (!day) day = CashGiftRules::campusDay(hv::Date::now());
+    if (!empInfo_) return;
     if (auto born = CashGiftRules::dayOf(empInfo_->datBir)) age->setText(std::to_string(CashGiftRules::completedYears(*born, *day)));
     if (auto joined = CashGiftRules::dayOf(empInfo_->datGroup))
         seniority->setText(CashGiftRules::yearsText(CashGiftRules::yearsBetween(*joined, *day), 2));

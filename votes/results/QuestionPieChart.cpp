@@ -68,6 +68,8 @@ void QuestionPieChart::choose(const PaperAnsReport& row) {
     for (int i = 0; i < PaperAnsReport::kOptions; ++i) {
         if (row.option(i).empty()) continue;
         ansPartWithString(legendText(row, i), colorWithIndex(i));
+        // The slices are marked by letter: a text option's square carries its letter too.
+        if (row.isAnswerImg != "Y") markSquare(letterOf(i));
         letters.push_back(i);
         total += row.count(i);
     }
@@ -80,11 +82,22 @@ void QuestionPieChart::choose(const PaperAnsReport& row) {
     pieChartView_->setSlices(std::move(slices));
 }
 
+void QuestionPieChart::markSquare(const std::string& letter) {
+    if (!lastSquare_) return;
+    auto mark = std::make_shared<hv::Label>(hv::Rect(0, 0, 10, 10));
+    mark->setFont(hv::Font::boldSystemFontOfSize(8));
+    mark->setTextColor(hv::Color::white());
+    mark->setTextAlignment(hv::TextAlignment::Center);
+    mark->setText(letter);
+    lastSquare_->addSubview(mark);
+}
+
 void QuestionPieChart::ansPartWithString(const std::string& text, hv::Color color) {
     const double W = PaperText::screenWidth();
     auto square = std::make_shared<hv::View>(hv::Rect(8, ansHeight_, 10, 10));
     square->setBackgroundColor(color);
     addSubview(square);
+    lastSquare_ = square;
     double a = calHeightWithString(text, "N", false);
     auto label = std::make_shared<hv::Label>(hv::Rect(26, ansHeight_, W - 34, a));
     label->setFont(hv::Font::systemFontOfSize(12));

@@ -34,8 +34,11 @@ public:
 private:
     void choose(const PaperAnsReport& row);
     void ansPartWithString(const std::string& text, hv::Color color);
+    // Writes the letter on the legend row just added.
+    void markSquare(const std::string& letter);
 
     std::vector<float> slicesArray_;
     std::shared_ptr<PieChartView> pieChartView_;
     double ansHeight_ = 0;
+    hv::ViewPtr lastSquare_;
 };

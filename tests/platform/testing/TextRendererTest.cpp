@@ -280,15 +280,22 @@ TEST(TextRenderer, AnAreaHoldingAFormKeepsTheFormsLinesAndNumbers) {
     EXPECT_NE(after.find("[3] button: 添加附件\n[4] tap: 收起鍵盤\n"), std::string::npos) << after;
 }
 
-// An area one taps, named by the text it shows, says that text once.
-TEST(TextRenderer, AnAreaNamedByItsTextSaysItOnce) {
+// An area one taps that shows its name in a label (a filter's title beside its arrow)
+// reads once, as the area; a second label in it still reads on its own.
+TEST(TextRenderer, AnAreaNamedByItsLabelSaysTheNameOnce) {
     HandBuiltScreen s("商家");
-    auto filter = s.place(std::make_shared<View>(), {0, 100, 120, 40});
-    s.place(HandBuiltScreen::label("全部分類"), {10, 5, 100, 30}, filter.get());
-    filter->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
-    std::string text = TextRenderer().render().text;
-    EXPECT_NE(text.find("[2] tap: 全部分類\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("全部分類 · 全部分類"), std::string::npos) << text;
+    int taps = 0;
+    for (double x : {0.0, 125.0}) {
+        auto area = s.place(std::make_shared<View>(), {x, 100, 125, 40});
+        area->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&taps](GestureRecognizer&) { ++taps; }));
+        s.place(HandBuiltScreen::label(x == 0 ? "全部分類" : "全城"), {10, 10, 80, 20}, area.get());
+        if (x > 0) s.place(HandBuiltScreen::label("3家"), {90, 10, 30, 20}, area.get());
+    }
+    Rendering r = TextRenderer().render();
+    EXPECT_NE(r.text.find("] tap: 全部分類 · [3] tap: 全城 · 3家\n"), std::string::npos) << r.text;
+    Driver driver;
+    ASSERT_TRUE(driver.tap("全部分類").ok);
+    EXPECT_EQ(taps, 1);
 }
 
 namespace {

@@ -124,6 +124,8 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
     // A member without a WeChat id sees the placeholder; it is never saved as his id.
     EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無數據");
     EXPECT_EQ(form->spoNameTxt->text(), "陳美玲");
+    // Before the day is chosen the member's figures stand as of today, from his HR record.
+    EXPECT_NE(driver().screen().find("年齡: · 26 · 年資: · 3.87"), std::string::npos) << driver().screen();
     pick(form->giftType, 1);
     EXPECT_EQ(form->giftType->text(), "結婚");
     pick(form->spoIsGroupTxt, 1);
