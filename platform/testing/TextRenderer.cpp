@@ -372,7 +372,7 @@ private:
                 const bool list = lead && dynamic_cast<const TableView*>(lead);
                 // Nor does an area one can tap take in what lies inside it (a form that ends
                 // the typing on a tap beside its fields): its insides keep their own lines.
-                const bool holds = out.back().front().tapArea && a.view && a.view->isDescendantOf(lead);
+                const bool holds = out.back().front().holds && a.view && a.view->isDescendantOf(lead);
                 if (!list && !holds && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() &&
                     mid < first.maxY()) {
                     out.back().push_back(a);
