@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/FakeServer.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +38,14 @@ protected:
         // Cached files carry today's real date; the cache's seven days count from the clock.
         clock().setWallNow(std::chrono::system_clock::now());
         AppDelegate::shared().cacheDirectory = MixUtil::getCacheDirectory();
-        fs::create_directories(cacheFile(""));
+        fs::create_directories(fs::path(cacheFile("any.png")).parent_path());
     }
 
-    static std::string cacheFile(const std::string& name) {
-        return MixUtil::appendPathComponent(MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "m"), name);
+    // Where the carousel keeps the picture of server().url("vlhb/pics/" + name).
+    std::string cacheFile(const std::string& name) {
+        return MixUtil::cachePathForAddress(MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "m"),
+                                            server().url("vlhb/pics/" + name))
+            .value_or("");
     }
     // Items whose pictures are already in the cache, so each page's file tells the item.
     std::vector<CarouselItem> cachedItems(int n) {
@@ -227,6 +231,31 @@ TEST_F(CarouselViewTest, PicturesComeThroughTheCache) {
     settle();
     EXPECT_EQ(pages(*g), (std::array<int, 3>{-1, -1, -1}));
     EXPECT_TRUE(server().requests("/vlhb/pics/placeholder_ad.png").empty());
+}
+
+TEST_F(CarouselViewTest, TwoPicturesOfOneNameFromTwoAddressesAreKeptApart) {
+    hv::test::FakeServer elsewhere;
+    std::string wide = pngBytes(), tall = pngBytes();
+    wide[19] = 5;
+    tall[23] = 7;
+    server().answer("GET", "/vlhb/pics/a/same.png", 200, pngBytes(), "image/png");
+    server().answer("GET", "/vlhb/pics/b/same.png", 200, wide, "image/png");
+    elsewhere.answer("GET", "/vlhb/pics/a/same.png", 200, tall, "image/png");
+    auto f = make({{"甲", server().url("vlhb/pics/a/same.png"), "1"},
+                   {"乙", server().url("vlhb/pics/b/same.png"), "2"},
+                   {"丙", elsewhere.url("vlhb/pics/a/same.png"), "3"}});
+    settle();
+    // The centre shows the first item, the right page the second, the left one the last.
+    auto size = [](const std::shared_ptr<hv::ImageView>& view) {
+        return view->image() ? std::make_pair(view->image()->size().width, view->image()->size().height)
+                             : std::make_pair(0.0, 0.0);
+    };
+    EXPECT_EQ(size(f->centerImageView()), std::make_pair(4.0, 3.0));
+    EXPECT_EQ(size(f->rightImageView()), std::make_pair(5.0, 3.0));
+    EXPECT_EQ(size(f->leftImageView()), std::make_pair(4.0, 7.0));
+    EXPECT_EQ(server().requests("/vlhb/pics/a/same.png").size(), 1u);
+    EXPECT_EQ(server().requests("/vlhb/pics/b/same.png").size(), 1u);
+    EXPECT_EQ(elsewhere.requests("/vlhb/pics/a/same.png").size(), 1u);
 }
 
 TEST_F(CarouselViewTest, NoImageSettingAwayFromWifiFetchesNothing) {
