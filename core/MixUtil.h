@@ -89,8 +89,8 @@ public:
     // so a server configured later never gets an earlier one's files; nothing for an
     // address without one.
     static std::optional<std::string> originCacheFolder(const std::string& cacheFolder, const std::string& address);
-    // The local file of a whole address: its path (and a digest of its query, when it
-    // has one) in the origin's folder, so pictures of one name from two addresses stay
+    // The local file of a whole address, in the origin's folder: its file name after a
+    // digest of its path and query, so pictures of one name from two addresses stay
     // apart; nothing for an address without an origin or a file name.
     static std::optional<std::string> cachePathForAddress(const std::string& cacheFolder, const std::string& address);
     // YES when the file must be (re)downloaded: missing, or changed more than seven

@@ -122,15 +122,14 @@ std::optional<std::string> MixUtil::cachePathForAddress(const std::string& cache
     const auto schemeEnd = address.find("://");
     const auto pathStart = address.find('/', schemeEnd == std::string::npos ? 0 : schemeEnd + 3);
     if (pathStart == std::string::npos) return std::nullopt;
-    const auto queryStart = address.find_first_of("?#", pathStart);
-    std::string path = address.substr(pathStart, queryStart - pathStart);
+    const auto end = address.find('#', pathStart);
+    const std::string pathAndQuery = address.substr(pathStart, end - pathStart);
+    const std::string path = pathAndQuery.substr(0, pathAndQuery.find('?'));
     const std::string name = path.substr(path.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..") return std::nullopt;
-    if (queryStart != std::string::npos && address[queryStart] == '?') {
-        const std::string query = address.substr(queryStart + 1, address.find('#', queryStart) - queryStart - 1);
-        if (!query.empty()) path += "-" + hv::sha256Hex(query).substr(0, 16);
-    }
-    return cachePathFor(*folder, path);
+    // One file per address, side by side: a digest of the path and query ahead of the
+    // name, so no address's file is another one's folder ("a/b" beside "a/b/c.png").
+    return cachePathFor(*folder, hv::sha256Hex(pathAndQuery).substr(0, 16) + "-" + name);
 }
 
 bool MixUtil::isNeedDownLoad(const std::string& path) {

@@ -66,7 +66,7 @@ protected:
         if (!image) return -2;
         if (image->name() == "placeholder") return -1;
         std::string file = fs::path(image->path()).filename().string();
-        return std::stoi(file.substr(1));
+        return std::stoi(file.substr(file.rfind('-') + 2));  // "<digest>-p3.png"
     }
     static std::array<int, 3> pages(const CarouselView& f) {
         return {shown(*f.leftImageView()), shown(*f.centerImageView()), shown(*f.rightImageView())};
@@ -256,6 +256,22 @@ TEST_F(CarouselViewTest, TwoPicturesOfOneNameFromTwoAddressesAreKeptApart) {
     EXPECT_EQ(server().requests("/vlhb/pics/a/same.png").size(), 1u);
     EXPECT_EQ(server().requests("/vlhb/pics/b/same.png").size(), 1u);
     EXPECT_EQ(elsewhere.requests("/vlhb/pics/a/same.png").size(), 1u);
+}
+
+// One address may name what is another's folder on the server: both are kept.
+TEST_F(CarouselViewTest, AnAddressThatIsAnothersFolderIsKeptBesideIt) {
+    std::string wide = pngBytes();
+    wide[19] = 5;
+    server().answer("GET", "/vlhb/pics/banner", 200, wide, "image/png");
+    server().answer("GET", "/vlhb/pics/banner/one.png", 200, pngBytes(), "image/png");
+    auto f = make({{"甲", server().url("vlhb/pics/banner/one.png"), "1"}, {"乙", server().url("vlhb/pics/banner"), "2"}});
+    settle();
+    auto again = make({{"甲", server().url("vlhb/pics/banner/one.png"), "1"}, {"乙", server().url("vlhb/pics/banner"), "2"}});
+    settle();
+    ASSERT_TRUE(again->centerImageView()->image() && again->rightImageView()->image());
+    EXPECT_EQ(again->centerImageView()->image()->size().width, 4.0);
+    EXPECT_EQ(again->rightImageView()->image()->size().width, 5.0);
+    EXPECT_EQ(server().requests("/vlhb/pics/banner").size(), 1u);  // the second carousel reads the cache
 }
 
 TEST_F(CarouselViewTest, NoImageSettingAwayFromWifiFetchesNothing) {
