@@ -1,4 +1,6 @@
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -65,8 +67,11 @@ protected:
         auto& image = view.image();
         if (!image) return -2;
         if (image->name() == "placeholder") return -1;
-        std::string file = fs::path(image->path()).filename().string();
-        return std::stoi(file.substr(file.rfind('-') + 2));  // "<digest>-p3.png"
+        // A cached item's picture is "<digest>-p3.png"; any other picture reads as -3.
+        const std::string file = fs::path(image->path()).filename().string();
+        const std::string name = file.substr(file.rfind('-') + 1);
+        if (name.size() < 2 || name[0] != 'p' || !std::isdigit(static_cast<unsigned char>(name[1]))) return -3;
+        return std::atoi(name.c_str() + 1);
     }
     static std::array<int, 3> pages(const CarouselView& f) {
         return {shown(*f.leftImageView()), shown(*f.centerImageView()), shown(*f.rightImageView())};
