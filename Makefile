@@ -17,7 +17,7 @@ PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libc
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
            libjpeg62-turbo-dev libpng-dev libcairo2-dev libqrencode-dev libpoppler-glib-dev \
-           libmpg123-dev libmp3lame-dev
+           libmpg123-dev libmp3lame-dev libavformat-dev libavcodec-dev libavutil-dev
 
 .PHONY: deps configure configure-test build test run bench fuzz clean
 

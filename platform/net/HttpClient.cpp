@@ -102,6 +102,11 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string location;  // the redirect being followed
     long redirects = 0;
+    // libcurl sends a request again by itself when a reused connection turns out dead;
+    // one that may change something on the server (any but GET, HEAD and OPTIONS
+    // without a body) is counted instead, and a second sending is refused.
+    int sendings = 0;
+    bool resendRefused = false;
     std::size_t maxAnswer = 0;
     std::size_t maxDownload = 0;
     std::size_t written = 0;
@@ -187,6 +192,13 @@ struct Transfer {
         return openPartial(true);
     }
 
+    static int onPrerequest(void* user, char*, char*, int, int) {
+        auto* t = static_cast<Transfer*>(user);
+        if (++t->sendings == 1) return CURL_PREREQFUNC_OK;
+        t->resendRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t len = size * count;
@@ -262,6 +274,7 @@ bool followRedirect(Transfer& t, CURLcode code) {
 
     t.location = next;
     ++t.redirects;
+    t.sendings = 0;  // the server asked for this one
     t.response.body.clear();
     t.response.headers.clear();
     curl_easy_setopt(t.easy, CURLOPT_URL, t.location.c_str());
@@ -495,6 +508,11 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const auto kind = r.bodyKind();
     bool userType = r.header("Content-Type").has_value();
+    const bool onlyReads = kind == HttpRequest::BodyKind::None && (method == "GET" || method == "HEAD" || method == "OPTIONS");
+    if (!onlyReads) {
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::onPrerequest);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    }
 
     if (kind == HttpRequest::BodyKind::Multipart) {
         t.mime = curl_mime_init(e);
@@ -686,6 +704,9 @@ void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {
         result = failed(makeError(HttpError::Kind::TooLarge, t->limitError));
     } else if (code != CURLE_OK || status == 0) {
         if (!t->fileError.empty()) result = failed(makeError(HttpError::Kind::File, t->fileError));
+        else if (t->resendRefused)
+            result = failed(makeError(HttpError::Kind::NoAnswer,
+                                      "the connection closed before an answer; the request is not sent again"));
         else
             result = failed(makeError(HttpError::Kind::NoAnswer,
                                       t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)));

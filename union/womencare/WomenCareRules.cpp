@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/CheckedNumber.h"
 
 namespace WomenCareRules {
 
@@ -34,7 +35,7 @@ Day expectedChildbirth(const Day& pregnancy) {
 
 long pregnancyWeek(hv::Date now, const Day& pregnancy) {
     const double since = now.timeIntervalSinceDate(CampusDays::startOf(pregnancy));
-    return static_cast<long>(std::trunc(since / kWeek + 1));
+    return hv::clampedInteger<long>(since / kWeek + 1);
 }
 
 Day earliestPregnancyDay(const Day& today) {

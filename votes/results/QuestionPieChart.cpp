@@ -1,5 +1,6 @@
 #include "votes/results/QuestionPieChart.h"
 
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/chart/PieChartView.h"
@@ -71,7 +72,7 @@ void QuestionPieChart::choose(const PaperAnsReport& row) {
         // The slices are marked by letter: a text option's square carries its letter too.
         if (row.isAnswerImg != "Y") markSquare(letterOf(i));
         letters.push_back(i);
-        total += row.count(i);
+        total = hv::saturatingAdd(total, row.count(i));
     }
     std::vector<PieChartView::Slice> slices;
     for (int letter : letters) {
