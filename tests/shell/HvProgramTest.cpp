@@ -185,7 +185,7 @@ TEST(HvProgram, AScriptsTimeIsExactAndCostsOnlyItsWork) {
     EXPECT_NE(run.out.find("status: playing 1.5 / 4.2 s"), std::string::npos) << run.out;
     // Noon of 1 June 2030 at the campus, and ten minutes more: the play date's picker
     // offers the days from two days on.
-    EXPECT_NE(run.out.find("date picker: 2030-06-03 (2030-06-03 … 2031-06-01)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("date picker 播放日期: 2030-06-03 (2030-06-03 … 2031-06-01)"), std::string::npos) << run.out;
     // The script's waits add up to more than ten minutes.
     EXPECT_LT(realSeconds, 120) << run.out;
 }
@@ -829,5 +829,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"QuestionnaireScroll", "questionnaire-scroll.hv",
                    {"個人身份信息中的第1題還未進行選擇", "調查問卷中的第1題選擇其它選項必須輸入內容", "照片連結為空！",
                     "您的問卷已提交，感謝您的參與!", "questionnaire_saveAnswersByTerminalNo.action 200",
-                    "field: \"三廠區\"", "多種些遮陰的樹。"}}),
+                    "field: \"三廠區\"", "多種些遮陰的樹。",
+                    // The dish chosen by its picture's letter, and the paper then sent.
+                    "[18] 選項B (checked)", "晚餐多些素菜\" (editing)"}}),
     [](const ::testing::TestParamInfo<ScriptWalk>& info) { return std::string(info.param.name); });
