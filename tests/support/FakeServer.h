@@ -15,6 +15,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/foundation/Json.h"
+#include "tests/support/Lookup.h"
 
 namespace httplib {
 class Server;
@@ -43,7 +44,31 @@ struct RecordedRequest {
     std::vector<File> files;                     // multipart file parts
 
     std::optional<std::string> header(std::string_view name) const;  // case-insensitive
-    std::optional<hv::Json> json() const;                           // the body parsed, if it is JSON
+    Lookup<hv::Json> json() const;                                  // the body parsed, if it is JSON
+};
+
+// Requests the server recorded, as a vector whose element access does not end the
+// test program when the request asked for never came: it records a failure naming
+// the path and the count, and reads as an empty request.
+class RecordedRequests : public std::vector<RecordedRequest> {
+public:
+    RecordedRequests() = default;
+    explicit RecordedRequests(std::string what) : what_(std::move(what)) {}
+
+    const RecordedRequest& operator[](std::size_t i) const { return checked(i); }
+    const RecordedRequest& at(std::size_t i) const { return checked(i); }
+    const RecordedRequest& front() const { return checked(0); }
+    const RecordedRequest& back() const { return checked(empty() ? 0 : size() - 1); }
+    RecordedRequest& operator[](std::size_t i) { return checked(i); }
+    RecordedRequest& at(std::size_t i) { return checked(i); }
+    RecordedRequest& front() { return checked(0); }
+    RecordedRequest& back() { return checked(empty() ? 0 : size() - 1); }
+
+private:
+    RecordedRequest& checked(std::size_t i) const;
+
+    std::string what_;
+    mutable std::shared_ptr<RecordedRequest> missing_;
 };
 
 // What the server does with one request.
@@ -101,9 +126,9 @@ public:
     // The server holds the request for `delay` (or until it stops), then drops it.
     void noAnswer(const std::string& method, const std::string& path, Seconds delay = Seconds(60));
 
-    std::vector<RecordedRequest> requests() const;
-    std::vector<RecordedRequest> requests(const std::string& path) const;
-    std::optional<RecordedRequest> lastRequest(const std::string& path) const;
+    RecordedRequests requests() const;
+    RecordedRequests requests(const std::string& path) const;
+    Lookup<RecordedRequest> lastRequest(const std::string& path) const;
     std::size_t requestCount() const;
     void clearRequests();
     // Waits until at least `count` requests have arrived in all.
