@@ -162,7 +162,7 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     auto mine = tabs()->viewControllers()[3];
     long long posted = -1;
     auto observer = NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification& n) {
-        posted = n.userInfo["unReadedMsgNum"].get<long long>();
+        posted = n.userInfo.value("unReadedMsgNum", -2LL);
     });
     auto push = [&](int badge) {
         bool completed = false;
