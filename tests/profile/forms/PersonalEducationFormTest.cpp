@@ -85,12 +85,12 @@ TEST_F(PersonalEducationFormTest, SchoolAndMajorMustBeNewChineseNames) {
         {College, "深圳大學", false}, {College, std::string() + "大學" + "2", false},
         {Profession, "軟件工程", true}, {Profession, "", false},
     };
-    openNew();
-    openField(College);
-    openField(Profession);
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    ASSERT_NO_FATAL_FAILURE(openField(College));
+    ASSERT_NO_FATAL_FAILURE(openField(Profession));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        enter(c.field, c.text);
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.text));
         EXPECT_EQ(form->entryField(c.field)->rightImgName(), c.accepted ? "check16" : "wrong16");
     }
 }
@@ -98,13 +98,13 @@ TEST_F(PersonalEducationFormTest, SchoolAndMajorMustBeNewChineseNames) {
 // The degree comes from its table and goes as its code; the graduation date is a past
 // day sent as it is shown; the submitted change names the graduation certificate.
 TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWaitsForTheCertificate) {
-    openNew();
+    ASSERT_NO_FATAL_FAILURE(openNew());
     EXPECT_EQ(form->title(), "學歷信息修改");
     EXPECT_EQ(form->currentValue(Degree)->text(), "本科");
     EXPECT_EQ(form->currentValue(Profession)->text(), "暫無數據");
     EXPECT_EQ(form->currentValue(GraduateDate)->text(), "2012-07-01");
 
-    openField(Degree);
+    ASSERT_NO_FATAL_FAILURE(openField(Degree));
     ASSERT_TRUE(driver().tap(form->entryField(Degree)).ok);
     ASSERT_TRUE(driver().pickRow("changePicker", 1).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -114,7 +114,7 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
     settle();
     EXPECT_EQ(form->entryField(Degree)->text(), "碩士");
 
-    openField(GraduateDate);
+    ASSERT_NO_FATAL_FAILURE(openField(GraduateDate));
     ASSERT_TRUE(driver().tap(form->entryField(GraduateDate)).ok);
     auto picker = form->pickerSheet()->datePicker();
     ASSERT_TRUE(picker);
