@@ -30,19 +30,19 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
 };
 
 TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPageWithTheirItemAndShop) {
-    const Json first = orders("2", 1, a0001), second = orders("2", 2, a0001);
+    Json first = orders("2", 1, a0001), second = orders("2", 2, a0001);
     ASSERT_EQ(first.size(), 10u);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(first[0]["totalCount"], 12);
     std::string previous = "9999";
     for (const Json& list : {first, second})
-        for (const Json& order : list) {
+        for (Json order : list) {
             EXPECT_EQ(order["userNo"], "A0001");
             EXPECT_EQ(order["state"], "2");
             EXPECT_LE(jsonText(order, "orderDate"), previous);
             previous = jsonText(order, "orderDate");
             const bool ware = order["sourceType"] == "A";
-            const Json& item = order[ware ? "wares" : "groupGoods"];
+            Json item = order[ware ? "wares" : "groupGoods"];
             ASSERT_TRUE(item.is_object()) << order.dump();
             EXPECT_TRUE(item["shopInfo"].is_object());
             EXPECT_TRUE(item[ware ? "imgInfoWares" : "imgInfos"].is_array());
@@ -73,7 +73,7 @@ TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
         EXPECT_NE(till(step.act, step.code).find(step.said), std::string::npos) << step.act << " " << step.code;
     const Json refunds = orders("5", 1, a0001);
     bool refunded = false;
-    for (const Json& order : refunds) refunded = refunded || (order["paymentNo"] == "W5100001" && order["state"] == "6");
+    for (Json order : refunds) refunded = refunded || (order["paymentNo"] == "W5100001" && order["state"] == "6");
     EXPECT_TRUE(refunded) << refunds.dump();
     EXPECT_FALSE(sandbox->operate("drawer", {}).has_value());
 }
@@ -95,7 +95,7 @@ TEST_F(MyOrderRoutesTest, OneCommentPerUsedWareOrderOfTheEmployeeGradedAboveZero
         EXPECT_EQ(status, c.status) << c.orderNo << " " << c.text << " " << answer.dump();
     }
     bool commented = false;
-    for (const Json& order : orders("3", 1, a0001)) commented = commented || (order["orderNo"] == "A530001" && order["state"] == "4");
+    for (Json& order : orders("3", 1, a0001)) commented = commented || (order["orderNo"] == "A530001" && order["state"] == "4");
     EXPECT_TRUE(commented);
     // A0002's used order stays for A0002 to comment.
     EXPECT_EQ(post(kComment, comment("A630001", 3, "不錯"), a0002).first, 200);

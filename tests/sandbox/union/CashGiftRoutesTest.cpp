@@ -69,7 +69,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
     // The rejected gift of 2013 was from before two years in the group.
     Json old, listed = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
-    for (const auto& g : listed["marryCashBs"])
+    for (auto& g : listed["marryCashBs"])
         if (g["cashgiftApplyBId"] == 61002) old = g;
     ASSERT_TRUE(old.is_object());
     old["spouseName"] = "陳美華";

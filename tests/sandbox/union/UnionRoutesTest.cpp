@@ -163,7 +163,7 @@ TEST_F(UnionRoutesTest, TheMembersOwnRecordsFollowTheTokenWhateverEmployeeTheBod
     for (const char* key : {"desttiuieSuccourApplyList", "linealHospSuccourApplyList", "hospitalVisitSuccourApplyList",
                             "dieVisitSuccourApplyList"}) {
         ASSERT_TRUE(own[key].is_array()) << key;
-        for (const auto& record : own[key]) {
+        for (auto& record : own[key]) {
             EXPECT_EQ(record["empNo"], "A0002");
             ++records;
         }
@@ -181,18 +181,18 @@ TEST_F(UnionRoutesTest, OneKindIsPagedByLimitWithTheTotalOfTheMembersOwnApplicat
     EXPECT_TRUE(kindPage(*this, a, "3", 4)["succourApplyList"].empty());
     for (int page : {1, 2, 3}) {
         const Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
-        for (const auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
+        for (auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
     }
     EXPECT_EQ(kindPage(*this, a, "4", 1)["total"], 0);
     // Another member's pages hold only theirs.
     const Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
-    for (const auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
+    for (auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
 }
 
 TEST_F(UnionRoutesTest, PolicyDocumentsCarryCompletePictureAddressesThatAreServed) {
     Json menu = post("party/policyAnnounce_queryUnionMenu.action", a);
     ASSERT_EQ(menu["webMenuList"].size(), 3u);
-    const Json& docs = menu["webMenuList"][0]["htmlDocList"];
+    Json docs = menu["webMenuList"][0]["htmlDocList"];
     ASSERT_EQ(docs.size(), 3u);
     const std::string url = docs[0]["smallImgUrl"];
     const std::string prefix = "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/";
