@@ -180,12 +180,12 @@ TEST_F(UnionRoutesTest, OneKindIsPagedByLimitWithTheTotalOfTheMembersOwnApplicat
     EXPECT_EQ(kindPage(*this, a, "3", 3)["succourApplyList"].size(), 5u);
     EXPECT_TRUE(kindPage(*this, a, "3", 4)["succourApplyList"].empty());
     for (int page : {1, 2, 3}) {
-        const Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
+        Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
         for (auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
     }
     EXPECT_EQ(kindPage(*this, a, "4", 1)["total"], 0);
     // Another member's pages hold only theirs.
-    const Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
+    Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
     for (auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
 }
 
