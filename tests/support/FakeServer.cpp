@@ -70,14 +70,6 @@ Lookup<hv::Json> RecordedRequest::json() const {
     return {hv::parseJson(body), "the " + method + " request to " + path + " has no JSON body: " + body.substr(0, 200)};
 }
 
-RecordedRequest& RecordedRequests::checked(std::size_t i) const {
-    if (i < size()) return const_cast<RecordedRequests&>(*this).std::vector<RecordedRequest>::operator[](i);
-    ADD_FAILURE() << "asked for request #" << i + 1 << " to " << (what_.empty() ? "the server" : what_) << ", but "
-                  << size() << " arrived";
-    if (!missing_) missing_ = std::make_shared<RecordedRequest>();
-    return *missing_;
-}
-
 FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
     // A dropped connection makes the server's next write fail; that must not end the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -245,14 +237,14 @@ void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
 
 RecordedRequests FakeServer::requests() const {
     std::lock_guard lock(mutex_);
-    RecordedRequests out;
+    RecordedRequests out("the requests");
     out.assign(requests_.begin(), requests_.end());
     return out;
 }
 
 RecordedRequests FakeServer::requests(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    RecordedRequests out(withSlash(path));
+    RecordedRequests out("the requests to " + withSlash(path));
     for (const auto& r : requests_)
         if (r.path == withSlash(path)) out.push_back(r);
     return out;

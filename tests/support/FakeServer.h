@@ -47,29 +47,8 @@ struct RecordedRequest {
     Lookup<hv::Json> json() const;                                  // the body parsed, if it is JSON
 };
 
-// Requests the server recorded, as a vector whose element access does not end the
-// test program when the request asked for never came: it records a failure naming
-// the path and the count, and reads as an empty request.
-class RecordedRequests : public std::vector<RecordedRequest> {
-public:
-    RecordedRequests() = default;
-    explicit RecordedRequests(std::string what) : what_(std::move(what)) {}
-
-    const RecordedRequest& operator[](std::size_t i) const { return checked(i); }
-    const RecordedRequest& at(std::size_t i) const { return checked(i); }
-    const RecordedRequest& front() const { return checked(0); }
-    const RecordedRequest& back() const { return checked(empty() ? 0 : size() - 1); }
-    RecordedRequest& operator[](std::size_t i) { return checked(i); }
-    RecordedRequest& at(std::size_t i) { return checked(i); }
-    RecordedRequest& front() { return checked(0); }
-    RecordedRequest& back() { return checked(empty() ? 0 : size() - 1); }
-
-private:
-    RecordedRequest& checked(std::size_t i) const;
-
-    std::string what_;
-    mutable std::shared_ptr<RecordedRequest> missing_;
-};
+// Requests the server recorded; asking for one that did not come fails the test by name.
+using RecordedRequests = LookupList<RecordedRequest>;
 
 // What the server does with one request.
 struct FakeResponse {
