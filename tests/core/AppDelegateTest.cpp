@@ -172,6 +172,9 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     };
     push(0);
     EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("!"));
+    push(1);
+    EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("1"));  // a single message counts
+    EXPECT_EQ(posted, 1);
     push(5);
     EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("5"));
     EXPECT_EQ(posted, 5);

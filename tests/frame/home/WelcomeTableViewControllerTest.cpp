@@ -372,6 +372,10 @@ TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown)
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
     EXPECT_FALSE(mine.badgeValue().has_value());
     EXPECT_FALSE(home()->msgBtn()->isBadgeShown());
+    NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 1}});
+    EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("1"));  // a single message shows
+    EXPECT_TRUE(home()->msgBtn()->isBadgeShown());
+    NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
 
     home()->openEntryCode("O", 1);
     RunLoop::main().runUntilIdle();

@@ -101,6 +101,7 @@ TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
     const Case cases[] = {
         {R"({"A": 0, "A1": 3})", "!", 0},
         {R"({"A": 2, "C": 1, "A1": 3})", "3", 3},
+        {R"({"E": 1})", "1", 1},  // a single message counts
         {R"({})", std::nullopt, 0},
     };
     loginAs("A0001");
@@ -126,6 +127,8 @@ TEST_F(MinePageTest, PushedCountUpdatesTheLabelOnlyWhileShown) {
     EXPECT_EQ(page->msgCountLabel()->text(), "5");  // keeps its count
     post(4);
     EXPECT_EQ(page->msgCountLabel()->text(), "4");
+    post(1);
+    EXPECT_EQ(page->msgCountLabel()->text(), "1");  // a single message counts
 
     page->msgCountLabel()->setText("");
     post(0);
