@@ -64,10 +64,15 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
         Json value;
         const char* refusal;
     };
+    std::string longestReason;
+    for (int i = 0; i < 200; ++i) longestReason += "事";
     const Case cases[] = {
         {"agentEmpNo", "A0001", "代理人工號有誤！"},
         {"agentEmpNo", "Z9999", "代理人工號有誤！"},
         {"leaveReason", "我", "請假事由須為2~200字！"},
+        {"leaveReason", "有事", ""},  // two characters: the fewest taken
+        {"leaveReason", longestReason, ""},
+        {"leaveReason", longestReason + "事", "請假事由須為2~200字！"},
         {"applyDays", 0, "請假實際天數為0，不能申請"},
         {"leaveEndTime", "2016-12-04T17:30:00", "請假時間有誤！"},
         {"leaveTypeValueDesc", "長假", "請選擇假別！"},
