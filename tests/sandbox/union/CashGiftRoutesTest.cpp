@@ -81,7 +81,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
         Json dated = fresh;
         dated["registDate"] = c.registDate;
         Json answer = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", dated}}));
-        EXPECT_EQ(answer["errormessage"], c.refusal) << c.registDate;
+        EXPECT_EQ(jsonText(answer, "errormessage"), c.refusal) << c.registDate;
     }
     // The rejected gift of 2013 was from before two years in the group.
     Json old, listed = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
