@@ -674,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "獲獎者：A1109", "BonusGoods_insertOrder.action 200"}},
         ScriptWalk{"GroupGoods", "groupgoods.hv",
                    {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%", "請選擇商品屬性！", "[15] button: 確認支付",
-                    "消費碼：P001", "███ █▀▀▀█ █", "分鐘", "20人 · 0秒", "該團購已截止！", "消費碼：P003",
+                    "消費碼：P001", "███ █▀▀▀█ █", "30人 · 44分鐘", "20人 · 0秒", "該團購已截止！", "消費碼：P003",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"HardshipAidAndPolicies", "hardship-aid.hv",
