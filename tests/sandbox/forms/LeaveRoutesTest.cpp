@@ -139,6 +139,11 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
         if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}})),
               "表單已提交簽核，不能重複提交！");
+    // Its sign-off progress is the applicant's to see, not another employee's.
+    const Json progress{{"userOrderId", first["leaveApplyHId"]}};
+    EXPECT_EQ(refusal(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", other, progress)),
+              "不能查看他人的申請！");
+    EXPECT_EQ(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", mine, progress).status, 200);
 }
 
 }  // namespace
