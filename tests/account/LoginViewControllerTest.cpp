@@ -413,15 +413,15 @@ TEST_F(LoginViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
     answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().type("userNameField", "A0001"));
     ASSERT_TRUE(driver().type("passwordField", "demo1234"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     answer(kLoginSmsCode, hv::Json{{"sendValidType", 0}, {"validMail", ""}});
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
     ASSERT_TRUE(driver().type("smsCodeTxt", "1357"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "1357");
     EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
     EXPECT_FALSE(AppDelegate::shared().isLogined());
@@ -429,7 +429,7 @@ TEST_F(LoginViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
     answerLogin(kSuccess);
     ASSERT_TRUE(driver().clear("smsCodeTxt"));
     ASSERT_TRUE(driver().type("smsCodeTxt", "2468"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "2468");
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }

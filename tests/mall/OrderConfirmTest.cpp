@@ -135,7 +135,7 @@ TEST_F(OrderConfirmTest, ACouponHoldsFromExactlyItsThreshold) {
         SCOPED_TRACE(std::to_string(c.price) + " x " + std::to_string(c.pieces));
         auto page = open(c.price);
         for (int i = 1; i < c.pieces; ++i) ASSERT_TRUE(driver().tap("+").ok);
-        tick(*page, 0);
+        ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
         EXPECT_EQ(bool(page->currentCoupon()), c.held);
         EXPECT_EQ(told(OrderConfirmViewController::kBelowThreshold), !c.held);
         EXPECT_EQ(page->totalLab()->text(), c.total);
@@ -147,7 +147,7 @@ TEST_F(OrderConfirmTest, ACouponHoldsFromExactlyItsThreshold) {
         SCOPED_TRACE("stepping down from three of " + std::to_string(c.price));
         auto page = open(c.price);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(driver().tap("+").ok);
-        tick(*page, 0);
+        ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
         ASSERT_TRUE(page->currentCoupon());
         ASSERT_TRUE(driver().tap("-").ok);
         EXPECT_EQ(bool(page->currentCoupon()), c.held);
@@ -162,8 +162,8 @@ TEST_F(OrderConfirmTest, ComingBackFromThePaymentCodeKeepsTheQuantityAndCouponAn
     loginAs("A0001");
     auto page = open(30);
     ASSERT_TRUE(driver().tap("+").ok);
-    tick(*page, 0);  // 滿50減10 on 60.00
-    submit();
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));  // 滿50減10 on 60.00
+    ASSERT_NO_FATAL_FAILURE(submit());
     settle();
     ASSERT_TRUE(dynamic_cast<PaymentCodeViewController*>(top())) << driver().screen();
     clock().advance(hv::Seconds(3));
