@@ -53,7 +53,7 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     std::vector<long long> usableCoupons(long long shop, const std::string& token) {
         std::vector<long long> ids;
-        const Json answer = post("grouponAu/coupon_queryUserCouponList.action", Json{{"keyword", shop}}, token).second;
+        Json answer = post("grouponAu/coupon_queryUserCouponList.action", Json{{"keyword", shop}}, token).second;
         for (const Json& c : answer["couponList"]) ids.push_back(jsonInt(c, "userCouponId"));
         return ids;
     }
@@ -65,7 +65,7 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     Json orderNamed(const std::string& orderNo, const std::string& state, const std::string& token) {
         for (int page = 1; page <= 3; ++page)
-            for (const Json& order : orders(state, page, token))
+            for (Json& order : orders(state, page, token))
                 if (order["orderNo"] == orderNo) return order;
         return Json();
     }
@@ -226,7 +226,7 @@ TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
     EXPECT_EQ(jsonInt(goods(501), "payNum"), jsonInt(before, "payNum") + 1);
     EXPECT_EQ(jsonInt(goods(501), "saleNum"), jsonInt(before, "saleNum") + 3);
     // The lists show the same figures as the page.
-    const Json tab = get("grouponNau/Group_queryAllGroupItem.action?page=1&pageSize=10");
+    Json tab = get("grouponNau/Group_queryAllGroupItem.action?page=1&pageSize=10");
     for (const Json& row : tab["groupGoods"])
         if (jsonInt(row, "groupGoodsId") == 501) EXPECT_EQ(jsonInt(row, "payNum"), jsonInt(before, "payNum") + 1);
     till("refund", jsonText(wareOrder, "paymentNo"));
