@@ -74,6 +74,8 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     };
     const Json good = {{"complainType", "B"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
                        {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", ""}};
+    std::string longest;
+    for (int i = 0; i < 160; ++i) longest += "訴";
     auto with = [&](const char* key, Json value) {
         Json c = good;
         c[key] = std::move(value);
@@ -83,6 +85,8 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
         {good, 200},
         {with("complainContent", ""), 552},
         {with("complainContent", std::string(161, 'x')), 552},
+        {with("complainContent", longest), 200},         // 160 Chinese characters
+        {with("complainContent", longest + "訴"), 552},  // 161
         {with("target", "一二三四五六七八九十一二三四五六"), 552},  // 16 characters
         {with("target", "一二三四五六七八九十一二三四五"), 200},    // 15
         {with("targetType", "F"), 552},
