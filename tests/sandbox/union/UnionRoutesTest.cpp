@@ -103,7 +103,7 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", pay}})["$status"], 200);
     EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
               1u);
-    EXPECT_EQ(complaints(a, 1)["total"], 25);  // the two good complaints, not the feedback
+    EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
 }
 
 TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
