@@ -95,6 +95,8 @@ Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
         downloadRate_ = static_cast<std::size_t>(std::max(0LL, std::atoll(rate)));
     if (auto accounts = data_.find("accounts.json"); !accounts.empty()) accounts_.load(accounts);
     else HV_LOG("sandbox: no accounts.json in " + data_.dir().string() + " or its module folders: no one can log in");
+    employees_ = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    accounts_.adoptHrRecords([employees = employees_](const std::string& userNo) { return employees->find(userNo); });
     addBuiltInRoutes();
 }
 
@@ -241,7 +243,7 @@ void Sandbox::saveSessionsLocked() {
 
 void Sandbox::addBuiltInRoutes() {
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
-    auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    const auto& employees = employees_;
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
@@ -270,7 +272,7 @@ void Sandbox::addBuiltInRoutes() {
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files", employees);
         addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
-    addParcelRoutes(*this, data_.find("parcels.json"));
+    addParcelRoutes(*this, data_.find("parcels.json"), employees);
     addActivityRoutes(*this, data_.find("activities.json"));
     addMovieRoutes(*this, data_.find("movies.json"), employees);
     addSongRoutes(*this, data_.find("songs.json"), employees);

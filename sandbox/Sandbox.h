@@ -19,6 +19,7 @@
 
 namespace hv::sandbox {
 
+class EmployeeBook;
 class QuietHttpServer;
 
 // The stand-in campus server: HTTP on 127.0.0.1, run on its own thread, usable inside
@@ -147,6 +148,7 @@ private:
 
     DataFolder data_;
     AccountBook accounts_;
+    std::shared_ptr<const EmployeeBook> employees_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
     ServiceCodeCheck serviceCodeCheck_;

@@ -420,7 +420,7 @@ TEST(HvProgram, TwoHomesPlayBothSidesOfAHandHoldingRequest) {
     EXPECT_NE(asked.out.find("請耐心等待喔"), std::string::npos) << asked.out;
     HvRun answered = runScript(second, "matchmaking-answer.hv");
     EXPECT_EQ(answered.status, 0) << answered.out;
-    for (const char* shown : {"請求與您牽手", "已接受", "分手", "A0001-王小明"})
+    for (const char* shown : {"請求與您牽手", "已接受", "分手", "A0005-林志遠"})
         EXPECT_NE(answered.out.find(shown), std::string::npos) << shown << answered.out;
 }
 
@@ -456,7 +456,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Payslip", "payslip.hv",
                    {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
                     "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
-                    "employeeSearch_signSalary.action 200"},
+                    "employeeSearch_signSalary.action 200",
+                    // The pattern made on the payslip's way opens the payslip, with no second drawing.
+                    "> alert 确定\n== [1] 返回 | 電子工資單 =="},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"ApplicationLists", "applications.hv",
                    {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
@@ -481,8 +483,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"LearnerPages", "learner.hv",
                    {"您的總學習時長：27小時4分鍾2秒", "學習中 · 未獲得 · 分 · 35% · 0小時0分鍾59秒", "40% · 0小時3分鍾18秒", "[24] 時間管理",
                     "取消收藏成功！", "六西格瑪綠帶", "personImgUpload.htmx 200", "第2名 · 我的頭像 · 我的排名",
-                    "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "== 登錄 ==",
-                    "登陸成功！"},
+                    "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "返回 | 登錄 ==",
+                    "登陸成功！",
+                    // Back from the second logout's login: the page, nobody logged in.
+                    "> back\n== [1] < 返回 | 我 | [2] 下載 [3] 學霸 ==\n[4] 頭像 · 尚未登錄"},
                    "", "HV_PRODUCTION_HOST="},
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
@@ -563,6 +567,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "我們車間已經組隊報名了！ · 2016-06-03 09:10\n    [4] button: 讚 1 (disabled)"}},
         ScriptWalk{"Parcels", "parcels.hv",
                    {"重量(kg) · 0.8", "EMS7000190056", "快遞單號 · ZT7000015838", "field: \"張\"", "不存在的單號",
+                    // The picked kept text searched again: the field reads it and parcels are listed.
+                    "> tap 3\n== [1] < 返回 | 快遞查詢 ==\n[2] field: \"張\"\n[3] ", "寄件人： · 張麗",
                     "清空歷史紀錄", "快遞單號 · SF1234567890", "(No more data)"}},
         ScriptWalk{"Movies", "movies.hv",
                    {"2 / 2", "overlay: 請選擇日期", "overlay: 最多報名99張票", "field 數量: \"99\"",
@@ -599,7 +605,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Matchmaking", "matchmaking.hv",
                    {"女神TOP5", "恭喜！你喜歡的人也喜歡你哟～～", "已經喜歡對方了哟～", "[3] button: 30", "QQ · ❤️",
                     "已發起私密請求 (disabled)", "QQ · 10685", "左右可以滑動哟～搖一搖換一批。", "B1004-周欣怡",
-                    "tap: picture woman"}},
+                    "tap: picture woman"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"MatchmakingMarried", "matchmaking-married.hv", {"overlay: 已婚人員勿入！", "[4] 員工便利"}},
         ScriptWalk{"Mall", "mall.hv",
                    {"憑廠牌可優惠 8.5折", "新開小吃攤 · 6起", "[6] tap: 离我最近 · 离我最近", "麻辣香鍋 · 32起",
                     "已揭曉 空氣淨化器 已揭曉", "截止日期:", "暫無商品信息記錄", "開獎進度 18%", "開獎進度 0%",
@@ -655,7 +663,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"上傳真實照片獲得更多關注(最多12張)，長按刪除。 · 11/12", "field 身高(cm): \"175\" (disabled)",
                     "alert: 是否放棄編輯內容？", "overlay: 保存成功！", "field 血型: \"B型\"", "1 / 12",
                     "field 學歷: \"本科\"", "宋佩君 · 女", "(No more data)", "dating_queryMemberByCon.action 200",
-                    "wheel 0: *廣東省* | 河南省 | 四川省", "field 籍貫: \"廣東省-深圳市\""}},
+                    "wheel 0: *廣東省* | 河南省 | 四川省", "field 籍貫: \"廣東省-深圳市\""},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"MatchmakingNewProfile", "matchmaking-new-profile.hv",
                    {"姓名： · 陳志強", "field 身高(cm): \"172\" ✓", "switch: 公開私密信息 on", "overlay: 上傳附件成功！",
                     "overlay: 保存成功！", "A0003-陳志強 · ",
@@ -664,7 +673,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"MatchmakingRequests", "matchmaking-requests.hv",
                    {"ta還沒有維護個人信息，稍候再來吧～", "button: 已拒絕 (disabled)", "您請求與ta牽手",
                     "請求查看您的私密信息", "恭喜！你和沈慧敏互相喜歡啦！點擊查看ta的詳細信息。", "B1011-陳思穎",
-                    "dating_updateMatchApplyState.action 200", "button: 等待中"}},
+                    "dating_updateMatchApplyState.action 200", "button: 等待中"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"ShopPage", "shop.hv",
                    {"[10] 百元代金券 · ¥90 · ¥100 · 已售58", "status: dialling 0755-28000001", "小炒肉",
                     "訂單滿99.50元使用,每人限領1張", "overlay: 優惠券領取成功", "overlay: 每人限領2張！",
