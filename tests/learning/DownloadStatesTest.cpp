@@ -163,7 +163,7 @@ TEST_F(DownloadStatesTest, APausedDownloadGoesOnFromItsPartInThisRunOrTheNext) {
 }
 
 TEST_F(DownloadStatesTest, ADownloadCutOffByTheAppEndingShowsItsShareAndGoesOnFromItsPartAfterARestart) {
-    startSlowVideo();
+    ASSERT_NO_FATAL_FAILURE(startSlowVideo());
     ASSERT_TRUE(until([&] { return record(kVideo).downLoadProcess >= 40; }));
     FileCacheCenter::resetForTesting();  // the app ended here, mid-transfer
 

@@ -134,7 +134,7 @@ TEST_F(LearnerMePageTest, BackFromTheLoginAfterLoggingOutLeavesThePersonLoggedOu
     answerUser(Json::object());
     server().answer("POST", kLogout, 200, Json{{"logoutSuccess", true}});
     open();
-    tapAndSettle("退出登錄");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("退出登錄"));
     ASSERT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top())) << driver().screen();
 
     ASSERT_TRUE(driver().goBack().ok) << driver().screen();
@@ -145,7 +145,7 @@ TEST_F(LearnerMePageTest, BackFromTheLoginAfterLoggingOutLeavesThePersonLoggedOu
     EXPECT_FALSE(AppDelegate::shared().isLogined());
     EXPECT_EQ(ServerRequest::storedToken(), "");
     // Back on the page, a gated row still refuses.
-    tapAndSettle("我的收藏");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("我的收藏"));
     EXPECT_EQ(top(), page);
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("請登錄後再查看收藏！")), 0);
 }

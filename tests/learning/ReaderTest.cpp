@@ -107,7 +107,7 @@ TEST_F(ReaderTest, ADamagedDocumentSaysItCannotBeOpenedAndReportsNoStudy) {
     setNetwork(2);
     serveFile("d/damaged.pdf", "%PDF-1.4\n" + std::string(2000, '\x07'));
     auto vc = open("d/damaged.pdf", 0);
-    tapChapter(*vc);
+    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
     auto shown = reader(*vc);
     ASSERT_TRUE(shown);
     EXPECT_NE(driver().screen().find("無法打開此文件"), std::string::npos) << driver().screen();

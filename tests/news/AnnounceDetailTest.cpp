@@ -133,7 +133,7 @@ TEST_F(AnnounceDetailTest, AnAttachmentOfAKindThePreviewCannotShowOpensAsAFileNo
     server().answer("GET", "/vlhb/resources/download/pubnotice/html/a/data.rar", 200, std::string("Rar!\x1a\x07\x00\xcf", 8),
                     "application/octet-stream");
     auto vc = open();
-    tapLink("資料.rar");
+    ASSERT_NO_FATAL_FAILURE(tapLink("資料.rar"));
     settle();
     clock().advance(hv::Seconds(1));
     const std::string shown = driver().screen();

@@ -262,8 +262,8 @@ TEST_F(QuestionnaireScreensTest, TheLookUpsCarryTheTokenOnlyWhenOneIsStored) {
         const std::string questions = std::string(c.prefix) + "questionnaire_queryQuestionsByPaperNo.action";
         answer(report, Json{{"paperHead", {{"attendance", "6"}}}});
         answer(questions, Json{{"paperHead", fullPaper("N")}});
-        openDescription(questionnaire("Q1", "N"), true);  // answered: the report is asked
-        openDescription(questionnaire("Q1", "N"), false);
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "N"), true));  // answered: the report is asked
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "N"), false));
         ASSERT_TRUE(driver().tap("立即開始").ok) << driver().screen();
         settle();
         for (const std::string& path : {report, questions}) {

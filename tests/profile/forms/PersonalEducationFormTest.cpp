@@ -168,9 +168,9 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
 
 // The school and the major are checked trimmed but go as they were typed.
 TEST_F(PersonalEducationFormTest, ASchoolNameWithBlanksPassesAndIsSentAsTyped) {
-    openNew();
-    openField(College);
-    enter(College, "  北京大學 ");
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    ASSERT_NO_FATAL_FAILURE(openField(College));
+    ASSERT_NO_FATAL_FAILURE(enter(College, "  北京大學 "));
     EXPECT_EQ(form->entryField(College)->rightImgName(), "check16");
     EXPECT_EQ(form->entryField(College)->text(), "  北京大學 ");
     storeCertificate();

@@ -177,7 +177,7 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
 
 // The type and group wheels stay after 確定 for another pick; leaving the field closes them.
 TEST_F(CashGiftFormTest, TheTypeAndGroupWheelsStayOpenAfterConfirmUntilTheFieldIsLeft) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     struct Case {
         std::shared_ptr<FormTextField> field;
         int first, second;
@@ -201,7 +201,7 @@ TEST_F(CashGiftFormTest, TheTypeAndGroupWheelsStayOpenAfterConfirmUntilTheFieldI
         EXPECT_FALSE(wheelShown()) << driver().screen();
     }
     // The date still closes on 確定.
-    pickDay(form->marrayDateTxt, "2016-05-20");
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     EXPECT_FALSE(wheelShown());
     EXPECT_FALSE(form->myDatePicker() && form->myDatePicker()->window()) << driver().screen();
 }
