@@ -397,10 +397,22 @@ bool Sandbox::start(int port) {
         }
         auto body = std::make_shared<std::string>(std::move(answer.body));
         const std::size_t rate = answer.bytesPerSecond;
-        // A tenth of a second's worth at a time, so a slowed file moves smoothly.
-        auto send = [body, rate](std::size_t offset, httplib::DataSink& sink) {
+        // A tenth of a second's worth at a time, so a slowed file moves smoothly: each
+        // a tenth of a second of the pace clock after the last (never sooner, so a late
+        // chunk is not followed by a burst).
+        struct Pacing {
+            std::shared_ptr<Clock> clock;
+            std::unique_ptr<Clock::Pace> pace;
+            TimePoint last;
+        };
+        std::shared_ptr<Pacing> pacing;
+        if (rate) pacing = std::make_shared<Pacing>(Pacing{paceClock_, paceClock_->pace(), paceClock_->now()});
+        auto send = [body, rate, pacing](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= body->size()) return true;
-            if (rate) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (pacing) {
+                pacing->last = std::max(pacing->last, pacing->clock->now()) + std::chrono::milliseconds(100);
+                pacing->pace->sleepUntil(pacing->last);
+            }
             const std::size_t chunk = std::min(body->size() - offset, rate ? std::max<std::size_t>(rate / 10, 1) : 65536);
             return sink.is_writable() && sink.write(body->data() + offset, chunk);
         };

@@ -31,6 +31,8 @@ std::atomic<double> gConnectTimeout{10.0};
 std::atomic<double> gTotalTimeout{30.0};
 std::atomic<std::size_t> gMaxAnswerBytes{8u << 20};
 std::atomic<std::size_t> gMaxDownloadBytes{512u << 20};
+// Bytes of answers taken in from the sockets, by every client.
+std::atomic<std::uint64_t> gBytesTakenIn{0};
 constexpr long kMaxRedirects = 20;
 constexpr const char* kProtocols = "http,https";
 
@@ -206,6 +208,7 @@ struct Transfer {
     static size_t onWrite(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t len = size * count;
+        gBytesTakenIn += len;
         if (t->destination) {
             long code = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
@@ -309,6 +312,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     bool stopping = false;
     std::atomic<std::size_t> inFlight{0};
     std::atomic<RequestId> nextId{1};
+    // Passes of the I/O thread over its transfers, for `takeInArrived`.
+    std::uint64_t passes = 0;
+    std::condition_variable passed;
 
     CURLM* multi = nullptr;
     // Wakes the I/O thread for a new request, a cancel or the stop: an eventfd costs
@@ -412,6 +418,11 @@ void HttpClient::Impl::run() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+        {
+            std::lock_guard lock(mutex);
+            ++passes;
+        }
+        passed.notify_all();
         // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
         // wait) or a wakeup for a new request, a cancel or the stop.
         curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
@@ -860,6 +871,24 @@ void HttpClient::cancelAll() {
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
+
+bool HttpClient::takeInArrived(Seconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    std::unique_lock lock(impl_->mutex);
+    for (;;) {
+        const std::uint64_t before = gBytesTakenIn.load();
+        // Two passes, each woken: the first may be one already under way that read its
+        // sockets before this call; the second began after it.
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::uint64_t goal = impl_->passes + 1;
+            impl_->wake();
+            if (!impl_->passed.wait_until(lock, deadline, [&] { return impl_->stopping || impl_->passes >= goal; }))
+                return false;
+            if (impl_->stopping) return true;
+        }
+        if (gBytesTakenIn.load() == before) return true;
+    }
+}
 
 std::size_t HttpClient::waitedOnInFlight() const {
     std::lock_guard lock(impl_->mutex);

@@ -93,6 +93,10 @@ public:
     std::size_t inFlight() const;
     // Requests in flight less the background downloads: what a person waits on.
     std::size_t waitedOnInFlight() const;
+    // Blocks until the I/O thread has taken in what its sockets hold (it passes over
+    // its transfers until a pass finds nothing new), so that what has arrived is posted
+    // to the main loop. False when that takes longer than `timeout`.
+    bool takeInArrived(Seconds timeout);
 
     // Process-wide timeouts for requests that set none (10 s connect, 30 s total).
     static void setDefaultTimeouts(Seconds connect, Seconds total);

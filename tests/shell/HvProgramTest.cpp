@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,27 @@ TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("我的 (8)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
+}
+
+// A script runs on its own clock: its waits and holds last exactly as long on the app's
+// clock whatever the machine's load, and take only the real time of the work they let
+// happen. The clock's date starts where --now puts it.
+TEST(HvProgram, AScriptsTimeIsExactAndCostsOnlyItsWork) {
+    hv::test::TempHome home;
+    const auto start = std::chrono::steady_clock::now();
+    HvRun run = runHv(home,
+                      "wait 5.5\nalert 否\ntap 員工便利\nwait 0.5\ntap 點歌台\nwait 1\ntap 點歌\nwait 1\n"
+                      "tap 語音祝福\nhold 按住說話 4.2\ntap 試聽\nwait 1.5\nwait 600\ntap 播放日期\n",
+                      "--now 2030-06-01T04:00:00Z");
+    const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("status: recording 4.2 s"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("status: playing 1.5 / 4.2 s"), std::string::npos) << run.out;
+    // Noon of 1 June 2030 at the campus, and ten minutes more: the play date's picker
+    // offers the days from two days on.
+    EXPECT_NE(run.out.find("date picker: 2030-06-03 (2030-06-03 … 2031-06-01)"), std::string::npos) << run.out;
+    // The script's waits add up to more than ten minutes.
+    EXPECT_LT(realSeconds, 120) << run.out;
 }
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {
@@ -386,6 +408,11 @@ TEST(HvProgram, TheCommandLineNamesWhatIsWrong) {
         {hv + " --script " + (home / "missing.hv").string(), 1, "missing.hv: No such file or directory"},
         {hv + " --script " + home.path().string(), 1, "it is a folder"},
         {hv + " --help", 0, "--sandbox-log FILE"},
+        {hv + " --help", 0, "--now INSTANT"},
+        {hv + " --now", 2, "hv: --now needs a value"},
+        {hv + " --now 2030-06-01", 2, "hv: --now takes an instant such as 2026-12-14T23:30:00Z, not '2030-06-01'"},
+        {hv + " --now 2030-02-30T12:00:00Z", 2, "not '2030-02-30T12:00:00Z'"},
+        {hv + " --now 2030-06-01T12:00:00+25:00", 2, "not '2030-06-01T12:00:00+25:00'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --help", 0, "usage: hv-sandbox"},
         {std::string(HV_SANDBOX_PROGRAM) + " --bogus", 2, "hv-sandbox: unknown option '--bogus'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --port 70000", 2, "not '70000'"},
