@@ -589,7 +589,7 @@ private:
             line(indent, tag(n) + "timer: " + number(p.countDownDuration() / 60) + " min");
             return;
         }
-        DateFormatter shown(TextRenderer::datePattern(p));
+        DateFormatter shown(TextRenderer::datePattern(p), std::nullopt, p.timeZone());
         std::string value = shown.format(p.date());
         int n = add(element(Kind::DatePicker, p, value));
         std::string text = tag(n) + "date picker: " + value;
