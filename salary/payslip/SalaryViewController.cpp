@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ErrorMessage.h"
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/CodeTables.h"
 #include "core/ServerDate.h"
@@ -85,8 +86,9 @@ void SalaryViewController::viewDidLoad() {
     feedbackList_->setHidden(true);
     scrollView_->addSubview(feedbackList_);
 
-    currentYear = MixUtil::convertDateComponentsFromDate(hv::Date::now()).year;
-    currentMonth = MixUtil::convertDateComponentsFromDate(hv::Date::now()).month;
+    const auto today = CampusCalendar::calendar().components(hv::Date::now());
+    currentYear = today.year;
+    currentMonth = today.month;
     monthBefore(currentYear, currentMonth);
 
     hvToolBar();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CampusCalendar.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
@@ -13,8 +14,8 @@ using hv::Rect;
 
 namespace {
 
-// "Current" is read anew at each use: the device's date in its calendar.
-hv::DateComponents today() { return hv::Calendar().components(hv::Date::now()); }
+// "Current" is read anew at each use: today at the campus, whatever the device's zone.
+hv::DateComponents today() { return CampusCalendar::calendar().components(hv::Date::now()); }
 
 std::shared_ptr<Button> stripButton(const std::string& title, Rect frame) {
     auto b = Button::buttonWithType(Button::Type::System);
