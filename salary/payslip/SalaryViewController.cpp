@@ -134,7 +134,8 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
     }
     const hv::Json* end = hv::jsonFind(answer, "salaryEndDate");
     auto endDate = end ? ServerDate(hv::jsonAsText(*end)).date() : std::nullopt;
-    if (!endDate) endDate = hv::Date::now();
+    // None from the server: this month at the campus, read as the server's dates are.
+    if (!endDate) endDate = ServerDate::fromShown(CampusCalendar::today(), "yyyy-MM-dd").date();
     auto first = MixUtil::convertDateComponentsFromDate(*startDate);
     auto last = MixUtil::convertDateComponentsFromDate(*endDate);
 
