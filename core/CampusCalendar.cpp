@@ -24,4 +24,6 @@ std::optional<hv::Date> CampusCalendar::read(std::string_view text, std::string_
     return hv::DateFormatter(std::string(pattern), std::nullopt, zone()).parse(text);
 }
 
-std::string CampusCalendar::today() { return text(hv::Date::now(), "yyyy-MM-dd"); }
+hv::DateComponents CampusCalendar::today() { return calendar().components(hv::Date::now()); }
+
+std::string CampusCalendar::todayText() { return text(hv::Date::now(), "yyyy-MM-dd"); }

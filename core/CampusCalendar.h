@@ -28,6 +28,7 @@ public:
     static std::string text(hv::Date instant, std::string_view pattern);
     // A text of `pattern` read as the campus's wall clock; nothing when it does not read.
     static std::optional<hv::Date> read(std::string_view text, std::string_view pattern);
-    // Today at the campus, "yyyy-MM-dd".
-    static std::string today();
+    // Today at the campus: its year, month and day, and as "yyyy-MM-dd".
+    static hv::DateComponents today();
+    static std::string todayText();
 };

@@ -71,7 +71,7 @@ void MovieListViewController::viewDidLoad() {
     };
     list_->cell = [this](hv::TableView& table, MovieOffer& offer) {
         auto cell = MovieOfferCell::movieInfoCellWithTableView(table);
-        cell->setMovieInfo(offer, CampusCalendar::today());
+        cell->setMovieInfo(offer, CampusCalendar::todayText());
         cell->setDelegate(std::weak_ptr<MovieOfferCellDelegate>(hv::sharedFrom(this)));
         return cell;
     };

@@ -171,7 +171,7 @@ bool TicketSignUpSheet::isEditingAField() const { return movieTimeField->isEditi
 bool TicketSignUpSheet::textFieldShouldBeginEditing(hv::TextField& field) {
     if (&field == orgField.get()) return false;
     if (&field == movieTimeField.get() && offer_) {
-        const std::string today = CampusCalendar::today();
+        const std::string today = CampusCalendar::todayText();
         const std::string first = std::max(offer_->firstDay(), today);
         const std::string last = offer_->lastDay();
         // The sheet owns its picker, so the picker's answer never outlives the sheet.

@@ -65,7 +65,7 @@ void SalaryTableViewController::viewDidAppear(bool animated) {
 }
 
 void SalaryTableViewController::queryAll() {
-    auto today = CampusCalendar::calendar().components(hv::Date::now());
+    auto today = CampusCalendar::today();
     PayMonth paid = latestPaidMonth(today.year, today.month, today.day);
     std::string year = std::to_string(paid.year), month = std::to_string(paid.month);
 

@@ -86,7 +86,7 @@ void SalaryViewController::viewDidLoad() {
     feedbackList_->setHidden(true);
     scrollView_->addSubview(feedbackList_);
 
-    const auto today = CampusCalendar::calendar().components(hv::Date::now());
+    const auto today = CampusCalendar::today();
     currentYear = today.year;
     currentMonth = today.month;
     monthBefore(currentYear, currentMonth);
@@ -135,7 +135,7 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
     const hv::Json* end = hv::jsonFind(answer, "salaryEndDate");
     auto endDate = end ? ServerDate(hv::jsonAsText(*end)).date() : std::nullopt;
     // None from the server: this month at the campus, read as the server's dates are.
-    if (!endDate) endDate = ServerDate::fromShown(CampusCalendar::today(), "yyyy-MM-dd").date();
+    if (!endDate) endDate = ServerDate::fromShown(CampusCalendar::todayText(), "yyyy-MM-dd").date();
     auto first = MixUtil::convertDateComponentsFromDate(*startDate);
     auto last = MixUtil::convertDateComponentsFromDate(*endDate);
 

@@ -24,7 +24,7 @@ SalaryReportSearchTableViewController::SalaryReportSearchTableViewController() {
 SalaryReportSearchTableViewController::~SalaryReportSearchTableViewController() = default;
 
 SalaryReportRange::YearMonth SalaryReportSearchTableViewController::today() const {
-    auto parts = CampusCalendar::calendar().components(hv::Date::now());
+    auto parts = CampusCalendar::today();
     return {parts.year, parts.month};
 }
 

@@ -29,7 +29,7 @@ TEST(CampusCalendarTest, CampusDaysAndTimesDoNotFollowTheDevicesZone) {
         EXPECT_EQ(gmt.format(CampusCalendar::wallClock(now)), row->campus);
         EXPECT_EQ(CampusCalendar::instant(CampusCalendar::wallClock(now)), now);
         EXPECT_EQ(CampusCalendar::read(row->campus, "yyyy-MM-dd HH:mm"), now);
-        EXPECT_EQ(CampusCalendar::today(), row->today);
+        EXPECT_EQ(CampusCalendar::todayText(), row->today);
         const DateComponents parts = CampusCalendar::calendar().components(now);
         EXPECT_EQ(parts.day, std::stoi(std::string(row->today).substr(8)));
     });

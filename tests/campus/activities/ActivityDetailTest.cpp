@@ -46,7 +46,7 @@ TEST_F(ActivityDetailTest, SignUpsAreTakenFromTheOpeningMomentToTheEndOfTheLastD
         SCOPED_TRACE(zone);
         DeviceZone device(zone);
         // Noon at the campus, so that "earlier today" is a moment of today.
-        const std::string today = CampusCalendar::today();
+        const std::string today = CampusCalendar::todayText();
         const auto noon = CampusCalendar::read(today + " 12:00:00", "yyyy-MM-dd HH:mm:ss");
         ASSERT_TRUE(noon);
         clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(noon->timeIntervalSince1970()))));
