@@ -20,6 +20,7 @@
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace hv::test {
 namespace {
@@ -316,11 +317,13 @@ TEST_F(LeaveFormTest, PickedDaysAndTimesAreTheCampusOnesInEveryZone) {
         answer(kLeaveShift, shiftOn("2026-12-16"));
         pickDate(form->schedualStartTime, "2026-12-16");
         EXPECT_EQ(form->schedualStartTime->text(), "2026年12月16日");
+        ASSERT_FALSE(sent(kLeaveShift).empty());
         EXPECT_EQ(sent(kLeaveShift).back().json(), (Json{{"eclsDate", "2026-12-16T00:00:00"}}));
         answer(kLeaveShift, shiftOn("2026-12-17"));
         answer(kRealDay, Json{{"realDay", 2}});
         pickDate(form->schedualEndTime, "2026-12-17");
         EXPECT_EQ(form->schedualEndTime->text(), "2026年12月17日");
+        ASSERT_FALSE(sent(kRealDay).empty());
         EXPECT_EQ(sent(kRealDay).back().json(), (Json{{"leaveStartTime", "2026-12-16"}, {"leaveEndTime", "2026-12-17"}}));
         EXPECT_EQ(form->leaveTimeLabel->text(), "2天");
 
@@ -336,7 +339,7 @@ TEST_F(LeaveFormTest, PickedDaysAndTimesAreTheCampusOnesInEveryZone) {
         ASSERT_TRUE(driver().tap(form->endTimeTxt).ok);
         const std::string shown = driver().screen();
         EXPECT_NE(shown.find("(2026-12-16 09:00 … 2026-12-16 11:00)"), std::string::npos) << shown;
-        ASSERT_TRUE(driver().tap("取消").ok);
+        form->pickerSheet()->cancel();
     });
 }
 
