@@ -220,7 +220,14 @@ void AccountFormTableViewController::checkCode(const std::string& code, std::fun
             }));
         return;
     }
-    if (validCode_ && !validCode_->empty() && MixUtil::md532(code) == *validCode_) passed();
+    // No code requested: nothing to check against.
+    if (!validCode_) {
+        failed(nullptr);
+        return;
+    }
+    // A server that keeps its codes to itself sends no digest: the phone compares none,
+    // and the server checks the typed code that goes with the request.
+    if (validCode_->empty() || MixUtil::md532(code) == *validCode_) passed();
     else failed(nullptr);
 }
 

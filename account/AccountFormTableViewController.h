@@ -112,8 +112,9 @@ protected:
     // in twelve hours.
     void sendCodeToTelephoneOnFile(const std::string& userNoText);
     // Checks the typed code on the route of the last code request: the client commits
-    // it, the server route compares digests. `failed` gets the client's error, or null
-    // for a digest that does not match (also when no code was requested).
+    // it; the server route compares digests where the server sent one, and otherwise
+    // passes it on for the server to check with the request. `failed` gets the client's
+    // error, or null for a digest that does not match (also when no code was requested).
     void checkCode(const std::string& code, std::function<void()> passed,
                    std::function<void(const hv::SmsVerificationError*)> failed);
 
@@ -129,6 +130,8 @@ protected:
     std::map<std::string, std::string> validDictionary_;
     std::optional<std::string> pk_;
     std::optional<std::string> oldTelephoneNo_;
+    // The digest of the last server-route code; empty when the server sent none; no
+    // value while no code has been sent to the number on file.
     std::optional<std::string> validCode_;
     bool isTelecomPhone_ = false;
 

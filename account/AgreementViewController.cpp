@@ -107,13 +107,15 @@ void AgreementViewController::submitRegister(int senderTag) {
         alert->show();
         return;
     }
-    // The parameters carry the encrypted password: they are never written to the log.
+    // The parameters carry the encrypted password and the code: they are never written
+    // to the log.
     ServerRequest::post("nau/insertUserInfo.action")
         .params(hv::Json{{"userNo", userNo},
                          {"userName", userName},
                          {"telphoneNo", telphoneNo},
                          {"password", password},
-                         {"union", true}})
+                         {"union", true},
+                         {"smsCode", smsCode}})
         .busy(kJoinBusy)
         .send(this, [this](const hv::Json&) { loginSubmit(); });
 }

@@ -24,6 +24,7 @@ public:
     std::string userName;
     std::string telphoneNo;  // unmasked
     std::string password;    // already encrypted by the registration form
+    std::string smsCode;     // the code typed on the registration form, for the server to check
     bool isJoinOnly = false;
     std::weak_ptr<AgreementViewControllerDelegate> delegate;
 

@@ -288,6 +288,7 @@ void LoginViewController::getSmsCode(hv::Control&) {
             .send(this,
                 [this, startCountdown](const hv::Json& answer) {
                     validCode_ = hv::jsonText(answer, "smsCode");
+                    codeSentTo_ = telephoneNo_;
                     if (hv::jsonInt(answer, "sendValidType") == 1)
                         MixUtil::showSuccess(hv::format("驗證碼已發送至您 %@ 的郵箱，敬請查收！", hv::jsonText(answer, "validMail")));
                     else
@@ -349,8 +350,11 @@ void LoginViewController::loginSubmit() {
             }));
         return;
     }
-    // No code requested leaves validCode empty, and no typed code digests to "".
-    if (!validCode_.empty() && MixUtil::md532(smsCodeTxt->text()) == validCode_) {
+    // A server that keeps its codes to itself sends no digest: the phone compares none,
+    // and the server checks the typed code that goes with the login. Without a code
+    // sent to this number there is nothing to check.
+    const bool checkedByServer = validCode_.empty() && codeSentTo_ && codeSentTo_ == telephoneNo_;
+    if (checkedByServer || (!validCode_.empty() && MixUtil::md532(smsCodeTxt->text()) == validCode_)) {
         login();
         return;
     }
@@ -368,6 +372,8 @@ void LoginViewController::login() {
     hv::Json params = LoginClientParams::make(userNo_, *encrypted);
     if (const auto& token = AppDelegate::shared().deviceToken; token && !token->empty())
         params["iosDeviceToken"] = *token;
+    // An unrecognised device proves itself to the server with the typed code.
+    if (!deviceValid_) params["smsCode"] = smsCodeTxt->text();
     ServerRequest::post("login/doLogin.action")
         .params(std::move(params))
         .busy(kLoginBusy)

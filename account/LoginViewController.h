@@ -121,5 +121,7 @@ private:
     std::optional<std::string> telephoneNo_;
     bool isTelecomPhone_ = false;
     std::string validCode_;
+    // The number the last server-route code went to.
+    std::optional<std::string> codeSentTo_;
     double kbHeight_ = 0;
 };

@@ -186,6 +186,8 @@ void RegisterTableViewController::openAgreement(const std::string& encryptedPass
         agreement.telphoneNo = oldTelephoneNo_.value_or("");
         // Base64 needs no escaping in a URL, so the escaped form is the text itself.
         agreement.password = encryptedPassword;
+        // The server creates the account only with the code it sent to that phone.
+        agreement.smsCode = phoneKeyTxt->text();
         agreement.isJoinOnly = false;
     });
 }

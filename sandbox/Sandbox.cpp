@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Regex.h"
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/account/LoginRoutes.h"
 #include "sandbox/account/AccountRoutes.h"
@@ -201,6 +202,23 @@ std::string Sandbox::sessionUser(const std::string& token) const {
 void Sandbox::endSession(const std::string& token) {
     std::lock_guard lock(mutex_);
     if (sessions_.erase(sha256Hex(token))) saveSessionsLocked();
+}
+
+void Sandbox::endSessionsOf(const std::string& userNo) {
+    std::lock_guard lock(mutex_);
+    if (std::erase_if(sessions_, [&userNo](const auto& session) { return session.second == userNo; }) > 0)
+        saveSessionsLocked();
+}
+
+bool Sandbox::takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
+                       ServiceRoute service) {
+    // The numbers whose codes the SMS-verification service sends, as the app routes them.
+    static const Regex serviceNumber("^(?:133|1349|153|180|181|189)\\d{7,8}$");
+    return smsCodes_.takeSentToOrElsewhere(userNo, numbers, code, [&] {
+        return std::any_of(numbers.begin(), numbers.end(), [&](const std::string& number) {
+            return (service == ServiceRoute::AnyNumber || serviceNumber.matches(number)) && serviceSent(number, code);
+        });
+    });
 }
 
 void Sandbox::saveSessionsLocked() {

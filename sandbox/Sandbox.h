@@ -97,16 +97,27 @@ public:
     std::string sessionUser(const std::string& token) const;
     // Ends a session: its token is refused from then on.
     void endSession(const std::string& token);
+    // Ends every session of an account (its password changed).
+    void endSessionsOf(const std::string& userNo);
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
     // How the server asks the SMS-verification service whether it sent `code` to
-    // `number` (the service's own numbers get their codes from it, not from here).
+    // `number` (the service's own numbers get their codes from it, not from here); a
+    // yes uses the code up, as this server's own codes are used up.
     // Set before `start`; without one no such code is ever taken.
     using ServiceCodeCheck = std::function<bool(const std::string& number, const std::string& code)>;
     void setServiceCodeCheck(ServiceCodeCheck check) { serviceCodeCheck_ = std::move(check); }
     bool serviceSent(const std::string& number, const std::string& code) const {
         return serviceCodeCheck_ && !code.empty() && serviceCodeCheck_(number, code);
     }
+    // Whether `code` proves that the asker holds one of `numbers` of the account: the
+    // live code this server sent there, or a code the SMS-verification service sent
+    // (to the service's own numbers, or to any number where the app always asks the
+    // service). The one check of every route that takes a code: a locked account takes
+    // none, and a wrong try counts against its budget.
+    enum class ServiceRoute { ServiceNumbers, AnyNumber };
+    bool takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
+                  ServiceRoute service = ServiceRoute::ServiceNumbers);
     // Keeps the sessions in `file` from now on, so that they outlast a restart, and
     // takes up those already there whose account still exists.
     void keepSessionsIn(std::filesystem::path file);

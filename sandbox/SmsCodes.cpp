@@ -56,13 +56,28 @@ bool SmsCodes::takeSentTo(const std::string& userNo, const std::vector<std::stri
     return takeLocked(userNo, &numbers, code, now);
 }
 
+bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::vector<std::string>& numbers,
+                                     const std::string& code, const std::function<bool()>& provenElsewhere,
+                                     Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    if (lockedLocked(userNo, now)) return false;
+    if (!code.empty() && provenElsewhere && provenElsewhere()) {
+        failures_.erase(userNo);
+        return true;
+    }
+    return takeLocked(userNo, &numbers, code, now, true);
+}
+
 bool SmsCodes::takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
-                          Clock::time_point now) {
+                          Clock::time_point now, bool countWithoutCode) {
     if (lockedLocked(userNo, now)) return false;
     auto it = codes_.find(userNo);
-    if (it == codes_.end()) return false;
-    if (now >= it->second.expires) {
+    if (it != codes_.end() && now >= it->second.expires) {
         codes_.erase(it);
+        it = codes_.end();
+    }
+    if (it == codes_.end()) {
+        if (countWithoutCode) failures_[userNo].push_back(now);
         return false;
     }
     if (code.empty() || code != it->second.code || (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,13 @@ public:
     // number proves nothing about another (a mismatch counts as a wrong try).
     bool takeSentTo(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
                     Clock::time_point now = Clock::now());
+    // As takeSentTo, where a code may also have come from elsewhere (the SMS-verification
+    // service) and `provenElsewhere` says whether it did: a try that neither proves counts
+    // as wrong even when this server has no live code for the account, since a guess
+    // could have been right.
+    bool takeSentToOrElsewhere(const std::string& userNo, const std::vector<std::string>& numbers,
+                               const std::string& code, const std::function<bool()>& provenElsewhere,
+                               Clock::time_point now = Clock::now());
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
@@ -64,7 +72,7 @@ private:
     bool lockedLocked(const std::string& userNo, Clock::time_point now);
     Issue throttled(Times& sent, Clock::time_point now);
     bool takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
-                    Clock::time_point now);
+                    Clock::time_point now, bool countWithoutCode = false);
 
     std::mutex mutex_;
     std::map<std::string, Issued> codes_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <cstdio>
 #include <istream>
@@ -343,7 +344,12 @@ bool Shell::execute(const Command& c) {
         case K::Page: result = driver_.turnPage(Driver::Target::parse(c.target), c.number > 0); break;
         case K::Slide: result = driver_.slide(Driver::Target::parse(c.target), c.seconds); break;
         case K::Till: {
-            auto done = serverOperation_ ? serverOperation_("till", {c.target, c.text}) : std::nullopt;
+            const std::string code = tillCode(c.text);
+            if (code.empty()) {
+                result = ActionResult::failed("till: nothing on the screen follows " + c.text);
+                break;
+            }
+            auto done = serverOperation_ ? serverOperation_("till", {c.target, code}) : std::nullopt;
             if (!done) {
                 result = ActionResult::failed("till: only the built-in sandbox has a till");
                 break;
@@ -358,6 +364,21 @@ bool Shell::execute(const Command& c) {
     }
     report(result);
     return result.ok;
+}
+
+std::string Shell::tillCode(const std::string& word) {
+    // A caption ends with a colon, ASCII or full-width; anything else is the code itself.
+    static const std::string kWideColon = "\xEF\xBC\x9A";
+    const bool caption = (!word.empty() && word.back() == ':') ||
+                         (word.size() >= kWideColon.size() && word.compare(word.size() - kWideColon.size(), kWideColon.size(), kWideColon) == 0);
+    if (!caption) return word;
+    const std::string screen = driver_.screen();
+    const std::size_t at = screen.find(word);
+    if (at == std::string::npos) return {};
+    std::string code;
+    for (std::size_t i = at + word.size(); i < screen.size() && std::isalnum(static_cast<unsigned char>(screen[i])); ++i)
+        code += screen[i];
+    return code;
 }
 
 ActionResult Shell::openGallery(const std::string& name) {

@@ -60,6 +60,9 @@ private:
     struct StatusFeed;
     std::shared_ptr<StatusFeed> status_;
     // Presents the widget gallery over the top screen, opened at `name` when given.
+    // The code a `till` command names: the word itself, or, for a caption ("消費碼："),
+    // the letters and digits that follow it on the screen (empty when none do).
+    std::string tillCode(const std::string& word);
     ActionResult openGallery(const std::string& name);
     ActionResult openScreen(const std::string& board, const std::string& identifier,
                             const std::vector<std::pair<std::string, std::string>>& values);

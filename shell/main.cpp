@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         // The sandbox checks the stand-in SMS service's codes with the service itself.
         sandbox->setServiceCodeCheck([](const std::string& number, const std::string& code) {
             auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
-            return service && service->codeSentTo(number) == code;
+            return service && service->takeCode(number, code);
         });
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         if (!sandbox->start(0)) {

@@ -99,7 +99,7 @@ void DrawPaymentViewController::clickPaymentBtn() {
 void DrawPaymentViewController::placed(const hv::Json& answer) {
     hv::Json values = hv::Json::object();
     if (const hv::Json* order = hv::jsonFind(answer, "bonusOrder"); order && order->is_object())
-        if (std::string number = hv::jsonText(*order, "bonusOrderNo"); !number.empty()) values["paymentNo"] = number;
+        if (std::string number = hv::jsonText(*order, "paymentNo"); !number.empty()) values["paymentNo"] = number;
     Navigator::present(*this, kCodeBoard, kCodeScreen, values);
     hv::RunLoop::main().schedule(hv::Seconds(kCodeSeconds), hv::guarded(this, [this] {
         dismissViewControllerAnimated(true);

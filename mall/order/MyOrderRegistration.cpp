@@ -48,7 +48,7 @@ void registerMyOrders() {
                                                  });
     registerOrderPage<CommentFormViewController>(CommentFormViewController::kIdentifier,
                                                  [](auto& page, const hv::Json& v) { page.setOrder(orderIn(v)); });
-    // The order's codes ("passwdArray", or one "paymentNo") and its unit price.
+    // The order's codes ("passwdArray", or one "paymentNo") and what it cost.
     registerOrderPage<RefundRequestViewController>(RefundRequestViewController::kIdentifier,
                                                    [](auto& page, const hv::Json& v) {
                                                        std::vector<std::string> codes;
@@ -58,7 +58,7 @@ void registerMyOrders() {
                                                        else if (const std::string one = hv::jsonText(v, "paymentNo"); !one.empty())
                                                            codes.push_back(one);
                                                        page.setPasswdArray(std::move(codes));
-                                                       page.setSinglePrice(hv::jsonDouble(v, "singlePrice"));
+                                                       page.setTotalPrice(hv::jsonDouble(v, "totalPrice"));
                                                    });
     registerOrderPage<RefundDetailViewController>(RefundDetailViewController::kIdentifier,
                                                   [](auto& page, const hv::Json& v) {

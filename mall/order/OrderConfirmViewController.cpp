@@ -139,8 +139,10 @@ void OrderConfirmViewController::viewDidAppear(bool animated) {
     showWare();
     popView_->setShop(shop_);
     popView_->loadData();
-    quantity_ = 1;
-    showFigures();
+    // Coming back (from the payment code, the address list) keeps what the person set.
+    if (!figuresShown_) quantity_ = 1;
+    figuresShown_ = true;
+    showFigures(false);
 }
 
 // The bar stays at the bottom of whatever room the navigation leaves the page.
@@ -190,11 +192,11 @@ Money OrderConfirmViewController::payable() const {
 
 // Every figure from the quantity, the price and the coupon; a coupon the subtotal no
 // longer reaches is dropped.
-void OrderConfirmViewController::showFigures() {
+void OrderConfirmViewController::showFigures(bool byPerson) {
     if (currentCoupon_ && subtotal() < Money::fromValue(currentCoupon_->moneyLimit.value_or(0))) {
         currentCoupon_.reset();
         popView_->clearTick();
-        MixUtil::showError(kBelowThreshold);
+        if (byPerson) MixUtil::showError(kBelowThreshold);
     }
     numLab_->setText(std::to_string(quantity_));
     goodsNumLab_->setText("X" + std::to_string(quantity_));
@@ -212,13 +214,13 @@ void OrderConfirmViewController::showFigures() {
 
 void OrderConfirmViewController::add() {
     ++quantity_;
-    showFigures();
+    showFigures(true);
 }
 
 void OrderConfirmViewController::del() {
     if (quantity_ <= 1) return;
     --quantity_;
-    showFigures();
+    showFigures(true);
 }
 
 void OrderConfirmViewController::showCoupon() { presenter_->show(*view()); }
@@ -235,7 +237,7 @@ bool OrderConfirmViewController::selectedCoupon(const Coupon* coupon) {
     if (coupon) currentCoupon_ = *coupon;
     else currentCoupon_.reset();
     close();
-    showFigures();
+    showFigures(false);
     return true;
 }
 

@@ -93,7 +93,8 @@ private:
     void buildCells();
     void showAddress();
     void showWare();
-    void showFigures();
+    // `byPerson`: the person's own step, which alone may be told that a coupon dropped.
+    void showFigures(bool byPerson);
     void queryUserDefaultPayAddress();
     void defaultAddressArrived(const hv::Json& answer);
     void orderPlaced(const hv::Json& answer);
@@ -106,6 +107,7 @@ private:
     std::optional<UserAddress> defaultAddress_;
     std::optional<Coupon> currentCoupon_;
     long long quantity_ = 1;
+    bool figuresShown_ = false;  // the quantity starts at 1 once; a return keeps it
     LoginGate loginGate_;
 
     std::shared_ptr<hv::TableView> table_;

@@ -204,7 +204,7 @@ void OrderDetailViewController::cellBtnClick() {
     switch (codeBlockFor(tag_, order_.isWare()).action) {
         case OrderAction::Refund:
             Navigator::push(*this, kStoryboard, "refundTVC",
-                            hv::Json{{"passwdArray", ticketList_}, {"singlePrice", order_.singlePrice.value_or(0)}});
+                            hv::Json{{"passwdArray", ticketList_}, {"totalPrice", order_.totalPrice.value_or(0)}});
             break;
         case OrderAction::Comment: Navigator::push(*this, kStoryboard, "CommentTVC", order); break;
         case OrderAction::Pay:

@@ -64,7 +64,9 @@ std::size_t RefundRequestViewController::chosenCodes() const {
 std::string RefundRequestViewController::cashText() const {
     const std::size_t chosen = chosenCodes();
     if (chosen == 0) return "現金: 0元";
-    return "現金: " + (Money::fromValue(singlePrice_) * std::int64_t(chosen)).text() + "元";
+    const Money total = Money::fromValue(totalPrice_);
+    if (chosen == passwdArray_.size()) return "現金: " + total.text() + "元";
+    return "現金: " + Money::fromCents(total.cents() * std::int64_t(chosen) / std::int64_t(passwdArray_.size())).text() + "元";
 }
 
 std::size_t RefundRequestViewController::numberOfRowsInSection(hv::TableView&, std::size_t section) {

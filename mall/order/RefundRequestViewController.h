@@ -10,7 +10,8 @@ namespace hv {
 class TextField;
 }
 
-// Asking for a paid, unused order's refund: which codes, the cash they return, the way
+// Asking for a paid, unused order's refund: which codes, the cash they return (what the
+// order cost, coupon and quantity included, shared evenly among its codes), the way
 // it goes back and at least one reason from the code table. No server path takes a
 // refund from here: once the checks pass the page says to arrange it with the shop,
 // whose till makes it.
@@ -25,7 +26,7 @@ public:
 
     RefundRequestViewController();
     void setPasswdArray(std::vector<std::string> codes) { passwdArray_ = std::move(codes); }
-    void setSinglePrice(double price) { singlePrice_ = price; }
+    void setTotalPrice(double total) { totalPrice_ = total; }
 
     void viewDidLoad() override;
     void btnClick();
@@ -48,7 +49,7 @@ private:
     std::size_t chosenCodes() const;
 
     std::vector<std::string> passwdArray_;
-    double singlePrice_ = 0;
+    double totalPrice_ = 0;
     std::vector<bool> codeChosen_;
     bool wayChosen_ = true;
     std::vector<std::string> descArray_;

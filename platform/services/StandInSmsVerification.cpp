@@ -66,11 +66,9 @@ void StandInSmsVerification::getVerificationCode(const std::string& phoneNumber,
             codes_[zone + ":" + phoneNumber] = code;
         }
     }
-    // The stand-in's text message is this log line.
-    if (!code.empty()) {
-        HV_LOG("SMS code for " + phoneNumber + ": " + code);
-        Log::notice("text message to " + phoneNumber + ": code " + code);
-    }
+    // The stand-in's text message is a note on the person's screen; codes never go to
+    // the log.
+    if (!code.empty()) Log::notice("text message to " + phoneNumber + ": code " + code);
     report(std::move(completion), std::move(result));
 }
 
@@ -114,6 +112,17 @@ std::optional<std::string> StandInSmsVerification::codeSentTo(const std::string&
     for (const auto& [key, code] : codes_)
         if (key.size() > phoneNumber.size() && key.ends_with(":" + phoneNumber)) return code;
     return std::nullopt;
+}
+
+bool StandInSmsVerification::takeCode(const std::string& phoneNumber, const std::string& code) {
+    std::lock_guard lock(mutex_);
+    for (auto it = codes_.begin(); it != codes_.end(); ++it)
+        if (it->first.size() > phoneNumber.size() && it->first.ends_with(":" + phoneNumber) && !code.empty() &&
+            it->second == code) {
+            codes_.erase(it);
+            return true;
+        }
+    return false;
 }
 
 int StandInSmsVerification::sendCount() const {

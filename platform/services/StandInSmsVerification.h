@@ -9,9 +9,10 @@
 namespace hv {
 
 // The SMS-verification service of this machine. Sending makes a four-digit code and
-// writes it to the log as "SMS code for <number>: <code>" (the stand-in server's
-// log is where a person reads it); the last code sent to a number is the one that
-// checks. Tests script the outcome of the next operations instead.
+// "texts" it as a note for the person ("text message to <number>: code <code>", which
+// a front end shows on its status line; never a log line); the last code sent to a
+// number is the one that checks. Tests script the outcome of the next operations
+// instead.
 class StandInSmsVerification : public SmsVerification {
 public:
     void registerApp(const std::string& appKey, const std::string& appSecret) override;
@@ -29,6 +30,9 @@ public:
 
     // The code last sent to a number, if any (tests).
     std::optional<std::string> codeSentTo(const std::string& phoneNumber) const;
+    // Whether `code` is the one last sent to the number; a match uses it up. How a
+    // server asks the service about a code it is shown: once, like its own codes.
+    bool takeCode(const std::string& phoneNumber, const std::string& code);
     // Requests seen so far.
     int sendCount() const;
     int commitCount() const;

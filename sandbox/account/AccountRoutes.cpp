@@ -57,6 +57,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         return Answer::json(Json{{"telphoneNo", account->mobile}});
     });
 
+    // An account is made only with the code this server (or the SMS-verification
+    // service) sent to the employee's phone on file.
     s->handle("vlhb/nau/insertUserInfo.action", [s](const Request& request) {
         Json body = request.json();
         std::string userNo = request.param("userNo");
@@ -64,7 +66,11 @@ void addAccountRoutes(Sandbox& sandbox) {
             return Answer::error(kRefused, "必須加入工會才能註冊");
         auto password = decryptPassword(*s, request.param("password"));
         if (!password) return Answer::error(kRefused, "密碼無效");
-        if (!s->accounts().find(userNo)) return Answer::error(kRefused, "無此工號");
+        const Account* account = s->accounts().find(userNo);
+        if (!account) return Answer::error(kRefused, "無此工號");
+        if (s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "該用戶已註冊！");
+        if (!s->takeCode(userNo, {account->mobile}, request.param("smsCode")))
+            return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！");
         if (!s->accounts().enrol(userNo, *password)) return Answer::error(kRefused, "該用戶已註冊！");
         HV_LOG("sandbox: account created for " + userNo);
         return Answer::json(Json{{"success", true}});
@@ -76,10 +82,14 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
-        // Only the code this server sent to the account's phone resets its password.
-        if (!s->smsCodes().take(userNo, request.param("smsCode")))
+        const Account* account = s->accounts().find(userNo);
+        if (!account || !s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "無此用戶");
+        // Only the code sent to the account's phone resets its password.
+        if (!s->takeCode(userNo, {account->mobile}, request.param("smsCode")))
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼填寫有誤！");
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
+        // Whoever held a session of the account (a lost phone, an intruder) logs in anew.
+        s->endSessionsOf(userNo);
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
     });
@@ -110,8 +120,7 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
         const std::string number = request.param("telphoneNo");
         if (!mobile.matches(number)) return Answer::error(kRefused, "請輸入正確的手機號");
-        if (!s->serviceSent(account->mobile, request.param("smsCode")) &&
-            !s->smsCodes().takeSentTo(request.userNo, {account->mobile}, request.param("smsCode")))
+        if (!s->takeCode(request.userNo, {account->mobile}, request.param("smsCode"), Sandbox::ServiceRoute::AnyNumber))
             return Answer::error(kRefused, "驗證碼填寫有誤！");
         if (!s->accounts().setMobile(request.userNo, number)) return Answer::error(kRefused, "該手機號已被使用！");
         return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},

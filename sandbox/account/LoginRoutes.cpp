@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -60,10 +59,11 @@ void addLoginRoutes(Sandbox& sandbox) {
         std::string code = SmsCodes::newCode();
         if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, number, code)))
             return Answer::error(kCodeRefused, refusal);
-        // The sandbox's text message is its log line.
-        HV_LOG("sandbox: SMS code for " + number + ": " + code);
+        // The sandbox's text message is a note on the person's screen, never a log line.
+        // The answer carries neither the code nor its digest: four digits are ten
+        // thousand digests away, so the routes that take the code check it here.
         hv::Log::notice("text message to " + number + ": code " + code);
-        return Answer::json(Json{{"smsCode", md5Hex(code)}, {"sendValidType", 0}, {"validMail", ""}});
+        return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
 
     sandbox.handle("vlhb/login/doLogin.action", [&sandbox, known](const Request& request) {
@@ -77,7 +77,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         // enrolment: devices are remembered for the run only.
         std::string device = request.param("clientImeiNo");
         if (!known->contains(userNo, device) && known->hasAny(userNo) &&
-            !sandbox.smsCodes().take(userNo, request.param("smsCode")))
+            !sandbox.takeCode(userNo, {account->mobile}, request.param("smsCode")))
             return Answer::json(Json{{"loginSuccess", false},
                                      {"loginMessage", sandbox.smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！"}});
         std::string token = sandbox.issueSession(userNo);

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "sandbox/Request.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/OrderCodes.h"
 
 namespace hv::sandbox {
 
@@ -70,7 +72,9 @@ Json DrawBook::Purchase::json() const {
     return made;
 }
 
-DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed) {
+DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const MallClock> clock,
+                   std::shared_ptr<OrderCodes> codes)
+    : clock_(clock), codes_(std::move(codes)), unpaid_(clock) {
     for (const Json* list : {&onSale, &announced}) {
         if (!list->is_array()) continue;
         for (const Json& row : *list) {
@@ -85,11 +89,27 @@ DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed) 
     }
     if (const Json* names = jsonFind(seed, "names"); names && names->is_object())
         for (const auto& [number, name] : names->items()) names_[number] = jsonAsText(name);
-    seedPurchases(seed, std::time(nullptr));
+    const std::time_t now = clock_->seconds();
+    seedPurchases(seed, now);
     // The seeded announcements follow the book's own rule, so the page works them out alike.
     for (Draw& draw : draws_)
-        if (draw.announced)
-            announce(draw, readDrawClock(jsonText(draw.record, "runTime")).value_or(std::time(nullptr) - 86400));
+        if (draw.announced) announce(draw, readDrawClock(jsonText(draw.record, "runTime")).value_or(now - 86400));
+    // A draw the seed shows sold out was drawn when its last share sold.
+    for (Draw& draw : draws_) {
+        if (draw.announced || draw.total < 1 || draw.sold < draw.total) continue;
+        const long long drawId = jsonInt(draw.record, "bonusGoodsId");
+        std::time_t last = 0;
+        for (const Purchase& p : purchases_)
+            if (p.drawId == drawId) last = std::max(last, p.paid);
+        announce(draw, last ? last : now);
+    }
+}
+
+long long DrawBook::heldShares(long long drawId) const {
+    long long held = 0;
+    for (const Json& order : unpaid_.unpaid())
+        if (jsonInt(order, "bonusGoodsId") == drawId) held += jsonInt(order, "quantity");
+    return held;
 }
 
 void DrawBook::seedPurchases(const Json& seed, std::time_t now) {
@@ -265,20 +285,42 @@ Answer DrawBook::buy(const Request& request) {
     Draw* draw = drawId ? drawById(*drawId) : nullptr;
     if (!draw) return Answer::error(kRefused, "該期奪寶不存在！");
     if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
-    const long long left = draw->total - draw->sold;
+    const long long left = draw->total - draw->sold - heldShares(*drawId);
     if (!shares || *shares < 1) return Answer::error(kRefused, "購買數量有誤！");
     if (*shares > left) return Answer::error(kRefused, "剩餘人次不足！");
+    char number[24];
+    std::snprintf(number, sizeof number, "D%08lld", ++lastOrder_);
+    Json made{{"orderNo", number},          {"paymentNo", codes_->issue()}, {"bonusGoodsId", *drawId},
+              {"quantity", *shares},        {"userNo", request.userNo},     {"state", "1"},
+              {"orderDate", clock_->text()}};
+    unpaid_.add(request.userNo, made);
+    return Answer::json(Json{{"bonusOrder", std::move(made)}});
+}
+
+std::optional<std::string> DrawBook::ring(const std::string& act, const std::string& paymentNo) {
+    std::lock_guard lock(mutex_);
+    if (act != "pay")
+        return unpaid_.withPaymentNo(paymentNo, [&act](Json& order) {
+            return "till: draw order " + jsonText(order, "orderNo") + " cannot " + act;
+        });
+    std::optional<Json> paid;
+    auto said = unpaid_.ring(act, paymentNo, [&paid](const Json& order, const std::string&, const std::string&) {
+        paid = order;
+    });
+    if (!paid) return said;
+    Draw* draw = drawById(jsonInt(*paid, "bonusGoodsId"));
+    if (!draw) return said;
     Purchase p;
-    p.userNo = request.userNo;
-    p.quantity = *shares;
-    const auto now = std::chrono::system_clock::now();
+    p.userNo = jsonText(*paid, "userNo");
+    p.quantity = jsonInt(*paid, "quantity");
+    const auto now = clock_->now();
     p.paid = std::chrono::system_clock::to_time_t(now);
     p.millis = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    const Json made = record(*draw, std::move(p)).json();
-    draw->sold += *shares;
+    record(*draw, std::move(p));
+    draw->sold += jsonInt(*paid, "quantity");
     draw->record["haveSell"] = draw->sold;
     if (draw->sold >= draw->total) announce(*draw, purchases_.back().paid);
-    return Answer::json(Json{{"bonusOrder", made}});
+    return said;
 }
 
 Json DrawBook::mine(const Request& request) const {

@@ -1,21 +1,29 @@
 #pragma once
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Answer.h"
+#include "sandbox/mall/OrderShelf.h"
 
 namespace hv::sandbox {
 
 struct Request;
+class MallClock;
+class OrderCodes;
 
 // The treasure draws and everybody's purchases of their shares, kept in memory (a
-// restart starts again from the seed). Each purchase gets the draw's next numbers,
-// counted from 10000001, and a pay number of its own (its time as HHmmssSSS). A draw
-// whose last share sells is announced at once: the pay numbers of the last 50
+// restart starts again from the seed). An order of shares is an unpaid order with a
+// payment number of its own, which holds its shares for the time an order may stay
+// unpaid (OrderShelf) and then lapses and frees them. Paid at the till, it becomes a
+// purchase: the draw's next numbers, counted from 10000001, and a pay number of its
+// own (the time of payment as HHmmssSSS). A draw whose last share is paid for, or
+// that the seed shows sold out, is announced at once: the pay numbers of the last 50
 // purchases of all draws up to that moment are summed, and the sum's remainder by the
 // draw's shares, plus 10000001, is the winning number; the winning-number question
 // answers exactly those purchases and that sum, so the page and the book agree.
@@ -30,7 +38,8 @@ public:
     static constexpr std::size_t kCounted = 50;
     static constexpr int kRefused = 551;
 
-    DrawBook(const Json& onSale, const Json& announced, const Json& seed);
+    DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const MallClock> clock,
+             std::shared_ptr<OrderCodes> codes);
 
     // The catalogue lists: {"bonusGoodsInfo": a page, each row with "totalCount"}.
     Json draws(bool announced, const Request& request) const;
@@ -40,8 +49,12 @@ public:
     Json purchasesOf(const Request& request) const;
     // The purchases counted for a draw time ("exceptDate") and their pay numbers' sum.
     Json counted(const Request& request) const;
-    // {"bonusOrder": {"quantity", "bonusGoodsId"}} for the token's employee.
+    // {"bonusOrder": {"quantity", "bonusGoodsId"}} for the token's employee: an unpaid
+    // order of shares still free (neither sold nor held by another unpaid order).
     Answer buy(const Request& request);
+    // The till paying the draw order of a payment number (nothing when none has it);
+    // a draw order is neither used nor refunded at a till.
+    std::optional<std::string> ring(const std::string& act, const std::string& paymentNo);
     // The token employee's draws on sale ("state" "2") or announced ("3"), newest
     // purchase first, each with the employee's shares under "bonusOrderInfo".
     Json mine(const Request& request) const;
@@ -66,6 +79,7 @@ private:
     };
 
     void seedPurchases(const Json& seed, std::time_t now);
+    long long heldShares(long long drawId) const;
     Purchase& record(Draw& draw, Purchase purchase);
     void announce(Draw& draw, std::time_t at);
     std::vector<const Purchase*> countedUpTo(std::time_t at) const;
@@ -73,7 +87,11 @@ private:
     const Draw* drawById(long long id) const;
     std::string nameOf(const std::string& userNo) const;
 
+    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<OrderCodes> codes_;
     mutable std::mutex mutex_;
+    OrderShelf unpaid_;  // the orders of shares; behind mutex_ as well
+    long long lastOrder_ = 0;
     std::vector<Draw> draws_;
     std::vector<Purchase> purchases_;  // in the order they were made
     std::map<std::string, std::string> names_;

@@ -7,9 +7,12 @@
 
 namespace hv::sandbox {
 
-void addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall, const std::filesystem::path& seedFile) {
+std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall,
+                                        const std::filesystem::path& seedFile, std::shared_ptr<const MallClock> clock,
+                                        std::shared_ptr<OrderCodes> codes) {
     const Json seed = seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object());
-    auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed);
+    auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed, std::move(clock),
+                                           std::move(codes));
     const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";
     sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action",
                    [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
@@ -24,6 +27,7 @@ void addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall
     sandbox.handle(own + "BonusGoods_insertOrder.action", [book](const Request& r) { return book->buy(r); }, true);
     sandbox.handle(own + "MyOrder_queryBonusOrders.action", [book](const Request& r) { return Answer::json(book->mine(r)); },
                    true);
+    return book;
 }
 
 }  // namespace hv::sandbox

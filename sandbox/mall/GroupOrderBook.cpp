@@ -5,8 +5,11 @@
 #include <set>
 
 #include "sandbox/Request.h"
-#include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/MallTally.h"
+#include "sandbox/mall/OrderCodes.h"
+#include "sandbox/mall/OrderFigures.h"
 
 namespace hv::sandbox {
 
@@ -37,6 +40,19 @@ std::optional<std::string> refusedChoices(const Json& attributes, const Json& ch
 
 }  // namespace
 
+GroupOrderBook::GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const MallClock> clock,
+                               std::shared_ptr<OrderCodes> codes)
+    : mall_(std::move(mall)), clock_(clock), codes_(std::move(codes)), shelf_(clock) {}
+
+std::optional<std::string> GroupOrderBook::ring(const std::string& act, const std::string& paymentNo) {
+    return shelf_.ring(act, paymentNo, [this](const Json& order, const std::string& from, const std::string& to) {
+        const long long goodsId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
+        const long long pieces = wholeNumberIn(order.value("quantity", Json())).value_or(0);
+        if (from == "1" && to == "2") mall_->tally().countGoods(goodsId, pieces);
+        else if (from == "2" && to == "5") mall_->tally().countGoods(goodsId, pieces, -1);
+    });
+}
+
 Answer GroupOrderBook::place(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
@@ -47,7 +63,8 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json goods = goodsId ? mall_->goodsById(*goodsId) : Json();
     if (!goods.is_object()) return Answer::error(kOrderRefused, "商品不存在！");
     const std::string deadline = jsonText(goods, "goodsExpireDate");
-    if (deadline.empty() || deadline <= orderClock()) return Answer::error(kOrderRefused, "該團購已截止！");
+    const std::string now = clock_->text();
+    if (deadline.empty() || deadline <= now) return Answer::error(kOrderRefused, "該團購已截止！");
     const Json* quantity = jsonFind(*order, "quantity");
     const auto pieces = wholeNumberIn(quantity ? *quantity : Json());
     if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kOrderRefused, "購買數量有誤！");
@@ -56,19 +73,21 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json chosen = listed ? *listed : Json::array();
     if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen, *goodsId))
         return Answer::error(kOrderRefused, *refused);
+    const Json* phone = jsonFind(*order, "mobilePhone");
+    if (phone && !(phone->is_string() && phone->get<std::string>().size() <= kLongestPhone &&
+                   phone->get<std::string>().find_first_not_of("0123456789") == std::string::npos))
+        return Answer::error(kOrderRefused, "手機號碼有誤！");
 
     const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
     std::lock_guard lock(mutex_);
-    char number[32];
-    std::snprintf(number, sizeof number, "P%03lld", ++issued_);
-    const std::string orderNo = "G" + std::to_string(100000 + issued_);
+    const std::string orderNo = "G" + std::to_string(100000 + ++issued_);
     Json attributes = Json::array();
     for (Json choice : chosen) {
         choice["orderNo"] = orderNo;
         attributes.push_back(std::move(choice));
     }
     Json made{{"orderNo", orderNo},
-              {"paymentNo", number},
+              {"paymentNo", codes_->issue()},
               {"sourceType", "B"},
               {"sourceId", std::to_string(*goodsId)},
               {"waresName", jsonText(goods, "goodsName")},
@@ -79,9 +98,9 @@ Answer GroupOrderBook::place(const Request& request) {
               {"state", "1"},
               {"userNo", request.userNo},
               {"orderInfoId", 900000 + issued_},
-              {"orderDate", orderClock()},
+              {"orderDate", now},
               {"groupOrderAttr", std::move(attributes)}};
-    if (const Json* phone = jsonFind(*order, "mobilePhone")) made["mobilePhone"] = *phone;
+    if (phone && !phone->get<std::string>().empty()) made["mobilePhone"] = *phone;
     shelf_.add(request.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
 }

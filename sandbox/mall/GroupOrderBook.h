@@ -11,17 +11,24 @@ namespace hv::sandbox {
 
 struct Request;
 class MallBook;
+class MallClock;
+class OrderCodes;
 
 // The deposit orders of group goods, kept in memory (a restart forgets them). An
 // order is the token's employee's; it is taken only before the goods' deadline, for a
 // whole quantity from 1, with exactly one offered value for each attribute of those
 // goods. The unit price and total are the server's deposit x quantity, whatever the
-// body says; a new order starts in state "1" with a payment number of its own.
+// body says; a new order starts in state "1" with a payment number of its own. A
+// mobile number, when sent, is a text of digits. Paying at the till counts the buyer
+// and the places; a refund takes them back.
 class GroupOrderBook {
 public:
     static constexpr long long kMostPieces = 9999;
 
-    explicit GroupOrderBook(std::shared_ptr<const MallBook> mall) : mall_(std::move(mall)) {}
+    static constexpr std::size_t kLongestPhone = 20;
+
+    GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const MallClock> clock,
+                   std::shared_ptr<OrderCodes> codes);
 
     // "grouponAu/Group_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
     Answer place(const Request& request);
@@ -29,9 +36,13 @@ public:
     // The orders an employee placed, oldest first.
     Json ordersOf(const std::string& userNo) const { return shelf_.ofEmployee(userNo); }
     OrderShelf& shelf() { return shelf_; }
+    // The till's act on the order of a payment number; nothing when none has it.
+    std::optional<std::string> ring(const std::string& act, const std::string& paymentNo);
 
 private:
     std::shared_ptr<const MallBook> mall_;
+    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<OrderCodes> codes_;
     std::mutex mutex_;
     OrderShelf shelf_;
     long long issued_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Record.h"
 #include "sandbox/Request.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/MallTally.h"
 
 namespace hv::sandbox {
 
@@ -44,7 +45,7 @@ std::string seedMoment(long long seconds) {
 
 }  // namespace
 
-MallBook::MallBook(const Json& seed) {
+MallBook::MallBook(const Json& seed) : tally_(std::make_shared<MallTally>()) {
     categories_ = arrayAt(seed, "categories");
     circles_ = arrayAt(seed, "circles");
     shops_ = arrayAt(seed, "shops");
@@ -131,13 +132,13 @@ Json MallBook::shopInfo(long long shopInfoId) const {
 Json MallBook::waresOf(long long shopInfoId) const {
     Json list = Json::array();
     for (const Json& ware : wares_)
-        if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(ware);
+        if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(tally_->wareWithSales(ware));
     return Json{{"shopWaresList", std::move(list)}};
 }
 
 Json MallBook::wareById(long long shopWaresId) const {
     for (const Json& ware : wares_)
-        if (jsonInt(ware, "shopWaresId", -1) == shopWaresId) return ware;
+        if (jsonInt(ware, "shopWaresId", -1) == shopWaresId) return tally_->wareWithSales(ware);
     return nullptr;
 }
 
@@ -146,8 +147,9 @@ Json MallBook::wareInfo(long long shopWaresId) const {
     if (!ware.is_object()) return Json{{"shopWares", nullptr}, {"shopInfo", nullptr}};
     // The page shows the newest comment; the rest come from the comment list.
     Json newest = Json::array();
-    if (const Json* all = jsonFind(wareComments_, std::to_string(shopWaresId)); all && all->is_array())
-        for (std::size_t i = 0; i < all->size() && i < 3; ++i) newest.push_back((*all)[i]);
+    const Json* seeded = jsonFind(wareComments_, std::to_string(shopWaresId));
+    const Json all = tally_->commentsOf(shopWaresId, seeded ? *seeded : Json::array());
+    for (std::size_t i = 0; i < all.size() && i < 3; ++i) newest.push_back(all[i]);
     ware["waresCommets"] = std::move(newest);
     if (!ware.contains("types")) ware["types"] = Json::array();
     Json shop = shopInfo(jsonInt(ware, "shopInfoId", -1))["shopInfo"];
@@ -155,19 +157,23 @@ Json MallBook::wareInfo(long long shopWaresId) const {
 }
 
 Json MallBook::wareComments(const Request& request) const {
-    const Json* all = jsonFind(wareComments_, request.param("shopWaresId"));
-    return page(all && all->is_array() ? *all : Json::array(), "waresCommets", request, false);
+    const Json* seeded = jsonFind(wareComments_, request.param("shopWaresId"));
+    return page(tally_->commentsOf(request.intParam("shopWaresId", -1), seeded ? *seeded : Json::array()), "waresCommets",
+                request, false);
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {
     const Json* rows = jsonFind(groupGoods_, tab);
-    return page(rows && rows->is_array() ? *rows : Json::array(), "groupGoods", request, true);
+    Json counted = Json::array();
+    if (rows && rows->is_array())
+        for (const Json& row : *rows) counted.push_back(tally_->goodsWithSales(row));
+    return page(counted, "groupGoods", request, true);
 }
 
 Json MallBook::goodsById(long long groupGoodsId) const {
     for (const auto& [tab, rows] : groupGoods_.items())
         for (const Json& row : rows)
-            if (jsonInt(row, "groupGoodsId", -1) == groupGoodsId) return row;
+            if (jsonInt(row, "groupGoodsId", -1) == groupGoodsId) return tally_->goodsWithSales(row);
     return Json();
 }
 

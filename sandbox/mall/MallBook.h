@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Json.h"
@@ -6,12 +7,14 @@
 namespace hv::sandbox {
 
 struct Request;
+class MallTally;
 
 // The mall of the stand-in server, seeded from "mall.json" of the data folder:
 // {"categories", "circles", "shops", "groupGoods": {"default", "hot", "expire", "next"},
 // "draws": {"onSale", "announced"}, "wares"}. Shops carry their "soldCount" for the sort by
 // sales; goods their deadline as "expireInDays" and announced draws their draw time as
-// "runInDays", counted from today. The catalogue is read-only and open to all.
+// "runInDays", counted from today. The catalogue is open to all; what trade changes in
+// it (sales, published comments) is kept in its tally.
 class MallBook {
 public:
     explicit MallBook(const Json& seed);
@@ -60,6 +63,9 @@ public:
     const Json& wareRecords() const { return wares_; }
     const Json& categoryTree() const { return categories_; }
 
+    // The sales and comments of this run.
+    MallTally& tally() const { return *tally_; }
+
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
 
@@ -72,6 +78,7 @@ private:
     Json wares_ = Json::array();
     Json groupAttributes_ = Json::object();
     Json wareComments_ = Json::object();
+    std::shared_ptr<MallTally> tally_;
 };
 
 }  // namespace hv::sandbox

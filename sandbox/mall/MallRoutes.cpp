@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/mall/DrawRoutes.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OlderMallRoutes.h"
 #include "sandbox/mall/MyOrderRoutes.h"
 #include "sandbox/mall/ShopRoutes.h"
@@ -32,15 +35,26 @@ std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const 
         sandbox.handle(open + path, [book, tab = std::string(tab)](const Request& r) {
             return Answer::json(book->groupGoods(tab, r));
         }, false);
-    addDrawRoutes(sandbox, book, seedFile.empty() ? seedFile : seedFile.parent_path() / "draws.json");
-    auto wareOrders = addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile));
+    auto clock = std::make_shared<MallClock>();
+    auto codes = std::make_shared<OrderCodes>();
+    // Time passing for the tests: "clock advance SECONDS".
+    sandbox.addOperation("clock", [clock](const std::vector<std::string>& words) -> std::string {
+        long long seconds = 0;
+        if (words.size() != 2 || words[0] != "advance" || !record_detail::parseInteger(words[1], seconds) || seconds < 0)
+            return "usage: clock advance SECONDS";
+        clock->advance(seconds);
+        return "clock: " + clock->text();
+    });
+    auto draws = addDrawRoutes(sandbox, book, seedFile.empty() ? seedFile : seedFile.parent_path() / "draws.json", clock,
+                               codes);
+    auto wareOrders = addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile), clock, codes);
     sandbox.handle(open + "Group_queryGroupItemInfo.action", [book](const Request& r) { return Answer::json(book->groupItem(r)); },
                    false);
     sandbox.handle(open + "Group_queryAttributeInfo.action",
                    [book](const Request& r) { return Answer::json(book->groupItemAttributes(r)); }, false);
-    auto orders = std::make_shared<GroupOrderBook>(book);
+    auto orders = std::make_shared<GroupOrderBook>(book, clock, codes);
     sandbox.handle("vlhb/grouponAu/Group_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
-    addMyOrderRoutes(sandbox, book, wareOrders, orders,
+    addMyOrderRoutes(sandbox, book, wareOrders, orders, draws, codes, clock,
                      seedFile.empty() ? seedFile : seedFile.parent_path() / "orders.json");
     // The style sheet of the goods descriptions sits beside the seed file.
     const std::string style = seedFile.empty() ? std::string() : readFileBytes(seedFile.parent_path() / "shopDesc.css");

@@ -8,8 +8,12 @@
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/DrawBook.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/MallTally.h"
+#include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/WareOrderBook.h"
 
@@ -19,8 +23,9 @@ namespace {
 
 constexpr int kOrderCommentRefused = 551;
 
-// The seed's orders, priced from the catalogue as a placed order is.
-void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const std::filesystem::path& file) {
+// The seed's orders, priced from the catalogue and given codes as a placed order is.
+void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
+                const std::filesystem::path& file) {
     const auto seed = file.empty() ? std::nullopt : parseJson(readFileBytes(file));
     const Json* list = seed ? jsonFind(*seed, "orders") : nullptr;
     if (!list || !list->is_array()) return;
@@ -43,6 +48,7 @@ void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& good
         order.erase("orderInDays");
         order.erase("orderTime");
         const std::string userNo = jsonText(order, "userNo");
+        order["paymentNo"] = codes.issue();
         (ware ? wares.shelf() : goods.shelf()).add(userNo, std::move(order));
     }
 }
@@ -55,7 +61,8 @@ bool listedUnder(const std::string& asked, const std::string& state) {
     return asked == state;
 }
 
-// An order as the list sends it: with its ware or goods, and their shop as an object.
+// An order as the list sends it: with its ware or goods, and their shop as an object
+// (and its comment, once it has one).
 Json withItem(const MallBook& mall, Json order) {
     const bool ware = jsonText(order, "sourceType") == "A";
     const long long sourceId = wholeNumberIn(order["sourceId"]).value_or(-1);
@@ -64,7 +71,6 @@ Json withItem(const MallBook& mall, Json order) {
         item["shopInfo"] = mall.shopInfo(jsonInt(item, "shopInfoId", -1))["shopInfo"];
         order[ware ? "wares" : "groupGoods"] = std::move(item);
     }
-    order.erase("waresCommets");
     return order;
 }
 
@@ -95,8 +101,24 @@ bool blankComment(const std::string& text) {
     return rest.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// One comment per used ware order of the token's employee, graded above 0 up to 5.
-Answer addComment(WareOrderBook& wares, const Request& request) {
+// The pictures of the employee's own photo group, as a comment's picture records.
+Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    Json pictures = Json::array();
+    if (group.empty()) return pictures;
+    const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
+    if (const Json* files = jsonFind(photos, "fileInfoList"); files && files->is_array())
+        for (const Json& f : *files)
+            pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")},
+                                    {"imgGroupNo", group},
+                                    {"imgUrl", jsonText(f, "filePath") + "/" + jsonText(f, "fileName")}});
+    return pictures;
+}
+
+// One comment per used ware order of the token's employee, graded above 0 up to 5; it
+// joins the ware's comments under the employee's number, with the photos of the
+// employee's own group.
+Answer addComment(const Sandbox& sandbox, const MallBook& mall, const MallClock& clock, WareOrderBook& wares,
+                  const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* comment = jsonFind(body, "waresCommets");
@@ -108,51 +130,59 @@ Answer addComment(WareOrderBook& wares, const Request& request) {
     if (!(stars > 0 && stars <= 5)) return Answer::error(kOrderCommentRefused, "星評有誤！");
     const std::string text = jsonText(*comment, "commentContent");
     if (blankComment(text)) return Answer::error(kOrderCommentRefused, "評論不能為空");
-    Json kept{{"fiveStarGrade", stars}, {"commentContent", text}, {"imgGroupNo", jsonText(*comment, "imgGroupNo")}};
+    const std::string group = jsonText(*comment, "imgGroupNo");
+    const std::string orderNo = jsonText(*comment, "orderNo");
+    Json kept{{"fiveStarGrade", stars},
+              {"commentContent", text},
+              {"imgGroupNo", group},
+              {"userNo", request.userNo},
+              {"orderNo", orderNo},
+              {"reply", ""},
+              {"createDate", clock.text()},
+              {"portraitPath", ""},
+              {"imgInfoCommets", commentPictures(sandbox, request.userNo, group)}};
     std::string refused;
-    const auto done = wares.shelf().withOrderNo(request.userNo, jsonText(*comment, "orderNo"), [&](Json& order) {
+    long long wareId = -1;
+    const auto done = wares.shelf().withOrderNo(request.userNo, orderNo, [&](Json& order) {
         if (jsonText(order, "state") != "3") return refused = "該訂單不能評價！";
+        wareId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
+        kept["shopWaresId"] = wareId;
         order["state"] = "4";
         order["waresCommets"] = kept;
         return std::string();
     });
     if (!done) return Answer::error(kOrderCommentRefused, "訂單不存在！");
     if (!refused.empty()) return Answer::error(kOrderCommentRefused, refused);
+    mall.tally().addComment(wareId, std::move(kept));
     return Answer::json(Json{{"success", true}});
 }
 
-// The till: pay 1 -> 2, use 2 -> 3, refund a paid, unused order 2 -> 5 and then 5 -> 6.
-std::string ringUp(WareOrderBook& wares, GroupOrderBook& goods, const std::vector<std::string>& words) {
+// The till: the order of the payment number, whichever book holds it.
+std::string ringUp(WareOrderBook& wares, GroupOrderBook& goods, DrawBook& draws, const std::vector<std::string>& words) {
     if (words.size() != 2) return "usage: till pay|use|refund CODE";
     const std::string& act = words[0];
     if (act != "pay" && act != "use" && act != "refund") return "usage: till pay|use|refund CODE";
-    auto change = [&act](Json& order) -> std::string {
-        const std::string state = jsonText(order, "state");
-        std::string next;
-        if (act == "pay" && state == "1") next = "2";
-        else if (act == "use" && state == "2") next = "3";
-        else if (act == "refund" && state == "2") next = "5";
-        else if (act == "refund" && state == "5") next = "6";
-        if (next.empty()) return "till: order " + jsonText(order, "orderNo") + " in state " + state + " cannot " + act;
-        order["state"] = next;
-        return "till: order " + jsonText(order, "orderNo") + " " + state + " -> " + next;
-    };
-    if (auto done = wares.shelf().withPaymentNo(words[1], change)) return *done;
-    if (auto done = goods.shelf().withPaymentNo(words[1], change)) return *done;
+    if (auto done = wares.ring(act, words[1])) return *done;
+    if (auto done = goods.ring(act, words[1])) return *done;
+    if (auto done = draws.ring(act, words[1])) return *done;
     return "till: no order has the payment number " + words[1];
 }
 
 }  // namespace
 
 void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, std::shared_ptr<WareOrderBook> wares,
-                      std::shared_ptr<GroupOrderBook> goods, const std::filesystem::path& seedFile) {
-    seedOrders(*mall, *wares, *goods, seedFile);
+                      std::shared_ptr<GroupOrderBook> goods, std::shared_ptr<DrawBook> draws,
+                      std::shared_ptr<OrderCodes> codes, std::shared_ptr<const MallClock> clock,
+                      const std::filesystem::path& seedFile) {
+    seedOrders(*mall, *wares, *goods, *codes, seedFile);
     sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action",
                    [mall, wares, goods](const Request& r) { return queryOrders(*mall, *wares, *goods, r); });
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action",
-                   [wares](const Request& r) { return addComment(*wares, r); });
-    sandbox.addOperation("till", [wares, goods](const std::vector<std::string>& words) {
-        return ringUp(*wares, *goods, words);
+                   [&sandbox, mall, clock, wares](const Request& r) {
+                       return addComment(sandbox, *mall, *clock, *wares, r);
+                   });
+    sandbox.addOperation("till", [wares, goods, draws](const std::vector<std::string>& words) {
+        return ringUp(*wares, *goods, *draws, words);
     });
 }
 

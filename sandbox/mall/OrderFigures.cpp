@@ -2,18 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 
 namespace hv::sandbox {
-
-std::string orderClock() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
 
 std::optional<long long> wholeNumberIn(const Json& value) {
     const std::string text = jsonAsText(value);

@@ -8,9 +8,6 @@ namespace hv::sandbox {
 
 // What the mall's order books read and write alike.
 
-// Now, in local time, as a server date text ("yyyy-MM-ddTHH:mm:ss"); such texts
-// compare as their moments do.
-std::string orderClock();
 // A whole number sent as a number or as its digits; nothing for anything else
 // (a fraction, a word, an empty text).
 std::optional<long long> wholeNumberIn(const Json& value);

@@ -1,17 +1,44 @@
 #include "sandbox/mall/OrderShelf.h"
 
+#include "sandbox/mall/MallClock.h"
+
 namespace hv::sandbox {
 
 void OrderShelf::add(const std::string& userNo, Json order) {
     std::lock_guard lock(mutex_);
-    orders_.emplace(userNo, std::move(order));
+    const std::time_t payBy = clock_->seconds() + kPayMinutes * 60;
+    orders_.emplace(userNo, Kept{std::move(order), payBy});
+}
+
+void OrderShelf::lapseDue() {
+    std::lock_guard lock(mutex_);
+    lapseDueLocked();
+}
+
+void OrderShelf::lapseDueLocked() const {
+    const std::time_t now = clock_->seconds();
+    for (auto& [userNo, kept] : orders_) {
+        if (jsonText(kept.order, "state") != "1" || kept.payBy > now) continue;
+        kept.order["state"] = "8";
+        if (lapsed_) lapsed_(kept.order);
+    }
 }
 
 Json OrderShelf::ofEmployee(const std::string& userNo) const {
     std::lock_guard lock(mutex_);
+    lapseDueLocked();
     Json list = Json::array();
     auto [first, last] = orders_.equal_range(userNo);
-    for (auto it = first; it != last; ++it) list.push_back(it->second);
+    for (auto it = first; it != last; ++it) list.push_back(it->second.order);
+    return list;
+}
+
+Json OrderShelf::unpaid() const {
+    std::lock_guard lock(mutex_);
+    lapseDueLocked();
+    Json list = Json::array();
+    for (const auto& [userNo, kept] : orders_)
+        if (jsonText(kept.order, "state") == "1") list.push_back(kept.order);
     return list;
 }
 
@@ -19,18 +46,36 @@ std::optional<std::string> OrderShelf::withPaymentNo(const std::string& paymentN
                                                      const std::function<std::string(Json&)>& change) {
     std::lock_guard lock(mutex_);
     if (paymentNo.empty()) return std::nullopt;
-    for (auto& [userNo, order] : orders_)
-        if (jsonText(order, "paymentNo") == paymentNo) return change(order);
+    lapseDueLocked();
+    for (auto& [userNo, kept] : orders_)
+        if (jsonText(kept.order, "paymentNo") == paymentNo) return change(kept.order);
     return std::nullopt;
+}
+
+std::optional<std::string> OrderShelf::ring(const std::string& act, const std::string& paymentNo, const Moved& moved) {
+    return withPaymentNo(paymentNo, [&](Json& order) -> std::string {
+        const std::string state = jsonText(order, "state");
+        std::string next;
+        if (act == "pay" && state == "1") next = "2";
+        else if (act == "use" && state == "2") next = "3";
+        else if (act == "refund" && state == "2") next = "5";
+        else if (act == "refund" && state == "5") next = "6";
+        const std::string name = jsonText(order, "orderNo");
+        if (next.empty()) return "till: order " + name + " in state " + state + " cannot " + act;
+        order["state"] = next;
+        if (moved) moved(order, state, next);
+        return "till: order " + name + " " + state + " -> " + next;
+    });
 }
 
 std::optional<std::string> OrderShelf::withOrderNo(const std::string& userNo, const std::string& orderNo,
                                                    const std::function<std::string(Json&)>& change) {
     std::lock_guard lock(mutex_);
     if (userNo.empty() || orderNo.empty()) return std::nullopt;
+    lapseDueLocked();
     auto [first, last] = orders_.equal_range(userNo);
     for (auto it = first; it != last; ++it)
-        if (jsonText(it->second, "orderNo") == orderNo) return change(it->second);
+        if (jsonText(it->second.order, "orderNo") == orderNo) return change(it->second.order);
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,24 +11,52 @@
 
 namespace hv::sandbox {
 
+class MallClock;
+
 // The orders one book keeps, by employee, behind one lock: what the book places, what
-// the order lists read and what the shops' tills change.
+// the order lists read and what the shops' tills change. An unpaid order (state "1")
+// must be paid within kPayMinutes of being shelved; past that it lapses into state "8"
+// (已失效), and `lapsed` is told of it (a coupon it held goes back), before anything
+// reads or changes the shelf.
 class OrderShelf {
 public:
+    static constexpr long long kPayMinutes = 30;
+    using Lapsed = std::function<void(const Json& order)>;
+
+    explicit OrderShelf(std::shared_ptr<const MallClock> clock, Lapsed lapsed = {})
+        : clock_(std::move(clock)), lapsed_(std::move(lapsed)) {}
+
     void add(const std::string& userNo, Json order);
+    // Lets the unpaid orders whose time is up lapse now.
+    void lapseDue();
     // An employee's orders, oldest placed first.
     Json ofEmployee(const std::string& userNo) const;
+    // Every unpaid order of every employee.
+    Json unpaid() const;
     // Changes the one order with this payment number under the lock: `change` edits it
     // and says what happened, or nothing when no order has the number.
     std::optional<std::string> withPaymentNo(const std::string& paymentNo,
                                              const std::function<std::string(Json&)>& change);
+    // What a shop's till does to the order of a payment number: "pay" 1 -> 2, "use" 2 -> 3,
+    // "refund" a paid, unused order 2 -> 5 and then 5 -> 6. `moved` sees the order after
+    // each move, under the lock. Says what happened; nothing when no order has the number.
+    using Moved = std::function<void(const Json& order, const std::string& from, const std::string& to)>;
+    std::optional<std::string> ring(const std::string& act, const std::string& paymentNo, const Moved& moved = {});
     // The same for an employee's order of this order number.
     std::optional<std::string> withOrderNo(const std::string& userNo, const std::string& orderNo,
                                            const std::function<std::string(Json&)>& change);
 
 private:
+    struct Kept {
+        Json order;
+        std::time_t payBy = 0;
+    };
+    void lapseDueLocked() const;
+
+    std::shared_ptr<const MallClock> clock_;
+    Lapsed lapsed_;
     mutable std::mutex mutex_;
-    std::multimap<std::string, Json> orders_;
+    mutable std::multimap<std::string, Kept> orders_;
 };
 
 }  // namespace hv::sandbox

@@ -84,13 +84,14 @@ Json ShopCouponBook::copyRecord(const Json& copy) const {
 
 bool ShopCouponBook::usable(const Json& copy, const std::string& userNo, long long shopInfoId,
                             const std::string& today) const {
-    if (jsonText(copy, "userNo") != userNo || jsonText(copy, "isUsed", "N") == "Y") return false;
+    if (jsonText(copy, "userNo") != userNo || jsonText(copy, "isUsed", "N") == "Y" || copy.contains("held")) return false;
     const Json* offer = offerOf(jsonInt(copy, "shopCouponId"));
     if (!offer || today < jsonText(*offer, "validDateStart") || today > jsonText(*offer, "validDateEnd")) return false;
     return jsonText(*offer, "couponType") == "A" || jsonInt(*offer, "shopInfoId", -1) == shopInfoId;
 }
 
 Json ShopCouponBook::usableAt(const std::string& userNo, long long shopInfoId) const {
+    settle();
     std::lock_guard lock(mutex_);
     const std::string today = seedDay(0);
     Json list = Json::array();
@@ -101,6 +102,7 @@ Json ShopCouponBook::usableAt(const std::string& userNo, long long shopInfoId) c
 
 Json ShopCouponBook::byState(const std::string& userNo, const std::string& state, long long page,
                              long long pageSize) const {
+    settle();
     std::lock_guard lock(mutex_);
     const std::string today = seedDay(0);
     Json all = Json::array();
@@ -120,8 +122,9 @@ Json ShopCouponBook::byState(const std::string& userNo, const std::string& state
     return Json{{"couponList", std::move(list)}, {"total", total}};
 }
 
-std::optional<long long> ShopCouponBook::redeem(const std::string& userNo, long long userCouponId, long long shopInfoId,
-                                                long long amountCents) {
+std::optional<long long> ShopCouponBook::reserve(const std::string& userNo, long long userCouponId, long long shopInfoId,
+                                                 long long amountCents) {
+    settle();
     std::lock_guard lock(mutex_);
     for (Json& copy : copies_) {
         if (jsonInt(copy, "userCouponId", -1) != userCouponId) continue;
@@ -134,10 +137,19 @@ std::optional<long long> ShopCouponBook::redeem(const std::string& userNo, long 
         const double limitYuan = limit && limit->is_number() ? limit->get<double>() : 0;
         const double faceYuan = face && face->is_number() ? face->get<double>() : 0;
         if (amountCents < cents(limitYuan)) return std::nullopt;
-        copy["isUsed"] = "Y";
+        copy["held"] = true;
         return cents(faceYuan);
     }
     return std::nullopt;
+}
+
+void ShopCouponBook::unhold(long long userCouponId, const char* isUsed) {
+    std::lock_guard lock(mutex_);
+    for (Json& copy : copies_)
+        if (jsonInt(copy, "userCouponId", -1) == userCouponId) {
+            copy.erase("held");
+            copy["isUsed"] = isUsed;
+        }
 }
 
 }  // namespace hv::sandbox

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/foundation/Text.h"
 #include "sandbox/Request.h"
-#include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/MallTally.h"
+#include "sandbox/mall/OrderCodes.h"
+#include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/ShopCouponBook.h"
 
 namespace hv::sandbox {
@@ -20,7 +24,38 @@ Json wareOrderField(const Json& order, const char* key) {
     return found ? *found : Json();
 }
 
+// The coupon an order holds, if any.
+std::optional<long long> couponOf(const Json& order) {
+    const long long id = jsonInt(order, "userCouponId", -1);
+    return id > 0 ? std::optional<long long>(id) : std::nullopt;
+}
+
 }  // namespace
+
+WareOrderBook::WareOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<ShopCouponBook> coupons,
+                             std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes)
+    : mall_(std::move(mall)),
+      coupons_(std::move(coupons)),
+      clock_(clock),
+      codes_(std::move(codes)),
+      shelf_(clock, [coupons = coupons_](const Json& order) {
+          if (auto coupon = couponOf(order); coupon && coupons) coupons->release(*coupon);
+      }) {}
+
+std::optional<std::string> WareOrderBook::ring(const std::string& act, const std::string& paymentNo) {
+    return shelf_.ring(act, paymentNo, [this](const Json& order, const std::string& from, const std::string& to) {
+        const long long wareId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
+        const long long pieces = wholeNumberIn(order.value("quantity", Json())).value_or(0);
+        const auto coupon = couponOf(order);
+        if (from == "1" && to == "2") {
+            mall_->tally().countWare(wareId, pieces);
+            if (coupon && coupons_) coupons_->use(*coupon);
+        } else if (from == "2" && to == "5") {
+            mall_->tally().countWare(wareId, pieces, -1);
+            if (coupon && coupons_) coupons_->release(*coupon);
+        }
+    });
+}
 
 Answer WareOrderBook::place(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
@@ -34,6 +69,11 @@ Answer WareOrderBook::place(const Request& request) {
     Ask ask{request.userNo, *wareId, *pieces, std::nullopt};
     if (const Json* phone = jsonFind(*order, "mobilePhone"); phone && phone->is_string()) ask.mobilePhone = phone->get<std::string>();
     ask.userCouponId = wholeNumberIn(wareOrderField(*order, "userCouponId"));
+    if (const Json* address = jsonFind(*order, "consigneeAddress"); address && address->is_string()) {
+        ask.consigneeAddress = address->get<std::string>();
+        if (hv::Text::utf16Length(ask.consigneeAddress) > kLongestAddress)
+            return Answer::error(kWareOrderRefused, "收貨地址過長！");
+    }
     return placeFor(ask);
 }
 
@@ -41,27 +81,27 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
     if (ask.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json ware = mall_->wareById(ask.shopWaresId);
     if (!ware.is_object()) return Answer::error(kWareOrderRefused, "商品不存在！");
+    const std::string now = clock_->text();
     const std::string end = jsonText(ware, "validDateEnd");
-    if (end.empty() || end <= orderClock() || jsonText(ware, "state") == "0")
+    if (end.empty() || end <= now || jsonText(ware, "state") == "0")
         return Answer::error(kWareOrderRefused, "該商品已下架！");
+    if (jsonText(ware, "validDateStart") > now) return Answer::error(kWareOrderRefused, "該商品尚未開售！");
     if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
 
     const long long unitCents = std::llround(jsonDouble(ware, "waresPrefPrice") * 100);
     long long totalCents = unitCents * ask.pieces;
     const bool withCoupon = ask.userCouponId && *ask.userCouponId > 0;
     if (withCoupon) {
-        const auto off = coupons_ ? coupons_->redeem(ask.userNo, *ask.userCouponId, jsonInt(ware, "shopInfoId", -1),
+        const auto off = coupons_ ? coupons_->reserve(ask.userNo, *ask.userCouponId, jsonInt(ware, "shopInfoId", -1),
                                                      totalCents)
                                   : std::nullopt;
         if (!off) return Answer::error(kWareOrderRefused, "優惠券不可用！");
         totalCents = std::max(0LL, totalCents - *off);
     }
     std::lock_guard lock(mutex_);
-    char number[32];
-    std::snprintf(number, sizeof number, "W%06lld", 800000 + ++issued_);
-    const std::string orderNo = "A" + std::to_string(100000 + issued_);
+    const std::string orderNo = "A" + std::to_string(100000 + ++issued_);
     Json made{{"orderNo", orderNo},
-              {"paymentNo", number},
+              {"paymentNo", codes_->issue()},
               {"sourceType", "A"},
               {"sourceId", std::to_string(ask.shopWaresId)},
               {"waresName", jsonText(ware, "waresName")},
@@ -72,9 +112,10 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
               {"state", "1"},
               {"userNo", ask.userNo},
               {"orderInfoId", 800000 + issued_},
-              {"orderDate", orderClock()},
-              {"createDate", orderClock()}};
+              {"orderDate", now},
+              {"createDate", now}};
     if (ask.mobilePhone) made["mobilePhone"] = *ask.mobilePhone;
+    if (!ask.consigneeAddress.empty()) made["consigneeAddress"] = ask.consigneeAddress;
     if (withCoupon) made["userCouponId"] = *ask.userCouponId;
     shelf_.add(ask.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});

@@ -2,19 +2,25 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/ShopCouponBook.h"
 #include "sandbox/mall/WareOrderBook.h"
 
 namespace hv::sandbox {
 
 std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
-                                             std::shared_ptr<ShopCouponBook> coupons) {
+                                             std::shared_ptr<ShopCouponBook> coupons,
+                                             std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes) {
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryWaresInfo.action",
                    [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },
                    false);
     sandbox.handle(open + "Shop_queryAllCommets.action",
                    [book](const Request& r) { return Answer::json(book->wareComments(r)); }, false);
-    auto orders = std::make_shared<WareOrderBook>(book, std::move(coupons));
+    auto orders = std::make_shared<WareOrderBook>(book, coupons, std::move(clock), std::move(codes));
+    // The coupons held by orders that lapsed unpaid go back before anyone reads them.
+    coupons->setBeforeReading([weak = std::weak_ptr<WareOrderBook>(orders)] {
+        if (auto held = weak.lock()) held->shelf().lapseDue();
+    });
     sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
     return orders;
 }

@@ -1,10 +1,12 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr const char* kNotOwnApplication = "無權操作此申請單！";
 constexpr const char* kMobilePending = "已有手機號碼變更申請在處理中！";
+constexpr const char* kPhotosNeeded = "請上傳身份證和廠牌照片（至少2張）";
+// Photos of the ID card and the factory badge.
+constexpr std::size_t kNoLoginPhotos = 2;
 
 // The state a submit of each kind sets.
 std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
@@ -27,18 +32,81 @@ std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
     return std::nullopt;
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
-// A mobile-number application still on its way (open, confirmed, in work or awaiting
-// its papers): an employee has at most one.
-bool isPendingMobileCode(const std::string& code) { return code == "0" || code == "1" || code == "3" || code == "V"; }
+// A mobile-number application on its way (confirmed, in work or awaiting its papers):
+// an employee has at most one. An open one ("0") does not count, as on the app's menu.
+bool isPendingMobileCode(const std::string& code) { return code == "1" || code == "3" || code == "V"; }
+
+// The columns each kind changes: the column code, its name, and HR's key for it.
+struct Column {
+    const char* code;
+    const char* name;
+    const char* hrKey;
+};
+const std::vector<Column>* columnsOf(const std::string& kind) {
+    static const std::map<std::string, std::vector<Column>> kinds = {
+        {"A",
+         {{"ID_CARD_ADDRESS", "身份證地址", "idCardAddress"},
+          {"EMP_NAME", "姓名", "empName"},
+          {"NATION", "民族", "nation"},
+          {"ID_NUMBER", "身份證號", "idNumber"},
+          {"ID_CARD_ENDDATE", "身份證結束日期", "idCardEnddate"},
+          {"REGISTRATION_TYPE", "戶口類型", "registrationType"}}},
+        {"B",
+         {{"EMERGENCY_PERSON_NAM", "緊急聯繫人姓名", "emergencyPersonName"},
+          {"EMERGENCY_PERSON_TEL", "緊急聯繫人電話", "EMERGENCY_PERSON_TEL"},
+          {"QQ_NO", "QQ號", "qqNo"},
+          {"WE_CHAT_NO", "微信號", "weChatNo"}}},
+        {"C",
+         {{"IS_MARRIED", "婚否", "isMarried"},
+          {"PARTNER_NAME", "配偶姓名", "partnerName"},
+          {"PARTNER_ID_NUMBER", "配偶身份證號", "partnerIdNumber"},
+          {"PARTNER_EMP_NO", "配偶集團工號", "partnerEmpNo"}}},
+        {"D",
+         {{"DEGRESS", "學歷", "degress"},
+          {"COLLEGE", "學校名稱", "college"},
+          {"PROFESSION", "專業", "profession"},
+          {"GRADUATE_DATE", "畢業日期", "graduateDate"}}},
+        {"E", {{"MOBILE_PHONE", "手機號", "mobilePhone"}}},
+    };
+    auto it = kinds.find(kind);
+    return it == kinds.end() ? nullptr : &it->second;
+}
+
+// The change entries as the server keeps them: each a column of the kind, once, with
+// its name and with the value HR holds now as the previous one, whatever was sent.
+// Nothing when an entry is not one of the kind's columns.
+std::optional<Json> checkedChanges(const EmployeeBook& employees, const std::string& empNo, const std::string& kind,
+                                   const Json* changes) {
+    const std::vector<Column>* columns = columnsOf(kind);
+    if (!columns || !changes || !changes->is_array() || changes->empty()) return std::nullopt;
+    Json out = Json::array();
+    std::set<std::string> seen;
+    for (const auto& change : *changes) {
+        const std::string code = change.is_object() ? jsonText(change, "changedFieldNo") : std::string();
+        auto column = std::find_if(columns->begin(), columns->end(), [&](const Column& c) { return code == c.code; });
+        if (column == columns->end() || !seen.insert(code).second) return std::nullopt;
+        out.push_back(Json{{"changedFieldNo", code},
+                           {"changedFieldName", column->name},
+                           {"currentValue", jsonText(change, "currentValue")},
+                           {"previousValue", employees.text(empNo, column->hrKey)}});
+    }
+    return out;
+}
+
+bool changesMobile(const Json& changes) {
+    return std::any_of(changes.begin(), changes.end(),
+                       [](const Json& change) { return jsonText(change, "changedFieldNo") == "MOBILE_PHONE"; });
+}
 
 bool isMobileNumber(const std::string& number) {
     static const std::regex pattern("0?1[3584][0-9]{9}");
     return std::regex_match(number, pattern);
 }
-// The number a mobile-number application changes to.
-std::string newMobileOf(const Json& apply) {
-    const Json* changes = jsonFind(apply, "changeFields");
-    return changes && changes->is_array() && !changes->empty() ? jsonText((*changes)[0], "currentValue") : std::string();
+// The number a list of change entries changes the mobile number to.
+std::string newMobileOf(const Json& changes) {
+    for (const auto& change : changes)
+        if (jsonText(change, "changedFieldNo") == "MOBILE_PHONE") return jsonText(change, "currentValue");
+    return {};
 }
 
 long long personalIdOf(const Json& record, const char* key) {
@@ -56,6 +124,15 @@ public:
         return listOf(empNo);
     }
 
+    // The kind of the asker's stored application, empty when there is none of that id.
+    std::string kindOf(const std::string& empNo, long long bId) {
+        std::lock_guard lock(mutex_);
+        for (const auto& stored : listOf(empNo))
+            if (personalIdOf(stored, "personalInfoApplyBId") == bId) return jsonText(stored, "applyType");
+        return {};
+    }
+
+    // Saves an application whose kind and entries the route has checked.
     Answer save(const EmployeeBook& employees, const std::string& empNo, Json apply, const std::string& dept) {
         const std::string kind = jsonText(apply, "applyType");
         const Json* changes = jsonFind(apply, "changeFields");
@@ -95,21 +172,32 @@ public:
         return Answer::json(Json{{"personApplyB", stored}});
     }
 
-    // A filing without a login: a mobile-number application of an existing employee,
-    // remembered so that only it may then be sent on without a login.
-    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
-        if (jsonText(apply, "applyType") != "E" || !isMobileNumber(newMobileOf(apply)))
+    // A filing without a login: a mobile-number application of an existing employee
+    // with its own group of photos (a group serves one filing), remembered so that only
+    // it may then be sent on without a login. Nobody proved to be the employee, so it
+    // stays open ("0") in her list: it blocks none of her own filings, and once logged
+    // in she may withdraw it.
+    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply) {
+        auto changes = checkedChanges(employees, empNo, "E", jsonFind(apply, "changeFields"));
+        if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
             return Answer::error(551, "申請內容有誤！");
+        const std::string group = jsonText(apply, "affixGroupNo");
+        {
+            std::lock_guard lock(mutex_);
+            if (groupsFiled_.count(group)) return Answer::error(551, kPhotosNeeded);
+        }
+        apply["changeFields"] = *changes;
         Answer saved = save(employees, empNo, apply, employees.text(empNo, "deptNo"));
         if (saved.status != 200) return saved;
         std::lock_guard lock(mutex_);
+        if (!groupsFiled_.insert(group).second) return Answer::error(551, kPhotosNeeded);
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
         return Answer::json(Json{{"personApplyB",
                                   {{"personalInfoApplyHId", stored["personalInfoApplyHId"]}, {"empNo", empNo}}}});
     }
-    // Sends a filing made without a login on to "V" (its papers wait at the service
-    // centre), once.
+    // Sends a filing made without a login on, once: its papers wait at the service
+    // centre, and it stays open to the employee (the answer names the state in force).
     Answer submitWithoutLogin(long long hId, const std::string& status) {
         std::lock_guard lock(mutex_);
         auto it = withoutLogin_.find(hId);
@@ -118,8 +206,8 @@ public:
         withoutLogin_.erase(it);
         for (auto& stored : listOf(empNo)) {
             if (personalIdOf(stored, "personalInfoApplyHId") != hId) continue;
-            stored["personalInfoApplStatus"] = status;
-            return Answer::json(Json{{"status", status}, {"msg", ""}});
+            return Answer::json(Json{{"status", jsonText(stored, "personalInfoApplStatus")},
+                                     {"msg", "請到一站式服務中心驗證附件的原件"}});
         }
         return Answer::error(551, kNotOwnApplication);
     }
@@ -190,18 +278,17 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
+    std::set<std::string> groupsFiled_;              // photo groups of filings made without a login
     long long next_ = 0;
 };
 
-// A code the SMS-verification service sent to one of the service's numbers (asked of
-// the service; a locked account takes no code at all).
-bool serviceCodeTaken(Sandbox& server, const std::string& userNo, const std::vector<std::string>& numbers,
-                      const std::string& code) {
-    static const std::regex serviceNumber("(?:133|1349|153|180|181|189)[0-9]{7,8}");
-    if (server.smsCodes().isLocked(userNo)) return false;
-    for (const auto& number : numbers)
-        if (std::regex_match(number, serviceNumber) && server.serviceSent(number, code)) return true;
-    return false;
+// The photos in a group: the asker's own groups only (another's lists as empty), or,
+// without a login, the groups that flow made.
+std::size_t photosIn(const Sandbox& server, const std::string& userNo, const std::string& group) {
+    const char* path = userNo.empty() ? "vlhb/hr_nau/queryAffix.action" : "vlhb/hr/queryAffix.action";
+    const Json listed = server.answerAs(userNo, path, Json{{"affixGroupNo", group}});
+    const Json* files = jsonFind(listed, "fileInfoList");
+    return files && files->is_array() ? files->size() : 0;
 }
 
 // An employee by number as others may see them: number, name and one more key; no
@@ -251,12 +338,15 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", [employees](const Request& request) {
         return employeeNamed(*employees, request.param("empNo"), "deptNo");
     });
-    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         const std::string empNo = request.param("empNo");
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
         if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
+        // Nothing proves the filer here but the photos for the service centre to check.
+        if (photosIn(*server, "", jsonText(*apply, "affixGroupNo")) < kNoLoginPhotos)
+            return Answer::error(551, kPhotosNeeded);
         return book->fileWithoutLogin(*employees, empNo, *apply);
     });
     sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
@@ -280,21 +370,31 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     });
     sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", [book, employees, server](const Request& request) {
         Json body = request.json();
-        const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
-        if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
+        const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
+        if (!sent || !sent->is_object()) return Answer::error(551, "申請內容有誤！");
+        Json apply = *sent;
+        // A saved application keeps the kind it was filed as.
+        const long long bId = personalIdOf(apply, "personalInfoApplyBId");
+        const std::string kind = bId >= 0 ? book->kindOf(request.userNo, bId) : jsonText(apply, "applyType");
+        if (bId >= 0 && kind.empty()) return Answer::error(551, kNotOwnApplication);
+        auto changes = checkedChanges(*employees, request.userNo, kind, jsonFind(apply, "changeFields"));
+        if (!changes) return Answer::error(551, "申請內容有誤！");
+        apply["applyType"] = kind;
+        apply["changeFields"] = *changes;
+        const std::string group = jsonText(apply, "affixGroupNo");
+        if (!group.empty() && photosIn(*server, request.userNo, group) == 0) return Answer::error(551, "附件組號無效");
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
-        if (jsonText(*apply, "applyType") == "E") {
-            const std::string to = newMobileOf(*apply);
+        if (changesMobile(*changes)) {
+            const std::string to = newMobileOf(*changes);
             if (!isMobileNumber(to)) return Answer::error(551, "請輸入正確的手機號");
             // Refused before the code is looked at, so the refusal does not use it up.
             if (book->hasPendingMobile(request.userNo)) return Answer::error(551, kMobilePending);
-            std::vector<std::string> numbers{to, employees->text(request.userNo, "mobilePhone")};
-            if (!serviceCodeTaken(*server, request.userNo, numbers, request.param("smsCode")) &&
-                !server->smsCodes().takeSentTo(request.userNo, numbers, request.param("smsCode")))
+            if (!server->takeCode(request.userNo, {to, employees->text(request.userNo, "mobilePhone")},
+                                  request.param("smsCode")))
                 return Answer::error(551, server->smsCodes().isLocked(request.userNo) ? kLockedText : "驗證碼填寫有誤！");
         }
-        return book->save(*employees, request.userNo, *apply, request.param("deptNo"));
+        return book->save(*employees, request.userNo, apply, request.param("deptNo"));
     });
     sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book](const Request& request) {
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"));

@@ -37,6 +37,7 @@ protected:
         agreement->userName = "陳志強";
         agreement->telphoneNo = "13898765432";
         agreement->password = "ENCRYPTED+/=";
+        agreement->smsCode = "2468";
         agreement->isJoinOnly = joinOnly;
         root->navigationController()->pushViewController(agreement, false);
         settle();
@@ -68,7 +69,8 @@ TEST_F(AgreementViewControllerTest, AcceptCreatesAccountAndLogsIn) {
                                            {"userName", "陳志強"},
                                            {"telphoneNo", "13898765432"},
                                            {"password", "ENCRYPTED+/="},
-                                           {"union", true}}));
+                                           {"union", true},
+                                           {"smsCode", "2468"}}));
     auto login = sent(kDoLogin);
     ASSERT_EQ(login.size(), 1u);
     auto params = *login[0].json();
@@ -94,8 +96,11 @@ TEST_F(AgreementViewControllerTest, AcceptCreatesAccountAndLogsIn) {
     EXPECT_TRUE(overlayShows("登陸成功！"));
     // Without a device token nothing registers the device.
     EXPECT_TRUE(sent(kUpdateDevice).empty());
-    // The registration parameters, the password above all, stay out of the log.
-    for (const auto& line : logged) EXPECT_EQ(line.find("ENCRYPTED"), std::string::npos) << line;
+    // The registration parameters, the password and the code above all, stay out of the log.
+    for (const auto& line : logged) {
+        EXPECT_EQ(line.find("ENCRYPTED"), std::string::npos) << line;
+        EXPECT_EQ(line.find("2468"), std::string::npos) << line;
+    }
 }
 
 TEST_F(AgreementViewControllerTest, DeviceTokenIsRegisteredAfterAutomaticLogin) {

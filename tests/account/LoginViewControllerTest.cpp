@@ -407,6 +407,33 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
 
+// A server that keeps its codes to itself sends no digest: the typed code goes with the
+// login, and the server's answer decides.
+TEST_F(LoginViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
+    production(true);
+    answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
+    answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
+    open();
+    ASSERT_TRUE(driver().type("userNameField", "A0001"));
+    ASSERT_TRUE(driver().type("passwordField", "demo1234"));
+    pressLogin();
+    answer(kLoginSmsCode, hv::Json{{"sendValidType", 0}, {"validMail", ""}});
+    ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
+    settle();
+    ASSERT_TRUE(driver().type("smsCodeTxt", "1357"));
+    pressLogin();
+    EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "1357");
+    EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
+    EXPECT_FALSE(AppDelegate::shared().isLogined());
+
+    answerLogin(kSuccess);
+    ASSERT_TRUE(driver().clear("smsCodeTxt"));
+    ASSERT_TRUE(driver().type("smsCodeTxt", "2468"));
+    pressLogin();
+    EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "2468");
+    EXPECT_TRUE(AppDelegate::shared().isLogined());
+}
+
 // A code asked of the text-message service, or checked by it: the busy overlay goes when
 // the login leaves before the service answers.
 TEST_F(LoginViewControllerTest, TheCodeOverlaysEndWhenTheLoginLeavesBeforeTheService) {

@@ -309,6 +309,38 @@ TEST_F(RegisterTableViewControllerTest, ValidFormOpensAgreementWithEncryptedPass
     EXPECT_EQ(keys.decryptBase64(agreement->password), "secret12");
 }
 
+// A server that keeps its codes to itself sends no digest: the person's code goes
+// with the registration, and what the person reads is the server's verdict.
+TEST_F(RegisterTableViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
+    answer(kNameLookUp, kUnregistered);
+    answer(kRegisterSmsCode, hv::Json{{"sendValidType", 0}, {"validMail", ""}});
+    answer("nau/insertUserInfo.action", hv::Json{{"errormessage", "驗證碼輸入有誤！"}}, 552);
+    auto& d = driver();
+    ASSERT_TRUE(d.type(form->userNoTxt, "a0003"));
+    ASSERT_TRUE(d.pressReturn(form->userNoTxt));
+    hv::BackgroundQueue::shared().waitIdle();
+    hv::RunLoop::main().runUntil([&] { return !form->oldTelephoneNo().value_or("").empty(); }, hv::Seconds(5));
+    ASSERT_TRUE(d.tap(form->phoneKeyButton()));
+    settle();
+    EXPECT_TRUE(overlayShows("驗證碼發送成功，請等待接收！"));
+    ASSERT_TRUE(d.type(form->phoneKeyTxt, "2468"));
+    ASSERT_TRUE(d.type(form->userPasswdTxt, "secret12"));
+    ASSERT_TRUE(d.type(form->userConfirmPasswd, "secret12"));
+    ASSERT_TRUE(d.tap(form->submitButton()));
+    settle();
+    ASSERT_TRUE(dynamic_cast<AgreementViewController*>(top())) << d.screen();
+    ASSERT_TRUE(d.tap("同意"));
+    settle();
+
+    auto created = sent("nau/insertUserInfo.action");
+    ASSERT_EQ(created.size(), 1u);
+    auto body = created[0].json().value_or(hv::Json());
+    EXPECT_EQ(hv::jsonText(body, "smsCode"), "2468");
+    EXPECT_EQ(hv::jsonText(body, "userNo"), "A0003");
+    EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
+    EXPECT_TRUE(sent("login/doLogin.action").empty());
+}
+
 TEST_F(RegisterTableViewControllerTest, PasswordThatCannotBeEncryptedIsRefused) {
     lookUp("A0003");
     answer(kRegisterSmsCode, hv::Json{{"smsCode", MixUtil::md532("1234")}});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/MixUtil.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/RunLoop.h"
 #include "platform/services/StandInSmsVerification.h"
 #include "platform/ui/CountdownButton.h"
 #include "platform/ui/NavigationController.h"
@@ -193,6 +195,47 @@ TEST_F(UpdatePasswdTableViewControllerTest, ServerRouteSubmitSendsEncryptedPassw
     EXPECT_EQ(body["smsCode"], "1234");
     EXPECT_EQ(keys.decryptBase64(body["passwd"].get<std::string>()), "newpass1");
     EXPECT_EQ(sent[0].header("x-requested-with"), "XMLHttpRequest");
+    EXPECT_TRUE(overlayShows("修改成功！"));
+    EXPECT_EQ(top(), root.get());
+}
+
+// A server that keeps its codes to itself sends no digest: the typed code goes with the
+// new password, and what the person reads is the server's verdict.
+TEST_F(UpdatePasswdTableViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
+    answer(kTelLookUp, hv::Json{{"telphoneNo", "13812345678"}});
+    answer(kResetSmsCode, hv::Json{{"sendValidType", 0}, {"validMail", ""}});
+    answer(kUpdate, hv::Json{{"errormessage", "驗證碼填寫有誤！"}}, 552);
+    auto& d = driver();
+    ASSERT_TRUE(d.type(form->userNoTxt, "a0001"));
+    ASSERT_TRUE(d.pressReturn(form->userNoTxt));
+    hv::BackgroundQueue::shared().waitIdle();
+    hv::RunLoop::main().runUntil([&] { return !form->oldTelephoneNo().value_or("").empty(); }, hv::Seconds(5));
+    EXPECT_EQ(form->mobilePhoneTxt->text(), "138****5678");
+    ASSERT_TRUE(d.tap(form->phoneKeyButton()));
+    settle();
+    EXPECT_TRUE(overlayShows("驗證碼發送成功，請等待接收！"));
+    ASSERT_TRUE(d.type(form->phoneKeyTxt, "1357"));
+    ASSERT_TRUE(d.type(form->userPasswdTxt, "newpass1"));
+    ASSERT_TRUE(d.type(form->userConfirmPasswd, "newpass1"));
+    ASSERT_TRUE(d.tap(form->submitButton()));
+    settle();
+    auto refused = sent(kUpdate);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(hv::jsonText(refused[0].json().value_or(hv::Json()), "smsCode"), "1357");
+    EXPECT_TRUE(overlayShows("驗證碼填寫有誤！"));
+    EXPECT_EQ(top(), form.get());
+
+    answer(kUpdate, hv::Json{{"success", true}});
+    ASSERT_TRUE(d.clear(form->phoneKeyTxt));
+    ASSERT_TRUE(d.type(form->phoneKeyTxt, "2468"));
+    auto tapped = d.tap(form->submitButton());
+    ASSERT_TRUE(tapped) << tapped.message << d.screen();
+    settle();
+    auto accepted = sent(kUpdate);
+    ASSERT_EQ(accepted.size(), 2u) << d.screen();
+    auto body = accepted[1].json().value_or(hv::Json());
+    EXPECT_EQ(hv::jsonText(body, "smsCode"), "2468");
+    EXPECT_EQ(keys.decryptBase64(hv::jsonText(body, "passwd")), "newpass1");
     EXPECT_TRUE(overlayShows("修改成功！"));
     EXPECT_EQ(top(), root.get());
 }

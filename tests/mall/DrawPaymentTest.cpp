@@ -18,7 +18,9 @@ class DrawPaymentTest : public hv::test::DrawFixture {
 protected:
     DrawPaymentTest() {
         loginAs("A0001");
-        answer(kOrder, Json{{"bonusOrder", {{"bonusOrderNo", "B00000123"}, {"quantity", 1}}}});
+        // An unpaid order: its payment number is what the till takes.
+        answer(kOrder, Json{{"bonusOrder", {{"orderNo", "D00000123"}, {"paymentNo", "480215573906"}, {"quantity", 1},
+                                            {"state", "1"}}}});
     }
     static Json values(double total, double sold) {
         return Json{{"Total", total},         {"Last", sold},          {"TreasureNo", "期號 20160001"},
@@ -121,7 +123,7 @@ TEST_F(DrawPaymentTest, ThePaymentCodeShowsForTwoSecondsThenThePageReturnsToItsO
     settle();
     auto* code = dynamic_cast<PaymentCodeViewController*>(vc->presentedViewController());
     ASSERT_TRUE(code);
-    EXPECT_TRUE(shows("消費碼：B00000123")) << driver().screen();
+    EXPECT_TRUE(shows("消費碼：480215573906")) << driver().screen();
     clock().advance(hv::Seconds(2.5));
     settle();
     EXPECT_FALSE(vc->presentedViewController());

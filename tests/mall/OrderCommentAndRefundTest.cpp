@@ -23,9 +23,9 @@ protected:
     std::shared_ptr<CommentFormViewController> openForm() {
         return open<CommentFormViewController>("Mine", "CommentTVC", Json{{"order", order("5", "3", true, "2026-03-09T08:30:00", 12.5, "2")}});
     }
-    std::shared_ptr<RefundRequestViewController> openRefund(Json codes, double unit) {
+    std::shared_ptr<RefundRequestViewController> openRefund(Json codes, double total) {
         answerCodeTable("HR_REFUND_REASON", "REFUND", {{"1", "買多了"}, {"2", "沒時間"}, {"3", "其他原因"}});
-        return open<RefundRequestViewController>("Mine", "refundTVC", Json{{"passwdArray", codes}, {"singlePrice", unit}});
+        return open<RefundRequestViewController>("Mine", "refundTVC", Json{{"passwdArray", codes}, {"totalPrice", total}});
     }
     bool tapText(const std::string& text) {
         bool ok = driver().tap(hv::Driver::Target::parse(text)).ok;
@@ -118,7 +118,7 @@ TEST_F(OrderCommentAndRefundTest, ACommentWithPhotosSendsTheGroupTheUploadGave) 
 }
 
 TEST_F(OrderCommentAndRefundTest, TheRefundChecksComeInOrderAndNothingIsSentOrOpened) {
-    auto page = openRefund(Json::array({"0123456789", "ABCDEFGHIJ"}), 25);
+    auto page = openRefund(Json::array({"0123456789", "ABCDEFGHIJ"}), 50);
     ASSERT_TRUE(page);
     const auto reasons = sent("hr/certificateApply_queryColumnDesc.action");
     ASSERT_EQ(reasons.size(), 1u);

@@ -115,6 +115,70 @@ TEST_F(OrderConfirmTest, ACouponTheSubtotalNoLongerReachesIsDroppedAndTheTotalWo
     EXPECT_EQ(cardHeight(*page), 0);
 }
 
+// 滿50減10 against subtotals about its threshold, reached by ticking it or by stepping
+// down from three pieces to two after it was ticked.
+TEST_F(OrderConfirmTest, ACouponHoldsFromExactlyItsThreshold) {
+    struct Case {
+        double price;
+        int pieces;
+        bool held;
+        const char* total;
+    };
+    const Case cases[] = {
+        {30, 2, true, "￥50.00"},   // 60 of 50
+        {25, 2, true, "￥40.00"},   // exactly 50
+        {24.99, 2, false, "￥49.98"},
+        {30, 1, false, "￥30.00"},
+    };
+    loginAs("A0001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.price) + " x " + std::to_string(c.pieces));
+        auto page = open(c.price);
+        for (int i = 1; i < c.pieces; ++i) ASSERT_TRUE(driver().tap("+").ok);
+        tick(*page, 0);
+        EXPECT_EQ(bool(page->currentCoupon()), c.held);
+        EXPECT_EQ(told(OrderConfirmViewController::kBelowThreshold), !c.held);
+        EXPECT_EQ(page->totalLab()->text(), c.total);
+        clock().advance(hv::Seconds(3));
+        settle();
+    }
+    for (const Case& c : cases) {
+        if (c.pieces != 2) continue;
+        SCOPED_TRACE("stepping down from three of " + std::to_string(c.price));
+        auto page = open(c.price);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(driver().tap("+").ok);
+        tick(*page, 0);
+        ASSERT_TRUE(page->currentCoupon());
+        ASSERT_TRUE(driver().tap("-").ok);
+        EXPECT_EQ(bool(page->currentCoupon()), c.held);
+        EXPECT_EQ(told(OrderConfirmViewController::kBelowThreshold), !c.held);
+        EXPECT_EQ(page->totalLab()->text(), c.total);
+        clock().advance(hv::Seconds(3));
+        settle();
+    }
+}
+
+TEST_F(OrderConfirmTest, ComingBackFromThePaymentCodeKeepsTheQuantityAndCouponAndSaysNothing) {
+    loginAs("A0001");
+    auto page = open(30);
+    ASSERT_TRUE(driver().tap("+").ok);
+    tick(*page, 0);  // 滿50減10 on 60.00
+    submit();
+    settle();
+    ASSERT_TRUE(dynamic_cast<PaymentCodeViewController*>(top())) << driver().screen();
+    clock().advance(hv::Seconds(3));
+    settle();
+    ASSERT_TRUE(driver().goBack().ok);
+    clock().advance(hv::Seconds(0.5));
+    settle();
+    ASSERT_EQ(top(), page.get());
+    EXPECT_FALSE(told(OrderConfirmViewController::kBelowThreshold)) << driver().screen();
+    EXPECT_EQ(page->goodsNumLab()->text(), "X2");
+    EXPECT_EQ(page->priceTotalLab()->text(), "￥60.00");
+    EXPECT_EQ(page->totalLab()->text(), "￥50.00");
+    EXPECT_TRUE(page->currentCoupon());
+}
+
 TEST_F(OrderConfirmTest, ARefusedCouponLeavesTheTickAndTheTotalOfTheOneHeld) {
     loginAs("A0001");
     auto page = open(30);

@@ -77,6 +77,31 @@ TEST_F(OrderDetailTest, AWareShowsItsSetMenusAndTheShopsDistanceFromTheStoredPos
     EXPECT_DOUBLE_EQ(blockHeight(*goods, OrderDetailViewController::SetMenus), 0);
 }
 
+TEST_F(OrderDetailTest, TheRefundReturnsWhatTheOrderCostWithItsQuantityAndCoupon) {
+    struct Case {
+        const char* what;
+        double unit;
+        const char* quantity;
+        std::optional<double> paid;  // the order's total when a coupon came off it
+        const char* cash;
+    };
+    const Case cases[] = {
+        {"one piece", 25, "1", std::nullopt, "現金: 25.00元"},
+        {"two pieces", 88, "2", std::nullopt, "現金: 176.00元"},
+        {"two pieces less a coupon of 10.6", 88, "2", 165.4, "現金: 165.40元"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json made = order("1", "2", true, "2026-03-09T08:30:00", c.unit, c.quantity);
+        if (c.paid) made["totalPrice"] = *c.paid;
+        openDetail(made);
+        ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("申請退款")).ok);
+        settle();
+        ASSERT_TRUE(dynamic_cast<RefundRequestViewController*>(top())) << driver().screen();
+        EXPECT_NE(driver().screen().find(c.cash), std::string::npos) << driver().screen();
+    }
+}
+
 TEST_F(OrderDetailTest, TheButtonsAndTheGoodsRowOpenTheirPages) {
     openDetail(order("1", "2", true, "2026-03-09T08:30:00", 25));
     ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("申請退款")).ok);

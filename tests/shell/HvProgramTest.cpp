@@ -158,17 +158,35 @@ TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
     EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
 }
 
+// The server checks the typed code: a wrong one is refused with its message, the right
+// one goes through; the code is shown on the status line and written to no log.
 TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
-    for (const char* script : {"register-a0003.hv", "reset-a0001.hv"}) {
-        SCOPED_TRACE(script);
+    struct Walk {
+        const char* script;
+        std::vector<std::string> shown;
+    };
+    const Walk walks[] = {
+        {"register-a0003.hv",
+         {"驗證碼輸入有誤！", "insertUserInfo.action 552", "insertUserInfo.action 200", "登陸成功！"}},
+        {"reset-a0001.hv",
+         {"驗證碼填寫有誤！", "updateUserPasswor.action 552", "updateUserPasswor.action 200", "登陸成功！"}},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.script);
         hv::test::TempHome home;
-        std::ifstream in(scriptPath(script));
-        ASSERT_TRUE(in) << script;
+        std::ifstream in(scriptPath(walk.script));
+        ASSERT_TRUE(in) << walk.script;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         HvRun run = runHv(home, text, "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST=");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("status: text message to"), std::string::npos) << run.out;  // the code is shown
         EXPECT_EQ(run.out.find("驗證碼為4位數字"), std::string::npos) << run.out;
+        for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+        for (const char* name : {"hv.log", "sandbox.log"}) {
+            std::ifstream log(home / name);
+            std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(logged.find("2468"), std::string::npos) << name << ":\n" << logged;
+        }
     }
 }
 
@@ -521,9 +539,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST="},
         ScriptWalk{"MobileNumberWithoutLogin", "mobile-number-nologin.hv",
                    {"當前手機號:15387654321", "注:請上傳身份證和廠牌照片", "請輸入正確的手機號", "請上傳所需圖片",
+                    "請上傳身份證和廠牌照片（至少2張）", "savePhoneWhenNoLogin.action 551",
                     "savePhoneWhenNoLogin.action 200", "updateInfoEditApplyStateWhenNoLogin.action 200",
-                    "提交成功!請到一站式服務中心驗證附件的原件"},
-                   "--logged-out"},
+                    "提交成功!請到一站式服務中心驗證附件的原件", "手機號碼變更 · 表單編號: · PI20168001",
+                    "表單狀態: · 開立", "deletePersonalApply.action 200"},
+                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
         ScriptWalk{"UserInformation", "user-info.hv",
                    {"工會小組 · 資訊處工會小組 >", "A0004 · 張淑芬(宣傳委員)", "personImgUpload.action 200",
                     "密碼長度應在6﹣16位之間", "原密碼錯誤！", "changeUserPass.action 200", "修改密碼成功",
@@ -585,7 +605,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Mall", "mall.hv",
                    {"憑廠牌可優惠 8.5折", "新開小吃攤 · 6起", "[6] tap: 离我最近 · 离我最近", "麻辣香鍋 · 32起",
                     "已揭曉 空氣淨化器 已揭曉", "截止日期:", "暫無商品信息記錄", "開獎進度 18%", "開獎進度 0%",
-                    "期號 20160041", "20:30:00", "(No more data)", "運動鞋 第20款", "充電寶 第15期", "家電維修站 · 30起"}},
+                    "期號 20160041", "20:30:00", "(No more data)", "運動鞋 第20款", "充電寶 第15期", "家電維修站 · 30起",
+                    "空氣淨化器 第4期 · 期號 20160003"}},
         ScriptWalk{"CashGifts", "cash-gifts.hv",
                    {"-- 生育禮金申請記錄 --", "駁回(不符合晚育條件)", "不符合晚育條件，不得申請",
                     "年資需為2年以上（含）方可申請", "發起電子簽核成功", "資位4-6：800元", "禮金金額: · 800元",
@@ -654,29 +675,33 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"WarePage", "ware.hv",
                    {"[7] 小炒肉 · 1份 · ¥38", "有效期 · ", "商家回復:謝謝您的支持，歡迎再來！", "（第25條）",
                     "小炒肉、清蒸鱸魚、蒜蓉菜心，配白米飯兩碗。", "[5] field 總價: \"264.00\" (disabled)",
-                    "[5] field 總價: \"440.00\" (disabled)", "消費碼：W800001", "[2] 請維護收貨地址信息，待優化 >", "overlay: 請先選擇收貨地址", "暫無數據",
+                    "[5] field 總價: \"440.00\" (disabled)", "till: order A100001 1 -> 2",
+                    "[3] 家常雙人套餐 · ¥88 · ¥128 · 已售331", "[2] 請維護收貨地址信息，待優化 >", "overlay: 請先選擇收貨地址", "暫無數據",
                     "[7] 暫無套餐詳情", "overlay: 該商品已下架！", "Shop_insertNewOrder.action 551"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"OrderConfirmation", "orderconfirm.hv",
                    {"￥176.00", "訂單滿100使用", "￥166.00", "overlay: 訂單金額不足,不能使用", "廠區地址", "我的地址",
                     "[默認地址]廣東省深圳市寶安區西鄉街道西鄉大道 168 號 3 棟 502", "添加新地址",
                     "overlay: 請指定到具體的地區", "廣東省-深圳市-龍華區", "林小芳", "航空港收發室", "所有商品",
-                    "觀影滿60減10.6", "消費碼：W800001"}},
+                    "觀影滿60減10.6", "消費碼："}},
         ScriptWalk{"MyOrders", "myorders.hv",
-                   {"消費碼：W5100001", "till: order A510001 1 -> 2", "總價:300.00", "消費碼:P5200006", "密碼:W5***001",
+                   {"till: order A510001 1 -> 2", "till: order A510001 2 -> 5", "訂單號:G520006\n數量:3 · 總價:300.00\n消費碼:",
+                    "till: order A520001 2 -> 3", "[3] 密碼:",
                     "[4] 現金: 0元", "overlay: 退還內容為空,請至少選擇一個訂單密碼",
                     "overlay: 線上退款暫未開放，請聯繫商家辦理退款", "家常雙人套餐 · 退款中 · 訂購日期:",
-                    "till: order A510001 5 -> 6", "券碼01:W5100001 · 退款已完成", "· 4.0/5.0", "overlay: 評論成功！",
+                    "till: order A510001 5 -> 6", " · 退款已完成", "· 4.0/5.0", "overlay: 評論成功！",
                     "MyOrder_insertWaresCommets.action 200", "hvAffix/uploadImgs.action 200", "tap: 附件3 · [12] button: 添加附件",
-                    "券碼01:P5300002 · 已消費", "退款方式 · 支付寶支付帳戶"}},
+                    "[3] 券碼01:", " · 已消費", "退款方式 · 支付寶支付帳戶", "[4] 現金: 176.00元", "[16] A0001 · ",
+                    "菜很新鮮，分量足。\n      ★★★★☆\n      [17] picture: photo"}},
         ScriptWalk{"Draws", "draws.hv",
                    {"本商品你參與了1人次", "[11] 10000004", "== [1] < 返回 | 參與記錄 ==", "overlay: 剩餘1人次，不能超過剩餘人次！",
-                    "消費碼：B", "已揭曉 智能手錶 第2期", "本商品你參與了2人次", "[2] button: 收回全部記錄",
+                    "till: order D00000001 1 -> 2", "[11] 10000100", "已揭曉 智能手錶 第2期", "本商品你參與了2人次", "[2] button: 收回全部記錄",
                     "本商品你參與了0人次", "暫無號碼", "本期參與:5人次 · 剩餘163人次", "[6] button: 付款 (disabled)",
                     "獲獎者：A1109", "BonusGoods_insertOrder.action 200"}},
         ScriptWalk{"GroupGoods", "groupgoods.hv",
                    {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%", "請選擇商品屬性！", "[15] button: 確認支付",
-                    "消費碼：P001", "███ █▀▀▀█ █", "分鐘", "20人 · 0秒", "該團購已截止！", "消費碼：P003",
+                    "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "分鐘", "20人 · 0秒", "該團購已截止！", "7.5%",
+                    "00:00 · 1人已購",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"HardshipAidAndPolicies", "hardship-aid.hv",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,4 +49,25 @@ TEST(Shell, NotesForThePersonShowOnTheStatusLineAndDebugLinesGoToTheLog) {
                           "Storyboard (Board) doesn't contain a view controller with identifier 'X'",
                           "AnnounceDetailViewController: no cache file for x"}));
     EXPECT_EQ(err.str(), "");
+}
+
+// The till takes a code as written, or the one the screen shows after a caption; a
+// caption the screen does not show stops the script, asking the till nothing.
+TEST(Shell, TheTillTakesTheCodeShownAfterACaption) {
+    test::KitApp app;
+    app.form->welcome->setText("消費碼：480215573906");
+    std::ostringstream out, err;
+    shell::Shell shell(out, err);
+    std::vector<std::vector<std::string>> asked;
+    shell.setServerOperation([&asked](const std::string& name, const std::vector<std::string>& words) {
+        asked.push_back(words);
+        return std::optional<std::string>("till: " + name);
+    });
+    std::istringstream script("till pay 消費碼：\ntill use P5300002\n");
+    EXPECT_EQ(shell.runScript(script), 0) << err.str();
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"pay", "480215573906"}, {"use", "P5300002"}}));
+    std::istringstream missing("till refund 券碼01:\n");
+    EXPECT_NE(shell.runScript(missing), 0);
+    EXPECT_NE(err.str().find("nothing on the screen follows 券碼01:"), std::string::npos) << err.str();
+    EXPECT_EQ(asked.size(), 2u);
 }

@@ -15,8 +15,12 @@ protected:
         RunLoop::main().reset();
         RunLoop::main().adoptCurrentThread();
         Log::setSink([this](std::string_view line) { log.emplace_back(line); });
+        Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
     }
-    void TearDown() override { Log::setSink({}); }
+    void TearDown() override {
+        Log::setNoticeSink({});
+        Log::setSink({});
+    }
 
     SmsVerificationResult send(const std::string& number) {
         SmsVerificationResult out{SmsVerificationError{-1, "not called"}};
@@ -33,6 +37,7 @@ protected:
 
     StandInSmsVerification sms;
     std::vector<std::string> log;
+    std::vector<std::string> notices;
 };
 
 TEST_F(StandInSmsVerificationTest, WithoutKeysEveryOperationFails) {
@@ -47,14 +52,16 @@ TEST_F(StandInSmsVerificationTest, WithoutKeysEveryOperationFails) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(StandInSmsVerificationTest, TheLoggedCodeChecksAndOthersDoNot) {
+TEST_F(StandInSmsVerificationTest, TheTextedCodeChecksAndOthersDoNot) {
     sms.registerApp("key", "secret");
     EXPECT_FALSE(commit("000000", "13312345678").value_or(SmsVerificationError{}).description.empty());
     EXPECT_FALSE(send("13312345678"));
-    ASSERT_EQ(log.size(), 1u);
-    const std::string prefix = "SMS code for 13312345678: ";
-    ASSERT_EQ(log[0].rfind(prefix, 0), 0u) << log[0];
-    std::string code = log[0].substr(prefix.size());
+    // The code is a note for the person, never a log line.
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string prefix = "text message to 13312345678: code ";
+    ASSERT_EQ(notices[0].rfind(prefix, 0), 0u) << notices[0];
+    std::string code = notices[0].substr(prefix.size());
     EXPECT_EQ(code.size(), 4u);  // what the forms accept
     EXPECT_EQ(sms.codeSentTo("13312345678"), code);
 
@@ -64,6 +71,11 @@ TEST_F(StandInSmsVerificationTest, TheLoggedCodeChecksAndOthersDoNot) {
     EXPECT_EQ(refused->code, StandInSmsVerification::kWrongCode);
     EXPECT_TRUE(commit(code, "13312345679").has_value());  // another number
     EXPECT_FALSE(commit(code, "13312345678"));
+    // A server asking about the code takes it once.
+    EXPECT_FALSE(sms.takeCode("13312345678", wrong));
+    EXPECT_FALSE(sms.takeCode("13312345679", code));
+    EXPECT_TRUE(sms.takeCode("13312345678", code));
+    EXPECT_FALSE(sms.takeCode("13312345678", code));
 }
 
 TEST_F(StandInSmsVerificationTest, ScriptedOutcomesAndTheSharedInstance) {

@@ -17,8 +17,18 @@ class LoginRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
+        Log::setNoticeSink([this](std::string_view text) { notices += std::string(text) + "\n"; });
     }
-    void TearDown() override { Log::setSink({}); }
+    void TearDown() override {
+        Log::setNoticeSink({});
+        Log::setSink({});
+    }
+    // The code the sandbox's text message to a number carried (its last one).
+    std::string codeTextedTo(const std::string& number) const {
+        const std::string prefix = "text message to " + number + ": code ";
+        auto at = notices.rfind(prefix);
+        return at == std::string::npos ? std::string() : notices.substr(at + prefix.size(), 4);
+    }
 
     Json post(const std::string& path, const Json& body, int expectStatus = 200) {
         Request request;
@@ -37,6 +47,7 @@ protected:
 
     Sandbox sandbox;  // the shipped demo accounts
     std::string log;
+    std::string notices;
 };
 
 TEST_F(LoginRoutesTest, LoginDecryptsThePasswordAndIssuesASession) {
@@ -72,17 +83,18 @@ TEST_F(LoginRoutesTest, DevicesBecomeKnownByLoggingIn) {
     EXPECT_FALSE(unknown.contains("telphone"));
 }
 
-TEST_F(LoginRoutesTest, ServerRouteCodeIsLoggedAndItsDigestReturned) {
+// The code goes to the phone only: neither the answer nor the log carries it or its
+// digest (four digits are ten thousand digests away).
+TEST_F(LoginRoutesTest, ServerRouteCodeIsTextedAndNeverHandedOut) {
     post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13900000000"}}, 400);
     auto answer = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
-    const std::string prefix = "sandbox: SMS code for 13812345678: ";
-    auto at = log.find(prefix);
-    ASSERT_NE(at, std::string::npos) << log;
-    std::string code = log.substr(at + prefix.size(), 4);
+    std::string code = codeTextedTo("13812345678");
     // The code has the four digits the registration and reset forms accept.
-    ASSERT_TRUE(std::regex_match(code, std::regex("\\d{4}"))) << log;
-    EXPECT_EQ(answer["smsCode"], md5Hex(code));
+    ASSERT_TRUE(std::regex_match(code, std::regex("\\d{4}"))) << notices;
+    EXPECT_FALSE(answer.contains("smsCode")) << answer.dump();
+    EXPECT_EQ(answer.dump().find(code), std::string::npos);
     EXPECT_EQ(answer["sendValidType"], 0);
+    EXPECT_EQ(log.find("SMS code"), std::string::npos) << log;
 }
 
 // The server checks what the app checks too: a code it sent, once, to that account.
@@ -195,10 +207,8 @@ TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {
     EXPECT_FALSE(refused.contains("token"));
 
     post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
-    const std::string prefix = "sandbox: SMS code for 13812345678: ";
-    auto at = log.find(prefix);
-    ASSERT_NE(at, std::string::npos);
-    std::string code = log.substr(at + prefix.size(), 4);
+    std::string code = codeTextedTo("13812345678");
+    ASSERT_EQ(code.size(), 4u) << notices;
     auto cipher = rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("");
     auto withCode = post("login/doLogin.action",
                          Json{{"userNo", "A0001"}, {"passwd", cipher}, {"clientImeiNo", "DEVICE-2"}, {"smsCode", code}});

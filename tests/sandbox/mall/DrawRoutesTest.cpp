@@ -10,8 +10,9 @@ using namespace hv::sandbox;
 namespace {
 
 // The shipped draws: 900 has 37 of 200 shares sold (A0001 holds 5 of them), 901 99 of
-// 100 in 45 purchases (A0001 holds 1), 902 none of 50, 903 all 10 (A0001 holds 2), 904
-// A0002's 4; 940 and 942 are announced with shares of A0001.
+// 100 in 45 purchases (A0001 holds 1), 902 none of 50, 903 all 10 (A0001 holds 2, so it
+// is announced as the book loads), 904 A0002's 4; 940 and 942 are announced with shares
+// of A0001.
 struct DrawRoutesTest : test::LoopbackSandboxTest {
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
         return postJson(path, body, token);
@@ -23,6 +24,12 @@ struct DrawRoutesTest : test::LoopbackSandboxTest {
     std::pair<int, Json> buy(long long draw, Json quantity, const std::string& token) {
         return post("grouponAu/BonusGoods_insertOrder.action",
                     Json{{"bonusOrder", {{"quantity", quantity}, {"bonusGoodsId", draw}}}}, token);
+    }
+    // Orders shares and pays for them at the till; the order as placed.
+    std::pair<int, Json> buyAndPay(long long draw, Json quantity, const std::string& token) {
+        auto [status, answer] = buy(draw, std::move(quantity), token);
+        if (status == 200) sandbox->operate("till", {"pay", jsonText(answer["bonusOrder"], "paymentNo")});
+        return {status, answer};
     }
     std::vector<long long> numbersOf(long long draw, const std::string& token) {
         std::vector<long long> found;
@@ -50,7 +57,7 @@ struct DrawRoutesTest : test::LoopbackSandboxTest {
 TEST_F(DrawRoutesTest, SharesGetTheDrawsNextNumbersAndEachEmployeeSeesOnlyTheirOwn) {
     EXPECT_EQ(numbersOf(900, a0001).size(), 5u);
     EXPECT_TRUE(numbersOf(900, a0002).empty());
-    auto [status, answer] = buy(900, "2", a0002);
+    auto [status, answer] = buyAndPay(900, "2", a0002);
     ASSERT_EQ(status, 200) << answer.dump();
     EXPECT_EQ(answer["bonusOrder"]["userNo"], "A0002");
     EXPECT_EQ(numbersOf(900, a0002), (std::vector<long long>{10000038, 10000039}));
@@ -60,8 +67,8 @@ TEST_F(DrawRoutesTest, SharesGetTheDrawsNextNumbersAndEachEmployeeSeesOnlyTheirO
     for (long long n : numbersOf(900, a0001)) EXPECT_LT(n, 10000038);
     EXPECT_EQ(mine("2", a0002), (std::vector<long long>{900, 904}));
     // Newest purchase first.
-    EXPECT_EQ(mine("2", a0001), (std::vector<long long>{903, 901, 900}));
-    EXPECT_EQ(mine("3", a0001), (std::vector<long long>{942, 940}));
+    EXPECT_EQ(mine("2", a0001), (std::vector<long long>{901, 900}));
+    EXPECT_EQ(mine("3", a0001), (std::vector<long long>{942, 940, 903}));
 }
 
 TEST_F(DrawRoutesTest, SharesAreSoldFromOneUpToThoseLeftAndAnnouncedDrawsSellNothing) {
@@ -78,13 +85,13 @@ TEST_F(DrawRoutesTest, SharesAreSoldFromOneUpToThoseLeftAndAnnouncedDrawsSellNot
         EXPECT_EQ(buy(c.draw, c.quantity, c.token).first, c.status);
     }
     EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 37);
-    EXPECT_EQ(buy(900, 163, a0002).first, 200);
+    EXPECT_EQ(buyAndPay(900, 163, a0002).first, 200);
     EXPECT_EQ(jsonInt(listed(true, 900), "haveSell"), 200);
 }
 
 TEST_F(DrawRoutesTest, TheLastShareAnnouncesTheDrawByTheSumOfTheCountedPayNumbers) {
     EXPECT_EQ(jsonInt(get("grouponNau/BonusGoods_queryAllOrderInfo.action?bonusGoodsId=901&page=1&pageSize=20"), "total"), 45);
-    auto [status, answer] = buy(901, "1", a0002);
+    auto [status, answer] = buyAndPay(901, "1", a0002);
     ASSERT_EQ(status, 200) << answer.dump();
     EXPECT_TRUE(listed(false, 901).is_null());
     const Json announced = listed(true, 901);
@@ -107,7 +114,8 @@ TEST_F(DrawRoutesTest, TheLastShareAnnouncesTheDrawByTheSumOfTheCountedPayNumber
 
 TEST_F(DrawRoutesTest, TheSeededAnnouncementsAgreeWithTheirCountedPurchases) {
     Json page = get("grouponNau/BonusGoods_queryAnnounceBonusGoods.action?page=1&pageSize=100");
-    ASSERT_EQ(page["bonusGoodsInfo"].size(), 10u);
+    // The ten the seed announced and the five it shows sold out.
+    ASSERT_EQ(page["bonusGoodsInfo"].size(), 15u);
     for (const Json& draw : page["bonusGoodsInfo"]) {
         std::string cutOff = jsonText(draw, "runTime");
         cutOff[10] = ' ';
@@ -115,6 +123,40 @@ TEST_F(DrawRoutesTest, TheSeededAnnouncementsAgreeWithTheirCountedPurchases) {
         const long long total = jsonInt(draw, "totalNeedSell");
         EXPECT_EQ(jsonText(draw, "winNo"), std::to_string(jsonInt(counted, "payNoSum") % total + 10000001)) << draw.dump();
     }
+}
+
+TEST_F(DrawRoutesTest, AnOrderOfSharesIsUnpaidUntilTheTillTakesItAndHoldsItsSharesUntilItLapses) {
+    auto [status, answer] = buy(901, "1", a0002);
+    ASSERT_EQ(status, 200) << answer.dump();
+    const Json order = answer["bonusOrder"];
+    EXPECT_EQ(jsonText(order, "state"), "1");
+    // Nothing counted, nothing numbered, nothing drawn, but the last share is held.
+    EXPECT_EQ(jsonInt(listed(false, 901), "haveSell"), 99);
+    EXPECT_TRUE(numbersOf(901, a0002).empty());
+    EXPECT_EQ(buy(901, "1", a0001).first, 551);
+    EXPECT_NE(sandbox->operate("till", {"use", jsonText(order, "paymentNo")}).value_or("").find("cannot use"),
+              std::string::npos);
+    // Half an hour unpaid: the order lapses, its share is free again and no till takes it.
+    sandbox->operate("clock", {"advance", "1801"});
+    EXPECT_NE(sandbox->operate("till", {"pay", jsonText(order, "paymentNo")}).value_or("").find("cannot pay"),
+              std::string::npos);
+    EXPECT_TRUE(numbersOf(901, a0002).empty());
+    auto [again, second] = buy(901, "1", a0001);
+    ASSERT_EQ(again, 200);
+    EXPECT_NE(sandbox->operate("till", {"pay", jsonText(second["bonusOrder"], "paymentNo")}).value_or("").find("1 -> 2"),
+              std::string::npos);
+    EXPECT_EQ(numbersOf(901, a0001).size(), 2u);
+    EXPECT_TRUE(listed(true, 901).is_object());
+}
+
+TEST_F(DrawRoutesTest, ADrawTheSeedShowsSoldOutIsAnnouncedAsTheBookLoads) {
+    EXPECT_TRUE(listed(false, 903).is_null());
+    const Json announced = listed(true, 903);
+    ASSERT_TRUE(announced.is_object());
+    EXPECT_EQ(jsonText(announced, "isRunALottery"), "Y");
+    EXPECT_FALSE(jsonText(announced, "winNo").empty());
+    EXPECT_FALSE(jsonText(announced, "winUserNo").empty());
+    EXPECT_EQ(numbersOf(903, a0001).size(), 2u);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ struct GroupOrderRoutesTest : ::testing::Test {
         body["orderInfo"].erase("groupOrderAttr");
         return body;
     }
+    static Json withPhone(Json phone) {
+        Json body = order(501, Json::array(), "1");
+        body["orderInfo"]["mobilePhone"] = std::move(phone);
+        return body;
+    }
     static Json choice(long long attribute, const std::string& value, long long goods = 500) {
         return Json{{"groupAttributeId", attribute}, {"groupGoodsId", goods}, {"attTypeName", "?"}, {"attributeValue", value}};
     }
@@ -108,6 +113,12 @@ TEST_F(GroupOrderRoutesTest, OrdersOutsideTheRulesAreRefused) {
         {"attributes for goods without any", order(501, Json::array({choice(9001, "紅")})), token, 551},
         {"no order", Json{{"x", 1}}, token, 551},
         {"no attribute list for goods with attributes", withoutAttributeList(500), token, 551},
+        {"a mobile number as a number", withPhone(13800000001LL), token, 551},
+        {"a mobile number as a list", withPhone(Json::array({"13800000001"})), token, 551},
+        {"a mobile number as an object", withPhone(Json{{"n", "1"}}), token, 551},
+        {"a mobile number with letters", withPhone("1380000abcd"), token, 551},
+        {"a mobile number as true", withPhone(true), token, 551},
+        {"a mobile number of digits", withPhone("13800000001"), token, 200},
     };
     for (const Case& c : cases) {
         auto answer = post("grouponAu/Group_insertNewOrder.action", c.body, c.token);

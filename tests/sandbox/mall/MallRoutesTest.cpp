@@ -61,10 +61,11 @@ TEST_F(MallRoutesTest, GoodsAndDrawsComeInPagesWithTheirTotalInEachRow) {
     EXPECT_FALSE(page3["groupGoods"][0]["goodsExpireDate"].get<std::string>().empty());
     EXPECT_TRUE(get("Group_queryComingGroupItem.action")["groupGoods"].empty());
 
-    Json draws = get("BonusGoods_queryBonusGoodsInfo.action", {{"page", "3"}, {"pageSize", "8"}});
-    ASSERT_EQ(draws["bonusGoodsInfo"].size(), 4u);
-    EXPECT_EQ(draws["bonusGoodsInfo"][0]["totalCount"], 20);
-    Json announced = get("BonusGoods_queryAnnounceBonusGoods.action", {{"page", "1"}, {"pageSize", "8"}});
+    // Twenty on sale in the seed, five of them sold out and so announced.
+    Json draws = get("BonusGoods_queryBonusGoodsInfo.action", {{"page", "2"}, {"pageSize", "8"}});
+    ASSERT_EQ(draws["bonusGoodsInfo"].size(), 7u);
+    EXPECT_EQ(draws["bonusGoodsInfo"][0]["totalCount"], 15);
+    Json announced = get("BonusGoods_queryAnnounceBonusGoods.action", {{"page", "2"}, {"pageSize", "8"}});
     EXPECT_NE(jsonText(announced["bonusGoodsInfo"][0], "runTime").find("T20:30:00"), std::string::npos);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <set>
+
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
 
@@ -22,6 +24,50 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     std::string till(const std::string& act, const std::string& code) {
         return sandbox->operate("till", {act, code}).value_or("(none)");
+    }
+    Json get(const std::string& pathAndQuery) {
+        auto r = client->Get(("/vlhb/" + pathAndQuery).c_str());
+        return r ? parseJson(r->body).value_or(Json()) : Json();
+    }
+    Json ware(long long id) {
+        return post("grouponNau/Shop_queryWaresInfo.action", Json{{"shopWaresId", id}}, "").second["shopWares"];
+    }
+    Json goods(long long id) {
+        const Json list = post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", id}}, "").second["groupGoods"];
+        return list.is_array() && !list.empty() ? list[0] : Json();
+    }
+    // Places an order of a ware (with a coupon, or -1) and gives what the server made.
+    Json orderWare(long long wareId, int pieces, long long coupon, const std::string& token) {
+        return post("grouponAu/Shop_insertNewOrder.action",
+                    Json{{"orderInfo",
+                          {{"sourceId", std::to_string(wareId)}, {"quantity", std::to_string(pieces)}, {"userCouponId", coupon},
+                           {"consigneeAddress", "王小明/13800000001/廣東省深圳市龍華區宿舍C棟"}}}},
+                    token)
+            .second["orderInfo"];
+    }
+    Json orderGoods(long long goodsId, int pieces, const std::string& token) {
+        return post("grouponAu/Group_insertNewOrder.action",
+                    Json{{"orderInfo", {{"sourceId", goodsId}, {"quantity", std::to_string(pieces)}, {"groupOrderAttr", Json::array()}}}},
+                    token)
+            .second["orderInfo"];
+    }
+    std::vector<long long> usableCoupons(long long shop, const std::string& token) {
+        std::vector<long long> ids;
+        const Json answer = post("grouponAu/coupon_queryUserCouponList.action", Json{{"keyword", shop}}, token).second;
+        for (const Json& c : answer["couponList"]) ids.push_back(jsonInt(c, "userCouponId"));
+        return ids;
+    }
+    long long couponsInState(const std::string& state, const std::string& token) {
+        return jsonInt(post("grouponAu/coupon_queryUserCouponListByState.action",
+                            Json{{"keyword", state}, {"page", 1}, {"pageSize", 100}}, token)
+                           .second,
+                       "total");
+    }
+    Json orderNamed(const std::string& orderNo, const std::string& state, const std::string& token) {
+        for (int page = 1; page <= 3; ++page)
+            for (const Json& order : orders(state, page, token))
+                if (order["orderNo"] == orderNo) return order;
+        return Json();
     }
     Json comment(const std::string& orderNo, Json grade, const std::string& text) {
         return Json{{"waresCommets",
@@ -47,8 +93,8 @@ TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPa
             EXPECT_TRUE(item["shopInfo"].is_object());
             EXPECT_TRUE(item[ware ? "imgInfoWares" : "imgInfos"].is_array());
         }
-    EXPECT_EQ(orders("2", 1, a0002).size(), 1u);
-    EXPECT_EQ(orders("2", 1, a0002)[0]["paymentNo"], "W6200001");
+    ASSERT_EQ(orders("2", 1, a0002).size(), 1u);
+    EXPECT_EQ(jsonText(orders("2", 1, a0002)[0], "orderNo"), "A620001");
     // The used list holds the commented orders too, the refund list the refunded ones.
     EXPECT_EQ(orders("3", 1, a0001).size(), 3u);
     EXPECT_EQ(orders("5", 1, a0001).size(), 2u);
@@ -57,23 +103,29 @@ TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPa
 }
 
 TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
+    // The seeded orders' codes are given as the sandbox starts: the orders name them.
+    const std::string unpaid = jsonText(orderNamed("A510001", "1", a0001), "paymentNo");
+    const std::string paidGoods = jsonText(orderNamed("G520002", "2", a0001), "paymentNo");
+    ASSERT_FALSE(unpaid.empty());
+    ASSERT_FALSE(paidGoods.empty());
     struct Step {
         const char* act;
-        const char* code;
+        std::string code;
         const char* said;
     };
     const Step steps[] = {
-        {"use", "W5100001", "in state 1 cannot use"},  {"pay", "W5100001", "1 -> 2"},
-        {"pay", "W5100001", "in state 2 cannot pay"},  {"refund", "W5100001", "2 -> 5"},
-        {"use", "W5100001", "in state 5 cannot use"},  {"refund", "W5100001", "5 -> 6"},
-        {"refund", "W5100001", "in state 6 cannot"},   {"use", "P5200002", "2 -> 3"},
-        {"refund", "P5200002", "in state 3 cannot"},   {"pay", "NOSUCH", "no order has"},
+        {"use", unpaid, "in state 1 cannot use"},  {"pay", unpaid, "1 -> 2"},
+        {"pay", unpaid, "in state 2 cannot pay"},  {"refund", unpaid, "2 -> 5"},
+        {"use", unpaid, "in state 5 cannot use"},  {"refund", unpaid, "5 -> 6"},
+        {"refund", unpaid, "in state 6 cannot"},   {"use", paidGoods, "2 -> 3"},
+        {"refund", paidGoods, "in state 3 cannot"}, {"pay", "W5100001", "no order has"},
     };
     for (const Step& step : steps)
         EXPECT_NE(till(step.act, step.code).find(step.said), std::string::npos) << step.act << " " << step.code;
     const Json refunds = orders("5", 1, a0001);
     bool refunded = false;
-    for (const Json& order : refunds) refunded = refunded || (order["paymentNo"] == "W5100001" && order["state"] == "6");
+    for (const Json& order : refunds)
+        refunded = refunded || (jsonText(order, "paymentNo") == unpaid && jsonText(order, "state") == "6");
     EXPECT_TRUE(refunded) << refunds.dump();
     EXPECT_FALSE(sandbox->operate("drawer", {}).has_value());
 }
@@ -99,6 +151,125 @@ TEST_F(MyOrderRoutesTest, OneCommentPerUsedWareOrderOfTheEmployeeGradedAboveZero
     EXPECT_TRUE(commented);
     // A0002's used order stays for A0002 to comment.
     EXPECT_EQ(post(kComment, comment("A630001", 3, "不錯"), a0002).first, 200);
+}
+
+TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWaresGoodsAndDraws) {
+    std::set<std::string> codes;
+    // The seeded orders' too.
+    for (const char* state : {"1", "2", "3", "5", "7", "8"})
+        for (int page = 1; page <= 2; ++page)
+            for (const Json& order : orders(state, page, a0001)) codes.insert(jsonText(order, "paymentNo"));
+    const std::size_t seeded = codes.size();
+    EXPECT_EQ(seeded, 21u);
+    for (int i = 0; i < 4; ++i) {
+        codes.insert(jsonText(orderWare(3001, 1, -1, a0002), "paymentNo"));
+        codes.insert(jsonText(orderGoods(501, 1, a0002), "paymentNo"));
+        codes.insert(jsonText(post("grouponAu/BonusGoods_insertOrder.action",
+                                   Json{{"bonusOrder", {{"quantity", "1"}, {"bonusGoodsId", 902}}}}, a0002)
+                                  .second["bonusOrder"],
+                              "paymentNo"));
+    }
+    EXPECT_EQ(codes.size(), seeded + 12);
+    for (const std::string& code : codes) {
+        EXPECT_EQ(code.size(), 12u) << code;
+        EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+        // Every code is the till's.
+        EXPECT_EQ(till("pay", code).find("no order has"), std::string::npos) << code;
+    }
+}
+
+TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGradeAndPhotos) {
+    const std::string upload = "/vlhb/hvAffix/uploadImgs.action";
+    httplib::MultipartFormDataItems parts{{"files", "JPEG", "meal.jpg", "image/jpeg"}};
+    httplib::Headers headers{{"token", a0001}};
+    auto uploaded = client->Post(upload.c_str(), headers, parts);
+    ASSERT_TRUE(uploaded);
+    const std::string group = jsonText(parseJson(uploaded->body).value_or(Json()), "affixGroupNo");
+    ASSERT_FALSE(group.empty()) << uploaded->body;
+    Json body = comment("A530001", 4.5, "菜很新鮮，分量足。");
+    body["waresCommets"]["imgGroupNo"] = group;
+    body["waresCommets"]["shopWaresId"] = 3002;  // the order's ware is the server's to know
+    ASSERT_EQ(post(kComment, body, a0001).first, 200);
+
+    Json listed = get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3001&page=1&pageSize=10");
+    EXPECT_EQ(jsonInt(listed, "total"), 26);
+    ASSERT_TRUE(listed["waresCommets"].is_array() && !listed["waresCommets"].empty()) << listed.dump();
+    Json newest = listed["waresCommets"][0];
+    EXPECT_EQ(jsonText(newest, "commentContent"), "菜很新鮮，分量足。");
+    EXPECT_EQ(jsonText(newest, "userNo"), "A0001");
+    EXPECT_EQ(jsonDouble(newest, "fiveStarGrade"), 4.5);
+    EXPECT_EQ(jsonText(newest, "orderNo"), "A530001");
+    ASSERT_EQ(newest["imgInfoCommets"].size(), 1u) << newest.dump();
+    auto picture = client->Get(("/vlhb/resources/download/" + jsonText(newest["imgInfoCommets"][0], "imgUrl")).c_str());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->body, "JPEG");
+    // The ware's page leads with it; the other ware has none of it; the order keeps it.
+    Json page = ware(3001);
+    ASSERT_TRUE(page["waresCommets"].is_array() && !page["waresCommets"].empty()) << page.dump();
+    EXPECT_EQ(jsonText(page["waresCommets"][0], "commentContent"), "菜很新鮮，分量足。");
+    EXPECT_EQ(jsonInt(get("grouponNau/Shop_queryAllCommets.action?shopWaresId=3002&page=1&pageSize=10"), "total"), 0);
+    Json commented = orderNamed("A530001", "3", a0001);
+    EXPECT_EQ(jsonText(commented["waresCommets"], "commentContent"), "菜很新鮮，分量足。") << commented.dump();
+}
+
+TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
+    const long long wareSold = jsonInt(ware(3001), "saleNum");
+    const Json before = goods(501);
+    const Json wareOrder = orderWare(3001, 2, -1, a0002);
+    const Json goodsOrder = orderGoods(501, 3, a0002);
+    // Placed is not sold.
+    EXPECT_EQ(jsonInt(ware(3001), "saleNum"), wareSold);
+    EXPECT_EQ(jsonInt(goods(501), "payNum"), jsonInt(before, "payNum"));
+    till("pay", jsonText(wareOrder, "paymentNo"));
+    till("pay", jsonText(goodsOrder, "paymentNo"));
+    EXPECT_EQ(jsonInt(ware(3001), "saleNum"), wareSold + 2);
+    EXPECT_EQ(jsonInt(goods(501), "payNum"), jsonInt(before, "payNum") + 1);
+    EXPECT_EQ(jsonInt(goods(501), "saleNum"), jsonInt(before, "saleNum") + 3);
+    // The lists show the same figures as the page.
+    const Json tab = get("grouponNau/Group_queryAllGroupItem.action?page=1&pageSize=10");
+    for (const Json& row : tab["groupGoods"])
+        if (jsonInt(row, "groupGoodsId") == 501) EXPECT_EQ(jsonInt(row, "payNum"), jsonInt(before, "payNum") + 1);
+    till("refund", jsonText(wareOrder, "paymentNo"));
+    till("refund", jsonText(goodsOrder, "paymentNo"));
+    EXPECT_EQ(jsonInt(ware(3001), "saleNum"), wareSold);
+    EXPECT_EQ(jsonInt(goods(501), "saleNum"), jsonInt(before, "saleNum"));
+}
+
+// A0001's coupon 9002 (kind "A", from ¥50, ¥5 off) at ware 3001 (¥88).
+TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARefundOrALapse) {
+    const long long unused = couponsInState("A", a0001), used = couponsInState("B", a0001);
+    auto usable = [&] {
+        const auto ids = usableCoupons(101, a0001);
+        return std::find(ids.begin(), ids.end(), 9002) != ids.end();
+    };
+    ASSERT_TRUE(usable());
+    const Json first = orderWare(3001, 1, 9002, a0001);
+    ASSERT_EQ(jsonText(first, "totalPrice"), "83.00") << first.dump();
+    EXPECT_FALSE(usable()) << "held by the unpaid order";
+    EXPECT_TRUE(orderWare(3001, 1, 9002, a0001).is_null()) << "one order at a time";
+    till("pay", jsonText(first, "paymentNo"));
+    EXPECT_EQ(couponsInState("B", a0001), used + 1);
+    till("refund", jsonText(first, "paymentNo"));
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(couponsInState("B", a0001), used);
+    EXPECT_EQ(couponsInState("A", a0001), unused);
+
+    // An order left unpaid lapses after half an hour and lets its coupon go.
+    const Json second = orderWare(3001, 1, 9002, a0001);
+    ASSERT_EQ(jsonText(second, "totalPrice"), "83.00");
+    sandbox->operate("clock", {"advance", "1799"});
+    EXPECT_FALSE(usable());
+    sandbox->operate("clock", {"advance", "2"});
+    EXPECT_TRUE(usable());
+    EXPECT_EQ(jsonText(orderNamed(jsonText(second, "orderNo"), "8", a0001), "state"), "8");
+    EXPECT_NE(till("pay", jsonText(second, "paymentNo")).find("in state 8 cannot pay"), std::string::npos);
+}
+
+TEST_F(MyOrderRoutesTest, AnOrderKeepsItsDeliveryAddress) {
+    const Json made = orderWare(3001, 1, -1, a0001);
+    EXPECT_EQ(jsonText(made, "consigneeAddress"), "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
+    EXPECT_EQ(jsonText(orderNamed(jsonText(made, "orderNo"), "1", a0001), "consigneeAddress"),
+              "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ Json couponSeed() {
                   {{"userCouponId", 21}, {"userNo", "A0002"}, {"shopCouponId", 1}}}}};
 }
 
-TEST(ShopCouponBookTest, AnOrderRedeemsOnlyAnOwnUnusedValidCouponOfItsShopWhoseThresholdItReaches) {
+TEST(ShopCouponBookTest, AnOrderHoldsOnlyAnOwnUnusedValidCouponOfItsShopWhoseThresholdItReaches) {
     struct Case {
         const char* what;
         const char* userNo;
@@ -44,13 +44,23 @@ TEST(ShopCouponBookTest, AnOrderRedeemsOnlyAnOwnUnusedValidCouponOfItsShopWhoseT
     };
     for (const Case& c : cases) {
         ShopCouponBook book(couponSeed());
-        EXPECT_EQ(book.redeem(c.userNo, c.coupon, c.shop, c.cents), c.taken) << c.what;
+        EXPECT_EQ(book.reserve(c.userNo, c.coupon, c.shop, c.cents), c.taken) << c.what;
     }
-    // Used up: a second order cannot take it again.
+    // Held: a second order cannot take it, nor can the chooser offer it; it is used only
+    // once paid, and a refund gives it back.
     ShopCouponBook book(couponSeed());
-    EXPECT_EQ(book.redeem("A0001", 11, 101, 5000), 1060);
-    EXPECT_EQ(book.redeem("A0001", 11, 101, 5000), std::nullopt);
+    EXPECT_EQ(book.reserve("A0001", 11, 101, 5000), 1060);
+    EXPECT_EQ(book.reserve("A0001", 11, 101, 5000), std::nullopt);
+    EXPECT_EQ(book.usableAt("A0001", 101)["couponList"].size(), 1u);
+    EXPECT_EQ(book.byState("A0001", "B", 1, 10)["total"], 1);
+    book.use(11);
     EXPECT_EQ(book.byState("A0001", "B", 1, 10)["total"], 2);
+    book.release(11);
+    EXPECT_EQ(book.byState("A0001", "B", 1, 10)["total"], 1);
+    EXPECT_EQ(book.reserve("A0001", 11, 101, 5000), 1060);
+    // An order that lapsed unpaid lets it go as well.
+    book.release(11);
+    EXPECT_EQ(book.usableAt("A0001", 101)["couponList"].size(), 2u);
 }
 
 TEST(ShopCouponBookTest, CouponsByUseAndByStateArePagedForTheirOwner) {

@@ -2,6 +2,10 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/mall/MallBook.h"
+#include "sandbox/mall/MallClock.h"
+#include "sandbox/mall/OrderCodes.h"
+#include "sandbox/mall/WareOrderBook.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -128,6 +132,26 @@ TEST_F(WareRoutesTest, AnOrderUsesUpOnlyAnOwnUnusedCouponItsAmountReachesAndTheT
         EXPECT_EQ(status, c.status) << c.pieces << " with " << c.coupon;
         if (c.total) EXPECT_EQ(answer["orderInfo"]["totalPrice"], c.total) << c.pieces << " with " << c.coupon;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A ware on sale from tomorrow (its first moment midnight) to five days on.
+TEST(WareOrderBookTest, AWareIsNotSoldBeforeItsValidityBegins) {
+    const Json seed{{"wares",
+                     {{{"shopWaresId", 1}, {"shopInfoId", 101}, {"waresPrefPrice", 10}, {"validFromDays", 1},
+                       {"validToDays", 5}}}}};
+    auto clock = std::make_shared<MallClock>();
+    WareOrderBook book(std::make_shared<const MallBook>(seed), nullptr, clock, std::make_shared<OrderCodes>());
+    const WareOrderBook::Ask ask{"A0001", 1, 1, std::nullopt, std::nullopt, ""};
+    const Answer early = book.placeFor(ask);
+    EXPECT_EQ(early.status, 551);
+    EXPECT_NE(early.body.find("該商品尚未開售！"), std::string::npos) << early.body;
+    // A day on, it is past midnight of its first day.
+    clock->advance(86400);
+    EXPECT_EQ(book.placeFor(ask).status, 200);
 }
 
 }  // namespace

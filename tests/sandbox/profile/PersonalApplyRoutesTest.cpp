@@ -297,17 +297,22 @@ TEST_F(MobileCodeRoutesTest, OnePendingMobileApplicationPerEmployee) {
 // the filings made without a login.
 class NoLoginMobileRoutesTest : public PersonalApplyRoutesTest {
 protected:
-    Answer callOpen(const std::string& path, Json body) {
+    Answer callOpen(const std::string& path, Json body, int photos = 0) {
         Request r;
         r.method = "POST";
         r.path = "vlhb/hr_nau/" + path;
         r.body = body.dump();
+        for (int i = 0; i < photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", "JPEGDATA"});
         return sandbox->dispatch(r);
     }
-    Answer file(const std::string& empNo, const std::string& to) {
+    // A group of two photos uploaded without a login, as the filing needs.
+    std::string photoGroup() {
+        return jsonText(json(callOpen("permissionImgUpload.action", Json::object(), 2)), "affixGroupNo");
+    }
+    Answer file(const std::string& empNo, const std::string& to, const std::string& group) {
         Json apply{{"applyType", "E"},
                    {"personalInfoApplStatus", "V"},
-                   {"affixGroupNo", "G1"},
+                   {"affixGroupNo", group},
                    {"changeFields", {{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}}}};
         return callOpen("savePhoneWhenNoLogin.action", Json{{"personApplyB", apply}, {"empNo", empNo}});
     }
@@ -325,15 +330,16 @@ TEST_F(NoLoginMobileRoutesTest, TheQueryNamesAnEmployeeAndNothingMore) {
     EXPECT_FALSE(json(callOpen("queryPersonalInfo.action", Json{{"empNo", "Z9999"}})).contains("emp"));
 }
 
-TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
-    EXPECT_EQ(file("Z9999", "13912340000").status, 551);  // no such employee
-    EXPECT_EQ(file("A0003", "1391234").status, 551);
-    Answer filed = file("A0003", "13912340000");
+TEST_F(NoLoginMobileRoutesTest, AFilingIsSentOnOnceAndStaysOpenToTheEmployee) {
+    const std::string group = photoGroup();
+    ASSERT_FALSE(group.empty());
+    EXPECT_EQ(file("Z9999", "13912340000", group).status, 551);  // no such employee
+    EXPECT_EQ(file("A0003", "1391234", group).status, 551);
+    Answer filed = file("A0003", "13912340000", group);
     ASSERT_EQ(filed.status, 200) << filed.body;
-    const long long hId = json(filed)["personApplyB"]["personalInfoApplyHId"].get<long long>();
+    const long long hId = jsonInt(json(filed)["personApplyB"], "personalInfoApplyHId", -1);
     EXPECT_EQ(json(filed)["personApplyB"]["empNo"], "A0003");
-    EXPECT_EQ(file("A0003", "13912341111").status, 551);  // one pending
-    EXPECT_EQ(submit(11).status, 551);                     // an application made with a login
+    EXPECT_EQ(submit(11).status, 551);  // an application made with a login
     EXPECT_EQ(callOpen("updateInfoEditApplyStateWhenNoLogin.action",
                        Json{{"personalInfoApplyHId", hId}, {"status", "4"}})
                   .status,
@@ -342,7 +348,7 @@ TEST_F(NoLoginMobileRoutesTest, OneFilingPerEmployeeSentOnOnce) {
     EXPECT_EQ(submit(hId).status, 551);
     std::string token = sandbox->issueSession("A0003");
     Json stored = list(token)[0];
-    EXPECT_EQ(stored["personalInfoApplStatus"], "V");
+    EXPECT_EQ(stored["personalInfoApplStatus"], "0");
     EXPECT_EQ(stored["creater"], "A0003");
 }
 
