@@ -3,8 +3,16 @@
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 
+namespace {
+
+// The key service is asked one way: a plain form post with an empty body, without the
+// token or any other header beyond the body's own.
+ServerRequest keyRequest() { return std::move(ServerRequest::post(PublicKeyService::kPath).plain().form({})); }
+
+}  // namespace
+
 void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const std::string&)> received) {
-    ServerRequest::post(kPath)
+    keyRequest()
         .send(&owner,
               [received = std::move(received)](const hv::Json& answer) {
                   std::string key = hv::jsonText(answer, "pk");
@@ -15,7 +23,7 @@ void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const
 
 void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const std::string&)> received,
                              std::function<void()> failed) {
-    ServerRequest::post(kPath)
+    keyRequest()
         .send(&owner,
               [received = std::move(received), failed](const hv::Json& answer) {
                   std::string key = hv::jsonText(answer, "pk");
@@ -26,8 +34,7 @@ void PublicKeyService::fetch(hv::ViewController& owner, std::function<void(const
 }
 
 std::optional<std::string> PublicKeyService::fetchNow(hv::Seconds limit) {
-    // A plain form post, as the key service expects when waited for.
-    auto result = ServerRequest::post(kPath).plain().form({}).timeout(limit).sendSync();
+    auto result = keyRequest().timeout(limit).sendSync();
     if (!result.json) return std::nullopt;
     std::string key = hv::jsonText(*result.json, "pk");
     if (key.empty()) return std::nullopt;

@@ -11,7 +11,8 @@ class ViewController;
 
 // The server's public key for the account forms ("login/queryPk.action"): fetched in
 // the background when a screen appears, or waited for (bounded) when a submit needs it
-// at once. An empty key counts as none.
+// at once. An empty key counts as none. Every fetch is a plain form post with an empty
+// body and no headers beyond the body's own.
 class PublicKeyService {
 public:
     static constexpr const char* kPath = "login/queryPk.action";

@@ -37,6 +37,8 @@ ServerRequest& ServerRequest::form(hv::HttpPairs fields) { form_ = std::move(fie
 ServerRequest& ServerRequest::learning() { learning_ = true; return *this; }
 ServerRequest& ServerRequest::url(std::string absoluteUrl) { absolute_ = std::move(absoluteUrl); return *this; }
 ServerRequest& ServerRequest::withToken(bool send) { token_ = send; return *this; }
+
+ServerRequest& ServerRequest::withStoredToken() { return withToken(!storedToken().empty()); }
 ServerRequest& ServerRequest::plain() { plain_ = true; return *this; }
 ServerRequest& ServerRequest::timeout(hv::Seconds total) { timeout_ = total; return *this; }
 

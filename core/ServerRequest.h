@@ -59,6 +59,9 @@ public:
     ServerRequest& url(std::string absoluteUrl);
     // Overrides the group rule for the "token" header.
     ServerRequest& withToken(bool send);
+    // The stored token whatever the path's group, and no "token" header at all when none
+    // is stored (a request a logged-out person may make too).
+    ServerRequest& withStoredToken();
     // No headers at all beyond the body's own (a plain client); `withToken(true)`
     // still adds the token.
     ServerRequest& plain();

@@ -91,7 +91,7 @@ bool ActivityDetailTableViewController::shouldStartLoadWithRequest(hv::WebView&,
             HV_LOG("ActivityDetail: not an attachment of the campus server: " + url);
             return false;
         }
-        if (DocumentAttachment::opensAsFile(url, kAttachmentFolder, campus)) {
+        if (DocumentAttachment::opensAsFile(url, kAttachmentFolder, campus) || !DocumentAttachment::isPage(url)) {
             openAttachment(url);
             return false;
         }

@@ -255,13 +255,23 @@ void ApplicationFormFrame::showBtnCell(bool shown) {
 }
 
 void ApplicationFormFrame::reloadRows() {
+    const auto before = std::move(rows_);
     rows_.clear();
     rows_.push_back(headerCell_);
     rows_.push_back(stateCell_);
     for (auto& row : fieldRows()) rows_.push_back(row);
     rows_.push_back(photoCell_);
     if (btnCellShown_) rows_.push_back(btnCell_);
-    if (isViewLoaded()) tableView()->reloadData();
+    if (!isViewLoaded()) return;
+    // The same rows are measured again in place: a field being edited in one of them keeps
+    // its wheel or keyboard, which a reload (taking the rows off and back) would end.
+    if (rowsShown_ && rows_ == before) {
+        tableView()->beginUpdates();
+        tableView()->endUpdates();
+        return;
+    }
+    tableView()->reloadData();
+    rowsShown_ = true;
 }
 
 hv::TableViewCellPtr ApplicationFormFrame::cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) {

@@ -298,5 +298,6 @@ private:
     std::weak_ptr<WorkflowTableViewController> workflowVC_;
     std::shared_ptr<hv::AlertView> abandonAlert_;
     std::vector<std::shared_ptr<hv::TableViewCell>> rows_;
+    bool rowsShown_ = false;  // the table has loaded rows_ once
     std::vector<hv::ObserverToken> observers_;
 };

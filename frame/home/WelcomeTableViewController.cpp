@@ -649,4 +649,6 @@ void WelcomeTableViewController::forgetLockPswd() { lockFailure(); }
 
 void WelcomeTableViewController::updateLockPswd() { presentLock(2); }
 
-void WelcomeTableViewController::createSuccess() {}
+// The lock shows only on the way to the payslip or the report: a pattern just made (or
+// changed) lets the person on as the right drawing does.
+void WelcomeTableViewController::createSuccess() { lockSuccess(); }

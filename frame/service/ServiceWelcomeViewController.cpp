@@ -276,7 +276,12 @@ void ServiceWelcomeViewController::forgetLockPswd() {
 
 void ServiceWelcomeViewController::updateLockPswd() { showLock(2); }
 
-void ServiceWelcomeViewController::createSuccess() { isLockInvalid_ = false; }
+// The lock shows only on the way to the payslip: a pattern just made (or changed) lets
+// the person on as the right drawing does.
+void ServiceWelcomeViewController::createSuccess() {
+    isLockInvalid_ = false;
+    lockSuccess();
+}
 
 void ServiceWelcomeViewController::segmentValueChange() {
     sv->setContentOffset({sgc->selectedSegmentIndex() * sv->frame().width(), 0}, true);

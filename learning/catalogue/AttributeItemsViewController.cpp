@@ -25,6 +25,7 @@ void AttributeItemsViewController::itemsArrived(const hv::Json& answer) { list_-
 
 void AttributeItemsViewController::itemTapped(const CourseTypeAttrItemModel& item) {
     if (!classifySelectedBlock) return;
+    chosenName_ = item.attrItemName;
     classifySelectedBlock(item.typeAttrValList, item.itemNo ? std::to_string(*item.itemNo) : std::string(),
                           item.classNo);
 }

@@ -24,11 +24,13 @@ public:
         classifySelectedBlock;
 
     const RecordList<CourseTypeAttrItemModel>& list() const { return *list_; }
+    // The name of the item tapped last, for the title of its values.
+    const std::string& chosenName() const { return chosenName_; }
 
 private:
     void itemsArrived(const hv::Json& answer);
     void itemTapped(const CourseTypeAttrItemModel& item);
 
-    std::string classNo_;
+    std::string classNo_, chosenName_;
     std::shared_ptr<RecordList<CourseTypeAttrItemModel>> list_;
 };

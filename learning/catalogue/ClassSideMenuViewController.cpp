@@ -14,6 +14,7 @@
 #include "platform/ui/TabBarController.h"
 
 void ClassSideMenuViewController::viewDidLoad() {
+    setTitle("屬性");
     rightViewShowWidth_ = hv::Screen::bounds().size.width - kStripWidth;
     view()->setBackgroundColor(hv::Color{0.5, 0.6, 0.8, 1});
 
@@ -55,7 +56,10 @@ void ClassSideMenuViewController::itemChosen(const std::vector<CourseTypeAttrVal
                                              const std::string& itemNo, const std::string& classNo) {
     Navigator::push<AttributeValuesViewController>(
         *this, LearningBoard::kStoryboard, LearningBoard::kAttributeValues,
-        [&](AttributeValuesViewController& list) { list.setAttribute(values, itemNo, classNo); });
+        [&](AttributeValuesViewController& list) {
+            list.setAttribute(values, itemNo, classNo);
+            list.setTitle(attributeItems_->chosenName());
+        });
 }
 
 void ClassSideMenuViewController::showRightViewController(bool animated) {

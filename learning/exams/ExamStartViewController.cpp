@@ -80,7 +80,7 @@ void ExamStartViewController::paperArrived(const hv::Json& answer) {
     totalScore_->setText(hv::jsonText(paper, "totalScore"));
     testLength_->setText(hv::jsonText(paper, "testLength") + ":00");
     passScore_->setText(hv::jsonText(paper, "passScore"));
-    examDate_->setText(ServerDate::now().shown("yyyy年MM月dd"));
+    examDate_->setText(ServerDate::now().dayTitle());
 
     paper_.coursewareNo = exam_.coursewareNo;
     paper_.paperName = hv::jsonText(paper, "paperName");

@@ -9,6 +9,7 @@
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/foundation/DiskSpace.h"
@@ -138,9 +139,9 @@ void FileCacheCenter::startWaiting() {
         // only when the whole of a 2xx answer arrived; a stop keeps the part to go on from.
         auto download = std::make_unique<hv::ResumableDownload>(std::move(request), record->localUrl());
         auto* started = download.get();
-        running_[id] = std::move(download);
-        // The resume data stays on the record until the file is done: a run that ends
-        // mid-transfer still goes on from the part next time.
+        running_[id] = Running{std::move(download), 0, 0, hv::Clock::current()->now()};
+        // The resume data stays on the record until the file is done and is stored as the
+        // body arrives: a run that ends mid-transfer still goes on from the part next time.
         started->start(
             hv::ResumeData::decode(record->resumeData),
             [id](const hv::ResumableDownload::Progress& p) {
@@ -151,8 +152,7 @@ void FileCacheCenter::startWaiting() {
             },
             [id](const hv::HttpError& error, const std::optional<hv::ResumeData>& resume) {
                 hv::Log::line("下載狀態：" + std::to_string(error.status()) + ";下載發生錯誤：" + error.description);
-                if (centreInstance())
-                    centreInstance()->transferEnded(id, CacheFileRecord::Failed, resume ? resume->encode() : "");
+                if (centreInstance()) centreInstance()->transferFailed(id, error, resume ? resume->encode() : "");
             });
     }
     savePlistFile();
@@ -161,7 +161,9 @@ void FileCacheCenter::startWaiting() {
 void FileCacheCenter::progressArrived(long long fileInfoId, const hv::DownloadProgress& progress,
                                       double bytesPerSecond) {
     auto* record = find(fileInfoId);
-    if (!record || !running_.count(fileInfoId)) return;
+    auto run = running_.find(fileInfoId);
+    if (!record || run == running_.end()) return;
+    run->second.status = progress.status;
     if (progress.status != 200 && progress.status != 206) {
         hv::Log::line("下載狀態：" + std::to_string(progress.status));
         return;
@@ -184,11 +186,28 @@ void FileCacheCenter::progressArrived(long long fileInfoId, const hv::DownloadPr
         record->downLoadProcess = double(progress.written) * 100.0 / double(progress.expected);
     }
     record->downLoadRate = bytesPerSecond;
+    const auto now = hv::Clock::current()->now();
+    if (progress.written - run->second.savedBytes >= kSaveEveryBytes ||
+        now - run->second.savedAt >= hv::Seconds(kSaveEverySeconds)) {
+        run->second.savedBytes = progress.written;
+        run->second.savedAt = now;
+        savePlistFile();
+    }
     changed(fileInfoId);
 }
 
 void FileCacheCenter::changed(long long fileInfoId) const {
     hv::NotificationCenter::defaultCenter().post(kProgressNotice, fileInfoId);
+}
+
+void FileCacheCenter::transferFailed(long long fileInfoId, const hv::HttpError& error, std::string resumeData) {
+    auto run = running_.find(fileInfoId);
+    if (run == running_.end()) return;  // stopped meanwhile
+    // A body that began with a good status and broke off (the network went, the app's
+    // disk refused) is paused with its part; a refusal or no answer at all is an error.
+    const bool bodyBegan = run->second.status == 200 || run->second.status == 206;
+    const bool paused = bodyBegan && error.kind != hv::HttpError::Kind::Status;
+    transferEnded(fileInfoId, paused ? CacheFileRecord::Paused : CacheFileRecord::Failed, std::move(resumeData));
 }
 
 void FileCacheCenter::transferEnded(long long fileInfoId, int state, std::string resumeData) {
@@ -209,7 +228,7 @@ void FileCacheCenter::transferEnded(long long fileInfoId, int state, std::string
 std::string FileCacheCenter::stopTransfer(long long fileInfoId) {
     std::string resumeData;
     if (auto it = running_.find(fileInfoId); it != running_.end()) {
-        if (auto kept = it->second->pause()) resumeData = kept->encode();
+        if (auto kept = it->second.download->pause()) resumeData = kept->encode();
         running_.erase(it);
     } else if (const auto* record = recordOf(fileInfoId)) {
         resumeData = record->resumeData;  // waiting: what it had stays
@@ -220,7 +239,7 @@ std::string FileCacheCenter::stopTransfer(long long fileInfoId) {
 
 void FileCacheCenter::pauseAllSession() {
     std::vector<long long> busy(waiting_.begin(), waiting_.end());
-    for (const auto& [id, download] : running_) busy.push_back(id);
+    for (const auto& [id, run] : running_) busy.push_back(id);
     for (long long id : busy) {
         std::string resumeData = stopTransfer(id);
         if (auto* record = find(id)) {

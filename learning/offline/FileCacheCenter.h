@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 namespace hv {
 class ResumableDownload;
 struct DownloadProgress;
+struct HttpError;
 }
 
 // The one download centre of the learning module: the list of files ever queued, their
@@ -27,6 +29,10 @@ public:
     static constexpr const char* kProgressNotice = "downLoadProgressNotice";
     // Kept free on the volume beside the downloads: 0.192 GiB.
     static constexpr std::uint64_t kReservedBytes = std::uint64_t(0.192 * (1ull << 30));
+    // While a file downloads, its progress and resume data are stored once this much more
+    // arrived or this long passed, so that a run ended mid-transfer goes on from its part.
+    static constexpr std::int64_t kSaveEveryBytes = 256 * 1024;
+    static constexpr double kSaveEverySeconds = 2;
 
     static FileCacheCenter& shared();
     ~FileCacheCenter();
@@ -64,11 +70,18 @@ private:
     void startWaiting();
     void progressArrived(long long fileInfoId, const hv::DownloadProgress& progress, double bytesPerSecond);
     void transferEnded(long long fileInfoId, int state, std::string resumeData);
+    void transferFailed(long long fileInfoId, const hv::HttpError& error, std::string resumeData);
     // Stops a transfer or takes the file out of the queue; the resume data of what arrived.
     std::string stopTransfer(long long fileInfoId);
     void changed(long long fileInfoId) const;
 
     std::vector<CacheFileRecord> records_;
     std::deque<long long> waiting_;
-    std::map<long long, std::unique_ptr<hv::ResumableDownload>> running_;  // by file identity
+    struct Running {
+        std::unique_ptr<hv::ResumableDownload> download;
+        long status = 0;  // of the answer whose body is arriving; 0 before its first bytes
+        std::int64_t savedBytes = 0;
+        std::chrono::steady_clock::time_point savedAt{};
+    };
+    std::map<long long, Running> running_;  // by file identity
 };

@@ -283,7 +283,8 @@ void ChapterStudy::openDownloadedDocument(long long fileInfoId, const std::strin
 void ChapterStudy::dismissReaderViewController(ReaderViewController& reader, float sharePercent, int pageCount,
                                                double readMilliseconds) {
     if (file_.fileInfoId && pageCount > 0) PdfPagenumDao::addPdfPageWithId(*file_.fileInfoId, pageCount);
-    const bool due = reporting_;
+    // No pages: the file could not be opened, so there is no study to report.
+    const bool due = reporting_ && pageCount > 0;
     reporting_ = false;
     reader.dismissViewControllerAnimated(true, hv::guarded(this, [this, due, sharePercent, readMilliseconds] {
         if (!due) return;

@@ -80,6 +80,12 @@ void CourseAvPlayerViewController::viewDidLoad() {
     player_->onPlayedToEnd = hv::guarded(this, [this] { playedToEnd(); });
     player_->onFailed = hv::guarded(this, [this] { itemFailed(); });
     player_->onReady = hv::guarded(this, [this] { showTime(); });
+    // The stream stopped arriving: the player's time jump closes the counted stretch, and
+    // the wait shows as loading until the stream goes on.
+    player_->onStalled = hv::guarded(this, [this] {
+        overLayLabel_->setText(kLoadingText);
+        addOverlayView();
+    });
     player_->setPeriodicTimeObserver(hv::Seconds(1), hv::guarded(this, [this] { showTime(); }));
     // Leaving the app ends the stretch and pauses; coming back does not play by itself.
     backgroundObserver_ = hv::NotificationCenter::defaultCenter().addObserver(
@@ -211,6 +217,7 @@ void CourseAvPlayerViewController::reportStop() {
     player_->onTimeJumped = nullptr;
     player_->onPlayedToEnd = nullptr;
     player_->onFailed = nullptr;
+    player_->onStalled = nullptr;
     curPlayTime_ = player_->currentTime();
     const auto length = player_->duration();
     // An unknown length gives no share rather than a number that is none.

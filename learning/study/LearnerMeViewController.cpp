@@ -17,7 +17,6 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -186,18 +185,20 @@ void LearnerMeViewController::loggedOut(const hv::Json& answer) {
     // Leaving the learning site leaves the app's session too: token, user and flag go.
     AppDelegate::shared().logOutLocally();
     setUpPageDisPlay(false);
-    auto login = Navigator::make<LoginViewController>(LearningBoard::kStoryboard, kLoginIdentifier);
-    if (!login) return;
-    login->setDelegate(std::dynamic_pointer_cast<LoginViewControllerDelegate>(shared_from_this()));
-    presentViewController(std::make_shared<hv::NavigationController>(login), true);
+    // The login goes on this page's stack, so its back button leaves it for this page,
+    // logged out; a fresh one each time, as the last may hold the previous person's typing.
+    loginGate_.renew();
+    loginGate_.open(*this, {});
 }
 
-void LearnerMeViewController::backAndSkip(LoginViewController&) { loginSuccess(); }
+void LearnerMeViewController::backAndSkip(LoginViewController& login) {
+    LoginGate::leave(login);
+    loginSuccess();
+}
 
 void LearnerMeViewController::loginSuccess() {
     hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
     AppDelegate::shared().setLogined(true);
     // The login itself already said "登陸成功！".
-    dismissViewControllerAnimated(true);
     setUpPageDisPlay(true);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/LoginGate.h"
 #include "account/LoginViewController.h"
 #include "core/records/User.h"
 #include "platform/ui/TableViewController.h"
@@ -23,7 +24,6 @@ public:
     static constexpr const char* kIdentifier = "cloudUserInfo";
     static constexpr const char* kUserInfoPath = "mobilejuri/queryUserInfo.htmx";
     static constexpr const char* kLogoutPath = "mobilejuri/kvtLogoutSingle.htmx";
-    static constexpr const char* kLoginIdentifier = "loginViewController";
     // The rows' ways on, each refused without a login with its message.
     static constexpr const char* kFavoriteSegue = "myFavoriteSegue";
     static constexpr const char* kUserInfoSegue = "userInfoSegue";
@@ -63,4 +63,5 @@ private:
     std::shared_ptr<hv::ViewController> downloads_;  // made on first use, kept
     std::shared_ptr<User> userInfo_;  // shared with the profile page, which may change the head image
     bool loginFlag_ = false;
+    LoginGate loginGate_;
 };

@@ -195,7 +195,8 @@ void ReaderViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath
 }
 
 void ReaderViewController::closeSpan() {
-    if (startDate_) sumPlayTime_ += secondsReadSince(*startDate_) * 1000;
+    // A document that never opened was not read, however long its message was shown.
+    if (startDate_ && pdf_) sumPlayTime_ += secondsReadSince(*startDate_) * 1000;
     startDate_.reset();
 }
 

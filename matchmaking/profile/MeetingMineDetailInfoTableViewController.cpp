@@ -149,9 +149,13 @@ void MeetingMineDetailInfoTableViewController::viewDidLoad() {
         into->setTextAlignment(hv::TextAlignment::Right);
         into->setAccessibilityIdentifier(identifier);
         into->setDelegate(delegate);
-        rows_->add(into);
+        // Each field stands in a row of its own, which also holds the field's hint.
+        auto row = std::make_shared<hv::View>(hv::Rect(0, 0, width, kProfileLine));
+        row->addSubview(into);
+        rows_->add(row);
+        return row;
     };
-    field(heightTxtField_, "身高(cm)：", "height");
+    heightRow_ = field(heightTxtField_, "身高(cm)：", "height");
     field(bloodTxtField_, "血型：", "bloodType");
     field(zodiacTxtField_, "星座：", "constellation");
     field(incomeTxtField_, "月收入範圍：", "incomeRange");
@@ -428,7 +432,7 @@ void MeetingMineDetailInfoTableViewController::offerCodes(FormTextField& field, 
 
 void MeetingMineDetailInfoTableViewController::textFieldDidBeginEditing(hv::TextField& field) {
     field.setTextAlignment(hv::TextAlignment::Left);
-    if (&field == heightTxtField_.get()) heightTxtField_->hvTextAlertTextShow(DatingProfileRules::kHeightHint, heightTxtField_);
+    if (&field == heightTxtField_.get()) heightTxtField_->hvTextAlertTextShow(DatingProfileRules::kHeightHint, heightRow_);
 }
 
 void MeetingMineDetailInfoTableViewController::textFieldDidEndEditing(hv::TextField& field) {

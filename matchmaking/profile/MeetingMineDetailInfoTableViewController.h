@@ -115,6 +115,7 @@ private:
     std::shared_ptr<AttachmentPanel> lifePhotoView_;
     std::shared_ptr<hv::Label> realNameLabel_, sexLabel_, birthLabel_, adressLabel_, degressLabel_, chapterLabel_,
         telLabel_;
+    std::shared_ptr<hv::View> heightRow_;  // the height field's row, where its hint shows
     std::shared_ptr<FormTextField> heightTxtField_, bloodTxtField_, zodiacTxtField_, incomeTxtField_,
         weChatTxtField_, qqNoTxtField_;
     std::shared_ptr<ReasonField> habitsTxtView_, chooseStandTxtView_, loveDecTxtView_;

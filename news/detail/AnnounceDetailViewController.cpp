@@ -222,7 +222,7 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
             HV_LOG("AnnounceDetailViewController: not an attachment of the campus server: " + url);
             return false;
         }
-        if (DocumentAttachment::opensAsFile(url, "download/pubnotice", campus)) {
+        if (DocumentAttachment::opensAsFile(url, "download/pubnotice", campus) || !DocumentAttachment::isPage(url)) {
             openAttachment(url);
             return false;
         }

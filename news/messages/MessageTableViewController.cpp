@@ -459,7 +459,12 @@ void MessageTableViewController::forgetLockPswd() { pushLogin(); }
 
 void MessageTableViewController::updateLockPswd() { showLock(2); }
 
-void MessageTableViewController::createSuccess() { setLockInvalid(false); }
+// The lock shows only on the way to the payslip: a pattern just made (or changed) lets
+// the person on as the right drawing does.
+void MessageTableViewController::createSuccess() {
+    setLockInvalid(false);
+    pushPayslip();
+}
 
 void MessageTableViewController::backAndSkip(LoginViewController& login) {
     LoginGate::leave(login);

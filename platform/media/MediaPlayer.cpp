@@ -11,6 +11,7 @@
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/Reachability.h"
 
 namespace hv {
 
@@ -39,12 +40,22 @@ std::int64_t totalOfRange(const HttpResponse& answer) {
     return total;
 }
 
+// The host of an address's origin ("http://host:port" -> "host").
+std::string hostOf(const std::string& address) {
+    std::string origin = urlOrigin(address);
+    const auto scheme = origin.find("://");
+    std::string host = scheme == std::string::npos ? origin : origin.substr(scheme + 3);
+    if (!host.empty() && host.front() == '[') return host.substr(1, host.find(']') - 1);
+    return host.substr(0, host.rfind(':'));
+}
+
 }  // namespace
 
 std::shared_ptr<MediaPlayer> MediaPlayer::make() { return std::shared_ptr<MediaPlayer>(new MediaPlayer()); }
 
 MediaPlayer::~MediaPlayer() {
     clearTimers();
+    if (networkObserver_) NotificationCenter::defaultCenter().removeObserver(networkObserver_);
     if (request_) HttpClient::shared().cancel(request_);
 }
 
@@ -69,12 +80,13 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
     length_ = 0;
     error_.clear();
     position_ = std::max(0.0, startSeconds);
+    local_ = !isRemote(address);
+    watchNetwork(local_ ? std::string() : address);
     if (address.empty()) {
         status_ = Status::NoItem;
         return;
     }
     status_ = Status::Loading;
-    local_ = !isRemote(address);
     if (periodicObserver_) setPeriodicTimeObserver(periodicInterval_, periodicObserver_);
     if (local_) {
         std::ifstream in(localPath(address), std::ios::binary);
@@ -147,7 +159,43 @@ void MediaPlayer::play() {
     startRunning();
 }
 
+void MediaPlayer::watchNetwork(const std::string& remoteAddress) {
+    if (networkObserver_) NotificationCenter::defaultCenter().removeObserver(networkObserver_);
+    networkObserver_ = 0;
+    network_.reset();
+    stalled_ = false;
+    if (remoteAddress.empty()) return;
+    network_ = Reachability::reachabilityWithHostName(hostOf(remoteAddress));
+    network_->startNotifier();
+    networkObserver_ = NotificationCenter::defaultCenter().addObserver(
+        kNetworkReachabilityChangedNotification, guarded(this, [this](const Notification& note) {
+            const auto* sender = std::any_cast<std::shared_ptr<Reachability>>(&note.object);
+            if (sender && *sender == network_) networkChanged();
+        }));
+}
+
+bool MediaPlayer::streamReadable() const { return !network_ || network_->status() != Reachability::NotReachable; }
+
+void MediaPlayer::networkChanged() {
+    if (streamReadable()) {
+        if (stalled_ && wantsPlay_ && status_ == Status::ReadyToPlay) startRunning();
+        return;
+    }
+    if (!running_) return;
+    stopRunning();
+    stalled_ = true;
+    fire(onStalled);
+    fire(onTimeJumped);
+}
+
 void MediaPlayer::startRunning() {
+    // Nothing more of the stream arrives: the player waits for its host.
+    if (!streamReadable()) {
+        stalled_ = true;
+        fire(onStalled);
+        return;
+    }
+    stalled_ = false;
     running_ = true;
     since_ = Clock::current()->now();
     scheduleEnd();

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "platform/core/Clock.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 
 namespace hv {
+
+class Reachability;
 
 // The platform's media player: one item at a time, a local file ("file://" or a plain
 // path) or a remote one (http(s)), a video or an MP3. Nothing is shown or sounded; the
@@ -53,6 +56,11 @@ public:
     std::function<void()> onPlayedToEnd;  // the position reached the end
     std::function<void()> onFailed;       // the item could not be loaded or read
     std::function<void()> onReady;        // the item's length is known
+    // A remote item's stream cannot be read on (its host is out of reach): the position
+    // stops where it is (rate 0, with a time jump) and runs on by itself once the host
+    // can be reached again, if play is still wanted.
+    std::function<void()> onStalled;
+    bool isStalled() const { return stalled_; }
     // Called every `interval` seconds of the clock while an item is current.
     void setPeriodicTimeObserver(Seconds interval, std::function<void()> observer);
 
@@ -65,6 +73,9 @@ private:
     void scheduleEnd();
     void reachedEnd();
     void clearTimers();
+    void watchNetwork(const std::string& remoteAddress);
+    bool streamReadable() const;
+    void networkChanged();
     static void fire(const std::function<void()>& event);
 
     std::string address_;
@@ -82,6 +93,9 @@ private:
     std::function<void()> periodicObserver_;
     std::uint64_t generation_ = 0;  // answers for an item replaced since are dropped
     std::uint64_t request_ = 0;
+    std::shared_ptr<Reachability> network_;  // of a remote item's host
+    ObserverToken networkObserver_ = 0;
+    bool stalled_ = false;
 };
 
 }  // namespace hv

@@ -35,6 +35,9 @@ struct ChangeField {
     // Checked when a typed entry ends editing: a rejected value keeps its text, is marked
     // and stops save and submit with the rule's message.
     std::optional<FieldRule> rule;
+    // The rule reads the typed text trimmed, but the entry keeps it as typed and it is
+    // sent so (else the entry is trimmed when its editing ends).
+    bool sentAsTyped = false;
     // A picked value equal to HR's is refused with this message (the frame's own when empty).
     std::string sameMessage;
     // The days a date field offers (the frame's own range when empty).

@@ -205,6 +205,7 @@ void PersonalChangeFormFrame::fillForm() {
     for (const auto& saved : curArray_) savedValues_.byCode[saved.changedFieldNo] = saved.currentValue;
     for (auto& state : states_) {
         state.open = savedValues_.byCode.count(state.field.code) > 0;
+        showOpenMark(state);
         state.valid = true;
         state.entry->setRightImgName("");
         state.entry->hvTextAlertTextHidden();
@@ -345,14 +346,18 @@ void PersonalChangeFormFrame::choicesArrived() {
 
 // ---- opening and entering ----
 
+void PersonalChangeFormFrame::showOpenMark(FieldState& state) {
+    state.editBtn->setImage(hv::Image::named(state.open ? "arrow_up" : "arrow_down"));
+    state.editBtn->setTag(state.open ? 6666 : 5555);
+}
+
 bool PersonalChangeFormFrame::anyOpen() const {
     return std::any_of(states_.begin(), states_.end(), [](const FieldState& s) { return s.open; });
 }
 
 void PersonalChangeFormFrame::setOpen(FieldState& state, bool open) {
     state.open = open;
-    state.editBtn->setImage(hv::Image::named(open ? "arrow_up" : "arrow_down"));
-    state.editBtn->setTag(open ? 6666 : 5555);
+    showOpenMark(state);
     if (!open) {
         state.entry->setText("");
         state.entry->setRightImgName("");
@@ -477,10 +482,10 @@ void PersonalChangeFormFrame::textFieldDidEndEditing(hv::TextField& field) {
 
 void PersonalChangeFormFrame::endEntry(FieldState& state) {
     if (state.field.entry != ChangeField::Entry::Typed || !state.open) return;
-    state.entry->setText(trimmed(state.entry->text()));
+    if (!state.field.sentAsTyped) state.entry->setText(trimmed(state.entry->text()));
     if (!state.field.rule) return;
     // A rejected value keeps its text and its mark: it stops save and submit until changed.
-    state.valid = state.field.rule->passes(state.entry->text());
+    state.valid = state.field.rule->passes(trimmed(state.entry->text()));
     state.entry->setRightImgName(state.valid ? "check16" : "wrong16");
     if (state.valid) state.entry->hvTextAlertTextHidden();
 }

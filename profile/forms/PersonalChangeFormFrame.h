@@ -177,6 +177,8 @@ private:
     void makeReadOnly();
     void relayRows();
     void setOpen(FieldState& state, bool open);
+    // The field's button shows whether its entry row is open (the arrow and its tag).
+    static void showOpenMark(FieldState& state);
     void showCurrentValues();
     void queryPersonalInfo();
     void personalInfoArrived(const hv::Json& answer);

@@ -43,11 +43,13 @@ std::vector<ChangeField> PersonalEducationViewController::declareFields() {
     fields.push_back({.label = "學校名稱:", .name = "學校名稱", .code = "COLLEGE", .entry = E::Typed,
                       .placeholder = "請輸入畢業學校名稱", .hint = kChineseHint, .notice = kCertificate,
                       .previous = [](const Employee& e) { return e.college; },
-                      .rule = chinese(&Employee::college, "學校名稱必須為漢字，請重新填寫")});
+                      .rule = chinese(&Employee::college, "學校名稱必須為漢字，請重新填寫"),
+                      .sentAsTyped = true});
     fields.push_back({.label = "專業:", .name = "專業", .code = "PROFESSION", .entry = E::Typed,
                       .placeholder = "請輸入所學專業", .hint = kChineseHint, .notice = kCertificate,
                       .previous = [](const Employee& e) { return e.profession; },
-                      .rule = chinese(&Employee::profession, "專業名稱必須為漢字，請重新填寫")});
+                      .rule = chinese(&Employee::profession, "專業名稱必須為漢字，請重新填寫"),
+                      .sentAsTyped = true});
     fields.push_back({.label = "畢業日期:", .name = "畢業日期", .code = "GRADUATE_DATE", .entry = E::Date,
                       .placeholder = kPick, .notice = kCertificate,
                       .previous = [](const Employee& e) { return e.graduateDate; },

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "ui/bars/BackBarButton.h"
 
 namespace {
 constexpr const char* kServiceZone = "86";
@@ -24,6 +25,9 @@ DirectMobileChangeViewController::DirectMobileChangeViewController() { setHidesB
 void DirectMobileChangeViewController::viewDidLoad() {
     hv::ViewController::viewDidLoad();
     setTitle("修改手機號碼");
+    // Shown in a stack of its own, it has no back button of the stack's: leaving without a
+    // change takes it away the way a change does.
+    BackBarButton::install(*this, hv::guarded(this, [this] { dismissViewControllerAnimated(true); }));
     const double width = hv::Screen::mainSize().width;
     auto root = view();
     root->setBackgroundColor(hv::Color::white());

@@ -14,7 +14,8 @@ class TextField;
 // Changes the login account's mobile number at once: a code from the SMS-verification
 // service to the stored number proves the holder, and the server answers with the
 // updated user, which replaces the stored one. Shown in a navigation stack of its own,
-// it closes itself by dismissal.
+// it closes itself by dismissal,
+// after a change or when the person leaves by 返回.
 class DirectMobileChangeViewController : public hv::ViewController {
 public:
     static constexpr const char* kStoryboard = "Mine";

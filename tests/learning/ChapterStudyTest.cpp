@@ -73,14 +73,18 @@ protected:
     std::shared_ptr<CourseAvPlayerViewController> player(CoursewareDetailViewController& vc) {
         return presentedOn<CourseAvPlayerViewController>(vc);
     }
+    // Taps the chapter; the player it opens, if any.
+    std::shared_ptr<CourseAvPlayerViewController> playFirstChapter(CoursewareDetailViewController& vc) {
+        if (!driver().tapRow(vc.tableView(), CoursewareDetailViewController::Chapters, 0).ok) return nullptr;
+        settle();
+        return player(vc);
+    }
 };
 
 TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPlayed) {
     setNetwork(2);
     auto vc = open("a/1.mp4");
-    ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok);
-    settle();
-    auto shown = player(*vc);
+    auto shown = playFirstChapter(*vc);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:20 / 03:20");
     driver().advance(15);
@@ -102,6 +106,28 @@ TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPla
     EXPECT_EQ(body["coursewareNo"], "KJ001");
     EXPECT_TRUE(body["stuLogId"].is_null());
     EXPECT_EQ(vc->wareList()[0].studyRate, 25);  // the server's chapters replace the page's
+}
+
+// A streamed video cannot be read on without the network: it stalls, and the stall is
+// not study time; once the network is back it plays on.
+TEST_F(ChapterStudyTest, AStreamedVideoStallsWithoutTheNetworkAndTheStallIsNotCounted) {
+    setNetwork(2);
+    auto vc = open("a/1.mp4");
+    auto shown = playFirstChapter(*vc);
+    ASSERT_TRUE(shown);
+    driver().advance(2);
+    setNetwork(0);
+    driver().advance(5);
+    EXPECT_EQ(shown->timeLabel()->text(), "暫停中 00:22 / 03:20");
+    EXPECT_NE(driver().screen().find(CourseAvPlayerViewController::kLoadingText), std::string::npos) << driver().screen();
+    setNetwork(2);
+    driver().advance(3);
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:25 / 03:20");
+    ASSERT_TRUE(driver().tap("完成").ok);
+    settle();
+    auto sent = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ((*sent[0].json())["studyTime"], 4000 + 5000);
 }
 
 TEST_F(ChapterStudyTest, OnMobileDataTheWarningsGoBackStillReports) {

@@ -50,6 +50,7 @@ protected:
 
 TEST_F(ClassSideMenuTest, AClassOpensItsAttributesBesideANarrowListAndReturnClosesIt) {
     auto vc = open();
+    EXPECT_EQ(vc->title(), "屬性");
     auto classes = vc->classList();
     ASSERT_EQ(classes->list().rows().size(), 2u);
     EXPECT_EQ(indicators(*classes), (std::vector<bool>{true, true}));
@@ -92,11 +93,13 @@ TEST_F(ClassSideMenuTest, AValueListsItsCoursewareByItemNumberAsText) {
     clock().advance(hv::Seconds(0.35));
     auto values = std::dynamic_pointer_cast<AttributeValuesViewController>(vc->navigationController()->topViewController());
     ASSERT_TRUE(values);
+    EXPECT_EQ(values->title(), "C01難度");  // the attribute chosen
     ASSERT_TRUE(driver().tapRow(values->tableView(), 0, 1).ok);
     clock().advance(hv::Seconds(0.35));
     settle();
     auto result = std::dynamic_pointer_cast<AttributeCoursewareViewController>(vc->navigationController()->topViewController());
     ASSERT_TRUE(result);
+    EXPECT_EQ(result->title(), "進階");
     auto sent = sentAction("queryCoursewareByAttrItemAndValue.action");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(*sent[0].json(),

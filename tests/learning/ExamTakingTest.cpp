@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "learning/exams/ExamBoard.h"
 #include "learning/exams/ExamEmptyViewController.h"
 #include "learning/exams/ExamQuestionPage.h"
@@ -82,6 +84,9 @@ TEST_F(ExamTakingTest, TheStartPageWaitsForThePaperAndCountsTheChancesLeft) {
     EXPECT_EQ(start->testLength()->text(), "60:00");
     EXPECT_NE(start->restTime()->text().find("本門考試有2次補考機會，您還剩0次"), std::string::npos);
     EXPECT_EQ(start->coursewareName()->text(), "安全試卷");
+    // Today, as a whole date: "2026年12月14日".
+    EXPECT_TRUE(std::regex_match(start->examDate()->text(), std::regex("[0-9]{4}年[0-9]{2}月[0-9]{2}日")))
+        << start->examDate()->text();
 
     Json saved = examPaper();
     saved["testHeads"] = Json::array({{{"restTime", "12:05"}, {"bodys", Json::array()}}});

@@ -87,6 +87,45 @@ TEST_F(FileCacheCenterTest, OnlyACompleteSuccessfulBodyFinishesOtherAnswersFailW
     EXPECT_EQ(state(20), State::Finished);
 }
 
+TEST_F(FileCacheCenterTest, ABodyBrokenOffMidwayIsPausedWithItsPartAndGoesOnFromIt) {
+    const std::string whole(1000, 'x');
+    struct Case {
+        const char* name;
+        hv::test::FakeResponse answer;
+        int expected;
+    };
+    hv::test::FakeResponse cut{200, whole, "application/octet-stream", {{"ETag", "\"v1\""}}};
+    cut.cutAfter = 400;
+    hv::test::FakeResponse gone{404, "missing", "text/plain"};
+    hv::test::FakeResponse silent;
+    silent.closeConnection = true;
+    const Case cases[] = {{"a good body broken off", cut, State::Paused},
+                          {"a refusal", gone, State::Failed},
+                          {"no answer at all", silent, State::Failed}};
+    long long id = 40;
+    for (const auto& c : cases) {
+        const std::string url = "cut/" + std::to_string(id) + ".mp4";
+        server().answer("GET", filePath(url), [answer = c.answer](const hv::test::RecordedRequest&) { return answer; });
+        queue(id, url);
+        settle();
+        EXPECT_EQ(state(id), c.expected) << c.name;
+        ++id;
+    }
+    // The broken one kept its part and goes on from it with a range.
+    const std::string url = "cut/40.mp4";
+    server().answer("GET", filePath(url), [&](const hv::test::RecordedRequest& request) {
+        if (request.header("Range") != "bytes=400-" || request.header("If-Range") != "\"v1\"")
+            return hv::test::FakeResponse{200, whole, "application/octet-stream", {{"ETag", "\"v1\""}}};
+        return hv::test::FakeResponse{206, whole.substr(400), "application/octet-stream",
+                                      {{"ETag", "\"v1\""}, {"Content-Range", "bytes 400-999/1000"}}};
+    });
+    queue(40, url);
+    settle();
+    EXPECT_EQ(state(40), State::Finished);
+    EXPECT_EQ(fileBytes(centre().recordOf(40)->localUrl()), whole);
+    EXPECT_EQ(server().lastRequest(filePath(url))->header("Range").value_or(""), "bytes=400-");
+}
+
 TEST_F(FileCacheCenterTest, WaitingAndFinishedFilesIgnoreTheControlAndDownloadingOnesPause) {
     serveFile("x/1.pdf", "1");
     serveFile("x/2.pdf", "2");

@@ -115,19 +115,39 @@ TEST_F(LearnerMePageTest, LoggingOutEndsTheSessionOnThePhoneAndTheServer) {
     EXPECT_EQ(ServerRequest::storedToken(), "");
     EXPECT_FALSE(User::stored().has_value());
     EXPECT_FALSE(AppDelegate::shared().isLogined());
-    auto* presented = dynamic_cast<hv::NavigationController*>(page->presentedViewController());
-    ASSERT_TRUE(presented);
-    auto login = std::dynamic_pointer_cast<LoginViewController>(presented->topViewController());
-    ASSERT_TRUE(login);
+    auto login = std::dynamic_pointer_cast<LoginViewController>(top());
+    ASSERT_TRUE(login) << driver().screen();
     EXPECT_EQ(login->delegate().get(), static_cast<LoginViewControllerDelegate*>(page.get()));
 
     // Logged in again: the page takes the login screen off and asks for its learner.
     loginAs("A0001");
     login->delegate()->backAndSkip(*login);
     settle();
-    EXPECT_EQ(page->presentedViewController(), nullptr);
+    EXPECT_EQ(top(), page);
     EXPECT_TRUE(AppDelegate::shared().isLogined());
     EXPECT_EQ(page->userNameLabel->text(), "王小明");
+}
+
+TEST_F(LearnerMePageTest, BackFromTheLoginAfterLoggingOutLeavesThePersonLoggedOutOnThePage) {
+    loginAs("A0001");
+    AppDelegate::shared().setLogined(true);
+    answerUser(Json::object());
+    server().answer("POST", kLogout, 200, Json{{"logoutSuccess", true}});
+    open();
+    tapAndSettle("退出登錄");
+    ASSERT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top())) << driver().screen();
+
+    ASSERT_TRUE(driver().goBack().ok) << driver().screen();
+    clock().advance(hv::Seconds(0.35));
+    settle();
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(page->userNameLabel->text(), "尚未登錄");
+    EXPECT_FALSE(AppDelegate::shared().isLogined());
+    EXPECT_EQ(ServerRequest::storedToken(), "");
+    // Back on the page, a gated row still refuses.
+    tapAndSettle("我的收藏");
+    EXPECT_EQ(top(), page);
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("請登錄後再查看收藏！")), 0);
 }
 
 TEST_F(LearnerMePageTest, ANewHeadImageGoesUpAsA150PointPngAndAnAnswerWithoutPathKeepsTheOldOne) {

@@ -101,6 +101,25 @@ TEST_F(ReaderTest, AFetchedAppendixClosesWithoutAReport) {
     EXPECT_TRUE(sentAction("updateCoursewareListUserStuLog.action").empty());
 }
 
+// A file that claims to be a PDF but cannot be read opens the reader with a message and
+// counts as no study at all.
+TEST_F(ReaderTest, ADamagedDocumentSaysItCannotBeOpenedAndReportsNoStudy) {
+    setNetwork(2);
+    serveFile("d/damaged.pdf", "%PDF-1.4\n" + std::string(2000, '\x07'));
+    auto vc = open("d/damaged.pdf", 0);
+    tapChapter(*vc);
+    auto shown = reader(*vc);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(driver().screen().find("無法打開此文件"), std::string::npos) << driver().screen();
+    driver().advance(60);
+    ASSERT_TRUE(driver().tap("完成").ok);
+    driver().advance(1);
+    settle();
+    EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_TRUE(sentAction("updateCoursewareListUserStuLog.action").empty());
+    EXPECT_EQ(PdfPagenumDao::queryPagenumById(8), 0);
+}
+
 TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {
     setNetwork(2);
     serveFile("d/gone.pdf", "not found", 404);

@@ -237,6 +237,21 @@ TEST_F(ProfileEditorTest, GivingUpEditsBringsBackTheCodesNamesAndHeightAfterAski
     EXPECT_TRUE(sent(Editor::kSavePath).empty());
 }
 
+TEST_F(ProfileEditorTest, TheHeightHintShowsUnderItsRowWhileTheHeightIsTyped) {
+    loginMember("A0001", "1", true);
+    auto editor = openEditor(ownProfile(), coverOnly());
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    const std::string hint = DatingProfileRules::kHeightHint;
+    EXPECT_EQ(driver().screen().find(hint), std::string::npos);
+    ASSERT_TRUE(driver().clear("height").ok) << driver().screen();
+    ASSERT_TRUE(driver().type("height", "16").ok) << driver().screen();
+    clock().advance(Seconds(1));
+    EXPECT_NE(driver().screen().find(hint), std::string::npos) << driver().screen();
+    driver().find<TextField>("height")->resignFirstResponder();
+    clock().advance(Seconds(1));
+    EXPECT_EQ(driver().screen().find(hint), std::string::npos) << driver().screen();
+}
+
 TEST_F(ProfileEditorTest, AFreeTextKeepsTwoHundredCharactersAsItsHintPromises) {
     loginMember("A0001", "1", true);
     auto editor = openEditor(ownProfile(), coverOnly());

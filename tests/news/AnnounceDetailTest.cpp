@@ -47,6 +47,7 @@ protected:
                         hv::Json{{"body", "<p>正文</p><!--IMG2--><!--IMG1-->"
                                           "<a href=\"pubnotice/html/a/f.txt\">附件甲</a>"
                                           "<a href=\"pubnotice/html/b/f.txt\">附件乙</a>"
+                                          "<a href=\"pubnotice/html/a/data.rar\">資料.rar</a>"
                                           "<a href=\"http://elsewhere.example/x\">外站</a>"},
                                  {"imgs", {{{"src", "img/1.png"}, {"ref", "<!--IMG1-->"}},
                                            {{"src", "img/2.png"}, {"ref", "<!--IMG2-->"}}}}});
@@ -118,10 +119,32 @@ TEST_F(AnnounceDetailTest, LinksLeaveThePageOnlyForTheCampusServer) {
     EXPECT_FALSE(vc->shouldStartLoadWithRequest(web, "file:///etc/passwd", hv::WebNavigationType::LinkClicked));
     std::string own = AppDelegate::shared().baseUrlStr + "nau/page.html";
     EXPECT_TRUE(vc->shouldStartLoadWithRequest(web, own, hv::WebNavigationType::LinkClicked));
-    // Not one of the preview's kinds: loads as a page.
+    // A file of a kind written otherwise is still a file, never a page.
+    EXPECT_FALSE(vc->shouldStartLoadWithRequest(web, AppDelegate::shared().baseUrlStr +
+                                                         "resources/download/pubnotice/html/a/f.PDF",
+                                                hv::WebNavigationType::LinkClicked));
     EXPECT_TRUE(vc->shouldStartLoadWithRequest(web, AppDelegate::shared().baseUrlStr +
-                                                        "resources/download/pubnotice/html/a/f.PDF",
+                                                        "resources/download/pubnotice/html/302.html",
                                                hv::WebNavigationType::LinkClicked));
+}
+
+// An archive the app cannot show opens as a file that the preview names; the article stays.
+TEST_F(AnnounceDetailTest, AnAttachmentOfAKindThePreviewCannotShowOpensAsAFileNotAsPageText) {
+    server().answer("GET", "/vlhb/resources/download/pubnotice/html/a/data.rar", 200, std::string("Rar!\x1a\x07\x00\xcf", 8),
+                    "application/octet-stream");
+    auto vc = open();
+    tapLink("資料.rar");
+    settle();
+    clock().advance(hv::Seconds(1));
+    const std::string shown = driver().screen();
+    EXPECT_EQ(shown.find("Rar!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("data.rar"), std::string::npos) << shown;
+    EXPECT_TRUE(fs::exists(AppDelegate::shared().cacheDirectory + "/" + originFolder() + "/pubnotice/html/a/data.rar"));
+    ASSERT_TRUE(driver().tap("完成").ok) << driver().screen();
+    settle();
+    clock().advance(hv::Seconds(1));
+    EXPECT_NE(vc->htmlString().find("正文"), std::string::npos);
+    EXPECT_NE(driver().screen().find("正文"), std::string::npos) << driver().screen();
 }
 
 TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {

@@ -456,7 +456,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Payslip", "payslip.hv",
                    {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
                     "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
-                    "employeeSearch_signSalary.action 200"},
+                    "employeeSearch_signSalary.action 200",
+                    // The pattern made on the payslip's way opens the payslip, with no second drawing.
+                    "> alert 确定\n== [1] 返回 | 電子工資單 =="},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"ApplicationLists", "applications.hv",
                    {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
@@ -481,8 +483,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"LearnerPages", "learner.hv",
                    {"您的總學習時長：27小時4分鍾2秒", "學習中 · 未獲得 · 分 · 35% · 0小時0分鍾59秒", "40% · 0小時3分鍾18秒", "[24] 時間管理",
                     "取消收藏成功！", "六西格瑪綠帶", "personImgUpload.htmx 200", "第2名 · 我的頭像 · 我的排名",
-                    "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "== 登錄 ==",
-                    "登陸成功！"},
+                    "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "返回 | 登錄 ==",
+                    "登陸成功！",
+                    // Back from the second logout's login: the page, nobody logged in.
+                    "> back\n== [1] < 返回 | 我 | [2] 下載 [3] 學霸 ==\n[4] 頭像 · 尚未登錄"},
                    "", "HV_PRODUCTION_HOST="},
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
@@ -567,6 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200"}},
         ScriptWalk{"Parcels", "parcels.hv",
                    {"重量(kg) · 0.8", "EMS7000190056", "快遞單號 · ZT7000015838", "field: \"張\"", "不存在的單號",
+                    // The picked kept text searched again: the field reads it and parcels are listed.
+                    "> tap 3\n== [1] < 返回 | 快遞查詢 ==\n[2] field: \"張\"\n[3] ", "寄件人： · 張麗",
                     "清空歷史紀錄", "快遞單號 · SF1234567890", "(No more data)"}},
         ScriptWalk{"Movies", "movies.hv",
                    {"2 / 2", "overlay: 請選擇日期", "overlay: 最多報名99張票", "field 數量: \"99\"",

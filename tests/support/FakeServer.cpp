@@ -230,6 +230,16 @@ void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
     const_cast<httplib::Request&>(req).ranges.clear();
     res.status = out.status;
     for (const auto& [k, v] : out.headers) res.set_header(k, v);
+    if (out.cutAfter) {
+        auto body = std::make_shared<std::string>(std::move(out.body));
+        const std::size_t cut = std::min(*out.cutAfter, body->size());
+        res.set_content_provider(body->size(), out.contentType,
+                                 [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     // false drops the connection
+                                     return offset < cut && sink.write(body->data() + offset, cut - offset);
+                                 });
+        return;
+    }
     res.set_content(out.body, out.contentType);
 }
 

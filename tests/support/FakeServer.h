@@ -54,6 +54,9 @@ struct FakeResponse {
     Pairs headers;
     Seconds delay{0};
     bool closeConnection = false;  // drop the connection after `delay` without answering
+    // Sends the status, the headers with the whole body's length and only this many bytes
+    // of the body, then drops the connection (a transfer broken off midway).
+    std::optional<std::size_t> cutAfter;
 };
 
 // An HTTP server on 127.0.0.1 (ephemeral port) for tests: answers are set per

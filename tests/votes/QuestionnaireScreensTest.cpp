@@ -248,6 +248,33 @@ TEST_F(QuestionnaireScreensTest, EachPieSliceTakesItsOptionsColourAsTheLegendDoe
     EXPECT_EQ(pictureLegend, (std::vector<std::string>{"3/3  圖", "A", "B"}));
 }
 
+// Logged out, the look-ups go under "nau/" with no token header at all, as the lists do;
+// logged in they carry the stored token.
+TEST_F(QuestionnaireScreensTest, TheLookUpsCarryTheTokenOnlyWhenOneIsStored) {
+    struct Case {
+        bool loggedIn;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{false, "nau/"}, Case{true, "au/"}}) {
+        SCOPED_TRACE(c.prefix);
+        if (c.loggedIn) loginAs("A0001");
+        const std::string report = std::string(c.prefix) + "questionnaire_queryReport.action";
+        const std::string questions = std::string(c.prefix) + "questionnaire_queryQuestionsByPaperNo.action";
+        answer(report, Json{{"paperHead", {{"attendance", "6"}}}});
+        answer(questions, Json{{"paperHead", fullPaper("N")}});
+        openDescription(questionnaire("Q1", "N"), true);  // answered: the report is asked
+        openDescription(questionnaire("Q1", "N"), false);
+        ASSERT_TRUE(driver().tap("立即開始").ok) << driver().screen();
+        settle();
+        for (const std::string& path : {report, questions}) {
+            ASSERT_FALSE(sent(path).empty()) << path;
+            const auto token = sent(path).back().header("token");
+            if (c.loggedIn) EXPECT_EQ(token.value_or("(none)"), "test-token") << path;
+            else EXPECT_FALSE(token.has_value()) << path << ": " << token.value_or("");
+        }
+    }
+}
+
 TEST_F(QuestionnaireScreensTest, WithoutAStoredUserTheReadBackOfARealNamePaperCarriesThePaperNumberAlone) {
     const std::string byUser = "au/questionnaire_queryAnswersByUserNo.action";
     answer(byUser, Json{{"paperHead", fullPaper("Y")}});

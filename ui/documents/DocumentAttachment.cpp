@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "core/MixUtil.h"
 #include "platform/media/DocumentInteractionController.h"
@@ -25,6 +26,12 @@ std::string extensionOf(const std::string& path) {
 bool DocumentAttachment::onCampusServer(const std::string& url, const std::string& campusServer) {
     std::string origin = hv::urlOrigin(url);
     return !origin.empty() && origin == hv::urlOrigin(campusServer);
+}
+
+bool DocumentAttachment::isPage(const std::string& url) {
+    std::string ext = extensionOf(url.substr(0, url.find_first_of("?#")));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext.empty() || ext == "html" || ext == "htm";
 }
 
 bool DocumentAttachment::opensAsFile(const std::string& url, const std::string& folderMark,

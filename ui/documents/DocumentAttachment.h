@@ -14,6 +14,10 @@ struct DocumentAttachment {
     // A link into `folderMark` (e.g. "download/pubnotice") on the campus server whose
     // extension, as written, is one of the file kinds the preview opens.
     static bool opensAsFile(const std::string& url, const std::string& folderMark, const std::string& campusServer);
+    // Whether a link into the download folder is a page the web view shows (an HTML file,
+    // or no file name at all) rather than a file: any other file, one the preview cannot
+    // show included, opens as a file and is never loaded as page text.
+    static bool isPage(const std::string& url);
     // Whether `url` has the campus server's origin (scheme, host and port).
     static bool onCampusServer(const std::string& url, const std::string& campusServer);
     // The local file an attachment address is cached in: its path below the

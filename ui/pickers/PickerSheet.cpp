@@ -70,6 +70,7 @@ void PickerSheet::offerWheels(std::vector<std::vector<std::string>> wheels, Chos
     chosen_ = std::move(chosen);
     cascade_ = nullptr;
     accepts = nullptr;
+    staysOpen = false;
     dateChosen_ = nullptr;
     datePicker_.reset();
     // A fresh wheel starts at the first rows for every field.
@@ -278,7 +279,9 @@ void PickerSheet::confirm() {
             // A copy: the owner may offer the next step from it, which drops `accepts`.
             if (auto accept = accepts; accept && !accept(choice)) return;
             auto chosen = chosen_;
+            const bool stays = staysOpen;
             chosen(choice);
+            if (stays) return;
         }
     } else if (datePicker_ && dateChosen_) {
         auto chosen = dateChosen_;

@@ -92,6 +92,9 @@ public:
     // Asked on confirm before the wheels' choice is handed on: false refuses it and the
     // sheet stays open for another. Each new offer of rows drops it.
     std::function<bool(const Choice&)> accepts;
+    // True: a confirmed choice of the wheels is handed on and the sheet stays, so the
+    // person may pick again, until they leave the field. Each new offer of rows drops it.
+    bool staysOpen = false;
 
     void confirm();
     void cancel();

@@ -369,12 +369,15 @@ bool CashGiftFormViewController::textFieldShouldBeginEditing(hv::TextField& fiel
             MixUtil::showError(kSameChoice);
             return false;
         };
+        // The wheel stays for another pick until the person leaves the field.
+        pickerSheet()->staysOpen = true;
     } else if (&field == spoIsGroupTxt.get()) {
         pickerSheet()->offerRows(field, answers_->texts(), hv::guarded(this, [this, write](std::size_t, const std::string& text) {
                                      write(text);
                                      layoutRows();
                                      queryGiftMoney();
                                  }));
+        pickerSheet()->staysOpen = true;
     } else if (&field == marrayDateTxt.get()) {
         pickerSheet()->offerDate(
             field, hv::DatePicker::Mode::Date,

@@ -40,7 +40,7 @@ void QuestionnaireDescriptionViewController::viewWillAppear(bool animated) {
 void QuestionnaireDescriptionViewController::queryReport() {
     ServerRequest::post(QuestionnairePaths::now(kReportOperation))
         .params(hv::Json{{"paperNo", onePaperHeader_.paperNo}})
-        .withToken(true)
+        .withStoredToken()
         .send(this, &QuestionnaireDescriptionViewController::reportArrived);
 }
 

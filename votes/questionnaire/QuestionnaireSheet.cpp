@@ -41,7 +41,7 @@ PaperHeader headOf(const hv::Json& answer) {
 
 ServerRequest QuestionnaireSheet::questionsRequest(const QuestionnaireOpening& opening) {
     auto request = ServerRequest::post(QuestionnairePaths::now(kQuestionsOperation));
-    request.params(hv::Json{{"paperNo", opening.paperNo}}).withToken(true);
+    request.params(hv::Json{{"paperNo", opening.paperNo}}).withStoredToken();
     return request;
 }
 
@@ -51,12 +51,12 @@ ServerRequest QuestionnaireSheet::answersRequest(const QuestionnaireOpening& ope
         hv::Json params{{"paperNo", opening.paperNo}};
         if (auto user = User::stored()) params["userNo"] = user->userNo;
         auto request = ServerRequest::post(kAnswersByUserPath);
-        request.params(std::move(params)).withToken(true);
+        request.params(std::move(params)).withStoredToken();
         return request;
     }
     auto request = ServerRequest::post(QuestionnairePaths::now(kAnswersByTerminalOperation));
     request.params(hv::Json{{"terminalNo", hv::Device::identifierForVendor()}, {"paperNo", opening.paperNo}})
-        .withToken(true);
+        .withStoredToken();
     return request;
 }
 

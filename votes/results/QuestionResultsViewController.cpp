@@ -28,7 +28,7 @@ void QuestionResultsViewController::queryReport() {
     // The stored token goes in both login states.
     ServerRequest::post(QuestionnairePaths::now(kReportOperation))
         .params(hv::Json{{"paperNo", paperNo}})
-        .withToken(true)
+        .withStoredToken()
         .send(this, &QuestionResultsViewController::reportArrived);
 }
 

@@ -156,8 +156,8 @@ TEST_F(ActivityPageTest, OnlyTheCampusServersAttachmentsOfKnownKindsArePreviewed
     ASSERT_TRUE(detail);
     auto& web = *detail->myWebView;
     const std::string campus = AppDelegate::shared().baseUrlStr + "resources/download/pwtr/vhb/union/html/";
-    // Kinds compare as written: a capital extension stays a link of the page.
-    EXPECT_TRUE(detail->shouldStartLoadWithRequest(web, campus + "RULES.PDF", WebNavigationType::LinkClicked));
+    // A file of a kind written otherwise is still a file, never a page.
+    EXPECT_FALSE(detail->shouldStartLoadWithRequest(web, campus + "RULES.PDF", WebNavigationType::LinkClicked));
     EXPECT_FALSE(detail->shouldStartLoadWithRequest(web, "http://elsewhere.example/pwtr/vhb/union/html/x.pdf",
                                                     WebNavigationType::LinkClicked));
     EXPECT_FALSE(fs::exists(AppDelegate::shared().cacheDirectory + "/http_elsewhere.example_80"));

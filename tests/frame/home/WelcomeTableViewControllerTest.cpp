@@ -8,6 +8,9 @@
 #include "frame/home/HomeEntry.h"
 #include "frame/home/HomeMenuFile.h"
 #include "account/LoginViewController.h"
+#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockView.h"
+#include "account/lock/GestureLockViewController.h"
 #include "ui/controls/UnreadDotButton.h"
 #include "frame/home/WelcomeTableViewController.h"
 #include "frame/home/ServiceCategoryStrip.h"
@@ -43,6 +46,7 @@ Json news(int count, const std::string& prefix = "新聞") {
 // gesture lock recorded instead of shown.
 struct WelcomeTest : test::AppFixture {
     std::vector<int> lockModes;
+    decltype(AppServices::shared().makeLockViewController) realLock;
 
     void SetUp() override {
         answer("nau/announcement_queryGongNewestAnnounce.action", news(3));
@@ -57,6 +61,7 @@ struct WelcomeTest : test::AppFixture {
             if (*entry.storyboard) stand(entry.storyboard, entry.identifier);
         stand("Service", "needToKnowVC");
         stand("Mine", "myMessage");
+        realLock = AppServices::shared().makeLockViewController;
         AppServices::shared().makeLockViewController = [this](int mode, std::shared_ptr<void>) {
             lockModes.push_back(mode);
             return std::make_shared<ViewController>();
@@ -271,6 +276,31 @@ TEST_F(WelcomeTest, MessageButtonAsksForALoginAndTheResumeOpensNothing) {
     EXPECT_EQ(top(), "Mine/myMessage");
 }
 
+// With no pattern stored the lock asks for a new one; once it is made the payslip opens
+// without a second tap and a second drawing.
+TEST_F(WelcomeTest, APatternCreatedOnTheWayToThePayslipOpensThePayslip) {
+    AppServices::shared().makeLockViewController = realLock;
+    signIn({{"isAgreeEsalary", "Y"}});
+    answer("au/queryUser.action", Json{{"loginUserInfo", {{"userNo", "A1001"}, {"isAgreeEsalary", "Y"}}}});
+    home()->viewWillAppear(false);
+    settle();
+    AppDelegate::shared().gesturePwdOpen = true;
+    ASSERT_FALSE(GestureLockPassword::loadLockPassword());
+    ASSERT_TRUE(driver().tap("薪資津貼").ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("電子工資單").ok) << driver().screen();
+    clock().advance(Seconds(1));
+    auto lock = std::dynamic_pointer_cast<GestureLockViewController>(AppDelegate::shared().lockVc);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Create);
+    lock->lockview->drawPattern("14789");
+    lock->lockview->drawPattern("14789");
+    ASSERT_TRUE(driver().tapAlertButton("确定").ok) << driver().screen();
+    clock().advance(Seconds(1));
+    settle();
+    EXPECT_FALSE(tabs()->presentedViewController());
+    EXPECT_EQ(top(), "Service/SalaryDetails");
+}
+
 TEST_F(WelcomeTest, FailedLockSendsToLoginAndTheRoadAskedForResumesWithANewPattern) {
     for (bool payslip : {true, false}) {
         SCOPED_TRACE(payslip ? "F" : "SP");
@@ -292,9 +322,7 @@ TEST_F(WelcomeTest, FailedLockSendsToLoginAndTheRoadAskedForResumesWithANewPatte
         completeLogin({{"isAgreeEsalary", "Y"}});
         EXPECT_EQ(lockModes, (std::vector<int>{lockModes.front(), 1}));  // create mode after the new login
         EXPECT_TRUE(home()->isTrueLogin());
-        home()->createSuccess();
-        EXPECT_EQ(top(), "");
-        home()->lockSuccess();
+        home()->createSuccess();  // the new pattern lets the person on
         EXPECT_EQ(top(), payslip ? "Service/SalaryDetails" : "Service/salaryReSeaTVC");
     }
 }

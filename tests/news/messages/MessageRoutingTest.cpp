@@ -231,8 +231,12 @@ TEST_F(MessageRoutingTest, PayslipWithoutTheLockOpensDirectlyElseThroughIt) {
     list = follow("C", "N", "C|201605");
     ASSERT_TRUE(lock());
     EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);  // no pattern yet
-    list->createSuccess();
-    EXPECT_EQ(top(*list), list);  // the user taps again
+    list->createSuccess();  // the new pattern lets the person on
+    hv::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(routed(*list));
+    EXPECT_EQ(routed(*list)->id, "SalaryDetails");
+
+    list->navigationController()->popToViewController(list.get(), false);
 
     GestureLockPassword::saveLockPassword("0124");
     AppDelegate::shared().lockVc.reset();

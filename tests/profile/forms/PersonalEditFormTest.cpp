@@ -376,6 +376,18 @@ TEST_F(PersonalEditFormTest, ARejectedApplicationReopensWithItsSavedChangesAndSe
     ASSERT_TRUE(form->isOpen(Nation));
     ASSERT_TRUE(form->isOpen(EndDate));
     EXPECT_FALSE(form->isOpen(Name));
+    // The open fields' arrows point up (and say so by their tag), the closed ones' down.
+    struct Mark {
+        Field field;
+        const char* image;
+        int tag;
+    };
+    for (const Mark& m : {Mark{Nation, "arrow_up", 6666}, Mark{EndDate, "arrow_up", 6666}, Mark{Name, "arrow_down", 5555}}) {
+        const auto& button = form->editButton(m.field);
+        ASSERT_TRUE(button->currentImage()) << m.image;
+        EXPECT_EQ(button->currentImage()->name(), m.image) << int(m.field);
+        EXPECT_EQ(button->tag(), m.tag) << int(m.field);
+    }
     EXPECT_EQ(form->entryField(Nation)->text(), "回族");  // the code's text once the table is in
     EXPECT_EQ(form->entryField(EndDate)->text(), "2036-05-01");
     EXPECT_EQ(sent("hr/queryAffix.action").at(0).json().value()["affixGroupNo"], "G7");

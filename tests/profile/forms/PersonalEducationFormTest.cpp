@@ -59,6 +59,14 @@ protected:
         form->view()->endEditing(true);
         settle();
     }
+    // The certificate's photo stored on the server in group G3.
+    void storeCertificate() {
+        auto panel = form->photoBigView();
+        panel->affixGroupNo = "G3";
+        panel->photoItem.assign(1, PhotoItem{});
+        panel->myPhotoPoint = 1;
+        form->btnCheck();
+    }
     ActionResult press(const std::string& title) {
         if (auto done = driver().tap(title); done.ok) return done;
         driver().nextPage(form->tableView());
@@ -83,6 +91,8 @@ TEST_F(PersonalEducationFormTest, SchoolAndMajorMustBeNewChineseNames) {
     const Case cases[] = {
         {College, "清華大學", true}, {College, "清", false}, {College, "MIT", false},
         {College, "深圳大學", false}, {College, std::string() + "大學" + "2", false},
+        {College, " 北京大學\n", true},  // checked trimmed
+        {College, "   ", false},
         {Profession, "軟件工程", true}, {Profession, "", false},
     };
     openNew();
@@ -129,11 +139,7 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
 
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "請上傳所需附件");
-    auto panel = form->photoBigView();
-    panel->affixGroupNo = "G3";
-    panel->photoItem.assign(1, PhotoItem{});
-    panel->myPhotoPoint = 1;
-    form->btnCheck();
+    storeCertificate();
     ASSERT_TRUE(press("保存").ok) << driver().screen();
     settle();
     Json body = sent(kEducationSave).at(0).json().value();
@@ -158,6 +164,23 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
     ASSERT_TRUE(driver().tapAlertButton("確定").ok);
     settle();
     EXPECT_EQ(window->topViewController(), list.get());
+}
+
+// The school and the major are checked trimmed but go as they were typed.
+TEST_F(PersonalEducationFormTest, ASchoolNameWithBlanksPassesAndIsSentAsTyped) {
+    openNew();
+    openField(College);
+    enter(College, "  北京大學 ");
+    EXPECT_EQ(form->entryField(College)->rightImgName(), "check16");
+    EXPECT_EQ(form->entryField(College)->text(), "  北京大學 ");
+    storeCertificate();
+    ASSERT_TRUE(press("保存").ok) << driver().screen();
+    settle();
+    ASSERT_FALSE(sent(kEducationSave).empty());
+    Json body = sent(kEducationSave).at(0).json().value_or(Json());
+    EXPECT_EQ(body["personApplyB"]["changeFields"],
+              (Json{{{"changedFieldNo", "COLLEGE"}, {"changedFieldName", "學校名稱"}, {"currentValue", "  北京大學 "},
+                     {"previousValue", "深圳大學"}}}));
 }
 
 }  // namespace

@@ -92,5 +92,14 @@ TEST_F(DirectMobileChangeTest, AServiceRefusalIsShownAndTheButtonComesBack) {
     EXPECT_TRUE(screen->phoneKeyBtn->isEnabled());
 }
 
+TEST_F(DirectMobileChangeTest, BackLeavesWithoutAChangeAndKeepsTheStoredNumber) {
+    ASSERT_TRUE(driver().type("mobileTxt", "13800003333").ok);
+    ASSERT_TRUE(driver().tap("返回").ok) << driver().screen();
+    settle();
+    EXPECT_FALSE(opener->navigationController()->presentedViewController());
+    EXPECT_TRUE(sent(kDirectChange).empty());
+    EXPECT_EQ(User::stored()->mobilePhone, "13812345678");
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -90,6 +90,12 @@ TEST_F(ChangePasswordTest, BothPasswordsGoEncryptedAndTheScreenCloses) {
     EXPECT_EQ(keys.decryptBase64(body["passwd"].get<std::string>()), "newpass22");
     EXPECT_FALSE(body.contains("userConfirmPasswd"));
     EXPECT_EQ(sent(kPasswordChange).at(0).header("token"), "test-token");
+    // The key goes with no header beyond its empty form body's own.
+    const auto key = sent(kPasswordPk).at(0);
+    EXPECT_FALSE(key.header("x-requested-with").has_value());
+    EXPECT_FALSE(key.header("token").has_value());
+    EXPECT_EQ(key.header("Content-Type").value_or(""), "application/x-www-form-urlencoded");
+    EXPECT_EQ(key.body, "");
     EXPECT_EQ(lastOverlay(), "修改密碼成功");
     EXPECT_EQ(window->topViewController(), opener.get());
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <chrono>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/draw/PdfDocument.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv::sandbox;
@@ -61,7 +66,13 @@ TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSet
     EXPECT_EQ(rules->status, 200);
     EXPECT_FALSE(rules->has_header("Content-Length"));
     EXPECT_EQ(rules->get_header_value("Transfer-Encoding"), "chunked");
-    EXPECT_EQ(rules->body.size(), 150000u);
+    // A readable document, for the two chapters that share it.
+    const std::string path = (std::filesystem::temp_directory_path() / ("rules-" + std::to_string(::getpid()) + ".pdf")).string();
+    std::ofstream(path, std::ios::binary) << rules->body;
+    auto document = hv::PdfDocument::open(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->pageCount(), 12);
 
     sandbox.setDownloadRate(8 << 20);  // 3 MB at 8 MB a second: at least a third of a second
     const auto start = std::chrono::steady_clock::now();

@@ -82,8 +82,10 @@ protected:
         ASSERT_TRUE(driver().tap(field).ok) << driver().screen();
         ASSERT_TRUE(driver().pickRow("myPicker", row).ok) << driver().screen();
         ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        form->view()->endEditing(true);  // the wheel stays until the field is left
         settle();
     }
+    bool wheelShown() { return driver().element("myPicker").has_value(); }
     void pickDay(const std::shared_ptr<FormTextField>& field, const std::string& day) {
         ASSERT_TRUE(driver().tap(field).ok) << driver().screen();
         ASSERT_TRUE(form->myDatePicker());
@@ -172,6 +174,37 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
     EXPECT_EQ(signOff->signNo(), "HRM038-VLHB");
     EXPECT_EQ(signOff->formNo(), "GA77");
     EXPECT_EQ(signOff->signState(), "未簽核");
+}
+
+// The type and group wheels stay after 確定 for another pick; leaving the field closes them.
+TEST_F(CashGiftFormTest, TheTypeAndGroupWheelsStayOpenAfterConfirmUntilTheFieldIsLeft) {
+    open(std::nullopt);
+    struct Case {
+        std::shared_ptr<FormTextField> field;
+        int first, second;
+        const char *firstText, *secondText;
+    };
+    for (const Case& c : {Case{form->giftType, 0, 1, "生育", "結婚"}, Case{form->spoIsGroupTxt, 0, 1, "是", "否"}}) {
+        SCOPED_TRACE(c.firstText);
+        ASSERT_TRUE(driver().tap(c.field).ok) << driver().screen();
+        ASSERT_TRUE(driver().pickRow("myPicker", c.first).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(c.field->text(), c.firstText);
+        EXPECT_TRUE(wheelShown()) << driver().screen();
+        ASSERT_TRUE(driver().pickRow("myPicker", c.second).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(c.field->text(), c.secondText);
+        EXPECT_TRUE(wheelShown());
+        form->view()->endEditing(true);
+        settle();
+        EXPECT_FALSE(wheelShown()) << driver().screen();
+    }
+    // The date still closes on 確定.
+    pickDay(form->marrayDateTxt, "2016-05-20");
+    EXPECT_FALSE(wheelShown());
+    EXPECT_FALSE(form->myDatePicker() && form->myDatePicker()->window()) << driver().screen();
 }
 
 // A submit checks the deadline, then seniority, performance and age at the event's day.
