@@ -10,14 +10,14 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
-# The hv walk-throughs mostly wait on the app's timers, so ctest runs more tests at once
-# than there are cores.
+# Many tests wait part of their time on loopback answers and other threads, so ctest runs
+# more tests at once than there are cores.
 TEST_JOBS ?= $(shell echo $$(( 4 * $(JOBS) )))
 PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libcurl4-openssl-dev nlohmann-json3-dev \
            libicu-dev libsqlite3-dev libsqlitecpp-dev libssl-dev libcpp-httplib-dev \
            libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev lld \
            libjpeg62-turbo-dev libpng-dev libcairo2-dev libqrencode-dev libpoppler-glib-dev \
-           libmpg123-dev libmp3lame-dev
+           libmpg123-dev libmp3lame-dev libavformat-dev libavcodec-dev libavutil-dev
 
 .PHONY: deps configure configure-test build test run bench fuzz clean
 

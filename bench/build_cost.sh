@@ -50,7 +50,7 @@ rc, u0, s0, w0 = measured(configure, stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: configure failed")
 rc, u1, s1, w1 = measured(["cmake", "--build", build, "-j", jobs], stdout=subprocess.DEVNULL)
 if rc: sys.exit("build_cost: build failed")
-# As `make test` runs them: four tests per job, since the hv walk-throughs mostly wait.
+# As `make test` runs them: four tests per job, since many tests wait part of their time.
 env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1",
            LSAN_OPTIONS="suppressions=" + os.path.abspath(".lsan-suppressions"),
            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")

@@ -85,6 +85,14 @@ public:
     // The local file for a path the server gave, inside `cacheFolder`; nothing when
     // the path would lead outside it (".." and the like).
     static std::optional<std::string> cachePathFor(const std::string& cacheFolder, std::string_view serverPath);
+    // The folder of an address's origin inside `cacheFolder` ("http_campus.example_80"),
+    // so a server configured later never gets an earlier one's files; nothing for an
+    // address without one.
+    static std::optional<std::string> originCacheFolder(const std::string& cacheFolder, const std::string& address);
+    // The local file of a whole address, in the origin's folder: its file name after a
+    // digest of its path and query, so pictures of one name from two addresses stay
+    // apart; nothing for an address without an origin or a file name.
+    static std::optional<std::string> cachePathForAddress(const std::string& cacheFolder, const std::string& address);
     // YES when the file must be (re)downloaded: missing, or changed more than seven
     // days from now (the stale copy is deleted first). Creates the parent folder. A
     // path that climbs out of its folder ("..") touches nothing and answers YES, and

@@ -12,9 +12,11 @@
 #include "platform/foundation/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +105,31 @@ std::optional<std::string> MixUtil::cachePathFor(const std::string& cacheFolder,
     fs::path normal = fs::path(path).lexically_normal();
     if (normal.lexically_relative(fs::path(cacheFolder).lexically_normal()) == ".") return std::nullopt;
     return normal.string();
+}
+
+std::optional<std::string> MixUtil::originCacheFolder(const std::string& cacheFolder, const std::string& address) {
+    std::string folder = hv::urlOrigin(address);
+    if (folder.empty()) return std::nullopt;
+    for (auto& c : folder)
+        if (c == ':' || c == '/' || c == '[' || c == ']') c = '_';
+    folder.erase(folder.find("___"), 2);
+    return appendPathComponent(cacheFolder, folder);
+}
+
+std::optional<std::string> MixUtil::cachePathForAddress(const std::string& cacheFolder, const std::string& address) {
+    auto folder = originCacheFolder(cacheFolder, address);
+    if (!folder) return std::nullopt;
+    const auto schemeEnd = address.find("://");
+    const auto pathStart = address.find('/', schemeEnd == std::string::npos ? 0 : schemeEnd + 3);
+    if (pathStart == std::string::npos) return std::nullopt;
+    const auto end = address.find('#', pathStart);
+    const std::string pathAndQuery = address.substr(pathStart, end - pathStart);
+    const std::string path = pathAndQuery.substr(0, pathAndQuery.find('?'));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    // One file per address, side by side: a digest of the path and query ahead of the
+    // name, so no address's file is another one's folder ("a/b" beside "a/b/c.png").
+    return cachePathFor(*folder, hv::sha256Hex(pathAndQuery).substr(0, 16) + "-" + name);
 }
 
 bool MixUtil::isNeedDownLoad(const std::string& path) {

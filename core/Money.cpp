@@ -1,4 +1,5 @@
 #include "core/Money.h"
+#include "platform/foundation/CheckedNumber.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +41,7 @@ std::optional<Money> Money::parse(std::string_view text, Rounding rounding) {
 }
 
 std::optional<Money> Money::fromJson(const hv::Json& value, Rounding rounding) {
-    if (value.is_number_integer()) return Money(value.get<std::int64_t>() * 100);
+    if (value.is_number_integer()) return Money(hv::saturatingMultiply<std::int64_t>(value.get<std::int64_t>(), 100));
     if (value.is_number()) {
         // Through its shortest decimal text, so 0.1 reads as ten cents, not 9.99...
         char text[64];
@@ -57,7 +58,7 @@ std::optional<Money> Money::fromJson(const hv::Json& value, Rounding rounding) {
     return std::nullopt;
 }
 
-Money Money::fromValue(double value) { return Money(static_cast<std::int64_t>(std::llround(value * 100))); }
+Money Money::fromValue(double value) { return Money(hv::clampedInteger<std::int64_t>(std::round(value * 100))); }
 
 std::string Money::text() const {
     std::int64_t cents = cents_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Json.h"
 
 // An amount of money as whole cents, so that sums are exact. Every amount the server
@@ -36,10 +37,11 @@ public:
     // With its unit after it: "12.50元".
     std::string text(std::string_view unit) const { return text() + std::string(unit); }
 
-    constexpr Money operator+(Money other) const { return Money(cents_ + other.cents_); }
-    constexpr Money operator-(Money other) const { return Money(cents_ - other.cents_); }
-    constexpr Money operator*(std::int64_t times) const { return Money(cents_ * times); }
-    Money& operator+=(Money other) { cents_ += other.cents_; return *this; }
+    // Sums of a server's amounts stop at the ends of the range instead of wrapping.
+    constexpr Money operator+(Money other) const { return Money(hv::saturatingAdd(cents_, other.cents_)); }
+    constexpr Money operator-(Money other) const { return Money(hv::saturatingSubtract(cents_, other.cents_)); }
+    constexpr Money operator*(std::int64_t times) const { return Money(hv::saturatingMultiply(cents_, times)); }
+    Money& operator+=(Money other) { return *this = *this + other; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

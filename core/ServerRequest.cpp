@@ -90,7 +90,8 @@ hv::HttpRequest ServerRequest::build() const {
     for (auto& [k, v] : headers_) req.addHeader(k, v);
     if (parts_) {
         for (const auto& part : *parts_) {
-            if (part.isFile()) req.addMultipartFile(part.name, *part.fileName, part.mimeType, part.value);
+            if (part.isFile() && part.path) req.addMultipartFile(part.name, *part.fileName, part.mimeType, *part.path);
+            else if (part.isFile()) req.addMultipartFile(part.name, *part.fileName, part.mimeType, part.value);
             else req.addMultipartField(part.name, part.value);
         }
     } else if (form_) {

@@ -86,6 +86,23 @@ bool AccountBook::setMobile(const std::string& userNo, const std::string& number
     return true;
 }
 
+void AccountBook::adoptHrRecords(const std::function<const Json*(const std::string& userNo)>& hrRecordOf) {
+    // The user record's key, and HR's.
+    static const std::pair<const char*, const char*> kHrFields[] = {
+        {"userName", "empName"}, {"mobilePhone", "mobilePhone"}, {"mailAddress", "mailAddress"},
+        {"deptNo", "deptNo"},    {"empSex", "empSex"},           {"idFactory", "idFactory"},
+        {"idMgr", "idMgr"},      {"infoLongevity", "infoLongevity"}, {"telephone", "telephone"},
+        {"isMarried", "isMarried"}};
+    std::lock_guard lock(mutex_);
+    for (auto& account : accounts_) {
+        const Json* hr = hrRecordOf(account.userNo);
+        if (!hr || !account.user.is_object()) continue;
+        for (const auto& [userKey, hrKey] : kHrFields) account.user[userKey] = jsonText(*hr, hrKey);
+        account.empName = jsonText(*hr, "empName");
+        account.mobile = jsonText(*hr, "mobilePhone");
+    }
+}
+
 Json AccountBook::userOf(const std::string& userNo) const {
     std::lock_guard lock(mutex_);
     for (const auto& a : accounts_)

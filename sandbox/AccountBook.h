@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     // The account's mobile number (its login's and its user record's); false for an
     // unknown account or a number another account holds.
     bool setMobile(const std::string& userNo, const std::string& number);
+    // Takes each account's HR fields (name, mobile, mail, department, sex, factory, rank,
+    // grade, short number, marriage) from HR's record of the employee, where HR has one:
+    // one book is the truth of a person's HR data.
+    void adoptHrRecords(const std::function<const Json*(const std::string& userNo)>& hrRecordOf);
     // A copy of the employee's user record (null for an unknown employee), taken under
     // the lock that `setUserField` writes under.
     Json userOf(const std::string& userNo) const;

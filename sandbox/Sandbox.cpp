@@ -95,6 +95,8 @@ Sandbox::Sandbox(std::filesystem::path dataDir) : data_(std::move(dataDir)) {
         downloadRate_ = static_cast<std::size_t>(std::max(0LL, std::atoll(rate)));
     if (auto accounts = data_.find("accounts.json"); !accounts.empty()) accounts_.load(accounts);
     else HV_LOG("sandbox: no accounts.json in " + data_.dir().string() + " or its module folders: no one can log in");
+    employees_ = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    accounts_.adoptHrRecords([employees = employees_](const std::string& userNo) { return employees->find(userNo); });
     addBuiltInRoutes();
 }
 
@@ -241,7 +243,7 @@ void Sandbox::saveSessionsLocked() {
 
 void Sandbox::addBuiltInRoutes() {
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
-    auto employees = std::make_shared<const EmployeeBook>(data_.find("employees.json"));
+    const auto& employees = employees_;
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
@@ -270,7 +272,7 @@ void Sandbox::addBuiltInRoutes() {
         addVoteRoutes(*this, votes, votes.empty() ? votes : votes.parent_path() / "files", employees);
         addQuestionnaireRoutes(*this, data_.find("questionnaires.json"));
     }
-    addParcelRoutes(*this, data_.find("parcels.json"));
+    addParcelRoutes(*this, data_.find("parcels.json"), employees);
     addActivityRoutes(*this, data_.find("activities.json"));
     addMovieRoutes(*this, data_.find("movies.json"), employees);
     addSongRoutes(*this, data_.find("songs.json"), employees);
@@ -395,10 +397,22 @@ bool Sandbox::start(int port) {
         }
         auto body = std::make_shared<std::string>(std::move(answer.body));
         const std::size_t rate = answer.bytesPerSecond;
-        // A tenth of a second's worth at a time, so a slowed file moves smoothly.
-        auto send = [body, rate](std::size_t offset, httplib::DataSink& sink) {
+        // A tenth of a second's worth at a time, so a slowed file moves smoothly: each
+        // a tenth of a second of the pace clock after the last (never sooner, so a late
+        // chunk is not followed by a burst).
+        struct Pacing {
+            std::shared_ptr<Clock> clock;
+            std::unique_ptr<Clock::Pace> pace;
+            TimePoint last;
+        };
+        std::shared_ptr<Pacing> pacing;
+        if (rate) pacing = std::make_shared<Pacing>(Pacing{paceClock_, paceClock_->pace(), paceClock_->now()});
+        auto send = [body, rate, pacing](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= body->size()) return true;
-            if (rate) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (pacing) {
+                pacing->last = std::max(pacing->last, pacing->clock->now()) + std::chrono::milliseconds(100);
+                pacing->pace->sleepUntil(pacing->last);
+            }
             const std::size_t chunk = std::min(body->size() - offset, rate ? std::max<std::size_t>(rate / 10, 1) : 65536);
             return sink.is_writable() && sink.write(body->data() + offset, chunk);
         };

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "sandbox/AccountBook.h"
 #include "sandbox/Answer.h"
 #include "sandbox/DataFolder.h"
@@ -19,6 +20,7 @@
 
 namespace hv::sandbox {
 
+class EmployeeBook;
 class QuietHttpServer;
 
 // The stand-in campus server: HTTP on 127.0.0.1, run on its own thread, usable inside
@@ -57,6 +59,10 @@ public:
     // from $HV_SANDBOX_DOWNLOAD_RATE.
     void setDownloadRate(std::size_t bytesPerSecond) { downloadRate_ = bytesPerSecond; }
     std::size_t downloadRate() const { return downloadRate_; }
+    // The clock that paces those files (real time by default): a server in the app's
+    // process keeps to the app's clock, so that a script's clock sees a download advance
+    // as the clock does. Set before `start`.
+    void setPaceClock(std::shared_ptr<Clock> clock) { paceClock_ = std::move(clock); }
 
     // Where the one-line request log (method, path, status; no bodies, no tokens) goes;
     // without one, the app log. Set before `start`: the server's threads call it.
@@ -147,6 +153,7 @@ private:
 
     DataFolder data_;
     AccountBook accounts_;
+    std::shared_ptr<const EmployeeBook> employees_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
     ServiceCodeCheck serviceCodeCheck_;
@@ -155,6 +162,7 @@ private:
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;
     std::atomic<std::size_t> downloadRate_{0};
+    std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
     RequestLog requestLog_;
 
     mutable std::mutex mutex_;

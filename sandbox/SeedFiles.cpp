@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <sstream>
 
 #include "platform/draw/PdfWriter.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Record.h"
+#include "platform/media/VideoFile.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -103,12 +105,6 @@ std::string madeBytes(const std::string& path, std::size_t length) {
     return bytes;
 }
 
-void putBigEndian(std::string& into, std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) into.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// The start of an MP4 file that runs `milliseconds`: its type box, a movie box holding
-// only the movie header, and the header of the media box the sample bytes fill.
 // A sample document of `pages` pages: each names itself; the first links to a page
 // of the document and to an outside address, the last back to the first.
 std::string madeDocument(const std::string& path, int pages) {
@@ -125,31 +121,6 @@ std::string madeDocument(const std::string& path, int pages) {
         if (i == pages && pages > 1) page.links.push_back({"Back to the start", "", 1});
     }
     return PdfWriter::write(content);
-}
-
-std::string mp4Start(long long milliseconds, std::size_t length) {
-    std::string bytes;
-    putBigEndian(bytes, 24, 4);
-    bytes += "ftypisom";
-    putBigEndian(bytes, 0x200, 4);
-    bytes += "isommp42";
-    putBigEndian(bytes, 8 + 108, 4);
-    bytes += "moov";
-    putBigEndian(bytes, 108, 4);
-    bytes += "mvhd";
-    putBigEndian(bytes, 0, 4);  // version 0, no flags
-    putBigEndian(bytes, 0, 8);  // made and changed: unknown
-    putBigEndian(bytes, 1000, 4);
-    putBigEndian(bytes, std::uint64_t(std::max(0LL, milliseconds)), 4);
-    putBigEndian(bytes, 0x00010000, 4);  // plays at normal rate
-    putBigEndian(bytes, 0x0100, 2);      // full volume
-    bytes.append(10, '\0');
-    for (std::uint32_t cell : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u}) putBigEndian(bytes, cell, 4);
-    bytes.append(24, '\0');
-    putBigEndian(bytes, 2, 4);  // next track
-    putBigEndian(bytes, length > bytes.size() ? length - bytes.size() : 8, 4);
-    bytes += "mdat";
-    return bytes;
 }
 
 }  // namespace
@@ -235,14 +206,20 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
     }
     for (const auto& made : extra.madeFiles) {
         auto video = extra.videoMilliseconds.find(made.first);
-        const long long milliseconds = video == extra.videoMilliseconds.end() ? -1 : video->second;
-        serve(made.first, [made, milliseconds] {
-            std::string bytes = madeBytes(made.first, made.second);
-            if (milliseconds >= 0) {
-                const std::string start = mp4Start(milliseconds, bytes.size());
-                bytes.replace(0, std::min(start.size(), bytes.size()), start);
-            }
-            return bytes;
+        if (video == extra.videoMilliseconds.end()) {
+            serve(made.first, [made] { return madeBytes(made.first, made.second); }, typeOfFile(made.first));
+            continue;
+        }
+        // A real clip of the video's length, made the first time it is asked for and
+        // kept, padded to the file's size.
+        struct Clip {
+            std::once_flag made;
+            std::string bytes;
+        };
+        auto clip = std::make_shared<Clip>();
+        serve(made.first, [clip, size = made.second, milliseconds = video->second] {
+            std::call_once(clip->made, [&] { clip->bytes = VideoFile::makeClip(milliseconds, 96, 64, size); });
+            return clip->bytes;
         }, typeOfFile(made.first));
     }
 }

@@ -126,7 +126,10 @@ void Shell::noteMediaTimes() {
 }
 
 void Shell::show() {
-    driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
+    // On the script clock no time passes between commands: the work of the moment is
+    // done (answers arrive) and the screen shows it.
+    if (Clock::current()->isManual()) driver_.wait(0);
+    else driver_.settle(interactive_ ? kInteractiveSettleSeconds : kScriptSettleSeconds, false);
     noteMediaTimes();
     lastScreen_ = driver_.render(std::exchange(showAll_, false)).text;
     out_ << lastScreen_;
@@ -384,7 +387,7 @@ std::string Shell::tillCode(const std::string& word) {
 ActionResult Shell::openGallery(const std::string& name) {
     // The launch screen gives way to the tab frame a few seconds in, and would take a
     // gallery shown over it along: the gallery waits for the frame.
-    if (!launched()) RunLoop::main().runUntil(launched, Seconds(kLaunchWaitSeconds));
+    if (!launched()) driver_.wait(kLaunchWaitSeconds, launched);
     auto window = Application::shared().keyWindow();
     auto top = window ? window->rootViewController() : nullptr;
     if (!top) return ActionResult::failed("no screen to open the gallery over");

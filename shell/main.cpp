@@ -2,7 +2,10 @@
 // server inside the process on a free loopback port.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/AppConfig.h"
@@ -49,19 +53,69 @@ void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
     defaults.synchronize();
 }
 
+// An instant written "2026-12-14T23:30:00Z" (seconds may be left out; an offset such as
+// "+08:00" may stand for the Z).
+std::optional<hv::WallTime> parseInstant(const std::string& text) {
+    int year, month, day, hour, minute, second = 0, used = 0;
+    std::tm t{};
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &used) != 5)
+        return std::nullopt;
+    std::string rest = text.substr(static_cast<std::size_t>(used));
+    if (rest.size() >= 3 && rest[0] == ':') {
+        int n = 0;
+        if (std::sscanf(rest.c_str(), ":%2d%n", &second, &n) != 1 || n != 3) return std::nullopt;
+        rest.erase(0, 3);
+    }
+    long offset = 0;
+    if (rest == "Z") {
+        offset = 0;
+    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && rest[3] == ':' &&
+               std::isdigit(static_cast<unsigned char>(rest[1])) && std::isdigit(static_cast<unsigned char>(rest[2])) &&
+               std::isdigit(static_cast<unsigned char>(rest[4])) && std::isdigit(static_cast<unsigned char>(rest[5]))) {
+        const int hours = std::stoi(rest.substr(1, 2)), minutes = std::stoi(rest.substr(4, 2));
+        if (hours > 14 || minutes > 59) return std::nullopt;
+        offset = (rest[0] == '-' ? -1 : 1) * (hours * 3600L + minutes * 60L);
+    } else {
+        return std::nullopt;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1970)
+        return std::nullopt;
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    const std::time_t utc = timegm(&t);
+    // A day past the month's end (2026-02-30) comes back as another day.
+    std::tm back{};
+    gmtime_r(&utc, &back);
+    if (back.tm_mday != day || back.tm_mon != month - 1) return std::nullopt;
+    return hv::WallTime(std::chrono::seconds(utc - offset));
+}
+
 int usage(std::ostream& out, int status) {
     out << "usage: hv [--server URL] [--home DIR] [--script FILE] [--logged-out] [--system-version V] [--log FILE] [--sandbox-log FILE]\n"
+           "          [--script-clock] [--now INSTANT]\n"
            "  --server URL        use this campus server (default: HV_SERVER, else \"server\" of\n"
            "                      config.json in the home, else the built-in sandbox)\n"
            "  --logged-out        with the sandbox, start without a session\n"
            "  --system-version V  the device's system version (default 9.0; below 8 the older screens)\n"
            "  --home DIR          keep the app's files in DIR (sets HV_HOME)\n"
            "  --script FILE       run the commands of FILE, printing each screen; '-' reads standard input\n"
+           "                      (a script runs on the script clock)\n"
+           "  --script-clock      run on the script clock at the terminal too: time stands still between\n"
+           "                      commands and 'wait N' / 'hold ... N' move it by exactly N seconds\n"
+           "                      (timers fire at their times, answers in flight arrive first, the\n"
+           "                      sandbox's paced downloads keep to it), taking only the time of the work\n"
+           "  --now INSTANT       start the script clock's date and time at INSTANT, e.g.\n"
+           "                      2026-12-14T23:30:00Z or 2026-12-15T07:30:00+08:00 (default: the real time)\n"
            "  --log FILE          where the app's log lines go (default: hv.log in the home; '-' is\n"
            "                      standard error); notes for the user show on the status line\n"
            "  --sandbox-log FILE  where the built-in sandbox logs its requests (default: sandbox.log\n"
            "                      in the home; '-' is standard error)\n"
-           "Without --script, commands come from the terminal, or from standard input when it is not one.\n";
+           "Without --script, commands come from the terminal, or from standard input when it is not one\n"
+           "(a script too: it runs on the script clock). At the terminal, time is real.\n";
     return status;
 }
 
@@ -110,7 +164,8 @@ std::string inHome(const char* name) { return (std::filesystem::path(hv::Folders
 
 int main(int argc, char** argv) {
     std::string server, home, script, sandboxLog, appLog;
-    bool loggedOut = false;
+    bool loggedOut = false, scriptClock = false;
+    std::optional<hv::WallTime> startTime;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -127,6 +182,14 @@ int main(int argc, char** argv) {
             if (!value(into)) return badUsage(arg + " needs a value");
         } else if (arg == "--logged-out") {
             loggedOut = true;
+        } else if (arg == "--script-clock") {
+            scriptClock = true;
+        } else if (arg == "--now") {
+            std::string instant;
+            if (!value(instant)) return badUsage(arg + " needs a value");
+            startTime = parseInstant(instant);
+            if (!startTime)
+                return badUsage("--now takes an instant such as 2026-12-14T23:30:00Z, not '" + instant + "'");
         } else if (arg == "--system-version") {
             // The device's system version the screens branch on (older systems, older players).
             std::string version;
@@ -154,6 +217,16 @@ int main(int argc, char** argv) {
     }
     if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
 
+    // Commands that come from a script move time themselves, exactly; a person at the
+    // terminal lives in real time unless asking for the script clock.
+    const bool fromScript = !script.empty() || !isatty(STDIN_FILENO);
+    if (startTime && !fromScript && !scriptClock) return badUsage("--now sets the script clock: use it with --script or --script-clock");
+    std::shared_ptr<hv::ManualClock> clock;
+    if (fromScript || scriptClock) {
+        clock = std::make_shared<hv::ManualClock>(startTime.value_or(std::chrono::system_clock::now()));
+        hv::Clock::setCurrent(clock);
+    }
+
     hv::RunLoop::main().adoptCurrentThread();
     hv::shell::Shell shell(std::cout, std::cerr);
     // From here on the app's (and the sandbox's) log lines stay off the screen: in hv.log
@@ -168,6 +241,7 @@ int main(int argc, char** argv) {
         // Large files come at a modest pace, so that a download can be watched and paused.
         setenv("HV_SANDBOX_DOWNLOAD_RATE", "524288", 0);
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
+        if (clock) sandbox->setPaceClock(clock);
         // The sandbox checks the stand-in SMS service's codes with the service itself.
         sandbox->setServiceCodeCheck([](const std::string& number, const std::string& code) {
             auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
@@ -212,6 +286,8 @@ int main(int argc, char** argv) {
         status = shell.runInteractive();
     }
     hv::shell::shutdownApp();
+    // A paced download still being sent must not hold the sandbox's threads.
+    if (clock) clock->stopPacing();
     if (sandbox) sandbox->stop();
     return status;
 }

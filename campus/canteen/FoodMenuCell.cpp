@@ -1,9 +1,8 @@
 #include "campus/canteen/FoodMenuCell.h"
 
-#include <cmath>
-
 #include "campus/canteen/DishInfo.h"
 #include "campus/canteen/DishPraise.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -25,7 +24,8 @@ FoodMenuCell::FoodMenuCell() : hv::TableViewCell(Style::Default, kIdentifier) {
 
 void FoodMenuCell::setFoodDetailDish(std::shared_ptr<DishInfo> dish) {
     if (!dish) return;
-    const long long grams = static_cast<long long>(std::trunc(dish->weight.value_or(0)));
+    // A weight no dish can have shows as none given.
+    const long long grams = hv::checkedInteger<long long>(dish->weight.value_or(0)).value_or(0);
     foodLabel->setText("菜名：" + dish->dishName + "(" + std::to_string(grams) + "g)");
     praise_->show(std::move(dish));
 }

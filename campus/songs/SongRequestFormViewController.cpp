@@ -2,8 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "campus/songs/ContactNumbersCell.h"
 #include "campus/songs/SongSectionHeader.h"
@@ -238,13 +237,12 @@ void SongRequestFormViewController::uploadMP3() {
             sendButton_->setEnabled(true);
             return;
         }
-        std::ifstream in(wish->voiceRecorder()->mp3PathStr(), std::ios::binary);
-        std::string mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::filesystem::path mp3 = wish->voiceRecorder()->mp3PathStr();
         ServerRequest::post(kUploadPath)
             .plain()
             .withToken(true)
             .multipart({{"filesFileName", "wishVoice.mp3", std::nullopt, {}, std::nullopt},
-                        {"files", std::move(mp3), std::string("wishVoice.mp3"), "audio/mp3", std::nullopt}})
+                        {"files", {}, std::string("wishVoice.mp3"), "audio/mp3", mp3}})
             .send(this, &SongRequestFormViewController::uploaded)
             .orElse(&SongRequestFormViewController::uploadFailed);
     }));

@@ -1,4 +1,5 @@
 #include "forms/leave/LeaveKinds.h"
+#include "platform/foundation/CheckedNumber.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -98,7 +99,7 @@ std::string applyDaysText(double days) {
     // (to the nearest, ties to even, as the days were always shown).
     for (const char* part : {"0.125", "0.25", "0.375", "0.5"})
         if (rounded == std::strtod(part, nullptr)) return std::string(part) + "天";
-    return std::to_string(static_cast<long long>(std::nearbyint(rounded))) + "天";
+    return std::to_string(hv::clampedInteger<long long>(std::nearbyint(rounded))) + "天";
 }
 
 std::optional<double> leadingNumber(const std::string& text) {

@@ -17,6 +17,7 @@
 #include "learning/study/ChapterStudy.h"
 #include "learning/study/CoursewareCommentCell.h"
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -293,12 +294,14 @@ hv::TableViewCellPtr CoursewareDetailViewController::cellForRowAtIndexPath(hv::T
 std::string CoursewareDetailViewController::studySummary() const {
     long long seconds = 0, milliseconds = 0;
     for (const auto& chapter : wareList_) {
-        seconds += chapter.studyLength.value_or(0) / 1000;
-        milliseconds += chapter.studyLength.value_or(0);
+        seconds = hv::saturatingAdd(seconds, chapter.studyLength.value_or(0) / 1000);
+        milliseconds = hv::saturatingAdd(milliseconds, chapter.studyLength.value_or(0));
     }
     const long long progress = wareList_.empty() ? 0 : wareList_.back().totalStudyRate.value_or(0);
-    if (auto delegate = delegate_.lock()) delegate->updateStudyInfo(std::int32_t(milliseconds), std::int32_t(progress));
-    return "學習時長：" + MixUtil::getTimeLength(std::int32_t(seconds)) + "  學習進度：" + std::to_string(progress) + "%";
+    if (auto delegate = delegate_.lock())
+        delegate->updateStudyInfo(hv::clampedInteger<std::int32_t>(milliseconds), hv::clampedInteger<std::int32_t>(progress));
+    return "學習時長：" + MixUtil::getTimeLength(hv::clampedInteger<std::int32_t>(seconds)) + "  學習進度：" +
+           std::to_string(progress) + "%";
 }
 
 std::string CoursewareDetailViewController::titleForHeaderInSection(hv::TableView&, std::size_t section) {

@@ -4,6 +4,7 @@
 
 #include "core/ServerDate.h"
 #include "learning/exams/ResultQueryModel.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 
 std::string ExamRules::testTypeText(std::optional<long long> testType) {
@@ -26,7 +27,8 @@ namespace {
 // A score as the server sent it: whole numbers without decimals.
 std::string examScoreText(std::optional<double> score) {
     if (!score) return "";
-    if (*score == static_cast<double>(static_cast<long long>(*score))) return std::to_string(static_cast<long long>(*score));
+    if (auto whole = hv::checkedInteger<long long>(*score); whole && static_cast<double>(*whole) == *score)
+        return std::to_string(*whole);
     char text[64];
     std::snprintf(text, sizeof text, "%g", *score);
     return text;
@@ -42,7 +44,7 @@ ExamRules::ResultView ExamRules::result(const ResultQueryModel& r) {
         view.passed = r.testScore.value_or(0) >= r.passScore.value_or(0);
         view.state = view.passed ? "合格" : "不合格";
     } else {
-        const long long grade = r.testScore ? static_cast<long long>(*r.testScore) : -1;
+        const long long grade = r.testScore ? hv::checkedInteger<long long>(*r.testScore).value_or(-1) : -1;
         view.result = grade == 2 ? "優" : grade == 1 ? "良" : grade == 0 ? "差" : "暫無";
         const long long status = r.status.value_or(0);
         view.passed = status == 3 || status == 4;

@@ -4,6 +4,7 @@
 #include "learning/offline/FileCacheCenter.h"
 #include "learning/offline/PdfPagenumDao.h"
 #include "platform/core/Log.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -58,14 +59,14 @@ std::string ChapterCell::progressText(const FileInfoModel& c) {
     if (c.type == "1") return {};
     if (c.type == "2") {
         const long long length = c.playTime.value_or(0) / 1000;
-        const long long studied = done ? length : length * rate / 100;
-        return MixUtil::getTimeLength(std::int32_t(studied)) + "(" + std::to_string(done ? 100 : rate) + "%)";
+        const long long studied = done ? length : hv::saturatingMultiply(length, rate) / 100;
+        return MixUtil::getTimeLength(hv::clampedInteger<std::int32_t>(studied)) + "(" + std::to_string(done ? 100 : rate) + "%)";
     }
     const int pages = PdfPagenumDao::queryPagenumById(c.fileInfoId.value_or(0));
     const std::string pagesText = pages > 0 ? std::to_string(pages) : "--";
     if (done) return pagesText + "/" + pagesText + "頁(100%)";
     if (pages == 0) return "--/--頁(" + std::to_string(rate) + "%)";
-    const long long read = (pages * rate + 99) / 100;  // a page begun counts as read
+    const long long read = hv::ceilingDivide(hv::saturatingMultiply<long long>(pages, rate), 100LL);  // a page begun counts as read
     return std::to_string(read) + "/" + pagesText + "頁(" + std::to_string(rate) + "%)";
 }
 
@@ -73,7 +74,7 @@ void ChapterCell::initWithWareList(const FileInfoModel& chapter) {
     chapter_ = chapter;
     nameLabel_->setText(chapter.fileName);
     if (studyRow_) {
-        stuLengthLabel_->setText(MixUtil::getTimeLength(std::int32_t(chapter.studyLength.value_or(0) / 1000)));
+        stuLengthLabel_->setText(MixUtil::getTimeLength(hv::clampedInteger<std::int32_t>(chapter.studyLength.value_or(0) / 1000)));
         // A picture has no progress: a reused row must not keep another chapter's.
         stuLabel_->setText(progressText(chapter));
     }

@@ -9,6 +9,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertView.h"
@@ -21,7 +22,7 @@ namespace {
 
 std::string clockText(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const long long whole = static_cast<long long>(seconds);
+    const long long whole = hv::clampedInteger<long long>(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld", whole / 60, whole % 60);
     return text;

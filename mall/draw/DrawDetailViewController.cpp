@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/Navigator.h"
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -69,7 +70,7 @@ void DrawDetailViewController::showItem() {
     nameLabel_->setText("進行中 " + item.bonusGoodsName);
     treasureNo_->setText(item.bonusGoodsNo ? "期號 " + std::to_string(*item.bonusGoodsNo) : std::string("期號 "));
     processView_->setProgress(static_cast<float>(item.progress()));
-    totalLabel_->setText("總需" + std::to_string(static_cast<long long>(item.totalNeedSell.value_or(0))) + "人次");
+    totalLabel_->setText("總需" + std::to_string(hv::clampedInteger<long long>(item.totalNeedSell.value_or(0))) + "人次");
     lastNoLabel_->setText("剩餘" + std::to_string(item.remaining()) + "人次");
 }
 

@@ -5,6 +5,7 @@
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/RunLoop.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -58,7 +59,7 @@ void DrawPaymentViewController::viewWillAppear(bool animated) {
 }
 
 long long DrawPaymentViewController::sharesLeft() const {
-    const long long left = static_cast<long long>(total_) - static_cast<long long>(last_);
+    const long long left = hv::saturatingSubtract(hv::clampedInteger<long long>(total_), hv::clampedInteger<long long>(last_));
     return left < 0 ? 0 : left;
 }
 
@@ -68,7 +69,7 @@ hv::TableViewCellPtr DrawPaymentViewController::cellForRowAtIndexPath(hv::TableV
         cell_->setDelegate(std::static_pointer_cast<DrawPaymentViewController>(shared_from_this()));
         cell_->nameLabel()->setText(name_);
         cell_->partLabel()->setText("剩餘" + std::to_string(sharesLeft()) + "人次|總需" +
-                                    std::to_string(static_cast<long long>(total_)) + "人次");
+                                    std::to_string(hv::clampedInteger<long long>(total_)) + "人次");
         cell_->detail()->setText(treasureNo_);
         if (imgPath_.empty()) cell_->image()->setImage(hv::Image::named("placeholder"));
         else hv::ImageLoader::shared().setImageWithURL(cell_->image(), imgPath_, hv::Image::named("placeholder"));

@@ -2,6 +2,7 @@
 
 #include "mall/records/BonusGoodsInfo.h"
 #include "mall/records/BonusOrderInfo.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -59,7 +60,7 @@ void OngoingDrawCell::setBonusOrderInfo(const BonusGoodsInfo& draw) {
                                                                : BonusOrderInfo{};
     nameLabel_->setText(draw.bonusGoodsName);
     termNoLabel_->setText("期號:" + (draw.bonusGoodsNo ? std::to_string(*draw.bonusGoodsNo) : std::string()));
-    totalNeedLabel_->setText("總需" + std::to_string(static_cast<long long>(draw.totalNeedSell.value_or(0))) + "人次");
+    totalNeedLabel_->setText("總需" + std::to_string(hv::clampedInteger<long long>(draw.totalNeedSell.value_or(0))) + "人次");
     takePartMoneyLabel_->setText("本期參與:" + std::to_string(own.quantity.value_or(0)) + "人次");
     progressView_->setProgress(static_cast<float>(draw.progress()));
     lastNeedLabel_->setText("剩餘" + std::to_string(draw.remaining()) + "人次");

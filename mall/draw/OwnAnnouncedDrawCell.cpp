@@ -3,6 +3,7 @@
 #include "core/ServerDate.h"
 #include "mall/records/BonusGoodsInfo.h"
 #include "mall/records/BonusOrderInfo.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -39,7 +40,7 @@ void OwnAnnouncedDrawCell::setBonusGoodsInfo(const BonusGoodsInfo& draw) {
                                                                : BonusOrderInfo{};
     goodsName_->setText(draw.bonusGoodsName);
     termNo_->setText("期號:" + (draw.bonusGoodsNo ? std::to_string(*draw.bonusGoodsNo) : std::string()));
-    totalNeedsLabel_->setText("總需" + std::to_string(static_cast<long long>(draw.totalNeedSell.value_or(0))) + "人次");
+    totalNeedsLabel_->setText("總需" + std::to_string(hv::clampedInteger<long long>(draw.totalNeedSell.value_or(0))) + "人次");
     takePartMoneyLabel_->setText("本期參與:" + std::to_string(own.quantity.value_or(0)) + "人次");
     winner_->setText("獲獎者：" + draw.winUserNo);
     winnerPaid_->setText("本期參與：" + draw.winnerQuantity + "人次");

@@ -4,6 +4,7 @@
 #include "mall/draw/DrawFigures.h"
 #include "mall/draw/ParticipantCell.h"
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -65,7 +66,7 @@ void WinningNumberViewController::answered(const hv::Json& answer) {
     records_->setRows(hv::recordsAt<BonusOrderInfo>(answer, "bonusOrderInfo"));
     // In 64 bits: sums of pay numbers pass the 32-bit range as soon as a few hundred
     // purchases count. What cannot be worked out keeps the server's number.
-    winNo_ = DrawFigures::winningNumber(plusResult_->text(), static_cast<long long>(bonusGoodsInfo_.totalNeedSell.value_or(0)),
+    winNo_ = DrawFigures::winningNumber(plusResult_->text(), hv::clampedInteger<long long>(bonusGoodsInfo_.totalNeedSell.value_or(0)),
                                         bonusGoodsInfo_.winNo);
     lucyNum_->setText("中獎號碼:" + winNo_);
 }

@@ -5,6 +5,7 @@
 
 #include "core/ServerDate.h"
 #include "mall/records/GroupGoods.h"
+#include "platform/foundation/CheckedNumber.h"
 
 std::string GroupGoodsFigures::rateText(const GroupGoods& goods) {
     const auto percent = goods.reachedPercent();
@@ -17,7 +18,7 @@ std::string GroupGoodsFigures::rateText(const GroupGoods& goods) {
 std::string GroupGoodsFigures::timeLeftText(const ServerDate& deadline, hv::Date now) {
     const double t = deadline.valid() ? deadline.date()->timeIntervalSinceDate(now) : 0;
     if (!(t > 0)) return "0秒";
-    const long long seconds = static_cast<long long>(t);  // toward zero
+    const long long seconds = hv::clampedInteger<long long>(t);  // toward zero
     if (seconds >= 86400) return std::to_string(seconds / 86400) + "天";
     if (seconds >= 3600) return std::to_string(seconds / 3600) + "小時";
     if (seconds >= 60) return std::to_string(seconds / 60) + "分鐘";

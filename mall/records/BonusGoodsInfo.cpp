@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/records/ImgInfo.h"
+#include "platform/foundation/CheckedNumber.h"
 
 double BonusGoodsInfo::progress() const {
     const double total = totalNeedSell.value_or(0), sold = haveSell.value_or(0);
@@ -18,9 +19,9 @@ int BonusGoodsInfo::percent() const {
 }
 
 long long BonusGoodsInfo::remaining() const {
-    const long long total = static_cast<long long>(totalNeedSell.value_or(0));
-    const long long sold = static_cast<long long>(haveSell.value_or(0));
-    return std::max(0LL, total - sold);
+    const long long total = hv::clampedInteger<long long>(totalNeedSell.value_or(0));
+    const long long sold = hv::clampedInteger<long long>(haveSell.value_or(0));
+    return std::max(0LL, hv::saturatingSubtract(total, sold));
 }
 
 std::string BonusGoodsInfo::firstPictureUrl() const {

@@ -1,7 +1,13 @@
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 
+#include <atomic>
+
 namespace hv {
+
+namespace {
+std::atomic<std::size_t> gPendingInAll{0};
+}  // namespace
 
 BackgroundQueue::BackgroundQueue(unsigned threads) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { worker(); });
@@ -22,6 +28,7 @@ BackgroundQueue& BackgroundQueue::shared() {
 }
 
 void BackgroundQueue::async(std::function<void()> work, std::function<void()> doneOnMain) {
+    ++gPendingInAll;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back([work = std::move(work), done = std::move(doneOnMain)]() mutable {
@@ -31,6 +38,8 @@ void BackgroundQueue::async(std::function<void()> work, std::function<void()> do
     }
     cv_.notify_one();
 }
+
+std::size_t BackgroundQueue::pendingInAll() { return gPendingInAll.load(); }
 
 std::size_t BackgroundQueue::pending() const {
     std::lock_guard lock(mutex_);
@@ -58,6 +67,7 @@ void BackgroundQueue::worker() {
             std::lock_guard lock(mutex_);
             --running_;
         }
+        --gPendingInAll;
         idle_.notify_all();
     }
 }

@@ -22,6 +22,8 @@ public:
     void async(std::function<void()> work, std::function<void()> doneOnMain = {});
     // Number of jobs queued or running.
     std::size_t pending() const;
+    // Jobs queued or running on every queue of the process.
+    static std::size_t pendingInAll();
     // Blocks until every queued job has run (tests, shutdown).
     void waitIdle();
 

@@ -2,6 +2,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <mutex>
+#include <thread>
 
 namespace hv {
 
@@ -23,16 +24,104 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     clockSlot() = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 
+namespace {
+class RealPace : public Clock::Pace {
+public:
+    void sleepUntil(TimePoint due) override { std::this_thread::sleep_until(due); }
+};
+}  // namespace
+
+std::unique_ptr<Clock::Pace> Clock::pace() { return std::make_unique<RealPace>(); }
+
+class ManualClock::ManualPace : public Clock::Pace {
+public:
+    explicit ManualPace(std::shared_ptr<ManualClock> clock) : clock_(std::move(clock)) {
+        std::lock_guard lock(clock_->mutex_);
+        clock_->paces_[this] = std::nullopt;
+    }
+    ~ManualPace() override {
+        {
+            std::lock_guard lock(clock_->mutex_);
+            clock_->paces_.erase(this);
+        }
+        clock_->moved_.notify_all();
+    }
+    void sleepUntil(TimePoint due) override {
+        std::unique_lock lock(clock_->mutex_);
+        auto& waiting = clock_->paces_[this];
+        waiting = due;
+        clock_->moved_.notify_all();
+        clock_->moved_.wait(lock, [&] { return clock_->pacingStopped_ || clock_->steady_ >= due; });
+        waiting.reset();
+    }
+
+private:
+    std::shared_ptr<ManualClock> clock_;
+};
+
 ManualClock::ManualClock(WallTime start) : steady_(std::chrono::hours(24)), wall_(start) {}
 
+TimePoint ManualClock::now() const {
+    std::lock_guard lock(mutex_);
+    return steady_;
+}
+
+WallTime ManualClock::wallNow() const {
+    std::lock_guard lock(mutex_);
+    return wall_;
+}
+
+void ManualClock::setWallNow(WallTime t) {
+    std::lock_guard lock(mutex_);
+    wall_ = t;
+}
+
 void ManualClock::stepTo(TimePoint t) {
-    if (t <= steady_) return;
-    wall_ += std::chrono::duration_cast<WallTime::duration>(t - steady_);
-    steady_ = t;
+    {
+        std::lock_guard lock(mutex_);
+        if (t <= steady_) return;
+        wall_ += std::chrono::duration_cast<WallTime::duration>(t - steady_);
+        steady_ = t;
+    }
+    moved_.notify_all();
+}
+
+std::unique_ptr<Clock::Pace> ManualClock::pace() { return std::make_unique<ManualPace>(shared_from_this()); }
+
+std::optional<TimePoint> ManualClock::nextPaceDue() const {
+    std::lock_guard lock(mutex_);
+    std::optional<TimePoint> best;
+    for (const auto& [pace, due] : paces_)
+        if (due && (!best || *due < *best)) best = due;
+    return best;
+}
+
+std::size_t ManualClock::busyPaces() const {
+    std::lock_guard lock(mutex_);
+    std::size_t busy = 0;
+    for (const auto& [pace, due] : paces_)
+        if (!due || (*due <= steady_ && !pacingStopped_)) ++busy;
+    return busy;
+}
+
+std::size_t ManualClock::sleepingPaces() const {
+    std::lock_guard lock(mutex_);
+    std::size_t sleeping = 0;
+    for (const auto& [pace, due] : paces_)
+        if (due && *due > steady_) ++sleeping;
+    return sleeping;
+}
+
+void ManualClock::stopPacing() {
+    {
+        std::lock_guard lock(mutex_);
+        pacingStopped_ = true;
+    }
+    moved_.notify_all();
 }
 
 void ManualClock::advance(Seconds d) {
-    auto target = steady_ + std::chrono::duration_cast<TimePoint::duration>(d);
+    auto target = now() + std::chrono::duration_cast<TimePoint::duration>(d);
     RunLoop::main().advanceManualClock(*this, target);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace hv {
 
@@ -8,15 +12,27 @@ using Seconds = std::chrono::duration<double>;
 using TimePoint = std::chrono::steady_clock::time_point;
 using WallTime = std::chrono::system_clock::time_point;
 
-// Source of time for the run loop and for "now" in dates. Real in the program,
-// manual in tests: a manual clock moves only when `advance` is called, and then
-// fires exactly the run-loop timers that fall due, in order.
+// Source of time for the run loop and for "now" in dates. Real for a person at hv's
+// prompt, manual in tests and scripts: a manual clock moves only when told to (`advance`,
+// a driver's or a script's `wait`), and then fires exactly the run-loop timers that fall
+// due, in order.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual TimePoint now() const = 0;      // monotonic, drives timers
     virtual WallTime wallNow() const = 0;   // calendar time, drives dates
     virtual bool isManual() const { return false; }
+
+    // Work on another thread that keeps to this clock's time (a server sending a file
+    // at a set rate): `sleepUntil` blocks that thread until the clock reaches `due`.
+    // A pace lives while its work does; a manual clock does not move past a pace that
+    // is awake, so what it does at one moment is done before the next.
+    class Pace {
+    public:
+        virtual ~Pace() = default;
+        virtual void sleepUntil(TimePoint due) = 0;
+    };
+    virtual std::unique_ptr<Pace> pace();
 
     static std::shared_ptr<Clock> current();
     static void setCurrent(std::shared_ptr<Clock> clock);
@@ -28,24 +44,43 @@ public:
     WallTime wallNow() const override { return std::chrono::system_clock::now(); }
 };
 
-class ManualClock : public Clock {
+// Moves only when told to. Its time may be read from any thread; it is moved on the
+// main thread.
+class ManualClock : public Clock, public std::enable_shared_from_this<ManualClock> {
 public:
     explicit ManualClock(WallTime start = WallTime(std::chrono::seconds(1767225600)));  // 2026-01-01Z
-    TimePoint now() const override { return steady_; }
-    WallTime wallNow() const override { return wall_; }
+    TimePoint now() const override;
+    WallTime wallNow() const override;
     bool isManual() const override { return true; }
 
     // Moves time forward by `d`, firing the main run loop's timers that fall due
     // (each at its own due time) and the tasks they post.
     void advance(Seconds d);
-    void setWallNow(WallTime t) { wall_ = t; }
+    void setWallNow(WallTime t);
 
-    // Used by the run loop while stepping through due timers.
+    // Moves the time to `t` (never back) and wakes the paces due by then. Used by
+    // the run loop and the driver while stepping through what falls due.
     void stepTo(TimePoint t);
 
+    std::unique_ptr<Pace> pace() override;
+    // The earliest time a sleeping pace waits for.
+    std::optional<TimePoint> nextPaceDue() const;
+    // Paces at work now: awake, or asleep until a time already reached.
+    std::size_t busyPaces() const;
+    // Paces asleep until a time still to come.
+    std::size_t sleepingPaces() const;
+    // From now on no pace sleeps (the program is ending and its threads must finish).
+    void stopPacing();
+
 private:
+    class ManualPace;
+    mutable std::mutex mutex_;
+    std::condition_variable moved_;
     TimePoint steady_;
     WallTime wall_;
+    // Each pace's wake time while it sleeps; none while it works.
+    std::map<const void*, std::optional<TimePoint>> paces_;
+    bool pacingStopped_ = false;
 };
 
 // Installs a manual clock for the lifetime of the guard (tests).

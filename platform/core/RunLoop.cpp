@@ -149,6 +149,11 @@ bool RunLoop::runPostedTasks() {
     return !batch.empty();
 }
 
+std::optional<TimePoint> RunLoop::nextTimerDue() const {
+    std::lock_guard lock(mutex_);
+    return nextDue();
+}
+
 std::optional<TimePoint> RunLoop::nextDue() const {
     std::optional<TimePoint> best;
     for (auto& [id, t] : timers_)

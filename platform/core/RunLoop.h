@@ -21,7 +21,7 @@ using TurnObserverId = std::uint64_t;
 // to read. All UI and all request callbacks run here. While nothing is ready the
 // thread sleeps until the next timer is due, a task is posted or a watched
 // descriptor becomes readable. Timers read the current Clock, so under a manual
-// clock they fire only when the test advances it.
+// clock they fire only when a test or a script moves it.
 class RunLoop {
 public:
     static RunLoop& main();
@@ -34,6 +34,8 @@ public:
     void cancel(TimerId id);
     bool isScheduled(TimerId id) const;
     std::size_t timerCount() const;
+    // When the earliest timer falls due (none without timers).
+    std::optional<TimePoint> nextTimerDue() const;
 
     // Calls `onReadable` on the loop's thread whenever `fd` can be read (or is at its
     // end) while the loop waits. Main thread only.

@@ -18,6 +18,7 @@
 // field of that key.
 #include <charconv>
 #include <cmath>
+#include "platform/foundation/CheckedNumber.h"
 #include <functional>
 #include <limits>
 #include <utility>
@@ -116,15 +117,12 @@ bool assignInRange(I& out, N n) {
 }
 
 // A double truncated toward zero that fits I; NaN, infinities and out of range
-// are missing (converting those would be undefined).
+// are missing.
 template <class I>
 bool assignTruncated(I& out, double d) {
-    if (!std::isfinite(d)) return false;
-    const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);  // exact power of two
-    const double low = std::is_signed_v<I> ? -limit : 0.0;
-    d = std::trunc(d);
-    if (!(d >= low && d < limit)) return false;
-    out = static_cast<I>(d);
+    auto whole = checkedInteger<I>(d);
+    if (!whole) return false;
+    out = *whole;
     return true;
 }
 

@@ -5,15 +5,13 @@
 
 namespace hv {
 
-// How long a media file runs, read from its own bytes: an MP4's movie header, an HLS
-// playlist's segment lengths or an MP3's frames. Nothing when the bytes are none of these.
+// How long a media file runs, read from its own bytes: a video's container (whose first
+// frames must decode, see VideoFile), an HLS playlist's segment lengths or an MP3's
+// frames. Nothing when the bytes are none of these, or a video that does not play.
 struct MediaDuration {
     double seconds = 0;
     bool live = false;  // a playlist still growing: no end, no known length
 
-    // The "mvhd" box inside the top-level "moov" box of the bytes given (the file's
-    // start is enough when the movie header comes first).
-    static std::optional<MediaDuration> fromMp4(std::string_view bytes);
     // The sum of "#EXTINF" lengths; live without "#EXT-X-ENDLIST".
     static std::optional<MediaDuration> fromPlaylist(std::string_view text);
     // Whichever of these the bytes are; `totalBytes` is the whole file's length when the

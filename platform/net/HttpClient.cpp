@@ -31,6 +31,8 @@ std::atomic<double> gConnectTimeout{10.0};
 std::atomic<double> gTotalTimeout{30.0};
 std::atomic<std::size_t> gMaxAnswerBytes{8u << 20};
 std::atomic<std::size_t> gMaxDownloadBytes{512u << 20};
+// Bytes of answers taken in from the sockets, by every client.
+std::atomic<std::uint64_t> gBytesTakenIn{0};
 constexpr long kMaxRedirects = 20;
 constexpr const char* kProtocols = "http,https";
 
@@ -100,6 +102,11 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string location;  // the redirect being followed
     long redirects = 0;
+    // libcurl sends a request again by itself when a reused connection turns out dead;
+    // one that may change something on the server (any but GET, HEAD and OPTIONS
+    // without a body) is counted instead, and a second sending is refused.
+    int sendings = 0;
+    bool resendRefused = false;
     std::size_t maxAnswer = 0;
     std::size_t maxDownload = 0;
     std::size_t written = 0;
@@ -185,6 +192,13 @@ struct Transfer {
         return openPartial(true);
     }
 
+    static int onPrerequest(void* user, char*, char*, int, int) {
+        auto* t = static_cast<Transfer*>(user);
+        if (++t->sendings == 1) return CURL_PREREQFUNC_OK;
+        t->resendRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t len = size * count;
@@ -206,6 +220,7 @@ struct Transfer {
     static size_t onWrite(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t len = size * count;
+        gBytesTakenIn += len;
         if (t->destination) {
             long code = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
@@ -259,6 +274,7 @@ bool followRedirect(Transfer& t, CURLcode code) {
 
     t.location = next;
     ++t.redirects;
+    t.sendings = 0;  // the server asked for this one
     t.response.body.clear();
     t.response.headers.clear();
     curl_easy_setopt(t.easy, CURLOPT_URL, t.location.c_str());
@@ -309,6 +325,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     bool stopping = false;
     std::atomic<std::size_t> inFlight{0};
     std::atomic<RequestId> nextId{1};
+    // Passes of the I/O thread over its transfers, for `takeInArrived`.
+    std::uint64_t passes = 0;
+    std::condition_variable passed;
 
     CURLM* multi = nullptr;
     // Wakes the I/O thread for a new request, a cancel or the stop: an eventfd costs
@@ -412,6 +431,11 @@ void HttpClient::Impl::run() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+        {
+            std::lock_guard lock(mutex);
+            ++passes;
+        }
+        passed.notify_all();
         // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
         // wait) or a wakeup for a new request, a cancel or the stop.
         curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
@@ -484,6 +508,11 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const auto kind = r.bodyKind();
     bool userType = r.header("Content-Type").has_value();
+    const bool onlyReads = kind == HttpRequest::BodyKind::None && (method == "GET" || method == "HEAD" || method == "OPTIONS");
+    if (!onlyReads) {
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::onPrerequest);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    }
 
     if (kind == HttpRequest::BodyKind::Multipart) {
         t.mime = curl_mime_init(e);
@@ -675,6 +704,9 @@ void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {
         result = failed(makeError(HttpError::Kind::TooLarge, t->limitError));
     } else if (code != CURLE_OK || status == 0) {
         if (!t->fileError.empty()) result = failed(makeError(HttpError::Kind::File, t->fileError));
+        else if (t->resendRefused)
+            result = failed(makeError(HttpError::Kind::NoAnswer,
+                                      "the connection closed before an answer; the request is not sent again"));
         else
             result = failed(makeError(HttpError::Kind::NoAnswer,
                                       t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)));
@@ -860,6 +892,24 @@ void HttpClient::cancelAll() {
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
+
+bool HttpClient::takeInArrived(Seconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    std::unique_lock lock(impl_->mutex);
+    for (;;) {
+        const std::uint64_t before = gBytesTakenIn.load();
+        // Two passes, each woken: the first may be one already under way that read its
+        // sockets before this call; the second began after it.
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::uint64_t goal = impl_->passes + 1;
+            impl_->wake();
+            if (!impl_->passed.wait_until(lock, deadline, [&] { return impl_->stopping || impl_->passes >= goal; }))
+                return false;
+            if (impl_->stopping) return true;
+        }
+        if (gBytesTakenIn.load() == before) return true;
+    }
+}
 
 std::size_t HttpClient::waitedOnInFlight() const {
     std::lock_guard lock(impl_->mutex);

@@ -24,7 +24,10 @@ using RequestId = std::uint64_t;
 // headers, a session token among them, never reach another server); any other
 // redirect is answered as its 3xx status. HTTPS peers are verified. Answers held
 // in memory and downloads each have a size limit; going past it is a TooLarge
-// failure.
+// failure. A request that may change something on the server (anything but a GET,
+// HEAD or OPTIONS without a body) goes out once: when the kept-alive connection it was
+// sent on turns out closed, it fails as unanswered (NoAnswer) instead of being sent
+// again; a read is asked again on a fresh connection.
 class HttpClient {
 public:
     using SuccessHandler = std::function<void(const HttpResponse&)>;
@@ -93,6 +96,10 @@ public:
     std::size_t inFlight() const;
     // Requests in flight less the background downloads: what a person waits on.
     std::size_t waitedOnInFlight() const;
+    // Blocks until the I/O thread has taken in what its sockets hold (it passes over
+    // its transfers until a pass finds nothing new), so that what has arrived is posted
+    // to the main loop. False when that takes longer than `timeout`.
+    bool takeInArrived(Seconds timeout);
 
     // Process-wide timeouts for requests that set none (10 s connect, 30 s total).
     static void setDefaultTimeouts(Seconds connect, Seconds total);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpClient.h"
@@ -537,7 +538,7 @@ ActionResult Driver::hold(const Target& target, double seconds, bool slideOff, c
     auto* button = dynamic_cast<Button*>(held.get());
     if (!button) return ActionResult::failed(quoted(*e) + " is not a button");
     if (!button->press()) return unusable(*button, quoted(*e));
-    advance(seconds);
+    wait(seconds);
     if (whileHeld) whileHeld();
     if (slideOff) button->slideOff();
     else button->releaseInside();
@@ -613,9 +614,65 @@ ActionResult Driver::advance(double seconds) {
     return wait(seconds);
 }
 
-ActionResult Driver::wait(double seconds) {
-    RunLoop::main().runUntil([] { return false; }, Seconds(seconds));
-    RunLoop::main().runUntilIdle();
+namespace {
+
+// How long, in real time, the work of one moment of a manual clock may take before
+// the clock moves on anyway (a server that never answers must not hold a script up).
+constexpr double kMomentSeconds = 15;
+
+// Under a manual clock: lets the work of the present moment finish before the clock
+// moves. Posted tasks and due timers run; requests in flight get their answers (they
+// travel in real time), except those a server paces by this clock, which wait for it
+// to move; what such a server sent at this moment is taken in; the jobs of every background
+// queue end.
+void finishMoment(ManualClock& clock) {
+    auto& loop = RunLoop::main();
+    auto& http = HttpClient::shared();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMomentSeconds);
+    auto quiet = [&] {
+        return clock.busyPaces() == 0 && http.inFlight() <= clock.sleepingPaces() &&
+               BackgroundQueue::pendingInAll() == 0;
+    };
+    for (;;) {
+        loop.runUntilIdle();
+        // Polled: a pace going back to sleep or a job ending posts nothing to wake the loop.
+        while (!quiet() && std::chrono::steady_clock::now() < deadline) {
+            loop.runOnce(Seconds(0.002));
+            loop.runUntilIdle();
+        }
+        http.takeInArrived(Seconds(1));
+        loop.runUntilIdle();
+        if (quiet() || std::chrono::steady_clock::now() >= deadline) return;
+    }
+}
+
+}  // namespace
+
+ActionResult Driver::wait(double seconds) { return wait(seconds, {}); }
+
+ActionResult Driver::wait(double seconds, const std::function<bool()>& until) {
+    auto& loop = RunLoop::main();
+    auto clock = std::dynamic_pointer_cast<ManualClock>(Clock::current());
+    if (!clock) {
+        loop.runUntil(until ? until : [] { return false; }, Seconds(seconds));
+        loop.runUntilIdle();
+        return ActionResult::done();
+    }
+    auto reached = [&until] { return until && until(); };
+    const TimePoint target = clock->now() + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
+    finishMoment(*clock);
+    // The clock goes from one thing due to the next: a timer, or a paced server's next step.
+    while (!reached()) {
+        auto next = loop.nextTimerDue();
+        if (auto pace = clock->nextPaceDue(); pace && (!next || *pace < *next)) next = pace;
+        if (!next || *next > target) break;
+        clock->stepTo(*next);
+        finishMoment(*clock);
+    }
+    if (!reached()) {
+        clock->stepTo(target);
+        finishMoment(*clock);
+    }
     return ActionResult::done();
 }
 

@@ -104,7 +104,7 @@ public:
     ActionResult selectTab(std::size_t index);
     // Drags a slider's thumb to `value` and lets go.
     ActionResult slide(const Target& slider, double value);
-    // Holds a finger on a button for `seconds` (the clock moves on meanwhile), then
+    // Holds a finger on a button for `seconds` (time passes as in `wait`), then
     // lifts it there or, with `slideOff`, slides it off the button. `whileHeld` runs
     // just before the finger leaves.
     ActionResult hold(const Target& button, double seconds, bool slideOff = false,
@@ -113,8 +113,15 @@ public:
     // Moves the manual clock (firing the timers that fall due); under the real clock
     // it waits instead.
     ActionResult advance(double seconds);
-    // Turns the real run loop for that long.
+    // Lets `seconds` pass as a person waiting does. Under the real clock the run loop
+    // turns for that long. Under a manual clock (a script's clock) the work due now is
+    // done first: tasks and timers run, requests in flight get their answers (in real
+    // time), a server paced by the clock sends what it has sent by now. Then the clock
+    // moves to the next timer or paced step within `seconds`, the same again, until
+    // `seconds` are used up: the timing is exact and costs only the time of the work.
+    // With `until`, the wait ends early once it holds.
     ActionResult wait(double seconds);
+    ActionResult wait(double seconds, const std::function<bool()>& until);
     // Runs the main loop until no request is in flight and nothing is ready to run;
     // false when that does not happen within the timeout.
     // With `background` false the background downloads are not waited for (a person

@@ -63,6 +63,14 @@ bool Storyboard::hasInitial(const std::string& name) {
 
 void Storyboard::clearForTesting() { registry().clear(); }
 
+std::vector<std::pair<std::string, std::string>> Storyboard::registeredScreens() {
+    std::vector<std::pair<std::string, std::string>> screens;
+    for (const auto& [name, entry] : registry())
+        for (const auto& [identifier, factory] : entry.controllers)
+            if (factory) screens.emplace_back(name, identifier);
+    return screens;
+}
+
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name) {
     if (!exists(name)) HV_LOG("Could not find a storyboard named '" + name + "'");
     return std::make_shared<Storyboard>(name);

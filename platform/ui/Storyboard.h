@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/StoryboardSegue.h"
@@ -37,6 +39,8 @@ public:
     // Whether the storyboard has its initial controller (screens by identifier alone do not give one).
     static bool hasInitial(const std::string& name);
     static void clearForTesting();
+    // Every screen registered by identifier, as (storyboard, identifier), in name order.
+    static std::vector<std::pair<std::string, std::string>> registeredScreens();
 
     // Always gives an object, so that callers need no check: instantiating from a
     // storyboard nobody registered logs and gives null.

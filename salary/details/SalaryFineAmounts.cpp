@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "attendance/records/AttendanceRecord.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 
 namespace SalaryFineAmounts {
@@ -17,7 +18,7 @@ std::string numberText(const std::optional<double>& value) {
     return value ? hv::record_detail::numberText(*value) : std::string();
 }
 
-long long absenceMinutes(const AttendanceRecord& record) { return static_cast<long long>(number(record.sumQq) * 60); }
+long long absenceMinutes(const AttendanceRecord& record) { return hv::clampedInteger<long long>(number(record.sumQq) * 60); }
 
 std::string attendanceText(int type, const AttendanceRecord& record) {
     const bool late = record.remk.find('T') != std::string::npos;

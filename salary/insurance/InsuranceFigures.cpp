@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Money.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "salary/insurance/Insurance.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::string insOneDecimal(std::optional<double> v) {
 
 std::string insTwoDecimals(std::optional<double> v) { return Money::fromValue(v.value_or(0)).text(); }
 
-std::string insWhole(std::optional<double> v) { return std::to_string(static_cast<long long>(v.value_or(0))); }
+std::string insWhole(std::optional<double> v) { return std::to_string(hv::clampedInteger<long long>(v.value_or(0))); }
 
 std::string insWholeOrEmpty(std::optional<double> v) { return v ? insWhole(v) : std::string(); }
 

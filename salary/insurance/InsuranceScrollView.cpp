@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Record.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -117,7 +118,7 @@ void InsuranceScrollView::reloadData(const std::string& code) {
     tableViewTag_ = code;
 
     insuranceNoLabel->setText(record.insNo);
-    totalPaidMonthLabel->setText(record.monthNums ? std::to_string(static_cast<long long>(*record.monthNums))
+    totalPaidMonthLabel->setText(record.monthNums ? std::to_string(hv::clampedInteger<long long>(*record.monthNums))
                                                   : std::string());
     payHistory_ = record.payHistory;
     const std::size_t P = insPolicyArr_.size(), H = payHistory_.size();
@@ -176,7 +177,7 @@ hv::TableViewCellPtr InsuranceScrollView::cellForRowAtIndexPath(hv::TableView& t
         }
         auto cell = InsuranceYearlyPaidCell::cellWithTableView(table);
         const InsPayHistory& year = payHistory_.at(path.row);
-        cell->yearLabel->setText(year.basYear ? std::to_string(static_cast<long long>(*year.basYear)) : std::string());
+        cell->yearLabel->setText(year.basYear ? std::to_string(hv::clampedInteger<long long>(*year.basYear)) : std::string());
         if (auto money = InsuranceFigures::yearlyMoney(year)) cell->moneyLabel->setText(*money);
         cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
         cell->setUserInteractionEnabled(false);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ServerDate.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -42,7 +43,7 @@ void PartyPayCell::layoutSubviews() {
 
 void PartyPayCell::setPartyPayment(const PartyPayment& payment) {
     partyPayment_ = payment;
-    const auto whole = [](std::optional<double> v) { return std::to_string(static_cast<int>(v.value_or(0))); };
+    const auto whole = [](std::optional<double> v) { return std::to_string(hv::clampedInteger<long long>(v.value_or(0))); };
     payQuarter->setText(whole(payment.payYear) + "年" + whole(payment.paySeason) + "季度");
     payMoney->setText(partyDecimalText(payment.money.value_or(0)) + "元");
     payTime->setText(ServerDate::reformat(payment.createDate, "yyyy年MM月dd日"));

@@ -1,3 +1,4 @@
+#include "platform/foundation/CheckedNumber.h"
 #include "salary/records/EmpSalaryDetails.h"
 
 long long EmpSalaryDetails::salaryId() const {
@@ -5,5 +6,5 @@ long long EmpSalaryDetails::salaryId() const {
     long long id = 0;
     if (hv::record_detail::parseInteger(*salaryInfoId, id)) return id;
     double value = 0;
-    return hv::record_detail::parseDouble(*salaryInfoId, value) ? static_cast<long long>(value) : 0;
+    return hv::record_detail::parseDouble(*salaryInfoId, value) ? hv::checkedInteger<long long>(value).value_or(0) : 0;
 }

@@ -396,9 +396,12 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                 return Answer::json(Json{{"userHealth", withoutYear(check)}});
         return Answer::json(Json::object());
     });
+    // The check of a day, written "yyyy/MM/dd" as a message names it, or as the check is dated.
     sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", [seed, &sandbox](const Request& r) {
+        const std::string asked = r.param("deDate");
+        const auto day = asked.find('/') != std::string::npos ? Request::readDay(asked, '/') : Request::readDay(asked, '-');
         for (const auto& check : healthChecks(*seed, r, sandbox))
-            if (jsonText(check, "dedate") == r.param("deDate"))
+            if (day && Request::readDay(jsonText(check, "dedate"), '-') == day)
                 return Answer::json(Json{{"userHealth", withoutYear(check)}, {"deDate", check["dedate"]}});
         return Answer::json(Json{{"deDate", r.param("deDate")}});
     });

@@ -10,6 +10,7 @@
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
 
@@ -24,7 +25,7 @@ struct SeedParcel {
     Json record;
 };
 
-std::vector<SeedParcel> readParcels(const std::filesystem::path& file) {
+std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const EmployeeBook& employees) {
     std::vector<SeedParcel> parcels;
     if (file.empty()) return parcels;
     auto seed = parseJson(readFileBytes(file));
@@ -39,6 +40,12 @@ std::vector<SeedParcel> readParcels(const std::filesystem::path& file) {
         for (const char* key : {"receiverEmpNo", "createInDays", "createTime", "signInDays", "signTime"}) record.erase(key);
         if (auto created = seedMoment(entry, "createInDays", "createTime"); !created.empty()) record["createDate"] = created;
         if (auto signedAt = seedMoment(entry, "signInDays", "signTime"); !signedAt.empty()) record["signDate"] = signedAt;
+        // Who receives it is as HR knows the employee.
+        if (const Json* hr = employees.find(jsonText(entry, "receiverEmpNo"))) {
+            record["receiverName"] = jsonText(*hr, "empName");
+            record["receiverDept"] = jsonText(*hr, "deptNo") + " " + jsonText(*hr, "departmentName");
+            record["receiverTel"] = jsonText(*hr, "mobilePhone");
+        }
         parcels.push_back({jsonText(entry, "receiverEmpNo"), std::move(record)});
     }
     return parcels;
@@ -124,8 +131,9 @@ std::string unescapeCondition(const std::string& escaped) {
     return out;
 }
 
-void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto parcels = std::make_shared<const std::vector<SeedParcel>>(readParcels(seedFile));
+void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                     std::shared_ptr<const EmployeeBook> employees) {
+    auto parcels = std::make_shared<const std::vector<SeedParcel>>(readParcels(seedFile, *employees));
     // A page of the asking employee's parcels that contain `wanted`, each with the total.
     auto page = [parcels](const Request& request, const std::string& wanted) {
         std::vector<const Json*> mine;

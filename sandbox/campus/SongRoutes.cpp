@@ -1,13 +1,17 @@
 #include "sandbox/campus/SongRoutes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Date.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
 #include "sandbox/Sandbox.h"
@@ -112,31 +116,77 @@ private:
 };
 
 
-// Uploaded voice wishes and who uploaded each.
+// Uploaded voice wishes: who uploaded each and its length as the MP3 says. Each lies
+// at a name nobody can guess; an employee keeps a few unsent ones at a time, and one not
+// sent with a request within the hour is dropped.
 class VoiceUploads {
 public:
     static constexpr std::size_t kMaxBytes = 2u << 20;
-    std::string add(const std::string& owner, std::string bytes) {
+    static constexpr double kShortestSeconds = 1;
+    static constexpr long long kLongestSeconds = 30;
+    static constexpr std::size_t kUnsentPerEmployee = 5;
+    static constexpr double kUnsentLifeSeconds = 3600;
+
+    // The MP3's frames run past the recording by the encoder's delay and last-frame
+    // padding: at most about a tenth of a second at the rates a phone records.
+    static constexpr double kEncoderPaddingSeconds = 0.11;
+    // A voice's length in whole seconds, rounded up as the form counts them.
+    static long long wholeSeconds(double measured) {
+        return static_cast<long long>(std::ceil(std::max(0.0, measured - kEncoderPaddingSeconds)));
+    }
+
+    struct Voice {
+        std::string owner, bytes;
+        double seconds = 0;
+        double uploadedAt = 0;
+        bool sent = false;
+    };
+
+    // The new upload's path; empty when the employee holds too many unsent ones.
+    std::string add(const std::string& owner, std::string bytes, double seconds) {
         std::lock_guard lock(mutex_);
-        const std::string path = "songs/wishes/upload-" + std::to_string(next_++) + ".mp3";
-        files_[path] = {owner, std::move(bytes)};
+        const double now = Date::now().timeIntervalSince1970();
+        std::erase_if(files_, [now](const auto& entry) {
+            return !entry.second.sent && now - entry.second.uploadedAt > kUnsentLifeSeconds;
+        });
+        const auto unsent = std::count_if(files_.begin(), files_.end(), [&](const auto& entry) {
+            return !entry.second.sent && entry.second.owner == owner;
+        });
+        if (std::size_t(unsent) >= kUnsentPerEmployee) return {};
+        std::string path;
+        do path = "songs/wishes/" + hexOf(randomBytes(16)) + ".mp3";
+        while (files_.count(path));
+        files_[path] = Voice{owner, std::move(bytes), seconds, now, false};
         return path;
     }
-    std::string owner(const std::string& path) const {
+    // The employee's own unsent upload, marked sent; nothing when it is not one.
+    std::optional<Voice> send(const std::string& owner, const std::string& path) {
         std::lock_guard lock(mutex_);
         auto it = files_.find(path);
-        return it == files_.end() ? std::string() : it->second.first;
+        if (it == files_.end() || it->second.owner != owner || owner.empty() || it->second.sent) return std::nullopt;
+        it->second.sent = true;
+        return it->second;
     }
-    std::string bytes(const std::string& path) const {
+    std::optional<std::string> bytes(const std::string& path) const {
         std::lock_guard lock(mutex_);
         auto it = files_.find(path);
-        return it == files_.end() ? std::string() : it->second.second;
+        if (it == files_.end()) return std::nullopt;
+        return it->second.bytes;
     }
 
 private:
+    static std::string hexOf(const std::string& bytes) {
+        static const char* digits = "0123456789abcdef";
+        std::string hex;
+        for (unsigned char b : bytes) {
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        return hex;
+    }
+
     mutable std::mutex mutex_;
-    std::map<std::string, std::pair<std::string, std::string>> files_;
-    long long next_ = 1;
+    std::map<std::string, Voice> files_;
 };
 
 class SongBook {
@@ -165,18 +215,26 @@ public:
             for (const Json& entry : *list) requests_.push_back(fromSeed(entry, songs, voices));
     }
 
+    // Everybody's requests but the rejected ones, without the targets' numbers: the
+    // public list names people, it does not hand out their employee numbers.
     Json all(const Request& request) const {
         std::lock_guard lock(mutex_);
         std::vector<const Filed*> shown;
         for (const auto& filed : requests_)
             if (jsonText(filed.record, "status") != "3") shown.push_back(&filed);
-        return page(request, shown);
+        Json answer = page(request, shown);
+        for (Json& row : answer["requestSongList"])
+            if (row.is_object() && row.contains("targetList") && row["targetList"].is_array())
+                for (Json& target : row["targetList"])
+                    if (target.is_object()) target.erase("targetNo");
+        return answer;
     }
 
     // A request of the token's employee: one to five existing targets of one kind, a song
     // and its singer, a play date two days ahead at the earliest and a year at the latest,
-    // and a written wish or a voice this employee uploaded.
-    Answer file(const Request& request, const SongDirectory& directory, const std::string& voiceOwner) {
+    // and a written wish or a voice this employee uploaded (`voice`, taken by this
+    // request), whose length is the one its MP3 has.
+    Answer file(const Request& request, const SongDirectory& directory, VoiceUploads& voices) {
         const Json body = request.json();
         const Json* form = jsonFind(body, "requestSong");
         if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
@@ -218,10 +276,10 @@ public:
         if (wishType == "A") {
             if (wishes.empty() || wishes.size() > 1000) return Answer::error(400, "請填寫祝福！");
         } else if (wishType == "B") {
-            if (voiceOwner != request.userNo || request.userNo.empty()) return Answer::error(400, "請先上傳語音！");
-            const double length = jsonDouble(*form, "wishLength");
-            if (!(length >= 1 && length <= 30)) return Answer::error(400, "語音長度有誤！");
-            record["wishLength"] = length;
+            auto voice = voices.send(request.userNo, wishes);
+            if (!voice) return Answer::error(400, "請先上傳語音！");
+            // The MP3's own length; the claim is not read.
+            record["wishLength"] = double(VoiceUploads::wholeSeconds(voice->seconds));
         } else {
             return Answer::error(400, "祝福類型有誤！");
         }
@@ -327,11 +385,17 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;
-            if (file.content.size() > VoiceUploads::kMaxBytes || !Mp3Audio::inspect(file.content))
-                return Answer::error(400, "語音文件有誤！");
-            const std::string path = uploads->add(request.userNo, file.content);
+            const auto mp3 = file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : Mp3Audio::inspect(file.content);
+            if (!mp3) return Answer::error(400, "語音文件有誤！");
+            if (mp3->seconds < VoiceUploads::kShortestSeconds ||
+                VoiceUploads::wholeSeconds(mp3->seconds) > VoiceUploads::kLongestSeconds)
+                return Answer::error(400, "語音長度須為1至30秒！");
+            const std::string path = uploads->add(request.userNo, file.content, mp3->seconds);
+            if (path.empty()) return Answer::error(400, "未發送的語音過多，請稍後再試！");
             server->handle("vlhb/resources/download/" + path, [uploads, path](const Request& r) {
-                return rangedFileAnswer(r, uploads->bytes(path), "audio/mpeg");
+                auto bytes = uploads->bytes(path);
+                if (!bytes) return Answer::error(404, "no such file");
+                return rangedFileAnswer(r, *bytes, "audio/mpeg");
             }, false);
             return Answer::json(Json{{"voicePath", path}});
         }
@@ -339,12 +403,7 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     });
     sandbox.handle(
         "vlhb/hr_nau/RequestSong_submitRequestSong.action",
-        [book, directory, uploads](const Request& request) {
-            const Json body = request.json();
-            const Json* form = jsonFind(body, "requestSong");
-            const std::string owner = form ? uploads->owner(jsonText(*form, "wishes")) : std::string();
-            return book->file(request, *directory, owner);
-        },
+        [book, directory, uploads](const Request& request) { return book->file(request, *directory, *uploads); },
         true);
     for (const auto& made : shelf->sounds()) {
         const std::string path = made.first;

@@ -8,6 +8,7 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNoticePath = "vlhb/hr/Notice_queryNoticeByBId.action";
+constexpr long long kPersonalDataNotice = 5;
 
 const ApplicationKind* liveKindOf(long long noticeType) {
     if (noticeType == 4) return &kWomenCareFilings;
@@ -19,8 +20,19 @@ const ApplicationKind* liveKindOf(long long noticeType) {
 
 void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications) {
     Sandbox::Handler seeded = sandbox.handlerOf(kNoticePath);
-    sandbox.handle(kNoticePath, [applications, seeded](const Request& request) {
+    sandbox.handle(kNoticePath, [&sandbox, applications, seeded](const Request& request) {
         const long long noticeType = request.intParam("noticeType", -1);
+        // A personal-data notice is the employee's own application of any kind, with its
+        // change rows, as the personal-application book keeps it.
+        if (noticeType == kPersonalDataNotice) {
+            const Json own = sandbox.answerAs(request.userNo, "vlhb/hr/personalApply_queryPersonalApplys.action",
+                                              Json::object());
+            const long long bid = request.intParam("bid", -1);
+            for (const Json& apply : own.value("personApplyBs", Json::array()))
+                if (jsonInt(apply, "personalInfoApplyBId", -2) == bid)
+                    return Answer::json(Json{{"noticeType", noticeType}, {"notice", apply}});
+            return Answer::error(551, "申請單不存在！");
+        }
         const ApplicationKind* kind = liveKindOf(noticeType);
         if (!kind) return seeded ? seeded(request) : Answer::error(551, "申請單不存在！");
         auto record = applications->find(request.userNo, *kind, request.intParam("bid", -1));

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
 
 namespace hv::sandbox {
@@ -175,16 +176,18 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", [book](const Request& request) {
         return Answer::json(book->doorRecord(request.param("strDate").substr(0, 10), request.param("type")));
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", [&sandbox, book](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
+        if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
         auto [saved, problem] = book->insertCardExcept(request.userNo, std::move(form));
         if (!problem.empty()) return Answer::error(551, problem);
         return Answer::json(Json{{"cardExcept", saved}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [&sandbox, book](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
+        if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
         if (std::string problem = book->updateCardExcept(request.userNo, form); !problem.empty())
             return Answer::error(551, problem);
         return Answer::json(Json{{"success", true}});

@@ -11,6 +11,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
 
@@ -245,10 +246,12 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [data, employees, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [&sandbox, data, employees, book](const Request& request) {
+        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return insertLeave(*data, *employees, *book, request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [data, employees, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [&sandbox, data, employees, book](const Request& request) {
+        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return updateLeave(*data, *employees, *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",

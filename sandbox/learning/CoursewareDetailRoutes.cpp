@@ -57,6 +57,20 @@ Json chaptersFor(const Json& seedChapters, const std::string& employee, const Co
     return chapters;
 }
 
+double secondsNow() { return Date::now().timeIntervalSince1970(); }
+
+// The milliseconds of study an employee may be credited now for a chapter: the time
+// since it was opened or since the employee's last report, whichever came later; none
+// for a chapter never opened.
+long long creditableMilliseconds(const CoursewarePages& pages, const std::string& employee, long long fileId) {
+    auto opened = pages.openedAt.find({employee, fileId});
+    if (opened == pages.openedAt.end()) return 0;
+    double since = opened->second;
+    if (auto last = pages.lastReportAt.find(employee); last != pages.lastReportAt.end())
+        since = std::max(since, last->second);
+    return static_cast<long long>(std::max(0.0, secondsNow() - since) * 1000.0);
+}
+
 // Half steps from 0 to 5.
 bool validScore(const std::string& text) {
     double score = 0;
@@ -103,12 +117,18 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         Json record = found->second;
         record["totalClickNum"] = jsonInt(record, "totalClickNum") + pages->clicks[no];
         const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
+        // The page opens its chapters for the employee asking (the first opening counts:
+        // the page loading again does not take time already spent away).
+        if (!r.userNo.empty())
+            for (const auto& chapter : detail.value("chapters", Json::array()))
+                pages->openedAt.try_emplace({r.userNo, jsonInt(chapter, "fileInfoId")}, secondsNow());
         return Answer::json(Json{{"courseware", record},
                                  {"courseList", chaptersFor(detail.value("chapters", Json::array()), r.userNo, *pages)},
                                  {"appendixList", detail.value("appendices", Json::array())}});
     });
     // A report concerns a chapter of the courseware named, for the token's employee only:
-    // the rate never falls, the time never passes the chapter's length.
+    // the rate never falls, the time never passes the chapter's length and grows by no
+    // more than the time that passed since the chapter was opened.
     action("updateCoursewareListUserStuLog.action", [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const std::string no = r.param("coursewareNo");
@@ -123,10 +143,12 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, jsonInt(chapter, "playTime"));
             study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
             const long long before = jsonInt(seeded, "studyLength");
-            study["studyLength"] = std::max(before, time);
+            const long long credited = std::min(time, before + creditableMilliseconds(*pages, r.userNo, id));
+            pages->lastReportAt[r.userNo] = secondsNow();
+            study["studyLength"] = std::max(before, credited);
             // Time newly studied counts towards the rankings of today.
-            if (time > before)
-                pages->studyLog.push_back({r.userNo, time - before, DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())});
+            if (credited > before)
+                pages->studyLog.push_back({r.userNo, credited - before, DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())});
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;
                 study["userStuLogDetailId"] = ++pages->nextLogId;
@@ -143,15 +165,17 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         for (const auto& [no, detail] : pages->details.items())
             for (const auto& chapter : detail.value("chapters", Json::array()))
                 if (jsonInt(chapter, "fileInfoId") == id) {
+                    pages->openedAt.try_emplace({r.userNo, id}, secondsNow());
                     Json file = chaptersFor(Json::array({chapter}), r.userNo, *pages)[0];
                     file["coursewareNo"] = no;
                     return Answer::json(Json{{"file", file}});
                 }
         return Answer::error(552, "文件不存在！");
     }, true);
+    // A click counts only from an employee with a session.
     action("updateCoursewareClickNum.action", [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
-        if (pages->courseware.count(r.param("coursewareNo"))) ++pages->clicks[r.param("coursewareNo")];
+        if (!r.userNo.empty() && pages->courseware.count(r.param("coursewareNo"))) ++pages->clicks[r.param("coursewareNo")];
         return Answer::json(Json::object());
     });
     auto page = [pages](const Request& r, long long first, long long count) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
@@ -21,11 +22,19 @@ constexpr const char* kExamActions = "vlhb/kvt/mobilejuri/";
 constexpr std::size_t kReportLength = 800;
 
 // One employee's exam of one courseware.
+//
+// A paper exam's attempt counts when its paper is issued, and its time is the server's:
+// it runs while the paper is open (from the issue, or from taking up a saved attempt
+// again) and stops at each save, so a resumed exam goes on from the time the server
+// kept, whatever time the client claims.
 struct EmployeeExam {
     long long attempts = 0;
-    bool saved = false;  // an attempt saved and not submitted
+    bool issued = false;  // an attempt under way: its paper issued, not submitted
+    bool saved = false;   // an attempt saved and not submitted
     long long headId = 0;
-    long long restSeconds = 0;
+    long long restSeconds = 0;          // the time left when the clock last stopped
+    std::optional<double> openedAt;     // while the clock runs: since when
+
     std::map<std::string, std::string> answers;  // question id -> chosen option ids
     std::optional<double> score;                 // a submitted paper's score
     std::optional<long long> status;             // a submitted report's grading state
@@ -47,6 +56,26 @@ struct ExamBook {
         return nullptr;
     }
 };
+
+double examNow() { return Date::now().timeIntervalSince1970(); }
+
+// The time left now, by the server's clock.
+long long examRest(const EmployeeExam& e) {
+    if (!e.openedAt) return e.restSeconds;
+    const auto spent = static_cast<long long>(std::max(0.0, examNow() - *e.openedAt));
+    return std::max(0LL, e.restSeconds - spent);
+}
+
+// Starts the clock of an attempt under way (a save stops it again).
+void openExam(EmployeeExam& e) {
+    if (!e.openedAt) e.openedAt = examNow();
+}
+
+// Stops the clock at the time left.
+void closeExam(EmployeeExam& e) {
+    e.restSeconds = examRest(e);
+    e.openedAt.reset();
+}
 
 long long examSeconds(const std::string& text) {
     auto colon = text.find(':');
@@ -106,7 +135,7 @@ Json examHead(const std::string& coursewareNo, const Json& paper, const Employee
                               {"qsBsHeadId", (*items)[0]["qsBsHeadId"]},
                               {"testAns", it == e.answers.end() ? Json(nullptr) : Json(it->second)}});
         }
-    return {{"testHeadId", e.headId}, {"coursewareNo", coursewareNo}, {"restTime", examClock(e.restSeconds)},
+    return {{"testHeadId", e.headId}, {"coursewareNo", coursewareNo}, {"restTime", examClock(examRest(e))},
             {"bodys", bodies}};
 }
 
@@ -156,7 +185,7 @@ void loadEmployeeExam(EmployeeExam& e, const Json& seed, long long& nextId) {
     if (const Json* v = jsonFind(seed, "grade"); v && v->is_number()) e.grade = v->get<long long>();
     if (jsonFind(seed, "daysAgo")) e.createDate = seedDay(-jsonInt(seed, "daysAgo"));
     if (const Json* saved = jsonFind(seed, "saved"); saved && saved->is_object()) {
-        e.saved = true;
+        e.issued = e.saved = true;
         e.headId = nextId++;
         e.restSeconds = std::max(0LL, examSeconds(jsonText(*saved, "restTime")));
         if (const Json* answers = jsonFind(*saved, "answers"); answers && answers->is_object())
@@ -203,7 +232,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         for (const auto& paper : book->papers) {
             const std::string no = jsonText(paper, "coursewareNo");
             const EmployeeExam& e = mine[no];
-            if (!e.saved && !examMayStart(paper, e)) continue;
+            if (!e.issued && !examMayStart(paper, e)) continue;
             rows.push_back({{"coursewareNo", no}, {"coursewareName", paper["coursewareName"]},
                             {"stuTime", jsonFind(paper, "stuTime") ? paper["stuTime"] : Json(nullptr)},
                             {"testType", paper["testType"]}, {"isSubmit", e.saved ? "N" : "Y"},
@@ -230,11 +259,28 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         }
         return page(r, rows, "score");
     });
+    // Issuing a paper counts the attempt and starts its clock; fetched again while the
+    // attempt is under way, it is the same attempt on the same clock.
     action("courseTest_queryTestPaper.action", [book](const Request& r, auto& mine) {
         const Json* paper = book->paper(r.param("coursewareNo"));
         if (!paper) return examRefused("沒有此課件的考試");
-        const EmployeeExam& e = mine[r.param("coursewareNo")];
-        if (!e.saved && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        EmployeeExam& e = mine[r.param("coursewareNo")];
+        // An attempt whose time ran out with nothing saved is over.
+        if (e.issued && !e.saved && examRest(e) <= 0) {
+            e.issued = false;
+            e.openedAt.reset();
+        }
+        if (!e.issued && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        if (isPaperExam(*paper)) {
+            if (!e.issued) {
+                ++e.attempts;
+                e.issued = true;
+                e.headId = book->nextId++;
+                e.restSeconds = jsonInt(*paper, "testLength") * 60;
+                e.answers.clear();
+            }
+            openExam(e);
+        }
         return Answer::json(
             Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", Json::array()}});
     });
@@ -242,9 +288,13 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
-        const EmployeeExam& e = mine[no];
+        EmployeeExam& e = mine[no];
         Json heads = Json::array();
-        if (e.saved && isPaperExam(*paper)) heads.push_back(examHead(no, *paper, e));
+        // Taking up a saved attempt again starts its clock from the time kept.
+        if (e.saved && isPaperExam(*paper)) {
+            openExam(e);
+            heads.push_back(examHead(no, *paper, e));
+        }
         return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
     });
     action("courseTest_saveTest.action", [book](const Request& r, auto& mine) {
@@ -253,7 +303,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const Json* paper = book->paper(no);
         if (!paper || !isPaperExam(*paper)) return examRefused("沒有此課件的考試");
         EmployeeExam& e = mine[no];
-        if (!e.saved && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        if (!e.issued) return examRefused("請先開始考試");
         std::map<std::string, std::string> answers;
         if (const Json* entries = jsonFind(body, "qusAns"); entries && entries->is_array())
             for (const auto& entry : *entries) {
@@ -261,19 +311,12 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                 std::string value = examCleanAnswer(*paper, id, jsonText(entry, "value"));
                 if (!value.empty()) answers[id] = value;
             }
-        if (answers.empty()) return Answer::json(Json{{"testHeads", Json::array()}});
-        const long long full = jsonInt(*paper, "testLength") * 60;
-        long long rest = examSeconds(jsonText(body, "restTime"));
-        if (!e.saved) {
-            ++e.attempts;
-            e.saved = true;
-            e.headId = book->nextId++;
-            e.restSeconds = full;
-        } else if (e.restSeconds <= 0) {
-            return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
-        }
-        e.restSeconds = std::clamp(rest < 0 ? e.restSeconds : rest, 0LL, e.restSeconds);
-        e.answers = std::move(answers);
+        if (answers.empty() && !e.saved) return Answer::json(Json{{"testHeads", Json::array()}});
+        // Answers count only while the paper is open and its time lasts; the time the
+        // body claims is not read.
+        if (e.openedAt && examRest(e) > 0) e.answers = std::move(answers);
+        e.saved = true;
+        closeExam(e);
         return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
     });
     action("courseTest_updateTest.action", [book](const Request& r, auto& mine) {
@@ -285,10 +328,9 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         if (!paper || it == mine.end() || !it->second.saved || jsonInt(*head, "testHeadId") != it->second.headId)
             return examRefused("沒有保存的考試");
         EmployeeExam& e = it->second;
-        // Once the time ran out the saved answers stand.
-        if (e.restSeconds > 0) {
-            const long long rest = examSeconds(jsonText(*head, "restTime"));
-            e.restSeconds = std::clamp(rest < 0 ? e.restSeconds : rest, 0LL, e.restSeconds);
+        // Answers change only while the paper is open and its time lasts; once it ran
+        // out the saved answers stand. The head's time is not read.
+        if (e.openedAt && examRest(e) > 0) {
             if (const Json* bodies = jsonFind(body, "testBodys"); bodies && bodies->is_array())
                 for (const auto& b : *bodies) {
                     const std::string id = jsonText(b, "qsBsHeadId");
@@ -297,6 +339,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                     else e.answers[id] = value;
                 }
         }
+        closeExam(e);
         return Answer::json(Json{{"testHead", examHead(no, *paper, e)}});
     });
     action("courseTest_submitTest.action", [book](const Request& r, auto& mine) {
@@ -309,7 +352,8 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
             return examRefused("本次考試已提交");
         EmployeeExam& e = it->second;
         e.score = examGrade(*paper, e);
-        e.saved = false;
+        e.issued = e.saved = false;
+        e.openedAt.reset();
         e.answers.clear();
         e.createDate = seedDay(0);
         return Answer::json(Json{{"success", true}});
@@ -335,7 +379,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const std::string text = r.param("reportContent");
         if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
         ++e.attempts;
-        e.saved = true;
+        e.issued = e.saved = true;
         e.reportId = e.headId = book->nextId++;
         e.reportCont = text;
         return Answer::json(Json{{"reportId", e.reportId}});
@@ -360,7 +404,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         if (it == mine.end() || !it->second.saved || r.intParam("reportId", -1) != it->second.reportId)
             return examRefused("本次考試已提交");
         EmployeeExam& e = it->second;
-        e.saved = false;
+        e.issued = e.saved = false;
         e.status = 1;
         e.grade.reset();
         e.createDate = seedDay(0);

@@ -1,12 +1,14 @@
 #include "sandbox/mall/MallTally.h"
 
+#include "platform/foundation/CheckedNumber.h"
+
 namespace hv::sandbox {
 
 namespace {
 
 // A seed's count as it stands (a number or its digits), plus what was sold since.
 Json countPlus(const Json& record, const char* key, long long added) {
-    return static_cast<long long>(jsonDouble(record, key)) + added;
+    return hv::saturatingAdd(hv::clampedInteger<long long>(jsonDouble(record, key)), added);
 }
 
 }  // namespace

@@ -60,12 +60,22 @@ struct PairRequest {
     std::string applyEmpNo, empNo, status;
 };
 
+// A member's HR fields as HR's record of the employee has them: a profile never says
+// otherwise of a person's name, sex, department or mobile.
+void takeHrFields(Json& member, const Json& hr) {
+    for (const auto& [to, from] : {std::pair{"empName", "empName"}, {"sex", "empSex"}, {"mobilePhone", "mobilePhone"},
+                                   {"orgnizeName", "departmentName"}, {"ownerDept", "deptNo"}})
+        member[to] = jsonText(hr, from);
+}
+
 class MeetingBook {
 public:
-    explicit MeetingBook(const Json& seed) {
+    MeetingBook(const Json& seed, const EmployeeBook* employees) {
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
             for (const Json& member : *list) {
                 Json m = member;
+                if (const Json* hr = employees ? employees->find(jsonText(member, "empNo")) : nullptr)
+                    takeHrFields(m, *hr);
                 if (const Json* images = jsonFind(member, "imgList"); images && images->is_array())
                     for (const Json& img : *images)
                         if (jsonText(img, "isCoverImg") == "Y") m["coverImgInfo"] = img;
@@ -296,10 +306,10 @@ public:
             for (const Json& m : members_) next = std::max(next, jsonInt(m, "datingMemberId") + 1);
             Json fresh{{"datingMemberId", next}, {"empNo", viewer}, {"likeNum", 0}, {"memberLvl", 0},
                        {"status", "Y"}};
-            for (const auto& [to, from] : {std::pair{"empName", "empName"}, {"sex", "empSex"}, {"datBir", "datBir"},
-                                           {"idCardAddress", "idCardAddress"}, {"mobilePhone", "mobilePhone"},
-                                           {"degress", "degress"}, {"orgnizeName", "departmentName"},
-                                           {"ownerDept", "deptNo"}})
+            takeHrFields(fresh, *hr);
+            // A new profile starts from HR's birthday, address and degree too.
+            for (const auto& [to, from] : {std::pair{"datBir", "datBir"}, {"idCardAddress", "idCardAddress"},
+                                           {"degress", "degress"}})
                 fresh[to] = jsonText(*hr, from);
             members_.push_back(std::move(fresh));
             own = &members_.back();
@@ -445,7 +455,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     Json seed = Json::object();
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
-    auto book = std::make_shared<MeetingBook>(seed);
+    auto book = std::make_shared<MeetingBook>(seed, employees.get());
     sandbox.handle("vlhb/hr/dating_queryTop5.action", [book](const Request& r) { return book->top5(r.userNo); });
     sandbox.handle("vlhb/hr/dating_queryMemberByEmpNo.action",
                    [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });

@@ -1,6 +1,5 @@
 #include "sandbox/news/MessageRoutes.h"
 
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,6 +8,8 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 
@@ -16,11 +17,12 @@ namespace hv::sandbox {
 
 namespace {
 
-std::string thisYear() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return std::to_string(1900 + tm.tm_year);
+std::string thisYear() { return std::to_string(Calendar().components(Date::now()).year); }
+
+// "{year}" in a text is this year.
+std::string withThisYear(std::string text) {
+    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}")) text.replace(at, 6, thisYear());
+    return text;
 }
 
 class MessageBook {
@@ -37,12 +39,10 @@ public:
                 // A message about one employee's own application goes to that employee only.
                 if (m.contains("userNo") && jsonText(m, "userNo") != userNo) continue;
                 m["userNo"] = userNo;
-                // "{year}" in a link is this year: the health checks are seeded by
-                // years ago, and a message points at one of them.
-                std::string link = jsonText(m, "messageLink");
-                for (auto at = link.find("{year}"); at != std::string::npos; at = link.find("{year}"))
-                    link.replace(at, 6, thisYear());
-                if (m.contains("messageLink")) m["messageLink"] = link;
+                // "{year}" in a link and its subject is this year: the health checks are
+                // seeded by years ago, and a message points at one of them.
+                for (const char* key : {"messageLink", "messageSubject"})
+                    if (m.contains(key)) m[key] = withThisYear(jsonText(m, key));
                 copy.push_back(std::move(m));
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;

@@ -12,7 +12,9 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
@@ -308,6 +310,21 @@ Json readPersonalApplySeed(const std::filesystem::path& file) {
     return json && json->is_object() ? *json : Json::object();
 }
 
+// None of a person's fields is long: an application beyond that is refused before
+// anything of it is read further (its rows are bounded by its kind's fields, each once).
+constexpr std::size_t kLongestChangeText = 500, kMostApplicationBytes = 64 * 1024;
+
+bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
+    if (bodyBytes > kMostApplicationBytes) return true;
+    const Json* changes = jsonFind(apply, "changeFields");
+    if (!changes || !changes->is_array()) return false;
+    for (const Json& row : *changes)
+        if (row.is_object())
+            for (const auto& [key, value] : row.items())
+                if (value.is_string() && Text::utf16Length(value.get<std::string>()) > kLongestChangeText) return true;
+    return false;
+}
+
 }  // namespace
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
@@ -372,6 +389,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         Json body = request.json();
         const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!sent || !sent->is_object()) return Answer::error(551, "申請內容有誤！");
+        if (personalApplyTooLarge(*sent, request.body.size())) return Answer::error(551, "申請內容過多！");
         Json apply = *sent;
         // A saved application keeps the kind it was filed as.
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
@@ -381,8 +399,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         if (!changes) return Answer::error(551, "申請內容有誤！");
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
-        const std::string group = jsonText(apply, "affixGroupNo");
-        if (!group.empty() && photosIn(*server, request.userNo, group) == 0) return Answer::error(551, "附件組號無效");
+        if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo")) return *refused;
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
         if (changesMobile(*changes)) {

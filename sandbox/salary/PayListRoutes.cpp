@@ -12,6 +12,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -118,10 +119,11 @@ public:
 
     // A new application: ids and a form number from the sandbox, state "0".
     Answer insertDebitCard(const Request& r) {
-        std::lock_guard lock(mutex_);
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        if (auto refused = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refused;
+        std::lock_guard lock(mutex_);
         Json apply = *given;
         long long id = nextId_++;
         apply["debitCardApplyHId"] = id;
@@ -138,10 +140,11 @@ public:
 
     // Changes an open or rejected application of the asking employee; the state goes back to "0".
     Answer updateDebitCard(const Request& r) {
-        std::lock_guard lock(mutex_);
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        if (auto refused = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refused;
+        std::lock_guard lock(mutex_);
         Json* stored = applyOf(r.userNo, jsonAsText((*given)["debitCardApplyHId"]));
         if (!stored) return Answer::error(551, "申請單不存在");
         std::string status = jsonText(*stored, "debitCardApplyStatus");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/media/ImageEncoding.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -65,6 +66,16 @@ std::string storedName(long long id, const std::string& uploaded) {
     return std::to_string(id) + (ext.empty() ? "" : "." + ext.substr(0, 8));
 }
 
+// A part that calls itself a picture, by its name or its type, must be one: bytes of
+// anything else (a page of HTML named ".jpg") are not kept under a picture's name.
+bool isPictureNamed(const Request::File& part) {
+    std::string ext;
+    if (auto dot = part.fileName.rfind('.'); dot != std::string::npos)
+        for (char c : part.fileName.substr(dot + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "gif" || ext == "bmp" ||
+           part.contentType.starts_with("image/");
+}
+
 bool safeGroup(const std::string& g) {
     if (g.empty() || g.size() > 32) return false;
     for (char c : g)
@@ -109,6 +120,20 @@ void serveFile(Sandbox& sandbox, const std::shared_ptr<Store>& store, const std:
 
 }  // namespace
 
+std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    if (group.empty() || userNo.empty()) return {};
+    const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
+    const Json* files = jsonFind(photos, "fileInfoList");
+    return files && files->is_array() && !files->empty() ? group : std::string();
+}
+
+std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
+                                        const char* key) {
+    const std::string group = jsonText(record, key);
+    if (ownPhotoGroup(sandbox, userNo, group) == group) return std::nullopt;
+    return Answer::error(551, "附件不存在或不是您的附件！");
+}
+
 void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
@@ -146,6 +171,8 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
             const std::string caller = callerOf(r, noLogin);
+            for (const auto& part : r.files)
+                if (isPictureNamed(part) && !decodePicture(part.content)) return Answer::error(551, "圖片格式有誤！");
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             Group* group = nullptr;

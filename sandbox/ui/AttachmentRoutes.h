@@ -1,5 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Json.h"
+#include "sandbox/Answer.h"
 
 namespace hv::sandbox {
 
@@ -10,5 +15,14 @@ class Sandbox;
 // served back under "vlhb/resources/download/affix/<group>/". Seeded from
 // "attachments.json": {"groups": {"<group>": [{"fileOldName", "text" | "base64"}]}}.
 void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+
+// The photo group a record may keep for `userNo`: `group` itself when it is the
+// employee's own and holds photos, else empty, so that another employee's photos never
+// join a record. Every route that stores a group asks this.
+std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
+// would not keep; nothing when it names none or the employee's own.
+std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
+                                        const char* key);
 
 }  // namespace hv::sandbox

@@ -1,6 +1,7 @@
 #include "sandbox/union/CashGiftRoutes.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -28,6 +30,12 @@ int yearsFrom(const year_month_day& from, const year_month_day& to) {
     int years = int(to.year()) - int(from.year());
     if (year_month_day(from.year() + std::chrono::years(years), from.month(), from.day()) > to) --years;
     return years < 0 ? 0 : years;
+}
+
+// Years between two days with two decimals, a year counted as 365 days (seniority).
+double fractionalYears(const year_month_day& from, const year_month_day& to) {
+    const auto days = (sys_days(to) - sys_days(from)).count();
+    return days <= 0 ? 0.0 : std::round(double(days) / 365.0 * 100.0) / 100.0;
 }
 
 year_month_day lastDayToApply(const year_month_day& event, int months) {
@@ -65,9 +73,9 @@ public:
         return all ? jsonText(*all, userNo.c_str()) : std::string();
     }
 
-    // The amount of a grade (the member's own when none is named).
-    Json amount(const std::string& userNo, const std::string& cashType, std::string grade) const {
-        if (grade.empty()) grade = employees_->text(userNo, "idLongevity");
+    // The amount of the member's own grade in HR, whatever grade the request names.
+    Json amount(const std::string& userNo, const std::string& cashType) const {
+        const std::string grade = employees_->text(userNo, "idLongevity");
         long long level = 0;
         const Json* all = jsonFind(seed_, "amounts");
         const Json* ranges = all ? jsonFind(*all, cashType) : nullptr;
@@ -97,7 +105,24 @@ public:
         return {};
     }
 
-    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert, const std::string& deptNo) {
+    // What HR and the server's own rules say of the applicant at the gift's date: the
+    // client's figures are never kept.
+    void fillApplicant(const std::string& userNo, Json& gift) const {
+        gift["empSex"] = employees_->text(userNo, "empSex");
+        gift["applyLongevity"] = employees_->text(userNo, "infoLongevity");
+        gift["applyLongevityId"] = employees_->text(userNo, "idLongevity");
+        gift["prePerformance"] = performance(userNo);
+        const bool marriage = jsonText(gift, "cashType") == "1";
+        auto event = giftDay(jsonText(gift, marriage ? "registDate" : "childrenBirthDate"));
+        auto born = giftDay(employees_->text(userNo, "datBir"));
+        auto joined = giftDay(employees_->text(userNo, "datGroup"));
+        gift.erase("applyAge");
+        gift.erase("applyJobAge");
+        if (event && born) gift["applyAge"] = yearsFrom(*born, *event);
+        if (event && joined) gift["applyJobAge"] = fractionalYears(*joined, *event);
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert) {
         if (insert) {
             long long n = applications_->nextId();
             gift["formNo"] = "GA" + std::to_string(n);
@@ -106,7 +131,7 @@ public:
             gift["applyEmpNo"] = gift["empNo"] = userNo;
             gift["applyEmpName"] = gift["empName"] = employees_->text(userNo, "empName");
             gift["applyDate"] = seedDay(0);
-            gift["applyDeptNo"] = deptNo;
+            gift["applyDeptNo"] = employees_->text(userNo, "deptNo");
             gift["creater"] = userNo;
         } else {
             auto stored = applications_->find(userNo, kCashGifts, jsonInt(gift, "cashgiftApplyBId", -1));
@@ -119,6 +144,7 @@ public:
                 else gift.erase(key);
         }
         if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
+        fillApplicant(userNo, gift);
         if (insert) {
             gift["status"] = "0";
             applications_->add(userNo, kCashGifts, gift);
@@ -179,7 +205,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     });
     sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
-        Json cash = book->amount(request.userNo, request.param("cashType"), request.param("idLongevity"));
+        Json cash = book->amount(request.userNo, request.param("cashType"));
         if (cash.is_null()) return Answer::error(551, "查無此資位的禮金標準！");
         return Answer::json(Json{{"cash", cash}});
     });
@@ -192,12 +218,13 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/cashgiftApply_insertCashgiftApply.action"
                                   : "vlhb/hr/cashgiftApply_updateCashgift.action";
-        sandbox.handle(path, [book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
             if (!gift || !gift->is_object()) return Answer::error(551, "缺少申請記錄！");
-            auto [saved, why] = book->save(request.userNo, *gift, insert, request.param("deptNo"));
+            if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix")) return *refused;
+            auto [saved, why] = book->save(request.userNo, *gift, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"cashgiftB", saved}});
         });

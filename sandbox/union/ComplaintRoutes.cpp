@@ -6,6 +6,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/union/ComplaintBook.h"
 
 namespace hv::sandbox {
@@ -27,15 +28,6 @@ bool scopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& ki
         if (jsonText(entry, "valueDesc") == scope && code.substr(0, code.find('-')) == kind) return true;
     }
     return false;
-}
-
-// The photo group as filed: the employee's own group with photos in it, else none, so
-// that another employee's photos never join a complaint.
-std::string ownPhotoGroup(const Sandbox& sandbox, const Request& r, const std::string& group) {
-    if (group.empty()) return group;
-    const Json photos = sandbox.answerAs(r.userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
-    const Json* files = jsonFind(photos, "fileInfoList");
-    return files && files->is_array() && !files->empty() ? group : std::string();
 }
 
 // The union's complaints and reports in the shared book, with their own checks.
@@ -66,7 +58,7 @@ public:
                                 "affixGroupNo"})
             record[key] = jsonText(complain, key);
         record["complainType"] = type;
-        record["affixGroupNo"] = ownPhotoGroup(sandbox, r, record["affixGroupNo"].get<std::string>());
+        record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, record["affixGroupNo"].get<std::string>());
         book.file(r, std::move(record));
         return Answer::json(Json{{"success", true}});
     }

@@ -4,6 +4,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -189,10 +190,11 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     route("womanZone_queryAvailabelBedByRoomId.action", [book](const Request& request) {
         return Answer::json(Json{{"specialWomanBedList", book->bedsOfRoom(request.intParam("roomId", -1))}});
     });
-    route("womanZone_saveBedApply.action", [book](const Request& request) {
+    route("womanZone_saveBedApply.action", [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
+        if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "applyFile")) return *refused;
         auto [saved, why] = book->save(request.userNo, *apply);
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"apply", saved}});

@@ -1,9 +1,14 @@
 #include "sandbox/union/WomenCareRoutes.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -14,6 +19,29 @@ constexpr const char* kNotHers = "申請記錄不存在或不是您的申請！"
 bool openOrRejectedFiling(const Json& filing) {
     const std::string state = jsonText(filing, kWomenCareFilings.stateField);
     return state == "0" || state == "X";
+}
+
+// A day as the filings store it.
+std::string storedDay(const std::chrono::year_month_day& day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT00:00:00", int(day.year()), unsigned(day.month()),
+                  unsigned(day.day()));
+    return text;
+}
+
+// The last day of nursing: the day before the child's first birthday.
+std::chrono::year_month_day lastNursingDay(const std::chrono::year_month_day& born) {
+    using namespace std::chrono;
+    const year_month_day birthday{born.year() + years(1), born.month(), day(1)};
+    return year_month_day(sys_days(birthday) + (born.day() - day(1)) - days(1));
+}
+
+// Late childbirth: the child was born after the mother's 24th birthday.
+bool lateChildbirth(const std::chrono::year_month_day& mother, const std::chrono::year_month_day& child) {
+    using namespace std::chrono;
+    const year_month twentyFourth{mother.year() + years(24), mother.month()};
+    return year_month(child.year(), child.month()) > twentyFourth ||
+           (year_month(child.year(), child.month()) == twentyFourth && child.day() > mother.day());
 }
 
 class FilingBook {
@@ -47,7 +75,29 @@ public:
         return {};
     }
 
-    std::pair<Json, std::string> save(const std::string& userNo, Json filing, bool insert, const std::string& deptNo) {
+    // A nursing filing's computed fields, from the child's birthday, HR's birthday of the
+    // mother and the shifts on offer, never the client's; an error text, or empty.
+    std::string fillNursing(const std::string& userNo, Json& filing) const {
+        const std::string birthday = jsonText(filing, "childBirthday");
+        if (birthday.empty()) return "小孩出生日期不能為空";
+        const auto child = Request::readDay(birthday, '-');
+        if (!child) return "小孩出生日期不正確！";
+        const std::string shift = jsonText(filing, "workClassNo");
+        if (shift.empty()) return "哺乳期班別不能為空";
+        const Json shifts = seedList("feedWorkClasses");
+        if (std::none_of(shifts.begin(), shifts.end(), [&](const Json& s) { return jsonText(s, "workClassNo") == shift; }))
+            return "哺乳期班別不存在！";
+        filing["workid"] = shift;
+        filing["childBirthday"] = storedDay(*child);
+        filing["lastBreastfeedingDate"] = storedDay(lastNursingDay(*child));
+        const auto mother = Request::readDay(employees_->text(userNo, "datBir"), '-');
+        // Unknown without HR's birthday of the mother, as the form leaves it.
+        if (mother) filing["isLateChildbirth"] = lateChildbirth(*mother, *child) ? "Y" : "N";
+        else filing.erase("isLateChildbirth");
+        return {};
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, Json filing, bool insert) {
         const std::string type = jsonText(filing, "applyType");
         if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
         long long head = -1;
@@ -59,7 +109,7 @@ public:
             filing["applyEmpNo"] = filing["empNo"] = userNo;
             filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
             filing["applyDate"] = seedDay(0);
-            filing["applyDeptNo"] = deptNo;
+            filing["applyDeptNo"] = employees_->text(userNo, "deptNo");
         } else {
             auto stored = applications_->find(userNo, kWomenCareFilings, jsonInt(filing, "specialWomanApplyBId", -1));
             if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return {Json(), kNotHers};
@@ -74,6 +124,8 @@ public:
         }
         // One filing in progress per type, however the form was opened.
         if (std::string why = inProgress(userNo, type, head); !why.empty()) return {Json(), why};
+        if (type == "2")
+            if (std::string why = fillNursing(userNo, filing); !why.empty()) return {Json(), why};
         if (insert) {
             filing[kWomenCareFilings.stateField] = "0";
             applications_->add(userNo, kWomenCareFilings, filing);
@@ -127,12 +179,13 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/specialWomanApply_insertWomanApply.action"
                                   : "vlhb/hr/specialWomanApply_updateWomanApply.action";
-        sandbox.handle(path, [book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
             if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
-            auto [saved, why] = book->save(request.userNo, *filing, insert, request.param("deptNo"));
+            if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
+            auto [saved, why] = book->save(request.userNo, *filing, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"womanB", saved}});
         });

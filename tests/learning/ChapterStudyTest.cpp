@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -172,6 +174,45 @@ TEST_F(ChapterStudyTest, OnOlderSystemsAFailedVideoStillReportsWhatWasWatchedAnd
     ASSERT_EQ(sentAction("updateCoursewareListUserStuLog.action").size(), 1u);
     EXPECT_EQ((*sentAction("updateCoursewareListUserStuLog.action")[0].json())["studyTime"], 4000);
     EXPECT_EQ(overlayTexts().back(), "無法讀取的媒體文件");
+}
+
+// A movie header that says 200 seconds with no frames behind it, and a real clip whose
+// frames are zeroed: neither plays, so neither earns study time.
+TEST_F(ChapterStudyTest, AVideoThatDoesNotDecodeFailsBeforePlayingAndEarnsNoStudyTime) {
+    std::string header;
+    auto put = [&header](std::uint64_t v, int w) {
+        for (int i = w - 1; i >= 0; --i) header.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put(116, 4);
+    header += "moov";
+    put(108, 4);
+    header += "mvhd";
+    put(0, 12);
+    put(1000, 4);
+    put(200000, 4);
+    header.append(80, '\0');
+    std::string zeroed = hv::test::sampleMovie(200000);
+    const auto data = zeroed.find("mdat"), movie = zeroed.find("moov");
+    ASSERT_TRUE(data != std::string::npos && movie != std::string::npos && movie > data + 8);
+    std::fill(zeroed.begin() + std::ptrdiff_t(data + 4), zeroed.begin() + std::ptrdiff_t(movie - 4), '\0');
+
+    for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"header only", header}, {"frames zeroed", zeroed}}) {
+        setNetwork(2);
+        auto vc = open("a/1.mp4", bytes);
+        ASSERT_TRUE(driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok) << what;
+        settle();
+        auto shown = player(*vc);
+        ASSERT_TRUE(shown) << what;
+        EXPECT_NE(driver().screen().find("無法播放：無法讀取的媒體文件"), std::string::npos) << what << driver().screen();
+        driver().tap("播放");  // a person tries: nothing plays
+        driver().advance(30);
+        ASSERT_TRUE(driver().tap("完成").ok) << what;
+        settle();
+        auto sent = sentAction("updateCoursewareListUserStuLog.action");
+        ASSERT_FALSE(sent.empty()) << what;
+        EXPECT_EQ((*sent.back().json())["studyTime"], 4000) << what;
+        EXPECT_EQ((*sent.back().json())["studyRate"], 10) << what;
+    }
 }
 
 // A picture chapter is looked at in the photo browser: it never reaches the reader and

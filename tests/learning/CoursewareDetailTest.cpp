@@ -147,6 +147,23 @@ TEST_F(CoursewareDetailTest, ChaptersPickTheirRowByStudyAndTheHeaderSumsTheStudy
     EXPECT_EQ(vc->heightForRowAtIndexPath(table, {S::Appendices, 0}), 30.0);
 }
 
+TEST_F(CoursewareDetailTest, StudyLengthsBeyondAnyClockAddUpToTheLongestShownNotAWrappedOne) {
+    loginAs("A0001");
+    const long long most = 9223372036854775807LL;
+    answerDetail(Json::array({file(1, "第一章", "a/1.mp4", {{"type", "2"}, {"studyLength", most}, {"playTime", most},
+                                                        {"studyRate", most}, {"totalStudyRate", 40}}),
+                              file(2, "第二章", "a/2.pdf", {{"studyLength", most}, {"studyRate", most}, {"totalStudyRate", 40}}),
+                              file(3, "第三章", "a/3.pdf", {{"studyLength", 2000}, {"totalStudyRate", most}})}));
+    answerLatest(Json::array());
+    auto recorder = std::make_shared<StudyRecorder>();
+    auto vc = open(recorder);
+    using S = CoursewareDetailViewController;
+    EXPECT_EQ(vc->titleForHeaderInSection(*vc->tableView(), S::Chapters),
+              "課件詳情  學習時長：596523小時14分鐘7秒  學習進度：9223372036854775807%");
+    EXPECT_EQ(recorder->last, std::make_pair(2147483647, 2147483647));
+    EXPECT_NE(driver().screen().find("第一章"), std::string::npos) << driver().screen();
+}
+
 TEST_F(CoursewareDetailTest, WithoutAppendicesOrCommentsThePageSaysSoAndHidesAllComments) {
     answerDetail(Json::array());
     answerLatest(Json::array());

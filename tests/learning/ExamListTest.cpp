@@ -3,6 +3,8 @@
 #include "learning/exams/ExamOnLineCell.h"
 #include "learning/exams/ExamRecordViewController.h"
 #include "learning/exams/ExamStartViewController.h"
+#include "learning/exams/ResultQueryCell.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
@@ -78,6 +80,35 @@ TEST_F(ExamListTest, EachListPagesOnItsOwnWithItsOwnFooter) {
     EXPECT_EQ(pagesAsked(kCourse), (std::vector<long long>{1, 2, 3}));
     EXPECT_EQ(list->online().paging().footer()->state(), hv::RefreshState::NoMoreData);
     EXPECT_EQ(pagesAsked(kScore), (std::vector<long long>{1}));
+}
+
+// A server that sends figures no list or exam can have: the tab still shows, the page
+// count holds, and a score beyond every whole number is shown as written.
+TEST_F(ExamListTest, AbsurdTotalsAndScoresShowWithoutWrapping) {
+    server().answer("GET", actionPath(kScore), [](const hv::test::RecordedRequest&) {
+        Json rows = Json::array();
+        rows.push_back({{"coursewareNo", "KJ1"}, {"coursewareName", "試卷"}, {"testType", 1}, {"testScore", 1.8e19},
+                        {"passScore", 60}, {"isSubmit", "Y"}, {"testTime", 9223372036854775807LL},
+                        {"allowRepeatTime", -9223372036854775807LL - 1}});
+        rows.push_back({{"coursewareNo", "KJ2"}, {"coursewareName", "心得"}, {"testType", 2}, {"testScore", -1e300},
+                        {"status", 9223372036854775807LL}});
+        return hv::test::FakeResponse{200, Json{{"total", 9223372036854775807LL}, {"score", rows}}.dump()};
+    });
+    auto list = open();
+    ASSERT_EQ(list->results().rows().size(), 2u);
+    EXPECT_EQ(list->results().paging().footer()->title(hv::RefreshState::Refreshing),
+              "數據加載中...\n共922337203685477581頁,第2頁");
+    auto row = [&](std::size_t r) {
+        return std::dynamic_pointer_cast<ResultQueryCell>(list->resultTable()->cellForRowAtIndexPath({0, r}));
+    };
+    ASSERT_TRUE(row(0) && row(1));
+    EXPECT_EQ(row(0)->examResult()->text(), "1.8e+19");
+    EXPECT_EQ(row(0)->examState()->text(), "合格");
+    EXPECT_EQ(row(1)->examResult()->text(), "暫無");
+    // More is asked of a list that says it has more.
+    list->results().loadMore();
+    settle();
+    EXPECT_EQ(pagesAsked(kScore), (std::vector<long long>{1, 2}));
 }
 
 TEST_F(ExamListTest, AFailedPageIsAskedAgain) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,27 @@ TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("我的 (8)"), std::string::npos) << run.out;  // the Mine badge from the sandbox
+}
+
+// A script runs on its own clock: its waits and holds last exactly as long on the app's
+// clock whatever the machine's load, and take only the real time of the work they let
+// happen. The clock's date starts where --now puts it.
+TEST(HvProgram, AScriptsTimeIsExactAndCostsOnlyItsWork) {
+    hv::test::TempHome home;
+    const auto start = std::chrono::steady_clock::now();
+    HvRun run = runHv(home,
+                      "wait 5.5\nalert 否\ntap 員工便利\nwait 0.5\ntap 點歌台\nwait 1\ntap 點歌\nwait 1\n"
+                      "tap 語音祝福\nhold 按住說話 4.2\ntap 試聽\nwait 1.5\nwait 600\ntap 播放日期\n",
+                      "--now 2030-06-01T04:00:00Z");
+    const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("status: recording 4.2 s"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("status: playing 1.5 / 4.2 s"), std::string::npos) << run.out;
+    // Noon of 1 June 2030 at the campus, and ten minutes more: the play date's picker
+    // offers the days from two days on.
+    EXPECT_NE(run.out.find("date picker: 2030-06-03 (2030-06-03 … 2031-06-01)"), std::string::npos) << run.out;
+    // The script's waits add up to more than ten minutes.
+    EXPECT_LT(realSeconds, 120) << run.out;
 }
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {
@@ -386,6 +408,11 @@ TEST(HvProgram, TheCommandLineNamesWhatIsWrong) {
         {hv + " --script " + (home / "missing.hv").string(), 1, "missing.hv: No such file or directory"},
         {hv + " --script " + home.path().string(), 1, "it is a folder"},
         {hv + " --help", 0, "--sandbox-log FILE"},
+        {hv + " --help", 0, "--now INSTANT"},
+        {hv + " --now", 2, "hv: --now needs a value"},
+        {hv + " --now 2030-06-01", 2, "hv: --now takes an instant such as 2026-12-14T23:30:00Z, not '2030-06-01'"},
+        {hv + " --now 2030-02-30T12:00:00Z", 2, "not '2030-02-30T12:00:00Z'"},
+        {hv + " --now 2030-06-01T12:00:00+25:00", 2, "not '2030-06-01T12:00:00+25:00'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --help", 0, "usage: hv-sandbox"},
         {std::string(HV_SANDBOX_PROGRAM) + " --bogus", 2, "hv-sandbox: unknown option '--bogus'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --port 70000", 2, "not '70000'"},
@@ -420,7 +447,7 @@ TEST(HvProgram, TwoHomesPlayBothSidesOfAHandHoldingRequest) {
     EXPECT_NE(asked.out.find("請耐心等待喔"), std::string::npos) << asked.out;
     HvRun answered = runScript(second, "matchmaking-answer.hv");
     EXPECT_EQ(answered.status, 0) << answered.out;
-    for (const char* shown : {"請求與您牽手", "已接受", "分手", "A0001-王小明"})
+    for (const char* shown : {"請求與您牽手", "已接受", "分手", "A0005-林志遠"})
         EXPECT_NE(answered.out.find(shown), std::string::npos) << shown << answered.out;
 }
 
@@ -607,7 +634,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Matchmaking", "matchmaking.hv",
                    {"女神TOP5", "恭喜！你喜歡的人也喜歡你哟～～", "已經喜歡對方了哟～", "[3] button: 30", "QQ · ❤️",
                     "已發起私密請求 (disabled)", "QQ · 10685", "左右可以滑動哟～搖一搖換一批。", "B1004-周欣怡",
-                    "tap: picture woman"}},
+                    "tap: picture woman"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"MatchmakingMarried", "matchmaking-married.hv", {"overlay: 已婚人員勿入！", "[4] 員工便利"}},
         ScriptWalk{"Mall", "mall.hv",
                    {"憑廠牌可優惠 8.5折", "新開小吃攤 · 6起", "[6] tap: 离我最近 · 离我最近", "麻辣香鍋 · 32起",
                     "已揭曉 空氣淨化器 已揭曉", "截止日期:", "暫無商品信息記錄", "開獎進度 18%", "開獎進度 0%",
@@ -663,7 +692,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"上傳真實照片獲得更多關注(最多12張)，長按刪除。 · 11/12", "field 身高(cm): \"175\" (disabled)",
                     "alert: 是否放棄編輯內容？", "overlay: 保存成功！", "field 血型: \"B型\"", "1 / 12",
                     "field 學歷: \"本科\"", "宋佩君 · 女", "(No more data)", "dating_queryMemberByCon.action 200",
-                    "wheel 0: *廣東省* | 河南省 | 四川省", "field 籍貫: \"廣東省-深圳市\""}},
+                    "wheel 0: *廣東省* | 河南省 | 四川省", "field 籍貫: \"廣東省-深圳市\""},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"MatchmakingNewProfile", "matchmaking-new-profile.hv",
                    {"姓名： · 陳志強", "field 身高(cm): \"172\" ✓", "switch: 公開私密信息 on", "overlay: 上傳附件成功！",
                     "overlay: 保存成功！", "A0003-陳志強 · ",
@@ -672,7 +702,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"MatchmakingRequests", "matchmaking-requests.hv",
                    {"ta還沒有維護個人信息，稍候再來吧～", "button: 已拒絕 (disabled)", "您請求與ta牽手",
                     "請求查看您的私密信息", "恭喜！你和沈慧敏互相喜歡啦！點擊查看ta的詳細信息。", "B1011-陳思穎",
-                    "dating_updateMatchApplyState.action 200", "button: 等待中"}},
+                    "dating_updateMatchApplyState.action 200", "button: 等待中"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"ShopPage", "shop.hv",
                    {"[10] 百元代金券 · ¥90 · ¥100 · 已售58", "status: dialling 0755-28000001", "小炒肉",
                     "訂單滿99.50元使用,每人限領1張", "overlay: 優惠券領取成功", "overlay: 每人限領2張！",

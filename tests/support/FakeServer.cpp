@@ -175,6 +175,11 @@ bool FakeServer::pause(Seconds delay) {
     return !changed_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
+void FakeServer::answerAnyOther(Handler handler) {
+    std::lock_guard lock(mutex_);
+    anyOther_ = std::move(handler);
+}
+
 void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest rec;
     rec.method = req.method;
@@ -210,6 +215,7 @@ void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
                 handler = found->second.standing;
             }
         }
+        if (!handler) handler = anyOther_;
     }
     changed_.notify_all();
 

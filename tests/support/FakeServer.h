@@ -99,6 +99,8 @@ public:
                     std::string contentType = "application/json", Seconds delay = Seconds(0)) {
         answerOnce(method, path, status, std::string(body), std::move(contentType), delay);
     }
+    // The answer of every request that has none of its own (instead of 404).
+    void answerAnyOther(Handler handler);
     // The server drops the connection without answering.
     void closeConnection(const std::string& method, const std::string& path);
     // The server holds the request for `delay` (or until it stops), then drops it.
@@ -130,6 +132,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::map<std::string, Route> routes_;
+    Handler anyOther_;
     std::vector<RecordedRequest> requests_;
     bool stopping_ = false;
 };

@@ -261,7 +261,7 @@ void AttachmentPanel::uploadFiles() {
         if (photoItem[i].isImage()) {
             if (!addPicture(parts, photoItem[i].image, std::to_string(i) + ".png")) return uploadFailed(false);
         } else {
-            parts.push_back({"files", f["data"], f["fileName"], f["mimeType"], {}});
+            parts.push_back({"files", {}, f["fileName"], f["mimeType"], std::filesystem::path(f["fileUrl"])});
         }
     }
     sendUpload("hr/permissionImgUpload.action", false, std::move(parts), false,

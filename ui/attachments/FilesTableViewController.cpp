@@ -67,8 +67,8 @@ void FilesTableViewController::finishPickingAssets() {
             MixUtil::showError("文件類型錯誤");
             return;
         }
-        indexPathsForSelectedItems.push_back(
-            {{"fileUrl", url}, {"fileName", name}, {"mimeType", *file.mimeType}, {"data", std::move(file.data)}});
+        // The upload reads the file itself when it is sent.
+        indexPathsForSelectedItems.push_back({{"fileUrl", url}, {"fileName", name}, {"mimeType", *file.mimeType}});
     }
     if (delegate) delegate->assetFilesPickerControllerDidFinishPickingAssets(*this, indexPathsForSelectedItems);
 }

@@ -155,8 +155,10 @@ void CarouselView::setImageToImageView(hv::ImageView& imageView, std::uint64_t i
     const CarouselItem& item = items_[index];
     const std::string fileName = lastPathComponent(item.image);
     auto& app = AppDelegate::shared();
-    // A name the cache cannot hold (empty, "..") has nothing to fetch into: keep the placeholder.
-    auto cachePath = MixUtil::cachePathFor(app.cacheDirectory, "m/" + fileName);
+    // Kept by the whole address: two pictures of one name from two places are two files.
+    // One the cache cannot hold (no origin, no name, "..") has nothing to fetch into:
+    // keep the placeholder.
+    auto cachePath = MixUtil::cachePathForAddress(MixUtil::appendPathComponent(app.cacheDirectory, "m"), item.image);
     if (fileName.find(kPlaceholder) != std::string::npos || fileName.empty() || !cachePath) {
         imageView.setImage(placeholderImage());
         return;

@@ -1,3 +1,4 @@
+#include "platform/foundation/CheckedNumber.h"
 #include "ui/chart/PieChartView.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ void PieChartView::setSlices(std::vector<Slice> slices) {
     drawn_.clear();
     long long total = 0;
     for (const auto& slice : slices)
-        if (slice.value > 0) total += slice.value;
+        if (slice.value > 0) total = hv::saturatingAdd(total, slice.value);
     if (total == 0) return;
     double angle = 0;
     for (auto& slice : slices) {

@@ -45,7 +45,6 @@ std::optional<std::string> DocumentAttachment::cachePath(const std::string& url,
                                                          const std::string& campusServer) {
     // Another server's file of the same path must never stand in for the campus one.
     if (!onCampusServer(url, campusServer)) return std::nullopt;
-    std::string origin = hv::urlOrigin(url);
     std::string path = url.substr(0, url.find_first_of("?#"));
     auto at = path.find("download/");
     if (at == std::string::npos) return std::nullopt;
@@ -53,13 +52,9 @@ std::optional<std::string> DocumentAttachment::cachePath(const std::string& url,
     std::string name = relative.substr(relative.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     // Below the download folder's own layout, so files of one name in two folders
-    // stay apart, in a folder of the origin ("http_campus.example_80"), so a
-    // different server configured later never gets the earlier one's files.
-    std::string folder = origin;
-    for (auto& c : folder)
-        if (c == ':' || c == '/' || c == '[' || c == ']') c = '_';
-    folder.erase(folder.find("___"), 2);
-    return MixUtil::cachePathFor(MixUtil::appendPathComponent(cacheFolder, folder), relative);
+    // stay apart, in the origin's folder.
+    auto folder = MixUtil::originCacheFolder(cacheFolder, url);
+    return folder ? MixUtil::cachePathFor(*folder, relative) : std::nullopt;
 }
 
 void DocumentAttachment::preview(std::shared_ptr<hv::DocumentInteractionController>& controller,

@@ -8,6 +8,7 @@
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
@@ -26,8 +27,8 @@ PagedList::PagedList(Options options, std::weak_ptr<hv::ViewController> owner)
 
 
 std::size_t PagedList::pageCount(long long total, std::size_t pageSize) {
-    const long long size = static_cast<long long>(pageSize ? pageSize : kPageSize);
-    return total <= 0 ? 0 : static_cast<std::size_t>((total + size - 1) / size);
+    const long long size = hv::clampedInteger<long long>(pageSize ? pageSize : kPageSize);
+    return hv::clampedInteger<std::size_t>(hv::ceilingDivide(total, size));
 }
 
 std::string PagedList::pageTitle(long long total, std::size_t page, std::size_t pageSize) {

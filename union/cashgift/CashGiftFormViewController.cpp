@@ -9,6 +9,7 @@
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
 #include "platform/core/Guarded.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/foundation/Text.h"
 #include "forms/model/FormStatusCode.h"
 #include "forms/model/FormType.h"
@@ -545,7 +546,7 @@ bool CashGiftFormViewController::recordSaved(const SavedRecord& saved) {
     birth_->markStored(true);
     markSpouse(true);
     if (stored.applyJobAge) seniority->setText(CashGiftRules::yearsText(*stored.applyJobAge, 2));
-    if (stored.applyAge) age->setText(std::to_string(static_cast<int>(*stored.applyAge)));
+    if (stored.applyAge) age->setText(std::to_string(hv::clampedInteger<long long>(*stored.applyAge)));
     showGrade(stored.applyLongevity);
     layoutRows();
     return true;

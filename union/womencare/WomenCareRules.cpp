@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/CheckedNumber.h"
 
 namespace WomenCareRules {
 
@@ -33,7 +34,7 @@ Day expectedChildbirth(const Day& pregnancy) {
 
 long pregnancyWeek(hv::Date now, const Day& pregnancy) {
     const double since = now.timeIntervalSinceDate(CampusDays::startOf(pregnancy));
-    return static_cast<long>(std::trunc(since / kWeek + 1));
+    return hv::clampedInteger<long>(since / kWeek + 1);
 }
 
 Day earliestPregnancyDay(const Day& today) {

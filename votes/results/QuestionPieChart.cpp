@@ -1,5 +1,6 @@
 #include "votes/results/QuestionPieChart.h"
 
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/chart/PieChartView.h"
@@ -69,7 +70,7 @@ void QuestionPieChart::choose(const PaperAnsReport& row) {
         if (row.option(i).empty()) continue;
         ansPartWithString(legendText(row, i), colorWithIndex(i));
         letters.push_back(i);
-        total += row.count(i);
+        total = hv::saturatingAdd(total, row.count(i));
     }
     std::vector<PieChartView::Slice> slices;
     for (int letter : letters) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ServerRequest.h"
+#include "platform/foundation/CheckedNumber.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -49,7 +50,7 @@ void VoteResultsViewController::reportArrived(const hv::Json& answer) {
         if (row.isShortAnswer()) continue;
         long long votes = row.ansACount.value_or(0);
         maxNum_ = std::max(maxNum_, votes);
-        totalNum_ += votes;
+        totalNum_ = hv::saturatingAdd(totalNum_, votes);
         allPaperAnsReports_.push_back(std::move(row));
     }
     tableView()->reloadData();

@@ -235,6 +235,31 @@ TEST_F(WeekMenuTest, TheDetailSharesTheRecordAndTheRowsLeaveTheImageMemoryOn) {
     EXPECT_EQ(first->favoriteBtn->currentTitle(), "6");
 }
 
+TEST_F(WeekMenuTest, ADishWeightNoDishCanHaveShowsAsNoneGiven) {
+    struct Case {
+        Json weight;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {9223372036854775807LL, "菜名：黑椒牛柳(0g)"},  // read as 2^63, one past the largest whole number
+        {9.2e18, "菜名：黑椒牛柳(9200000000000000000g)"},
+        {1.8e19, "菜名：黑椒牛柳(0g)"},
+        {-1e300, "菜名：黑椒牛柳(0g)"},
+        {"250.9", "菜名：黑椒牛柳(250g)"},
+    };
+    for (const auto& c : cases) {
+        Json beef = dish(101, "黑椒牛柳", "BC", 5);
+        beef["weight"] = c.weight;
+        answer(W::kDishesPath, Json{{"restarants", {{{"areaName", "一樓快餐"}, {"dishes", {beef}}}}}});
+        open();
+        ASSERT_TRUE(driver().tapRow(Driver::Target(), 1, 0).ok) << driver().screen();
+        settle();
+        auto detail = std::dynamic_pointer_cast<FoodDetailViewController>(screen->navigationController()->topViewController());
+        ASSERT_TRUE(detail) << c.weight.dump();
+        EXPECT_NE(driver().screen().find(c.shown), std::string::npos) << c.weight.dump() << driver().screen();
+    }
+}
+
 TEST_F(WeekMenuTest, TheDetailShowsNoInfoForMissingTextsAndFollowsTheLastDishHandedIn) {
     auto detail = Navigator::make<FoodDetailViewController>(FoodDetailViewController::kStoryboard,
                                                             FoodDetailViewController::kIdentifier);

@@ -87,6 +87,22 @@ TEST_F(ParcelListTest, PagesOfTenTitledWithThePageLastLoadedUntilTheTotal) {
     EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
 }
 
+TEST_F(ParcelListTest, ATotalOfTheLargestWholeNumberCountsItsPagesAndAsksTheNext) {
+    const long long most = 9223372036854775807LL;
+    auto rows = testParcels(10);
+    for (auto& row : rows) row["totalCount"] = most;
+    answer(L::kListPath, Json{{"expressInfos", rows}, {"total", most}});
+    auto screen = open();
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 10u);
+    ASSERT_TRUE(driver().loadMore(screen->tableView()).ok) << driver().screen();
+    settle();
+    EXPECT_EQ(RefreshFooter::of(*screen->tableView())->title(RefreshState::Refreshing),
+              "數據加載中...\n共922337203685477581頁,第2頁");
+    auto asked = sent(L::kListPath);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(*asked[1].json(), (Json{{"page", 2}, {"pageSize", 10}}));
+}
+
 TEST_F(ParcelListTest, EmptyAndShortListsCountTheirPages) {
     struct Case {
         int parcels;

@@ -7,6 +7,7 @@
 #include "campus/songs/SongTargetsCell.h"
 #include "campus/songs/SongWishCell.h"
 #include "core/Navigator.h"
+#include "platform/media/Mp3Audio.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/ui/Button.h"
@@ -120,6 +121,9 @@ TEST_F(SongRequestFormTest, AVoiceWishIsUploadedThenFiledAndTheFormEmpties) {
     ASSERT_EQ(uploads[0].files.size(), 1u);
     EXPECT_EQ(uploads[0].files[0].name, "files");
     EXPECT_EQ(uploads[0].files[0].fileName, "wishVoice.mp3");
+    // The recorder's whole MP3, read from its file as the request goes out.
+    EXPECT_TRUE(Mp3Audio::inspect(uploads[0].files[0].content));
+    EXPECT_EQ(uploads[0].files[0].content.size(), std::filesystem::file_size(wish()->voiceRecorder()->mp3PathStr()));
     EXPECT_EQ(uploads[0].form.at("filesFileName"), "wishVoice.mp3");
     EXPECT_EQ(uploads[0].header("token"), "test-token");
     const auto filed = sent(SongForm::kSubmitPath);

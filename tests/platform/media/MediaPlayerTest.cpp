@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -7,67 +8,82 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/MediaDuration.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFile.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
 
 namespace {
 
-void put(std::string& into, std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) into.push_back(char((value >> (8 * i)) & 0xff));
+// A clip whose frames are zeroed: its container holds, nothing in it decodes.
+std::string undecodable(long long milliseconds) {
+    std::string clip = VideoFile::makeClip(milliseconds);
+    const auto data = clip.find("mdat");
+    const auto movie = clip.find("moov");
+    if (data != std::string::npos && movie != std::string::npos && movie > data + 4)
+        std::fill(clip.begin() + std::ptrdiff_t(data + 4), clip.begin() + std::ptrdiff_t(movie - 4), '\0');
+    return clip;
 }
 
-// An MP4 start: a type box, then a movie box holding a movie header of that version.
-std::string mp4(std::uint64_t units, std::uint32_t scale, int version = 0, bool movieFirst = false) {
-    std::string header;
-    put(header, version, 1);
-    header.append(3, '\0');
-    if (version == 1) {
-        put(header, 0, 16);
-        put(header, scale, 4);
-        put(header, units, 8);
-    } else {
-        put(header, 0, 8);
-        put(header, scale, 4);
-        put(header, units, 4);
-    }
-    header.append(80, '\0');
-    std::string mvhd, moov, ftyp;
-    put(mvhd, 8 + header.size(), 4);
-    mvhd += "mvhd" + header;
-    put(moov, 8 + mvhd.size(), 4);
-    moov += "moov" + mvhd;
-    put(ftyp, 16, 4);
-    ftyp += "ftypisom";
-    put(ftyp, 0, 4);
-    return movieFirst ? moov : ftyp + moov;
-}
-
-TEST(MediaDurationTest, ReadsTheLengthOfMoviesAndPlaylists) {
+TEST(MediaDurationTest, ReadsTheLengthOfPlayableVideosAndPlaylists) {
+    const std::string padded = VideoFile::makeClip(7000, 96, 64, 600000);
+    const std::string clip = VideoFile::makeClip(7000);
     struct Case {
         const char* what;
         std::string bytes;
+        std::int64_t totalBytes;
         std::optional<double> seconds;
         bool live;
     };
     const std::vector<Case> cases = {
-        {"mp4 version 0", mp4(200000, 1000), 200.0, false},
-        {"mp4 version 1, 90 kHz", mp4(90000ull * 7, 90000, 1), 7.0, false},
-        {"movie box first", mp4(1500, 600, 0, true), 2.5, false},
-        {"finished playlist", "#EXTM3U\n#EXTINF:9.5,\na.ts\n#EXTINF:10,\nb.ts\n#EXT-X-ENDLIST\n", 19.5, false},
-        {"live playlist", "#EXTM3U\r\n#EXTINF:6,\r\nlive1.ts\r\n", 0.0, true},
-        {"no movie header", std::string("\0\0\0\x10" "ftypisom\0\0\0\0", 16), std::nullopt, false},
-        {"zero time scale", mp4(100, 0), std::nullopt, false},
-        {"box longer than the bytes", mp4(100, 1000).substr(0, 40), std::nullopt, false},
-        {"not media", "%PDF-1.4", std::nullopt, false},
+        {"a clip", VideoFile::makeClip(200000), -1, 200.0, false},
+        {"a clip of a part of a second", VideoFile::makeClip(2500), -1, 2.5, false},
+        {"the start of a longer file", padded.substr(0, clip.size()), std::int64_t(padded.size()), 7.0, false},
+        {"finished playlist", "#EXTM3U\n#EXTINF:9.5,\na.ts\n#EXTINF:10,\nb.ts\n#EXT-X-ENDLIST\n", -1, 19.5, false},
+        {"live playlist", "#EXTM3U\r\n#EXTINF:6,\r\nlive1.ts\r\n", -1, 0.0, true},
+        {"playlist of no real length", "#EXTM3U\n#EXTINF:nan,\na.ts\n#EXT-X-ENDLIST\n", -1, std::nullopt, false},
+        {"playlist beyond any length", "#EXTM3U\n#EXTINF:1e308,\na.ts\n#EXTINF:1e308,\nb.ts\n", -1, std::nullopt, false},
+        {"frames that do not decode", undecodable(7000), -1, std::nullopt, false},
+        {"cut before its movie box", clip.substr(0, clip.find("moov") - 4), -1, std::nullopt, false},
+        {"a type box and filler", std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24) + std::string(4000, '\x5a'), -1,
+         std::nullopt, false},
+        {"not media", "%PDF-1.4", -1, std::nullopt, false},
     };
     for (const auto& c : cases) {
-        auto duration = MediaDuration::of(c.bytes);
+        auto duration = MediaDuration::of(c.bytes, c.totalBytes);
         EXPECT_EQ(duration.has_value(), c.seconds.has_value()) << c.what;
         if (!duration || !c.seconds) continue;
-        EXPECT_DOUBLE_EQ(duration->seconds, *c.seconds) << c.what;
+        EXPECT_NEAR(duration->seconds, *c.seconds, 1e-9) << c.what;
         EXPECT_EQ(duration->live, c.live) << c.what;
     }
+}
+
+TEST(VideoFileTest, AMadeClipDecodesAndSaysWhatIsWrongWithOneThatDoesNot) {
+    auto clip = VideoFile::inspect(VideoFile::makeClip(3000, 64, 48));
+    ASSERT_TRUE(clip);
+    EXPECT_DOUBLE_EQ(clip->seconds, 3.0);
+    EXPECT_EQ(clip->width, 64);
+    EXPECT_EQ(clip->height, 48);
+    EXPECT_EQ(clip->framesDecoded, 3);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        VideoFile::Fault fault;
+    };
+    const std::vector<Case> cases = {
+        {"no container", std::string(2000, '\x01'), VideoFile::Fault::NoContainer},
+        {"nothing", "", VideoFile::Fault::NoContainer},
+        {"frames zeroed", undecodable(3000), VideoFile::Fault::DoesNotDecode},
+    };
+    for (const auto& c : cases) {
+        VideoFile::Fault fault = VideoFile::Fault::None;
+        EXPECT_FALSE(VideoFile::inspect(c.bytes, -1, &fault)) << c.what;
+        EXPECT_EQ(fault, c.fault) << c.what;
+    }
+    // Sizes a clip cannot have make none.
+    EXPECT_EQ(VideoFile::makeClip(0), "");
+    EXPECT_EQ(VideoFile::makeClip(1000, 95, 64), "");
 }
 
 class MediaPlayerTest : public ::testing::Test {
@@ -88,7 +104,7 @@ TEST_F(MediaPlayerTest, PlaysOnTheClockThroughPauseSeekAndEnd) {
     std::vector<std::string> events;
     player->onTimeJumped = [&] { events.push_back("jump " + std::to_string(int(player->rate()))); };
     player->onPlayedToEnd = [&] { events.push_back("end"); };
-    player->replaceCurrentItem(file("a.mp4", mp4(200000, 1000)), 50);
+    player->replaceCurrentItem(file("a.mp4", VideoFile::makeClip(200000)), 50);
     player->play();
     EXPECT_EQ(player->status(), MediaPlayer::Status::Loading);
     EXPECT_FALSE(player->duration());
@@ -108,7 +124,8 @@ TEST_F(MediaPlayerTest, PlaysOnTheClockThroughPauseSeekAndEnd) {
 }
 
 TEST_F(MediaPlayerTest, AMissingOrUnreadableItemFails) {
-    for (auto address : {file("b.mp4", "not a movie"), std::string("file:///nowhere/none.mp4")}) {
+    for (auto address : {file("b.mp4", "not a movie"), file("c.mp4", undecodable(5000)),
+                         std::string("file:///nowhere/none.mp4")}) {
         auto player = MediaPlayer::make();
         bool failed = false;
         player->onFailed = [&] { failed = true; };

@@ -60,6 +60,13 @@ TEST_F(StoryboardFixture, InstantiatesByNameAndRemembersOrigin) {
     EXPECT_NE(vc, sb->instantiateViewControllerWithIdentifier("detail"));  // a fresh screen each time
 }
 
+TEST_F(StoryboardFixture, RegisteredScreensAreListedByBoardAndIdentifier) {
+    Storyboard::registerController("Alpha", "only", [](const Json&) { return std::make_shared<Detail>(); });
+    Storyboard::registerInitial("Initial", [] { return std::make_shared<Detail>(); });  // no identifier: not listed
+    using Screens = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(Storyboard::registeredScreens(), (Screens{{"Alpha", "only"}, {"Mine", "detail"}, {"Mine", "source"}}));
+}
+
 TEST_F(StoryboardFixture, UnknownNamesLogAndGiveNull) {
     EXPECT_EQ(Storyboard::storyboardWithName("Mine")->instantiateViewControllerWithIdentifier("Login"), nullptr);
     EXPECT_EQ(Storyboard::storyboardWithName("Party")->instantiateViewControllerWithIdentifier("x"), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -65,7 +66,7 @@ protected:
             r.path = std::string("vlhb/") + step.path;
             if (*step.as) r.headers.emplace("token", tokens[step.as]);
             r.body = step.body().dump();
-            for (int i = 0; i < step.photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", "JPEGDATA"});
+            for (int i = 0; i < step.photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", test::samplePicture()});
             Answer answer = sandbox.dispatch(r);
             EXPECT_EQ(answer.status, step.status) << answer.body;
             if (step.then) step.then(parseJson(answer.body).value_or(Json()));

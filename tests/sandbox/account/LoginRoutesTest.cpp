@@ -70,6 +70,40 @@ TEST_F(LoginRoutesTest, LoginDecryptsThePasswordAndIssuesASession) {
     EXPECT_EQ(log.find(token), std::string::npos);
 }
 
+// The user record a login hands out carries HR's fields of the employee: marriage (which
+// turns the married away from matchmaking), short number, name, department and mobile.
+TEST_F(LoginRoutesTest, TheLoginRecordCarriesTheEmployeesHrFields) {
+    struct Case {
+        const char* userNo;
+        const char* isMarried;
+        const char* telephone;
+        const char* userName;
+        const char* deptNo;
+        const char* mobilePhone;
+    } cases[] = {
+        {"A0001", "1", "560-1234", "王小明", "D100", "13812345678"},
+        {"A0002", "1", "560-2234", "李美麗", "D100", "13312345678"},
+        {"A0004", "", "", "張淑芬", "D200", "15387654321"},
+        {"A0005", "0", "560-1235", "林志遠", "D100", "13913580237"},
+    };
+    for (const auto& c : cases) {
+        const Json login = doLogin(c.userNo, "demo1234");
+        ASSERT_EQ(login["loginSuccess"], true) << c.userNo;
+        Request check;
+        check.method = "POST";
+        check.path = "vlhb/au/queryUser.action";
+        check.headers.emplace("token", jsonText(login, "token"));
+        const Json queried = parseJson(sandbox.dispatch(check).body).value_or(Json::object());
+        for (const Json& user : {login.value("loginUserInfo", Json::object()), queried.value("loginUserInfo", Json::object())}) {
+            EXPECT_EQ(jsonText(user, "isMarried"), c.isMarried) << c.userNo;
+            EXPECT_EQ(jsonText(user, "telephone"), c.telephone) << c.userNo;
+            EXPECT_EQ(jsonText(user, "userName"), c.userName) << c.userNo;
+            EXPECT_EQ(jsonText(user, "deptNo"), c.deptNo) << c.userNo;
+            EXPECT_EQ(jsonText(user, "mobilePhone"), c.mobilePhone) << c.userNo;
+        }
+    }
+}
+
 TEST_F(LoginRoutesTest, DevicesBecomeKnownByLoggingIn) {
     auto first = post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}});
     EXPECT_EQ(first["deviceValid"], false);

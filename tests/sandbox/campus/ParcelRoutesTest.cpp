@@ -71,6 +71,26 @@ TEST_F(ParcelRoutesTest, ListSearchAndLookUpServeOnlyTheTokensEmployee) {
     EXPECT_EQ(post("queryExpressDetail.action", "", {{"condition", "SF1234567890"}})["$status"], 550);
 }
 
+// The receiver is as HR knows the employee: name, department and mobile, whatever an
+// older copy of the seed said.
+TEST_F(ParcelRoutesTest, TheReceiverIsAsHrKnowsTheEmployee) {
+    struct Case {
+        const char* userNo;
+        const char* waybill;
+        const char* name;
+        const char* dept;
+        const char* tel;
+    } cases[] = {{"A0001", "SF1234567890", "王小明", "D100 資訊處", "13812345678"},
+                 {"A0002", "SF5550001111", "李美麗", "D100 資訊處", "13312345678"}};
+    for (const auto& c : cases) {
+        const Json parcel = post("queryExpressDetail.action", sandbox->issueSession(c.userNo), {{"condition", c.waybill}})
+                                .value("expressInfo", Json::object());
+        EXPECT_EQ(jsonText(parcel, "receiverName"), c.name) << c.userNo;
+        EXPECT_EQ(jsonText(parcel, "receiverDept"), c.dept) << c.userNo;
+        EXPECT_EQ(jsonText(parcel, "receiverTel"), c.tel) << c.userNo;
+    }
+}
+
 TEST_F(ParcelRoutesTest, SearchUndoesBothEscapes) {
     const std::string a = sandbox->issueSession("A0001");
     struct Case { const char* escaped; bool found; };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <regex>
 #include <set>
+#include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/media/Mp3Audio.h"
+#include "platform/media/Mp3Encoder.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -142,7 +147,7 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
         {"a department", {{"targetType", "2"}, {"targetList", {{{"targetNo", "D300"}}}}}, 200},
         {"my voice", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 200},
         {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 400},
-        {"a voice of 31 s", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "31.000000"}}, 400},
+        {"my voice once more", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 400},
         {"tomorrow", {{"playDate", seedDay(1).substr(0, 10) + "T00:00:00"}}, 400},
         {"no target", {{"targetList", Json::array()}}, 400},
         {"six targets", {{"targetList", six}}, 400},
@@ -164,6 +169,89 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
     EXPECT_EQ(voice["wishes"], mine);
     EXPECT_EQ(own["requestSongList"][2]["targetList"][0]["targetName"], "張一帆");  // from the directory
     EXPECT_EQ(page(kOwn, a0002, 1)["total"], 3);
+}
+
+// A voice wish is an MP3 of 1 to 30 seconds, at a name nobody guesses, filed with the
+// length the MP3 has; an employee holds a few unsent ones, dropped after an hour.
+TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
+    ManualClockScope clock;
+    const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
+    auto mp3 = [](double seconds) {
+        std::vector<std::int16_t> pcm(std::size_t(seconds * 16000), 1000);
+        return encodeMp3(pcm.data(), pcm.size(),
+                         Mp3Encoder::Settings{.inputRate = 16000, .channels = 1, .constantKbps = 32, .outputRate = 16000});
+    };
+    auto upload = [&](const std::string& token, const std::string& bytes) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/voiceUpload.action";
+        r.headers.emplace("token", token);
+        r.files.push_back({"files", "wishVoice.mp3", "audio/mp3", bytes});
+        return sandbox.dispatch(r);
+    };
+    auto pathOf = [](const Answer& a) { return jsonText(parseJson(a.body).value_or(Json()), "voicePath"); };
+    auto file = [&](const std::string& token, const std::string& path, const char* claimed) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishes", path}, {"wishType", "B"},
+                  {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
+                  {"playDate", seedDay(2).substr(0, 10) + "T00:00:00"}, {"wishLength", claimed}};
+        return call("hr_nau/RequestSong_submitRequestSong.action", token, Json{{"requestSong", form}}).status;
+    };
+    struct Case {
+        double seconds;
+        const char* claimed;
+        int status;
+        double filed;
+    } cases[] = {{0.9, "30.000000", 400, 0}, {1.0, "30.000000", 200, 1}, {12.3, "2.000000", 200, 13},
+                 {30.0, "1.000000", 200, 30}, {30.5, "30.000000", 400, 0}};
+    std::set<std::string> paths;
+    for (const auto& c : cases) {
+        Answer uploaded = upload(a0001, mp3(c.seconds));
+        EXPECT_EQ(uploaded.status, c.status) << c.seconds << " s: " << uploaded.body;
+        if (c.status != 200) continue;
+        const std::string path = pathOf(uploaded);
+        EXPECT_TRUE(std::regex_match(path, std::regex("songs/wishes/[0-9a-f]{32}\\.mp3"))) << path;
+        paths.insert(path);
+        ASSERT_EQ(file(a0001, path, c.claimed), 200) << c.seconds;
+        const Json own = page(kOwn, a0001, 1).value("requestSongList", Json::array());
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(jsonDouble(own[0], "wishLength"), c.filed) << c.seconds << " s";
+    }
+    EXPECT_EQ(paths.size(), 3u);
+
+    // Five unsent at a time; another employee is not held back by them.
+    std::vector<std::string> unsent;
+    for (int i = 0; i < 5; ++i) unsent.push_back(pathOf(upload(a0002, mp3(2))));
+    EXPECT_EQ(upload(a0002, mp3(2)).status, 400);
+    EXPECT_EQ(upload(a0001, mp3(2)).status, 200);
+    ASSERT_EQ(file(a0002, unsent[0], "2.000000"), 200);
+    const std::string sixth = pathOf(upload(a0002, mp3(2)));
+    EXPECT_FALSE(sixth.empty());
+    // An hour on, the unsent ones are gone at the next upload; the sent one stays.
+    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::seconds(3601));
+    EXPECT_EQ(upload(a0002, mp3(2)).status, 200);
+    EXPECT_EQ(call("resources/download/" + unsent[1], "").status, 404);
+    EXPECT_EQ(file(a0002, unsent[1], "2.000000"), 400);
+    EXPECT_EQ(call("resources/download/" + unsent[0], "").status, 200);
+}
+
+// The public list names the targets without their numbers; one's own list keeps them.
+TEST_F(SongRoutesTest, ThePublicListLeavesOutTheTargetsNumbers) {
+    bool persons = false;
+    for (int number = 1; number <= 3; ++number) {
+        const Json rows = page(kAll, "", number).value("requestSongList", Json::array());
+        for (const Json& request : rows)
+            for (const Json& target : request.value("targetList", Json::array())) {
+                EXPECT_FALSE(target.contains("targetNo")) << request.dump();
+                persons |= !jsonText(target, "targetName").empty();
+            }
+    }
+    EXPECT_TRUE(persons);
+    bool numbered = false;
+    const Json own = page(kOwn, sandbox.issueSession("A0001"), 1).value("requestSongList", Json::array());
+    for (const Json& request : own)
+        for (const Json& target : request.value("targetList", Json::array()))
+            numbered |= !jsonText(target, "targetNo").empty();
+    EXPECT_TRUE(numbered);
 }
 
 }  // namespace

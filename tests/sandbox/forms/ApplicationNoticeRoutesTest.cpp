@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -73,11 +76,12 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
         {"a gift's id as a filing", a0001, "61005", 4, 551, nullptr},
         {"no such id", a0001, "x", 7, 551, nullptr},
         {"own seeded leave", a0001, "5001", 2, 200, nullptr},
-        {"own seeded mobile change", a0001, "5002", 5, 200, "P20160530001"},
+        {"own mobile change", a0001, "60019", 5, 200, nullptr},
         {"another's seeded punch card", a0002, "5004", 1, 551, nullptr},
         {"another's seeded leave", a0002, "5001", 2, 551, nullptr},
         {"another's seeded certificate", a0002, "5005", 3, 551, nullptr},
-        {"another's seeded mobile change", a0002, "5002", 5, 551, nullptr},
+        {"another's mobile change", a0002, "60019", 5, 551, nullptr},
+        {"another's identity change", a0002, "60002", 5, 551, nullptr},
         {"another's seeded bank card", a0002, "5003", 6, 551, nullptr},
         {"a seeded leave as a certificate", a0001, "5001", 3, 551, nullptr},
     };
@@ -94,6 +98,28 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
         EXPECT_EQ(jsonInt(answer, "noticeType"), c.type);
         ASSERT_TRUE(answer["notice"].is_object());
         if (c.formNo) EXPECT_EQ(answer["notice"]["formNo"], c.formNo);
+    }
+
+    // Every kind of personal-data notice the messages link to is the application itself,
+    // with its change rows, so it opens the finished application, not a new one.
+    const std::map<std::string, std::string> kinds{
+        {"60002", "A"}, {"60008", "B"}, {"60011", "C"}, {"60014", "D"}, {"60019", "E"}};
+    Json messages = parseJson(call("au/personalsetupservice_queryUserMessageByType.action", a0001,
+                                   Json{{"messageType", "E"}, {"isPubNotice", "N"}})
+                                  .body)
+                        .value_or(Json::object());
+    std::set<std::string> linked;
+    for (const Json& m : messages.value("message", Json::array())) {
+        const std::string link = jsonText(m, "messageLink");
+        if (link.size() > 2 && link.ends_with("|5")) linked.insert(link.substr(2, link.size() - 4));
+    }
+    for (const auto& [bid, kind] : kinds) {
+        SCOPED_TRACE(bid);
+        EXPECT_TRUE(linked.count(bid));
+        Json answer = parseJson(notice(a0001, bid, 5).body).value_or(Json::object());
+        const Json apply = answer.value("notice", Json::object());
+        EXPECT_EQ(jsonText(apply, "applyType"), kind);
+        EXPECT_FALSE(apply.value("changeFields", Json::array()).empty());
     }
 
     // Set back to open, the gift's notice says so.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/draw/PdfDocument.h"
+#include "platform/media/VideoFile.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv::sandbox;
@@ -57,6 +58,27 @@ TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
         EXPECT_EQ(res->status, c.status) << c.name;
         EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.name;
         if (c.status != 416) EXPECT_TRUE(res->body == whole->body.substr(c.from)) << c.name;
+    }
+}
+
+// The sample videos are real clips of their chapters' lengths: the player's first
+// bytes hold what it needs to decode them.
+TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) {
+    struct Case {
+        const char* path;
+        double seconds;
+    } cases[] = {{kVideo, 600}, {"/kvt/resources/download/courseware/kj001/hydrant.mp4", 300},
+                 {"/kvt/resources/download/courseware/kj004/basics.MP4", 120}};
+    for (const auto& c : cases) {
+        auto start = get(c.path, {{"Range", "bytes=0-262143"}});
+        ASSERT_TRUE(start) << c.path;
+        ASSERT_EQ(start->status, 206) << c.path;
+        const std::string range = start->get_header_value("Content-Range");
+        const auto total = std::stoll(range.substr(range.rfind('/') + 1));
+        auto video = hv::VideoFile::inspect(start->body, total);
+        ASSERT_TRUE(video) << c.path;
+        EXPECT_DOUBLE_EQ(video->seconds, c.seconds) << c.path;
+        EXPECT_GT(video->framesDecoded, 0) << c.path;
     }
 }
 

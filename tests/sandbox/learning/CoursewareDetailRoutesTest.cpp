@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -9,8 +10,10 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The courseware pages of the shipped sample, asked as the app asks them.
+// The courseware pages of the shipped sample, asked as the app asks them, on a clock the
+// test moves.
 struct CoursewareDetailRoutesTest : ::testing::Test {
+    ManualClockScope clock;
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
     std::unique_ptr<httplib::Client> client;
@@ -30,6 +33,10 @@ struct CoursewareDetailRoutesTest : ::testing::Test {
         if (!res) return {0, nullptr};
         auto parsed = parseJson(res->body);
         return {res->status, parsed ? *parsed : Json(nullptr)};
+    }
+    void pass(double seconds) {
+        clock.clock().setWallNow(clock.clock().wallNow() +
+                                 std::chrono::duration_cast<WallTime::duration>(Seconds(seconds)));
     }
 };
 
@@ -83,6 +90,57 @@ TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200Chara
     ASSERT_EQ(again, 200);
     EXPECT_EQ(jsonText(latest["coursewareGradeLogs"][0], "creater"), "A0002");
     EXPECT_EQ(jsonText(latest["coursewareGradeLogs"][0], "empSex"), "0");
+}
+
+// Study credit grows by no more than the time that passed since the chapter was opened
+// or the learner's last report; each learner on their own clock.
+TEST_F(CoursewareDetailRoutesTest, StudyTimeGrowsByNoMoreThanTheTimeSinceTheChapterWasOpened) {
+    const std::string a0002 = sandbox->issueSession("A0002"), a0003 = sandbox->issueSession("A0003");
+    auto report = [&](const std::string& token, long long listId, long long studyTime) {
+        auto [status, answer] = call("POST", "updateCoursewareListUserStuLog.action",
+                                     Json{{"coursewareNo", "KJ001"}, {"coursewareListId", listId},
+                                          {"studyTime", studyTime}, {"studyRate", 100}},
+                                     token);
+        EXPECT_EQ(status, 200) << answer.dump();
+        for (const auto& chapter : answer.value("courseList", Json::array()))
+            if (jsonInt(chapter, "coursewareListId") == listId) return jsonInt(chapter, "studyLength");
+        return -1LL;
+    };
+    // Never opened: nothing is credited.
+    EXPECT_EQ(report(a0002, 6001, 600000), 0);
+    ASSERT_EQ(call("GET", "queryIosDetail.action?coursewareNo=KJ001", {}, a0002).first, 200);
+    struct Step {
+        double seconds;
+        long long claimed, kept;
+    } steps[] = {
+        {5, 600000, 5000},       // the whole chapter claimed after five seconds
+        {60, 30000, 30000},      // less than the time that passed: as claimed
+        {60, 90000, 90000},      // exactly the time since the last report
+        {0, 600000, 90000},      // no time passed since the last report
+        {600, 900000, 600000},   // never beyond the chapter's length
+    };
+    for (const auto& step : steps) {
+        pass(step.seconds);
+        EXPECT_EQ(report(a0002, 6001, step.claimed), step.kept) << step.seconds << " s, claiming " << step.claimed;
+    }
+    // Another learner's opening is not hers: A0003 opens the chapter alone.
+    EXPECT_EQ(report(a0003, 6003, 300000), 0);
+    ASSERT_EQ(call("GET", "queryIosStudyDetail.action?cid=5003", {}, a0003).first, 200);
+    pass(120);
+    EXPECT_EQ(report(a0003, 6003, 300000), 120000);
+}
+
+// The click count grows only with a session.
+TEST_F(CoursewareDetailRoutesTest, OnlyAClickWithASessionCounts) {
+    auto clicks = [&] {
+        return jsonInt(call("GET", "queryIosDetail.action?coursewareNo=KJ001", {}, "").second["courseware"],
+                       "totalClickNum");
+    };
+    const long long before = clicks();
+    for (int i = 0; i < 3; ++i) call("POST", "updateCoursewareClickNum.action", Json{{"coursewareNo", "KJ001"}}, "");
+    EXPECT_EQ(clicks(), before);
+    call("POST", "updateCoursewareClickNum.action", Json{{"coursewareNo", "KJ001"}}, sandbox->issueSession("A0002"));
+    EXPECT_EQ(clicks(), before + 1);
 }
 
 TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {

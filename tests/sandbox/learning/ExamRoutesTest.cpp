@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -8,8 +9,9 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The sandbox with its sample exams, asked by two employees.
+// The sandbox with its sample exams, asked by two employees, on a clock the test moves.
 struct ExamRoutesTest : ::testing::Test {
+    ManualClockScope clock;
     std::unique_ptr<Sandbox> sandbox;
     std::unique_ptr<httplib::Client> client;
     std::string a0001, a0002;
@@ -40,6 +42,18 @@ struct ExamRoutesTest : ::testing::Test {
         Json heads = call(token, "courseTest_queryTest.action?coursewareNo=" + coursewareNo).second["testHeads"];
         return heads.empty() ? Json(nullptr) : heads[0];
     }
+    int fetchPaper(const std::string& token, const std::string& coursewareNo) {
+        return call(token, "courseTest_queryTestPaper.action?coursewareNo=" + coursewareNo).first;
+    }
+    void pass(double seconds) {
+        clock.clock().setWallNow(clock.clock().wallNow() +
+                                 std::chrono::duration_cast<WallTime::duration>(Seconds(seconds)));
+    }
+    Json save(const std::string& token, const std::string& coursewareNo, const Json& answers, const char* restTime) {
+        return call(token, "courseTest_saveTest.action",
+                    {{"coursewareNo", coursewareNo}, {"qusAns", answers}, {"restTime", restTime}, {"qsbs", Json::array()}})
+            .second;
+    }
 };
 
 TEST_F(ExamRoutesTest, ListsAreTheTokensEmployeesAndNeedASession) {
@@ -65,15 +79,18 @@ TEST_F(ExamRoutesTest, GradesFromItsOwnKeyOnceAnAttemptAndKeepsTheTimeFromGrowin
     Json answers = Json::array({{{"id", "101"}, {"value", "1011"}, {"score", 999}},
                                 {{"id", "102"}, {"value", "1021,1023"}, {"score", 999}},
                                 {{"id", "103"}, {"value", "1031"}, {"score", 999}}});  // wrong
-    auto [status, saved] = call(a0001, "courseTest_saveTest.action",
-                                {{"coursewareNo", "KJ-E01"}, {"qusAns", answers}, {"restTime", "50:00"}, {"qsbs", Json::array()}});
-    ASSERT_EQ(status, 200);
+    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);
+    pass(600);
+    Json saved = save(a0001, "KJ-E01", answers, "60:00");
+    ASSERT_FALSE(saved["testHeads"].empty()) << saved.dump();
     Json head = saved["testHeads"][0];
     EXPECT_EQ(jsonText(head, "restTime"), "50:00");
     // A later save cannot give time back.
+    ASSERT_FALSE(savedHead(a0001, "KJ-E01").is_null());
+    pass(30);
     head["restTime"] = "59:00";
     Json updated = call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", head["bodys"]}}).second;
-    EXPECT_EQ(jsonText(updated["testHead"], "restTime"), "50:00");
+    EXPECT_EQ(jsonText(updated["testHead"], "restTime"), "49:30");
     // The client's scores and questions are not what counts.
     Json submit{{"coursewareNo", "KJ-E01"}, {"testHead", head}, {"testBodys", head["bodys"]},
                 {"qsbs", Json::array({{{"qsType", 1}, {"itemScore", 100}}})}};
@@ -87,8 +104,7 @@ TEST_F(ExamRoutesTest, GradesFromItsOwnKeyOnceAnAttemptAndKeepsTheTimeFromGrowin
 TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinTheAllowance) {
     Json head = savedHead(a0001, "KJ-E11");  // beyond the allowance, saved with 0:30 left
     ASSERT_FALSE(head.is_null());
-    head["restTime"] = "0:00";
-    call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", head["bodys"]}});
+    pass(31);
     Json late = head;
     late["bodys"][0]["testAns"] = "11011";
     Json kept = call(a0001, "courseTest_updateTest.action", {{"testHead", late}, {"testBodys", late["bodys"]}}).second;
@@ -109,6 +125,58 @@ TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinT
     EXPECT_EQ(call(a0001, "courseTest_submitReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportId", id}}).first,
               200);
     EXPECT_EQ(jsonInt(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E03"), "status"), 1);
+}
+
+// The attempt counts when the paper is issued and its clock is the server's: fetching
+// the paper again is the same attempt on the same clock, no save stops or turns it back,
+// and an attempt that ran out with nothing saved is over.
+TEST_F(ExamRoutesTest, TheAttemptAndTheClockStartWhenThePaperIsIssued) {
+    const Json answer = Json::array({{{"id", "101"}, {"value", "1011"}}});
+    auto attempts = [&](const std::string& token) {
+        return jsonInt(row(token, "courseTest_queryTestCourse.action", "course", "KJ-E01"), "testTime", 0);
+    };
+    // No paper, no save.
+    EXPECT_EQ(call(a0001, "courseTest_saveTest.action", {{"coursewareNo", "KJ-E01"}, {"qusAns", answer}}).first, 551);
+    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);
+    EXPECT_EQ(attempts(a0001), 1);
+    pass(1200);
+    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);  // the same attempt, its clock still running
+    EXPECT_EQ(attempts(a0001), 1);
+    pass(600);
+    Json head = save(a0001, "KJ-E01", answer, "60:00")["testHeads"][0];
+    EXPECT_EQ(jsonText(head, "restTime"), "30:00");
+    // Another employee's attempt is her own.
+    EXPECT_EQ(fetchPaper(a0002, "KJ-E02"), 200);
+    EXPECT_EQ(jsonInt(row(a0002, "courseTest_queryTestCourse.action", "course", "KJ-E02"), "testTime", 0), 1);
+    EXPECT_EQ(attempts(a0001), 1);
+
+    // The clock runs while the saved attempt is open again, whatever the head claims.
+    struct Step {
+        double seconds;
+        const char* claimed;
+        const char* kept;
+    } steps[] = {{60, "60:00", "29:00"}, {0, "59:59", "29:00"}, {1739, "30:00", "0:01"}, {1, "10:00", "0:00"}};
+    for (const auto& step : steps) {
+        Json open = savedHead(a0001, "KJ-E01");
+        ASSERT_FALSE(open.is_null());
+        pass(step.seconds);
+        open["restTime"] = step.claimed;
+        Json kept = call(a0001, "courseTest_updateTest.action", {{"testHead", open}, {"testBodys", open["bodys"]}}).second;
+        EXPECT_EQ(jsonText(kept["testHead"], "restTime"), step.kept) << step.seconds << " s, claiming " << step.claimed;
+    }
+
+    // A paper fetched and left until its time ran out is a spent attempt: the next
+    // fetch is the next attempt.
+    ASSERT_EQ(fetchPaper(a0002, "KJ-E05"), 200);
+    pass(3600);
+    ASSERT_EQ(fetchPaper(a0002, "KJ-E05"), 200);
+    EXPECT_EQ(jsonInt(row(a0002, "courseTest_queryTestCourse.action", "course", "KJ-E05"), "testTime", 0), 2);
+    // Answers saved after the time ran out are not taken.
+    pass(3600);
+    Json late = save(a0002, "KJ-E05", Json::array({{{"id", "501"}, {"value", "5011"}}}), "60:00")["testHeads"];
+    ASSERT_FALSE(late.empty());
+    EXPECT_EQ(jsonText(late[0], "restTime"), "0:00");
+    EXPECT_TRUE(late[0]["bodys"][0]["testAns"].is_null()) << late.dump();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/profile/HeadImageUpload.h"
 #include "tests/support/TempHome.h"
@@ -10,8 +11,10 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The learner's own pages of the shipped sample, asked as the app asks them.
+// The learner's own pages of the shipped sample, asked as the app asks them, on a clock
+// the test moves.
 struct LearnerRoutesTest : ::testing::Test {
+    ManualClockScope clock;
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
     std::unique_ptr<httplib::Client> client;
@@ -77,6 +80,9 @@ TEST_F(LearnerRoutesTest, StudyReportedTodayRanksTheLearnerInTodaysPeriodOnly) {
     const std::string token = sandbox->issueSession("A0003");
     const std::string today = jsonText(get("mobilejuri/queryUserInfo.htmx", token).second["userBean"], "userNo");
     ASSERT_EQ(today, "A0003");
+    // The chapter opened ten minutes ago.
+    get("kvt/mobilejuri/queryIosStudyDetail.action?cid=5001", token);
+    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::minutes(10));
     auto [status, reply] = post("kvt/mobilejuri/updateCoursewareListUserStuLog.action",
                                 Json{{"coursewareNo", "KJ001"}, {"coursewareListId", 6001}, {"studyTime", 600000},
                                      {"studyRate", 100}},

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
@@ -180,7 +181,8 @@ TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWares
 
 TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGradeAndPhotos) {
     const std::string upload = "/vlhb/hvAffix/uploadImgs.action";
-    httplib::MultipartFormDataItems parts{{"files", "JPEG", "meal.jpg", "image/jpeg"}};
+    const std::string meal = test::samplePicture();
+    httplib::MultipartFormDataItems parts{{"files", meal, "meal.jpg", "image/jpeg"}};
     httplib::Headers headers{{"token", a0001}};
     auto uploaded = client->Post(upload.c_str(), headers, parts);
     ASSERT_TRUE(uploaded);
@@ -202,7 +204,7 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     ASSERT_EQ(newest["imgInfoCommets"].size(), 1u) << newest.dump();
     auto picture = client->Get(("/vlhb/resources/download/" + jsonText(newest["imgInfoCommets"][0], "imgUrl")).c_str());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->body, "JPEG");
+    EXPECT_EQ(picture->body, meal);
     // The ware's page leads with it; the other ware has none of it; the order keeps it.
     Json page = ware(3001);
     ASSERT_TRUE(page["waresCommets"].is_array() && !page["waresCommets"].empty()) << page.dump();

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -9,7 +10,7 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The shipped data: A0001 (id 111) owns the photo group 900000000000000011 with a
+// The shipped data: A0005 (id 111) owns the photo group 900000000000000011 with a
 // cover and eleven life photos; A0003 has no profile; eleven women hold a degree "05".
 struct MeetingProfileRoutesTest : ::testing::Test {
     test::TempHome home;
@@ -33,7 +34,7 @@ struct MeetingProfileRoutesTest : ::testing::Test {
     std::string upload(const std::string& token, const std::string& group, const char* cover, int pictures = 1) {
         httplib::MultipartFormDataItems items{{"keyword", "dating", "", ""}, {"isCoverImg", cover, "", ""}};
         if (!group.empty()) items.push_back({"affixGroupNo", group, "", ""});
-        for (int i = 0; i < pictures; ++i) items.push_back({"files", "jpeg bytes", "p.png", "image/png"});
+        for (int i = 0; i < pictures; ++i) items.push_back({"files", test::samplePicture(), "p.jpg", "image/jpeg"});
         auto res = client->Post("/vlhb/hr/uploadImgs.action", {{"token", token}}, items);
         if (!res || res->status != 200) return {};
         return jsonText(parseJson(res->body).value_or(Json::object()), "affixGroupNo");
@@ -47,7 +48,7 @@ struct MeetingProfileRoutesTest : ::testing::Test {
 };
 
 TEST_F(MeetingProfileRoutesTest, ANewProfileTakesTheEmployeesHrDataAndOnlyTheirOwnPhotos) {
-    const std::string c = sandbox->issueSession("A0003"), a = sandbox->issueSession("A0001");
+    const std::string c = sandbox->issueSession("A0003"), a = sandbox->issueSession("A0005");
     EXPECT_EQ(post("dating_updateDatingMember.action", c, {{"datingMember", profile("")}})["$status"], 551);
     EXPECT_EQ(post("dating_updateDatingMember.action", c, {{"datingMember", profile(kGroup)}})["$status"], 551);
     const std::string group = upload(c, "", "N");
@@ -72,7 +73,7 @@ TEST_F(MeetingProfileRoutesTest, ANewProfileTakesTheEmployeesHrDataAndOnlyTheirO
 }
 
 TEST_F(MeetingProfileRoutesTest, AGroupKeepsOneCoverAndAtMostTwelveLifePhotos) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     EXPECT_TRUE(upload(a, kGroup, "N", 2).empty());  // eleven held, twelve at most
     EXPECT_EQ(upload(a, kGroup, "N"), kGroup);
     EXPECT_EQ(upload(a, kGroup, "Y"), kGroup);
@@ -86,12 +87,12 @@ TEST_F(MeetingProfileRoutesTest, AGroupKeepsOneCoverAndAtMostTwelveLifePhotos) {
     Json saved = post("dating_updateDatingMember.action", a, {{"datingMember", own}});
     ASSERT_EQ(saved["$status"], 200);
     EXPECT_EQ(saved["datingMember"]["likeNum"], 19);
-    EXPECT_EQ(saved["datingMember"]["empName"], "王小明");
+    EXPECT_EQ(saved["datingMember"]["empName"], "林志遠");
     EXPECT_EQ(saved["datingMember"]["imgList"].size(), 13u);
 }
 
 TEST_F(MeetingProfileRoutesTest, TheSearchLeavesTheSearcherOutAndWithholdsPrivateData) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     const Json none{{"sex", nullptr}, {"keyword", nullptr}, {"minAge", nullptr}, {"maxAge", nullptr},
                     {"minHeit", nullptr}, {"maxHeit", nullptr}, {"degree", nullptr}, {"province", nullptr},
                     {"city", nullptr}, {"page", 1}, {"pageSize", 10}};
@@ -109,7 +110,7 @@ TEST_F(MeetingProfileRoutesTest, TheSearchLeavesTheSearcherOutAndWithholdsPrivat
         if (m["isPersonalPublic"] != "Y" && !granted) EXPECT_FALSE(m.contains("weChatNo")) << m["empNo"];
     }
     Json everyone = post("dating_queryMemberByCon.action", a, none)["datMemberList"];
-    for (const Json& m : everyone) EXPECT_NE(m["empNo"], "A0001");
+    for (const Json& m : everyone) EXPECT_NE(m["empNo"], "A0005");
     Json tall = none;
     tall["minHeit"] = 181;
     tall["maxHeit"] = 200;

@@ -11,8 +11,8 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The sandbox with the members as shipped: A0001 (a man, id 111), A0002 (a woman, id
-// 101), B1001 (a private woman, id 103), B1003 (granted to A0001, id 105), B2001 (a
+// The sandbox with the members as shipped: A0005 (a man, id 111), A0006 (a woman, id
+// 101), B1001 (a private woman, id 103), B1003 (granted to A0005, id 105), B2001 (a
 // man, id 112).
 struct MeetingRoutesTest : ::testing::Test {
     test::TempHome home;
@@ -39,9 +39,9 @@ struct MeetingRoutesTest : ::testing::Test {
 };
 
 TEST_F(MeetingRoutesTest, PrivateDataGoOnlyToWhomTheyArePublicGrantedOrOwn) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     struct Case { const char* empNo; bool shown; };
-    for (const Case& c : {Case{"B1001", false}, Case{"B1002", true}, Case{"B1003", true}, Case{"A0001", true}}) {
+    for (const Case& c : {Case{"B1001", false}, Case{"B1002", true}, Case{"B1003", true}, Case{"A0005", true}}) {
         Json m = member(a, c.empNo);
         for (const char* key : {"weChatNo", "qqNo", "mobilePhone", "incomeRangeName"})
             EXPECT_EQ(m.contains(key), c.shown) << c.empNo << " " << key;
@@ -53,18 +53,18 @@ TEST_F(MeetingRoutesTest, PrivateDataGoOnlyToWhomTheyArePublicGrantedOrOwn) {
 }
 
 TEST_F(MeetingRoutesTest, ALikeIsTakenOncePerPairNeverOfOneselfOrTheSameSex) {
-    const std::string a = sandbox->issueSession("A0001"), c = sandbox->issueSession("A0003");
-    EXPECT_EQ(member(a, "A0002")["isLikeMe"], "Y");
+    const std::string a = sandbox->issueSession("A0005"), c = sandbox->issueSession("A0003");
+    EXPECT_EQ(member(a, "A0006")["isLikeMe"], "Y");
     struct Case { std::string token; long long id; int status; };
     for (const Case& k : {Case{a, 101, 200}, Case{a, 101, 551}, Case{a, 111, 551}, Case{a, 112, 551},
                           Case{c, 101, 551}})
         EXPECT_EQ(post("dating_insertInterestInfo.action", k.token, {{"datingMemberId", k.id}})["$status"], k.status)
             << k.id;
-    EXPECT_EQ(member(a, "A0002")["isLike"], "Y");
+    EXPECT_EQ(member(a, "A0006")["isLike"], "Y");
 }
 
 TEST_F(MeetingRoutesTest, TenZansADayPerViewerAndMember) {
-    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
+    const std::string a = sandbox->issueSession("A0005"), b = sandbox->issueSession("A0006");
     const long long before = member(a, "B1001")["likeNum"].get<long long>();
     for (int i = 0; i < 10; ++i) EXPECT_EQ(post("dating_updateLikeNum.action", a, {{"datingMemberId", 103}})["$status"], 200);
     EXPECT_EQ(post("dating_updateLikeNum.action", a, {{"datingMemberId", 103}})["$status"], 551);
@@ -74,7 +74,7 @@ TEST_F(MeetingRoutesTest, TenZansADayPerViewerAndMember) {
 }
 
 TEST_F(MeetingRoutesTest, OnePrivateDataRequestPerPair) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     EXPECT_EQ(post("dating_secretInfoApply.action", a, {{"datingMemberId", 103}})["$status"], 200);
     EXPECT_EQ(member(a, "B1001")["datAuthority"]["status"], "W");
     EXPECT_EQ(post("dating_secretInfoApply.action", a, {{"datingMemberId", 103}})["$status"], 551);
@@ -82,34 +82,34 @@ TEST_F(MeetingRoutesTest, OnePrivateDataRequestPerPair) {
 }
 
 TEST_F(MeetingRoutesTest, TheRankingsAndBatchesLeaveTheViewerOut) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     Json top = post("dating_queryTop5.action", a);
     EXPECT_EQ(top["datMemberGirlList"].size(), 5u);
     for (const Json& m : top["datMemberGirlList"]) EXPECT_EQ(m["sex"], "0");
     for (const Json& m : top["datMemberBoyList"]) EXPECT_EQ(m["sex"], "1");
     Json batch = post("dating_queryMembers.action", a);
     ASSERT_FALSE(batch["datMemberList"].empty());
-    for (const Json& m : batch["datMemberList"]) EXPECT_NE(m["empNo"], "A0001");
+    for (const Json& m : batch["datMemberList"]) EXPECT_NE(m["empNo"], "A0005");
     EXPECT_NE(post("dating_queryMembers.action", a)["datMemberList"][0]["empNo"], batch["datMemberList"][0]["empNo"]);
 }
 
 }  // namespace
 
-// A0001's requests as shipped: 25 hand-holding requests received (one from C0001, who
+// A0005's requests as shipped: 25 hand-holding requests received (one from C0001, who
 // has no profile), 4 sent, private-data requests both ways.
 TEST_F(MeetingRoutesTest, RequestListsHoldTheTokensEmployeesRequestsWhateverTheBodyNames) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     Json received = post("dating_queryMatchList.action", a,
-                         {{"datingMemberId", 101}, {"empNo", "A0002"}, {"page", 3}, {"pageSize", 10}, {"type", "1"}});
+                         {{"datingMemberId", 101}, {"empNo", "A0006"}, {"page", 3}, {"pageSize", 10}, {"type", "1"}});
     ASSERT_EQ(received["datFollowerList"].size(), 5u);
     for (const Json& row : received["datFollowerList"]) {
-        EXPECT_EQ(row["empNo"], "A0001");
+        EXPECT_EQ(row["empNo"], "A0005");
         EXPECT_EQ(row["totalCount"], 25);
     }
     Json sent = post("dating_queryMatchList.action", a, {{"page", 1}, {"pageSize", 10}, {"type", "2"}});
     std::set<std::string> states;
     for (const Json& row : sent["datFollowerList"]) {
-        EXPECT_EQ(row["applyEmpNo"], "A0001");
+        EXPECT_EQ(row["applyEmpNo"], "A0005");
         states.insert(row["status"].get<std::string>());
     }
     EXPECT_EQ(states, (std::set<std::string>{"W", "Y", "N", "X"}));
@@ -120,20 +120,20 @@ TEST_F(MeetingRoutesTest, RequestListsHoldTheTokensEmployeesRequestsWhateverTheB
 }
 
 TEST_F(MeetingRoutesTest, ARequestIsAnsweredOnlyByItsRequestedMemberOnceWhileItWaits) {
-    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
-    // A0001 asks A0002; only A0002 answers, once, and only with Y or N.
+    const std::string a = sandbox->issueSession("A0005"), b = sandbox->issueSession("A0006");
+    // A0005 asks A0006; only A0006 answers, once, and only with Y or N.
     ASSERT_EQ(post("dating_insertMatchRec.action", a, {{"datingMemberId", 101}})["$status"], 200);
     Json waiting = post("dating_queryMatchList.action", b, {{"page", 1}, {"type", "1"}})["datFollowerList"][0];
-    ASSERT_EQ(waiting["applyEmpNo"], "A0001");
+    ASSERT_EQ(waiting["applyEmpNo"], "A0005");
     const long long id = waiting["datingFollowerId"].get<long long>();
     struct Case { std::string token; const char* state; int status; };
     for (const Case& c : {Case{a, "Y", 551}, Case{b, "maybe", 551}, Case{b, "Y", 200}, Case{b, "N", 551}})
         EXPECT_EQ(post("dating_updateMatchApplyState.action", c.token,
-                       {{"applyId", id}, {"state", c.state}, {"empNo", "A0001"}, {"empName", "someone"}})["$status"],
+                       {{"applyId", id}, {"state", c.state}, {"empNo", "A0005"}, {"empName", "someone"}})["$status"],
                   c.status)
             << c.state;
-    EXPECT_EQ(member(a, "A0002")["datFollower"]["status"], "Y");
-    // A private-data request from A0001 to B1004 waits; B1004 has no session here, A0001 cannot answer it.
+    EXPECT_EQ(member(a, "A0006")["datFollower"]["status"], "Y");
+    // A private-data request from A0005 to B1004 waits; B1004 has no session here, A0005 cannot answer it.
     Json mine = post("dating_querySecretApplyList.action", a, {{"page", 1}, {"type", "2"}})["datAuthorityList"];
     for (const Json& row : mine)
         EXPECT_EQ(post("dating_updateSecretApplyState.action", a, {{"applyId", row["datingAuthorityId"]}, {"state", "Y"}})["$status"],
@@ -141,11 +141,11 @@ TEST_F(MeetingRoutesTest, ARequestIsAnsweredOnlyByItsRequestedMemberOnceWhileItW
 }
 
 TEST_F(MeetingRoutesTest, HandHoldingIsAskedOfTheOtherSexOnceAtATimeAndEndsOnlyInAnAcceptedPair) {
-    const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002"),
+    const std::string a = sandbox->issueSession("A0005"), b = sandbox->issueSession("A0006"),
                       c = sandbox->issueSession("A0003");
     struct Case { const char* name; std::string token; long long id; int status; };
     const Case cases[] = {
-        {"to A0002", a, 101, 200},
+        {"to A0006", a, 101, 200},
         {"again while it waits", a, 101, 551},
         {"back while it waits", b, 111, 551},
         {"to oneself", a, 111, 551},
@@ -156,21 +156,21 @@ TEST_F(MeetingRoutesTest, HandHoldingIsAskedOfTheOtherSexOnceAtATimeAndEndsOnlyI
     for (const Case& k : cases)
         EXPECT_EQ(post("dating_insertMatchRec.action", k.token, {{"datingMemberId", k.id}})["$status"], k.status) << k.name;
     // Not a pair yet: no break-up.
-    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0002"}})["$status"], 551);
-    const long long id = member(b, "A0001")["datMyFollower"]["datingFollowerId"].get<long long>();
+    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0006"}})["$status"], 551);
+    const long long id = member(b, "A0005")["datMyFollower"]["datingFollowerId"].get<long long>();
     ASSERT_EQ(post("dating_updateMatchApplyState.action", b, {{"applyId", id}, {"state", "Y"}})["$status"], 200);
-    EXPECT_EQ(post("dating_partCompany.action", b, {{"empNo", "A0001"}})["$status"], 200);
-    EXPECT_EQ(member(a, "A0002")["datFollower"]["status"], "X");
-    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0002"}})["$status"], 551);
+    EXPECT_EQ(post("dating_partCompany.action", b, {{"empNo", "A0005"}})["$status"], 200);
+    EXPECT_EQ(member(a, "A0006")["datFollower"]["status"], "X");
+    EXPECT_EQ(post("dating_partCompany.action", a, {{"empNo", "A0006"}})["$status"], 551);
 }
 
 TEST_F(MeetingRoutesTest, MutualLikesArePairsLikedBothWays) {
-    const std::string a = sandbox->issueSession("A0001");
+    const std::string a = sandbox->issueSession("A0005");
     Json page3 = post("dating_queryInterestList.action", a, {{"page", 3}, {"pageSize", 10}})["datInterestList"];
     ASSERT_EQ(page3.size(), 3u);
     EXPECT_EQ(page3[0]["totalCount"], 23);
-    EXPECT_EQ(page3[0]["interestEmpNo"], "A0001");
-    // A0002 likes A0001 but is not liked back until A0001 likes her.
+    EXPECT_EQ(page3[0]["interestEmpNo"], "A0005");
+    // A0006 likes A0005 but is not liked back until A0005 likes her.
     ASSERT_EQ(post("dating_insertInterestInfo.action", a, {{"datingMemberId", 101}})["$status"], 200);
     EXPECT_EQ(post("dating_queryInterestList.action", a, {{"page", 1}})["datInterestList"][0]["totalCount"], 24);
 }

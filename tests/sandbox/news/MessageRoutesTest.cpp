@@ -67,4 +67,27 @@ TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {
     EXPECT_EQ(jsonInt(answer, "total"), static_cast<long long>(answer["list"].size()));
 }
 
+// A health message names this year's check by its day, and the check by date answers
+// that check, for each employee: the message opens the check.
+TEST_F(MessageRoutesTest, TheHealthMessageOpensTheCheckItNames) {
+    for (const char* userNo : {"A0001", "A0002"}) {
+        SCOPED_TRACE(userNo);
+        const std::string token = sandbox->issueSession(userNo);
+        const Json list = post("au/personalsetupservice_queryUserMessageByType.action", token,
+                               {{"messageType", "D"}, {"isPubNotice", "N"}});
+        const Json messages = list.value("message", Json::array());
+        ASSERT_FALSE(messages.empty()) << list.dump();
+        const std::string link = jsonText(messages[0], "messageLink");
+        // The check's key is the link's second part; its day follows the key's first "-".
+        const std::string key = link.substr(link.find('|') + 1);
+        std::string day = key.substr(key.find('-') + 1);
+        day = day.substr(0, day.find('-'));
+        const Json check = post("au/employeeSearch_queryUserHealthByDeDate.action", token, {{"deDate", day}});
+        const Json health = check.value("userHealth", Json::object());
+        EXPECT_EQ(jsonText(health, "detype"), "年度體檢") << link;
+        EXPECT_EQ(jsonText(check, "deDate").substr(0, 4), day.substr(0, 4));
+        EXPECT_NE(jsonText(messages[0], "messageSubject").find(day.substr(0, 4) + "年度"), std::string::npos);
+    }
+}
+
 }  // namespace

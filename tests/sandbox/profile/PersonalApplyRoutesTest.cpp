@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -302,7 +303,7 @@ protected:
         r.method = "POST";
         r.path = "vlhb/hr_nau/" + path;
         r.body = body.dump();
-        for (int i = 0; i < photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", "JPEGDATA"});
+        for (int i = 0; i < photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", test::samplePicture()});
         return sandbox->dispatch(r);
     }
     // A group of two photos uploaded without a login, as the filing needs.
@@ -350,6 +351,39 @@ TEST_F(NoLoginMobileRoutesTest, AFilingIsSentOnOnceAndStaysOpenToTheEmployee) {
     Json stored = list(token)[0];
     EXPECT_EQ(stored["personalInfoApplStatus"], "0");
     EXPECT_EQ(stored["creater"], "A0003");
+}
+
+// An application is refused beyond the lengths a person's data can have: 500 characters
+// a text, 64 KB in all; and its rows are its kind's fields, each once.
+TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
+    auto rows = [](std::size_t count, const std::string& value) {
+        Json list = Json::array();
+        for (std::size_t i = 0; i < count; ++i) list.push_back({{"changedFieldNo", "QQ_NO"}, {"currentValue", value}});
+        return list;
+    };
+    std::string longest, tooLong;
+    for (int i = 0; i < 500; ++i) longest += "路";
+    tooLong = longest + "路";
+    struct Case {
+        const char* what;
+        std::string token;
+        Json changes;
+        std::string padding;  // more bytes in the body beside the application
+        int status;
+    } cases[] = {
+        {"a text of 500 characters", other, rows(1, longest), "", 200},
+        {"a text of 501 characters", mine, rows(1, tooLong), "", 551},
+        {"a body just under 64 KB", other, rows(1, "1"), std::string(64 * 1024 - 200, 'x'), 200},
+        {"a body beyond 64 KB", mine, rows(1, "1"), std::string(64 * 1024, 'x'), 551},
+        {"20,000 rows", other, rows(20000, "1"), "", 551},
+        {"one field twice", mine, rows(2, "1"), "", 551},
+    };
+    for (const auto& c : cases) {
+        Json body{{"personApplyB", {{"applyType", "B"}, {"changeFields", c.changes}}}};
+        if (!c.padding.empty()) body["note"] = c.padding;
+        Answer answer = call("personalApply_savePersonalApplys.action", c.token, body);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.substr(0, 200);
+    }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOne
 
 TEST_F(PayListRoutesTest, ANewApplicationIsStoredChangedAndSubmittedOnce) {
     Json debit{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
-               {"currentBankCardOwner", "王小明"}, {"affixGroupNo", "G9"}, {"debitCardApplyStatus", "1"}};
+               {"currentBankCardOwner", "王小明"}, {"affixGroupNo", "1001"}, {"debitCardApplyStatus", "1"}};
     Json stored = post("hr/DebitCardApply_insertDebitCard.action", mine, Json{{"debitB", debit}, {"deptNo", "D1"}})["debitB"];
     EXPECT_EQ(stored["debitCardApplyStatus"], "0");  // the sandbox decides the state, not the caller
     EXPECT_EQ(stored["creater"], "A0001");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -24,7 +25,7 @@ protected:
         r.path = "vlhb/" + path;
         if (!token.empty()) r.headers.emplace("token", token);
         for (auto it = params.begin(); it != params.end(); ++it) r.params.emplace(it.key(), jsonAsText(it.value()));
-        if (withFile) r.files.push_back({"file", "證明.png", "image/png", "PNGDATA"});
+        if (withFile) r.files.push_back({"file", "證明.png", "image/png", test::samplePicture()});
         return sandbox.dispatch(r);
     }
     std::string upload(const std::string& path, const std::string& token, const std::string& group = "") {
@@ -118,6 +119,37 @@ TEST_F(AttachmentRoutesTest, NewGroupNumbersCannotBeGuessed) {
         // Not the next number after the last one.
         EXPECT_NE(std::stoll(numbers[i]) - std::stoll(numbers[i - 1]), 1);
     }
+}
+
+// A file that calls itself a picture, by name or type, must decode as one; other files
+// are kept as they are.
+TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
+    const std::string html = "<html><body>not a picture</body></html>";
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        {"證明.jpg", "image/jpeg", html, 551},
+        {"證明.JPG", "application/octet-stream", html, 551},
+        {"證明.png", "image/png", "\x89PNG\r\n\x1a\n broken", 551},
+        {"證明", "image/jpeg", html, 551},
+        {"證明.gif", "image/gif", "GIF89a", 551},
+        {"證明.jpg", "image/jpeg", test::samplePicture(), 200},
+        {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200},
+        {"醫院證明.html", "text/html", html, 200},
+    };
+    for (const char* path : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action",
+                             "hr_nau/permissionImgUpload.action"})
+        for (const auto& c : cases) {
+            Request r;
+            r.method = "POST";
+            r.path = std::string("vlhb/") + path;
+            r.headers.emplace("token", a0002);
+            r.files.push_back({"file", c.name, c.type, c.bytes});
+            EXPECT_EQ(sandbox.dispatch(r).status, c.status) << path << " " << c.name << " " << c.type;
+        }
 }
 
 }  // namespace

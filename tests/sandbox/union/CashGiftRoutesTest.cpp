@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
@@ -79,6 +82,65 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
                         Json{{"cashType", "2"}, {"idLongevity", "5"}}))["cash"],
               "500");
     EXPECT_EQ(json(call("hr/cashgiftApply_queryPrePerformanceByEmpNo.action", other))["prePerformance"], "否");
+}
+
+// Whatever figures the form sends, the saved gift carries HR's and the server's own: the
+// grade, age, seniority, sex, performance and department of the applicant at the date.
+TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
+    const std::string married = seedDay(-10);
+    Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+                {"registDate", married}, {"appendix", "1101"}, {"applyLongevity", "99"},
+                {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},
+                {"prePerformance", "是"}, {"applyDeptNo", "D999"}};
+    Answer answer = call("hr/cashgiftApply_insertCashgiftApply.action", mine,
+                         Json{{"cashgiftB", forged}, {"deptNo", "D999"}});
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    Json saved = json(answer)["cashgiftB"];
+    EXPECT_EQ(saved["applyLongevity"], "5");
+    EXPECT_EQ(saved["applyLongevityId"], "5");
+    EXPECT_EQ(saved["empSex"], "1");
+    EXPECT_EQ(saved["prePerformance"], "是");
+    EXPECT_EQ(saved["applyDeptNo"], "D100");
+    // Born 1990-04-12, in the group since 2012-07-15.
+    using namespace std::chrono;
+    const year_month_day day = *Request::readDay(married, '-');
+    const int age = int(day.year()) - 1990 - (month_day(day.month(), day.day()) < month_day(April, 12d) ? 1 : 0);
+    EXPECT_EQ(saved["applyAge"], age);
+    const double seniority = double((sys_days(day) - sys_days(2012y / July / 15d)).count()) / 365.0;
+    EXPECT_NEAR(saved["applyJobAge"].get<double>(), seniority, 0.006);
+
+    // A stored gift, saved again with other claims, is filled the same way.
+    Json again = saved;
+    again.update(Json{{"applyLongevity", "1"}, {"applyAge", 18}, {"empSex", "0"}, {"applyDeptNo", "D999"}});
+    Json resaved = json(call("hr/cashgiftApply_updateCashgift.action", mine, Json{{"cashgiftB", again}}))["cashgiftB"];
+    EXPECT_EQ(resaved["applyLongevity"], "5");
+    EXPECT_EQ(resaved["applyAge"], age);
+    EXPECT_EQ(resaved["empSex"], "1");
+    EXPECT_EQ(resaved["applyDeptNo"], "D100");
+}
+
+// The amount follows the member's grade in HR, not the grade the request names.
+TEST_F(CashGiftRoutesTest, TheAmountFollowsTheMembersOwnGrade) {
+    const std::string a0004 = sandbox->issueSession("A0004");
+    struct Case {
+        std::string token;
+        const char* who;
+        const char* cashType;
+        const char* namedGrade;
+        const char* cash;
+    } cases[] = {
+        {mine, "A0001 (grade 5)", "1", "99", "800"},
+        {mine, "A0001 (grade 5)", "1", "", "800"},
+        {mine, "A0001 (grade 5)", "2", "1", "500"},
+        {other, "A0002 (grade 3)", "1", "7", "500"},
+        {a0004, "A0004 (grade 8)", "1", "1", "1000"},
+    };
+    for (const auto& c : cases) {
+        Json body{{"cashType", c.cashType}};
+        if (*c.namedGrade) body["idLongevity"] = c.namedGrade;
+        EXPECT_EQ(json(call("hr/cashgiftApply_queryCashByLongevity.action", c.token, body))["cash"], c.cash)
+            << c.who << " naming grade " << c.namedGrade;
+    }
 }
 
 // The look-up hands out an ID number only between the two HR records that name each other.

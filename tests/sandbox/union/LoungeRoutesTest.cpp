@@ -11,13 +11,14 @@ using namespace hv::sandbox;
 namespace {
 
 // The lounge as shipped: A0002 has filings and applications in every state; A0001 has
-// neither.
+// neither; A0004 has a filing and no application.
 class LoungeRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         her = sandbox->issueSession("A0002");
         other = sandbox->issueSession("A0001");
+        third = sandbox->issueSession("A0004");
     }
     Answer call(const std::string& path, const std::string& token, const Json& body = Json::object()) {
         return test::postToSandbox(*sandbox, "party/" + path, token, body);
@@ -35,7 +36,7 @@ protected:
 
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
-    std::string her, other;
+    std::string her, other, third;
 };
 
 TEST_F(LoungeRoutesTest, EachEmployeeSeesHerOwnApplicationsAndFilingWhateverTheBodyNames) {
@@ -64,16 +65,21 @@ TEST_F(LoungeRoutesTest, ABedGoesWithAFilingForAnOrderedPeriodAndNeverTwice) {
         std::string token;
         long long bed;
         int begin, end;
-        bool granted;
+        const char* refusal;  // empty: granted
     };
-    for (const Case& c : {Case{"no filing", other, 113, 100, 120, false},
-                          Case{"reversed period", her, 113, 120, 100, false},
-                          Case{"the bed held on those days", her, 111, 50, 80, false},
-                          Case{"another bed of hers on those days", her, 113, 20, 30, false},
-                          Case{"no such bed", her, 999, 100, 120, false},
-                          Case{"a free bed on free days", her, 113, 100, 120, true}}) {
+    for (const Case& c : {Case{"no filing", other, 113, 100, 120, "請先備案再申請"},
+                          Case{"reversed period", her, 113, 120, 100, "開始時間不能大於結束時間"},
+                          // A0002 holds bed A-01 from day 10 to day 60.
+                          Case{"the bed another employee holds, overlapping", third, 111, 50, 80, "該床位在所選期間已被申請！"},
+                          Case{"the bed another employee holds, on her last day", third, 111, 60, 70, "該床位在所選期間已被申請！"},
+                          Case{"another bed of hers on those days", her, 113, 20, 30, "您在所選期間已有床位申請！"},
+                          Case{"no such bed", her, 999, 100, 120, "床位不存在！"},
+                          Case{"a free bed on free days", her, 113, 100, 120, ""},
+                          Case{"the bed another employee held, the day after", third, 111, 61, 70, ""}}) {
         Answer answer = save(c.token, c.bed, c.begin, c.end);
-        EXPECT_EQ(answer.status == 200, c.granted) << c.what << ": " << answer.body;
+        const std::string refusal = jsonText(parseJson(answer.body).value_or(Json::object()), "errormessage");
+        EXPECT_EQ(answer.status == 200, !*c.refusal) << c.what << ": " << answer.body;
+        EXPECT_EQ(refusal, c.refusal) << c.what;
     }
     Json saved = records(her)[0];
     EXPECT_EQ(saved["bedNo"], "A-03");

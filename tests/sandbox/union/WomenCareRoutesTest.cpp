@@ -84,7 +84,45 @@ TEST_F(WomenCareRoutesTest, ASecondFilingOfATypeInProgressIsRefused) {
     EXPECT_EQ(pregnancy.status, 551);
     EXPECT_NE(pregnancy.body.find("已有懷孕備案記錄在申請中！"), std::string::npos);
     // Her rejected nursing filing is hers to change.
-    EXPECT_EQ(save(update, other, Json{{"specialWomanApplyBId", 71101}, {"applyType", "2"}}).status, 200);
+    EXPECT_EQ(save(update, other, Json{{"specialWomanApplyBId", 71101}, {"applyType", "2"},
+                                       {"childBirthday", seedDay(-10)}, {"workClassNo", "W01"}})
+                  .status,
+              200);
+}
+
+// A nursing filing's last day, late childbirth and shift are the server's: from the
+// child's birthday, HR's birthday of the mother and the shifts it offers.
+TEST_F(WomenCareRoutesTest, TheNursingFiguresAreTheServersOwn) {
+    struct Case {
+        const char* child;
+        const char* shift;
+        const char* lastDay;  // empty: refused
+    } cases[] = {
+        {"2026-06-15T00:00:00", "W01", "2027-06-14T00:00:00"},
+        {"2026-03-01T00:00:00", "W02", "2027-02-28T00:00:00"},
+        {"2027-03-01T00:00:00", "W01", "2028-02-29T00:00:00"},
+        {"2026-01-01T00:00:00", "W01", "2026-12-31T00:00:00"},
+        {"2026-06-15T00:00:00", "W09", ""},  // no such shift on offer
+        {"2026-06-15T00:00:00", "", ""},
+        {"", "W01", ""},
+    };
+    for (const auto& c : cases) {
+        // The claims of the body go nowhere.
+        Json filing{{"specialWomanApplyBId", 71101}, {"applyType", "2"}, {"childBirthday", c.child},
+                    {"workClassNo", c.shift}, {"workid", "W77"}, {"lastBreastfeedingDate", "2099-01-01T00:00:00"},
+                    {"isLateChildbirth", "Y"}};
+        Answer answer = save(update, other, filing);
+        if (std::string(c.lastDay).empty()) {
+            EXPECT_EQ(answer.status, 551) << c.child << " " << c.shift;
+            continue;
+        }
+        ASSERT_EQ(answer.status, 200) << c.child << ": " << answer.body;
+        Json saved = json(answer)["womanB"];
+        EXPECT_EQ(saved["lastBreastfeedingDate"], c.lastDay) << c.child;
+        // HR has no birthday of hers: late childbirth is not known.
+        EXPECT_FALSE(saved.contains("isLateChildbirth")) << c.child;
+        EXPECT_EQ(saved["workid"], c.shift) << c.child;
+    }
 }
 
 TEST_F(WomenCareRoutesTest, OnlyTheApplicantSetsAHeadBackToOpenFromOpenOrRejected) {

@@ -317,6 +317,25 @@ TEST_F(AttachmentPanelTest, AlbumPickOverTheLimitIsRefusedAndThePickerStays) {
     EXPECT_EQ(sent[0].files.size(), 2u);
 }
 
+TEST_F(AttachmentPanelTest, APickedDocumentIsUploadedFromItsFileWithItsBytes) {
+    std::filesystem::create_directories(MixUtil::getDocumentDirectory());
+    const std::string file = MixUtil::getDocumentDirectory() + "/請假說明.txt";
+    std::ofstream(file, std::ios::binary) << std::string("\x00\xFF請假", 8);
+    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G2"}});
+    answerList(hv::Json::array());
+    auto picker = std::make_shared<FilesTableViewController>();
+    host->assetFilesPickerControllerDidFinishPickingAssets(
+        *picker, {{{"fileUrl", file}, {"fileName", "請假說明.txt"}, {"mimeType", "text/plain"}}});
+    settle();
+    auto sent = this->sent("hr/permissionImgUpload.action");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].files.size(), 1u);
+    EXPECT_EQ(sent[0].files[0].fileName, "請假說明.txt");
+    EXPECT_EQ(sent[0].files[0].contentType, "text/plain");
+    EXPECT_EQ(sent[0].files[0].content, std::string("\x00\xFF請假", 8));
+    EXPECT_EQ(panel().affixGroupNo, "G2");
+}
+
 TEST_F(AttachmentPanelTest, TheAddMenuClosesWhenTheScreenLeavesTheWindow) {
     panel().scrollV->openMenu();
     ASSERT_EQ(hv::ActionSheet::visibleSheets().size(), 1u);
@@ -561,7 +580,7 @@ TEST_F(FilesPickerTest, ListsUserFilesOnlyAndReportsTheTickedOne) {
     ASSERT_EQ(receiver->got.size(), 1u);
     EXPECT_EQ(receiver->got[0].at("fileName"), "a.txt");
     EXPECT_EQ(receiver->got[0].at("mimeType"), "text/plain");
-    EXPECT_EQ(receiver->got[0].at("data"), "hello");
+    EXPECT_EQ(receiver->got[0].at("fileUrl"), docs + "/a.txt");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/FakeServer.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +40,14 @@ protected:
         // Cached files carry today's real date; the cache's seven days count from the clock.
         clock().setWallNow(std::chrono::system_clock::now());
         AppDelegate::shared().cacheDirectory = MixUtil::getCacheDirectory();
-        fs::create_directories(cacheFile(""));
+        fs::create_directories(fs::path(cacheFile("any.png")).parent_path());
     }
 
-    static std::string cacheFile(const std::string& name) {
-        return MixUtil::appendPathComponent(MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "m"), name);
+    // Where the carousel keeps the picture of server().url("vlhb/pics/" + name).
+    std::string cacheFile(const std::string& name) {
+        return MixUtil::cachePathForAddress(MixUtil::appendPathComponent(MixUtil::getCacheDirectory(), "m"),
+                                            server().url("vlhb/pics/" + name))
+            .value_or("");
     }
     // Items whose pictures are already in the cache, so each page's file tells the item.
     std::vector<CarouselItem> cachedItems(int n) {
@@ -61,8 +67,11 @@ protected:
         auto& image = view.image();
         if (!image) return -2;
         if (image->name() == "placeholder") return -1;
-        std::string file = fs::path(image->path()).filename().string();
-        return std::stoi(file.substr(1));
+        // A cached item's picture is "<digest>-p3.png"; any other picture reads as -3.
+        const std::string file = fs::path(image->path()).filename().string();
+        const std::string name = file.substr(file.rfind('-') + 1);
+        if (name.size() < 2 || name[0] != 'p' || !std::isdigit(static_cast<unsigned char>(name[1]))) return -3;
+        return std::atoi(name.c_str() + 1);
     }
     static std::array<int, 3> pages(const CarouselView& f) {
         return {shown(*f.leftImageView()), shown(*f.centerImageView()), shown(*f.rightImageView())};
@@ -227,6 +236,47 @@ TEST_F(CarouselViewTest, PicturesComeThroughTheCache) {
     settle();
     EXPECT_EQ(pages(*g), (std::array<int, 3>{-1, -1, -1}));
     EXPECT_TRUE(server().requests("/vlhb/pics/placeholder_ad.png").empty());
+}
+
+TEST_F(CarouselViewTest, TwoPicturesOfOneNameFromTwoAddressesAreKeptApart) {
+    hv::test::FakeServer elsewhere;
+    std::string wide = pngBytes(), tall = pngBytes();
+    wide[19] = 5;
+    tall[23] = 7;
+    server().answer("GET", "/vlhb/pics/a/same.png", 200, pngBytes(), "image/png");
+    server().answer("GET", "/vlhb/pics/b/same.png", 200, wide, "image/png");
+    elsewhere.answer("GET", "/vlhb/pics/a/same.png", 200, tall, "image/png");
+    auto f = make({{"甲", server().url("vlhb/pics/a/same.png"), "1"},
+                   {"乙", server().url("vlhb/pics/b/same.png"), "2"},
+                   {"丙", elsewhere.url("vlhb/pics/a/same.png"), "3"}});
+    settle();
+    // The centre shows the first item, the right page the second, the left one the last.
+    auto size = [](const std::shared_ptr<hv::ImageView>& view) {
+        return view->image() ? std::make_pair(view->image()->size().width, view->image()->size().height)
+                             : std::make_pair(0.0, 0.0);
+    };
+    EXPECT_EQ(size(f->centerImageView()), std::make_pair(4.0, 3.0));
+    EXPECT_EQ(size(f->rightImageView()), std::make_pair(5.0, 3.0));
+    EXPECT_EQ(size(f->leftImageView()), std::make_pair(4.0, 7.0));
+    EXPECT_EQ(server().requests("/vlhb/pics/a/same.png").size(), 1u);
+    EXPECT_EQ(server().requests("/vlhb/pics/b/same.png").size(), 1u);
+    EXPECT_EQ(elsewhere.requests("/vlhb/pics/a/same.png").size(), 1u);
+}
+
+// One address may name what is another's folder on the server: both are kept.
+TEST_F(CarouselViewTest, AnAddressThatIsAnothersFolderIsKeptBesideIt) {
+    std::string wide = pngBytes();
+    wide[19] = 5;
+    server().answer("GET", "/vlhb/pics/banner", 200, wide, "image/png");
+    server().answer("GET", "/vlhb/pics/banner/one.png", 200, pngBytes(), "image/png");
+    auto f = make({{"甲", server().url("vlhb/pics/banner/one.png"), "1"}, {"乙", server().url("vlhb/pics/banner"), "2"}});
+    settle();
+    auto again = make({{"甲", server().url("vlhb/pics/banner/one.png"), "1"}, {"乙", server().url("vlhb/pics/banner"), "2"}});
+    settle();
+    ASSERT_TRUE(again->centerImageView()->image() && again->rightImageView()->image());
+    EXPECT_EQ(again->centerImageView()->image()->size().width, 4.0);
+    EXPECT_EQ(again->rightImageView()->image()->size().width, 5.0);
+    EXPECT_EQ(server().requests("/vlhb/pics/banner").size(), 1u);  // the second carousel reads the cache
 }
 
 TEST_F(CarouselViewTest, NoImageSettingAwayFromWifiFetchesNothing) {
