@@ -530,14 +530,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"播放中 00:30 / 02:00", "⋯⋯-_-# 不支持此種文件格式！", "1 / 1", "Page 1 of 1", "1/1",
                     "服務器上未找到此文件！", "您正在使用4G/3G/2G網絡，繼續觀看可能產生超額流量費", "overlay: 網絡不給力",
                     "1/1頁(100%)", "segments: [3] 已完成 | [4] *未完成*", "發生錯誤"}},
-        // A phone set to UTC: the days picked stay the campus days shown.
+        // A phone set to UTC late in its day, the next morning at the campus: the days picked
+        // stay the campus days shown.
         ScriptWalk{"Leave", "leave.hv",
                    {"年休假: · 6.5天", "field 請假開始排班日期: \"2026年12月16日\"", "實際天數: · 1天",
                     "代理人姓名: · 吳佩珊", "新增信息成功", "審核流程確認頁面", "發起電子簽核成功",
                     "假別: · 事假 · 表單狀態: · 簽核中",
                     "field 請假結束排班日期: \"2026年12月16日\" (disabled)",
                     "field 結束時間: \"2026年12月16日 17:30\" (disabled)", "審核進度查看頁面"},
-                   "", "TZ=UTC"},
+                   "--now 2026-12-14T23:30:00Z", "TZ=UTC"},
         ScriptWalk{"AnnouncementTab", "announcements.hv",
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
                     "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
