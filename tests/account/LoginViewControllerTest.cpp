@@ -122,10 +122,10 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
         AppDelegate::shared().deviceToken = withDeviceToken ? std::optional<std::string>("ab12 cd34") : std::nullopt;
         answer(kLoginDevice, hv::Json{{"deviceValid", true}});
         answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "x"}});
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_TRUE(driver().type(login->userNameField, "  a0001 ").ok);
         ASSERT_TRUE(driver().type(login->passwordField, "Pässwörd 1").ok);
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
 
         // Ending the edit writes the number back as it is sent.
         EXPECT_EQ(login->userNameField->text(), "A0001");
@@ -159,9 +159,9 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
 TEST_F(LoginViewControllerTest, SuccessStoresTheSessionAndPops) {
     answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     answerLogin(kSuccess);
-    open(std::make_shared<Opener>(), false);
+    ASSERT_NO_FATAL_FAILURE(open(std::make_shared<Opener>(), false));
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
 
     auto& app = AppDelegate::shared();
     auto& defaults = hv::UserDefaults::standard();
@@ -199,12 +199,12 @@ TEST_F(LoginViewControllerTest, RefusedOrFailedLoginStoresNothing) {
         {"server message", {{"errormessage", "系統維護中"}}, 551, "系統維護中"},
     };
     answer(kLoginDevice, hv::Json{{"deviceValid", true}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answerLogin(c.reply, c.status);
         fill("A0001", "demo1234");
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         EXPECT_TRUE(overlayShows(c.message));
         EXPECT_FALSE(hv::UserDefaults::standard().stringForKey("inNetToken"));
         EXPECT_FALSE(hv::UserDefaults::standard().stringForKey("lastUserNo"));
@@ -217,7 +217,7 @@ TEST_F(LoginViewControllerTest, RefusedOrFailedLoginStoresNothing) {
 
 TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAgainWithTheNewKey) {
     answer(kLoginDevice, hv::Json{{"deviceValid", true}});
-    open(std::make_shared<Opener>(), false);  // the screen keeps the key it fetched on appearing
+    ASSERT_NO_FATAL_FAILURE(open(std::make_shared<Opener>(), false));  // the screen keeps the key it fetched on appearing
     // The server restarts with a new key: only passwords under that key decrypt.
     hv::test::TestKeyPair restarted;
     answer(kPk, hv::Json{{"pk", restarted.publicKeyBase64()}});
@@ -230,7 +230,7 @@ TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAg
         return response;
     });
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     settle();
     EXPECT_EQ(sent(kLoginPath).size(), 2u);
     EXPECT_FALSE(overlayShows("工號或密碼錯誤！"));
@@ -244,7 +244,7 @@ TEST_F(LoginViewControllerTest, ARefusalUnderAKeyTheServerNoLongerHoldsIsTriedAg
     opener->navigationController()->pushViewController(login, false);
     settle();
     fill("A0001", "wrong-password");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     settle();
     EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(overlayShows("工號或密碼錯誤！"));
@@ -277,10 +277,10 @@ TEST_F(LoginViewControllerTest, RefusalsSendNothing) {
             answer(kPk, hv::Json{{"errormessage", "no key"}}, 500);
         }
         setNetwork(2);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         setNetwork(c.network);
         fill(c.userNo, c.password);
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         EXPECT_TRUE(overlayShows(c.message)) << driver().screen();
         EXPECT_TRUE(sent(kLoginPath).empty());
         EXPECT_FALSE(AppDelegate::shared().isLogined());
@@ -306,10 +306,10 @@ TEST_F(LoginViewControllerTest, TheDeviceCheckCountsOnlyOnTheProductionServer) {
         AppDelegate::shared().setLogined(false);
         production(c.production);
         answer(kLoginDevice, c.reply);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_TRUE(login->isSmsRowHidden());
         fill("A0001", "demo1234");
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         EXPECT_EQ(login->deviceValid(), !c.smsAsked);
         EXPECT_EQ(login->isSmsRowHidden(), !c.smsAsked);
         EXPECT_EQ(sent(kLoginPath).size(), c.smsAsked ? 0u : 1u);
@@ -326,9 +326,9 @@ TEST_F(LoginViewControllerTest, TheDeviceCheckCountsOnlyOnTheProductionServer) {
 TEST_F(LoginViewControllerTest, DeviceCheckFailureGoesThroughTheSharedHandler) {
     production(true);
     answer(kLoginDevice, hv::Json{{"errormessage", "設備校驗失敗"}}, 551);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_TRUE(overlayShows("設備校驗失敗"));
     EXPECT_TRUE(login->isSmsRowHidden());
     EXPECT_FALSE(login->userNameField->isFirstResponder());
@@ -354,9 +354,9 @@ TEST_F(LoginViewControllerTest, CodeRouteAndMaskFollowTheNumberOnFile) {
         server().clearRequests();
         int sendsBefore = sms->sendCount();
         answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", c.number}});
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         fill("A0001", "demo1234");
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         EXPECT_EQ(login->telephoneNoLabel->text(), "驗證碼將發送至手機：" + c.shown);
         ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
         settle();
@@ -376,9 +376,9 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
     answerLogin(kSuccess);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
 
     // Without a code asked for, nothing matches.
     login->smsCodeTxt->setText("4321");
@@ -398,11 +398,11 @@ TEST_F(LoginViewControllerTest, ServerRouteComparesTheDigestAndCountsDown) {
     EXPECT_TRUE(login->smsCodeBtn->isEnabled());
 
     login->smsCodeTxt->setText("1111");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
     EXPECT_TRUE(sent(kLoginPath).empty());
     login->smsCodeTxt->setText("4321");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
@@ -413,15 +413,15 @@ TEST_F(LoginViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
     answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "驗證碼輸入有誤！"}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().type("userNameField", "A0001"));
     ASSERT_TRUE(driver().type("passwordField", "demo1234"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     answer(kLoginSmsCode, hv::Json{{"sendValidType", 0}, {"validMail", ""}});
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
     ASSERT_TRUE(driver().type("smsCodeTxt", "1357"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "1357");
     EXPECT_TRUE(overlayShows("驗證碼輸入有誤！"));
     EXPECT_FALSE(AppDelegate::shared().isLogined());
@@ -429,7 +429,7 @@ TEST_F(LoginViewControllerTest, WithoutADigestTheServerChecksTheTypedCode) {
     answerLogin(kSuccess);
     ASSERT_TRUE(driver().clear("smsCodeTxt"));
     ASSERT_TRUE(driver().type("smsCodeTxt", "2468"));
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(hv::jsonText(loginBody(), "smsCode"), "2468");
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
@@ -445,9 +445,9 @@ TEST_F(LoginViewControllerTest, TheCodeOverlaysEndWhenTheLoginLeavesBeforeTheSer
     } cases[] = {{"驗證碼獲取中...", false}, {"驗證碼校驗中...", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.busy);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         fill("A0001", "demo1234");
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         if (c.codeSentFirst) {
             ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
             settle();
@@ -473,9 +473,9 @@ TEST_F(LoginViewControllerTest, ServerRouteFailureEnablesTheButton) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13812345678"}});
     answer(kLoginSmsCode, hv::Json{{"errormessage", "發送過於頻繁"}}, 551);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
     EXPECT_TRUE(overlayShows("發送過於頻繁"));
@@ -486,9 +486,9 @@ TEST_F(LoginViewControllerTest, ServerRouteFailureEnablesTheButton) {
 TEST_F(LoginViewControllerTest, NoNumberOnFileAsksForCustomerService) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(login->telephoneNoLabel->text(), "驗證碼將發送至手機：");
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
     settle();
@@ -501,9 +501,9 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
     production(true);
     answer(kLoginDevice, hv::Json{{"deviceValid", false}, {"telphone", "13312345678"}});
     answerLogin(kSuccess);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     fill("A0001", "demo1234");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
 
     sms->scriptSend(hv::SmsVerificationError{477, "超過發送次數"});
     ASSERT_TRUE(driver().tap("smsCodeBtn").ok);
@@ -526,12 +526,12 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
     ASSERT_TRUE(code);
 
     login->smsCodeTxt->setText(*code == "000000" ? "000001" : "000000");
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_TRUE(overlayShows("468:wrong verification code"));
     EXPECT_TRUE(sent(kLoginPath).empty());
 
     login->smsCodeTxt->setText(*code);
-    pressLogin();
+    ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 }
@@ -551,9 +551,9 @@ TEST_F(LoginViewControllerTest, ResumesThroughTheDelegateOrPopsItself) {
     answerLogin(kSuccess);
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        open(c.opener, c.asDelegate);
+        ASSERT_NO_FATAL_FAILURE(open(c.opener, c.asDelegate));
         fill("A0001", "demo1234");
-        pressLogin();
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
         clock().advance(hv::Seconds(1));
         EXPECT_EQ(c.opener->resumed, c.resumed);
         EXPECT_EQ(top(), c.opener.get());

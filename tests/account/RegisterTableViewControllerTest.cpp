@@ -82,6 +82,7 @@ TEST_F(RegisterTableViewControllerTest, FieldRules) {
         {"several capitals then digits", 0, "ABC12345678", ""},
         {"digits then letters", 0, "123A", "格式不正確"},
         {"nine digits", 0, "123456789", "格式不正確"},
+        {"exactly twenty", 0, "ABCDEFGHIJKLMNOPQR12", ""},
         {"longer than twenty", 0, "ABCDEFGHIJKLMNOPQRS12", "長度不能超過20位"},
         {"no such employee", 0, "A9999", "無此工號", hv::Json::object()},
         {"already registered", 0, "A0001", "該用戶已註冊！", {{"empName", "王小明"}, {"existUser", "1"}}},
@@ -96,6 +97,7 @@ TEST_F(RegisterTableViewControllerTest, FieldRules) {
         {"code five digits", 3, "12345", "驗證碼為4位數字"},
         {"password empty", 4, "", "不能為空"},
         {"password five characters", 4, "12345", "密碼長度應在6﹣16位之間"},
+        {"password six characters", 4, "abc123", ""},
         {"password sixteen characters", 4, "abcdefghijklmnop", ""},
         {"password seventeen characters", 4, "abcdefghijklmnopq", "密碼長度應在6﹣16位之間"},
     };

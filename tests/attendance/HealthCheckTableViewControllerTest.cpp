@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(HealthScreenTest, OpensOnThisYearsFirstTypeAndOffersTheOthers) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(screen->title(), "健康體檢");
     ASSERT_TRUE(screen->toolBar());
     EXPECT_EQ(screen->toolBar()->year, 2016);
@@ -99,7 +99,7 @@ TEST_F(HealthScreenTest, OpensOnThisYearsFirstTypeAndOffersTheOthers) {
 TEST_F(HealthScreenTest, AYearWithoutChecksAsksWithoutATypeAndShowsNone) {
     answer(H::kTypesPath, Json{{"userHealthList", Json::array()}});
     answer(H::kRecordPath, Json::object());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(body(H::kRecordPath), (Json{{"year", "2016"}}));
     EXPECT_FALSE(screen->alertTitle());
     auto table = screen->tableView();
@@ -114,7 +114,7 @@ TEST_F(HealthScreenTest, AYearWithoutChecksAsksWithoutATypeAndShowsNone) {
 }
 
 TEST_F(HealthScreenTest, TheSwipeAreaStepsYearsOnlyWithinTheBarsYears) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto swipe = screen->swipeArea();
     double w = swipe->bounds().width();
     std::size_t typesAsked = sent(H::kTypesPath).size();
@@ -147,7 +147,7 @@ TEST_F(HealthScreenTest, TheSwipeAreaStepsYearsOnlyWithinTheBarsYears) {
 }
 
 TEST_F(HealthScreenTest, AMessageOpensItsCheckAndAMalformedOneFallsBackToTheYear) {
-    open("A0001-2015/04/20");
+    ASSERT_NO_FATAL_FAILURE(open("A0001-2015/04/20"));
     EXPECT_EQ(body(H::kByDatePath), (Json{{"deDate", "2015/04/20"}}));
     EXPECT_EQ(screen->toolBar()->year, 2015);
     EXPECT_TRUE(sent(H::kTypesPath).empty());
@@ -174,7 +174,7 @@ TEST_F(HealthScreenTest, AMessageYearOutsideTheCheckYearsOpensTheNearestOne) {
         SCOPED_TRACE(std::string(c.msgId) + " " + c.deDate);
         answer(H::kByDatePath, Json{{"userHealth", check("入職體檢", false)}, {"deDate", c.deDate}});
         const auto typesAsked = sent(H::kTypesPath).size();
-        open(c.msgId);
+        ASSERT_NO_FATAL_FAILURE(open(c.msgId));
         ASSERT_TRUE(screen->toolBar());
         EXPECT_EQ(screen->toolBar()->labelButton()->currentTitle(), std::to_string(c.year) + "年");
         EXPECT_FALSE(driver().tap(c.refusedArrow).ok);
@@ -187,7 +187,7 @@ TEST_F(HealthScreenTest, AMessageYearOutsideTheCheckYearsOpensTheNearestOne) {
 TEST_F(HealthScreenTest, MessageIdsWithoutADateNeverAskByDate) {
     for (const char* id : {"D", "D-", "D-x2015"}) {
         SCOPED_TRACE(id);
-        open(id);
+        ASSERT_NO_FATAL_FAILURE(open(id));
         EXPECT_TRUE(sent(H::kByDatePath).empty());
         EXPECT_EQ(screen->toolBar()->year, 2016);
         EXPECT_FALSE(sent(H::kTypesPath).empty());
@@ -196,7 +196,7 @@ TEST_F(HealthScreenTest, MessageIdsWithoutADateNeverAskByDate) {
 
 TEST_F(HealthScreenTest, AMessageOpenedOfflineSaysSoAndAsksNothing) {
     setNetwork(0);
-    open("A0001-2015/04/20");
+    ASSERT_NO_FATAL_FAILURE(open("A0001-2015/04/20"));
     EXPECT_TRUE(sent(H::kFirstYearPath).empty());
     EXPECT_TRUE(sent(H::kByDatePath).empty());
     EXPECT_TRUE(screen->netView().isShown());
@@ -205,7 +205,7 @@ TEST_F(HealthScreenTest, AMessageOpenedOfflineSaysSoAndAsksNothing) {
 
 TEST_F(HealthScreenTest, OfflineShowsThePlaceholderAndNoBar) {
     setNetwork(0);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(sent(H::kFirstYearPath).empty());
     EXPECT_FALSE(screen->toolBar());
     EXPECT_TRUE(screen->netView().isShown());

@@ -110,7 +110,7 @@ TEST_F(StatisticScreenTest, YearModeAsksForWholeYearsAndMonthModeComesBackOnAFit
     EXPECT_EQ(screen->toolBar()->labelButton()->currentTitle(), "2016年");
     EXPECT_EQ(range(), std::make_pair(std::string("2016/01/01"), std::string("2016/12/31")));
 
-    pickYear(2015);
+    ASSERT_NO_FATAL_FAILURE(pickYear(2015));
     settle();
     EXPECT_EQ(range(), std::make_pair(std::string("2015/01/01"), std::string("2015/12/31")));
 
@@ -122,7 +122,7 @@ TEST_F(StatisticScreenTest, YearModeAsksForWholeYearsAndMonthModeComesBackOnAFit
     EXPECT_EQ(screen->title(), "月度出勤統計");
     EXPECT_EQ(range(), std::make_pair(std::string("2015/12/01"), std::string("2015/12/31")));
     screen->change();
-    pickYear(2016);
+    ASSERT_NO_FATAL_FAILURE(pickYear(2016));
     settle();  // the year's request lands first, so the last one the server sees is the month's
     screen->change();
     settle();

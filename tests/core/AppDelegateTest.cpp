@@ -162,7 +162,7 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     auto mine = tabs()->viewControllers()[3];
     long long posted = -1;
     auto observer = NotificationCenter::defaultCenter().addObserver("autoMsgNotiKey", [&](const Notification& n) {
-        posted = n.userInfo["unReadedMsgNum"].get<long long>();
+        posted = n.userInfo.value("unReadedMsgNum", -2LL);
     });
     auto push = [&](int badge) {
         bool completed = false;
@@ -172,6 +172,9 @@ TEST_F(AppDelegateTest, PushBadgesTheMineTabAndPostsTheUnreadCount) {
     };
     push(0);
     EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("!"));
+    push(1);
+    EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("1"));  // a single message counts
+    EXPECT_EQ(posted, 1);
     push(5);
     EXPECT_EQ(mine->tabBarItem().badgeValue(), std::optional<std::string>("5"));
     EXPECT_EQ(posted, 5);

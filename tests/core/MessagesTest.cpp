@@ -86,7 +86,9 @@ TEST_F(MessagesTest, TaskOverlayRunsTheCompletionWithOrWithoutATask) {
 TEST(UnreadBadge, SumsTheListedTypesElseFlagsTheOthers) {
     struct Case { Json counts; std::optional<std::string> badge; };
     for (auto& c : std::vector<Case>{{{{"A", 2}, {"Q", 5}}, "2"},
+                                     {{{"A", 1}}, "1"},  // one counted message is enough for the count
                                      {{{"Q", 5}}, "!"},
+                                     {{{"Q", 1}}, "!"},  // and one other for the mark
                                      {{{"A", 0}, {"Q", 0}}, std::nullopt},
                                      {Json::object(), std::nullopt},
                                      {nullptr, std::nullopt},

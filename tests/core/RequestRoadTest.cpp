@@ -124,7 +124,7 @@ TEST_F(ErrorMessageTest, EachFailureShowsItsMessageAndOnly550EndsTheSession) {
                                      {"500 whatever it says", 500, msg, {"未知異常！"}, true}}) {
         SCOPED_TRACE(c.name);
         loginAs("A1001", "tok");
-        fail(c.status, c.body, false);
+        ASSERT_NO_FATAL_FAILURE(fail(c.status, c.body, false));
         EXPECT_EQ(overlayTexts(), c.shown);
         EXPECT_EQ(loggedIn(), c.stillLoggedIn);
         EXPECT_EQ(AppDelegate::shared().userNo, "A1001");  // 550 keeps the number
@@ -134,10 +134,10 @@ TEST_F(ErrorMessageTest, EachFailureShowsItsMessageAndOnly550EndsTheSession) {
 }
 
 TEST_F(ErrorMessageTest, Status550PushesTheLoginScreenOnlyWhenAsked) {
-    fail(550, "", false);
+    ASSERT_NO_FATAL_FAILURE(fail(550, "", false));
     EXPECT_FALSE(loginScreen);
     loginAs("A1001", "tok");
-    fail(550, "", true);
+    ASSERT_NO_FATAL_FAILURE(fail(550, "", true));
     ASSERT_TRUE(loginScreen);
     EXPECT_EQ(screen->navigationController()->topViewController(), loginScreen);
 }

@@ -125,7 +125,7 @@ TEST_F(SharedBlocksTest, PagedAnswersSliceByPageAndCarryTheTotal) {
         SCOPED_TRACE(c.params.dump());
         auto result = ServerRequest::post("hr/list.action").params(c.params).sendSync();
         ASSERT_TRUE(result.ok());
-        const auto& list = (*result.json)["rows"];
+        auto list = (*result.json)["rows"];
         if (c.ids.empty()) {
             EXPECT_TRUE(list.empty());
             continue;

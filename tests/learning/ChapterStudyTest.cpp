@@ -101,7 +101,7 @@ TEST_F(ChapterStudyTest, AVideoPlaysFromItsResumePointAndReportsTheTimeReallyPla
     settle();
     auto sent = sentAction("updateCoursewareListUserStuLog.action");
     ASSERT_EQ(sent.size(), 1u);
-    const Json body = *sent[0].json();
+    Json body = *sent[0].json();
     EXPECT_EQ(body["studyTime"], 4000 + 30000);
     EXPECT_EQ(body["studyRate"], 30);
     EXPECT_EQ(body["coursewareListId"], 70);

@@ -87,8 +87,8 @@ TEST_F(ClassCoursewareTest, ConfirmedChoicesFilterEveryLaterPageAndOrder) {
     auto vc = open();
     ASSERT_TRUE(driver().tap(vc->filterBtn()).ok);
     ASSERT_TRUE(vc->sideBar()->isOpen());
-    choose(*vc, 0, 1);
-    choose(*vc, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 1, 0));
     ASSERT_TRUE(driver().tap(vc->sideBar()->confirmButton()).ok);
     settle();
     EXPECT_FALSE(vc->sideBar()->isOpen());
@@ -124,7 +124,7 @@ TEST_F(ClassCoursewareTest, OneChoicePerSectionUndoResetAndDimmedStrip) {
         server().clearRequests();
         auto vc = open();
         driver().tap(vc->filterBtn());
-        for (auto [section, index] : c.taps) choose(*vc, section, index);
+        for (auto [section, index] : c.taps) ASSERT_NO_FATAL_FAILURE(choose(*vc, section, index));
         if (c.reset) {
             ASSERT_TRUE(driver().tap(vc->sideBar()->resetButton()).ok);
             EXPECT_TRUE(vc->sideBar()->isOpen());
@@ -148,7 +148,7 @@ TEST_F(ClassCoursewareTest, OneChoicePerSectionUndoResetAndDimmedStrip) {
     driver().tap(vc->filterBtn());
     vc->filterBtn()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
     EXPECT_TRUE(vc->sideBar()->isOpen());
-    choose(*vc, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 0));
     ASSERT_TRUE(driver().tap(vc->sideBar()->dimmingView()).ok);
     settle();
     EXPECT_FALSE(vc->sideBar()->isOpen());
@@ -159,14 +159,14 @@ TEST_F(ClassCoursewareTest, OneChoicePerSectionUndoResetAndDimmedStrip) {
 TEST_F(ClassCoursewareTest, ARedrawnValueIsMarkedExactlyWhenChosen) {
     auto vc = open();
     driver().tap(vc->filterBtn());
-    choose(*vc, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 0));
     EXPECT_TRUE(valueRow(*vc, 0, 0)->isMarked(0));
     // The fourth value stands in the section's second row: the first row loses its mark.
-    choose(*vc, 0, 3);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 3));
     EXPECT_FALSE(valueRow(*vc, 0, 0)->isMarked(0));
     EXPECT_TRUE(valueRow(*vc, 0, 1)->isMarked(0));
     // Undone: drawn again, no row of the section is marked.
-    choose(*vc, 0, 3);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 3));
     for (std::size_t row : {0u, 1u})
         for (std::size_t i = 0; i < FilterValueCell::kPerRow; ++i) EXPECT_FALSE(valueRow(*vc, 0, row)->isMarked(i));
     EXPECT_EQ(vc->sideBar()->chosenRow(0), std::nullopt);
@@ -176,7 +176,7 @@ TEST_F(ClassCoursewareTest, OptionsReloadedOnReturnKeepTheConfirmedFilterMarked)
     recordDetailPages();
     auto vc = open();
     driver().tap(vc->filterBtn());
-    choose(*vc, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(choose(*vc, 1, 1));
     driver().tap(vc->sideBar()->confirmButton());
     settle();
     ASSERT_TRUE(driver().tapRow(vc->tableView(), 0, 0).ok);

@@ -37,7 +37,7 @@ TEST_F(CoursewareSearchTest, SearchSendsKeyOrderAndPageAndShowsTheOrderBarFromTh
     answerCourseware(kSearch, coursewareRows(3), "POST");
     auto vc = open();
     EXPECT_TRUE(vc->segment()->isHidden());
-    search(*vc, "安全");
+    ASSERT_NO_FATAL_FAILURE(search(*vc, "安全"));
     auto sent = sentAction(kSearch);
     ASSERT_EQ(sent.size(), 1u);
     auto body = *sent[0].json();
@@ -57,7 +57,7 @@ TEST_F(CoursewareSearchTest, SearchSendsKeyOrderAndPageAndShowsTheOrderBarFromTh
 TEST_F(CoursewareSearchTest, ResultsPageUpToTheTotal) {
     answerCourseware(kSearch, coursewareRows(25), "POST");
     auto vc = open();
-    search(*vc, "課件");
+    ASSERT_NO_FATAL_FAILURE(search(*vc, "課件"));
     auto table = vc->list().table();
     std::vector<std::size_t> counts{vc->list().rows().size()};
     for (int i = 0; i < 3; ++i) {
@@ -73,13 +73,13 @@ TEST_F(CoursewareSearchTest, ResultsPageUpToTheTotal) {
 TEST_F(CoursewareSearchTest, HistoryKeepsEachTextOnceOldestFirst) {
     answerCourseware(kSearch, {}, "POST");
     auto vc = open();
-    for (const char* text : {"abc", "abc", "ABC"}) search(*vc, text);
+    for (const char* text : {"abc", "abc", "ABC"}) ASSERT_NO_FATAL_FAILURE(search(*vc, text));
     SearchHistory stored;
     stored.load();
     EXPECT_EQ(stored.searches(), (std::vector<std::string>{"abc", "ABC"}));
     // An empty search is kept but asks nothing.
     server().clearRequests();
-    search(*vc, "");
+    ASSERT_NO_FATAL_FAILURE(search(*vc, ""));
     EXPECT_TRUE(sentAction(kSearch).empty());
 }
 

@@ -134,7 +134,7 @@ TEST_F(DownloadStatesTest, APausedDownloadGoesOnFromItsPartInThisRunOrTheNext) {
             std::lock_guard lock(logMutex_);
             log_.clear();
         }
-        startSlowVideo();
+        ASSERT_NO_FATAL_FAILURE(startSlowVideo());
         tap(kVideo);  // pause
         EXPECT_EQ(state(kVideo), State::Paused) << c.name;
         ASSERT_TRUE(hv::ResumeData::decode(record(kVideo).resumeData)) << c.name;
@@ -163,7 +163,7 @@ TEST_F(DownloadStatesTest, APausedDownloadGoesOnFromItsPartInThisRunOrTheNext) {
 }
 
 TEST_F(DownloadStatesTest, ADownloadCutOffByTheAppEndingShowsItsShareAndGoesOnFromItsPartAfterARestart) {
-    startSlowVideo();
+    ASSERT_NO_FATAL_FAILURE(startSlowVideo());
     ASSERT_TRUE(until([&] { return record(kVideo).downLoadProcess >= 40; }));
     FileCacheCenter::resetForTesting();  // the app ended here, mid-transfer
 
@@ -194,7 +194,7 @@ TEST_F(DownloadStatesTest, TooLittleDiskSpacePausesAtTheFirstReportAndDeletingRe
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"手機內存不足，無法下載"});
 
     hv::DiskSpace::pretendAvailable(FileCacheCenter::kReservedBytes + kVideoBytes);
-    startSlowVideo();
+    ASSERT_NO_FATAL_FAILURE(startSlowVideo());
     tap(kVideo);
     const auto part = hv::ResumeData::partialFile(record(kVideo).localUrl());
     ASSERT_TRUE(std::filesystem::exists(part));

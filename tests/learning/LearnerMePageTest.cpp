@@ -61,20 +61,20 @@ TEST_F(LearnerMePageTest, WithoutALoginTheGatedRowsSayWhyAndTheOthersOpen) {
     for (const Gate& gate : {Gate{"我的收藏", "請登錄後再查看收藏！"}, Gate{"個人資料", "尚未登錄！"},
                              Gate{"學習記錄", "請登錄後再查看學習記錄！"}}) {
         SCOPED_TRACE(gate.row);
-        tapAndSettle(gate.row);
+        ASSERT_NO_FATAL_FAILURE(tapAndSettle(gate.row));
         EXPECT_EQ(top(), page);
         EXPECT_NE(std::ranges::count(overlayTexts(), std::string(gate.message)), 0) << driver().screen();
     }
     EXPECT_FALSE(page->shouldPerformSegueWithIdentifier("showCoursewareDetail", {}));
 
-    tapAndSettle("學霸排行");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("學霸排行"));
     EXPECT_EQ(top()->title(), "學霸排行");
     page->navigationController()->popViewControllerAnimated(false);
-    tapAndSettle("我的下載");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("我的下載"));
     auto downloads = top();
     EXPECT_EQ(downloads->title(), "我的下載");
     page->navigationController()->popViewControllerAnimated(false);
-    tapAndSettle("我的下載");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("我的下載"));
     EXPECT_EQ(top(), downloads);  // the one downloads page, kept
 }
 
@@ -105,12 +105,12 @@ TEST_F(LearnerMePageTest, LoggingOutEndsTheSessionOnThePhoneAndTheServer) {
     open();
 
     // Refused: nothing changes.
-    tapAndSettle("退出登錄");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("退出登錄"));
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("登出失敗！")), 0);
     EXPECT_EQ(ServerRequest::storedToken(), "test-token");
     EXPECT_TRUE(AppDelegate::shared().isLogined());
 
-    tapAndSettle("退出登錄");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("退出登錄"));
     EXPECT_EQ(server().requests(kLogout).back().header("token").value_or(""), "test-token");
     EXPECT_EQ(ServerRequest::storedToken(), "");
     EXPECT_FALSE(User::stored().has_value());
@@ -134,7 +134,7 @@ TEST_F(LearnerMePageTest, BackFromTheLoginAfterLoggingOutLeavesThePersonLoggedOu
     answerUser(Json::object());
     server().answer("POST", kLogout, 200, Json{{"logoutSuccess", true}});
     open();
-    tapAndSettle("退出登錄");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("退出登錄"));
     ASSERT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top())) << driver().screen();
 
     ASSERT_TRUE(driver().goBack().ok) << driver().screen();
@@ -145,7 +145,7 @@ TEST_F(LearnerMePageTest, BackFromTheLoginAfterLoggingOutLeavesThePersonLoggedOu
     EXPECT_FALSE(AppDelegate::shared().isLogined());
     EXPECT_EQ(ServerRequest::storedToken(), "");
     // Back on the page, a gated row still refuses.
-    tapAndSettle("我的收藏");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("我的收藏"));
     EXPECT_EQ(top(), page);
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("請登錄後再查看收藏！")), 0);
 }
@@ -161,28 +161,28 @@ TEST_F(LearnerMePageTest, ANewHeadImageGoesUpAsA150PointPngAndAnAnswerWithoutPat
     pixels.rgb.assign(64 * 48 * 3, '\x50');
     std::ofstream(hv::PhotoLibrary::albumDirectory() + "/IMG_0001.jpg", std::ios::binary) << *hv::encodeJpeg(pixels, 90);
     open();
-    tapAndSettle("個人資料");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("個人資料"));
     auto profile = std::dynamic_pointer_cast<LearnerProfileViewController>(top());
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->empSexLabel->text(), "男");
     EXPECT_EQ(profile->factoryLabel->text(), "F1");
     const auto upload = actionPath(LearnerProfileViewController::kUploadOperation);
     auto choose = [&] {
-        tapAndSettle("頭像");
-        tapAndSettle("從手機相冊選擇");
-        tapAndSettle("IMG_0001.jpg");
+        ASSERT_NO_FATAL_FAILURE(tapAndSettle("頭像"));
+        ASSERT_NO_FATAL_FAILURE(tapAndSettle("從手機相冊選擇"));
+        ASSERT_NO_FATAL_FAILURE(tapAndSettle("IMG_0001.jpg"));
         // The picker goes before anything is said.
         clock().advance(hv::Seconds(0.5));
         settle();
     };
 
     server().answerOnce("POST", upload, 200, Json{{"success", true}});
-    choose();
+    ASSERT_NO_FATAL_FAILURE(choose());
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("頭像上傳失敗！")), 0) << driver().screen();
     EXPECT_NE(profile->headImageView->image()->size(), (hv::Size{150, 150}));
 
     server().answerOnce("POST", upload, 200, Json{{"filePath", "portrait/A0001.png"}});
-    choose();
+    ASSERT_NO_FATAL_FAILURE(choose());
     auto sent = server().requests(upload);
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_EQ(sent[1].files.size(), 1u);

@@ -18,7 +18,7 @@ protected:
     void answerCourseware(const std::string& operation, std::vector<Json> rows, const std::string& method = "GET");
     void answerAction(const std::string& operation, const Json& body, const std::string& method = "GET",
                       int status = 200);
-    std::vector<RecordedRequest> sentAction(const std::string& operation) {
+    RecordedRequests sentAction(const std::string& operation) {
         return server().requests(actionPath(operation));
     }
     // "page" and "limit" of a request, as numbers, from its query or body.

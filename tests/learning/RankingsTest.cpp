@@ -212,7 +212,7 @@ TEST_F(RankingsTest, RowsArePlacedByPositionAndPagedToTheTotal) {
 TEST_F(RankingsTest, PickedPeriodsStepAndOnlyTheLatestAnswerFillsThePage) {
     answerRankings(3, "2", 0.5);
     open();
-    pick("月排名", 0);
+    ASSERT_NO_FATAL_FAILURE(pick("月排名", 0));
     EXPECT_EQ(page->rankTitle->text(), "2016年 1月學霸排行榜");
     EXPECT_FALSE(page->lastBtn->isHidden());
     ASSERT_TRUE(driver().tap("上一期").ok);
@@ -222,7 +222,7 @@ TEST_F(RankingsTest, PickedPeriodsStepAndOnlyTheLatestAnswerFillsThePage) {
 
     // The year 2015 answers late; the month asked after it answers first and stays.
     const auto before = server().requests().size();
-    pick("年度排名", 1, false);
+    ASSERT_NO_FATAL_FAILURE(pick("年度排名", 1, false));
     ASSERT_TRUE(server().waitForRequests(before + 1));
     ASSERT_TRUE(driver().tap("下一期").ok);
     settle();
@@ -265,7 +265,7 @@ TEST_F(RankingsTest, TheMenuOpensAndClosesFromTheBarAndACancelledPickChangesNoth
     settle();
     EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
     EXPECT_EQ(sentAction(RankingsViewController::kOperation).size(), asked);
-    pick("周排名", 0);
+    ASSERT_NO_FATAL_FAILURE(pick("周排名", 0));
     EXPECT_EQ(page->rankTitle->text(), "2016年第11周排行榜");
     EXPECT_TRUE(page->nextBtn->isHidden());
     EXPECT_EQ(sentAction(RankingsViewController::kOperation).back().query.at("startDate"), "2016-03-07T00:00:00");

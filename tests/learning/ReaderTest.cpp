@@ -60,7 +60,7 @@ TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) 
     serveFile("d/guide.pdf", document(20));
     PdfPagenumDao::addPdfPageWithId(8, 20);
     auto vc = open("d/guide.pdf", 36);
-    tapChapter(*vc);
+    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
     auto shown = reader(*vc);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->pageLabel()->text(), "8/20");
@@ -107,7 +107,7 @@ TEST_F(ReaderTest, ADamagedDocumentSaysItCannotBeOpenedAndReportsNoStudy) {
     setNetwork(2);
     serveFile("d/damaged.pdf", "%PDF-1.4\n" + std::string(2000, '\x07'));
     auto vc = open("d/damaged.pdf", 0);
-    tapChapter(*vc);
+    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
     auto shown = reader(*vc);
     ASSERT_TRUE(shown);
     EXPECT_NE(driver().screen().find("無法打開此文件"), std::string::npos) << driver().screen();
@@ -126,7 +126,7 @@ TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {
     serveFile("d/page.pdf", "<html>not a document</html>");
     for (auto [url, text] : {std::pair{"d/gone.pdf", "服務器上未找到此文件！"}, std::pair{"d/page.pdf", "不存在!"}}) {
         auto vc = open(url, 0);
-        tapChapter(*vc);
+        ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
         EXPECT_FALSE(reader(*vc)) << url;
         ASSERT_FALSE(overlayTexts().empty()) << url;
         EXPECT_EQ(overlayTexts().back(), text) << url;
@@ -137,7 +137,7 @@ TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {
 TEST_F(ReaderTest, APathClimbingOutOfTheLearningCacheIsRefused) {
     setNetwork(2);
     auto vc = open("../../Documents/evil.pdf", 0);
-    tapChapter(*vc);
+    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
     EXPECT_FALSE(reader(*vc));
     EXPECT_TRUE(server().requests("/kvt/resources/download/../../Documents/evil.pdf").empty());
     EXPECT_EQ(overlayTexts().back(), "文件不存在！");

@@ -101,7 +101,7 @@ TEST_F(AddressEditorTest, LengthsAreCountedInUtf8Bytes) {
         SCOPED_TRACE(c.what);
         clock().advance(hv::Seconds(5));  // the messages of the case before have gone
         open();
-        fill(c.name, c.phone, c.detail);
+        ASSERT_NO_FATAL_FAILURE(fill(c.name, c.phone, c.detail));
         if (c.detail.empty()) editor_->descAddr()->setText(AddressEditorViewController::kDetailHint);
         const bool ok = editor_->dataOk();
         EXPECT_EQ(ok, std::string(c.refusal).empty());
@@ -115,7 +115,7 @@ TEST_F(AddressEditorTest, LengthsAreCountedInUtf8Bytes) {
 
 TEST_F(AddressEditorTest, ASavedAddressSendsRegionCodesAndTheTokensEmployee) {
     open();
-    fill("陳小明", "13800138000", "西鄉大道 168 號");
+    ASSERT_NO_FATAL_FAILURE(fill("陳小明", "13800138000", "西鄉大道 168 號"));
     ASSERT_TRUE(driver().tap(editor_->streetTxt()).ok) << driver().screen();
     ASSERT_TRUE(driver().pickRow("streetPicker", 1).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -123,7 +123,7 @@ TEST_F(AddressEditorTest, ASavedAddressSendsRegionCodesAndTheTokensEmployee) {
     settle();
     auto saves = sent(AddressService::kSavePath);
     ASSERT_EQ(saves.size(), 1u);
-    const Json data = (*saves[0].json())["data"];
+    Json data = (*saves[0].json())["data"];
     EXPECT_EQ(data["addressProvince"], "44");
     EXPECT_EQ(data["addressCity"], "4403");
     EXPECT_EQ(data["addressCountry"], "440309");
@@ -198,7 +198,7 @@ TEST_F(AddressEditorTest, AMailCentreAddressTakesItsDetailFromTheList) {
     ASSERT_TRUE(pickRegion({0, 0, 0}).ok);
     ASSERT_TRUE(driver().tap("保存").ok);
     settle();
-    const Json data = (*sent(AddressService::kSavePath).at(0).json())["data"];
+    Json data = (*sent(AddressService::kSavePath).at(0).json())["data"];
     EXPECT_EQ(data["addressType"], "A");
     EXPECT_EQ(data["addressDetail"], list->entries()[0].desc);
 }

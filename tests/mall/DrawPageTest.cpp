@@ -92,7 +92,7 @@ TEST_F(DrawPageTest, LoggedOutTheNumbersRowAndTheBuyButtonGoThroughTheLogin) {
     ASSERT_TRUE(driver().tap(DrawPageViewController::kLoggedOut).ok);
     settle();
     EXPECT_EQ(vc->entryPoint(), "GT");
-    logInThroughTheScreen();
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheScreen());
     EXPECT_EQ(top(), vc.get());
     EXPECT_TRUE(shows("本商品你參與了2人次")) << driver().screen();
     EXPECT_FALSE(vc->checkNoBtn()->isHidden());
@@ -103,7 +103,7 @@ TEST_F(DrawPageTest, LoggedOutTheNumbersRowAndTheBuyButtonGoThroughTheLogin) {
     ASSERT_TRUE(driver().tap(DrawDetailViewController::kBuyTitle).ok);
     settle();
     EXPECT_EQ(vc->entryPoint(), "Payment");
-    logInThroughTheScreen();
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheScreen());
     // Straight on to the payment, with the labels as they are shown.
     auto* payment = dynamic_cast<DrawPaymentViewController*>(top());
     ASSERT_TRUE(payment) << driver().screen();

@@ -58,7 +58,7 @@ TEST_F(DrawPaymentTest, TheQuantityRunsFromOneToTheSharesLeftAndTypingOutsideIsR
     auto stepper = vc->cell()->stepper();
     // At one the minus button refuses; plus goes up to the five left and no further.
     EXPECT_FALSE(driver().tap(stepper->minusBtn()).ok);
-    typeQuantity(*vc, "4");
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(*vc, "4"));
     EXPECT_TRUE(shows("已參與4件商品")) << driver().screen();
     EXPECT_TRUE(shows("4元"));
     ASSERT_TRUE(driver().tap(stepper->addBtn()).ok);
@@ -74,7 +74,7 @@ TEST_F(DrawPaymentTest, TheQuantityRunsFromOneToTheSharesLeftAndTypingOutsideIsR
     for (const Refused& c : {Refused{"0", "購買數量至少為1人次！"}, Refused{"6", "剩餘5人次，不能超過剩餘人次！"},
                              Refused{"三", "購買數量至少為1人次！"}, Refused{"99999999999999999999", "剩餘5人次，不能超過剩餘人次！"}}) {
         SCOPED_TRACE(c.typed);
-        typeQuantity(*vc, c.typed);
+        ASSERT_NO_FATAL_FAILURE(typeQuantity(*vc, c.typed));
         EXPECT_NE(driver().screen().find(c.said), std::string::npos) << driver().screen();
         EXPECT_EQ(stepper->showField()->text(), "4");
         EXPECT_EQ(vc->quantityText(), "4");

@@ -153,7 +153,7 @@ TEST_F(GroupGoodsDetailTest, APassedDeadlineShowsNoNegativeTimeAndNoTargetShowsN
 TEST_F(GroupGoodsDetailTest, TheDepositOrderTakesOneValuePerAttributeAndEndsOnThePaymentCode) {
     loginAs("A0002");
     auto vc = open(goods());
-    openChooser();
+    ASSERT_NO_FATAL_FAILURE(openChooser());
     auto& chooser = *vc->popView();
     EXPECT_EQ(chooser.priceLabel()->text(), "9.9元");
     EXPECT_EQ(vc->presenter()->state(), TiltingPanelPresenter::State::Up);
@@ -176,7 +176,7 @@ TEST_F(GroupGoodsDetailTest, TheDepositOrderTakesOneValuePerAttributeAndEndsOnTh
     settle();
     ASSERT_EQ(sent(kOrder).size(), 1u);
     EXPECT_EQ(sent(kOrder)[0].header("token"), "test-token");
-    const Json order = sentOrder();
+    Json order = sentOrder();
     EXPECT_EQ(order["sourceId"], "500");
     EXPECT_EQ(order["waresName"], "保溫杯");
     EXPECT_EQ(order["specDesc"], "");
@@ -211,7 +211,7 @@ TEST_F(GroupGoodsDetailTest, QuantitiesAreWholeNumbersFromOneAndTheTotalIsExact)
     for (const Case& c : {Case{"1", 1, 0, "1", "100.00"}, Case{"abc", 0, 0, "1", "100.00"}, Case{"三", 1, 0, "1", "100.00"},
                           Case{"0", 0, 0, "1", "100.00"}, Case{"-5", 0, 1, "2", "200.00"}, Case{"7", 2, 0, "5", "500.00"}}) {
         SCOPED_TRACE(c.typed);
-        openChooser();
+        ASSERT_NO_FATAL_FAILURE(openChooser());
         auto stepper = vc->popView()->quantityField();
         ASSERT_TRUE(driver().clear(stepper->showField()).ok);
         ASSERT_TRUE(driver().type(stepper->showField(), c.typed).ok);
@@ -232,7 +232,7 @@ TEST_F(GroupGoodsDetailTest, QuantitiesAreWholeNumbersFromOneAndTheTotalIsExact)
     // Cents stay exact where single precision would lose one.
     record["downPayment"] = 1234567.89;
     auto dear = open(record);
-    openChooser();
+    ASSERT_NO_FATAL_FAILURE(openChooser());
     ASSERT_TRUE(driver().tap("確認支付").ok);
     settle();
     EXPECT_EQ(sent(kOrder).back().json().value_or(Json())["orderInfo"]["totalPrice"], "1234567.89");
@@ -243,7 +243,7 @@ TEST_F(GroupGoodsDetailTest, AFailedOrderLeavesThePanelUpWithItsButtonOnAgain) {
     answerAttributes(Json::array());
     answer(kOrder, Json{{"errormessage", "該團購已截止！"}}, 551);
     auto vc = open(goods());
-    openChooser();
+    ASSERT_NO_FATAL_FAILURE(openChooser());
     ASSERT_TRUE(driver().tap("確認支付").ok);
     settle();
     EXPECT_NE(driver().screen().find("該團購已截止！"), std::string::npos) << driver().screen();
@@ -263,14 +263,14 @@ TEST_F(GroupGoodsDetailTest, ALoggedOutBuyerLogsInFirstAndTapsAgain) {
     settle();
     EXPECT_EQ(top(*vc), vc.get());
     EXPECT_EQ(vc->presenter()->state(), TiltingPanelPresenter::State::Down);
-    openChooser();
+    ASSERT_NO_FATAL_FAILURE(openChooser());
     EXPECT_EQ(vc->presenter()->state(), TiltingPanelPresenter::State::Up);
 }
 
 TEST_F(GroupGoodsDetailTest, LeavingTakesThePanelDownAndEveryVisitReusesOneMask) {
     loginAs("A0002");
     auto vc = open(goods());
-    openChooser();
+    ASSERT_NO_FATAL_FAILURE(openChooser());
     auto mask = vc->presenter()->mask();
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->alpha(), 0.5);

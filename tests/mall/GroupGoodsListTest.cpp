@@ -70,7 +70,7 @@ TEST_F(GroupGoodsListTest, TwentyFiveGoodsInThreePagesThenNothingMore) {
 
 TEST_F(GroupGoodsListTest, EachSwitchLoadsItsTabAgainAndKeepsTheOthers) {
     auto goods = openGoods();
-    showTab(*goods, 2);
+    ASSERT_NO_FATAL_FAILURE(showTab(*goods, 2));
     EXPECT_EQ(goods->tag(), "expire");
     EXPECT_EQ(sentGet(kExpire).size(), 1u);
     EXPECT_TRUE(goods->table(0)->isHidden());
@@ -81,10 +81,10 @@ TEST_F(GroupGoodsListTest, EachSwitchLoadsItsTabAgainAndKeepsTheOthers) {
     EXPECT_NE(driver().screen().find("暫無商品信息記錄"), std::string::npos);
     EXPECT_TRUE(rowsToTap().empty());
 
-    showTab(*goods, 0);
+    ASSERT_NO_FATAL_FAILURE(showTab(*goods, 0));
     EXPECT_EQ(sentGet(kDefault).size(), 2u);
     EXPECT_EQ(sentGet(kDefault).back().query.at("page"), "1");
-    showTab(*goods, 3);
+    ASSERT_NO_FATAL_FAILURE(showTab(*goods, 3));
     EXPECT_EQ(sentGet(kNext).size(), 1u);
     EXPECT_EQ(goods->list(0).rows().size(), 10u);
     EXPECT_TRUE(sentGet(kHot).empty());
@@ -95,7 +95,7 @@ TEST_F(GroupGoodsListTest, ALateLaterPageFillsItsOwnHiddenTab) {
     server().answerOnce("GET", std::string("/vlhb/") + kDefault, 200,
                         Json{{"groupGoods", Json::array({goodsRow(11, "遲到的一頁")})}}, hv::Seconds(0.3));
     driver().loadMore(goods->table(0));
-    showTab(*goods, 1);
+    ASSERT_NO_FATAL_FAILURE(showTab(*goods, 1));
     settle();
     EXPECT_EQ(goods->list(0).rows().size(), 11u);
     EXPECT_EQ(goods->list(0).rows().back().goodsName, "遲到的一頁");

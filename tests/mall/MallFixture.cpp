@@ -73,8 +73,8 @@ std::shared_ptr<MallFrontViewController> MallFixture::open() {
     return vc;
 }
 
-std::vector<RecordedRequest> MallFixture::sentGet(const std::string& path) const {
-    std::vector<RecordedRequest> out;
+RecordedRequests MallFixture::sentGet(const std::string& path) const {
+    RecordedRequests out("GET " + path);
     for (auto& r : sent(path))
         if (r.method == "GET") out.push_back(r);
     return out;

@@ -27,7 +27,7 @@ protected:
 
     // The front page in a window, as the Groupon tab shows it.
     std::shared_ptr<MallFrontViewController> open();
-    std::vector<RecordedRequest> sentGet(const std::string& path) const;
+    RecordedRequests sentGet(const std::string& path) const;
 
     std::shared_ptr<StandInLocationService> location_;
     std::shared_ptr<Window> window_;

@@ -80,17 +80,17 @@ protected:
 // The sort order chosen on either bar goes with every later query of both lists: a
 // choice, a pull-down and a load-more alike.
 TEST_F(OlderMallFrontTest, TheChosenSortOrderGoesWithEveryQueryOfBothTabs) {
-    openFront();
+    ASSERT_NO_FATAL_FAILURE(openFront());
     struct Case { const char* name; const char* code; } cases[] = {{"好評優先", "C"}, {"價格優惠", "B"}, {"智能排序", "A"}};
     std::string shown = "智能排序";
     for (const auto& c : cases) {
-        choose(shown, c.name);
+        ASSERT_NO_FATAL_FAILURE(choose(shown, c.name));
         shown = c.name;
         EXPECT_EQ(jsonText(lastQuery(Front::kShopsPath), "sortManner"), c.code) << c.name;
         EXPECT_EQ(page_->menu(Front::Shops).titleOf(1), c.name);
         EXPECT_FALSE(page_->menu(Front::Shops).isShown());
     }
-    choose("智能排序", "好評優先");
+    ASSERT_NO_FATAL_FAILURE(choose("智能排序", "好評優先"));
     ASSERT_TRUE(driver().pull(page_->table(Front::Shops)).ok);
     settle();
     EXPECT_EQ(jsonText(lastQuery(Front::kShopsPath), "sortManner"), "C");
@@ -109,7 +109,7 @@ TEST_F(OlderMallFrontTest, TheChosenSortOrderGoesWithEveryQueryOfBothTabs) {
 // "全部分類" sends an empty number; a parent with children sends nothing and keeps the
 // list open for its children; a child is sent and names the column.
 TEST_F(OlderMallFrontTest, ACategoryIsSentOnceItIsALeaf) {
-    openFront();
+    ASSERT_NO_FATAL_FAILURE(openFront());
     auto& menu = page_->menu(Front::Shops);
     ASSERT_TRUE(driver().tap("全部分類").ok);
     settle();
@@ -128,7 +128,7 @@ TEST_F(OlderMallFrontTest, ACategoryIsSentOnceItIsALeaf) {
     EXPECT_EQ(menu.titleOf(0), "火鍋");
     EXPECT_FALSE(menu.isShown());
 
-    choose("火鍋", "全部分類");
+    ASSERT_NO_FATAL_FAILURE(choose("火鍋", "全部分類"));
     Json query = lastQuery(Front::kShopsPath);
     ASSERT_TRUE(query.contains("categoryNo"));
     EXPECT_EQ(jsonText(query, "categoryNo"), "");
@@ -138,7 +138,7 @@ TEST_F(OlderMallFrontTest, ACategoryIsSentOnceItIsALeaf) {
 // A list ends when its rows reach the total: 25 shops take two load-mores, 10 deals
 // none; once ended, a scroll to the end asks nothing.
 TEST_F(OlderMallFrontTest, AListEndsWhenItsRowsReachTheTotal) {
-    openFront(25, 10);
+    ASSERT_NO_FATAL_FAILURE(openFront(25, 10));
     for (int page : {2, 3}) {
         ASSERT_TRUE(driver().loadMore(page_->table(Front::Shops)).ok);
         settle();
@@ -162,7 +162,7 @@ TEST_F(OlderMallFrontTest, AListEndsWhenItsRowsReachTheTotal) {
 // A list whose total shrank below the rows already shown still ends instead of asking
 // for pages forever.
 TEST_F(OlderMallFrontTest, AListEndsWhenTheTotalShrankBelowItsRows) {
-    openFront(25, 3);
+    ASSERT_NO_FATAL_FAILURE(openFront(25, 3));
     // From now on the server counts 15 shops while a whole second page still comes.
     std::vector<Json> second = frontShops(20);
     second.erase(second.begin(), second.begin() + 10);
@@ -179,7 +179,7 @@ TEST_F(OlderMallFrontTest, AListEndsWhenTheTotalShrankBelowItsRows) {
 // A term brought back from the search page is sent by the pull-down that the return
 // starts, with the line naming it 40 points high; the next pull-down drops it.
 TEST_F(OlderMallFrontTest, ASearchTermGoesWithOnePullDown) {
-    openFront();
+    ASSERT_NO_FATAL_FAILURE(openFront());
     ASSERT_TRUE(driver().tap("Search").ok);
     driver().advance(0.5);
     auto search = std::dynamic_pointer_cast<MallSearchViewController>(page_->navigationController()->topViewController());
@@ -207,7 +207,7 @@ TEST_F(OlderMallFrontTest, ASearchTermGoesWithOnePullDown) {
 // search page kept since this one opened survives this one's search, a text kept
 // already is not kept twice, and a picked text goes back to the front page.
 TEST_F(OlderMallFrontTest, TheSearchPageSharesItsHistoryAndKeepsEachTextOnce) {
-    openFront();
+    ASSERT_NO_FATAL_FAILURE(openFront());
     SearchHistory elsewhere;
     elsewhere.load();
     ASSERT_TRUE(elsewhere.add("奶茶"));

@@ -100,7 +100,7 @@ TEST_F(OrderConfirmTest, ACouponTheSubtotalNoLongerReachesIsDroppedAndTheTotalWo
     loginAs("A0001");
     auto page = open(30);
     ASSERT_TRUE(driver().tap("+").ok);
-    tick(*page, 0);  // 滿50減10 on 60.00
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));  // 滿50減10 on 60.00
     EXPECT_TRUE(ticked(*page, 0));
     EXPECT_EQ(page->totalLab()->text(), "￥50.00");
     EXPECT_EQ(cardHeight(*page), OrderConfirmViewController::kCardHeight);
@@ -135,7 +135,7 @@ TEST_F(OrderConfirmTest, ACouponHoldsFromExactlyItsThreshold) {
         SCOPED_TRACE(std::to_string(c.price) + " x " + std::to_string(c.pieces));
         auto page = open(c.price);
         for (int i = 1; i < c.pieces; ++i) ASSERT_TRUE(driver().tap("+").ok);
-        tick(*page, 0);
+        ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
         EXPECT_EQ(bool(page->currentCoupon()), c.held);
         EXPECT_EQ(told(OrderConfirmViewController::kBelowThreshold), !c.held);
         EXPECT_EQ(page->totalLab()->text(), c.total);
@@ -147,7 +147,7 @@ TEST_F(OrderConfirmTest, ACouponHoldsFromExactlyItsThreshold) {
         SCOPED_TRACE("stepping down from three of " + std::to_string(c.price));
         auto page = open(c.price);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(driver().tap("+").ok);
-        tick(*page, 0);
+        ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
         ASSERT_TRUE(page->currentCoupon());
         ASSERT_TRUE(driver().tap("-").ok);
         EXPECT_EQ(bool(page->currentCoupon()), c.held);
@@ -162,8 +162,8 @@ TEST_F(OrderConfirmTest, ComingBackFromThePaymentCodeKeepsTheQuantityAndCouponAn
     loginAs("A0001");
     auto page = open(30);
     ASSERT_TRUE(driver().tap("+").ok);
-    tick(*page, 0);  // 滿50減10 on 60.00
-    submit();
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));  // 滿50減10 on 60.00
+    ASSERT_NO_FATAL_FAILURE(submit());
     settle();
     ASSERT_TRUE(dynamic_cast<PaymentCodeViewController*>(top())) << driver().screen();
     clock().advance(hv::Seconds(3));
@@ -183,8 +183,8 @@ TEST_F(OrderConfirmTest, ARefusedCouponLeavesTheTickAndTheTotalOfTheOneHeld) {
     loginAs("A0001");
     auto page = open(30);
     ASSERT_TRUE(driver().tap("+").ok);
-    tick(*page, 0);
-    tick(*page, 1);  // 滿100 on 60.00: refused
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 1));  // 滿100 on 60.00: refused
     EXPECT_TRUE(told(OrderConfirmViewController::kBelowThreshold));
     EXPECT_TRUE(ticked(*page, 0));
     EXPECT_FALSE(ticked(*page, 1));
@@ -200,7 +200,7 @@ TEST_F(OrderConfirmTest, ACouponWorthMoreThanTheOrderLeavesNothingToPayNotLessTh
     answerCoupons({coupon(3, 0, 50)});
     loginAs("A0001");
     auto page = open(30);
-    tick(*page, 0);
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
     EXPECT_EQ(page->totalLab()->text(), "￥0.00");
 }
 
@@ -208,12 +208,12 @@ TEST_F(OrderConfirmTest, TheOrderCarriesTheFiguresShownAndEndsOnThePaymentCode) 
     loginAs("A0001", "tok", Json{{"mobilePhone", "13900000000"}});
     auto page = open(30);
     ASSERT_TRUE(driver().tap("+").ok);
-    tick(*page, 0);
-    submit();
+    ASSERT_NO_FATAL_FAILURE(tick(*page, 0));
+    ASSERT_NO_FATAL_FAILURE(submit());
     settle();
     auto sent = this->sent(OrderConfirmViewController::kOrderPath);
     ASSERT_EQ(sent.size(), 1u);
-    const Json order = (*sent[0].json())["orderInfo"];
+    Json order = (*sent[0].json())["orderInfo"];
     EXPECT_EQ(order["sourceId"], "3001");
     EXPECT_EQ(order["quantity"], "2");
     EXPECT_EQ(order["totalPrice"], "50.00");
@@ -228,7 +228,7 @@ TEST_F(OrderConfirmTest, WithoutACouponTheOrderSaysMinusOneAndAFailureKeepsTheBu
     loginAs("A0001");
     answer(OrderConfirmViewController::kOrderPath, Json{{"errormessage", "庫存不足"}}, 500);
     auto page = open(30);
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     settle();
     auto sent = this->sent(OrderConfirmViewController::kOrderPath);
     ASSERT_EQ(sent.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(OrderConfirmTest, NoOrderGoesWithoutADeliveryAddress) {
     loginAs("A0002");
     auto page = open(30);
     EXPECT_EQ(page->addrLab()->text(), OrderConfirmViewController::kNoAddressText);
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     settle();
     EXPECT_TRUE(told(OrderConfirmViewController::kNeedsAddress));
     EXPECT_TRUE(sent(OrderConfirmViewController::kOrderPath).empty());

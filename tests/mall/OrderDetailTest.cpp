@@ -16,7 +16,7 @@ using hv::Json;
 
 class OrderDetailTest : public hv::test::OrderFixture {
 protected:
-    std::shared_ptr<OrderDetailViewController> openDetail(const Json& order) {
+    std::shared_ptr<OrderDetailViewController> openDetail(Json order) {
         return open<OrderDetailViewController>("Mine", "dealDetailTVC", Json{{"order", order}, {"tag", order["state"]}});
     }
     std::string screen() { return driver().render(true).text; }

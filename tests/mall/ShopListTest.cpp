@@ -86,7 +86,7 @@ TEST_F(ShopListTest, EachFilterChoiceSendsItsNumberAndStartsAgain) {
         server().clearRequests();
         auto shops = openShops();
         ASSERT_TRUE(shops);
-        choose(*shops, c.menu, c.left, c.right);
+        ASSERT_NO_FATAL_FAILURE(choose(*shops, c.menu, c.left, c.right));
         auto query = lastQuery();
         EXPECT_EQ(query[c.key], c.value);
         EXPECT_EQ(query["page"], "1");
@@ -98,10 +98,10 @@ TEST_F(ShopListTest, EachFilterChoiceSendsItsNumberAndStartsAgain) {
 
 TEST_F(ShopListTest, AChoiceSendsTheStoredPositionAsStored) {
     auto shops = openShops();
-    choose(*shops, 2, std::nullopt, 1);
+    ASSERT_NO_FATAL_FAILURE(choose(*shops, 2, std::nullopt, 1));
     EXPECT_EQ(lastQuery().count("locationX"), 0u);
     DevicePosition::store({22.653, 114.041});
-    choose(*shops, 2, std::nullopt, 2);
+    ASSERT_NO_FATAL_FAILURE(choose(*shops, 2, std::nullopt, 2));
     auto query = lastQuery();
     EXPECT_EQ(query["locationX"], "22.653000");
     EXPECT_EQ(query["locationY"], "114.041000");
@@ -147,8 +147,8 @@ TEST_F(ShopListTest, AnAnswerOvertakenByALaterChoiceIsDropped) {
         if (slow) response.delay = hv::Seconds(0.3);
         return response;
     });
-    choose(*shops, 2, std::nullopt, 0);  // goes out, answers late
-    choose(*shops, 2, std::nullopt, 3);
+    ASSERT_NO_FATAL_FAILURE(choose(*shops, 2, std::nullopt, 0));  // goes out, answers late
+    ASSERT_NO_FATAL_FAILURE(choose(*shops, 2, std::nullopt, 3));
     settle();
     ASSERT_EQ(shops->list().rows().size(), 1u);
     EXPECT_EQ(shops->list().rows()[0].shopName, "準時的店");

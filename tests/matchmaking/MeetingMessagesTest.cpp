@@ -60,7 +60,7 @@ TEST_F(MeetingMessagesTest, BothListsAskForTheOwnRequestsOfTheirKindInTheServers
         EXPECT_EQ(screen->title(), type == 1 ? "牽手" : "私密");
         auto asked = bodies(path);
         ASSERT_EQ(asked.size(), 2u) << type;
-        for (const Json& body : asked) {
+        for (Json& body : asked) {
             std::vector<std::string> keys;
             for (const auto& [key, value] : body.items()) keys.push_back(key);
             EXPECT_EQ(keys, (std::vector<std::string>{"datingMemberId", "empNo", "page", "pageSize", "type"}));

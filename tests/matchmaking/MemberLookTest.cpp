@@ -75,7 +75,7 @@ TEST_F(MemberLookTest, ThePictureFallsBackFromCoverToPortraitToTheDefault) {
         if (std::string(c.from).empty()) {
             EXPECT_EQ(from, "") << c.name;
             ASSERT_TRUE(picture) << c.name;
-            EXPECT_EQ(picture->name(), c.member["sex"] == "0" ? "woman.png" : "man.png") << c.name;
+            EXPECT_EQ(picture->name(), c.member.value("sex", "") == "0" ? "woman.png" : "man.png") << c.name;
         }
     }
 }

@@ -77,10 +77,10 @@ protected:
 
 TEST_F(MemberSearchTest, TheChosenConditionsGoOutAndWhatIsLeftUnchosenTravelsAsNull) {
     auto search = openSearch();
-    choose("sexPickerField", "sexPicker", {1});
-    choose("agePickerField", "agePicker", {8, 0});
-    choose("heightPickerField", "heightPicker", {1});  // a range without its hyphen
-    choose("educationPickerField", "educationPicker", {1});
+    ASSERT_NO_FATAL_FAILURE(choose("sexPickerField", "sexPicker", {1}));
+    ASSERT_NO_FATAL_FAILURE(choose("agePickerField", "agePicker", {8, 0}));
+    ASSERT_NO_FATAL_FAILURE(choose("heightPickerField", "heightPicker", {1}));  // a range without its hyphen
+    ASSERT_NO_FATAL_FAILURE(choose("educationPickerField", "educationPicker", {1}));
     EXPECT_EQ(driver().find<TextField>("agePickerField")->text(), "25-不限");
     EXPECT_EQ(driver().find<TextField>("heightPickerField")->text(), "170cm");
     ASSERT_TRUE(driver().type(search->searchBar()->field(), "林").ok);
@@ -128,8 +128,8 @@ TEST_F(MemberSearchTest, ANativePlaceIsAProvinceAndOneOfItsCitiesWithoutTheAuton
 
 TEST_F(MemberSearchTest, ADownwardAgeRangeIsRefusedAndCancelClearsTheBounds) {
     auto search = openSearch();
-    choose("agePickerField", "agePicker", {8, 0});
-    choose("agePickerField", "agePicker", {13, 8});  // 30 to 25
+    ASSERT_NO_FATAL_FAILURE(choose("agePickerField", "agePicker", {8, 0}));
+    ASSERT_NO_FATAL_FAILURE(choose("agePickerField", "agePicker", {13, 8}));  // 30 to 25
     EXPECT_GT(std::ranges::count(overlayTexts(), std::string("年齡段必須從小到大哦")), 0);
     EXPECT_EQ(driver().find<TextField>("agePickerField")->text(), "25-不限");
     EXPECT_EQ(search->conditions().minAge, 25);
@@ -143,7 +143,7 @@ TEST_F(MemberSearchTest, ADownwardAgeRangeIsRefusedAndCancelClearsTheBounds) {
 TEST_F(MemberSearchTest, AListThatFailedToLoadOffersNothingAndConfirmingChangesNothing) {
     answer("hr/certificateApply_queryColumnDesc.action", Json{{"errormessage", "x"}}, 500);
     auto search = openSearch();
-    choose("sexPickerField", "sexPicker", {0});
+    ASSERT_NO_FATAL_FAILURE(choose("sexPickerField", "sexPicker", {0}));
     ASSERT_TRUE(driver().tap("heightPickerField").ok);
     EXPECT_FALSE(driver().pickRow("heightPicker", 0).ok);
     ASSERT_TRUE(driver().tap("確定").ok);

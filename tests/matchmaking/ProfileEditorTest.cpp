@@ -169,7 +169,7 @@ TEST_F(ProfileEditorTest, AnEditedProfileSendsOnlyItsOwnFieldsAndItsIdServesTheO
     EXPECT_FALSE(driver().tap(editor->saveButton()).ok);  // nothing changed yet
     EXPECT_FALSE(driver().type("height", "180").ok);      // view mode
     ASSERT_TRUE(driver().tap("編輯").ok);
-    pickBloodType(1);
+    ASSERT_NO_FATAL_FAILURE(pickBloodType(1));
     EXPECT_EQ(driver().find<TextField>("bloodType")->text(), "B型");
     Json saved = ownProfile();
     saved["bloodType"] = "B";
@@ -198,12 +198,12 @@ TEST_F(ProfileEditorTest, AClearedContactNumberIsClearedAndTheSaveWaitsForANewOn
     loginMember("A0001", "1", true);
     auto editor = openEditor(ownProfile(), coverOnly());
     ASSERT_TRUE(driver().tap("編輯").ok);
-    pickBloodType(1);
+    ASSERT_NO_FATAL_FAILURE(pickBloodType(1));
     ASSERT_TRUE(editor->saveButton()->isEnabled());
     for (const char* field : {"weChatNo", "qqNo"}) {
-        retype(field, "  ");
+        ASSERT_NO_FATAL_FAILURE(retype(field, "  "));
         EXPECT_FALSE(editor->saveButton()->isEnabled()) << field;
-        retype(field, std::string(field) == "qqNo" ? "22222" : "wx_new");
+        ASSERT_NO_FATAL_FAILURE(retype(field, std::string(field) == "qqNo" ? "22222" : "wx_new"));
         EXPECT_TRUE(editor->saveButton()->isEnabled()) << field;
     }
     EXPECT_EQ(editor->record().weChatNo, "wx_new");
@@ -214,12 +214,12 @@ TEST_F(ProfileEditorTest, GivingUpEditsBringsBackTheCodesNamesAndHeightAfterAski
     loginMember("A0001", "1", true);
     auto editor = openEditor(ownProfile(), coverOnly());
     ASSERT_TRUE(driver().tap("編輯").ok);
-    retype("height", "1600");
+    ASSERT_NO_FATAL_FAILURE(retype("height", "1600"));
     EXPECT_EQ(editor->heightField()->rightImgName(), DatingProfileRules::kHeightWrong);
     EXPECT_EQ(editor->record().height, 175);
-    retype("height", "182");
+    ASSERT_NO_FATAL_FAILURE(retype("height", "182"));
     EXPECT_EQ(editor->heightField()->rightImgName(), DatingProfileRules::kHeightRight);
-    pickBloodType(1);
+    ASSERT_NO_FATAL_FAILURE(pickBloodType(1));
 
     ASSERT_TRUE(driver().tap("取消").ok);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);

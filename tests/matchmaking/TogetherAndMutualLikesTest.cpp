@@ -50,7 +50,7 @@ TEST_F(TogetherTest, TheCardShowsThePairsStateFromTheLookedUpMember) {
         answer(MeetingBoard::kMemberPath, Json{{"datingMember", member}});
         auto screen = openTogether();
         EXPECT_TRUE(screen->infoView->isHidden()) << c.name;
-        lookUp(*screen, "B1001");
+        ASSERT_NO_FATAL_FAILURE(lookUp(*screen, "B1001"));
         EXPECT_FALSE(screen->infoView->isHidden()) << c.name;
         EXPECT_EQ(screen->infoView->togetherBtn->currentTitle(), c.title) << c.name;
         EXPECT_FALSE(screen->infoView->togetherBtn->isHidden()) << c.name;
@@ -59,7 +59,7 @@ TEST_F(TogetherTest, TheCardShowsThePairsStateFromTheLookedUpMember) {
     // One's own number, the same sex: no control row.
     answer(MeetingBoard::kMemberPath, Json{{"datingMember", datingMember("A0001", "1")}});
     auto own = openTogether();
-    lookUp(*own, "A0001");
+    ASSERT_NO_FATAL_FAILURE(lookUp(*own, "A0001"));
     EXPECT_TRUE(own->infoView->togetherBtn->isHidden());
     EXPECT_FALSE(driver().tap(own->infoView->togetherBtn).ok);
 }
@@ -68,9 +68,9 @@ TEST_F(TogetherTest, ANumberWithoutAProfileKeepsTheCardAndAFailureHidesIt) {
     loginMember("A0001", "1", true);
     answer(MeetingBoard::kMemberPath, Json{{"datingMember", datingMember("B1001", "0")}});
     auto screen = openTogether();
-    lookUp(*screen, "B1001");
+    ASSERT_NO_FATAL_FAILURE(lookUp(*screen, "B1001"));
     answer(MeetingBoard::kMemberPath, Json{{"datingMember", {{"empNo", "C0001"}}}});
-    lookUp(*screen, "C0001");
+    ASSERT_NO_FATAL_FAILURE(lookUp(*screen, "C0001"));
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"ta還沒有完善個人詳情哟～"});
     EXPECT_FALSE(screen->infoView->isHidden());
     EXPECT_EQ(screen->infoView->datingMember()->empNo, "B1001");
@@ -80,7 +80,7 @@ TEST_F(TogetherTest, ANumberWithoutAProfileKeepsTheCardAndAFailureHidesIt) {
     settle();
     EXPECT_EQ(sent(MeetingBoard::kMemberPath).back().json().value_or(Json()), (Json{{"empNo", ""}}));
     answer(MeetingBoard::kMemberPath, Json{{"message", "x"}}, 500);
-    lookUp(*screen, "B1001");
+    ASSERT_NO_FATAL_FAILURE(lookUp(*screen, "B1001"));
     EXPECT_TRUE(screen->infoView->isHidden());
 }
 
@@ -104,7 +104,7 @@ TEST_F(TogetherTest, BackFromTheMembersPageTheSameNumberIsAskedAgain) {
     loginMember("A0001", "1", true);
     answer(MeetingBoard::kMemberPath, Json{{"datingMember", datingMember("B1001", "0")}});
     auto screen = openTogether();
-    lookUp(*screen, "B1001");
+    ASSERT_NO_FATAL_FAILURE(lookUp(*screen, "B1001"));
     server().clearRequests();
     ASSERT_TRUE(driver().tap(screen->infoView).ok);
     settle();

@@ -133,7 +133,7 @@ TEST_F(AnnounceDetailTest, AnAttachmentOfAKindThePreviewCannotShowOpensAsAFileNo
     server().answer("GET", "/vlhb/resources/download/pubnotice/html/a/data.rar", 200, std::string("Rar!\x1a\x07\x00\xcf", 8),
                     "application/octet-stream");
     auto vc = open();
-    tapLink("資料.rar");
+    ASSERT_NO_FATAL_FAILURE(tapLink("資料.rar"));
     settle();
     clock().advance(hv::Seconds(1));
     const std::string shown = driver().screen();
@@ -151,7 +151,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     server().answer("GET", "/vlhb/resources/download/pubnotice/html/a/f.txt", 200, "甲的內容", "text/plain");
     server().answer("GET", "/vlhb/resources/download/pubnotice/html/b/f.txt", 404, "{\"errormessage\":\"no\"}");
     auto vc = open();
-    tapLink("附件甲");
+    ASSERT_NO_FATAL_FAILURE(tapLink("附件甲"));
     settle();
     clock().advance(hv::Seconds(1));
     const std::string cache = AppDelegate::shared().cacheDirectory;
@@ -161,7 +161,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
     settle();
     clock().advance(hv::Seconds(1));
 
-    tapLink("附件乙");  // the server has no such file
+    ASSERT_NO_FATAL_FAILURE(tapLink("附件乙"));  // the server has no such file
     settle();
     EXPECT_TRUE(std::ranges::count(overlayTexts(), std::string("文件下載失敗！"))) << driver().screen();
     clock().advance(hv::Seconds(1));
@@ -171,7 +171,7 @@ TEST_F(AnnounceDetailTest, AttachmentsAreCachedPerFolderAndOnlyOnSuccess) {
 
     // A second tap within seven days opens the copy without asking the server.
     std::size_t before = sent("resources/download/pubnotice/html/a/f.txt").size();
-    tapLink("附件甲");
+    ASSERT_NO_FATAL_FAILURE(tapLink("附件甲"));
     settle();
     EXPECT_EQ(sent("resources/download/pubnotice/html/a/f.txt").size(), before);
 }
@@ -203,7 +203,7 @@ TEST_F(AnnounceDetailTest, AnotherServersAttachmentIsNeitherFetchedNorCached) {
     EXPECT_FALSE(fs::exists(AppDelegate::shared().cacheDirectory + "/pubnotice"));
     EXPECT_FALSE(fs::exists(AppDelegate::shared().cacheDirectory + "/" + originFolder()));
 
-    tapLink("附件甲");  // the campus server's own copy
+    ASSERT_NO_FATAL_FAILURE(tapLink("附件甲"));  // the campus server's own copy
     EXPECT_EQ(sent("resources/download/pubnotice/html/a/f.txt").size(), 1u);
     EXPECT_NE(driver().screen().find("甲的內容"), std::string::npos) << driver().screen();
 }

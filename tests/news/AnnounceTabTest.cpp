@@ -122,11 +122,11 @@ TEST_F(AnnounceTabTest, LoggedOutColumnFilesAreCheckedByTheServerAndLeftAsStored
 TEST_F(AnnounceTabTest, AnEditLoggedOutGoesToTheFilesNewestFirst) {
     auto vc = open();
     EXPECT_FALSE(AnnounceColumnFiles::exist());  // nothing written before an edit
-    act("欄目");
-    act("排序刪除");
-    act("刪除甲欄");
-    act("完成");
-    act("欄目");
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
+    ASSERT_NO_FATAL_FAILURE(act("排序刪除"));
+    ASSERT_NO_FATAL_FAILURE(act("刪除甲欄"));
+    ASSERT_NO_FATAL_FAILURE(act("完成"));
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
     EXPECT_EQ(barTitles(*vc), (std::vector<std::string>{"最新", "乙欄"}));
     auto stored = AnnounceColumnFiles::read();
     ASSERT_TRUE(stored);
@@ -141,9 +141,9 @@ TEST_F(AnnounceTabTest, AnEditLoggedInIsSentAndOfflineKeptForTheNextTryNotFiled)
     answer("au/updateUserMenus.action", {{"success", true}});
     auto vc = open();
     setNetwork(0);
-    act("欄目");
-    act("丙欄");  // an optional column moves up
-    act("欄目");
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
+    ASSERT_NO_FATAL_FAILURE(act("丙欄"));  // an optional column moves up
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
     EXPECT_FALSE(AnnounceColumnFiles::exist());
     EXPECT_TRUE(vc->hasUnsavedColumns());
     auto texts = overlayTexts();
@@ -164,7 +164,7 @@ TEST_F(AnnounceTabTest, FirstPageGivesItsLeadingTopsToTheCarouselAndPagesFollow)
                       tabDoc(4, "A", "N", 25), tabDoc(5, "A", "Y", 25)};
     server().answerOnce("GET", "/vlhb/nau/announcement_queryCategoryAnnounce.action", 200, first);
     auto vc = open();
-    act("甲欄");
+    ASSERT_NO_FATAL_FAILURE(act("甲欄"));
     AnnounceListView& list = page(*vc, 1);
     ASSERT_EQ(list.tableInfoArray().size(), 2u);
     EXPECT_EQ(list.tableInfoArray()[0].htmlDocId, 4);
@@ -212,7 +212,7 @@ TEST_F(AnnounceTabTest, EachAnswerLandsInItsOwnListAndAFailedLaterPageStopsTheFo
 TEST_F(AnnounceTabTest, AColumnSaysItsEndPullsOfflineAndFailsWithoutTheLoginScreen) {
     const char* path = "nau/announcement_queryCategoryAnnounce.action";
     auto vc = open();
-    act("甲欄");
+    ASSERT_NO_FATAL_FAILURE(act("甲欄"));
     AnnounceListView& list = page(*vc, 1);
     auto table = list.homeTableView();
     for (int i = 0; i < 2; ++i) {
@@ -243,8 +243,8 @@ TEST_F(AnnounceTabTest, DraggingReordersColumnsButNeverOntoTheNewestPlace) {
     loginAs("A0001");
     answer("au/updateUserMenus.action", {{"success", true}});
     auto vc = open();
-    act("欄目");
-    act("排序刪除");
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
+    ASSERT_NO_FATAL_FAILURE(act("排序刪除"));
     ASSERT_TRUE(driver().drag("乙欄", "最新").ok);
     auto& editor = *vc->announceView()->menuView();
     auto nameAt = [&](std::size_t i) {
@@ -255,8 +255,8 @@ TEST_F(AnnounceTabTest, DraggingReordersColumnsButNeverOntoTheNewestPlace) {
     ASSERT_TRUE(driver().drag("乙欄", "甲欄").ok);
     EXPECT_EQ(nameAt(2), "乙欄");
     EXPECT_EQ(nameAt(3), "甲欄");
-    act("完成");
-    act("欄目");
+    ASSERT_NO_FATAL_FAILURE(act("完成"));
+    ASSERT_NO_FATAL_FAILURE(act("欄目"));
     EXPECT_EQ(barTitles(*vc), (std::vector<std::string>{"最新", "乙欄", "甲欄"}));
     ASSERT_EQ(sent("au/updateUserMenus.action").size(), 1u);
     auto body = hv::Json::parse(sent("au/updateUserMenus.action")[0].body);
@@ -275,7 +275,7 @@ TEST_F(AnnounceTabTest, FailedColumnsOfferARetryThatBuildsTheTab) {
     EXPECT_EQ(vc->noNetWorkView()->messageLabel()->text(), "未知異常！");
     EXPECT_EQ(driver().screen().find("請檢查網絡設置"), std::string::npos) << driver().screen();
 
-    act("重新加載");
+    ASSERT_NO_FATAL_FAILURE(act("重新加載"));
     ASSERT_TRUE(vc->announceView());
     EXPECT_EQ(barTitles(*vc), (std::vector<std::string>{"最新", "甲欄", "乙欄"}));
     EXPECT_EQ(sent("au/queryUserAnnounceColumn.action").size(), 2u);
@@ -283,7 +283,7 @@ TEST_F(AnnounceTabTest, FailedColumnsOfferARetryThatBuildsTheTab) {
 
     server().answerOnce("POST", "/vlhb/au/queryUserAnnounceColumn.action", 500, "{}");
     AppDelegate::shared().needReLoadAnnounceMenu = true;  // as after a login elsewhere
-    act("搜索");
+    ASSERT_NO_FATAL_FAILURE(act("搜索"));
     ASSERT_TRUE(driver().goBack().ok);
     settle();
     EXPECT_EQ(sent("au/queryUserAnnounceColumn.action").size(), 3u);

@@ -119,12 +119,12 @@ protected:
         form->changeBtnState();
     }
     void fillValid() {
-        type(form->curBankCardNo, "6217000010012345678");
+        ASSERT_NO_FATAL_FAILURE(type(form->curBankCardNo, "6217000010012345678"));
         // The bank field opens the picker of the banks the code table offers.
         ASSERT_TRUE(driver().tap(form->curBankCardName).ok) << driver().screen();
         ASSERT_TRUE(driver().pickRow("myPicker", 0).ok) << driver().screen();
         ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
-        type(form->curBankCardUser, "王小明");
+        ASSERT_NO_FATAL_FAILURE(type(form->curBankCardUser, "王小明"));
     }
     std::shared_ptr<BcForm> form;
     std::shared_ptr<Window> window;
@@ -143,14 +143,14 @@ TEST_F(BankCardFormTest, ANewApplicationIsDatedTheDayItIsOpenedOnCampus) {
     ASSERT_TRUE(morning);
     clock().setWallNow(WallTime(std::chrono::duration_cast<WallTime::duration>(
         std::chrono::duration<double>(morning->timeIntervalSince1970()))));
-    open(Json::object());
+    ASSERT_NO_FATAL_FAILURE(open(Json::object()));
     EXPECT_EQ(form->applyDate->text(), "2016-05-20");
 }
 
 // The form's rows and the notes page are there to read: only their fields and buttons
 // are offered.
 TEST_F(BankCardFormTest, RowsToReadAreNotOfferedAsTaps) {
-    open(Json::object());
+    ASSERT_NO_FATAL_FAILURE(open(Json::object()));
     EXPECT_TRUE(rowsToTap().empty()) << driver().screen();
     EXPECT_NE(driver().screen().find("所屬公司:"), std::string::npos) << driver().screen();
     ASSERT_TRUE(driver().tap("銀行卡變更申請注意事項說明").ok) << driver().screen();
@@ -160,11 +160,11 @@ TEST_F(BankCardFormTest, RowsToReadAreNotOfferedAsTaps) {
 }
 
 TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPlaceholders) {
-    open(Json::object());
+    ASSERT_NO_FATAL_FAILURE(open(Json::object()));
     EXPECT_EQ(form->preBankCardNo->text(), "6222024000001234567");  // the card opened last, not the last listed
     EXPECT_EQ(form->formHeaderView()->telLabel->text(), "暫無數據");
     EXPECT_EQ(form->corporationLabel->text(), "園區第一公司");
-    fillValid();
+    ASSERT_NO_FATAL_FAILURE(fillValid());
     EXPECT_TRUE(form->isBankNo());
     EXPECT_TRUE(form->isBankUser());
     storePhotos(2);
@@ -205,8 +205,8 @@ TEST_F(BankCardFormTest, NewApplicationNeedsThreePhotosSavesTheShownCardAndNoPla
 }
 
 TEST_F(BankCardFormTest, ACardEqualToTheReplacedOneFailsAndNothingIncompleteIsSubmitted) {
-    open(Json::object());
-    type(form->curBankCardNo, "6222024000001234567");
+    ASSERT_NO_FATAL_FAILURE(open(Json::object()));
+    ASSERT_NO_FATAL_FAILURE(type(form->curBankCardNo, "6222024000001234567"));
     EXPECT_FALSE(form->isBankNo());
     EXPECT_FALSE(press(form->submitBtn()).ok);  // nothing saved yet: submit is off
     EXPECT_FALSE(press(form->saveBtn()).ok);
@@ -231,7 +231,7 @@ TEST_F(BankCardFormTest, TheRightToEditFollowsTheStatusCode) {
         Json record{{"debitCardApplyHId", 5},          {"debitCardFormNo", "DC5"}, {"creater", c.creater},
                     {"createrName", "王小明"},          {"debitCardApplyStatus", c.status},
                     {"debitCardApplyStatusDesc", c.desc}, {"currentBankCardNo", "6217000010012345678"}};
-        open(Json{{"oneBankCardApply", record}});
+        ASSERT_NO_FATAL_FAILURE(open(Json{{"oneBankCardApply", record}}));
         EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable) << c.status << " " << c.creater;
         EXPECT_EQ(form->btnCellShown(), c.editable) << c.status;
         EXPECT_FALSE(form->curBankCardNo->isEnabled());
@@ -244,7 +244,7 @@ TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
                 {"debitCardApplyStatus", "X"},      {"rejectReason", "照片不清晰"},
                 {"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
                 {"currentBankCardOwner", "王小明"},  {"previousBankCardNo", "6222024000001234567"}};
-    open(record);
+    ASSERT_NO_FATAL_FAILURE(open(record));
     EXPECT_EQ(form->formStateView()->formStateLabel()->text(), "駁回(照片不清晰)");
     storePhotos(3);
     EXPECT_FALSE(form->saveBtn()->isEnabled());
@@ -252,7 +252,7 @@ TEST_F(BankCardFormTest, AStoredApplicationMustChangeToSaveAndBeSavedToSubmit) {
     EXPECT_FALSE(press(form->saveBtn()).ok);
 
     ASSERT_TRUE(driver().tap("編輯").ok);
-    type(form->curBankCardNo, "6225880123456789");
+    ASSERT_NO_FATAL_FAILURE(type(form->curBankCardNo, "6225880123456789"));
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     EXPECT_FALSE(press(form->submitBtn()).ok);  // changed: save first
@@ -269,7 +269,7 @@ TEST_F(BankCardFormTest, APersonChangesARejectedApplicationAndSavesWhatTheySee) 
                 {"debitCardApplyStatus", "X"},      {"createDate", "2019-05-06T10:20:30"},
                 {"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
                 {"currentBankCardOwner", "王小明"},  {"previousBankCardNo", "6222024000001234567"}};
-    open(record);
+    ASSERT_NO_FATAL_FAILURE(open(record));
     EXPECT_EQ(form->curBankCardNo->text(), "6217000010012345678");
     EXPECT_EQ(form->applyDate->text(), "2019-05-06");
     storePhotos(3);

@@ -10,6 +10,9 @@ using L = ExceptDescriptionLimit;
 
 TEST(ExceptDescriptionLimitTest, AnInsertionPastTheLimitKeepsOnlyWhatFitsInWholeCharacters) {
     const std::string ninety(90, 'a');
+    std::string chinese90, chinese10;
+    for (int i = 0; i < 90; ++i) chinese90 += "資";
+    for (int i = 0; i < 10; ++i) chinese10 += "料";
     struct Case {
         std::string text;
         hv::Range range;
@@ -23,6 +26,8 @@ TEST(ExceptDescriptionLimitTest, AnInsertionPastTheLimitKeepsOnlyWhatFitsInWhole
         {std::string(99, 'a'), {99, 0}, "😀", false, std::nullopt},                      // 2 units, 1 left: nothing fits
         {std::string(98, 'a'), {98, 0}, "工😀資", false, std::string(98, 'a') + "工"},   // the emoji is not split
         {std::string(100, 'a'), {100, 0}, "b", false, std::nullopt},
+        {chinese90, {90, 0}, chinese10, true, std::nullopt},                  // exactly 100 Chinese characters
+        {chinese90 + chinese10, {100, 0}, "料", false, std::nullopt},          // one past them
     };
     for (const auto& c : cases) {
         auto d = L::check(c.text, c.range, c.insertion);

@@ -104,7 +104,7 @@ TEST_F(PayslipScreenTest, OpensOnTheLastMonthOfTheRangeAndStylesSigningByWhatEac
         const char* net;
     } steps[] = {{"無薪資記錄", false, "4108.62元"}, {"無薪資記錄", false, ""}, {"已簽收", false, "4108.62元"}};
     for (const auto& step : steps) {
-        previousMonth();
+        ASSERT_NO_FATAL_FAILURE(previousMonth());
         EXPECT_EQ(signTitle(), step.title) << screen->currentMonth;
         EXPECT_EQ(signEnabled(), step.enabled) << screen->currentMonth;
         EXPECT_EQ(screen->sheet()->valueLabel("actualTotal")->text(), step.net) << screen->currentMonth;
@@ -120,7 +120,7 @@ TEST_F(PayslipScreenTest, TheMonthBarStaysWithinTheRange) {
     open();
     EXPECT_FALSE(driver().tap(">").ok);
     EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2016年3月");
-    for (int step = 0; step < 12; ++step) previousMonth();
+    for (int step = 0; step < 12; ++step) ASSERT_NO_FATAL_FAILURE(previousMonth());
     EXPECT_EQ(screen->dateBar()->labelButton()->currentTitle(), "2015年3月");
     const auto asked = sent(S::kDetailPath).size();
     EXPECT_FALSE(driver().tap("<").ok);
@@ -240,7 +240,7 @@ TEST_F(PayslipScreenTest, SigningAsksFirstAndFollowsTheAnswer) {
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"已簽收！"});
 
     // The latest payslip is signed: leaving asks nothing.
-    tapBack();
+    ASSERT_NO_FATAL_FAILURE(tapBack());
     EXPECT_FALSE(lastAlert());
     settle();
     EXPECT_TRUE(leftThePayslip());
@@ -249,9 +249,9 @@ TEST_F(PayslipScreenTest, SigningAsksFirstAndFollowsTheAnswer) {
 TEST_F(PayslipScreenTest, TheLeavingQuestionSignsTheLatestMonthItNamesWhateverMonthIsShown) {
     setPayslip(2016, 2, payslipJson("22", "0"));
     open();
-    previousMonth();
+    ASSERT_NO_FATAL_FAILURE(previousMonth());
     EXPECT_EQ(screen->salaryId(), 22);
-    tapBack();
+    ASSERT_NO_FATAL_FAILURE(tapBack());
     auto alert = lastAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "您2016年3月的薪資還未簽收，要簽收嗎？");
@@ -265,7 +265,7 @@ TEST_F(PayslipScreenTest, TheLeavingQuestionSignsTheLatestMonthItNamesWhateverMo
 TEST_F(PayslipScreenTest, AFailedMonthKeepsTheShownMonthItsIdAndTheLatestMonthTogether) {
     open();
     setPayslip(2016, 2, Json{{"errormessage", "timeout"}}, 500);
-    previousMonth();
+    ASSERT_NO_FATAL_FAILURE(previousMonth());
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"未知異常！"});
     EXPECT_EQ(screen->currentMonth, 2);
     EXPECT_EQ(screen->dateBar()->month(), 2);
@@ -275,7 +275,7 @@ TEST_F(PayslipScreenTest, AFailedMonthKeepsTheShownMonthItsIdAndTheLatestMonthTo
     EXPECT_EQ(screen->latestMonth(), 3);
     EXPECT_EQ(screen->signStatus(), "0");
     // Leaving still asks about, and signs, the latest payslip.
-    tapBack();
+    ASSERT_NO_FATAL_FAILURE(tapBack());
     ASSERT_TRUE(lastAlert());
     EXPECT_EQ(lastAlert()->title(), "您2016年3月的薪資還未簽收，要簽收嗎？");
     lastAlert()->tapButtonAtIndex(0);  // 殘忍拒絕: leaves at once
@@ -347,7 +347,7 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
     EXPECT_EQ(screen->scrollView()->contentSize().height, 1100 + rows + 50);
 
     answer(S::kComplaintsPath, Json{{"complaintRecList", Json::array()}});
-    previousMonth();
+    ASSERT_NO_FATAL_FAILURE(previousMonth());
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(screen->scrollView()->contentSize().height, 1100);
 }

@@ -56,7 +56,7 @@ TEST_F(SandboxTest, AnswersFromDataFilesWithTheStatusTypeAndLoginTheyDeclare) {
           R"({"$answer": {"contentType": "text/html", "login": false}, "body": "<p>課件</p>"})");
     write("vlhb/au/open.action.json", R"({"$answer": {"login": false}, "body": {"ok": true}})");
     write("vlhb/au/private.action.json", R"({"secret": 1})");
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
 
     struct Case {
         const char* method;
@@ -91,7 +91,7 @@ TEST_F(SandboxTest, AnswersFromDataFilesWithTheStatusTypeAndLoginTheyDeclare) {
 TEST_F(SandboxTest, LoginGroupsAcceptOnlySessionsIssuedInThisRun) {
     write("vlhb/hr/LeaveApply_queryLeavesByPage.action.json", R"({"leaveApplyBList": []})");
     write("vlhb/kvt/mobilejuri/course.action.json", R"({"list": []})");
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
     std::string token = sandbox->issueSession("A0001");
     EXPECT_EQ(token.size(), 40u);
 
@@ -120,7 +120,7 @@ TEST_F(SandboxTest, LoginGroupsAcceptOnlySessionsIssuedInThisRun) {
 
 TEST_F(SandboxTest, AKeptAliveConnectionServesRequestsInTurnAndDoesNotHoldUpTheStop) {
     write("vlhb/nau/hello.action.json", R"({"n": 1})");
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
     auto connect = [this] {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -173,7 +173,7 @@ TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {
         std::lock_guard lock(mutex);
         lines.emplace_back(line);
     });
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
     std::string token = sandbox->issueSession("A0001");
 
     auto broken = post("/vlhb/nau/broken.action", token);
@@ -199,7 +199,7 @@ TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {
 
 TEST_F(SandboxTest, HandlersTakePrecedenceAndSeeTheSessionUser) {
     write("vlhb/au/whoami.action.json", R"({"from": "file"})");
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
     sandbox->handle("/vlhb/au/whoami.action", [](const Request& r) {
         return Answer::json(Json{{"userNo", r.userNo}, {"page", r.param("page")}});
     });
@@ -264,7 +264,7 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
 }
 
 TEST_F(SandboxTest, PathsAndParametersThatAreNoUtf8AreAnsweredInJson) {
-    startServer();
+    ASSERT_NO_FATAL_FAILURE(startServer());
     sandbox->handle("vlhb/nau/echo.action", [](const Request& r) { return Answer::json(Json{{"name", r.param("name")}}); });
     Request unknown;
     unknown.method = "GET";

@@ -86,7 +86,7 @@ TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     ASSERT_NE(launch.find("For iOS V"), std::string::npos) << launch;
     ASSERT_EQ(launch.find("首頁"), std::string::npos) << launch;
 
-    hv.type("wai");
+    ASSERT_NO_FATAL_FAILURE(hv.type("wai"));
     // The home page, its answers and the server's log lines all come meanwhile;
     // after the echo of what was typed nothing is printed.
     std::string whileTyping = hv.readFor(6);
@@ -94,11 +94,11 @@ TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     ASSERT_NE(echo, std::string::npos) << whileTyping;
     EXPECT_EQ(whileTyping.substr(echo), "wai") << whileTyping;
 
-    hv.type("t 0.1\n");
+    ASSERT_NO_FATAL_FAILURE(hv.type("t 0.1\n"));
     std::string after = hv.readUntil("首頁", 20);
     EXPECT_NE(after.find("首頁"), std::string::npos) << after;
 
-    hv.type("quit\n");
+    ASSERT_NO_FATAL_FAILURE(hv.type("quit\n"));
     EXPECT_EQ(hv.exitStatus(20), 0);
 }
 

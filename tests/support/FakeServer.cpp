@@ -66,7 +66,9 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
     return std::nullopt;
 }
 
-std::optional<hv::Json> RecordedRequest::json() const { return hv::parseJson(body); }
+Lookup<hv::Json> RecordedRequest::json() const {
+    return {hv::parseJson(body), "the " + method + " request to " + path + " has no JSON body: " + body.substr(0, 200)};
+}
 
 FakeServer::FakeServer() : server_(std::make_unique<httplib::Server>()) {
     // A dropped connection makes the server's next write fail; that must not end the test.
@@ -249,24 +251,26 @@ void FakeServer::handle(const httplib::Request& req, httplib::Response& res) {
     res.set_content(out.body, out.contentType);
 }
 
-std::vector<RecordedRequest> FakeServer::requests() const {
+RecordedRequests FakeServer::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    RecordedRequests out("the requests");
+    out.assign(requests_.begin(), requests_.end());
+    return out;
 }
 
-std::vector<RecordedRequest> FakeServer::requests(const std::string& path) const {
+RecordedRequests FakeServer::requests(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    std::vector<RecordedRequest> out;
+    RecordedRequests out("the requests to " + withSlash(path));
     for (const auto& r : requests_)
         if (r.path == withSlash(path)) out.push_back(r);
     return out;
 }
 
-std::optional<RecordedRequest> FakeServer::lastRequest(const std::string& path) const {
+Lookup<RecordedRequest> FakeServer::lastRequest(const std::string& path) const {
     std::lock_guard lock(mutex_);
     for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
-        if (it->path == withSlash(path)) return *it;
-    return std::nullopt;
+        if (it->path == withSlash(path)) return {*it, ""};
+    return {std::nullopt, "no request reached " + withSlash(path)};
 }
 
 std::size_t FakeServer::requestCount() const {

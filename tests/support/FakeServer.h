@@ -15,6 +15,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/foundation/Json.h"
+#include "tests/support/Lookup.h"
 
 namespace httplib {
 class Server;
@@ -43,8 +44,11 @@ struct RecordedRequest {
     std::vector<File> files;                     // multipart file parts
 
     std::optional<std::string> header(std::string_view name) const;  // case-insensitive
-    std::optional<hv::Json> json() const;                           // the body parsed, if it is JSON
+    Lookup<hv::Json> json() const;                                  // the body parsed, if it is JSON
 };
+
+// Requests the server recorded; asking for one that did not come fails the test by name.
+using RecordedRequests = LookupList<RecordedRequest>;
 
 // What the server does with one request.
 struct FakeResponse {
@@ -106,9 +110,9 @@ public:
     // The server holds the request for `delay` (or until it stops), then drops it.
     void noAnswer(const std::string& method, const std::string& path, Seconds delay = Seconds(60));
 
-    std::vector<RecordedRequest> requests() const;
-    std::vector<RecordedRequest> requests(const std::string& path) const;
-    std::optional<RecordedRequest> lastRequest(const std::string& path) const;
+    RecordedRequests requests() const;
+    RecordedRequests requests(const std::string& path) const;
+    Lookup<RecordedRequest> lastRequest(const std::string& path) const;
     std::size_t requestCount() const;
     void clearRequests();
     // Waits until at least `count` requests have arrived in all.

@@ -83,11 +83,10 @@ TEST_F(QuestionTableTest, ReadOnlyShowsStoredOtherTextsAndRefusesTaps) {
 
 // The check names the first question that fails, in question order, by its own answer.
 TEST_F(QuestionTableTest, CheckNamesTheFirstFailingQuestionInOrder) {
-    const std::string longText(201, 'x'), longChinese = std::string() + [] {
-        std::string s;
-        for (int i = 0; i < 201; ++i) s += "字";
-        return s;
-    }();
+    const std::string longText(201, 'x');
+    std::string longChinese, fullChinese;
+    for (int i = 0; i < 200; ++i) fullChinese += "字";
+    longChinese = fullChinese + "字";
     struct Case {
         const char* what;
         std::function<void(QuestionTable&)> act;
@@ -107,6 +106,15 @@ TEST_F(QuestionTableTest, CheckNamesTheFirstFailingQuestionInOrder) {
         {"short answer over 200 Chinese characters",
          [&](QuestionTable& t) { t.tap(0, 0); t.tap(1, 0); t.setShortAnswerText(2, longChinese); },
          "調查問卷中的第3題超過200個字，請修改"},
+        {"short answer of exactly 200 Chinese characters",
+         [&](QuestionTable& t) { t.tap(0, 0); t.tap(1, 0); t.setShortAnswerText(2, fullChinese); },
+         ""},
+        {"Other text of exactly 200 Chinese characters passes to the next question",
+         [&](QuestionTable& t) { t.tap(0, 1); t.setOtherText(0, 1, fullChinese); },
+         "調查問卷中的第2題還未進行選擇"},
+        {"Other text over 200 Chinese characters",
+         [&](QuestionTable& t) { t.tap(0, 1); t.setOtherText(0, 1, longChinese); },
+         "調查問卷中的第1題超過200個字，請修改"},
         {"Other text over 200 characters",
          [&](QuestionTable& t) { t.tap(0, 1); t.setOtherText(0, 1, longText); },
          "調查問卷中的第1題超過200個字，請修改"},

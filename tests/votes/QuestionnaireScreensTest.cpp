@@ -47,7 +47,7 @@ protected:
     }
     void openAnswering(const std::string& realName) {
         answer(kQuestionsIn, Json{{"paperHead", fullPaper(realName)}});
-        openDescription(questionnaire("Q1", realName), false);
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", realName), false));
         ASSERT_TRUE(driver().tap("立即開始").ok);
         settle();
         screen = std::dynamic_pointer_cast<AnsweringScreen>(top());
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(QuestionnaireScreensTest, ARealNamePaperIsCheckedInOrderAndSavedUnderTheLogin) {
     loginAs("A0001");
-    openAnswering("Y");
+    ASSERT_NO_FATAL_FAILURE(openAnswering("Y"));
     EXPECT_EQ(sent(kQuestionsIn).at(0).header("token"), "test-token");
     EXPECT_EQ(finish(), "個人身份信息中的第1題還未進行選擇");
 
@@ -130,7 +130,7 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperIsCheckedInOrderAndSavedUnderTheL
 
 TEST_F(QuestionnaireScreensTest, AnAnonymousPaperIsSavedByTheDeviceWithoutAToken) {
     loginAs("A0001");
-    openAnswering("N");
+    ASSERT_NO_FATAL_FAILURE(openAnswering("N"));
     driver().tapRow(identity()->tableView(), 1, 1);
     auto field = row(identity()->tableView(), 0, 0)->textField;
     ASSERT_TRUE(driver().tap(field).ok);
@@ -159,7 +159,7 @@ TEST_F(QuestionnaireScreensTest, AnAnsweredPaperShowsItsAnswersReadOnly) {
     const std::string byUser = "au/questionnaire_queryAnswersByUserNo.action";
     answer(byUser, Json{{"paperHead", paper}});
     answer(kReportIn, Json{{"paperHead", {{"attendance", "6"}}}});
-    openDescription(questionnaire("Q1", "Y"), true);
+    ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "Y"), true));
     EXPECT_EQ(description->readersLabel->text(), "已參與人數:6人");
     ASSERT_TRUE(driver().tap("查看我的答案").ok);
     settle();
@@ -195,7 +195,7 @@ TEST_F(QuestionnaireScreensTest, TheDescriptionOffersWhatThePapersStateAllows) {
     };
     answer(kReportIn, Json{{"paperHead", {{"attendance", "4"}}}});
     for (const auto& c : cases) {
-        openDescription(questionnaire("Q1", "N", c.start, c.end), c.answered);
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "N", c.start, c.end), c.answered));
         std::vector<std::string> shown;
         for (const auto& b : {description->button1, description->button2})
             if (b) shown.push_back(b->currentTitle());
@@ -262,8 +262,8 @@ TEST_F(QuestionnaireScreensTest, TheLookUpsCarryTheTokenOnlyWhenOneIsStored) {
         const std::string questions = std::string(c.prefix) + "questionnaire_queryQuestionsByPaperNo.action";
         answer(report, Json{{"paperHead", {{"attendance", "6"}}}});
         answer(questions, Json{{"paperHead", fullPaper("N")}});
-        openDescription(questionnaire("Q1", "N"), true);  // answered: the report is asked
-        openDescription(questionnaire("Q1", "N"), false);
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "N"), true));  // answered: the report is asked
+        ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "N"), false));
         ASSERT_TRUE(driver().tap("立即開始").ok) << driver().screen();
         settle();
         for (const std::string& path : {report, questions}) {
@@ -279,7 +279,7 @@ TEST_F(QuestionnaireScreensTest, WithoutAStoredUserTheReadBackOfARealNamePaperCa
     const std::string byUser = "au/questionnaire_queryAnswersByUserNo.action";
     answer(byUser, Json{{"paperHead", fullPaper("Y")}});
     answer(kReportIn, Json{{"paperHead", {{"attendance", "6"}}}});
-    openDescription(questionnaire("Q1", "Y"), true);
+    ASSERT_NO_FATAL_FAILURE(openDescription(questionnaire("Q1", "Y"), true));
     ASSERT_TRUE(driver().tap("查看我的答案").ok);
     settle();
     ASSERT_EQ(sent(byUser).size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(QuestionnaireScreensTest, ARealNamePaperSendsALoggedOutPersonThroughTheLo
 
 TEST_F(QuestionnaireScreensTest, TheTableScrollsTheEditedBoxUpForTheKeyboard) {
     loginAs("A0001");
-    openAnswering("N");
+    ASSERT_NO_FATAL_FAILURE(openAnswering("N"));
     auto inner = questions()->tableView();
     auto box = row(inner, 1, 0)->textView;
     ASSERT_TRUE(driver().type(box, "延長營業時間").ok);

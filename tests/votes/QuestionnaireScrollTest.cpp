@@ -91,7 +91,7 @@ TEST_F(QuestionnaireScrollTest, ThePageIsLaidOutFromThePapersParts) {
             answer("au/questionnaire_queryAnswersByTerminalNo.action",
                    Json{{"paperBodies", paper["paperBodies"]}, {"targetEmpProps", paper["targetEmpProps"]}});
         }
-        open(paper, c.answered);
+        ASSERT_NO_FATAL_FAILURE(open(paper, c.answered));
         const PaperHeader record = recordFromJson<PaperHeader>(paper);
         const double HI = record.calculateHeight() + 20, HQ = record.calculateHeightOfPaperBody(c.answered) + 20;
         std::vector<std::pair<std::string, double>> expected;
@@ -120,7 +120,7 @@ TEST_F(QuestionnaireScrollTest, ThePageIsLaidOutFromThePapersParts) {
 }
 
 TEST_F(QuestionnaireScrollTest, AnOtherTextGrowsThePageAndTheTapRightAfterEditingOnlyClosesIt) {
-    open(fullPaper("N"));
+    ASSERT_NO_FATAL_FAILURE(open(fullPaper("N")));
     const double viewHeight = screen->questionView()->frame().height();
     const double buttonY = screen->finishBtn()->frame().y();
     const double content = screen->scrollview()->contentSize().height;
@@ -159,7 +159,7 @@ TEST_F(QuestionnaireScrollTest, AChosenOtherNeedsItsTextBesideOtherChoicesAndThe
         {"paperBodyId": 401, "itemNo": 1, "qustionTyp": "2", "questionDesc": "怎樣上班",
          "answerADesc": "班車", "answerBDesc": "其它^", "answerCDesc": "步行"},
         {"paperBodyId": 402, "itemNo": 2, "qustionTyp": "3", "questionDesc": "建議"}])");
-    open(paper);
+    ASSERT_NO_FATAL_FAILURE(open(paper));
     EXPECT_TRUE(sent(kScrollQuestionsIn).at(0).json().value_or(Json()) == (Json{{"paperNo", "Q1"}}));
     EXPECT_EQ(finish(), "調查問卷中的第1題還未進行選擇");
     driver().tapRow(inner(), 0, 0);
@@ -194,7 +194,7 @@ TEST_F(QuestionnaireScrollTest, AChosenOtherNeedsItsTextBesideOtherChoicesAndThe
 
 TEST_F(QuestionnaireScrollTest, OfflineThePageStaysEmptyAndNothingIsSent) {
     setNetwork(0);
-    open(fullPaper("N"));
+    ASSERT_NO_FATAL_FAILURE(open(fullPaper("N")));
     EXPECT_TRUE(sent(kScrollQuestionsIn).empty());
     EXPECT_EQ(overlayTexts().back(), "網絡不給力!");
     EXPECT_TRUE(screen->scrollview()->subviews().empty() || !screen->questionView());
@@ -205,7 +205,7 @@ TEST_F(QuestionnaireScrollTest, AQuestionPictureWithoutALinkSaysSoInsteadOfOpeni
     Json paper = questionnaire("Q1", "N");
     paper["paperBodies"] = Json::parse(R"([
         {"paperBodyId": 501, "itemNo": 1, "qustionTyp": "3", "questionDesc": "宿舍管理方面的建議", "isQusImg": "Y"}])");
-    open(paper);
+    ASSERT_NO_FATAL_FAILURE(open(paper));
     auto header = inner()->headerViewForSection(0);
     ASSERT_TRUE(header);
     std::shared_ptr<View> picture;
@@ -226,7 +226,7 @@ TEST_F(QuestionnaireScrollTest, TheEditedBoxIsLiftedToTheKeyboardAndTheRestingPl
     for (int i = 3; i <= 8; ++i)
         paper["paperBodies"].push_back(Json{{"paperBodyId", 300 + i}, {"itemNo", i}, {"qustionTyp", "3"},
                                             {"questionDesc", "建議" + std::to_string(i)}});
-    open(paper);
+    ASSERT_NO_FATAL_FAILURE(open(paper));
     auto box = row(inner(), 7, 0)->textView;
     ASSERT_TRUE(box);
     ASSERT_TRUE(driver().type(box, "多加一班車").ok);

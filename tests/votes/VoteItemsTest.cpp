@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(VoteItemsTest, TicksStopAtTheLimitAndTheVoteSendsTheChosenInOrder) {
-    open(textItems(4), 2);
+    ASSERT_NO_FATAL_FAILURE(open(textItems(4), 2));
     EXPECT_EQ(sent(V::kItemsPath).at(0).json().value_or(Json()), (Json{{"paperNo", "V1"}}));
     EXPECT_EQ(V::limitText(screen->paperHeader()), "(最多投2票)");
     ASSERT_TRUE(driver().tap("投票").ok);
@@ -100,7 +100,7 @@ TEST_F(VoteItemsTest, TicksStopAtTheLimitAndTheVoteSendsTheChosenInOrder) {
 
 TEST_F(VoteItemsTest, EachLimitTakesThatManyTicksAndRefusesOneMore) {
     for (long long limit : {1, 2, 3}) {
-        open(textItems(4), limit);
+        ASSERT_NO_FATAL_FAILURE(open(textItems(4), limit));
         for (long long item = 0; item <= limit; ++item) driver().tapRow(screen->tableView(), std::size_t(item), 0);
         EXPECT_EQ(screen->ansChooseNum(), std::size_t(limit));
         EXPECT_EQ(overlayTexts(), std::vector<std::string>{"最多只能投" + std::to_string(limit) + "票!"}) << limit;
@@ -110,7 +110,7 @@ TEST_F(VoteItemsTest, EachLimitTakesThatManyTicksAndRefusesOneMore) {
 }
 
 TEST_F(VoteItemsTest, OneTapOneVoteWhileTheSaveIsUnderWay) {
-    open(textItems(2), 1);
+    ASSERT_NO_FATAL_FAILURE(open(textItems(2), 1));
     server().answer("POST", std::string("/vlhb/") + V::kSavePath, 200, Json{{"success", true}}, Seconds(0.3));
     driver().tapRow(screen->tableView(), 0, 0);
     ASSERT_TRUE(driver().tap("投票").ok);
@@ -122,7 +122,7 @@ TEST_F(VoteItemsTest, OneTapOneVoteWhileTheSaveIsUnderWay) {
 }
 
 TEST_F(VoteItemsTest, AFailedSaveKeepsTheChoicesForAnotherTry) {
-    open(textItems(2), 1);
+    ASSERT_NO_FATAL_FAILURE(open(textItems(2), 1));
     answer(V::kSavePath, Json{{"errormessage", "您已參與過此投票！"}}, 551);
     driver().tapRow(screen->tableView(), 1, 0);
     driver().tap("投票");
@@ -139,7 +139,7 @@ TEST_F(VoteItemsTest, PicturesAreAskedForPictureItemsOnlyAndFitTheWidth) {
     Json items = Json::array({voteItem(1, "黑椒牛柳", "2016/06/beef.png", "Y"),
                               voteItem(2, "文字項目", "a/looks-like.png"),
                               voteItem(3, "有文章的項目", "說明文字", "N", "Y", "articles/a.html")});
-    open(items, 1);
+    ASSERT_NO_FATAL_FAILURE(open(items, 1));
     settle();
     // The one picture item's thumbnail, and no text item's description as an address.
     auto asked = sentContaining(server(), "resources/download/qss/");
@@ -167,7 +167,7 @@ TEST_F(VoteItemsTest, PicturesAreAskedForPictureItemsOnlyAndFitTheWidth) {
 
 TEST_F(VoteItemsTest, AReusedRowShowsOnlyItsOwnItemsParts) {
     Json items = Json::array({voteItem(1, "有文章的項目", "說明文字", "N", "Y", "articles/a.html"), voteItem(2, "普通項目")});
-    open(items, 1);
+    ASSERT_NO_FATAL_FAILURE(open(items, 1));
     settle();
     VoteItemCell reused;
     reused.setCellHeight(*screen->cellArray()[0]);
@@ -182,7 +182,7 @@ TEST_F(VoteItemsTest, AReusedRowShowsOnlyItsOwnItemsParts) {
 
 TEST_F(VoteItemsTest, LeavingWithAChoiceAsksFirstAndAnEmptyPaperOffersNoVote) {
     Json items = Json::array({voteItem(1, "有文章的項目", "說明文字", "N", "Y", "articles/a.html"), voteItem(2, "普通項目")});
-    open(items, 1);
+    ASSERT_NO_FATAL_FAILURE(open(items, 1));
     ASSERT_TRUE(driver().tap("查看").ok);
     settle();
     auto article = std::dynamic_pointer_cast<VoteArticleViewController>(top());
@@ -203,7 +203,7 @@ TEST_F(VoteItemsTest, LeavingWithAChoiceAsksFirstAndAnEmptyPaperOffersNoVote) {
     settle();
     EXPECT_EQ(top(), description);
 
-    open(Json::array(), 1);
+    ASSERT_NO_FATAL_FAILURE(open(Json::array(), 1));
     EXPECT_TRUE(screen->navigationController()->isToolbarHidden());
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0u);
     driver().tap("返回");

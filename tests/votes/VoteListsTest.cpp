@@ -61,7 +61,7 @@ TEST_F(VoteListsTest, LoggedInListsAskByTokenUserAndDeviceAndPageThroughTheTotal
     loginAs("A0001");
     answerPapers(kOpenIn, papers("P", 25));
     answerPapers(kJoinedIn, papers("J", 4));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
 
     auto first = sent(kOpenIn).at(0);
     Json body = first.json().value_or(Json());
@@ -95,7 +95,7 @@ TEST_F(VoteListsTest, WithoutALoginTheDeviceAsksAloneAndAfterALoginByItsSession)
     answerPapers(kJoinedOut, {});
     answerPapers(kOpenIn, papers("P", 1));
     answerPapers(kJoinedIn, {});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_EQ(sent(kOpenOut).size(), 1u);
     ASSERT_EQ(sent(kJoinedOut).size(), 1u);
     Json body = sent(kOpenOut)[0].json().value_or(Json());
@@ -117,7 +117,7 @@ TEST_F(VoteListsTest, AnEndedSessionIsReportedWithoutTheLoginScreenAndOfflineSen
     loginAs("A0001");
     answerPapers(kJoinedIn, {});
     answer(kOpenIn, Json{{"errormessage", "登錄已過期"}}, 550);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"登錄已過期"});
     EXPECT_EQ(top(), screen);
     EXPECT_FALSE(AppDelegate::shared().isLogined());
@@ -135,7 +135,7 @@ TEST_F(VoteListsTest, TabsSwitchByTapOrSwipeReloadTheirListAndOpenTheDescription
     loginAs("A0001");
     answerPapers(kOpenIn, {});
     answerPapers(kJoinedIn, papers("J", 1));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto& empty = *screen->noVotesView;
     ASSERT_EQ(empty.tableView()->numberOfSections(), 1u);
     auto emptyCell = std::dynamic_pointer_cast<NoDataCell>(empty.tableView()->cellForRowAtIndexPath({0, 0}));

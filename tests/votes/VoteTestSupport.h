@@ -61,8 +61,8 @@ inline std::string pngBytes(int width, int height) {
 }
 
 // The requests the app sent whose path contains `part`.
-inline std::vector<RecordedRequest> sentContaining(const FakeServer& server, const std::string& part) {
-    std::vector<RecordedRequest> out;
+inline RecordedRequests sentContaining(const FakeServer& server, const std::string& part) {
+    RecordedRequests out("a path holding " + part);
     for (const auto& r : server.requests())
         if (r.path.find(part) != std::string::npos) out.push_back(r);
     return out;

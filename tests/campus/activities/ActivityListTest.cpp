@@ -80,7 +80,7 @@ TEST(ActivityInfoCellTest, TheRowShowsThePeriodPlacesAndTheMarkUnlessPlainlyNotS
 TEST_F(ActivityListTest, BothChannelsLoadOnAppearingAndPageByTheFirstRecordsTotal) {
     answer(ActivityList::kActivitiesPath, activityPage(1, 10, 25));
     answer(ActivityList::kPapersPath, Json{{"paperHeadList", Json::array()}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_EQ(sent(ActivityList::kActivitiesPath).size(), 1u);
     EXPECT_EQ(sent(ActivityList::kActivitiesPath)[0].json().value_or(Json()), (Json{{"page", 1}, {"limit", 10}}));
     EXPECT_EQ(sent(ActivityList::kActivitiesPath)[0].header("token"), "test-token");
@@ -113,7 +113,7 @@ TEST_F(ActivityListTest, AVotePaperOpensItsDescriptionAsVotedOrNot) {
                {"isUserVoted", "Y"}, {"totalCount", 1}};
     answer(ActivityList::kPapersPath, Json{{"paperHeadList", Json::array({paper})}});
     answer("au/vote_queryReport.action", Json{{"paperHead", {{"attendance", "3"}}}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_EQ(screen->papers().size(), 1u);
     ASSERT_TRUE(driver().tap("投票通道").ok);
     settle();

@@ -124,12 +124,12 @@ TEST_F(ActivityPageTest, PicturesWaitForATapAwayFromWifiInTheNoImageMode) {
 
 TEST_F(ActivityPageTest, AttachmentsAreCachedForSevenDaysAndOnlyFromASuccessfulAnswer) {
     openWithPage();
-    tap("規程");
+    ASSERT_NO_FATAL_FAILURE(tap("規程"));
     ASSERT_TRUE(fs::exists(cached("rules.pdf")));
     EXPECT_NE(driver().screen().find("rules.pdf"), std::string::npos) << driver().screen();
-    tap("完成");
+    ASSERT_NO_FATAL_FAILURE(tap("完成"));
 
-    tap("須知");  // the server has no such file: nothing is kept, nothing opens
+    ASSERT_NO_FATAL_FAILURE(tap("須知"));  // the server has no such file: nothing is kept, nothing opens
     EXPECT_FALSE(fs::exists(cached("missing.txt")));
     EXPECT_EQ(driver().screen().find("missing.txt"), std::string::npos) << driver().screen();
 
@@ -143,11 +143,11 @@ TEST_F(ActivityPageTest, AttachmentsAreCachedForSevenDaysAndOnlyFromASuccessfulA
         auto when = clock().wallNow() - std::chrono::hours(static_cast<int>(c.ageDays * 24));
         fs::last_write_time(cached("rules.pdf"), std::chrono::file_clock::from_sys(when));
         std::size_t before = server().requests("/vlhb/resources/download/pwtr/vhb/union/html/rules.pdf").size();
-        tap("規程");
+        ASSERT_NO_FATAL_FAILURE(tap("規程"));
         EXPECT_EQ(server().requests("/vlhb/resources/download/pwtr/vhb/union/html/rules.pdf").size(),
                   before + (c.fetched ? 1 : 0));
         EXPECT_NE(driver().screen().find("rules.pdf"), std::string::npos) << driver().screen();
-        tap("完成");
+        ASSERT_NO_FATAL_FAILURE(tap("完成"));
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ActivityPageTest, OnlyTheCampusServersAttachmentsOfKnownKindsArePreviewed
 TEST_F(ActivityPageTest, AnAttachmentWithoutNetworkSaysSoAndFetchesNothing) {
     openWithPage();
     setNetwork(0);
-    tap("規程");
+    ASSERT_NO_FATAL_FAILURE(tap("規程"));
     EXPECT_TRUE(server().requests("/vlhb/resources/download/pwtr/vhb/union/html/rules.pdf").empty());
     EXPECT_FALSE(fs::exists(cached("rules.pdf")));
     auto texts = overlayTexts();

@@ -40,12 +40,12 @@ protected:
 };
 
 TEST_F(ActivitySignUpTest, EveryQuestionIsAskedAndTheSignUpCarriesTheActivity) {
-    open(Json::parse(R"([
+    ASSERT_NO_FATAL_FAILURE(open(Json::parse(R"([
         {"activityRequestId": "1", "requestName": "參賽組別", "requestType": "B",
          "activityReqValList": [{"requestValue": "風景組"}, {"requestValue": "人物組"}]},
         {"activityRequestId": "2", "requestName": "相機型號", "requestType": "A"},
         {"activityRequestId": "3", "requestName": "作品數量", "requestType": "B",
-         "activityReqValList": [{"requestValue": "1"}, {"requestValue": "2"}]}])"), 0.5);
+         "activityReqValList": [{"requestValue": "1"}, {"requestValue": "2"}]}])"), 0.5));
     EXPECT_FALSE(driver().tap("提交").ok);  // the questions are not there yet
     settle();
     ASSERT_EQ(form->questionFields.size(), 3u);  // a field for each, beyond two too
@@ -77,7 +77,7 @@ TEST_F(ActivitySignUpTest, EveryQuestionIsAskedAndTheSignUpCarriesTheActivity) {
 }
 
 TEST_F(ActivitySignUpTest, AnActivityWithoutQuestionsSignsUpAtOnce) {
-    open(Json::array());
+    ASSERT_NO_FATAL_FAILURE(open(Json::array()));
     settle();
     EXPECT_TRUE(form->questionFields.empty());
     EXPECT_EQ(*form->heightForRowAtIndexPath(*form->tableView(), {0, 0}), 150);

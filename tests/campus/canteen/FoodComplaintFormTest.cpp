@@ -55,7 +55,7 @@ protected:
         answer("hr/permissionImgUpload.action", Json{{"affixGroupNo", "G7"}});
         answer("hr/queryAffix.action",
                Json{{"fileInfoList", {{{"affixId", 71}, {"fileName", "71.jpg"}, {"fileOldName", "IMG_0001.jpg"}}}}});
-        pickAlbumPhoto();
+        ASSERT_NO_FATAL_FAILURE(pickAlbumPhoto());
     }
     void chooseTarget(Form& form, int restaurant, int object) {
         ASSERT_TRUE(driver().tap(form.targetField()).ok);
@@ -119,7 +119,7 @@ TEST_F(FoodComplaintFormTest, AMissingPhoneShowsNoInformation) {
 TEST_F(FoodComplaintFormTest, TheTargetIsARestaurantThenAnObjectInOnePickerAndLeavingBetweenDropsBoth) {
     auto form = open();
     EXPECT_EQ(form->stateLabel()->text(), "開立");
-    chooseTarget(*form, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(chooseTarget(*form, 1, 0));
     EXPECT_EQ(form->targetField()->text(), "宿舍區-飯菜質量");
     EXPECT_EQ(form->complaintCheck().targetScope, "宿舍區");
     EXPECT_EQ(form->complaintCheck().target, "飯菜質量");
@@ -152,16 +152,16 @@ TEST_F(FoodComplaintFormTest, WithoutRestaurantsTheFirstConfirmChoosesNothing) {
 TEST_F(FoodComplaintFormTest, SubmitNeedsAPhotoATargetAndAText) {
     auto form = open();
     auto submit = form->submitButton();
-    chooseTarget(*form, 0, 1);
-    write(*form, "排隊時被催促");
+    ASSERT_NO_FATAL_FAILURE(chooseTarget(*form, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(write(*form, "排隊時被催促"));
     EXPECT_FALSE(submit->isEnabled());
     EXPECT_EQ(submit->alpha(), 0.4);
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     EXPECT_TRUE(submit->isEnabled());
     EXPECT_EQ(submit->alpha(), 1.0);
     // Only blanks count as no text.
     form->contentField()->view()->textView()->setText("");
-    write(*form, "  \n ");
+    ASSERT_NO_FATAL_FAILURE(write(*form, "  \n "));
     EXPECT_FALSE(submit->isEnabled());
     EXPECT_FALSE(driver().tap(submit).ok);
 }
@@ -169,9 +169,9 @@ TEST_F(FoodComplaintFormTest, SubmitNeedsAPhotoATargetAndAText) {
 TEST_F(FoodComplaintFormTest, OneTapFilesOneUnnamedComplaintWithTheTextAsTyped) {
     server().answer("POST", std::string("/vlhb/") + Form::kSubmitPath, 200, Json{{"success", true}}, Seconds(0.3));
     auto form = open();
-    chooseTarget(*form, 0, 1);
-    write(*form, " 排隊時被催促\n");
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(chooseTarget(*form, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(write(*form, " 排隊時被催促\n"));
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     ASSERT_TRUE(driver().tap(form->submitButton()).ok);
     EXPECT_FALSE(driver().tap(form->submitButton()).ok);  // off while its request runs
     settle();
@@ -190,9 +190,9 @@ TEST_F(FoodComplaintFormTest, OneTapFilesOneUnnamedComplaintWithTheTextAsTyped) 
 TEST_F(FoodComplaintFormTest, AFailedSubmitKeepsEverythingForAnotherTry) {
     answer(Form::kSubmitPath, Json{{"errormessage", "服務器繁忙"}}, 500);
     auto form = open();
-    chooseTarget(*form, 0, 0);
-    write(*form, "湯裡有頭髮");
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(chooseTarget(*form, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(write(*form, "湯裡有頭髮"));
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     ASSERT_TRUE(driver().tap(form->submitButton()).ok);
     settle();
     EXPECT_EQ(top(), form);
@@ -209,7 +209,7 @@ TEST_F(FoodComplaintFormTest, LeavingWithOnlyAPhotoAsksAndGivingUpDeletesItOnThe
     EXPECT_NE(top(), empty);  // nothing entered: no question
 
     auto form = open();
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     ASSERT_TRUE(driver().tap("返回").ok);
     ASSERT_TRUE(driver().tapAlertButton("繼續編輯").ok);
     EXPECT_EQ(top(), form);

@@ -63,7 +63,7 @@ TEST_F(FoodSearchTest, ATrimmedTextPagesByTenUntilTheTotalWithTheNextPageInTheFo
     EXPECT_TRUE(sent(Search::kPath).empty());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0u);
 
-    search(*screen, " 雞\n");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, " 雞\n"));
     ASSERT_EQ(bodies().size(), 1u);
     EXPECT_EQ(bodies()[0], (Json{{"condition", "雞"}, {"page", 1}, {"pageSize", 10}}));
     EXPECT_EQ(sent(Search::kPath)[0].header("token"), "test-token");
@@ -92,12 +92,12 @@ TEST_F(FoodSearchTest, ATrimmedTextPagesByTenUntilTheTotalWithTheNextPageInTheFo
 TEST_F(FoodSearchTest, AFullFirstPageEndsTheListAndNothingFoundSaysSo) {
     answerDishes(server(), 10);
     auto screen = open();
-    search(*screen, "雞");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "雞"));
     EXPECT_EQ(screen->list().count(), 10u);
     EXPECT_EQ(screen->list().paging().footer()->state(), RefreshState::NoMoreData);
 
     answerDishes(server(), 0);
-    search(*screen, "龍蝦");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "龍蝦"));
     EXPECT_TRUE(screen->hasSearch());
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 1u);
     EXPECT_NE(driver().screen().find(Search::kNothingFound), std::string::npos) << driver().screen();
@@ -111,13 +111,13 @@ TEST_F(FoodSearchTest, AFullFirstPageEndsTheListAndNothingFoundSaysSo) {
 TEST_F(FoodSearchTest, BlankTextsAskNothingAndCancelEmptiesTheListAtOnce) {
     answerDishes(server(), 12);
     auto screen = open();
-    search(*screen, " \n\t");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, " \n\t"));
     EXPECT_TRUE(sent(Search::kPath).empty());
     ASSERT_TRUE(driver().pull(screen->tableView()).ok);
     settle();
     EXPECT_TRUE(sent(Search::kPath).empty());
 
-    search(*screen, "雞");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "雞"));
     ASSERT_EQ(screen->list().count(), 10u);
     // The cancel button shows only while the bar is edited, titled in 14 pt.
     auto cancel = screen->searchBar()->cancelButton();
@@ -157,7 +157,7 @@ TEST_F(FoodSearchTest, CancelWhileASearchIsUnderWayKeepsTheListEmptyWhenItsAnswe
 TEST_F(FoodSearchTest, ADishOpensTheKeptDetailAndComingBackAsksPageOneAgain) {
     answerDishes(server(), 23);
     auto screen = open();
-    search(*screen, "雞");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "雞"));
     ASSERT_TRUE(driver().loadMore(screen->tableView()).ok);
     settle();
     ASSERT_EQ(screen->list().count(), 20u);

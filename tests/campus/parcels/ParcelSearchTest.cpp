@@ -65,10 +65,10 @@ TEST_F(ParcelSearchTest, FirstUseCreatesAnEmptyHistoryOfItsOwnAndOffersOnlyTheCl
 TEST_F(ParcelSearchTest, EachTrimmedTextIsKeptOnceOldestFirstAndAnEmptyOneAsksNothing) {
     answerPaged(kSearchPath, "expressInfos", testParcels(2), "GET");
     auto screen = open();
-    for (const char* text : {"sf", "  sf\t", "張", "sf", ""}) search(*screen, text);
+    for (const char* text : {"sf", "  sf\t", "張", "sf", ""}) ASSERT_NO_FATAL_FAILURE(search(*screen, text));
     EXPECT_EQ(stored(), (std::vector<std::string>{"sf", "張", ""}));
     // The empty text was kept once and asked nothing.
-    search(*screen, " ");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, " "));
     EXPECT_EQ(stored(), (std::vector<std::string>{"sf", "張", ""}));
     EXPECT_EQ(sent(kSearchPath).size(), 4u);
 }
@@ -125,7 +125,7 @@ TEST_F(ParcelSearchTest, TheConditionTravelsEscapedInsideTheQuerysOwnEncoding) {
     for (const Case& c : {Case{"SF12", "SF12"}, Case{"Apple Store", "Apple%20Store"}, Case{"張偉", "%u5f35%u5049"},
                           Case{"a-b", "a%2db"}}) {
         server().clearRequests();
-        search(*screen, c.typed);
+        ASSERT_NO_FATAL_FAILURE(search(*screen, c.typed));
         auto asked = sent(kSearchPath);
         ASSERT_EQ(asked.size(), 1u) << c.typed;
         EXPECT_EQ(asked[0].method, "GET");
@@ -149,7 +149,7 @@ TEST_F(ParcelSearchTest, ResultsPageToTheTotalAndAnEmptyFirstPageEndsTheList) {
     settle();
     EXPECT_TRUE(sent(kSearchPath).empty());
 
-    search(*screen, "SF");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "SF"));
     std::vector<std::size_t> counts{screen->searchTableView().tableInfoArray().size()};
     for (int i = 0; i < 3; ++i) {
         driver().loadMore(table);
@@ -162,7 +162,7 @@ TEST_F(ParcelSearchTest, ResultsPageToTheTotalAndAnEmptyFirstPageEndsTheList) {
 
     // A new search replaces the rows; with nothing found the list ends at once.
     answerPaged(kSearchPath, "expressInfos", {}, "GET");
-    search(*screen, "無此單號");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "無此單號"));
     EXPECT_TRUE(screen->searchTableView().tableInfoArray().empty());
     EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
 }
@@ -170,7 +170,7 @@ TEST_F(ParcelSearchTest, ResultsPageToTheTotalAndAnEmptyFirstPageEndsTheList) {
 TEST_F(ParcelSearchTest, AFoundParcelOpensItsDetail) {
     answerPaged(kSearchPath, "expressInfos", testParcels(2), "GET");
     auto screen = open();
-    search(*screen, "SF");
+    ASSERT_NO_FATAL_FAILURE(search(*screen, "SF"));
     ASSERT_TRUE(driver().tapRow(screen->searchTableView().homeTableView(), 0, 1).ok);
     settle();
     auto detail =

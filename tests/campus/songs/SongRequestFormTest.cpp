@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(SongRequestFormTest, OnlyAnAcceptedRecordingLeavesAnMp3) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tap(wish()->inputBtn));
     EXPECT_TRUE(wish()->wordTextField->isHidden());
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(SongRequestFormTest, OnlyAnAcceptedRecordingLeavesAnMp3) {
                                            {5, true, SongWishCell::kCancelled, 0},
                                            {2.0, false, nullptr, 2},
                                            {31, false, nullptr, 30}}) {  // the limit ends it like a release
-        voiceFor(c.seconds, c.slideOff);
+        ASSERT_NO_FATAL_FAILURE(voiceFor(c.seconds, c.slideOff));
         EXPECT_EQ(mp3Exists(), c.alert == nullptr) << c.seconds;
         if (c.alert) {
             EXPECT_TRUE(screenShows(c.alert)) << driver().screen();
@@ -94,9 +94,9 @@ TEST_F(SongRequestFormTest, OnlyAnAcceptedRecordingLeavesAnMp3) {
 }
 
 TEST_F(SongRequestFormTest, TheBubbleTimerRunsOnlyWhileTheVoicePlays) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tap(wish()->inputBtn));
-    voiceFor(3);
+    ASSERT_NO_FATAL_FAILURE(voiceFor(3));
     driver().advance(5);  // the success note has gone
     const std::size_t idle = RunLoop::main().timerCount();
     ASSERT_TRUE(driver().tap(wish()->listenVoiceBtn));
@@ -108,12 +108,12 @@ TEST_F(SongRequestFormTest, TheBubbleTimerRunsOnlyWhileTheVoicePlays) {
 }
 
 TEST_F(SongRequestFormTest, AVoiceWishIsUploadedThenFiledAndTheFormEmpties) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(screenShows("13800000001")) << driver().screen();
     ASSERT_TRUE(driver().tap(wish()->inputBtn));
-    fill("小幸運", "田馥甄", "2027-01-05");
+    ASSERT_NO_FATAL_FAILURE(fill("小幸運", "田馥甄", "2027-01-05"));
     form->jumpWithRow({"C0101-張一帆-資訊處", "C0102-張子涵-生產部"});
-    voiceFor(12.3);
+    ASSERT_NO_FATAL_FAILURE(voiceFor(12.3));
     ASSERT_TRUE(driver().tap("我要點歌"));
     settle();
     const auto uploads = sent("hr/voiceUpload.action");
@@ -151,11 +151,11 @@ TEST_F(SongRequestFormTest, AVoiceWishIsUploadedThenFiledAndTheFormEmpties) {
 }
 
 TEST_F(SongRequestFormTest, AnIncompleteOrUnrecordedVoiceFormUploadsNothing) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tap(wish()->inputBtn));
     form->jumpWithRow({"C0101-張一帆-資訊處"});
-    voiceFor(4);
-    fill("小幸運", "", "2027-01-05");  // no singer
+    ASSERT_NO_FATAL_FAILURE(voiceFor(4));
+    ASSERT_NO_FATAL_FAILURE(fill("小幸運", "", "2027-01-05"));  // no singer
     ASSERT_TRUE(driver().tap("我要點歌"));
     settle();
     EXPECT_TRUE(sent("hr/voiceUpload.action").empty());
@@ -171,7 +171,7 @@ TEST_F(SongRequestFormTest, AnIncompleteOrUnrecordedVoiceFormUploadsNothing) {
 }
 
 TEST_F(SongRequestFormTest, TheTargetListsHoldExactlyTheTagsShown) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     form->jumpWithRow({"C1-甲-處", "C2-乙-處", "C3-丙-處"});
     // A duplicate and four more: five tags, one message, nothing more in the list or the row.
     form->jumpWithRow({"C2-乙-處", "C4-丁-處", "C5-戊-處", "C6-己-處", "C7-庚-處"});
@@ -194,12 +194,12 @@ TEST_F(SongRequestFormTest, TheTargetListsHoldExactlyTheTagsShown) {
 
 TEST_F(SongRequestFormTest, ADepartmentTextWishHasNoNameAndNoMissingNumber) {
     loginAs("A0001", "test-token", {{"mobilePhone", ""}, {"telephone", "5678"}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(screenShows(SongForm::kNoMobile)) << driver().screen();
     ASSERT_TRUE(driver().tap("部門"));
     form->jumpWithRow({"D01-資訊處"});
     EXPECT_EQ(form->draft().apartmentList, std::vector<std::string>{"D01-資訊處"});
-    fill("小幸運", "田馥甄", "2027-01-05");
+    ASSERT_NO_FATAL_FAILURE(fill("小幸運", "田馥甄", "2027-01-05"));
     // The written wish is not cut at its 70-character hint.
     std::string longWish;
     for (int i = 0; i < 80; ++i) longWish += "祝";
@@ -219,7 +219,7 @@ TEST_F(SongRequestFormTest, ADepartmentTextWishHasNoNameAndNoMissingNumber) {
 }
 
 TEST_F(SongRequestFormTest, ThePlayDateComesFromTwoDaysToAYearAhead) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     wish()->playTimeF->setText("2027-01-05");
     ASSERT_TRUE(driver().tap(wish()->playTimeF));
     EXPECT_TRUE(wish()->playTimeF->text().empty());  // opening clears the day chosen before

@@ -36,7 +36,7 @@ TEST(SongRequestRecordTest, MapsTheListEntriesAsTheyCome) {
 }
 
 TEST(SongRequestTextTest, TheDedicationMarksNamesDepartmentsAndTheSongInPink) {
-    const Json persons = Json::array({{{"targetDept", "資訊處"}, {"targetName", "李美麗"}},
+    Json persons = Json::array({{{"targetDept", "資訊處"}, {"targetName", "李美麗"}},
                                       {{"targetDept", "生產部"}, {"targetName", "陳志強"}}});
     const Json departments = Json::array({{{"targetDept", "資訊處"}}, {{"targetDept", "生產部"}}});
     struct Case {

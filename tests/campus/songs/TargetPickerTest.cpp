@@ -52,7 +52,7 @@ protected:
 TEST_F(TargetPickerTest, ASearchPagesThroughItsMatchesWithTheTokenAndTheType) {
     picker = open("1", people(23));
     EXPECT_TRUE(sent(Picker::kPath).empty());  // nothing before the first search
-    search("張");
+    ASSERT_NO_FATAL_FAILURE(search("張"));
     auto asked = sent(Picker::kPath);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(*asked[0].json(), (Json{{"keyword", "張"}, {"type", "1"}, {"page", 1}, {"pageSize", 10}}));
@@ -68,14 +68,14 @@ TEST_F(TargetPickerTest, ASearchPagesThroughItsMatchesWithTheTokenAndTheType) {
 
 TEST_F(TargetPickerTest, TicksKeepTheirOrderAndANewSearchDropsThem) {
     picker = open("1", people(5));
-    search("張");
+    ASSERT_NO_FATAL_FAILURE(search("張"));
     for (std::size_t row : {1u, 3u, 1u, 1u}) {
         ASSERT_TRUE(driver().tapRow(Driver::Target(picker->tableView()), 0, row));
         settle();
     }
     EXPECT_EQ(picker->selectedRowArray(), (std::vector<std::string>{"C104-張3-生產部", "C102-張1-生產部"}));
     EXPECT_NE(driver().screen().find("C102-張1-生產部 · picture: OK (checked)"), std::string::npos) << driver().screen();
-    search("張");
+    ASSERT_NO_FATAL_FAILURE(search("張"));
     EXPECT_TRUE(picker->selectedRowArray().empty());
     ASSERT_TRUE(driver().tap("確認"));
     settle();
@@ -84,7 +84,7 @@ TEST_F(TargetPickerTest, TicksKeepTheirOrderAndANewSearchDropsThem) {
 
 TEST_F(TargetPickerTest, DepartmentsReadNumberAndNameAndAnEmptySearchSaysSo) {
     picker = open("2", {{{"deptNo", "D200"}, {"deptDesc", "生產部"}}});
-    search("生產");
+    ASSERT_NO_FATAL_FAILURE(search("生產"));
     EXPECT_EQ(sent(Picker::kPath)[0].json()->at("type"), "2");
     ASSERT_TRUE(driver().tapRow(Driver::Target(picker->tableView()), 0, 0));
     ASSERT_TRUE(driver().tap("確認"));
@@ -92,7 +92,7 @@ TEST_F(TargetPickerTest, DepartmentsReadNumberAndNameAndAnEmptySearchSaysSo) {
     EXPECT_EQ(picked->handed, std::vector<std::vector<std::string>>{{"D200-生產部"}});
 
     picker = open("2", {});
-    search("沒有");
+    ASSERT_NO_FATAL_FAILURE(search("沒有"));
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{Picker::kNothingFound});
     EXPECT_TRUE(picker->rows().empty());
 }

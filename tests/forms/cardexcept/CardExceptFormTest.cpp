@@ -116,7 +116,7 @@ TEST_F(CardExceptFormTest, TimeWindowFollowsTheShiftAcrossMidnight) {
                      std::to_string(c.minute));
         shift(c.start, c.end);
         open(exception(c.type));
-        pickTime(c.hour, c.minute);
+        ASSERT_NO_FATAL_FAILURE(pickTime(c.hour, c.minute));
         bool taken = !form->workTimeText()->text().empty();
         EXPECT_EQ(taken, c.inside);
         if (!c.inside)
@@ -162,11 +162,11 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
     EXPECT_EQ(overlayTexts().back(), "實際上班時間不能為空！");
 
     // A time without a door record needs photos.
-    pickTime(8, 15);
+    ASSERT_NO_FATAL_FAILURE(pickTime(8, 15));
     EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-25 08:15:00"}, {"type", "U"}}));
     EXPECT_TRUE(form->showAttachmentPanel());
     EXPECT_EQ(form->entranceTimeLabel()->text(), "暫無數據");
-    typeReason("忘記帶卡");
+    ASSERT_NO_FATAL_FAILURE(typeReason("忘記帶卡"));
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "請上傳相關監控照片");
@@ -174,7 +174,7 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
 
     // With a door record it saves: an insert with the applicant's department.
     answer(kDoor, Json{{"cardDate", "2016/11/25 08:16:02"}, {"cardPlace", "東門"}});
-    pickTime(8, 16);
+    ASSERT_NO_FATAL_FAILURE(pickTime(8, 16));
     EXPECT_EQ(form->entranceTimeLabel()->text(), "2016-11-25 08:16:02");
     EXPECT_FALSE(form->showAttachmentPanel());
     EXPECT_TRUE(form->saveBtn()->isEnabled());
@@ -204,10 +204,10 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
 
     // The month's limit stops a save: two "U" already this month.
     answer(kCount, Json{{"exceptCount", {{"U", 2}}}}, 200, "GET");
-    typeReason("，另補");
+    ASSERT_NO_FATAL_FAILURE(typeReason("，另補"));
     form->loadData();
     settle();
-    typeReason("再補");
+    ASSERT_NO_FATAL_FAILURE(typeReason("再補"));
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "上班異常每月只可以申請2次");
     EXPECT_TRUE(sent(kUpdate).empty());
@@ -244,7 +244,7 @@ TEST_F(CardExceptFormTest, StoredFormsRightsAndSubmitChecks) {
     // A changed time must be saved before it is submitted.
     form->rightBarItemClick();
     answer(kDoor, Json{{"cardDate", "2016/11/25 18:06:00"}, {"cardPlace", "西門"}});
-    pickTime(18, 5);
+    ASSERT_NO_FATAL_FAILURE(pickTime(18, 5));
     form->submitBtnClick();
     EXPECT_EQ(overlayTexts().back(), "請先保存再提交！");
 
@@ -321,9 +321,9 @@ TEST_F(CardExceptFormTest, ANightShiftsOffDutyPunchIsOnTheNextMorning) {
     EXPECT_EQ(form->workDateText()->text(), "2016-11-11");
     EXPECT_FALSE(form->saveBtn()->isEnabled());  // nothing entered yet
     answer(kDoor, Json{{"cardDate", "2016/11/11 05:03:10"}, {"cardPlace", "北門"}});
-    pickTime(5, 3);
+    ASSERT_NO_FATAL_FAILURE(pickTime(5, 3));
     EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-11 05:03:00"}, {"type", "V"}}));
-    typeReason("閘機故障");
+    ASSERT_NO_FATAL_FAILURE(typeReason("閘機故障"));
     answer(kInsert, Json{{"cardExcept", exception("V", "2016-11-10")}});
     form->saveBtnClick();
     settle();

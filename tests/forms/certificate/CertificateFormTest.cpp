@@ -72,12 +72,12 @@ protected:
 };
 
 TEST_F(CertificateFormTest, OtherTypeSavesThenGoesStraightToWaiting) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(form->rightBarItem()->title(), "取消");
     EXPECT_EQ(form->corporationLabel->text(), "園區第一公司");
     // A missing WeChat id shows as such and is never saved as one.
     EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無數據");
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     EXPECT_EQ(form->cerType->text(), "在職證明");
     EXPECT_FALSE(form->spouseShown());
     ASSERT_TRUE(driver().type(form->applyReason->textView(), "辦理簽證").ok);
@@ -117,7 +117,7 @@ TEST_F(CertificateFormTest, OtherTypeSavesThenGoesStraightToWaiting) {
 }
 
 TEST_F(CertificateFormTest, StoredMarriageFormSavesAChangedSpouseAndHandsOverToSignOff) {
-    open(marriageRecord("0"));
+    ASSERT_NO_FATAL_FAILURE(open(marriageRecord("0")));
     EXPECT_EQ(form->marryCondition->text(), "復婚");
     EXPECT_EQ(form->marryDate->text(), "2015年05月20日");
     EXPECT_EQ(form->coupleSex->text(), "女");
@@ -163,7 +163,7 @@ TEST_F(CertificateFormTest, EditRightFollowsTheStatusCode) {
         SCOPED_TRACE(c.status);
         Json record = marriageRecord(c.status);
         record["cerApplyStatusDesc"] = c.shownText;
-        open(record);
+        ASSERT_NO_FATAL_FAILURE(open(record));
         EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
         EXPECT_EQ(form->btnCellShown(), c.editable);
     }
@@ -176,7 +176,7 @@ TEST_F(CertificateFormTest, SecondChildShowsTheChildBlockWithItsDocument) {
     record["childSex"] = "9";
     record["childIdNumber"] = "4403";
     record["childBirthNo"] = "";
-    open(record);
+    ASSERT_NO_FATAL_FAILURE(open(record));
     EXPECT_TRUE(form->childShown());
     EXPECT_EQ(form->babyCerType->text(), "身份證");
     EXPECT_EQ(form->babyID->text(), "4403");
@@ -189,12 +189,12 @@ TEST_F(CertificateFormTest, SecondChildShowsTheChildBlockWithItsDocument) {
 TEST_F(CertificateFormTest, TypeChangeDeletesAttachmentsOnlyWhenItChangesAndAfterAsking) {
     const char* remove = "hr/deletePermissionImgs.action";
     answer(remove, Json{{"success", true}});
-    open(marriageRecord("0"));
+    ASSERT_NO_FATAL_FAILURE(open(marriageRecord("0")));
     form->rightBarItemClick();
     form->photoBigView()->affixGroupNo = "G1";
     form->photoBigView()->photoItem.push_back(PhotoItem{});
 
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
     AlertView::visibleAlerts().back()->tapButtonAtIndex(0);  // 取消: the type stays
     settle();
@@ -202,7 +202,7 @@ TEST_F(CertificateFormTest, TypeChangeDeletesAttachmentsOnlyWhenItChangesAndAfte
     EXPECT_EQ(form->coupleName->text(), "陳美玲");
     EXPECT_TRUE(sent(remove).empty());
 
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
     AlertView::visibleAlerts().back()->tapButtonAtIndex(1);
     settle();
@@ -213,14 +213,14 @@ TEST_F(CertificateFormTest, TypeChangeDeletesAttachmentsOnlyWhenItChangesAndAfte
 
     // The same type again: no question, nothing deleted.
     form->photoBigView()->photoItem.push_back(PhotoItem{});
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
     EXPECT_EQ(sent(remove).size(), 1u);
 }
 
 TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
-    open(std::nullopt);
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     form->applyReason->textView()->setText(std::string(101, 'x'));
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "申請理由已超過100個字");
@@ -234,7 +234,7 @@ TEST_F(CertificateFormTest, ReasonOfMoreThanOneHundredIsRefused) {
 // on and submit off, leaving asks first, an emptied required answer turns save off, and
 // the saved record carries the codes behind the shown texts.
 TEST_F(CertificateFormTest, APersonChangesAStoredFormAndSavesWhatTheySee) {
-    open(marriageRecord("0"));
+    ASSERT_NO_FATAL_FAILURE(open(marriageRecord("0")));
     form->photoBigView()->photoItem.push_back(PhotoItem{});  // its documents are uploaded
     ASSERT_TRUE(driver().tap("編輯").ok);
     form->tableView()->setContentOffset(Point{0, 500});  // down to the buttons
@@ -317,7 +317,7 @@ TEST_F(CertificateFormTest, TheMarriageDayIsTheCampusDayPickedInEveryZone) {
 // A certificate type offered by the server is all the picker shows, and the code tables
 // are asked once however often the form is opened.
 TEST_F(CertificateFormTest, ThePickerOffersTheServersTypesAndTablesAreAskedOnce) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     ASSERT_TRUE(driver().tap("cerType").ok);
     ASSERT_TRUE(form->myPicker());
     EXPECT_EQ(form->myPicker()->numberOfRowsInComponent(0), 2u);
@@ -325,7 +325,7 @@ TEST_F(CertificateFormTest, ThePickerOffersTheServersTypesAndTablesAreAskedOnce)
     ASSERT_TRUE(driver().tap("取消").ok);
     EXPECT_EQ(form->cerType->text(), "");
     const auto asked = sent("hr/certificateApply_queryColumnDesc.action").size();
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(sent("hr/certificateApply_queryColumnDesc.action").size(), asked);
 }
 
@@ -347,8 +347,8 @@ TEST_F(CertificateFormTest, TheReasonTakesChineseTextUpToItsCapInUtf16Units) {
         {times(97, "請"), "\U00020000證", times(97, "請") + "\U00020000證"},  // 97 + 2 + 1 = 100
         {"", times(120, "證"), times(100, "證")},
     };
-    open(std::nullopt);
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     auto reason = form->applyReason->textView();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -365,8 +365,8 @@ TEST_F(CertificateFormTest, TheReasonTakesChineseTextUpToItsCapInUtf16Units) {
 // update or one answered without the record keeps the stored record and the entries; the
 // submit of a saved form sets its state.
 TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTheStoredRecord) {
-    open(std::nullopt);
-    pick(form->cerType, 1);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(pick(form->cerType, 1));
     auto reason = form->applyReason->textView();
     auto write = [&](const std::string& text) {
         ASSERT_TRUE(driver().clear(reason).ok);
@@ -384,16 +384,16 @@ TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTh
                {"applyEmpNo", "A0001"}, {"applyEmpName", "王小明"}};
     answer(kCerInsert, Json{{"cerB", saved}});
     answer(kCerState, Json{{"status", "0"}});
-    write("辦理簽證");
-    tapSave();
+    ASSERT_NO_FATAL_FAILURE(write("辦理簽證"));
+    ASSERT_NO_FATAL_FAILURE(tapSave());
     ASSERT_EQ(sent(kCerInsert).size(), 1u);
     EXPECT_EQ(sent(kCerInsert)[0].json().value()["deptNo"], "D100");
     EXPECT_EQ(sent(kCerState).at(0).json(), (Json{{"status", "0"}, {"certificateApplyHId", 77}}));
 
     saved["certificateReason"] = "辦理護照";
     answer(kCerUpdate, Json{{"cerB", saved}});
-    write("辦理護照");
-    tapSave();
+    ASSERT_NO_FATAL_FAILURE(write("辦理護照"));
+    ASSERT_NO_FATAL_FAILURE(tapSave());
     ASSERT_EQ(sent(kCerUpdate).size(), 1u);
     Json update = sent(kCerUpdate)[0].json().value();
     EXPECT_FALSE(update.contains("deptNo"));  // only an insert names the department
@@ -413,8 +413,8 @@ TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTh
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.told);
         answer(kCerUpdate, f.answer, f.status);
-        write("辦理其他");
-        tapSave();
+        ASSERT_NO_FATAL_FAILURE(write("辦理其他"));
+        ASSERT_NO_FATAL_FAILURE(tapSave());
         EXPECT_EQ(overlayTexts().back(), f.told);
         EXPECT_EQ(form->oneCerApplyB()->certificateReason, "辦理護照");
         EXPECT_EQ(reason->text(), "辦理其他");
@@ -423,7 +423,7 @@ TEST_F(CertificateFormTest, ANewFormIsInsertedThenUpdatedAndAFailedUpdateKeepsTh
     }
 
     // Back to what is stored: submit sets the state, no sign-off for this type.
-    write("辦理護照");
+    ASSERT_NO_FATAL_FAILURE(write("辦理護照"));
     EXPECT_TRUE(form->submitBtn()->isEnabled());
     answer(kCerState, Json{{"status", "2"}});
     ASSERT_TRUE(driver().tap("提交").ok);
@@ -442,11 +442,11 @@ TEST_F(CertificateFormTest, AnUpdateLinksTheGroupTheFirstUploadMade) {
         ASSERT_TRUE(driver().pressReturn("coupleName").ok);
     };
     Json record = marriageRecord("0");
-    open(record);
+    ASSERT_NO_FATAL_FAILURE(open(record));
     ASSERT_TRUE(driver().tap("編輯").ok);
     form->photoBigView()->photoItem.push_back(PhotoItem{});  // uploaded while editing:
     form->photoBigView()->affixGroupNo = "G7";                // the panel's new group
-    renameSpouse();
+    ASSERT_NO_FATAL_FAILURE(renameSpouse());
     Json saved = record;
     saved["partnerName"] = "陳美華";
     saved["affixNo"] = "G7";
@@ -459,10 +459,10 @@ TEST_F(CertificateFormTest, AnUpdateLinksTheGroupTheFirstUploadMade) {
 
     // A record with its own group keeps it.
     record["affixNo"] = "G1";
-    open(record);
+    ASSERT_NO_FATAL_FAILURE(open(record));
     ASSERT_TRUE(driver().tap("編輯").ok);
     form->photoBigView()->affixGroupNo = "G8";
-    renameSpouse();
+    ASSERT_NO_FATAL_FAILURE(renameSpouse());
     form->saveBtnClick();
     settle();
     ASSERT_EQ(sent(kCerUpdate).size(), 2u);

@@ -145,14 +145,14 @@ protected:
     }
     // A new full-day personal leave from 2016-12-05 to 12-06, complete.
     void fillFullDay() {
-        choose(form->leaveTypeTxt, 0);
-        choose(form->leaveClassTxt, 0);
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 0));
         answer(kLeaveShift, shiftOn("2016-12-05"));
-        pickDate(form->schedualStartTime, "2016-12-05");
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2016-12-05"));
         answer(kLeaveShift, shiftOn("2016-12-06"));
         answer(kRealDay, Json{{"realDay", 2}});
-        pickDate(form->schedualEndTime, "2016-12-06");
-        typeReason("家中有事");
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2016-12-06"));
+        ASSERT_NO_FATAL_FAILURE(typeReason("家中有事"));
     }
     bool usable(const std::shared_ptr<Button>& b) { return b->isEnabled() && b->alpha() == 1.0; }
     std::string stateText() { return form->formStateView()->formStateLabel()->text(); }
@@ -176,7 +176,7 @@ TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndC
     EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無信息");
     EXPECT_FALSE(form->leaveClassTxt->isEnabled());
 
-    fillFullDay();
+    ASSERT_NO_FATAL_FAILURE(fillFullDay());
     EXPECT_EQ(sent(kLeaveShift).front().json(), (Json{{"eclsDate", "2016-12-05T00:00:00"}}));
     EXPECT_EQ(form->startTimeTxt->text(), "2016年12月05日 08:00");
     EXPECT_EQ(form->endTimeTxt->text(), "2016年12月06日 17:30");
@@ -190,10 +190,10 @@ TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndC
     stored["leaveApplyHId"] = 4000;
     stored["leaveFormNo"] = "LA4000";
     answer(kLeaveInsert, Json{{"leaveApplyB", stored}});
-    tapButton(form->saveBtn());
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->saveBtn()));
     Json body = sent(kLeaveInsert).at(0).json().value();
     EXPECT_EQ(body["deptNo"], "D100");
-    const Json& sentLeave = body["leaveApplyB"];
+    Json sentLeave = body["leaveApplyB"];
     for (auto [key, value] : std::vector<std::pair<std::string, Json>>{
              {"applyType", "1"}, {"leaveType", "01"}, {"leaveStartTime", "2016-12-05T08:00:00"},
              {"leaveEndTime", "2016-12-06T17:30:00"}, {"scheduleStartDate", "2016-12-05T00:00:00"},
@@ -207,7 +207,7 @@ TEST_F(LeaveFormTest, NewFullDayLeaveSavesFromTheShiftThenSubmitsIntoSignOffAndC
     EXPECT_TRUE(usable(form->submitBtn()));
 
     answer(kCheck, Json{{"moreOrEqual14", "N"}});
-    tapButton(form->submitBtn());
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->submitBtn()));
     EXPECT_EQ(sent(kCheck).at(0).json().value()["leaveApplyB"]["leaveApplyHId"], 4000);
     auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(window->topViewController()->shared_from_this());
     ASSERT_TRUE(signOff);
@@ -252,17 +252,17 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.leaveClass) + " " + c.firstDay);
         open();
-        choose(form->leaveTypeTxt, 0);
-        choose(form->leaveClassTxt, c.leaveClass);
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, c.leaveClass));
         if (c.extra) {
             EXPECT_FALSE(form->severalCellTxt->isHidden());
-            choose(form->severalCellTxt, *c.extra);
+            ASSERT_NO_FATAL_FAILURE(choose(form->severalCellTxt, *c.extra));
         }
         answer(kLeaveShift, shiftOn(c.firstDay, c.restCode));
-        pickDate(form->schedualStartTime, c.firstDay);
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, c.firstDay));
         if (!c.lastDay.empty()) {
             answer(kLeaveShift, shiftOn(c.lastDay));
-            pickDate(form->schedualEndTime, c.lastDay);
+            ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, c.lastDay));
         }
         EXPECT_EQ(form->startTimeTxt->text(), c.start);
         EXPECT_EQ(form->schedualEndTime->text(), c.scheduleEnd);
@@ -280,21 +280,21 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
 
 TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     open();
-    choose(form->leaveTypeTxt, 1);  // 上半天假
-    choose(form->leaveClassTxt, 4);  // 病假 among the half-day classes
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 1));  // 上半天假
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 4));  // 病假 among the half-day classes
     answer(kLeaveShift, shiftOn("2016-12-05"));
-    pickDate(form->schedualStartTime, "2016-12-05");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2016-12-05"));
     EXPECT_TRUE(form->schedualEndTime->isHidden());
     EXPECT_EQ(form->schedualEndTime->text(), "2016年12月05日");
     EXPECT_EQ(form->endTimeTxt->text(), "2016年12月05日 12:00");
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.5天");
 
-    choose(form->leaveTypeTxt, 3);  // 上半天小時假
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 3));  // 上半天小時假
     EXPECT_EQ(form->leaveClassTxt->text(), "");
-    choose(form->leaveClassTxt, 2);  // 事假
-    pickDate(form->schedualStartTime, "2016-12-05");
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 2));  // 事假
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2016-12-05"));
     EXPECT_TRUE(form->endTimeTxt->isEnabled());
-    pickDate(form->endTimeTxt, "2016-12-05 09:30");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->endTimeTxt, "2016-12-05 09:30"));
     EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
     EXPECT_EQ(form->endTimeTxt->text(), "");
     // The picker stays for another time.
@@ -346,15 +346,15 @@ TEST_F(LeaveFormTest, PickedDaysAndTimesAreTheCampusOnesInEveryZone) {
 // A refused hour or reason on a complete form turns Save off at once: nothing stale is saved.
 TEST_F(LeaveFormTest, ARefusedTimeOrReasonTurnsSaveOffAtOnce) {
     open();
-    choose(form->leaveTypeTxt, 3);   // 上半天小時假
-    choose(form->leaveClassTxt, 2);  // 事假
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 3));   // 上半天小時假
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 2));  // 事假
     answer(kLeaveShift, shiftOn("2016-12-05"));
-    pickDate(form->schedualStartTime, "2016-12-05");
-    pickDate(form->endTimeTxt, "2016-12-05 10:00");
-    typeReason("家中有事");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2016-12-05"));
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->endTimeTxt, "2016-12-05 10:00"));
+    ASSERT_NO_FATAL_FAILURE(typeReason("家中有事"));
     ASSERT_TRUE(usable(form->saveBtn()));
 
-    pickDate(form->endTimeTxt, "2016-12-05 09:30");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->endTimeTxt, "2016-12-05 09:30"));
     EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
     EXPECT_FALSE(usable(form->saveBtn()));
     ASSERT_TRUE(driver().pickDate(form->myDatePicker(), "2016-12-05 10:00").ok);
@@ -362,7 +362,7 @@ TEST_F(LeaveFormTest, ARefusedTimeOrReasonTurnsSaveOffAtOnce) {
     settle();
     EXPECT_TRUE(usable(form->saveBtn()));
 
-    typeReason("我");
+    ASSERT_NO_FATAL_FAILURE(typeReason("我"));
     EXPECT_EQ(overlayTexts().back(), "請假事由不能少於2個字");
     EXPECT_FALSE(usable(form->saveBtn()));
     toFoot();
@@ -424,7 +424,7 @@ TEST_F(LeaveFormTest, EditingAStoredRecordAsksBeforeDroppingChangesAndSubmitsOnl
     EXPECT_EQ(form->rightBarItem()->title(), "編輯");
 
     form->rightBarItemClick();
-    typeReason("家中有急事");
+    ASSERT_NO_FATAL_FAILURE(typeReason("家中有急事"));
     EXPECT_TRUE(usable(form->saveBtn()));
     EXPECT_FALSE(usable(form->submitBtn()));  // changed since the last save
     form->rightBarItemClick();
@@ -442,7 +442,7 @@ TEST_F(LeaveFormTest, EditingAStoredRecordAsksBeforeDroppingChangesAndSubmitsOnl
 
     // Changed, then the back button: "放棄" closes the form.
     form->rightBarItemClick();
-    typeReason("另有原因");
+    ASSERT_NO_FATAL_FAILURE(typeReason("另有原因"));
     form->alertViewShowWithSender(ApplicationFormFrame::Sender::BackButton);
     driver().tapAlertButton("放棄");
     settle();
@@ -483,7 +483,7 @@ TEST_F(LeaveFormTest, AFailedUpdateRestoresTheRecordAndAnEndedSessionKeepsTheEnt
     open(record);
     LeaveApplication before = *form->oneLeave();
     form->rightBarItemClick();
-    typeReason("另有原因");
+    ASSERT_NO_FATAL_FAILURE(typeReason("另有原因"));
     answer(kLeaveUpdate, Json{{"errormessage", "忙"}}, 551);
     form->saveBtnClick();  // the hidden end date keeps the button off; the undo is what counts
     settle();
@@ -507,13 +507,13 @@ TEST_F(LeaveFormTest, AFailedUpdateRestoresTheRecordAndAnEndedSessionKeepsTheEnt
 TEST_F(LeaveFormTest, SubmitNeedsTheSignOffDepartmentAndStopsOnTheServersRefusal) {
     open(storedLeave());
     loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"headSignDeptNo", ""}});
-    tapButton(form->submitBtn());
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->submitBtn()));
     EXPECT_EQ(overlayTexts().back(), "您還沒有綁定底階代碼，請聯繫單位助理維護!");
     EXPECT_TRUE(sent(kCheck).empty());
 
     loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"headSignDeptNo", "D100"}});
     answer(kCheck, Json{{"errormessage", "該時段已有請假記錄"}}, 551);
-    tapButton(form->submitBtn());
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->submitBtn()));
     EXPECT_EQ(overlayTexts().back(), "該時段已有請假記錄");
     EXPECT_EQ(window->topViewController(), form.get());
     EXPECT_TRUE(usable(form->submitBtn()));
@@ -537,7 +537,7 @@ TEST_F(LeaveFormTest, TheHistoryOpensFromTheStateBarAndTheFormKeepsItsEntriesOnR
     answer("workflow/workFlow_queryOrderInfoByUserOrderId.action", Json{{"taskes", Json::array()}});
     open(record);
     form->rightBarItemClick();
-    typeReason("改過的原因");
+    ASSERT_NO_FATAL_FAILURE(typeReason("改過的原因"));
     ASSERT_TRUE(form->formStateView()->signStateBtn());
     toTop();
     ASSERT_TRUE(driver().tap(form->formStateView()->signStateBtn()).ok);
@@ -555,10 +555,10 @@ TEST_F(LeaveFormTest, TheHistoryOpensFromTheStateBarAndTheFormKeepsItsEntriesOnR
 
 TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
     open();
-    fillFullDay();
+    ASSERT_NO_FATAL_FAILURE(fillFullDay());
     // 事假 of 2 days against a balance of 3.5: fits. 4 days does not.
     answer(kRealDay, Json{{"realDay", 4}});
-    pickDate(form->schedualEndTime, "2016-12-08");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2016-12-08"));
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "4天");
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "所請天數超出所剩事假天數");
@@ -566,7 +566,7 @@ TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
 
     // A failed days request leaves no number: Save is off and refuses.
     answer(kRealDay, Json{{"errormessage", "忙"}}, 551);
-    pickDate(form->schedualEndTime, "2016-12-06");
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2016-12-06"));
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "暫無信息");
     EXPECT_FALSE(usable(form->saveBtn()));
     form->saveBtnClick();
@@ -618,8 +618,8 @@ TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSav
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"class", [&] { choose(form->leaveClassTxt, 1); }},
-        {"reason", [&] { typeReason("家中有急事"); }},
+        {"class", [&] { ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 1)); }},
+        {"reason", [&] { ASSERT_NO_FATAL_FAILURE(typeReason("家中有急事")); }},
         {"agent", [&] {
              toFoot();
              driver().clear(form->delPeoIDTxt);
@@ -632,7 +632,7 @@ TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSav
         SCOPED_TRACE(c.what);
         open(storedLeave());
         form->rightBarItemClick();
-        c.change();
+        ASSERT_NO_FATAL_FAILURE(c.change());
         form->rightBarItemClick();
         ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
         EXPECT_EQ(AlertView::visibleAlerts().back()->title(), "是否放棄編輯內容？");
@@ -645,7 +645,7 @@ TEST_F(LeaveFormTest, EveryFieldCountsAsAChangeAndAnEmptiedRequiredFieldKeepsSav
 
     open(storedLeave());
     form->rightBarItemClick();
-    typeReason("家中有急事");
+    ASSERT_NO_FATAL_FAILURE(typeReason("家中有急事"));
     EXPECT_TRUE(usable(form->saveBtn()));
     toFoot();
     driver().clear(form->delPeoIDTxt);
@@ -681,14 +681,14 @@ TEST_F(LeaveFormTest, TheLastDayOfAFullDayLeaveIsCheckedEachTimeItIsPicked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        fillFullDay();  // complete: 2016-12-05 to 12-06
+        ASSERT_NO_FATAL_FAILURE(fillFullDay());  // complete: 2016-12-05 to 12-06
         ASSERT_TRUE(usable(form->saveBtn()));
         answer(kLeaveShift, c.firstShift);
-        pickDate(form->schedualStartTime, c.firstDay);
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, c.firstDay));
         answer(kLeaveShift, c.lastShift);
         answer(kRealDay, Json{{"realDay", 1}});
         const std::size_t overlays = overlayTexts().size(), inserts = sent(kLeaveInsert).size();
-        pickDate(form->schedualEndTime, c.lastDay);
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, c.lastDay));
         EXPECT_EQ(form->endTimeTxt->text(), c.end);
         EXPECT_EQ(form->leaveTimeLabel->text(), c.refused ? form->leaveTimeLabel->text() : c.length);
         EXPECT_EQ(overlayTexts().size() > overlays && overlayTexts().back() == "此假別不能跨年申請，請分兩筆請假！",
@@ -763,7 +763,7 @@ TEST_F(LeaveFormTest, AStartedSignOffClosesTheFormWithoutFillingItAgain) {
                                           {"transitiones", Json::array({{{"toTarget", "end"}}})},
                                           {"signActores", Json::array({{{"actorEmpNo", "B3001"}, {"actorEmpName", "張"}}})}}})}});
     answer("workflow/workFlow_startProcessByFormNo.action", Json{{"success", true}});
-    tapButton(form->submitBtn());
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->submitBtn()));
     auto signOff = std::dynamic_pointer_cast<WorkflowTableViewController>(window->topViewController()->shared_from_this());
     ASSERT_TRUE(signOff);
     const std::size_t asked = sent("hr/LeaveApply_queryApplyType.action").size();

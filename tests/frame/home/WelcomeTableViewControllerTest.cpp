@@ -246,7 +246,7 @@ TEST_F(WelcomeTest, ResumeAfterLoginOpensWhatTheCodeAskedFor) {
         home()->openEntryCode(c.code, 1);
         RunLoop::main().runUntilIdle();
         ASSERT_EQ(top(), "Login");
-        completeLogin(c.user, c.dept);
+        ASSERT_NO_FATAL_FAILURE(completeLogin(c.user, c.dept));
         clock().advance(Seconds(0.35));  // the animated push completes
         EXPECT_EQ(top(), c.opens);
         EXPECT_EQ(alertTitle(), c.alert);
@@ -269,7 +269,7 @@ TEST_F(WelcomeTest, MessageButtonAsksForALoginAndTheResumeOpensNothing) {
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(top(), "Login");
     EXPECT_EQ(home()->entryPoint(), "M");
-    completeLogin();
+    ASSERT_NO_FATAL_FAILURE(completeLogin());
     EXPECT_EQ(top(), "");
 
     home()->msgButtonClicked();
@@ -319,7 +319,7 @@ TEST_F(WelcomeTest, FailedLockSendsToLoginAndTheRoadAskedForResumesWithANewPatte
         EXPECT_EQ(home()->entryPoint(), payslip ? "F" : "SP");
         EXPECT_FALSE(home()->isTrueLogin());
 
-        completeLogin({{"isAgreeEsalary", "Y"}});
+        ASSERT_NO_FATAL_FAILURE(completeLogin({{"isAgreeEsalary", "Y"}}));
         EXPECT_EQ(lockModes, (std::vector<int>{lockModes.front(), 1}));  // create mode after the new login
         EXPECT_TRUE(home()->isTrueLogin());
         home()->createSuccess();  // the new pattern lets the person on
@@ -400,6 +400,10 @@ TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown)
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
     EXPECT_FALSE(mine.badgeValue().has_value());
     EXPECT_FALSE(home()->msgBtn()->isBadgeShown());
+    NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 1}});
+    EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("1"));  // a single message shows
+    EXPECT_TRUE(home()->msgBtn()->isBadgeShown());
+    NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
 
     home()->openEntryCode("O", 1);
     RunLoop::main().runUntilIdle();
@@ -516,19 +520,19 @@ TEST_F(WelcomeTest, StripEndHintOnlyForAPullPastTheEndAwayFromTheScreenWidth) {
         const char* why;
     };
     for (Case k : {Case{c - 10, "short of the end"}, Case{c, "at the end"}}) {
-        dragTo(k.e);
+        ASSERT_NO_FATAL_FAILURE(dragTo(k.e));
         EXPECT_FALSE(home()->stripHint()) << k.why;
     }
-    dragTo(c + 30);
+    ASSERT_NO_FATAL_FAILURE(dragTo(c + 30));
     auto hint = home()->stripHint();
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->frame(), Rect(c - 50, 0, 50, 190));
     EXPECT_EQ(hint->superview(), home()->collectionVSC().get());
-    dragTo(c + 69);
+    ASSERT_NO_FATAL_FAILURE(dragTo(c + 69));
     EXPECT_EQ(home()->stripHint(), hint);  // shown once per appearance
     EXPECT_EQ(top(), "");
 
-    dragTo(c + 70);  // far enough: the service page
+    ASSERT_NO_FATAL_FAILURE(dragTo(c + 70));  // far enough: the service page
     settle();
     clock().advance(Seconds(1));
     EXPECT_EQ(top(), "Service/serviceWelcome");

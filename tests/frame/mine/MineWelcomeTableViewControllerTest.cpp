@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(MinePageTest, LoggedOutShowsTheLoginPromptAndAsksNothing) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_FALSE(page->loginBtn()->isHidden());
     EXPECT_FALSE(page->msgLabel()->isHidden());
     EXPECT_EQ(page->msgLabel()->text(), "您还没有登录哟~");
@@ -79,7 +79,7 @@ TEST_F(MinePageTest, LoggedInShowsTheUserWithPlaceholderBySex) {
     for (Case c : {Case{"1", "man.png"}, Case{"0", "woman.png"}, Case{"", "woman.png"}}) {
         SCOPED_TRACE(c.sex);
         loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"empSex", c.sex}, {"portraitPath", "p/1.jpg"}});
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(page->userLabel()->currentTitle(), "A0001-王小明");
         EXPECT_EQ(page->photoPlace(), c.place);
         EXPECT_EQ(page->headImageUrl(), AppDelegate::shared().baseUrlStr + "resources/download/p/1.jpg");
@@ -91,7 +91,7 @@ TEST_F(MinePageTest, LoggedInShowsTheUserWithPlaceholderBySex) {
 
 TEST_F(MinePageTest, WithoutAPortraitTheStandInShowsAndNothingIsAsked) {
     loginAs("A0001", "test-token", Json{{"userName", "王小明"}, {"empSex", "1"}, {"portraitPath", ""}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(page->headImageUrl(), "");
     for (const auto& r : server().requests()) EXPECT_NE(r.path, "/vlhb/resources/download") << r.path;
 }
@@ -101,6 +101,7 @@ TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
     const Case cases[] = {
         {R"({"A": 0, "A1": 3})", "!", 0},
         {R"({"A": 2, "C": 1, "A1": 3})", "3", 3},
+        {R"({"E": 1})", "1", 1},  // a single message counts
         {R"({})", std::nullopt, 0},
     };
     loginAs("A0001");
@@ -108,7 +109,7 @@ TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
         SCOPED_TRACE(c.counts);
         Application::shared().setApplicationIconBadgeNumber(7);
         answer(kUnread, Json{{"typeMessageCount", Json::parse(c.counts)}});
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(sent(kUnread).back().header("token"), "test-token");
         EXPECT_EQ(nav().tabBarItem().badgeValue(), c.badge);
         EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), c.icon);
@@ -120,12 +121,14 @@ TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
 TEST_F(MinePageTest, PushedCountUpdatesTheLabelOnlyWhileShown) {
     loginAs("A0001");
     answer(kUnread, Json{{"typeMessageCount", Json{{"A", 5}}}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto post = [](int n) { NotificationCenter::defaultCenter().post("autoMsgNotiKey", {}, Json{{"unReadedMsgNum", n}}); };
     post(0);
     EXPECT_EQ(page->msgCountLabel()->text(), "5");  // keeps its count
     post(4);
     EXPECT_EQ(page->msgCountLabel()->text(), "4");
+    post(1);
+    EXPECT_EQ(page->msgCountLabel()->text(), "1");  // a single message counts
 
     page->msgCountLabel()->setText("");
     post(0);
@@ -143,7 +146,7 @@ TEST_F(MinePageTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
         AppDelegate::shared().needReLoadAnnounceMenu = false;
         answer(kLogout, Json{{"errormessage", "x"}}, status, "GET");
         answer(kUnread, Json{{"typeMessageCount", Json{{"A", 8}}}});
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_EQ(page->msgCountLabel()->text(), "8");
         page->loginOutBtn()->tap();
         settle();
@@ -166,7 +169,7 @@ TEST_F(MinePageTest, LogoutEndsTheSessionEvenWhenTheServerFails) {
 
 TEST_F(MinePageTest, LogoutWithoutNetworkChangesNothing) {
     loginAs("A0001");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     setNetwork(0);
     page->loginOut();
     settle();
@@ -176,11 +179,11 @@ TEST_F(MinePageTest, LogoutWithoutNetworkChangesNothing) {
 }
 
 TEST_F(MinePageTest, GatedTileOpensLoginThenTheChosenList) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     tapTile(false, 1);  // "待消費"
     EXPECT_EQ(page->entryPoint(), "MO2");
     EXPECT_EQ(top(), page->loginViewCon().get());
-    finishLogin();
+    ASSERT_NO_FATAL_FAILURE(finishLogin());
     EXPECT_EQ(top()->navigationItem().title(), "待使用");
     EXPECT_EQ(nav().viewControllers().size(), 2u);  // the login screen is gone
 
@@ -191,20 +194,20 @@ TEST_F(MinePageTest, GatedTileOpensLoginThenTheChosenList) {
 }
 
 TEST_F(MinePageTest, GatedRowsResumeTheirOwnEntry) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     tapTile(false, 0);  // leaves "MO1" behind
     nav().popToRootViewControllerAnimated(false);
 
     page->tableView()->tapRow({2, 0});  // my leave messages
     EXPECT_EQ(page->entryPoint(), "LM");
-    finishLogin();
+    ASSERT_NO_FATAL_FAILURE(finishLogin());
     EXPECT_EQ(top()->title(), "我的留言");  // not the order list of the earlier entry
 
     nav().popToRootViewControllerAnimated(false);
     AppDelegate::shared().logOutLocally();
     page->tableView()->tapRow({1, 0});  // favourites
     EXPECT_EQ(page->entryPoint(), "F");
-    finishLogin();
+    ASSERT_NO_FATAL_FAILURE(finishLogin());
     EXPECT_TRUE(dynamic_cast<MyFavoritesTableViewController*>(top()));
 }
 
@@ -217,7 +220,7 @@ TEST_F(MinePageTest, TilesHandTheirStateToTheListsTheyOpen) {
                                            return std::make_shared<ViewController>();
                                        }));
     loginAs("A0001");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     struct Case {
         bool drawStrip;
         std::size_t item;

@@ -66,7 +66,7 @@ protected:
     void tap(const std::string& what) { ASSERT_TRUE(driver().tap(what).ok) << what << "\n" << driver().screen(); }
     void tapRow(std::size_t row) { ASSERT_TRUE(driver().tapRow(screen->tableView(), 0, row).ok) << row; }
     void selectSegment(const std::string& title) {
-        tap(title);
+        ASSERT_NO_FATAL_FAILURE(tap(title));
         settle();
     }
     std::size_t rows() { return screen->tableView()->numberOfRowsInSection(0); }
@@ -128,12 +128,12 @@ TEST_F(FavouritesTest, EachSegmentListsItsKindFromOneQuery) {
     EXPECT_EQ(doc1->textLeading(), 10);
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 77);
 
-    selectSegment("團購");
+    ASSERT_NO_FATAL_FAILURE(selectSegment("團購"));
     ASSERT_EQ(rows(), 2u);
     EXPECT_EQ(cellText(0), "火鍋套餐|龍華美食城|98元 168元");
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 80);
 
-    selectSegment("商家");
+    ASSERT_NO_FATAL_FAILURE(selectSegment("商家"));
     ASSERT_EQ(rows(), 3u);
     EXPECT_EQ(cellText(0), "龍華美食城|廣東省深圳市龍華區民治大道88號|5 stars");  // always five stars
     EXPECT_EQ(sent(kList).size(), 3u);  // every segment change asks again
@@ -149,7 +149,7 @@ TEST_F(FavouritesTest, EmptyKindShowsPlaceholderThatCannotBeEditedOrSwiped) {
             ASSERT_TRUE(driver().pull().ok);
             settle();
         } else {
-            selectSegment(c.segment);
+            ASSERT_NO_FATAL_FAILURE(selectSegment(c.segment));
         }
         ASSERT_EQ(rows(), 1u);
         EXPECT_EQ(cellText(0), c.text);
@@ -164,8 +164,8 @@ TEST_F(FavouritesTest, EmptyKindShowsPlaceholderThatCannotBeEditedOrSwiped) {
 }
 
 TEST_F(FavouritesTest, AnswerFillsTheSegmentShownWhenItArrives) {
-    tap("團購");
-    tap("商家");  // both answers arrive after the second change
+    ASSERT_NO_FATAL_FAILURE(tap("團購"));
+    ASSERT_NO_FATAL_FAILURE(tap("商家"));  // both answers arrive after the second change
     settle();
     EXPECT_EQ(rows(), 3u);
     EXPECT_EQ(titles(), (std::vector<std::string>{"龍華美食城", "悅讀書店", "清泉茶坊"}));
@@ -175,7 +175,7 @@ TEST_F(FavouritesTest, SwipeRemovesOneFavouriteOfEachKind) {
     struct Case { const char* segment; const char* type; long long id; std::size_t left; };
     for (Case c : {Case{"公告", "A", 101, 1}, Case{"團購", "B", 201, 1}, Case{"商家", "C", 4, 2}}) {
         SCOPED_TRACE(c.type);
-        selectSegment(c.segment);
+        ASSERT_NO_FATAL_FAILURE(selectSegment(c.segment));
         EXPECT_EQ(screen->tableView()->deleteConfirmationTitle({0, 0}), "刪除");
         ASSERT_TRUE(driver().swipeDelete(screen->tableView(), 0, 0).ok);
         settle();
@@ -203,27 +203,28 @@ TEST_F(FavouritesTest, SwipeWithoutNetworkSendsNothingAndFailureKeepsTheRow) {
 }
 
 TEST_F(FavouritesTest, BatchRemovalSendsChosenIdsInOrderAndLeavesThePlaceholder) {
-    selectSegment("商家");
-    tap("編輯");
+    ASSERT_NO_FATAL_FAILURE(selectSegment("商家"));
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
     EXPECT_EQ(editButton().title(), "取消");
     EXPECT_TRUE(toolbarShown());
     EXPECT_FALSE(driver().tap("團購").ok);  // the segment bar is locked
     EXPECT_FALSE(driver().tap("刪除").ok);  // nothing chosen yet
 
-    for (std::size_t row : {1u, 2u, 0u}) tapRow(row);  // ids 8, 15, 4
+    for (std::size_t row : {1u, 2u, 0u}) ASSERT_NO_FATAL_FAILURE(tapRow(row));  // ids 8, 15, 4
     EXPECT_TRUE(driver().screen().find("取消全選") != std::string::npos);
-    tapRow(2);  // untapping one
+    ASSERT_NO_FATAL_FAILURE(tapRow(2));  // untapping one
     EXPECT_FALSE(driver().screen().find("取消全選") != std::string::npos);
-    tapRow(2);
+    ASSERT_NO_FATAL_FAILURE(tapRow(2));
     EXPECT_EQ(screen->navigationController()->topViewController(), screen);  // choosing opens nothing
 
     std::vector<std::string> logs = logsOf([&] {
-        tap("刪除");
+        ASSERT_NO_FATAL_FAILURE(tap("刪除"));
         // Multi-select mode ends as soon as the request is sent.
         EXPECT_EQ(editButton().title(), "編輯");
         EXPECT_FALSE(toolbarShown());
         settle();
     });
+    if (HasFatalFailure()) return;
     auto body = sent(kBatch).at(0).json();
     ASSERT_TRUE(body);
     EXPECT_EQ(*body, (Json{{"type", "C"}, {"srcIds", "8,4,15,"}}));
@@ -234,18 +235,18 @@ TEST_F(FavouritesTest, BatchRemovalSendsChosenIdsInOrderAndLeavesThePlaceholder)
 }
 
 TEST_F(FavouritesTest, BatchRemovalOfSomeRowsKeepsTheOthersAndFailureKeepsAll) {
-    selectSegment("團購");
-    tap("編輯");
-    tapRow(1);
-    tap("刪除");
+    ASSERT_NO_FATAL_FAILURE(selectSegment("團購"));
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
+    ASSERT_NO_FATAL_FAILURE(tapRow(1));
+    ASSERT_NO_FATAL_FAILURE(tap("刪除"));
     settle();
     EXPECT_EQ(*sent(kBatch).at(0).json(), (Json{{"type", "B"}, {"srcIds", "202,"}}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"火鍋套餐"}));
 
     answer(kBatch, Json{{"errormessage", "刪除失敗"}}, 551);
-    tap("編輯");
-    tapRow(0);
-    tap("刪除");
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
+    ASSERT_NO_FATAL_FAILURE(tap("刪除"));
     settle();
     EXPECT_EQ(*sent(kBatch).at(1).json(), (Json{{"type", "B"}, {"srcIds", "201,"}}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"火鍋套餐"}));
@@ -253,55 +254,56 @@ TEST_F(FavouritesTest, BatchRemovalOfSomeRowsKeepsTheOthersAndFailureKeepsAll) {
 }
 
 TEST_F(FavouritesTest, LateBatchReplyAfterSwitchingSegmentLandsOnItsOwnKind) {
-    selectSegment("團購");
-    tap("編輯");
-    tapRow(0);
-    tapRow(1);
+    ASSERT_NO_FATAL_FAILURE(selectSegment("團購"));
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
+    ASSERT_NO_FATAL_FAILURE(tapRow(1));
     auto logs = logsOf([&] {
-        tap("刪除");
-        tap("商家");  // the user moves on before the reply
+        ASSERT_NO_FATAL_FAILURE(tap("刪除"));
+        ASSERT_NO_FATAL_FAILURE(tap("商家"));  // the user moves on before the reply
         settle();
     });
+    if (HasFatalFailure()) return;
     expectNoInvalidUpdate(logs);
     EXPECT_EQ(titles(), (std::vector<std::string>{"龍華美食城", "悅讀書店", "清泉茶坊"}));
 
     // Back on the wares the removed ones are gone before the next answer arrives.
     answer(kList, Json{{"wares", Json::array()}});
-    tap("團購");
+    ASSERT_NO_FATAL_FAILURE(tap("團購"));
     EXPECT_EQ(cellText(0), "暫無商品收藏信息");
     settle();
     EXPECT_EQ(cellText(0), "暫無商品收藏信息");
 }
 
 TEST_F(FavouritesTest, SelectAllTogglesAndReenteringStartsEmpty) {
-    selectSegment("商家");
-    tap("編輯");
-    tap("全選");
+    ASSERT_NO_FATAL_FAILURE(selectSegment("商家"));
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
+    ASSERT_NO_FATAL_FAILURE(tap("全選"));
     EXPECT_EQ(screen->tableView()->indexPathsForSelectedRows().size(), 3u);
     EXPECT_TRUE(driver().screen().find("取消全選") != std::string::npos);
 
-    tap("取消全選");  // all chosen: lets every row go
+    ASSERT_NO_FATAL_FAILURE(tap("取消全選"));  // all chosen: lets every row go
     EXPECT_TRUE(screen->tableView()->indexPathsForSelectedRows().empty());
     EXPECT_FALSE(driver().tap("刪除").ok);
 
-    tap("全選");
-    tapRow(1);  // one let go
-    tap("刪除");
+    ASSERT_NO_FATAL_FAILURE(tap("全選"));
+    ASSERT_NO_FATAL_FAILURE(tapRow(1));  // one let go
+    ASSERT_NO_FATAL_FAILURE(tap("刪除"));
     settle();
     EXPECT_EQ(*sent(kBatch).at(0).json(), (Json{{"type", "C"}, {"srcIds", "4,15,"}}));
 
     answer(kList, favourites());
     ASSERT_TRUE(driver().pull().ok);
     settle();
-    tap("編輯");
-    tapRow(0);
-    tap("取消");
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
+    ASSERT_NO_FATAL_FAILURE(tap("取消"));
     EXPECT_FALSE(screen->tableView()->isEditing());
     EXPECT_TRUE(segmentBar().isUserInteractionEnabled());
-    tap("編輯");  // enter again: nothing chosen
+    ASSERT_NO_FATAL_FAILURE(tap("編輯"));  // enter again: nothing chosen
     EXPECT_FALSE(driver().tap("刪除").ok);
-    tapRow(2);
-    tap("刪除");
+    ASSERT_NO_FATAL_FAILURE(tapRow(2));
+    ASSERT_NO_FATAL_FAILURE(tap("刪除"));
     settle();
     EXPECT_EQ(*sent(kBatch).at(1).json(), (Json{{"type", "C"}, {"srcIds", "15,"}}));
 }
@@ -346,8 +348,8 @@ TEST_F(FavouritesTest, TheDetailScreenReceivesItsRecordAtCreation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
         received = nullptr;
-        selectSegment(c.segment);
-        tapRow(1);
+        ASSERT_NO_FATAL_FAILURE(selectSegment(c.segment));
+        ASSERT_NO_FATAL_FAILURE(tapRow(1));
         ASSERT_TRUE(received.is_object());
         ASSERT_TRUE(received.contains(c.property)) << received.dump();
         EXPECT_EQ(jsonInt(received[c.property], c.idKey, 0), c.id);
@@ -358,7 +360,7 @@ TEST_F(FavouritesTest, TheDetailScreenReceivesItsRecordAtCreation) {
 // The announcement opens on the real detail screen, which asks for the favourite's own page.
 TEST_F(FavouritesTest, AnAnnouncementOpensItsOwnPage) {
     answer("resources/download/pubnotice/html/101.html", Json{{"body", "<p>體檢安排</p>"}}, 200, "GET");
-    tapRow(0);
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
     settle();
     auto detail = std::dynamic_pointer_cast<AnnounceDetailViewController>(
         screen->navigationController()->topViewController());

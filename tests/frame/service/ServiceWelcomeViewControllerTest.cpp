@@ -118,21 +118,21 @@ TEST_F(ServiceWelcomeViewControllerTest, LoggedInEachTileOpensItsScreenOncePerPa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tapTile(*page, c.name);
+        ASSERT_NO_FATAL_FAILURE(tapTile(*page, c.name));
         EXPECT_EQ(topId(*page), c.id);
         auto first = top(*page);
         popToPage(*page);
-        tapTile(*page, c.name);
+        ASSERT_NO_FATAL_FAILURE(tapTile(*page, c.name));
         EXPECT_EQ(top(*page), first);  // made once per page
         popToPage(*page);
     }
-    tapTile(*page, "路況信息");
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "路況信息"));
     EXPECT_TRUE(std::dynamic_pointer_cast<RoadConditionViewController>(top(*page)));
 }
 
 TEST_F(ServiceWelcomeViewControllerTest, LoggedOutTilesAskForLoginAndResume) {
     auto page = open();
-    tapTile(*page, "調查問卷");  // needs no login
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "調查問卷"));  // needs no login
     EXPECT_EQ(topId(*page), "questionnaireLVC");
     popToPage(*page);
 
@@ -148,9 +148,9 @@ TEST_F(ServiceWelcomeViewControllerTest, LoggedOutTilesAskForLoginAndResume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AppDelegate::shared().logOutLocally();
-        tapTile(*page, c.name);
+        ASSERT_NO_FATAL_FAILURE(tapTile(*page, c.name));
         EXPECT_EQ(page->entryPoint(), c.code);
-        loginFinished(*page);
+        ASSERT_NO_FATAL_FAILURE(loginFinished(*page));
         if (*c.opens) EXPECT_EQ(topId(*page), c.opens);
         else EXPECT_EQ(top(*page), std::static_pointer_cast<hv::ViewController>(page));
         popToPage(*page);
@@ -161,13 +161,13 @@ TEST_F(ServiceWelcomeViewControllerTest, PayslipIsBehindTheLock) {
     loginAs("F1234567");
     auto page = open();
 
-    tapTile(*page, "薪資津貼");  // no pattern yet: the lock opens to create one
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "薪資津貼"));  // no pattern yet: the lock opens to create one
     ASSERT_TRUE(lock());
     EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
     EXPECT_EQ(top(*page), std::static_pointer_cast<hv::ViewController>(page));
 
     GestureLockPassword::saveLockPassword("0124");
-    tapTile(*page, "薪資津貼");
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "薪資津貼"));
     EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Check);
     page->lockSuccess();
     hv::RunLoop::main().runUntilIdle();
@@ -189,10 +189,10 @@ TEST_F(ServiceWelcomeViewControllerTest, FailedLockNeedsANewLoginThenANewPattern
     popToPage(*page);
 
     AppDelegate::shared().lockVc.reset();
-    tapTile(*page, "薪資津貼");  // the lock is not offered again
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "薪資津貼"));  // the lock is not offered again
     EXPECT_FALSE(lock());
     EXPECT_EQ(page->entryPoint(), "F");
-    loginFinished(*page);
+    ASSERT_NO_FATAL_FAILURE(loginFinished(*page));
     ASSERT_TRUE(lock());
     EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
     page->createSuccess();
@@ -201,9 +201,9 @@ TEST_F(ServiceWelcomeViewControllerTest, FailedLockNeedsANewLoginThenANewPattern
 
 TEST_F(ServiceWelcomeViewControllerTest, LoggedOutPayslipLogsInThenShowsTheLock) {
     auto page = open();
-    tapTile(*page, "薪資津貼");
+    ASSERT_NO_FATAL_FAILURE(tapTile(*page, "薪資津貼"));
     EXPECT_FALSE(lock());
-    loginFinished(*page);
+    ASSERT_NO_FATAL_FAILURE(loginFinished(*page));
     ASSERT_TRUE(lock());
     EXPECT_EQ(lock()->nLockViewType, GestureLockViewController::Create);
 }

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(PreferenceTableViewControllerTest, NoImageSwitchIsStoredAndShownOnReturn) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_FALSE(switchOn("wifiSwitch"));
     ASSERT_TRUE(driver().tap("wifiSwitch"));
     EXPECT_TRUE(AppDelegate::shared().isNoImage());
@@ -73,7 +73,7 @@ TEST_F(PreferenceTableViewControllerTest, NoImageSwitchIsStoredAndShownOnReturn)
 
 TEST_F(PreferenceTableViewControllerTest, LockSwitchLoggedOutOpensLoginAndStaysOff) {
     AppDelegate::shared().gesturePwdOpen = false;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     settle();
     EXPECT_FALSE(page->gesturePwdSwitch.lock()->isOn());
@@ -85,7 +85,7 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchLoggedOutOpensLoginAndStaysO
 
 TEST_F(PreferenceTableViewControllerTest, FailedLockOpensLogin) {
     loginAs("E1001");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     page->lockFailure();
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(page->navigationController()->topViewController()));
@@ -94,7 +94,7 @@ TEST_F(PreferenceTableViewControllerTest, FailedLockOpensLogin) {
 TEST_F(PreferenceTableViewControllerTest, LockSwitchOnDrawsANewPattern) {
     loginAs("E1001");
     AppDelegate::shared().gesturePwdOpen = false;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_FALSE(switchOn("gesturePwdSwitch"));
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     auto* lock = dynamic_cast<GestureLockViewController*>(presented());
@@ -109,7 +109,7 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOnDrawsANewPattern) {
 TEST_F(PreferenceTableViewControllerTest, LockSwitchOffAsksForTheStoredPattern) {
     loginAs("E1001");
     GestureLockPassword::saveLockPassword(std::string("0124"));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(switchOn("gesturePwdSwitch"));
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     auto* lock = dynamic_cast<GestureLockViewController*>(presented());
@@ -126,7 +126,7 @@ TEST_F(PreferenceTableViewControllerTest, WithoutAStoredPatternTheLockSwitchIsSi
     loginAs("E1001");
     ASSERT_TRUE(AppDelegate::shared().gesturePwdOpen);
     ASSERT_FALSE(GestureLockPassword::loadLockPassword());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_FALSE(switchOn("gesturePwdSwitch"));  // nothing to check against
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));  // on: a pattern is made
     auto* lock = dynamic_cast<GestureLockViewController*>(presented());
@@ -154,7 +154,7 @@ TEST_F(PreferenceTableViewControllerTest, WithoutAStoredPatternTheLockSwitchIsSi
 TEST_F(PreferenceTableViewControllerTest, LockDismissedWithoutResultShowsTheRealState) {
     loginAs("E1001");
     GestureLockPassword::saveLockPassword(std::string("0124"));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));  // off: the lock asks for the pattern
     ASSERT_TRUE(presented());
     EXPECT_FALSE(switchOn("gesturePwdSwitch"));
@@ -169,7 +169,7 @@ TEST_F(PreferenceTableViewControllerTest, CacheSizeCountsImagesInWholeMegabytesA
     writeFile(hv::ImageLoader::shared().cacheFolder() / "a", static_cast<std::size_t>(1.5 * mb));
     writeFile(fs::path(hv::Folders::caches()) / "vhbCache" / "doc.pdf", static_cast<std::size_t>(2 * mb));
     writeFile(fs::path(hv::Folders::caches()) / "kvtCache" / "x.png", static_cast<std::size_t>(0.25 * mb));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(label("cacheLabel"), "3.25 M");
 
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 3));
@@ -192,7 +192,7 @@ TEST_F(PreferenceTableViewControllerTest, VersionRowAnswers) {
         {"no build number", 200, hv::Json::object(), "當前已是最新版本！"},
         {"failed", 500, {{"msg", "error"}}, "獲取版本號失敗！"},
     };
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(label("versionlabel"), "當前版本V2.3.1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +215,7 @@ TEST_F(PreferenceTableViewControllerTest, VersionRowAnswers) {
 }
 
 TEST_F(PreferenceTableViewControllerTest, VersionRowOfflineAndWhileChecking) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     setNetwork(0);
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 5));
     EXPECT_TRUE(containsOverlay("網絡不給力！"));
@@ -238,7 +238,7 @@ TEST_F(PreferenceTableViewControllerTest, RecommendingTheApp) {
     setenv("HV_APP_WEB_HOST", "apps.campus.example", 1);
     AppConfig::reload();
     hv::ShareMenu::shared().setAppKey("0123456789abcdef01234567");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 4));
     auto sheets = hv::ActionSheet::visibleSheets();
     ASSERT_EQ(sheets.size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(PreferenceTableViewControllerTest, RecommendingTheApp) {
 }
 
 TEST_F(PreferenceTableViewControllerTest, AboutPageShowsTheVersionName) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 6));
     settle();
     auto about = std::dynamic_pointer_cast<AboutUsViewController>(page->navigationController()->topViewController());

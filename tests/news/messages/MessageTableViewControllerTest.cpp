@@ -71,7 +71,7 @@ TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
 
     hv::Application::shared().setApplicationIconBadgeNumber(3);
     answer(kRead, Json{{"success", true}});
-    tapRow(*list, 1);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 1));
     EXPECT_EQ(icon(), 2);  // before the reply
     settle();
     EXPECT_EQ(*sent(kRead).back().json(), (Json{{"userMessageId", 12}}));
@@ -80,7 +80,7 @@ TEST_F(MessageListTest, TappingAnUnreadMessageMarksItAndLowersTheIconAtOnce) {
     cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 1}));
     EXPECT_TRUE(cell->readLabel()->isHidden());
 
-    tapRow(*list, 0);  // already read: nothing sent, icon alone
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));  // already read: nothing sent, icon alone
     settle();
     EXPECT_EQ(sent(kRead).size(), 1u);
     EXPECT_EQ(icon(), 2);
@@ -103,7 +103,7 @@ TEST_F(MessageListTest, IconMovesOnlyForCountedCategoriesAndComesBackOnFailure) 
         auto list = openList(c.type, c.pub, Json::array({message(21, true)}));
         hv::Application::shared().setApplicationIconBadgeNumber(c.start);
         answer(std::string(c.pub) == "Y" ? kPubRead : kRead, Json{{"success", c.status == 200}}, c.status);
-        tapRow(*list, 0);
+        ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
         EXPECT_EQ(icon(), c.afterTap);
         settle();
         EXPECT_EQ(icon(), c.afterReply);
@@ -141,10 +141,10 @@ TEST_F(MessageListTest, SelectionModeSelectsAllDeletesAndLeavesThePlaceholder) {
     EXPECT_TRUE(driver().tapAlertButton("确定").ok);
     EXPECT_TRUE(sent(kDelete).empty());
 
-    tapRow(*list, 1);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 1));
     EXPECT_TRUE(list->deleteBtn()->isEnabled());
     EXPECT_EQ(list->chooseBtn()->title(), "全選");
-    tapRow(*list, 0);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
     EXPECT_EQ(list->chooseBtn()->title(), "取消全選");
     EXPECT_TRUE(sent(kRead).empty());  // selecting never marks read
     list->selectAll();                 // all were selected: everything off
@@ -188,8 +188,8 @@ TEST_F(MessageListTest, SelectionModeOffersEachMessageAsOneRow) {
 TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {
     auto list = openList("A", "N", Json::array({message(51, false), message(52, false), message(53, false)}));
     list->editEnter();
-    tapRow(*list, 0);
-    tapRow(*list, 2);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 2));
     server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(0.3));
     list->multiDelete();
     answer(kList, Json{{"message", Json::array({message(53, false), message(54, true), message(52, false), message(51, false)})}});
@@ -201,7 +201,7 @@ TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {
 
     // The remaining rows open their own messages.
     answer(kRead, Json{{"success", true}});
-    tapRow(*list, 0);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
     settle();
     EXPECT_EQ(*sent(kRead).back().json(), (Json{{"userMessageId", 54}}));
 }
@@ -209,7 +209,7 @@ TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {
 TEST_F(MessageListTest, FailedDeleteKeepsEveryRow) {
     auto list = openList("A", "N", Json::array({message(61, false), message(62, false)}));
     list->editEnter();
-    tapRow(*list, 0);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
     answer(kDelete, Json{{"errormessage", "刪除失敗"}}, 551);
     list->multiDelete();
     settle();
@@ -220,7 +220,7 @@ TEST_F(MessageListTest, FailedDeleteKeepsEveryRow) {
 TEST_F(MessageListTest, CancelledSelectionStartsEmptyNextTime) {
     auto list = openList("A", "N", Json::array({message(71, false), message(72, false)}));
     list->editEnter();
-    tapRow(*list, 0);
+    ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
     list->cancelSelect();
     EXPECT_EQ(list->editBtn()->title(), "編輯");
     EXPECT_TRUE(list->navigationController()->isToolbarHidden());

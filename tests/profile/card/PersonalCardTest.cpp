@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PersonalCardTest, ShowsTheHandedOverEmployeeAndTheServersVcardAsAScannableCode) {
     answer(kCard, Json{{"message", kVcard}}, 200, "GET");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(screenShows("A0001"));
     EXPECT_TRUE(screenShows("王小明"));
     ASSERT_TRUE(card->headImageView()->image());
@@ -99,7 +99,7 @@ TEST_F(PersonalCardTest, WithoutAVcardTheCodeStaysEmptyAndTheEmployeeStillShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answer(kCard, c.body, c.status, "GET");
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_FALSE(card->qrVcardImageView()->code());
         EXPECT_FALSE(card->qrVcardImageView()->image());
         EXPECT_EQ(card->userNoLabel()->text(), "A0001");

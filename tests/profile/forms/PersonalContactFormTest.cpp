@@ -88,29 +88,29 @@ TEST_F(PersonalContactFormTest, EachFieldIsCheckedByItsOwnRuleWhenEditingEnds) {
         {WeChat, "ab_1", false}, {WeChat, "ab_12", true}, {WeChat, std::string(20, 'w'), true},
         {WeChat, std::string(21, 'w'), false}, {WeChat, "ab-123", false}, {WeChat, "微信號碼五", false},
     };
-    openNew();
-    for (ContactField f : {EmergencyName, EmergencyTel, Qq, WeChat}) openField(f);
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    for (ContactField f : {EmergencyName, EmergencyTel, Qq, WeChat}) ASSERT_NO_FATAL_FAILURE(openField(f));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        enter(c.field, c.text);
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.text));
         EXPECT_EQ(form->entryField(c.field)->rightImgName(), c.accepted ? "check16" : "wrong16");
         if (!c.accepted) EXPECT_FALSE(form->saveBtn()->isEnabled());
-        enter(c.field, c.field == WeChat ? "wx_00001" : c.field == Qq ? "20002" : c.field == EmergencyTel ? "13812345678" : "李四");
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.field == WeChat ? "wx_00001" : c.field == Qq ? "20002" : c.field == EmergencyTel ? "13812345678" : "李四"));
     }
 }
 
 // No papers: the change is saved with the user's department and no attachment group,
 // submitted as confirmed at once, and the screen goes back past the type menu.
 TEST_F(PersonalContactFormTest, ANewChangeIsSavedWithoutPapersAndConfirmedAtOnce) {
-    openNew();
+    ASSERT_NO_FATAL_FAILURE(openNew());
     EXPECT_EQ(form->title(), "聯繫方式修改");
     EXPECT_EQ(form->currentValue(WeChat)->text(), "暫無數據");
-    openField(Qq);
-    openField(WeChat);
-    enter(Qq, "20002");
+    ASSERT_NO_FATAL_FAILURE(openField(Qq));
+    ASSERT_NO_FATAL_FAILURE(openField(WeChat));
+    ASSERT_NO_FATAL_FAILURE(enter(Qq, "20002"));
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "微信號碼處於編輯狀態不能為空");
-    enter(WeChat, "wx_new01");
+    ASSERT_NO_FATAL_FAILURE(enter(WeChat, "wx_new01"));
     ASSERT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(driver().tap("添加附件").ok);  // nothing to attach
     ASSERT_TRUE(press("保存").ok) << driver().screen();

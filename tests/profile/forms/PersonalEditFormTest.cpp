@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerification) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(form->title(), "個人身份信息修改");
     EXPECT_EQ(form->formNo()->text(), "此項將由系統自動生成");
     EXPECT_EQ(form->creater()->text(), "A0001-王小明");
@@ -136,8 +136,8 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "請至少修改一處");
 
-    openField(Address);
-    enter(Address, "  深圳市龍華區200號 ");
+    ASSERT_NO_FATAL_FAILURE(openField(Address));
+    ASSERT_NO_FATAL_FAILURE(enter(Address, "  深圳市龍華區200號 "));
     EXPECT_EQ(form->entryField(Address)->rightImgName(), "check16");
     EXPECT_FALSE(form->saveBtn()->isEnabled());  // no papers yet
     form->saveBtnClick();
@@ -147,7 +147,7 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
     EXPECT_FALSE(form->submitBtn()->isEnabled());
 
     // The nation picker offers the table's rows; the held one is refused.
-    openField(Nation);
+    ASSERT_NO_FATAL_FAILURE(openField(Nation));
     ASSERT_TRUE(driver().tap(form->entryField(Nation)).ok);
     ASSERT_TRUE(driver().pickRow("changePicker", 0).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -202,9 +202,9 @@ TEST_F(PersonalEditFormTest, NewApplicationSavesItsChangesThenWaitsForVerificati
 // After a save in the same screen the form compares with what it saved: submit is
 // offered and leaving asks nothing; before, leaving with entries asks.
 TEST_F(PersonalEditFormTest, AfterASaveTheFormComparesWithWhatItSaved) {
-    open(std::nullopt);
-    openField(Name);
-    enter(Name, "王曉明");
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(openField(Name));
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王曉明"));
     storePhotos(2);
     form->alertViewShowWithSender();
     ASSERT_EQ(alerts().size(), 1u);
@@ -217,12 +217,12 @@ TEST_F(PersonalEditFormTest, AfterASaveTheFormComparesWithWhatItSaved) {
     EXPECT_TRUE(form->submitBtn()->isEnabled());
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "請修改後再保存");
-    enter(Name, "王大明");
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王大明"));
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     form->submitBtnClick();
     EXPECT_EQ(lastOverlay(), "請保存後再提交");
-    enter(Name, "王曉明");
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王曉明"));
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
     // Shown again (back from a login), it opens with what it saved.
@@ -245,9 +245,9 @@ TEST_F(PersonalEditFormTest, AfterASaveTheFormComparesWithWhatItSaved) {
 }
 
 TEST_F(PersonalEditFormTest, ADoubleTapOnSaveFilesOneApplication) {
-    open(std::nullopt);
-    openField(Name);
-    enter(Name, "王曉明");
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(openField(Name));
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王曉明"));
     storePhotos(1);
     ASSERT_TRUE(press("保存").ok);
     EXPECT_FALSE(press("保存").ok);  // off while the save is under way
@@ -256,9 +256,9 @@ TEST_F(PersonalEditFormTest, ADoubleTapOnSaveFilesOneApplication) {
 }
 
 TEST_F(PersonalEditFormTest, AFailedSaveChangesNothingAndMaySaveAgain) {
-    open(std::nullopt);
-    openField(Name);
-    enter(Name, "王曉明");
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(openField(Name));
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王曉明"));
     storePhotos(1);
     answer(kSave, Json{{"errormessage", "系統繁忙"}}, 551);
     ASSERT_TRUE(press("保存").ok);
@@ -275,8 +275,8 @@ TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
     onEachPickingDevice(clock(), "2016-05-19", [&](const DeviceMoment& moment) {
         // From 16:00 GMT on, the campus is a day ahead.
         const std::string latest = moment.gmtHour >= 16 ? "2066-05-20" : "2066-05-19";
-        open(std::nullopt);
-        openField(EndDate);
+        ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+        ASSERT_NO_FATAL_FAILURE(openField(EndDate));
         ASSERT_TRUE(driver().tap(form->entryField(EndDate)).ok);
         auto picker = form->pickerSheet()->datePicker();
         ASSERT_TRUE(picker);
@@ -299,7 +299,7 @@ TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
         EXPECT_EQ(change["previousValue"], "2030-05-01T00:00:00");
     });
     // A field empty in HR's record is sent as an empty previous value.
-    openField(Registration);
+    ASSERT_NO_FATAL_FAILURE(openField(Registration));
     ASSERT_TRUE(driver().tap(form->entryField(Registration)).ok);
     ASSERT_TRUE(driver().pickRow("changePicker", 1).ok);
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -331,11 +331,11 @@ TEST_F(PersonalEditFormTest, TypedValuesAreCheckedWhenEditingEnds) {
         {Address, "深", false},         {Address, "深圳", true},      {Address, address50, true},
         {Address, address51, false},    {Address, "深圳市龍華區100號", false},
     };
-    open(std::nullopt);
-    for (Field f : {Name, IdNumber, Address}) openField(f);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    for (Field f : {Name, IdNumber, Address}) ASSERT_NO_FATAL_FAILURE(openField(f));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        enter(c.field, c.text);
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.text));
         EXPECT_EQ(form->entryField(c.field)->rightImgName(), c.accepted ? "check16" : "wrong16");
     }
 }
@@ -343,34 +343,34 @@ TEST_F(PersonalEditFormTest, TypedValuesAreCheckedWhenEditingEnds) {
 // A rejected address keeps its text and mark and stops save and submit with the field's
 // hint, after the name and ID-number checks.
 TEST_F(PersonalEditFormTest, ARejectedAddressStopsTheSaveWithItsHint) {
-    open(std::nullopt);
-    for (Field f : {Name, IdNumber, Address}) openField(f);
-    enter(Name, "Wang");
-    enter(IdNumber, "440301199004121235");
-    enter(Address, "深");
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    for (Field f : {Name, IdNumber, Address}) ASSERT_NO_FATAL_FAILURE(openField(f));
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "Wang"));
+    ASSERT_NO_FATAL_FAILURE(enter(IdNumber, "440301199004121235"));
+    ASSERT_NO_FATAL_FAILURE(enter(Address, "深"));
     storePhotos(1);
     EXPECT_EQ(form->entryField(Address)->text(), "深");
     EXPECT_EQ(form->entryField(Address)->rightImgName(), "wrong16");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "姓名只能是漢字或字母，請重新填寫");
-    enter(Name, "王曉明");
+    ASSERT_NO_FATAL_FAILURE(enter(Name, "王曉明"));
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "由2～50個字組成,且不能與原來值相同");
     form->submitBtnClick();
     EXPECT_EQ(lastOverlay(), "由2～50個字組成,且不能與原來值相同");
     EXPECT_TRUE(sent(kSave).empty());
-    enter(Address, "深圳市龍華區200號");
+    ASSERT_NO_FATAL_FAILURE(enter(Address, "深圳市龍華區200號"));
     EXPECT_TRUE(form->saveBtn()->isEnabled());
 
     // An open field left empty is named.
-    openField(EndDate);
+    ASSERT_NO_FATAL_FAILURE(openField(EndDate));
     form->saveBtnClick();
     EXPECT_EQ(lastOverlay(), "身份證結束日期處於編輯狀態不能為空");
 }
 
 TEST_F(PersonalEditFormTest, ARejectedApplicationReopensWithItsSavedChangesAndSendsOnlyWhatIsOpen) {
-    open(storedApply("X"));
+    ASSERT_NO_FATAL_FAILURE(open(storedApply("X")));
     EXPECT_EQ(form->formNo()->text(), "PI601");
     EXPECT_EQ(form->formState()->text(), "駁回(照片不清晰)");
     ASSERT_TRUE(form->isOpen(Nation));
@@ -396,7 +396,7 @@ TEST_F(PersonalEditFormTest, ARejectedApplicationReopensWithItsSavedChangesAndSe
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
     // Closing one of the two saved fields is a change: only the open one is saved.
-    openField(EndDate);
+    ASSERT_NO_FATAL_FAILURE(openField(EndDate));
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     ASSERT_TRUE(press("保存").ok);
@@ -410,7 +410,7 @@ TEST_F(PersonalEditFormTest, ARejectedApplicationReopensWithItsSavedChangesAndSe
                      {"previousValue", "01"}}}));
 
     // Closing every field leaves nothing to save or submit.
-    openField(Nation);
+    ASSERT_NO_FATAL_FAILURE(openField(Nation));
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
 }
@@ -425,7 +425,7 @@ TEST_F(PersonalEditFormTest, ClosedStatesAndOtherPeoplesApplicationsAreReadOnly)
                           {"V", "A0001", "待驗證"}, {"0", "A0002", "開立"}, {"Q", "A0001", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        open(storedApply(c.status, c.creater));
+        ASSERT_NO_FATAL_FAILURE(open(storedApply(c.status, c.creater)));
         EXPECT_EQ(form->formState()->text(), c.stateText);
         EXPECT_TRUE(form->isReadOnly());
         EXPECT_FALSE(driver().tap(form->editButton(Name)).ok);
@@ -439,8 +439,8 @@ TEST_F(PersonalEditFormTest, ClosedStatesAndOtherPeoplesApplicationsAreReadOnly)
 }
 
 TEST_F(PersonalEditFormTest, TheFieldBeingTypedInStaysAboveTheKeyboard) {
-    open(std::nullopt);
-    for (Field f : {Name, IdNumber, Address}) openField(f);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    for (Field f : {Name, IdNumber, Address}) ASSERT_NO_FATAL_FAILURE(openField(f));
     ASSERT_TRUE(driver().tap(form->entryField(Name)).ok);
     EXPECT_EQ(form->tableView()->contentOffset().y, 0);  // high enough already
     form->view()->endEditing(true);
@@ -455,8 +455,8 @@ TEST_F(PersonalEditFormTest, TheFieldBeingTypedInStaysAboveTheKeyboard) {
 }
 
 TEST_F(PersonalEditFormTest, AbandoningANeverSavedApplicationRemovesItsPapers) {
-    open(std::nullopt);
-    openField(Address);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(openField(Address));
     storePhotos(2);
     answer("hr/deletePermissionImgs.action", Json{{"success", true}});
     form->alertViewShowWithSender();

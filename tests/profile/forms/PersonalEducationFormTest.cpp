@@ -95,12 +95,12 @@ TEST_F(PersonalEducationFormTest, SchoolAndMajorMustBeNewChineseNames) {
         {College, "   ", false},
         {Profession, "軟件工程", true}, {Profession, "", false},
     };
-    openNew();
-    openField(College);
-    openField(Profession);
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    ASSERT_NO_FATAL_FAILURE(openField(College));
+    ASSERT_NO_FATAL_FAILURE(openField(Profession));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        enter(c.field, c.text);
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.text));
         EXPECT_EQ(form->entryField(c.field)->rightImgName(), c.accepted ? "check16" : "wrong16");
     }
 }
@@ -108,13 +108,13 @@ TEST_F(PersonalEducationFormTest, SchoolAndMajorMustBeNewChineseNames) {
 // The degree comes from its table and goes as its code; the graduation date is a past
 // day sent as it is shown; the submitted change names the graduation certificate.
 TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWaitsForTheCertificate) {
-    openNew();
+    ASSERT_NO_FATAL_FAILURE(openNew());
     EXPECT_EQ(form->title(), "學歷信息修改");
     EXPECT_EQ(form->currentValue(Degree)->text(), "本科");
     EXPECT_EQ(form->currentValue(Profession)->text(), "暫無數據");
     EXPECT_EQ(form->currentValue(GraduateDate)->text(), "2012-07-01");
 
-    openField(Degree);
+    ASSERT_NO_FATAL_FAILURE(openField(Degree));
     ASSERT_TRUE(driver().tap(form->entryField(Degree)).ok);
     ASSERT_TRUE(driver().pickRow("changePicker", 1).ok) << driver().screen();
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -124,7 +124,7 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
     settle();
     EXPECT_EQ(form->entryField(Degree)->text(), "碩士");
 
-    openField(GraduateDate);
+    ASSERT_NO_FATAL_FAILURE(openField(GraduateDate));
     ASSERT_TRUE(driver().tap(form->entryField(GraduateDate)).ok);
     auto picker = form->pickerSheet()->datePicker();
     ASSERT_TRUE(picker);
@@ -168,9 +168,9 @@ TEST_F(PersonalEducationFormTest, ANewChangeSendsTheDegreeCodeAndAPastDayAndWait
 
 // The school and the major are checked trimmed but go as they were typed.
 TEST_F(PersonalEducationFormTest, ASchoolNameWithBlanksPassesAndIsSentAsTyped) {
-    openNew();
-    openField(College);
-    enter(College, "  北京大學 ");
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    ASSERT_NO_FATAL_FAILURE(openField(College));
+    ASSERT_NO_FATAL_FAILURE(enter(College, "  北京大學 "));
     EXPECT_EQ(form->entryField(College)->rightImgName(), "check16");
     EXPECT_EQ(form->entryField(College)->text(), "  北京大學 ");
     storeCertificate();

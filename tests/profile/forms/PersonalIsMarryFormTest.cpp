@@ -80,24 +80,24 @@ protected:
 };
 
 TEST_F(PersonalIsMarryFormTest, RowsFollowTheHeldStateAndThePickedOne) {
-    openNew("0");
+    ASSERT_NO_FATAL_FAILURE(openNew("0"));
     EXPECT_EQ(rowsShown(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(form->currentValue(F::Married)->text(), "未婚");
-    openField(F::Married);
-    pickState(1);
+    ASSERT_NO_FATAL_FAILURE(openField(F::Married));
+    ASSERT_NO_FATAL_FAILURE(pickState(1));
     EXPECT_EQ(lastOverlay(), "所修改值與原值相同");
-    pickState(0);
+    ASSERT_NO_FATAL_FAILURE(pickState(0));
     EXPECT_EQ(form->entryField(F::Married)->text(), "已婚");
     EXPECT_EQ(rowsShown(), (std::vector<bool>{true, true, true, true}));
     // Picking again what is entered names it.
-    pickState(0);
+    ASSERT_NO_FATAL_FAILURE(pickState(0));
     EXPECT_EQ(lastOverlay(), "已經為已婚不用修改");
 
-    openNew("");
+    ASSERT_NO_FATAL_FAILURE(openNew(""));
     EXPECT_EQ(rowsShown(), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(form->currentValue(F::Married)->text(), "暫無數據");
     // No spouse data while the state is not, and is not becoming, married.
-    openField(F::SpouseName);
+    ASSERT_NO_FATAL_FAILURE(openField(F::SpouseName));
     EXPECT_FALSE(driver().tap(form->entryField(F::SpouseName)).ok && form->entryField(F::SpouseName)->isFirstResponder());
     EXPECT_EQ(lastOverlay(), "婚否信息不為已婚或未修改為已婚");
 }
@@ -105,14 +105,14 @@ TEST_F(PersonalIsMarryFormTest, RowsFollowTheHeldStateAndThePickedOne) {
 // Picking 未婚 takes the spouse entries out of what is saved, and picking it again is
 // refused by its own name.
 TEST_F(PersonalIsMarryFormTest, UnmarriedSavesNoSpouseEntries) {
-    openNew("1");
+    ASSERT_NO_FATAL_FAILURE(openNew("1"));
     EXPECT_EQ(rowsShown(), (std::vector<bool>{true, true, true, true}));
-    openField(F::SpouseName);
-    enter(F::SpouseName, "李四");
-    openField(F::Married);
-    pickState(1);
+    ASSERT_NO_FATAL_FAILURE(openField(F::SpouseName));
+    ASSERT_NO_FATAL_FAILURE(enter(F::SpouseName, "李四"));
+    ASSERT_NO_FATAL_FAILURE(openField(F::Married));
+    ASSERT_NO_FATAL_FAILURE(pickState(1));
     EXPECT_EQ(rowsShown(), (std::vector<bool>{true, false, false, false}));
-    pickState(1);
+    ASSERT_NO_FATAL_FAILURE(pickState(1));
     EXPECT_EQ(lastOverlay(), "已經為未婚不用修改");
     storePhotos();
     ASSERT_TRUE(form->saveBtn()->isEnabled());
@@ -137,17 +137,17 @@ TEST_F(PersonalIsMarryFormTest, SpouseValuesAreCheckedAndHrsOwnIsNeverSaved) {
         {F::SpouseId, "4403011991050612", false},
         {F::SpouseWorkNo, "a123456", true}, {F::SpouseWorkNo, "A0001", false}, {F::SpouseWorkNo, "AB12345", false},
     };
-    openNew("1");
-    for (F f : {F::SpouseName, F::SpouseId, F::SpouseWorkNo}) openField(f);
+    ASSERT_NO_FATAL_FAILURE(openNew("1"));
+    for (F f : {F::SpouseName, F::SpouseId, F::SpouseWorkNo}) ASSERT_NO_FATAL_FAILURE(openField(f));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        enter(c.field, c.text);
+        ASSERT_NO_FATAL_FAILURE(enter(c.field, c.text));
         if (c.field != F::SpouseWorkNo || !c.accepted)
             EXPECT_EQ(form->entryField(c.field)->rightImgName(), c.accepted ? "check16" : "wrong16");
     }
     // HR's own name, entered after an accepted one, is rejected and stops the save.
-    enter(F::SpouseName, "李小紅");
-    enter(F::SpouseName, "陳美玲");
+    ASSERT_NO_FATAL_FAILURE(enter(F::SpouseName, "李小紅"));
+    ASSERT_NO_FATAL_FAILURE(enter(F::SpouseName, "陳美玲"));
     storePhotos();
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     form->saveBtnClick();
@@ -157,16 +157,16 @@ TEST_F(PersonalIsMarryFormTest, SpouseValuesAreCheckedAndHrsOwnIsNeverSaved) {
 
 // The look-up marks the number and never stops the save.
 TEST_F(PersonalIsMarryFormTest, TheSpouseLookUpOnlyMarksTheNumber) {
-    openNew("1");
-    openField(F::SpouseWorkNo);
-    enter(F::SpouseWorkNo, "b123456");
+    ASSERT_NO_FATAL_FAILURE(openNew("1"));
+    ASSERT_NO_FATAL_FAILURE(openField(F::SpouseWorkNo));
+    ASSERT_NO_FATAL_FAILURE(enter(F::SpouseWorkNo, "b123456"));
     EXPECT_EQ(sent(PersonalIsMarryViewController::kSpouseLookUpPath).back().json(),
               (Json{{"empNo", "B123456"}, {"sex", "1"}}));
     EXPECT_EQ(form->entryField(F::SpouseWorkNo)->rightImgName(), "wrong16");
     storePhotos();
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     answer(PersonalIsMarryViewController::kSpouseLookUpPath, Json{{"emp", {{"empName", "陳美玲"}}}});
-    enter(F::SpouseWorkNo, "B654321");
+    ASSERT_NO_FATAL_FAILURE(enter(F::SpouseWorkNo, "B654321"));
     EXPECT_EQ(form->entryField(F::SpouseWorkNo)->rightImgName(), "check16");
 }
 
@@ -174,9 +174,9 @@ TEST_F(PersonalIsMarryFormTest, TheSpouseLookUpOnlyMarksTheNumber) {
 TEST_F(PersonalIsMarryFormTest, ASaveWithoutPapersNamesThem) {
     const std::pair<std::size_t, const char*> cases[] = {{0, "請上傳結婚証照片"}, {1, "請上傳離婚證照片"}};
     for (const auto& [row, message] : cases) {
-        openNew("");
-        openField(F::Married);
-        pickState(row);
+        ASSERT_NO_FATAL_FAILURE(openNew(""));
+        ASSERT_NO_FATAL_FAILURE(openField(F::Married));
+        ASSERT_NO_FATAL_FAILURE(pickState(row));
         form->saveBtnClick();
         EXPECT_EQ(lastOverlay(), message);
     }

@@ -93,7 +93,7 @@ TEST_F(IDCardScreensTest, BothSidesAreTakenAndSavedIntoThePanel) {
     EXPECT_TRUE(showsMessage("請上傳身份證正面照片！"));
     pass(3);
 
-    take(*screen, "拍攝正面", hv::test::frontReading(), 64, 36);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝正面", hv::test::frontReading(), 64, 36));
     EXPECT_EQ(screen->navigationController()->topViewController(), screen);
     ASSERT_TRUE(screen->frontImg());
     EXPECT_EQ(screen->frontImg()->pixelSize(), (hv::Size{64, 36}));
@@ -103,7 +103,7 @@ TEST_F(IDCardScreensTest, BothSidesAreTakenAndSavedIntoThePanel) {
     pass(3);
 
     // The back is taller than the front: the joined picture is twice the front's height.
-    take(*screen, "拍攝背面", hv::test::backReading(), 64, 48);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝背面", hv::test::backReading(), 64, 48));
     answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G3"}});
     answer("hr/queryAffix.action", hv::Json{{"fileInfoList", hv::Json::array()}});
     ASSERT_TRUE(driver().tap("保存"));
@@ -120,8 +120,8 @@ TEST_F(IDCardScreensTest, BothSidesAreTakenAndSavedIntoThePanel) {
 TEST_F(IDCardScreensTest, TheJoinedPictureHasTheFrontAboveTheBackCutToTheCanvas) {
     auto screen = openCardScreen();
     ASSERT_TRUE(screen);
-    take(*screen, "拍攝正面", hv::test::frontReading(), 40, 20);
-    take(*screen, "拍攝背面", hv::test::backReading(), 30, 30);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝正面", hv::test::frontReading(), 40, 20));
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝背面", hv::test::backReading(), 30, 30));
     auto joined = screen->composeImg();
     ASSERT_TRUE(joined);
     auto pixels = hv::ImagePixels::of(*joined);
@@ -136,7 +136,7 @@ TEST_F(IDCardScreensTest, TheJoinedPictureHasTheFrontAboveTheBackCutToTheCanvas)
 TEST_F(IDCardScreensTest, ADeletedSideShowsThePlaceholderAndIsTakenAgain) {
     auto screen = openCardScreen();
     ASSERT_TRUE(screen);
-    take(*screen, "拍攝背面", hv::test::backReading(), 32, 18);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝背面", hv::test::backReading(), 32, 18));
     auto first = screen->backImg();
     ASSERT_TRUE(driver().tap("刪除背面"));
     EXPECT_FALSE(screen->backImg());
@@ -156,8 +156,8 @@ TEST_F(IDCardScreensTest, ADeletedSideShowsThePlaceholderAndIsTakenAgain) {
 TEST_F(IDCardScreensTest, TheBrowserHoldsOnlyThePhotoLastEnlarged) {
     auto screen = openCardScreen();
     ASSERT_TRUE(screen);
-    take(*screen, "拍攝正面", hv::test::frontReading(), 20, 10);
-    take(*screen, "拍攝背面", hv::test::backReading(), 30, 10);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝正面", hv::test::frontReading(), 20, 10));
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝背面", hv::test::backReading(), 30, 10));
     ASSERT_TRUE(driver().tap("放大正面"));
     pass();
     ASSERT_TRUE(driver().goBack());
@@ -177,8 +177,8 @@ TEST_F(IDCardScreensTest, TheBrowserHoldsOnlyThePhotoLastEnlarged) {
 TEST_F(IDCardScreensTest, AFullPanelRefusesThePictureAndTheScreenStays) {
     auto screen = openCardScreen();
     ASSERT_TRUE(screen);
-    take(*screen, "拍攝正面", hv::test::frontReading(), 20, 10);
-    take(*screen, "拍攝背面", hv::test::backReading(), 20, 10);
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝正面", hv::test::frontReading(), 20, 10));
+    ASSERT_NO_FATAL_FAILURE(take(*screen, "拍攝背面", hv::test::backReading(), 20, 10));
     host->panel->photoItem.assign(2, {screen->frontImg(), {}});  // a list load that ended meanwhile
     ASSERT_TRUE(driver().tap("保存"));
     EXPECT_TRUE(showsMessage("最多可上傳2個附件!已上傳2個附件."));

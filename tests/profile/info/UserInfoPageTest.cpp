@@ -68,7 +68,7 @@ TEST_F(UserInfoPageTest, UnionAndGroupComeFromTheServerAndAMissingGroupLeadsNowh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sex + c.group);
-        open(c.user, c.unionMap);
+        ASSERT_NO_FATAL_FAILURE(open(c.user, c.unionMap));
         EXPECT_EQ(page->empSexLabel->text(), c.sex);
         EXPECT_EQ(page->unionLabel->text(), c.unionText);
         EXPECT_EQ(page->unionGroupLabel->text(), c.group);
@@ -82,7 +82,7 @@ TEST_F(UserInfoPageTest, UnionAndGroupComeFromTheServerAndAMissingGroupLeadsNowh
 }
 
 TEST_F(UserInfoPageTest, ANewHeadImageIsUploadedAt150PointsAndKeptInTheStoredUser) {
-    open(Json{{"empSex", "1"}}, Json::object());
+    ASSERT_NO_FATAL_FAILURE(open(Json{{"empSex", "1"}}, Json::object()));
     answer(kHeadUpload, Json{{"filePath", "portrait/A0001.png"}});
     ImagePickerController picker;
     ImagePickerMediaInfo info;
@@ -114,31 +114,31 @@ TEST_F(UserInfoPageTest, AnUploadAnsweredWithoutAPathKeepsTheStoredImageAndThePi
     pixels.height = 48;
     pixels.rgb.assign(64 * 48 * 3, '\x50');
     std::ofstream(PhotoLibrary::albumDirectory() + "/IMG_0001.jpg", std::ios::binary) << *encodeJpeg(pixels, 90);
-    open(Json{{"empSex", "1"}, {"portraitPath", "portrait/old.png"}}, Json::object());
-    tapAndSettle("頭像");
-    tapAndSettle("從手機相冊選擇");
+    ASSERT_NO_FATAL_FAILURE(open(Json{{"empSex", "1"}, {"portraitPath", "portrait/old.png"}}, Json::object()));
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("頭像"));
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("從手機相冊選擇"));
 
     answer(kHeadUpload, Json{{"success", true}});
-    tapAndSettle("IMG_0001.jpg");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("IMG_0001.jpg"));
     ASSERT_EQ(sent(kHeadUpload).size(), 1u);
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("頭像上傳失敗！")), 0) << driver().screen();
     EXPECT_EQ(User::stored()->portraitPath, "portrait/old.png");
     EXPECT_NE(window->topViewController(), page.get());  // the picker is still there for another try
 
     answer(kHeadUpload, Json{{"filePath", "portrait/A0001.png"}});
-    tapAndSettle("IMG_0001.jpg");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("IMG_0001.jpg"));
     EXPECT_EQ(User::stored()->portraitPath, "portrait/A0001.png");
     EXPECT_EQ(window->topViewController(), page.get());
 }
 
 TEST_F(UserInfoPageTest, ANonMemberJoinsThroughTheAgreementAndTheRowThenTellsTheDayOfJoining) {
-    open(Json{{"isUnionMembers", "N"}, {"joinUnionDate", ""}}, Json::object());
+    ASSERT_NO_FATAL_FAILURE(open(Json{{"isUnionMembers", "N"}, {"joinUnionDate", ""}}, Json::object()));
     EXPECT_EQ(page->joinCell->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
     answer("au/joinUnion.action", Json{{"success", true}});
     // The row lies below the first screenful (the group row's note also reads 加入工會).
     ASSERT_TRUE(driver().nextPage(page->tableView()).ok);
-    tapAndSettle("加入工會");
-    tapAndSettle("同意");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("加入工會"));
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("同意"));
     clock().advance(Seconds(1));
     settle();
 
@@ -152,7 +152,7 @@ TEST_F(UserInfoPageTest, ANonMemberJoinsThroughTheAgreementAndTheRowThenTellsThe
     EXPECT_EQ(page->joinCell->textLabel()->text(), "入會日期");
     EXPECT_EQ(page->joinDateLabel->text(), today);
     EXPECT_EQ(page->joinCell->accessoryType(), TableViewCell::AccessoryType::Checkmark);
-    tapAndSettle("入會日期");
+    ASSERT_NO_FATAL_FAILURE(tapAndSettle("入會日期"));
     EXPECT_EQ(window->topViewController(), page.get());
     EXPECT_EQ(sent("au/joinUnion.action").size(), 1u);
 }

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(PersonalEditListTest, RowsReadTheirCodesAndOnlyOpenOnesMayBeSwipedAway) {
-    open({apply(1, "A", "0"), apply(2, "D", "X"), apply(3, "B", "V"), apply(4, "Z", "9"), apply(5, "E", "4")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(1, "A", "0"), apply(2, "D", "X"), apply(3, "B", "V"), apply(4, "Z", "9"), apply(5, "E", "4")}));
     EXPECT_EQ(list->title(), "個人信息修改申請");
     EXPECT_EQ(sent(kList).at(0).json().value_or(Json::object()), Json::object());
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 5u);
@@ -92,7 +92,7 @@ TEST_F(PersonalEditListTest, RowsReadTheirCodesAndOnlyOpenOnesMayBeSwipedAway) {
 }
 
 TEST_F(PersonalEditListTest, DeletingTheLastRowLeavesTheEmptyRow) {
-    open({apply(1, "A", "0")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(1, "A", "0")}));
     answer(kDelete, Json{{"success", true}});
     ASSERT_TRUE(driver().swipeDelete(list->tableView(), 0, 0).ok);
     settle();
@@ -103,14 +103,14 @@ TEST_F(PersonalEditListTest, DeletingTheLastRowLeavesTheEmptyRow) {
 
 TEST_F(PersonalEditListTest, OfflineTheListSaysSoAndSendsNothing) {
     setNetwork(0);
-    open({apply(1, "A", "0")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(1, "A", "0")}));
     EXPECT_TRUE(sent(kList).empty());
     EXPECT_NE(overlayTexts().end(), std::find(overlayTexts().begin(), overlayTexts().end(), "網絡不給力"));
     EXPECT_NE(driver().screen().find("暫無申請記錄"), std::string::npos);
 }
 
 TEST_F(PersonalEditListTest, OfflineASwipeDeletesNothing) {
-    open({apply(1, "A", "0")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(1, "A", "0")}));
     setNetwork(0);
     ASSERT_TRUE(driver().swipeDelete(list->tableView(), 0, 0).ok);
     settle();
@@ -120,7 +120,7 @@ TEST_F(PersonalEditListTest, OfflineASwipeDeletesNothing) {
 }
 
 TEST_F(PersonalEditListTest, APullAsksAgainAndAFailedAnswerKeepsTheRows) {
-    open({apply(1, "A", "0"), apply(2, "E", "1")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(1, "A", "0"), apply(2, "E", "1")}));
     answer(kList, Json{{"personApplyBs", Json::array({apply(3, "B", "0")})}});
     ASSERT_TRUE(driver().pull(list->tableView()).ok) << driver().screen();
     settle();
@@ -146,7 +146,7 @@ TEST_F(PersonalEditListTest, TheTypeMenuRefusesASecondMobileChangeWhileOneIsPend
     };
     for (const auto& c : {Case{"0", false}, Case{"X", false}, Case{"1", true}, Case{"V", true}, Case{"3", true}}) {
         SCOPED_TRACE(c.status);
-        open({apply(1, "E", c.status)});
+        ASSERT_NO_FATAL_FAILURE(open({apply(1, "E", c.status)}));
         ASSERT_TRUE(driver().tap("新增").ok);
         settle();
         auto menu = dynamic_cast<PersonalEditTypeTableViewController*>(top());
@@ -178,7 +178,7 @@ TEST_F(PersonalEditListTest, TheTypeMenuRefusesASecondMobileChangeWhileOneIsPend
 }
 
 TEST_F(PersonalEditListTest, ARowOpensTheFormOfItsKindWithItsApplication) {
-    open({apply(7, "A", "V"), apply(8, "C", "0")});
+    ASSERT_NO_FATAL_FAILURE(open({apply(7, "A", "V"), apply(8, "C", "0")}));
     answer("hr/personalApply_queryPersonalInfo.action", Json{{"emp", {{"empName", "王小明"}}}});
     ASSERT_TRUE(driver().tapRow(list->tableView(), 0, 0).ok);
     driver().advance(1);

@@ -63,20 +63,20 @@ TEST_F(DirectMobileChangeTest, TheServiceCodeOfTheStoredNumberChangesItAndReplac
     const std::string code = service->codeSentTo("13812345678").value_or("");
 
     // A wrong code asks nothing of the server, and the busy mark goes.
-    confirmWith(code == "0000" ? "0001" : "0000", "13800003333");
+    ASSERT_NO_FATAL_FAILURE(confirmWith(code == "0000" ? "0001" : "0000", "13800003333"));
     EXPECT_EQ(lastOverlay(), "468:wrong verification code");
     EXPECT_TRUE(sent(kDirectChange).empty());
     EXPECT_EQ(BusyOverlay::of(screen.get(), "提交中，請稍候。。。")->running(), 0);
 
     // A refusal keeps the stored user.
     answer(kDirectChange, Json{{"errormessage", "該手機號已被使用！"}}, 552);
-    confirmWith(code, "13800003333");
+    ASSERT_NO_FATAL_FAILURE(confirmWith(code, "13800003333"));
     EXPECT_EQ(User::stored()->mobilePhone, "13812345678");
     EXPECT_EQ(sent(kDirectChange).at(0).json().value(), (Json{{"telphoneNo", "13800003333"}, {"smsCode", code}}));
 
     answer(kDirectChange, Json{{"loginUserInfo", {{"userNo", "A0001"}, {"userName", "王小明"}, {"mobilePhone", "13800003333"}}},
                                {"ownToTestDept", "0"}});
-    confirmWith(code, "13800003333");
+    ASSERT_NO_FATAL_FAILURE(confirmWith(code, "13800003333"));
     EXPECT_EQ(User::stored()->mobilePhone, "13800003333");
     EXPECT_EQ(AppDelegate::shared().ownToTestDept, "0");
     EXPECT_EQ(lastOverlay(), "修改電話成功！");

@@ -93,7 +93,7 @@ protected:
     // The verification screen: code asked for and typed, then next.
     void verifyWith(const std::string& code) {
         ASSERT_TRUE(driver().type("vaildCodeTxt", code).ok) << driver().screen();
-        tapNext();
+        ASSERT_NO_FATAL_FAILURE(tapNext());
     }
 
     std::shared_ptr<StandInSmsVerification> sms;
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(MobileNumberChangeTest, TheNewNumberIsCheckedBeforeTheVerificationOpens) {
     loggedInWith("13812345678", {mobileApply(1, "4", "13700009999")});
-    openEntry();
+    ASSERT_NO_FATAL_FAILURE(openEntry());
     EXPECT_EQ(entry->title(), "接收驗證碼手機號");
     EXPECT_EQ(rowText(*entry->tv1, 0), "原手機號:13812345678");
     EXPECT_EQ(rowText(*entry->tv1, 1), "新手機號");
@@ -125,10 +125,10 @@ TEST_F(MobileNumberChangeTest, TheNewNumberIsCheckedBeforeTheVerificationOpens) 
         {{" 13900002222 "}, ""},
     };
     for (const auto& c : cases) {
-        openEntry();
+        ASSERT_NO_FATAL_FAILURE(openEntry());
         ASSERT_TRUE(driver().tapRow(entry->tv1, 0, 1).ok);
-        for (const auto& number : c.typed) typeNewNumber(number);
-        tapNext();
+        for (const auto& number : c.typed) ASSERT_NO_FATAL_FAILURE(typeNewNumber(number));
+        ASSERT_NO_FATAL_FAILURE(tapNext());
         if (c.message.empty()) {
             auto verify = top<ChangeMobileViewController>();
             ASSERT_TRUE(verify) << c.typed.back();
@@ -142,7 +142,7 @@ TEST_F(MobileNumberChangeTest, TheNewNumberIsCheckedBeforeTheVerificationOpens) 
 
 TEST_F(MobileNumberChangeTest, AStoredApplicationOnlyShowsItsNumbers) {
     loggedInWith("13812345678");
-    openEntry(mobileApply(5, "1", "13900002222"));
+    ASSERT_NO_FATAL_FAILURE(openEntry(mobileApply(5, "1", "13900002222")));
     EXPECT_EQ(rowText(*entry->tv1, 0), "手機號修改為:13900002222");
     EXPECT_EQ(rowText(*entry->tv1, 1), "原手機號:13812345678");
     EXPECT_FALSE(driver().tap("nextBtn").ok);
@@ -152,20 +152,20 @@ TEST_F(MobileNumberChangeTest, AStoredApplicationOnlyShowsItsNumbers) {
 TEST_F(MobileNumberChangeTest, NewNumberRouteSendsTheServerCodeWithTheApplicationOnce) {
     loggedInWith("13812345678");
     answer(kSendCode, Json{{"sendValidType", 0}});
-    openEntry();
+    ASSERT_NO_FATAL_FAILURE(openEntry());
     ASSERT_TRUE(driver().tapRow(entry->tv1, 0, 1).ok);
-    typeNewNumber("13900002222");
-    tapNext();
+    ASSERT_NO_FATAL_FAILURE(typeNewNumber("13900002222"));
+    ASSERT_NO_FATAL_FAILURE(tapNext());
     auto verify = top<ChangeMobileViewController>();
     ASSERT_TRUE(verify);
 
     // No code asked for: a well-formed code is still wrong, and nothing is filed.
-    verifyWith("2468");
+    ASSERT_NO_FATAL_FAILURE(verifyWith("2468"));
     EXPECT_EQ(lastOverlay(), "驗證碼填寫有誤！");
     for (const auto& [typed, message] : {std::pair<std::string, std::string>{"", "不能為空"},
                                          {"24689", "驗證碼為4位數字"}, {"24a8", "驗證碼為4位數字"}}) {
         driver().clear("vaildCodeTxt");
-        verifyWith(typed);
+        ASSERT_NO_FATAL_FAILURE(verifyWith(typed));
         EXPECT_EQ(lastOverlay(), message) << typed;
     }
     EXPECT_TRUE(sent(kMobileSave).empty());
@@ -201,8 +201,8 @@ TEST_F(MobileNumberChangeTest, NewNumberRouteSendsTheServerCodeWithTheApplicatio
 
 TEST_F(MobileNumberChangeTest, CurrentNumberRouteChecksTheServiceCodeThenFilesTheNewNumber) {
     loggedInWith("13312345678", {mobileApply(1, "X", "13700009999")});
-    openEntry();
-    tapNext();
+    ASSERT_NO_FATAL_FAILURE(openEntry());
+    ASSERT_NO_FATAL_FAILURE(tapNext());
     auto verify = top<ChangeMobileViewController>();
     ASSERT_TRUE(verify);
     EXPECT_EQ(verify->descLabel->text(), "請輸入原手機號13312345678收到的短信驗證碼");
@@ -211,10 +211,10 @@ TEST_F(MobileNumberChangeTest, CurrentNumberRouteChecksTheServiceCodeThenFilesTh
     EXPECT_TRUE(sent(kSendCode).empty());
     EXPECT_EQ(lastOverlay(), "驗證碼已發送！");
     const std::string code = sms->codeSentTo("13312345678").value_or("");
-    verifyWith(code == "0000" ? "0001" : "0000");
+    ASSERT_NO_FATAL_FAILURE(verifyWith(code == "0000" ? "0001" : "0000"));
     EXPECT_EQ(lastOverlay(), "468:wrong verification code");
     driver().clear("vaildCodeTxt");
-    verifyWith(code);
+    ASSERT_NO_FATAL_FAILURE(verifyWith(code));
     auto detail = top<ChangeMobileDetailViewController>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->curTelNoLabel->text(), "當前手機號:13312345678");
@@ -223,14 +223,14 @@ TEST_F(MobileNumberChangeTest, CurrentNumberRouteChecksTheServiceCodeThenFilesTh
     // Earlier applications' numbers and the current number are refused here too.
     for (const auto& [number, message] : {std::pair<std::string, std::string>{"13700009999", "已申請過相同內容！"},
                                           {"13312345678", "新手機號與原手機號相同"}}) {
-        typeNewNumber(number);
+        ASSERT_NO_FATAL_FAILURE(typeNewNumber(number));
         EXPECT_EQ(lastOverlay(), message);
         EXPECT_EQ(detail->numberCell->desc->rightImgName(), "wrong16");
-        tapNext();
+        ASSERT_NO_FATAL_FAILURE(tapNext());
         EXPECT_EQ(lastOverlay(), "請輸入正確的手機號");
     }
-    typeNewNumber("13900002222");
-    tapNext();
+    ASSERT_NO_FATAL_FAILURE(typeNewNumber("13900002222"));
+    ASSERT_NO_FATAL_FAILURE(tapNext());
     Json body = sent(kMobileSave).at(0).json().value();
     EXPECT_EQ(body["smsCode"], code);
     EXPECT_EQ(body["personApplyB"]["changeFields"][0]["previousValue"], "13312345678");
@@ -256,15 +256,15 @@ TEST_F(MobileNumberChangeTest, NoLoginFilingNeedsAPhotoCarriesNoTokenAndIsSentOn
     EXPECT_EQ(detail->photoBigView->scrollV->contentSize().width, 286);
     EXPECT_FALSE(detail->photoBigView->isEdit());
 
-    typeNewNumber("13900002222");
+    ASSERT_NO_FATAL_FAILURE(typeNewNumber("13900002222"));
     EXPECT_TRUE(detail->photoBigView->isEdit());
-    tapNext();
+    ASSERT_NO_FATAL_FAILURE(tapNext());
     EXPECT_EQ(lastOverlay(), "請上傳所需圖片");
     EXPECT_TRUE(sent(kNoLoginSave).empty());
 
     detail->photoBigView->affixGroupNo = "G9";
     detail->photoBigView->photoItem.assign(1, PhotoItem{});
-    tapNext();
+    ASSERT_NO_FATAL_FAILURE(tapNext());
     ASSERT_EQ(sent(kNoLoginSave).size(), 1u);
     auto save = sent(kNoLoginSave).at(0);
     EXPECT_FALSE(save.header("token"));

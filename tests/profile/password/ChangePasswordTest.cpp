@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ChangePasswordTest, EachFieldShowsItsOwnMessageUntilItPasses) {
     answer(kPasswordPk, Json{{"pk", keys.publicKeyBase64()}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     struct Case {
         std::string old, passwd, again;
         std::string oldMessage, passwdMessage, againMessage;
@@ -69,7 +69,7 @@ TEST_F(ChangePasswordTest, EachFieldShowsItsOwnMessageUntilItPasses) {
         {"same66", "same66", "same66", "", "", ""},  // the old one again is the server's matter
     };
     for (const auto& c : cases) {
-        put(c.old, c.passwd, c.again);
+        ASSERT_NO_FATAL_FAILURE(put(c.old, c.passwd, c.again));
         EXPECT_EQ(screen->footerMessage(0), c.oldMessage) << c.old;
         EXPECT_EQ(screen->footerMessage(1), c.passwdMessage) << c.passwd;
         EXPECT_EQ(screen->footerMessage(2), c.againMessage) << c.again;
@@ -81,8 +81,8 @@ TEST_F(ChangePasswordTest, EachFieldShowsItsOwnMessageUntilItPasses) {
 TEST_F(ChangePasswordTest, BothPasswordsGoEncryptedAndTheScreenCloses) {
     answer(kPasswordPk, Json{{"pk", keys.publicKeyBase64()}});
     answer(kPasswordChange, Json{{"success", true}});
-    open();
-    fill("oldpass1", "newpass22", "newpass22");
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(fill("oldpass1", "newpass22", "newpass22"));
     ASSERT_TRUE(driver().tap("提交").ok) << driver().screen();
     settle();
     Json body = sent(kPasswordChange).at(0).json().value();
@@ -105,9 +105,9 @@ TEST_F(ChangePasswordTest, BothPasswordsGoEncryptedAndTheScreenCloses) {
 TEST_F(ChangePasswordTest, ASubmitWaitsForTheKeyWithoutASecondRequest) {
     answer(kPasswordPk, Json::object(), 500);
     answer(kPasswordChange, Json{{"success", true}});
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(lastOverlay(), "獲取公鑰失敗，請聯繫管理員！");
-    fill("oldpass1", "newpass22", "newpass22");
+    ASSERT_NO_FATAL_FAILURE(fill("oldpass1", "newpass22", "newpass22"));
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
     EXPECT_EQ(lastOverlay(), "未能獲得公鑰，無法登陸！");
@@ -125,9 +125,9 @@ TEST_F(ChangePasswordTest, ASubmitWaitsForTheKeyWithoutASecondRequest) {
 
 TEST_F(ChangePasswordTest, OfflineWithoutAKeyNothingIsSent) {
     answer(kPasswordPk, Json::object(), 500);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     setNetwork(0);
-    fill("oldpass1", "newpass22", "newpass22");
+    ASSERT_NO_FATAL_FAILURE(fill("oldpass1", "newpass22", "newpass22"));
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
     auto texts = overlayTexts();

@@ -87,7 +87,7 @@ TEST_F(LoginRoutesTest, TheLoginRecordCarriesTheEmployeesHrFields) {
         {"A0005", "0", "560-1235", "林志遠", "D100", "13913580237"},
     };
     for (const auto& c : cases) {
-        const Json login = doLogin(c.userNo, "demo1234");
+        Json login = doLogin(c.userNo, "demo1234");
         ASSERT_EQ(login["loginSuccess"], true) << c.userNo;
         Request check;
         check.method = "POST";

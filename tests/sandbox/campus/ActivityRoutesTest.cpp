@@ -74,6 +74,15 @@ TEST_F(ActivityRoutesTest, ASignUpNeedsTheOpenPeriodAPlaceAndAnAnswerToEachOwnQu
     EXPECT_EQ(row(a0001, "8101")["isEnter"], "Y");
     EXPECT_EQ(row(a0001, "8101")["enterCount"], 14);  // 12 before, A0002 and now A0001
     EXPECT_EQ(row(sandbox.issueSession("A0003"), "8101")["isEnter"], "N");
+
+    // Other employees' sign-ups fill it: the 40th of 40 places is taken, the next one refused.
+    for (int i = 1; i <= 25; ++i)
+        ASSERT_EQ(signUp(sandbox.issueSession("T" + std::to_string(1000 + i)), "8101", basketball("M")).status, 200) << i;
+    EXPECT_EQ(signUp(sandbox.issueSession("A0003"), "8101", basketball("M")).status, 200);
+    EXPECT_EQ(row(a0001, "8101")["enterCount"], 40);
+    Answer refused = signUp(sandbox.issueSession("A0004"), "8101", basketball("M"));
+    EXPECT_EQ(refused.status, 551);
+    EXPECT_NE(refused.body.find("報名人數已滿！"), std::string::npos) << refused.body;
 }
 
 TEST_F(ActivityRoutesTest, OnlyTheSessionsEmployeeCancelsTheirOwnSignUpOnceWhileSignUpsRun) {

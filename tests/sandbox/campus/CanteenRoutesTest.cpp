@@ -32,8 +32,8 @@ struct CanteenRoutesTest : ::testing::Test {
     // The dish as the token's employee sees it.
     Json dish(const std::string& token, long long id) {
         Json menu = post("au/dish_queryDishes.action", token, {{"restaNo", "R021"}});
-        for (const Json& area : menu["restarants"])
-            for (const Json& d : area["dishes"])
+        for (Json& area : menu["restarants"])
+            for (Json& d : area["dishes"])
                 if (d["dishInfoId"] == id) return d;
         return nullptr;
     }
@@ -41,7 +41,7 @@ struct CanteenRoutesTest : ::testing::Test {
 
 TEST_F(CanteenRoutesTest, OnePraisePerEmployeeAndDishCountedFromTheStoredPraises) {
     const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
-    const Json before = dish(b, 104);
+    Json before = dish(b, 104);
     EXPECT_EQ(before["priseCount"], 0);
     EXPECT_FALSE(before.contains("userPraiseId"));
 

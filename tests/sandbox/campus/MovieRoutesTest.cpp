@@ -55,7 +55,7 @@ TEST_F(MovieRoutesTest, ASignUpIsFiledForTheTokensEmployeeWithinTheOffersRules) 
 
     Json mine = records(token);
     ASSERT_EQ(mine["userMoviesList"].size(), 5u);  // two seeded, three filed
-    const Json& newest = mine["userMoviesList"][0];
+    Json newest = mine["userMoviesList"][0];
     EXPECT_EQ(newest["empNo"], "A0002");
     EXPECT_EQ(newest["deptNo"], "D100");  // the employee's own department, not the one sent
     EXPECT_EQ(newest["status"], "1");
@@ -68,7 +68,7 @@ TEST_F(MovieRoutesTest, RecordsPageForTheirEmployeeAndOnlyUnpaidOnesGo) {
     EXPECT_EQ(page3["userMoviesList"].size(), 3u);
 
     std::map<std::string, long long> byState;
-    const Json all = records(a);
+    Json all = records(a);
     for (const Json& record : all["userMoviesList"]) byState.emplace(jsonText(record, "status"), jsonInt(record, "userMoviesId"));
     auto remove = [&](const std::string& token, long long id) {
         Answer answer = call("hr/MoviesApply_deleteMovieRecordById.action", token, {{"userMovieId", id}});

@@ -42,7 +42,7 @@ struct ParcelRoutesTest : ::testing::Test {
         httplib::Params params{{"page", std::to_string(page)}, {"pageSize", "10"}, {"condition", escapedCondition}};
         return read(client->Get("/vlhb/au/employeeSearch_queryExpressInfo.action", params, headers(token)));
     }
-    static std::set<std::string> receivers(const Json& answer) {
+    static std::set<std::string> receivers(Json answer) {
         std::set<std::string> out;
         for (const Json& row : answer["expressInfos"]) out.insert(row.value("receiverName", ""));
         return out;

@@ -41,14 +41,14 @@ TEST_F(SongRoutesTest, TheOwnListHoldsTheTokensEmployeesRequestsOnly) {
     std::set<std::string> states;
     Json own = page(kOwn, sandbox.issueSession("A0001"), 1);
     EXPECT_EQ(own["total"], 5);
-    for (const Json& request : own["requestSongList"]) {
+    for (Json& request : own["requestSongList"]) {
         EXPECT_EQ(request["requestEmpName"], "王小明");
         states.insert(request["status"].get<std::string>());
     }
     EXPECT_EQ(states, (std::set<std::string>{"1", "2", "3"}));
-    const Json other = page(kOwn, sandbox.issueSession("A0002"), 1);
+    Json other = page(kOwn, sandbox.issueSession("A0002"), 1);
     EXPECT_EQ(other["total"], 3);
-    for (const Json& request : other["requestSongList"]) EXPECT_EQ(request["requestEmpName"], "李美麗");
+    for (Json& request : other["requestSongList"]) EXPECT_EQ(request["requestEmpName"], "李美麗");
     // Without a session there is no own list at all.
     EXPECT_EQ(call(kOwn, "").status, 550);
 }
@@ -60,7 +60,7 @@ TEST_F(SongRoutesTest, TheListOfAllComesInPagesOfTheTextSizeAndLeavesOutRejected
     for (int number = 1; number <= 3; ++number) {
         Json answer = page(kAll, token, number);
         EXPECT_EQ(answer["total"], 28);
-        for (const Json& request : answer["requestSongList"]) {
+        for (Json& request : answer["requestSongList"]) {
             ++rows;
             EXPECT_NE(request["status"], "3");
             withoutSong |= !request.contains("song");
@@ -74,7 +74,7 @@ TEST_F(SongRoutesTest, TheListOfAllComesInPagesOfTheTextSizeAndLeavesOutRejected
 }
 
 TEST_F(SongRoutesTest, SongsAndWishesAreMp3sOfTheirLengthAndALostSongIsMissing) {
-    const Json first = page(kAll, "", 1)["requestSongList"][0];
+    Json first = page(kAll, "", 1)["requestSongList"][0];
     const std::string song = first["song"]["songPath"], wish = first["wishes"];
     Answer whole = call("resources/download/" + song, "");
     ASSERT_EQ(whole.status, 200);
@@ -163,7 +163,7 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
 
     Json own = page(kOwn, a0001, 1);
     EXPECT_EQ(own["total"], 8);
-    const Json& voice = own["requestSongList"][0];
+    Json voice = own["requestSongList"][0];
     EXPECT_EQ(voice["status"], "1");
     EXPECT_EQ(voice["requestEmpName"], "王小明");
     EXPECT_EQ(voice["wishes"], mine);

@@ -64,10 +64,15 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
         Json value;
         const char* refusal;
     };
+    std::string longestReason;
+    for (int i = 0; i < 200; ++i) longestReason += "事";
     const Case cases[] = {
         {"agentEmpNo", "A0001", "代理人工號有誤！"},
         {"agentEmpNo", "Z9999", "代理人工號有誤！"},
         {"leaveReason", "我", "請假事由須為2~200字！"},
+        {"leaveReason", "有事", ""},  // two characters: the fewest taken
+        {"leaveReason", longestReason, ""},
+        {"leaveReason", longestReason + "事", "請假事由須為2~200字！"},
         {"applyDays", 0, "請假實際天數為0，不能申請"},
         {"leaveEndTime", "2016-12-04T17:30:00", "請假時間有誤！"},
         {"leaveTypeValueDesc", "長假", "請選擇假別！"},
@@ -130,10 +135,15 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);
     Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 10}}));
-    for (const auto& row : page["leaveApplyBList"])
+    for (auto& row : page["leaveApplyBList"])
         if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}})),
               "表單已提交簽核，不能重複提交！");
+    // Its sign-off progress is the applicant's to see, not another employee's.
+    const Json progress{{"userOrderId", first["leaveApplyHId"]}};
+    EXPECT_EQ(refusal(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", other, progress)),
+              "不能查看他人的申請！");
+    EXPECT_EQ(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", mine, progress).status, 200);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
     for (const auto& c : cases)
         EXPECT_EQ(call("insertUserFavorite", Json{{"type", c.type}, {"sourceId", c.id}}).status, c.status) << c.type << c.id;
     Json list = *parseJson(call("queryUserFavoriteByEmpNo", Json::object()).body);
-    const Json& ware = list["wares"][0];
+    Json ware = list["wares"][0];
     EXPECT_EQ(jsonInt(ware, "shopWaresId"), 3001);
     EXPECT_EQ(jsonText(ware["shop"], "shopName"), "北門家常菜館");
     EXPECT_FALSE(ware["imgInfos"].empty());
@@ -86,11 +86,11 @@ TEST(FavoriteRoutesTest, SeededMallFavouritesAreTheMallsRecords) {
     Json list = *parseJson(sandbox.dispatch(r).body);
     ASSERT_FALSE(list["wares"].empty());
     ASSERT_FALSE(list["shops"].empty());
-    for (const Json& ware : list["wares"]) {
+    for (Json& ware : list["wares"]) {
         EXPECT_FALSE(jsonText(ware, "waresName").empty()) << ware.dump();
         EXPECT_FALSE(jsonText(ware["shop"], "shopName").empty()) << ware.dump();
     }
-    for (const Json& shop : list["shops"]) {
+    for (Json& shop : list["shops"]) {
         EXPECT_FALSE(jsonText(shop, "shopName").empty()) << shop.dump();
         EXPECT_TRUE(shop["shopWaresLists"].is_array()) << shop.dump();
     }

@@ -62,8 +62,9 @@ TEST_F(CoursewareDetailRoutesTest, StudyAndFavouritesBelongToTheTokensEmployeeWh
 
 TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200CharactersAndSignedByTheToken) {
     const std::string token = sandbox->issueSession("A0001");
-    std::string longest(200, 'x'), tooLong;
-    for (int i = 0; i < 201; ++i) tooLong += "課";
+    std::string longest, tooLong;  // 200 and 201 Chinese characters
+    for (int i = 0; i < 200; ++i) longest += "課";
+    tooLong = longest + "課";
     struct Case {
         const char* score;
         std::string comment;

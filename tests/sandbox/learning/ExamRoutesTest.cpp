@@ -118,8 +118,15 @@ TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinT
                    {{"coursewareNo", "KJ-E03"}, {"reportContent", std::string(801 * 3, 'x').substr(0, 801)}})
                   .first,
               551);
-    Json id = call(a0001, "courseTest_insertReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportContent", "心得"}})
-                  .second["reportId"];
+    std::string longest;  // 800 Chinese characters, then one more
+    for (int i = 0; i < 800; ++i) longest += "學";
+    EXPECT_EQ(call(a0001, "courseTest_insertReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportContent", longest + "學"}})
+                  .first,
+              551);
+    auto [saved, report] =
+        call(a0001, "courseTest_insertReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportContent", longest}});
+    EXPECT_EQ(saved, 200);
+    Json id = report["reportId"];
     EXPECT_EQ(call(a0002, "courseTest_submitReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportId", id}}).first,
               551);
     EXPECT_EQ(call(a0001, "courseTest_submitReportContent.action", {{"coursewareNo", "KJ-E03"}, {"reportId", id}}).first,

@@ -32,7 +32,7 @@ struct AddressRoutesTest : test::LoopbackSandboxTest {
 };
 
 TEST_F(AddressRoutesTest, EachEmployeeSeesOwnAddressesWithNamesAndTheSitesAddresses) {
-    const Json answer = post("queryByUserNo.action", nullptr, a0001).second;
+    Json answer = post("queryByUserNo.action", nullptr, a0001).second;
     ASSERT_EQ(answer["datas"].size(), 3u);
     EXPECT_EQ(answer["adatas"].size(), 2u);
     const Json& first = answer["datas"][0];

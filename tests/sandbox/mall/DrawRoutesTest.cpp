@@ -33,7 +33,7 @@ struct DrawRoutesTest : test::LoopbackSandboxTest {
     }
     std::vector<long long> numbersOf(long long draw, const std::string& token) {
         std::vector<long long> found;
-        const Json answer = post("grouponAu/BonusGoods_queryBonusNoInfo.action", Json{{"bonusGoodsId", draw}}, token).second;
+        Json answer = post("grouponAu/BonusGoods_queryBonusNoInfo.action", Json{{"bonusGoodsId", draw}}, token).second;
         for (const Json& n : answer["bonusNoInfo"]) found.push_back(jsonInt(n, "bonusNo"));
         return found;
     }
@@ -99,7 +99,7 @@ TEST_F(DrawRoutesTest, TheLastShareAnnouncesTheDrawByTheSumOfTheCountedPayNumber
     EXPECT_EQ(jsonInt(announced, "haveSell"), 100);
     std::string cutOff = jsonText(announced, "runTime");
     cutOff[10] = ' ';
-    const Json counted = post("grouponNau/BonusGoods_queryAnnounceOrderInfo.action", Json{{"exceptDate", cutOff}}, "").second;
+    Json counted = post("grouponNau/BonusGoods_queryAnnounceOrderInfo.action", Json{{"exceptDate", cutOff}}, "").second;
     ASSERT_EQ(counted["bonusOrderInfo"].size(), 50u);
     long long sum = 0;
     for (const Json& p : counted["bonusOrderInfo"]) sum += jsonInt(p, "payNo");

@@ -54,7 +54,7 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     std::vector<long long> usableCoupons(long long shop, const std::string& token) {
         std::vector<long long> ids;
-        const Json answer = post("grouponAu/coupon_queryUserCouponList.action", Json{{"keyword", shop}}, token).second;
+        Json answer = post("grouponAu/coupon_queryUserCouponList.action", Json{{"keyword", shop}}, token).second;
         for (const Json& c : answer["couponList"]) ids.push_back(jsonInt(c, "userCouponId"));
         return ids;
     }
@@ -66,7 +66,7 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     Json orderNamed(const std::string& orderNo, const std::string& state, const std::string& token) {
         for (int page = 1; page <= 3; ++page)
-            for (const Json& order : orders(state, page, token))
+            for (Json& order : orders(state, page, token))
                 if (order["orderNo"] == orderNo) return order;
         return Json();
     }
@@ -77,19 +77,19 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
 };
 
 TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPageWithTheirItemAndShop) {
-    const Json first = orders("2", 1, a0001), second = orders("2", 2, a0001);
+    Json first = orders("2", 1, a0001), second = orders("2", 2, a0001);
     ASSERT_EQ(first.size(), 10u);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(first[0]["totalCount"], 12);
     std::string previous = "9999";
     for (const Json& list : {first, second})
-        for (const Json& order : list) {
+        for (Json order : list) {
             EXPECT_EQ(order["userNo"], "A0001");
             EXPECT_EQ(order["state"], "2");
             EXPECT_LE(jsonText(order, "orderDate"), previous);
             previous = jsonText(order, "orderDate");
             const bool ware = order["sourceType"] == "A";
-            const Json& item = order[ware ? "wares" : "groupGoods"];
+            Json item = order[ware ? "wares" : "groupGoods"];
             ASSERT_TRUE(item.is_object()) << order.dump();
             EXPECT_TRUE(item["shopInfo"].is_object());
             EXPECT_TRUE(item[ware ? "imgInfoWares" : "imgInfos"].is_array());
@@ -148,7 +148,7 @@ TEST_F(MyOrderRoutesTest, OneCommentPerUsedWareOrderOfTheEmployeeGradedAboveZero
         EXPECT_EQ(status, c.status) << c.orderNo << " " << c.text << " " << answer.dump();
     }
     bool commented = false;
-    for (const Json& order : orders("3", 1, a0001)) commented = commented || (order["orderNo"] == "A530001" && order["state"] == "4");
+    for (Json& order : orders("3", 1, a0001)) commented = commented || (order["orderNo"] == "A530001" && order["state"] == "4");
     EXPECT_TRUE(commented);
     // A0002's used order stays for A0002 to comment.
     EXPECT_EQ(post(kComment, comment("A630001", 3, "不錯"), a0002).first, 200);
@@ -228,7 +228,7 @@ TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
     EXPECT_EQ(jsonInt(goods(501), "payNum"), jsonInt(before, "payNum") + 1);
     EXPECT_EQ(jsonInt(goods(501), "saleNum"), jsonInt(before, "saleNum") + 3);
     // The lists show the same figures as the page.
-    const Json tab = get("grouponNau/Group_queryAllGroupItem.action?page=1&pageSize=10");
+    Json tab = get("grouponNau/Group_queryAllGroupItem.action?page=1&pageSize=10");
     for (const Json& row : tab["groupGoods"])
         if (jsonInt(row, "groupGoodsId") == 501) EXPECT_EQ(jsonInt(row, "payNum"), jsonInt(before, "payNum") + 1);
     till("refund", jsonText(wareOrder, "paymentNo"));

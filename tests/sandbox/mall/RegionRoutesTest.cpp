@@ -38,8 +38,8 @@ TEST_F(RegionRoutesTest, TheTreeAndStreetsNeedASession) {
     ASSERT_GE(tree["regionList"].size(), 3u);
     // One city has no counties, so a picker must cope with an empty third wheel.
     bool cityWithoutCounties = false;
-    for (const Json& province : tree["regionList"])
-        for (const Json& city : province["children"]) cityWithoutCounties |= city["children"].empty();
+    for (Json& province : tree["regionList"])
+        for (Json& city : province["children"]) cityWithoutCounties |= city["children"].empty();
     EXPECT_TRUE(cityWithoutCounties);
 
     auto streets = post("userAddress_queryStreetWithCode.action", R"({"keyword":"440306"})", token).second;

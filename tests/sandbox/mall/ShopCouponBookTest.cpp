@@ -66,12 +66,12 @@ TEST(ShopCouponBookTest, AnOrderHoldsOnlyAnOwnUnusedValidCouponOfItsShopWhoseThr
 TEST(ShopCouponBookTest, CouponsByUseAndByStateArePagedForTheirOwner) {
     ShopCouponBook book(couponSeed());
     std::vector<long long> usable;
-    const Json answer = book.usableAt("A0001", 101);
+    Json answer = book.usableAt("A0001", 101);
     for (const Json& c : answer["couponList"]) usable.push_back(jsonInt(c, "userCouponId"));
     EXPECT_EQ(usable, (std::vector<long long>{11, 12}));
     const std::pair<const char*, long long> states[] = {{"A", 2}, {"B", 1}, {"C", 1}};
     for (const auto& [state, total] : states) EXPECT_EQ(book.byState("A0001", state, 1, 10)["total"], total) << state;
-    const Json second = book.byState("A0001", "A", 2, 1);
+    Json second = book.byState("A0001", "A", 2, 1);
     ASSERT_EQ(second["couponList"].size(), 1u);
     EXPECT_EQ(jsonInt(second["couponList"][0], "userCouponId"), 12);
     EXPECT_TRUE(book.byState("A0001", "A", 3, 1)["couponList"].empty());

@@ -33,7 +33,7 @@ struct ShopRoutesTest : ::testing::Test {
         return post("grouponAu/coupon_saveUserCoupon.action", Json{{"userCoupon", copy}}, token);
     }
     long long given(long long shop, long long offer) {
-        const Json answer = post("grouponNau/queryShopCouponList.action", {{"keyword", shop}}).second;
+        Json answer = post("grouponNau/queryShopCouponList.action", {{"keyword", shop}}).second;
         for (const Json& o : answer["shopCouponList"])
             if (jsonInt(o, "shopCouponId") == offer) return jsonInt(o, "haveSendAmount");
         return -1;

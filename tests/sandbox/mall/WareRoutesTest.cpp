@@ -49,7 +49,7 @@ struct WareRoutesTest : ::testing::Test {
 TEST_F(WareRoutesTest, AWareComesWithItsSetsNewestCommentsAndShopToAnyone) {
     auto [status, answer] = post("grouponNau/Shop_queryWaresInfo.action", {{"shopWaresId", 3001}});
     ASSERT_EQ(status, 200);
-    const Json& ware = answer["shopWares"];
+    Json ware = answer["shopWares"];
     ASSERT_EQ(ware["types"].size(), 2u);
     EXPECT_EQ(ware["types"][0]["details"].size(), 3u);
     EXPECT_EQ(ware["types"][1]["details"].size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(WareRoutesTest, AnOrderIsTheTokensEmployeesPricedByTheServerWithItsOwnNum
     EXPECT_EQ(post("grouponAu/Shop_insertNewOrder.action", order("2")).first, 550);
     auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", order("2"), token);
     ASSERT_EQ(status, 200) << answer.dump();
-    const Json& made = answer["orderInfo"];
+    Json made = answer["orderInfo"];
     EXPECT_EQ(made["userNo"], "A0002");
     EXPECT_EQ(made["singlePrice"], "88.00");
     EXPECT_EQ(made["totalPrice"], "176.00");

@@ -55,7 +55,7 @@ TEST_F(MeetingProfileRoutesTest, ANewProfileTakesTheEmployeesHrDataAndOnlyTheirO
     ASSERT_FALSE(group.empty());
     Json saved = post("dating_updateDatingMember.action", c, {{"datingMember", profile(group)}, {"deptNo", "D200"}});
     ASSERT_EQ(saved["$status"], 200);
-    const Json& m = saved["datingMember"];
+    Json m = saved["datingMember"];
     EXPECT_EQ(m["empNo"], "A0003");
     EXPECT_EQ(m["empName"], "陳志強");
     EXPECT_EQ(m["likeNum"], 0);
@@ -79,7 +79,7 @@ TEST_F(MeetingProfileRoutesTest, AGroupKeepsOneCoverAndAtMostTwelveLifePhotos) {
     EXPECT_EQ(upload(a, kGroup, "Y"), kGroup);
     Json list = post("queryImgs.action", a, {{"affixGroupNo", kGroup}})["fileInfoList"];
     int covers = 0;
-    for (const Json& f : list) covers += f["isCoverImg"] == "Y";
+    for (Json& f : list) covers += f["isCoverImg"] == "Y";
     EXPECT_EQ(covers, 1);
     EXPECT_EQ(list.size(), 13u);
     Json own = profile(kGroup);
@@ -104,13 +104,13 @@ TEST_F(MeetingProfileRoutesTest, TheSearchLeavesTheSearcherOutAndWithholdsPrivat
     EXPECT_EQ(first[0]["totalCount"], 11);
     women["page"] = 2;
     EXPECT_EQ(post("dating_queryMemberByCon.action", a, women)["datMemberList"].size(), 1u);
-    for (const Json& m : first) {
+    for (Json& m : first) {
         EXPECT_EQ(m["sex"], "0");
         const bool granted = m.contains("datAuthority") && m["datAuthority"]["status"] == "Y";
         if (m["isPersonalPublic"] != "Y" && !granted) EXPECT_FALSE(m.contains("weChatNo")) << m["empNo"];
     }
     Json everyone = post("dating_queryMemberByCon.action", a, none)["datMemberList"];
-    for (const Json& m : everyone) EXPECT_NE(m["empNo"], "A0005");
+    for (Json& m : everyone) EXPECT_NE(m["empNo"], "A0005");
     Json tall = none;
     tall["minHeit"] = 181;
     tall["maxHeit"] = 200;

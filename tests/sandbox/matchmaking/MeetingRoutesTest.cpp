@@ -85,11 +85,11 @@ TEST_F(MeetingRoutesTest, TheRankingsAndBatchesLeaveTheViewerOut) {
     const std::string a = sandbox->issueSession("A0005");
     Json top = post("dating_queryTop5.action", a);
     EXPECT_EQ(top["datMemberGirlList"].size(), 5u);
-    for (const Json& m : top["datMemberGirlList"]) EXPECT_EQ(m["sex"], "0");
-    for (const Json& m : top["datMemberBoyList"]) EXPECT_EQ(m["sex"], "1");
+    for (Json& m : top["datMemberGirlList"]) EXPECT_EQ(m["sex"], "0");
+    for (Json& m : top["datMemberBoyList"]) EXPECT_EQ(m["sex"], "1");
     Json batch = post("dating_queryMembers.action", a);
     ASSERT_FALSE(batch["datMemberList"].empty());
-    for (const Json& m : batch["datMemberList"]) EXPECT_NE(m["empNo"], "A0005");
+    for (Json& m : batch["datMemberList"]) EXPECT_NE(m["empNo"], "A0005");
     EXPECT_NE(post("dating_queryMembers.action", a)["datMemberList"][0]["empNo"], batch["datMemberList"][0]["empNo"]);
 }
 
@@ -102,13 +102,13 @@ TEST_F(MeetingRoutesTest, RequestListsHoldTheTokensEmployeesRequestsWhateverTheB
     Json received = post("dating_queryMatchList.action", a,
                          {{"datingMemberId", 101}, {"empNo", "A0006"}, {"page", 3}, {"pageSize", 10}, {"type", "1"}});
     ASSERT_EQ(received["datFollowerList"].size(), 5u);
-    for (const Json& row : received["datFollowerList"]) {
+    for (Json& row : received["datFollowerList"]) {
         EXPECT_EQ(row["empNo"], "A0005");
         EXPECT_EQ(row["totalCount"], 25);
     }
     Json sent = post("dating_queryMatchList.action", a, {{"page", 1}, {"pageSize", 10}, {"type", "2"}});
     std::set<std::string> states;
-    for (const Json& row : sent["datFollowerList"]) {
+    for (Json& row : sent["datFollowerList"]) {
         EXPECT_EQ(row["applyEmpNo"], "A0005");
         states.insert(row["status"].get<std::string>());
     }
@@ -135,7 +135,7 @@ TEST_F(MeetingRoutesTest, ARequestIsAnsweredOnlyByItsRequestedMemberOnceWhileItW
     EXPECT_EQ(member(a, "A0006")["datFollower"]["status"], "Y");
     // A private-data request from A0005 to B1004 waits; B1004 has no session here, A0005 cannot answer it.
     Json mine = post("dating_querySecretApplyList.action", a, {{"page", 1}, {"type", "2"}})["datAuthorityList"];
-    for (const Json& row : mine)
+    for (Json& row : mine)
         EXPECT_EQ(post("dating_updateSecretApplyState.action", a, {{"applyId", row["datingAuthorityId"]}, {"state", "Y"}})["$status"],
                   551);
 }

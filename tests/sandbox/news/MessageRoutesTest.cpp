@@ -40,7 +40,7 @@ TEST_F(MessageRoutesTest, EachEmployeeReadsAndDeletesOnlyTheirOwnCopy) {
     Json list = post("au/personalsetupservice_queryUserMessageByType.action", a, {{"messageType", "A"}, {"isPubNotice", "N"}});
     ASSERT_TRUE(list["message"].is_array());
     long long unreadId = 0;
-    for (const Json& m : list["message"])
+    for (Json& m : list["message"])
         if (m["isReaded"] == "N") unreadId = m["userMessageId"].get<long long>();
     ASSERT_NE(unreadId, 0);
 
@@ -63,7 +63,7 @@ TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {
     Json answer = post("au/announcementMsg_queryMessageByUserNo.action", a, {{"userNo", "F2001"}, {"page", 1}, {"pageSize", 10}});
     ASSERT_TRUE(answer["list"].is_array());
     ASSERT_FALSE(answer["list"].empty());
-    for (const Json& c : answer["list"]) EXPECT_EQ(c["userNo"], "A0001");
+    for (Json& c : answer["list"]) EXPECT_EQ(c["userNo"], "A0001");
     EXPECT_EQ(jsonInt(answer, "total"), static_cast<long long>(answer["list"].size()));
 }
 

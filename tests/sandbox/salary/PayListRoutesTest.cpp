@@ -49,7 +49,7 @@ TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTwoYearsOfHistory) {
     Json three = report(2, 0);
     ASSERT_EQ(three["salaryList"].size(), 3u);
     double total = 0;
-    for (const auto& m : three["salaryList"]) total += std::stod(m["realPaySalary"].get<std::string>());
+    for (auto& m : three["salaryList"]) total += std::stod(m["realPaySalary"].get<std::string>());
     EXPECT_NEAR(three["salaryCount"].get<double>(), total, 0.005);
     EXPECT_NEAR(three["avgSalary"].get<double>(), total / 3, 0.01);
 
@@ -64,7 +64,7 @@ TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOne
     EXPECT_EQ(theirs[0]["creater"], "A0002");
 
     auto idOf = [&](const std::string& status) {
-        for (const auto& a : own)
+        for (auto& a : own)
             if (a["debitCardApplyStatus"] == status) return a["debitCardApplyHId"];
         return Json();
     };

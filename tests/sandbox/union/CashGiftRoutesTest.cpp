@@ -70,9 +70,25 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     late["registDate"] = seedDay(-70);
     Json refused = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", late}}));
     EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
+    // A0001 (a man born 1990-04-12) joined the group on 2012-07-15: two years in the group
+    // and the age of 25 both count from the day itself; each refusal passed shows the
+    // check before it held.
+    struct Case {
+        const char* registDate;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{"2014-07-14", "年資需為2年以上（含）方可申請"},  // a day short of two years
+                          Case{"2014-07-15", "不符合晚婚條件，不得申請"},       // two years to the day, aged 24
+                          Case{"2015-04-11", "不符合晚婚條件，不得申請"},       // a day short of 25
+                          Case{"2015-04-12", "結婚禮金需在領證後2個月內申請"}}) {  // 25 to the day
+        Json dated = fresh;
+        dated["registDate"] = c.registDate;
+        Json answer = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", dated}}));
+        EXPECT_EQ(jsonText(answer, "errormessage"), c.refusal) << c.registDate;
+    }
     // The rejected gift of 2013 was from before two years in the group.
     Json old, listed = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
-    for (const auto& g : listed["marryCashBs"])
+    for (auto& g : listed["marryCashBs"])
         if (g["cashgiftApplyBId"] == 61002) old = g;
     ASSERT_TRUE(old.is_object());
     old["spouseName"] = "陳美華";

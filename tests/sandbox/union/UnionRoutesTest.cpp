@@ -74,6 +74,8 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     };
     const Json good = {{"complainType", "B"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
                        {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", ""}};
+    std::string longest;
+    for (int i = 0; i < 160; ++i) longest += "訴";
     auto with = [&](const char* key, Json value) {
         Json c = good;
         c[key] = std::move(value);
@@ -83,6 +85,8 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
         {good, 200},
         {with("complainContent", ""), 552},
         {with("complainContent", std::string(161, 'x')), 552},
+        {with("complainContent", longest), 200},         // 160 Chinese characters
+        {with("complainContent", longest + "訴"), 552},  // 161
         {with("target", "一二三四五六七八九十一二三四五六"), 552},  // 16 characters
         {with("target", "一二三四五六七八九十一二三四五"), 200},    // 15
         {with("targetType", "F"), 552},
@@ -99,7 +103,7 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", pay}})["$status"], 200);
     EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
               1u);
-    EXPECT_EQ(complaints(a, 1)["total"], 25);  // the two good complaints, not the feedback
+    EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
 }
 
 TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
@@ -163,7 +167,7 @@ TEST_F(UnionRoutesTest, TheMembersOwnRecordsFollowTheTokenWhateverEmployeeTheBod
     for (const char* key : {"desttiuieSuccourApplyList", "linealHospSuccourApplyList", "hospitalVisitSuccourApplyList",
                             "dieVisitSuccourApplyList"}) {
         ASSERT_TRUE(own[key].is_array()) << key;
-        for (const auto& record : own[key]) {
+        for (auto& record : own[key]) {
             EXPECT_EQ(record["empNo"], "A0002");
             ++records;
         }
@@ -180,19 +184,19 @@ TEST_F(UnionRoutesTest, OneKindIsPagedByLimitWithTheTotalOfTheMembersOwnApplicat
     EXPECT_EQ(kindPage(*this, a, "3", 3)["succourApplyList"].size(), 5u);
     EXPECT_TRUE(kindPage(*this, a, "3", 4)["succourApplyList"].empty());
     for (int page : {1, 2, 3}) {
-        const Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
-        for (const auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
+        Json rows = kindPage(*this, a, "3", page)["succourApplyList"];
+        for (auto& record : rows) EXPECT_EQ(record["applyNo"], "A0001");
     }
     EXPECT_EQ(kindPage(*this, a, "4", 1)["total"], 0);
     // Another member's pages hold only theirs.
-    const Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
-    for (const auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
+    Json others = kindPage(*this, b, "3", 1)["succourApplyList"];
+    for (auto& record : others) EXPECT_EQ(record["applyNo"], "A0002");
 }
 
 TEST_F(UnionRoutesTest, PolicyDocumentsCarryCompletePictureAddressesThatAreServed) {
     Json menu = post("party/policyAnnounce_queryUnionMenu.action", a);
     ASSERT_EQ(menu["webMenuList"].size(), 3u);
-    const Json& docs = menu["webMenuList"][0]["htmlDocList"];
+    Json docs = menu["webMenuList"][0]["htmlDocList"];
     ASSERT_EQ(docs.size(), 3u);
     const std::string url = docs[0]["smallImgUrl"];
     const std::string prefix = "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/";

@@ -29,9 +29,9 @@ struct QuestionnaireRoutesTest : ::testing::Test {
         answer["$status"] = res->status;
         return answer;
     }
-    static std::vector<std::string> numbers(const Json& page) {
+    static std::vector<std::string> numbers(Json page) {
         std::vector<std::string> out;
-        for (const Json& head : page["paperHeads"]) out.push_back(head["paperNo"]);
+        for (Json& head : page["paperHeads"]) out.push_back(head["paperNo"]);
         return out;
     }
     // A whole sheet for the anonymous shuttle paper Q302.

@@ -37,13 +37,13 @@ struct VoteRoutesTest : ::testing::Test {
     }
     long long votesOf(const std::string& token, const std::string& paperNo, long long item) {
         Json report = post("vote_queryReport.action", token, {{"paperNo", paperNo}});
-        for (const Json& row : report["paperAnsReports"])
+        for (Json& row : report["paperAnsReports"])
             if (row["paperBodyId"] == item) return row["ansACount"].get<long long>();
         return -1;
     }
-    static std::vector<std::string> numbers(const Json& page) {
+    static std::vector<std::string> numbers(Json page) {
         std::vector<std::string> out;
-        for (const Json& head : page["paperHeads"]) out.push_back(head["paperNo"]);
+        for (Json& head : page["paperHeads"]) out.push_back(head["paperNo"]);
         return out;
     }
 };

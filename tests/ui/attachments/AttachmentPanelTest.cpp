@@ -82,7 +82,7 @@ protected:
     }
     void answerList(const hv::Json& list) { answer("hr/queryAffix.action", hv::Json{{"fileInfoList", list}}); }
     // Uploads the pictures not stored yet against a server that adopts "G9"; what went out.
-    std::vector<hv::test::RecordedRequest> uploadToG9() {
+    hv::test::RecordedRequests uploadToG9() {
         answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
         answerList(hv::Json::array());
         panel().upload();
@@ -240,7 +240,7 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
         ASSERT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
     };
 
-    tapBadge(3);
+    ASSERT_NO_FATAL_FAILURE(tapBadge(3));
     ASSERT_TRUE(panel().deleteQuestion());
     EXPECT_EQ(panel().deleteQuestion()->title(), "是否刪除此附件？");
     EXPECT_TRUE(driver().tapAlertButton("確定"));
@@ -248,12 +248,12 @@ TEST_F(AttachmentPanelTest, DeleteAsksFirstAndOnlyStoredAttachmentsGoToTheServer
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_TRUE(sent("hr/deletePermissionImg.action").empty());
 
-    tapBadge(1);
+    ASSERT_NO_FATAL_FAILURE(tapBadge(1));
     EXPECT_TRUE(driver().tapAlertButton("取消"));
     EXPECT_EQ(panel().photoItem.size(), 3u);
     EXPECT_FALSE(panel().scrollV->imgViewArray[0]->deleteBtn()->isHidden());  // still wobbling
 
-    tapBadge(1);
+    ASSERT_NO_FATAL_FAILURE(tapBadge(1));
     EXPECT_TRUE(driver().tapAlertButton("確定"));
     settle();
     auto sent = this->sent("hr/deletePermissionImg.action");

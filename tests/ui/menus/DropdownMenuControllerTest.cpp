@@ -58,7 +58,7 @@ TEST_F(DropdownMenuControllerTest, PanelHeightHoldsThreeToSixRowsPlusTheBar) {
     };
     for (Case c : {Case{2, 3 * 44 + 18}, Case{5, 5 * 44 + 18}, Case{9, 6 * 44 + 18}}) {
         build(c.entries);
-        tapTitle(1);
+        ASSERT_NO_FATAL_FAILURE(tapTitle(1));
         EXPECT_EQ(menu->showList()->totalHeight, c.height) << c.entries;
         EXPECT_EQ(menu->showList()->view()->frame().height(), c.height);
         EXPECT_EQ(menu->showList()->view()->frame().y(), 40);
@@ -69,7 +69,7 @@ TEST_F(DropdownMenuControllerTest, PanelHeightHoldsThreeToSixRowsPlusTheBar) {
 
 TEST_F(DropdownMenuControllerTest, TwoLevelChoiceOpensTheSubListThenReportsBothRows) {
     build();
-    tapTitle(0);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
     EXPECT_TRUE(isOpen());
     EXPECT_FALSE(menu->mask()->isHidden());
     EXPECT_EQ(menu->view()->frame().height(), 667 - 64);
@@ -93,7 +93,7 @@ TEST_F(DropdownMenuControllerTest, TwoLevelChoiceOpensTheSubListThenReportsBothR
 
 TEST_F(DropdownMenuControllerTest, MainEntryWithoutSubChoicesReportsOneValueRememberedAsOneDashRow) {
     build();
-    tapTitle(0);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
     ASSERT_TRUE(left().tapRow(hv::IndexPath{0, 3}));
     EXPECT_EQ(choices->seen, std::vector<std::string>{"0: 3"});
     EXPECT_EQ(titleOf(0), "休閒");
@@ -102,13 +102,13 @@ TEST_F(DropdownMenuControllerTest, MainEntryWithoutSubChoicesReportsOneValueReme
 
 TEST_F(DropdownMenuControllerTest, ReopeningMarksTheStoredRightRowOnlyUnderItsMainRow) {
     build();
-    tapTitle(0);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
     left().tapRow(hv::IndexPath{0, 2});
     right().tapRow(hv::IndexPath{0, 3});
     finishAnimations();
     ASSERT_EQ(menu->btnIndexArray()[0], "2-3");
 
-    tapTitle(0);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
     EXPECT_EQ(menu->showList()->firstSelectedIndex, 2);
     EXPECT_EQ(menu->showList()->secondSelectedIndex, 3);
     left().tapRow(hv::IndexPath{0, 2});
@@ -121,7 +121,7 @@ TEST_F(DropdownMenuControllerTest, ReopeningMarksTheStoredRightRowOnlyUnderItsMa
 
 TEST_F(DropdownMenuControllerTest, FirstOpeningOfTheThirdMenuStartsEveryMenuAtZeroZero) {
     build();
-    tapTitle(2);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(2));
     EXPECT_EQ(menu->btnIndexArray(), (std::vector<std::string>{"0-0", "0-0", "0-0"}));
     EXPECT_EQ(menu->btnSelectedIndex(), 2);
     // One-level list: the left value is the panel's clickIndex, 0 so far.
@@ -132,7 +132,7 @@ TEST_F(DropdownMenuControllerTest, FirstOpeningOfTheThirdMenuStartsEveryMenuAtZe
 
 TEST_F(DropdownMenuControllerTest, AllInAOneLevelListHasNoNameToGiveSoTheTitleStays) {
     build();
-    tapTitle(2);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(2));
     right().tapRow(hv::IndexPath{0, 1});
     EXPECT_EQ(choices->seen, std::vector<std::string>{"2: 0 1"});
     EXPECT_EQ(titleOf(2), "默認排序");
@@ -140,14 +140,14 @@ TEST_F(DropdownMenuControllerTest, AllInAOneLevelListHasNoNameToGiveSoTheTitleSt
 
 TEST_F(DropdownMenuControllerTest, TappingTitlesTurnsOneArrowAtATimeAndTheOpenTitleCloses) {
     build();
-    tapTitle(0);
-    tapTitle(1);  // switches at once, without a close in between
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
+    ASSERT_NO_FATAL_FAILURE(tapTitle(1));  // switches at once, without a close in between
     EXPECT_EQ(menu->dropdownButton()->item(0)->arrowAngle(), 0);
     EXPECT_EQ(menu->dropdownButton()->item(1)->arrowAngle(), M_PI);
     EXPECT_EQ(menu->showList()->m_selectedIndex, 1);
     EXPECT_TRUE(isOpen());
 
-    tapTitle(1);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(1));
     EXPECT_EQ(menu->dropdownButton()->item(1)->arrowAngle(), 0);
     EXPECT_TRUE(menu->mask()->isHidden());
     finishAnimations();
@@ -157,12 +157,12 @@ TEST_F(DropdownMenuControllerTest, TappingTitlesTurnsOneArrowAtATimeAndTheOpenTi
 
 TEST_F(DropdownMenuControllerTest, AnyHideMenuClosesTheMaskAndTheMaskTapClosesTheMenu) {
     build();
-    tapTitle(1);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(1));
     hv::NotificationCenter::defaultCenter().post("hideMenu", std::string("1"));
     EXPECT_TRUE(menu->mask()->isHidden());
     EXPECT_EQ(menu->view()->frame().height(), 40);
 
-    tapTitle(0);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
     ASSERT_TRUE(menu->mask()->tap());
     finishAnimations();
     EXPECT_FALSE(isOpen());
@@ -170,9 +170,9 @@ TEST_F(DropdownMenuControllerTest, AnyHideMenuClosesTheMaskAndTheMaskTapClosesTh
 
 TEST_F(DropdownMenuControllerTest, ACloseThatEndsAfterAReopeningLeavesThePanelOpen) {
     build();
-    tapTitle(0);
-    tapTitle(0);  // closing...
-    tapTitle(1);  // ...and another title opens before the close has finished
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));
+    ASSERT_NO_FATAL_FAILURE(tapTitle(0));  // closing...
+    ASSERT_NO_FATAL_FAILURE(tapTitle(1));  // ...and another title opens before the close has finished
     finishAnimations();
     EXPECT_TRUE(isOpen());
     EXPECT_FALSE(menu->mask()->isHidden());
@@ -189,7 +189,7 @@ TEST_F(DropdownMenuControllerTest, AMenuIndexWithoutAListOpensNothing) {
 TEST_F(DropdownMenuControllerTest, WithoutADelegateTheChoiceIsStillShownAndRemembered) {
     build();
     menu->setDelegate({});
-    tapTitle(1);
+    ASSERT_NO_FATAL_FAILURE(tapTitle(1));
     right().tapRow(hv::IndexPath{0, 2});
     EXPECT_EQ(titleOf(1), "區2");
     EXPECT_EQ(menu->btnIndexArray()[1], "0-2");

@@ -44,11 +44,11 @@ protected:
 TEST_F(FilterPanelTest, SingleChoiceSwitchesAndASecondTapClears) {
     auto colour = section("顏色", {"紅", "藍", "黑"}, FilterSection::Single);
     auto p = panel({colour}, clicks);
-    tap(colour, 0);
-    tap(colour, 2);
+    ASSERT_NO_FATAL_FAILURE(tap(colour, 0));
+    ASSERT_NO_FATAL_FAILURE(tap(colour, 2));
     EXPECT_EQ(colour->getFilterResult(), std::vector<std::string>{"黑"});
     EXPECT_FALSE(colour->cachedView->buttons()[0]->isSelected());
-    tap(colour, 2);
+    ASSERT_NO_FATAL_FAILURE(tap(colour, 2));
     EXPECT_TRUE(colour->getFilterResult().empty());
     EXPECT_EQ(clicks->seen, (std::vector<std::string>{"顏色:紅", "顏色:黑", "顏色:黑"}));
 }
@@ -56,10 +56,10 @@ TEST_F(FilterPanelTest, SingleChoiceSwitchesAndASecondTapClears) {
 TEST_F(FilterPanelTest, MultipleChoiceReportsInTheOrderChosen) {
     auto size = section("尺碼", {"S", "M", "L"}, FilterSection::Multiple);
     auto p = panel({size}, clicks);
-    tap(size, 2);
-    tap(size, 0);
-    tap(size, 1);
-    tap(size, 0);
+    ASSERT_NO_FATAL_FAILURE(tap(size, 2));
+    ASSERT_NO_FATAL_FAILURE(tap(size, 0));
+    ASSERT_NO_FATAL_FAILURE(tap(size, 1));
+    ASSERT_NO_FATAL_FAILURE(tap(size, 0));
     EXPECT_EQ(size->getFilterResult(), (std::vector<std::string>{"L", "M"}));
 }
 
@@ -70,7 +70,7 @@ TEST_F(FilterPanelTest, PickButtonsTakeAValueFromTheListAndClearBackToPlus) {
     auto p = panel({plain, gift}, clicks);
     EXPECT_EQ(gift->tag, 1);
 
-    tap(gift, 1);
+    ASSERT_NO_FATAL_FAILURE(tap(gift, 1));
     EXPECT_EQ(p->selectingModel(), gift);
     EXPECT_EQ(p->pickTableView()->frame(), hv::Rect(0, 0, 375, 500));
     ASSERT_TRUE(p->pickTableView()->tapRow(hv::IndexPath{0, 1}));
@@ -80,7 +80,7 @@ TEST_F(FilterPanelTest, PickButtonsTakeAValueFromTheListAndClearBackToPlus) {
     EXPECT_TRUE(button->isSelected());
     EXPECT_EQ(gift->getFilterResult(), std::vector<std::string>{"傘"});
 
-    tap(gift, 1);
+    ASSERT_NO_FATAL_FAILURE(tap(gift, 1));
     EXPECT_EQ(button->currentTitle(), "+");
     EXPECT_TRUE(gift->getFilterResult().empty());
 }
@@ -94,7 +94,7 @@ TEST_F(FilterPanelTest, APanelIgnoresTheButtonsOfAnotherPanel) {
     auto p = panel({mine}, clicks);
     auto other = panel({theirs}, otherClicks);
 
-    tap(theirs, 0);  // the other panel's section 0 asks for a pick
+    ASSERT_NO_FATAL_FAILURE(tap(theirs, 0));  // the other panel's section 0 asks for a pick
     EXPECT_EQ(other->selectingModel(), theirs);
     EXPECT_FALSE(p->selectingModel());
     EXPECT_TRUE(clicks->seen.empty());

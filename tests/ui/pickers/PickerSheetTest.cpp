@@ -70,7 +70,7 @@ TEST_F(PickerSheetTest, EachFieldOffersWhatWasDeclaredForItWithTheRowsAsTheyStan
     rows.push_back("病假");  // loaded after the declaration
     EXPECT_TRUE(sheet->offerFor(*field));
     ASSERT_TRUE(field->becomeFirstResponder());
-    pickAndConfirm({{1, 0}});
+    ASSERT_NO_FATAL_FAILURE(pickAndConfirm({{1, 0}}));
     EXPECT_TRUE(sheet->offerFor(*other));
     ASSERT_TRUE(other->becomeFirstResponder());
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -83,7 +83,7 @@ TEST_F(PickerSheetTest, AFieldsWheelOffersOnlyItsRowsAndConfirmReportsTheChoice)
     sheet->offerRows(*field, {"男", "女"}, recordRow());
     ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_FALSE(driver().pickRow("wheels", 2).ok);
-    pickAndConfirm({{1, 0}});
+    ASSERT_NO_FATAL_FAILURE(pickAndConfirm({{1, 0}}));
     EXPECT_EQ(reported, std::vector<std::string>{"1女"});
     EXPECT_FALSE(field->isFirstResponder());
 
@@ -117,7 +117,7 @@ TEST_F(PickerSheetTest, SideBySideAndLinkedWheelsReportTheirRowsJoined) {
         if (c.linked) sheet->setGroups(kWeeks, record());
         else sheet->setWheels({kYears, months()}, record());
         sheet->show();
-        pickAndConfirm(c.picks);
+        ASSERT_NO_FATAL_FAILURE(pickAndConfirm(c.picks));
         EXPECT_EQ(reported, std::vector<std::string>{c.expected}) << c.name;
         EXPECT_EQ(sheet->superview(), nullptr) << c.name;
     }
@@ -148,7 +148,7 @@ TEST_F(PickerSheetTest, AResourceListOffersItsShape) {
         std::ofstream(std::filesystem::path(Folders::home()) / "Resources" / (std::string(c.name) + ".plist")) << c.json;
         ASSERT_TRUE(sheet->setListNamed(c.name, record()));
         sheet->show();
-        pickAndConfirm(c.picks);
+        ASSERT_NO_FATAL_FAILURE(pickAndConfirm(c.picks));
         EXPECT_EQ(reported, std::vector<std::string>{c.expected});
     }
     EXPECT_FALSE(sheet->setListNamed("absent", record()));
@@ -219,7 +219,7 @@ TEST_F(PickerSheetTest, SheetsSitAtTheWindowsBottomOrSlideUpOverADimmedScreen) {
     EXPECT_EQ(titled->dimming()->superview(), host->view().get());
     EXPECT_EQ(titled->dimming()->backgroundColor(), (Color{0, 0, 0, 0.3}));
     EXPECT_NE(driver().screen().find("性別"), std::string::npos);
-    pickAndConfirm({{1, 0}});
+    ASSERT_NO_FATAL_FAILURE(pickAndConfirm({{1, 0}}));
     EXPECT_EQ(reported, std::vector<std::string>{"1女"});
     EXPECT_EQ(titled->dimming()->superview(), nullptr);
 }

@@ -119,17 +119,17 @@ protected:
 // A new marriage gift as the member fills it: the spouse as HR knows him, the day picked,
 // age, seniority and amount at that day; saved, set open, then handed to sign-off.
 TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(form->rightBarItem()->title(), "取消");
     EXPECT_EQ(form->giftMoney->text(), "系統帶出");
     // A member without a WeChat id sees the placeholder; it is never saved as his id.
     EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無數據");
     EXPECT_EQ(form->spoNameTxt->text(), "陳美玲");
-    pick(form->giftType, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->giftType, 1));
     EXPECT_EQ(form->giftType->text(), "結婚");
-    pick(form->spoIsGroupTxt, 1);
+    ASSERT_NO_FATAL_FAILURE(pick(form->spoIsGroupTxt, 1));
     EXPECT_EQ(form->spoIsGroupTxt->text(), "否");
-    pickDay(form->marrayDateTxt, "2016-05-20");
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     EXPECT_EQ(form->marrayDateTxt->text(), "2016-05-20");
     EXPECT_EQ(form->age->text(), "26");
     EXPECT_EQ(form->seniority->text(), "3.84");
@@ -178,7 +178,7 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
 
 // The type and group wheels stay after 確定 for another pick; leaving the field closes them.
 TEST_F(CashGiftFormTest, TheTypeAndGroupWheelsStayOpenAfterConfirmUntilTheFieldIsLeft) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     struct Case {
         std::shared_ptr<FormTextField> field;
         int first, second;
@@ -202,7 +202,7 @@ TEST_F(CashGiftFormTest, TheTypeAndGroupWheelsStayOpenAfterConfirmUntilTheFieldI
         EXPECT_FALSE(wheelShown()) << driver().screen();
     }
     // The date still closes on 確定.
-    pickDay(form->marrayDateTxt, "2016-05-20");
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     EXPECT_FALSE(wheelShown());
     EXPECT_FALSE(form->myDatePicker() && form->myDatePicker()->window()) << driver().screen();
 }
@@ -233,7 +233,7 @@ TEST_F(CashGiftFormTest, SubmitStopsAtTheDeadlineOrTheFirstRuleTheMemberFails) {
         answer(kGiftPerformance, Json{{"prePerformance", c.performance}});
         Json gift = storedGift("0", c.gift.is_object() && c.gift.contains("cashType") ? "2" : "1");
         if (!c.gift.is_null()) gift.update(c.gift);
-        open(gift);
+        ASSERT_NO_FATAL_FAILURE(open(gift));
         storePhotos();
         ASSERT_TRUE(form->submitBtn()->isEnabled()) << driver().screen();
         ASSERT_TRUE(press(form->submitBtn()).ok);
@@ -250,13 +250,13 @@ TEST_F(CashGiftFormTest, SubmitStopsAtTheDeadlineOrTheFirstRuleTheMemberFails) {
 // The look-up names a spouse in the group; the ID number comes only when HR pairs them,
 // else it is typed and checked. One's own number is refused without asking.
 TEST_F(CashGiftFormTest, ASpouseInTheGroupIsLookedUpAndHisIdTypedWhenNotHandedOut) {
-    open(std::nullopt);
-    pick(form->giftType, 1);
-    pick(form->spoIsGroupTxt, 0);
-    pickDay(form->marrayDateTxt, "2016-05-20");
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(pick(form->giftType, 1));
+    ASSERT_NO_FATAL_FAILURE(pick(form->spoIsGroupTxt, 0));
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     storePhotos();
 
-    type(form->spoWorkNoTxt, "a0001");
+    ASSERT_NO_FATAL_FAILURE(type(form->spoWorkNoTxt, "a0001"));
     EXPECT_EQ(form->spoWorkNoTxt->text(), "A0001");
     EXPECT_EQ(form->spoWorkNoTxt->rightImgName(), "wrong16");
     EXPECT_EQ(form->spoNameTxt->text(), "");
@@ -264,24 +264,24 @@ TEST_F(CashGiftFormTest, ASpouseInTheGroupIsLookedUpAndHisIdTypedWhenNotHandedOu
     EXPECT_FALSE(form->saveBtn()->isEnabled());
 
     answer(kGiftSpouse, Json{{"emp", {{"empNo", "B3002"}, {"empName", "劉專員"}}}});
-    type(form->spoWorkNoTxt, " b3002 ");
+    ASSERT_NO_FATAL_FAILURE(type(form->spoWorkNoTxt, " b3002 "));
     EXPECT_EQ(sent(kGiftSpouse).at(0).json().value(), (Json{{"empNo", "B3002"}, {"sex", "1"}}));
     EXPECT_EQ(form->spoNameTxt->text(), "劉專員");
     EXPECT_EQ(form->spoIdenTxt->text(), "");
     EXPECT_EQ(form->spoWorkNoTxt->rightImgName(), "check16");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
-    type(form->spoIdenTxt, "44030119910506123x");
+    ASSERT_NO_FATAL_FAILURE(type(form->spoIdenTxt, "44030119910506123x"));
     EXPECT_EQ(form->spoIdenTxt->text(), "44030119910506123X");
     EXPECT_EQ(form->spoIdenTxt->rightImgName(), "check16");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
 
     answer(kGiftSpouse, Json{{"emp", {{"empNo", "B2005001"}, {"empName", "趙建華"}, {"idNumber", "440301199102143217"}}}});
-    type(form->spoWorkNoTxt, "B2005001");
+    ASSERT_NO_FATAL_FAILURE(type(form->spoWorkNoTxt, "B2005001"));
     EXPECT_EQ(form->spoIdenTxt->text(), "440301199102143217");
     EXPECT_TRUE(form->saveBtn()->isEnabled());
 
     answer(kGiftSpouse, Json::object());
-    type(form->spoWorkNoTxt, "Z9");
+    ASSERT_NO_FATAL_FAILURE(type(form->spoWorkNoTxt, "Z9"));
     EXPECT_EQ(form->spoWorkNoTxt->rightImgName(), "wrong16");
     EXPECT_EQ(form->spoNameTxt->text(), "");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
@@ -292,17 +292,17 @@ TEST_F(CashGiftFormTest, ASpouseInTheGroupIsLookedUpAndHisIdTypedWhenNotHandedOu
 TEST_F(CashGiftFormTest, AWrongSpouseNameOrIdKeepsTheButtonsOffOutsideTheGroupToo) {
     for (const char* wrongName : {"陳", "陳a美"}) {
         SCOPED_TRACE(wrongName);
-        open(storedGift("0"));
+        ASSERT_NO_FATAL_FAILURE(open(storedGift("0")));
         storePhotos();
         ASSERT_TRUE(form->submitBtn()->isEnabled());
         form->rightBarItemClick();
-        type(form->spoNameTxt, wrongName);
+        ASSERT_NO_FATAL_FAILURE(type(form->spoNameTxt, wrongName));
         EXPECT_EQ(form->spoNameTxt->rightImgName(), "wrong16");
         EXPECT_FALSE(form->saveBtn()->isEnabled());
         EXPECT_FALSE(form->submitBtn()->isEnabled());
-        type(form->spoNameTxt, "陳美華");
+        ASSERT_NO_FATAL_FAILURE(type(form->spoNameTxt, "陳美華"));
         EXPECT_TRUE(form->saveBtn()->isEnabled());
-        type(form->spoIdenTxt, "4403011991050612");
+        ASSERT_NO_FATAL_FAILURE(type(form->spoIdenTxt, "4403011991050612"));
         EXPECT_EQ(form->spoIdenTxt->rightImgName(), "wrong16");
         EXPECT_FALSE(form->saveBtn()->isEnabled());
     }
@@ -311,7 +311,7 @@ TEST_F(CashGiftFormTest, AWrongSpouseNameOrIdKeepsTheButtonsOffOutsideTheGroupTo
 // A stored birth gift: the type already shown is refused; a new birth day gives age and
 // seniority at that day, which the save sends.
 TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatDay) {
-    open(storedGift("X", "2"));
+    ASSERT_NO_FATAL_FAILURE(open(storedGift("X", "2")));
     EXPECT_EQ(form->age->text(), "25");  // born 1990-04-12, child born 2016-03-01
     EXPECT_EQ(form->seniority->text(), "3.62");
     form->rightBarItemClick();
@@ -321,7 +321,7 @@ TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatD
     EXPECT_EQ(overlayTexts().back(), "所選值與原值相同!");
     form->view()->endEditing(true);
     settle();
-    pickDay(form->birthSection()->babyBreakDate, "2016-05-01");
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->birthSection()->babyBreakDate, "2016-05-01"));
     EXPECT_EQ(form->age->text(), "26");
     EXPECT_EQ(form->seniority->text(), "3.79");
     storePhotos();
@@ -379,7 +379,7 @@ TEST_F(CashGiftFormTest, OnlyTheApplicantsOpenOrRejectedGiftOffersEditing) {
         Json gift = storedGift(c.status);
         gift["applyEmpName"] = c.applicant;
         gift["rejectReason"] = "照片不清晰";
-        open(gift);
+        ASSERT_NO_FATAL_FAILURE(open(gift));
         EXPECT_EQ(form->formStateView()->formStateLabel()->text(), c.state);
         EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
         EXPECT_EQ(form->btnCellShown(), c.editable);

@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_F(CashGiftListTest, MarriageAndBirthGiftsShowInASectionEachWithTheirStates) {
-    open({gift(1, "1", "0"), gift(2, "1", "X", {{"rejectReason", "照片不清晰"}}), gift(3, "1", "S")},
-         {gift(4, "2", "X"), gift(5, "2", "E")});
+    ASSERT_NO_FATAL_FAILURE(open({gift(1, "1", "0"), gift(2, "1", "X", {{"rejectReason", "照片不清晰"}}), gift(3, "1", "S")},
+         {gift(4, "2", "X"), gift(5, "2", "E")}));
     auto table = list->tableView();
     ASSERT_EQ(table->numberOfSections(), 2u);
     EXPECT_EQ(header(0), "結婚禮金申請記錄");
@@ -76,7 +76,7 @@ TEST_F(CashGiftListTest, MarriageAndBirthGiftsShowInASectionEachWithTheirStates)
 }
 
 TEST_F(CashGiftListTest, OnlyOpenOrRejectedGiftsGoAndTheirSectionWithTheLast) {
-    open({gift(1, "1", "X")}, {gift(4, "2", "0"), gift(5, "2", "S")});
+    ASSERT_NO_FATAL_FAILURE(open({gift(1, "1", "X")}, {gift(4, "2", "0"), gift(5, "2", "S")}));
     auto table = list->tableView();
     EXPECT_FALSE(driver().swipeDelete(table, 1, 1).ok);
     answer(kGiftDelete, Json{{"success", true}});
@@ -96,7 +96,7 @@ TEST_F(CashGiftListTest, OnlyOpenOrRejectedGiftsGoAndTheirSectionWithTheLast) {
 }
 
 TEST_F(CashGiftListTest, WithoutGiftsOneRowSaysSoAndOpensNothing) {
-    open({}, {});
+    ASSERT_NO_FATAL_FAILURE(open({}, {}));
     auto table = list->tableView();
     ASSERT_EQ(table->numberOfSections(), 1u);
     EXPECT_NE(driver().screen().find("暫無禮金申請紀錄"), std::string::npos) << driver().screen();
@@ -109,7 +109,7 @@ TEST_F(CashGiftListTest, WithoutGiftsOneRowSaysSoAndOpensNothing) {
 // A pull asks for the gifts again; a failed answer ends the refreshing and keeps the rows,
 // so the next pull asks once more.
 TEST_F(CashGiftListTest, APullReloadsTheGiftsAndAFailureKeepsThemForTheNextPull) {
-    open({gift(1, "1", "0")}, {});
+    ASSERT_NO_FATAL_FAILURE(open({gift(1, "1", "0")}, {}));
     auto table = list->tableView();
     const std::size_t asked = sent(kGiftList).size();
     answer(kGiftList, Json{{"marryCashBs", {gift(1, "1", "0")}}, {"bornCashBs", {gift(4, "2", "S")}}});
@@ -138,7 +138,7 @@ TEST_F(CashGiftListTest, APullReloadsTheGiftsAndAFailureKeepsThemForTheNextPull)
 // A new gift only after the performance check said "是"; a row opens its gift.
 TEST_F(CashGiftListTest, ANewGiftNeedsThePerformanceCheckAndARowOpensItsGift) {
     answer(kGiftCheck, Json{{"prePerformance", "否"}});
-    open({gift(1, "1", "0")}, {});
+    ASSERT_NO_FATAL_FAILURE(open({gift(1, "1", "0")}, {}));
     ASSERT_TRUE(driver().tap("新增").ok);
     settle();
     EXPECT_EQ(overlayTexts().back(), "您不符合申請資格");

@@ -209,7 +209,7 @@ TEST_F(ClubScreensTest, ANewApplicationGoesToSignOffWithTheChiefOnceAndARepeatRe
     ASSERT_EQ(top(), form);
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
-    const Json again = sent(kSubmitPath).back().json()->at("unionApply");
+    Json again = sent(kSubmitPath).back().json()->at("unionApply");
     EXPECT_EQ(again["formNo"], "UA00008801");
     EXPECT_EQ(again["unionEnterId"], "8801");
 
@@ -228,7 +228,7 @@ TEST_F(ClubScreensTest, ARejectedApplicationIsRenewedAndOneUnderReviewOnlyShowsI
     EXPECT_FALSE(rejected->checkButton()->isHidden());
     EXPECT_FALSE(rejected->submitButton()->isHidden());
     EXPECT_EQ(rejected->experienceField()->text(), "合唱");
-    const Json body = rejected->formData();
+    Json body = rejected->formData();
     EXPECT_EQ(body["formNo"], "UA7");
     EXPECT_EQ(body["unionEnterId"], "8704");
     answer("workflow/workFlow_queryOrderInfoByUserOrderId.action", Json::object());

@@ -42,7 +42,7 @@ TEST_F(UnionMembersTest, OfficersStandApartAndTheHeaderCountsTheMembers) {
                             {{"empName", "A0005-歐陽-明"}, {"empRole", "組員"}},
                             {{"empName", "陳志強"}}}}},
            200, "GET");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto request = sent(kMembers).at(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.query.at("groupNo"), "G7");
@@ -70,7 +70,7 @@ TEST_F(UnionMembersTest, OfficersStandApartAndTheHeaderCountsTheMembers) {
 
 TEST_F(UnionMembersTest, AFailedAnswerKeepsTheCountAtNothing) {
     answer(kMembers, Json{{"errormessage", "無此小組"}}, 551, "GET");
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(list->headerLabel()->text(), "資訊處(共0人)");
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0u);
 }

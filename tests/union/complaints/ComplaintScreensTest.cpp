@@ -108,7 +108,7 @@ protected:
         answer("hr/permissionImgUpload.action", Json{{"affixGroupNo", "G7"}});
         answer("hr/queryAffix.action",
                Json{{"fileInfoList", {{{"affixId", 71}, {"fileName", "71.jpg"}, {"fileOldName", "IMG_0001.jpg"}}}}});
-        pickAlbumPhoto();
+        ASSERT_NO_FATAL_FAILURE(pickAlbumPhoto());
     }
     std::shared_ptr<ViewController> top() { return window ? driverTop() : nullptr; }
     std::shared_ptr<ViewController> driverTop();
@@ -235,7 +235,7 @@ TEST_F(ComplaintScreensTest, ConfirmingAKindWithoutScopesChangesNothing) {
     EXPECT_FALSE(driver().pickRow("complaintPicker", 0, 1).ok);
     driver().tap("確定");
     EXPECT_EQ(form->targetKindField()->text(), "");
-    fillNew(*form);
+    ASSERT_NO_FATAL_FAILURE(fillNew(*form));
     EXPECT_EQ(form->targetKindField()->text(), "");
     ASSERT_TRUE(driver().tap("提交").ok);
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"請選擇投訴對象類型和範圍"});
@@ -275,7 +275,7 @@ TEST_F(ComplaintScreensTest, ATapBesideTheFieldsEndsTheTypingAndOnlyWhileTheKeyb
 
 TEST_F(ComplaintScreensTest, OneTapFilesOneComplaintAndAFailureLetsTheMemberTryAgain) {
     auto form = openForm();
-    fillNew(*form);
+    ASSERT_NO_FATAL_FAILURE(fillNew(*form));
     server().answer("POST", "/vlhb/" + kComplaintSavePath, 552, Json{{"errormessage", "系統繁忙"}}, Seconds(0.5));
     ASSERT_TRUE(driver().tap("提交").ok);
     EXPECT_FALSE(form->submitButton()->isEnabled());
@@ -292,21 +292,21 @@ TEST_F(ComplaintScreensTest, PhotosGoWithANewComplaintAndBackDeletesOnlyANewOnes
     answer("hr/deletePermissionImgs.action", Json{{"success", true}});
     answer(kComplaintSavePath, Json{{"success", true}});
     auto form = openForm();
-    fillNew(*form);
+    ASSERT_NO_FATAL_FAILURE(fillNew(*form));
     ASSERT_TRUE(driver().tap(form->anonymousSwitch()).ok);  // off: named
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     EXPECT_FALSE(form->anonymousSwitch()->isOn());  // coming back from the album keeps it
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
     ASSERT_EQ(sent(kComplaintSavePath).size(), 1u);
-    const Json filed = sent(kComplaintSavePath)[0].json()->at("complain");
+    Json filed = sent(kComplaintSavePath)[0].json()->at("complain");
     EXPECT_EQ(filed["affixGroupNo"], "G7");
     EXPECT_EQ(filed["isRealName"], "N");
     EXPECT_TRUE(sent("hr/deletePermissionImgs.action").empty());
 
     // A new complaint given up takes its photos with it; a filed one leaves them.
     form = openForm();
-    addPhoto();
+    ASSERT_NO_FATAL_FAILURE(addPhoto());
     ASSERT_TRUE(driver().tap("返回").ok) << driver().screen();
     settle();
     ASSERT_EQ(sent("hr/deletePermissionImgs.action").size(), 1u);
@@ -336,7 +336,7 @@ TEST_F(ComplaintScreensTest, AFiledComplaintIsReadOnlyWithItsStateAndResult) {
         auto form = openForm(complaint(7, c.extra));
         EXPECT_EQ(form->statusLabel()->text(), c.state) << c.extra.dump();
         EXPECT_EQ(!form->resultView()->isHidden(), c.result) << c.extra.dump();
-        if (c.result) EXPECT_EQ(form->resultView()->textView()->text(), c.extra["dealResult"]);
+        if (c.result) EXPECT_EQ(form->resultView()->textView()->text(), c.extra.value("dealResult", ""));
         EXPECT_TRUE(form->submitButton()->isHidden());
         EXPECT_EQ(form->typeField()->text(), "投訴");
         EXPECT_EQ(form->targetKindField()->text(), "生產單位-一廠");

@@ -97,11 +97,11 @@ protected:
         form->changeBtnState();
     }
     void fillNew() {
-        pickRow(form->areaTypeTF, 0);
-        pickRow(form->roomTF, 0);
-        pickRow(form->positionTF, 1);
-        pickDay(form->startTimeTF, "2016-06-05");
-        pickDay(form->endTimeTF, "2016-08-05");
+        ASSERT_NO_FATAL_FAILURE(pickRow(form->areaTypeTF, 0));
+        ASSERT_NO_FATAL_FAILURE(pickRow(form->roomTF, 0));
+        ASSERT_NO_FATAL_FAILURE(pickRow(form->positionTF, 1));
+        ASSERT_NO_FATAL_FAILURE(pickDay(form->startTimeTF, "2016-06-05"));
+        ASSERT_NO_FATAL_FAILURE(pickDay(form->endTimeTF, "2016-08-05"));
         addPhoto();
     }
     std::shared_ptr<LoungeRecordCell> row(std::size_t index) {
@@ -114,8 +114,8 @@ protected:
 };
 
 TEST_F(LoungeTest, RecordsShowTheirBedPeriodAndStateAndOnlyOpenOrRejectedOnesGo) {
-    openList(Json::array({lounge(1, "0"), lounge(2, "S"), lounge(3, "1"), lounge(4, "2"), lounge(5, "X"),
-                          lounge(6, "E", {{"specialBeginDate", "2016-06-10"}})}));
+    ASSERT_NO_FATAL_FAILURE(openList(Json::array({lounge(1, "0"), lounge(2, "S"), lounge(3, "1"), lounge(4, "2"), lounge(5, "X"),
+                          lounge(6, "E", {{"specialBeginDate", "2016-06-10"}})})));
     // One request for the rows each time the list shows, whatever number it names.
     ASSERT_EQ(sent(kRecords).size(), 1u);
     EXPECT_EQ(sent(kRecords).at(0).json().value(), (Json{{"empNo", "A0002"}}));
@@ -139,7 +139,7 @@ TEST_F(LoungeTest, RecordsShowTheirBedPeriodAndStateAndOnlyOpenOrRejectedOnesGo)
 
 TEST_F(LoungeTest, TheLastRecordGoneLeavesThePlaceholderAndAPullStillAsks) {
     answer(kRecordDelete, Json{{"success", true}});
-    openList(Json::array({lounge(5, "X")}));
+    ASSERT_NO_FATAL_FAILURE(openList(Json::array({lounge(5, "X")})));
     auto table = list->tableView();
     EXPECT_EQ(table->delegate()->heightForHeaderInSection(*table, 0), 16);
     ASSERT_TRUE(driver().swipeDelete(table, 0, 0).ok);
@@ -154,7 +154,7 @@ TEST_F(LoungeTest, TheLastRecordGoneLeavesThePlaceholderAndAPullStillAsks) {
 
 TEST_F(LoungeTest, ANewApplicationNeedsAFiling) {
     answer(kRecent, Json::object());
-    openList(Json::array());
+    ASSERT_NO_FATAL_FAILURE(openList(Json::array()));
     ASSERT_TRUE(driver().tap("+").ok);
     settle();
     ASSERT_FALSE(AlertView::visibleAlerts().empty());
@@ -175,10 +175,10 @@ TEST_F(LoungeTest, ANewApplicationNeedsAFiling) {
 
 // A new application: the body of its first save, the server's record taken, then the hand-over.
 TEST_F(LoungeTest, ANewApplicationIsSavedThenHandedToSignOff) {
-    openForm(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
     EXPECT_EQ(form->rightBarItem()->title(), "取消");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
-    fillNew();
+    ASSERT_NO_FATAL_FAILURE(fillNew());
     EXPECT_TRUE(form->saveBtn()->isEnabled());
     EXPECT_FALSE(form->submitBtn()->isEnabled());
     EXPECT_EQ(sent(kRooms).back().json().value(), (Json{{"areaType", "1"}}));
@@ -220,8 +220,8 @@ TEST_F(LoungeTest, ANewApplicationIsSavedThenHandedToSignOff) {
 // A save counts only with the server's record: a later save inserts again, never a second
 // application beside a first the form does not know of. No second save goes while one is out.
 TEST_F(LoungeTest, ASaveWithoutTheServersRecordFailsAndGoesOnce) {
-    openForm(std::nullopt);
-    fillNew();
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(fillNew());
     answer(kSave, Json{{"success", true}});
     ASSERT_TRUE(driver().tap(form->saveBtn()).ok);
     EXPECT_FALSE(driver().tap(form->saveBtn()).ok);  // off while in flight
@@ -239,9 +239,9 @@ TEST_F(LoungeTest, ASaveWithoutTheServersRecordFailsAndGoesOnce) {
 TEST_F(LoungeTest, TheAgeGoesOnlyFromAReadableBirthDate) {
     for (const char* born : {"", "1990-13-45T00:00:00", "19900504"}) {
         answer(kPersonal, Json{{"emp", {{"empNo", "A0002"}, {"datBir", born}}}});
-        openForm(std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
         EXPECT_FALSE(form->newApplicantAge()) << born;
-        fillNew();
+        ASSERT_NO_FATAL_FAILURE(fillNew());
         answer(kSave, Json{{"apply", lounge(90, "0")}});
         ASSERT_TRUE(driver().tap(form->saveBtn()).ok);
         settle();
@@ -251,7 +251,7 @@ TEST_F(LoungeTest, TheAgeGoesOnlyFromAReadableBirthDate) {
 
 // A stored application's beds are asked once its room is among the rooms that arrived.
 TEST_F(LoungeTest, AStoredApplicationsBedsComeWithItsRoomsAnswer) {
-    openForm(lounge(1, "X"));
+    ASSERT_NO_FATAL_FAILURE(openForm(lounge(1, "X")));
     ASSERT_EQ(sent(kBeds).size(), 1u);
     EXPECT_EQ(sent(kBeds).at(0).json().value(), (Json{{"roomId", 11}}));
     EXPECT_EQ(form->rightBarItem()->title(), "編輯");
@@ -277,7 +277,7 @@ TEST_F(LoungeTest, AStoredApplicationsBedsComeWithItsRoomsAnswer) {
 }
 
 TEST_F(LoungeTest, ChoicesAreRefusedInOrderAndPeriodsRunForward) {
-    openForm(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
     struct Case {
         std::shared_ptr<FormTextField> field;
         const char* refusal;
@@ -290,12 +290,12 @@ TEST_F(LoungeTest, ChoicesAreRefusedInOrderAndPeriodsRunForward) {
         driver().tapAlertButton("確定");
     }
     answer(kRooms, Json{{"specialWomanRoomList", Json::array()}});
-    pickRow(form->areaTypeTF, 1);
+    ASSERT_NO_FATAL_FAILURE(pickRow(form->areaTypeTF, 1));
     driver().tap(form->roomTF);
     EXPECT_EQ(AlertView::visibleAlerts().back()->title(), LoungeFormViewController::kAreaFull);
     driver().tapAlertButton("確定");
 
-    pickDay(form->endTimeTF, "2016-06-10");
+    ASSERT_NO_FATAL_FAILURE(pickDay(form->endTimeTF, "2016-06-10"));
     ASSERT_TRUE(driver().tap(form->startTimeTF).ok);
     ASSERT_TRUE(driver().pickDate(form->myDatePicker(), "2016-06-11").ok);
     ASSERT_TRUE(driver().tap("確定").ok);
@@ -330,7 +330,7 @@ TEST_F(LoungeTest, PickedDaysAreTheCampusOnesInEveryZone) {
 // With no area types the picker has no row: "確定" takes nothing and asks for no rooms.
 TEST_F(LoungeTest, ConfirmingAnEmptyAreaListChangesNothing) {
     answerCodeTable("PU_SPECIAL_WOMAN_ROOM", "AREA_TYPE", {});
-    openForm(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
     ASSERT_TRUE(driver().tap(form->areaTypeTF).ok);
     ASSERT_TRUE(driver().tap("確定").ok);
     settle();
@@ -341,7 +341,7 @@ TEST_F(LoungeTest, ConfirmingAnEmptyAreaListChangesNothing) {
 // A new application's photos are entries: leaving asks, and giving up deletes them.
 TEST_F(LoungeTest, LeavingANewApplicationWithPhotosAsksAndDeletesThem) {
     answer("hr/deletePermissionImgs.action", Json{{"success", true}});
-    openForm(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
     addPhoto();
     ASSERT_TRUE(driver().tap("返回").ok);
     settle();
@@ -356,7 +356,7 @@ TEST_F(LoungeTest, LeavingANewApplicationWithPhotosAsksAndDeletesThem) {
 }
 
 TEST_F(LoungeTest, AnApplicationInSignOffIsOnlyShown) {
-    openForm(lounge(2, "S"));
+    ASSERT_NO_FATAL_FAILURE(openForm(lounge(2, "S")));
     EXPECT_FALSE(form->rightBarItem()->isEnabled());
     EXPECT_FALSE(form->btnCellShown());
     EXPECT_EQ(form->stateText(), "審核中");

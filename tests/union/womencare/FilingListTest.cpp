@@ -71,10 +71,10 @@ protected:
 // The link follows the state's code and the period: a rejection with its reason in the
 // text offers no bed either.
 TEST_F(FilingListTest, RowsShowTheirStatesAndTheLoungeLinkFollowsCodeAndPeriod) {
-    open({filing(1, "0", pregnantNow()), filing(2, "S", pregnantNow()),
+    ASSERT_NO_FATAL_FAILURE(open({filing(1, "0", pregnantNow()), filing(2, "S", pregnantNow()),
           filing(3, "X", pregnantNow(), {{"rejectReason", "B超不清晰"}}), filing(4, "2", pregnantNow())},
          {filing(5, "S", nursingPast()), filing(6, "4", nursingNow("2016-07-01T00:00:00")), filing(7, "3", nursingNow()),
-          filing(8, "", nursingNow())});
+          filing(8, "", nursingNow())}));
     auto table = list->tableView();
     ASSERT_EQ(table->numberOfSections(), 2u);
     EXPECT_EQ(header(0), "懷孕備案記錄");
@@ -109,7 +109,7 @@ TEST_F(FilingListTest, RowsShowTheirStatesAndTheLoungeLinkFollowsCodeAndPeriod) 
 }
 
 TEST_F(FilingListTest, OnlyOpenOrRejectedFilingsGoAndAnEmptyListSaysSo) {
-    open({filing(1, "X", pregnantNow())}, {filing(5, "S", nursingPast())});
+    ASSERT_NO_FATAL_FAILURE(open({filing(1, "X", pregnantNow())}, {filing(5, "S", nursingPast())}));
     auto table = list->tableView();
     EXPECT_EQ(list->typesInProgress(), (std::vector<std::string>{"2"}));
     EXPECT_FALSE(driver().swipeDelete(table, 1, 0).ok);
@@ -134,7 +134,7 @@ TEST_F(FilingListTest, OnlyOpenOrRejectedFilingsGoAndAnEmptyListSaysSo) {
 
 // A new filing learns the types in progress: the form refuses another of them.
 TEST_F(FilingListTest, ARowOpensItsFilingAndANewOneKnowsTheTypesInProgress) {
-    open({filing(2, "S", pregnantNow())}, {});
+    ASSERT_NO_FATAL_FAILURE(open({filing(2, "S", pregnantNow())}, {}));
     ASSERT_TRUE(driver().tapRow(list->tableView(), 0, 0).ok);
     driver().advance(1);
     settle();

@@ -128,7 +128,7 @@ protected:
 // A new pregnancy filing as she fills it: the place from the tree, the type, the child's
 // order and the pregnancy day giving the expected day; saved, set open, handed to sign-off.
 TEST_F(WomenCareFormTest, ANewPregnancyFilingIsSavedSetOpenAndHandedToSignOff) {
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(form->rightBarItem()->title(), "取消");
     EXPECT_EQ(form->formStateView()->formStateLabel()->text(), "開立");
     EXPECT_EQ(sectionRowHeight(), 0);
@@ -153,7 +153,7 @@ TEST_F(WomenCareFormTest, ANewPregnancyFilingIsSavedSetOpenAndHandedToSignOff) {
     ASSERT_TRUE(pick(born->birthTimesTxt, {2}).ok);
     EXPECT_EQ(born->birthTimesTxt->text(), "3");
     // 16 May: nine months and 14 days on is 30 February, so the month's last day.
-    pickDay(born->pregnancyDateTxt, "2016-05-16");
+    ASSERT_NO_FATAL_FAILURE(pickDay(born->pregnancyDateTxt, "2016-05-16"));
     EXPECT_EQ(born->pregnancyDateTxt->text(), "2016-05-16");
     EXPECT_EQ(born->expectedDateOfChildbirth->text(), "2017-02-28");
     EXPECT_EQ(born->pregnancyState->text(), "第3周");
@@ -211,7 +211,7 @@ TEST_F(WomenCareFormTest, ANursingFilingWithoutTheMothersBirthDateLeavesTheLateA
     Json emp = careEmployee();
     emp.erase("datBir");
     answer(kCarePersonal, Json{{"emp", emp}});
-    open(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
     EXPECT_EQ(form->birthday->text(), "暫無數據");
     ASSERT_TRUE(pick(form->floor, {0, 0, 0}).ok);
     ASSERT_TRUE(pick(form->speType, {1}).ok);
@@ -228,7 +228,7 @@ TEST_F(WomenCareFormTest, ANursingFilingWithoutTheMothersBirthDateLeavesTheLateA
 
     auto feed = form->womenFeedView();
     EXPECT_EQ(form->photoBigView()->minPhotoNum(), 3);
-    pickDay(feed->childBithdayTxt, "2016-03-01");
+    ASSERT_NO_FATAL_FAILURE(pickDay(feed->childBithdayTxt, "2016-03-01"));
     EXPECT_EQ(feed->lastBreastfeedingDate->text(), "2017-02-28");
     EXPECT_EQ(feed->isLateChildbirth->text(), "由系統自動算出");
     ASSERT_TRUE(driver().tap(feed->workClassNoTxt).ok);
@@ -259,9 +259,9 @@ TEST_F(WomenCareFormTest, TheLateAnswerFollowsTheMothersBirthDate) {
         Json emp = careEmployee();
         emp["datBir"] = c.mother;
         answer(kCarePersonal, Json{{"emp", emp}});
-        open(std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
         ASSERT_TRUE(pick(form->speType, {1}).ok);
-        pickDay(form->womenFeedView()->childBithdayTxt, c.child);
+        ASSERT_NO_FATAL_FAILURE(pickDay(form->womenFeedView()->childBithdayTxt, c.child));
         EXPECT_EQ(form->womenFeedView()->isLateChildbirth->text(), c.shown) << c.mother;
     }
 }
@@ -309,7 +309,7 @@ TEST_F(WomenCareFormTest, EditRightsComeFromTheStateCodeAndTheApplicant) {
         filing["specialWomenApplyStatusDesc"] = c.desc;
         filing["applyEmpNo"] = c.applicant;
         if (std::string(c.status) == "X") filing["rejectReason"] = "請補照片";
-        open(filing);
+        ASSERT_NO_FATAL_FAILURE(open(filing));
         EXPECT_EQ(form->formStateView()->formStateLabel()->text(), c.stateText);
         EXPECT_EQ(form->rightBarItem()->title(), "編輯");
         EXPECT_EQ(form->rightBarItem()->isEnabled(), c.editable);
@@ -334,7 +334,7 @@ TEST_F(WomenCareFormTest, AStoredFilingShowsItsPlaceAndComputedValues) {
     for (const auto& c : cases) {
         Json filing = careFiling("0", "2");
         filing.update(Json{{"areaNo", c.area}, {"loftNo", c.loft}, {"floorNo", c.floor}});
-        open(filing);
+        ASSERT_NO_FATAL_FAILURE(open(filing));
         EXPECT_EQ(form->floor->text(), c.text) << c.area << c.loft << c.floor;
         EXPECT_EQ(form->floor->placeholder(), c.placeholder);
     }
@@ -344,7 +344,7 @@ TEST_F(WomenCareFormTest, AStoredFilingShowsItsPlaceAndComputedValues) {
 
     Json pregnancy = careFiling("0");
     pregnancy.erase("expectedDateOfChildbirth");
-    open(pregnancy);
+    ASSERT_NO_FATAL_FAILURE(open(pregnancy));
     EXPECT_EQ(form->womenBornView()->pregnancyDateTxt->text(), "2016-04-01");
     EXPECT_EQ(form->womenBornView()->expectedDateOfChildbirth->text(), "由系統自動算出");
     EXPECT_EQ(form->womenBornView()->pregnancyState->text(), "第9周");
@@ -354,14 +354,14 @@ TEST_F(WomenCareFormTest, AStoredFilingShowsItsPlaceAndComputedValues) {
 // buildings clears the numbers with the names, so the saved numbers match the text.
 TEST_F(WomenCareFormTest, TheBuildingPickerKeepsNumbersAndNamesTogether) {
     answer(kCareAreas, Json{{"areas", Json::array()}});
-    open(careFiling("0"));
+    ASSERT_NO_FATAL_FAILURE(open(careFiling("0")));
     ASSERT_TRUE(driver().tap("編輯").ok);
     ASSERT_TRUE(pick(form->floor, {}).ok);
     EXPECT_EQ(form->place().key(), "01-L01-F02");
     EXPECT_FALSE(form->saveBtn()->isEnabled());
 
     answer(kCareAreas, Json{{"areas", careAreas()}});
-    open(careFiling("0"));
+    ASSERT_NO_FATAL_FAILURE(open(careFiling("0")));
     storePhotos();
     EXPECT_EQ(form->floor->text(), "一廠區-A棟-2樓");
     EXPECT_FALSE(form->saveBtn()->isEnabled()) << "unchanged";
@@ -391,7 +391,7 @@ TEST_F(WomenCareFormTest, AFilingOfATypeInProgressIsNotSaved) {
     } cases[] = {{"2", "已有哺乳備案記錄在申請中！"}, {"1", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        open(careFiling("X", c.type), std::vector<std::string>{"2"});
+        ASSERT_NO_FATAL_FAILURE(open(careFiling("X", c.type), std::vector<std::string>{"2"}));
         ASSERT_TRUE(driver().tap("編輯").ok);
         ASSERT_TRUE(pick(form->floor, {0, 1, 0}).ok);
         storePhotos();
@@ -411,7 +411,7 @@ TEST_F(WomenCareFormTest, AFilingOfATypeInProgressIsNotSaved) {
 // A form used before fills itself again for the next filing it is given, also after it
 // came back from one of its own sub-screens.
 TEST_F(WomenCareFormTest, AReusedFormRefillsForANewFiling) {
-    open(careFiling("0"));
+    ASSERT_NO_FATAL_FAILURE(open(careFiling("0")));
     EXPECT_EQ(form->speType->text(), "懷孕備案");
     form->setHasTap(true);  // back from the photo view: nothing reloads
     form->setOneSpeWomenApply(recordFromJson<WomenCareFiling>(careFiling("0", "2")));

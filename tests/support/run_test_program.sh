@@ -1,0 +1,47 @@
+#!/bin/bash
+# Runs one test program as ctest's test for it (the sanitizer build runs each program
+# once, in one process). A crash or a sanitizer report ends the process inside a test,
+# which would hide every later test's result; so the test it died in is named, and the
+# tests that had not run yet are run in a new process, until one ends on its own.
+# Usage: run_test_program.sh PROGRAM [GTEST_ARGS...]
+set -u
+program=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+: > "$work/done"     # every test started so far, one a line
+crashed=()
+status=0
+round=1
+while :; do
+    args=("$@")
+    if [ -s "$work/done" ]; then
+        # A flag file has no length limit, unlike one argument on the command line.
+        printf -- '--gtest_filter=-%s\n' "$(paste -sd: "$work/done")" > "$work/flags"
+        args+=("--gtest_flagfile=$work/flags")
+    fi
+    "$program" "${args[@]}" 2>&1 | tee "$work/log"
+    rc=${PIPESTATUS[0]}
+    [ "$rc" -eq 0 ] || status=$rc
+    # A test's last line: "[       OK ] Suite.Name (5 ms)", "[  FAILED  ] Suite/P.Name/0, where ... (5 ms)".
+    sed -n 's/^\[  FAILED  \] \([^ ,]*\).* ([0-9]* ms)$/\1/p' "$work/log" >> "$work/failed"
+    sed -n 's/^\[ RUN      \] \([^ ]*\)$/\1/p' "$work/log" > "$work/started"
+    sed -n 's/^\[ *\(OK\|FAILED\|SKIPPED\) *\] \([^ ,]*\).* ([0-9]* ms)$/\2/p' "$work/log" > "$work/ended"
+    last=$(grep -vxF -f "$work/ended" "$work/started" | tail -n 1)
+    cat "$work/started" >> "$work/done"
+    # Ended inside a test: run what is left; otherwise every test has had its run.
+    [ "$rc" -ne 0 ] && [ -n "$last" ] || break
+    crashed+=("$last")
+    round=$((round + 1))
+    echo
+    echo "*** $(basename "$program") ended (status $rc) inside $last; running the tests that had not run (run $round)"
+    echo
+done
+if [ ${#crashed[@]} -gt 0 ] || [ -s "$work/failed" ]; then
+    echo
+    echo "*** $(basename "$program"): in all runs"
+    for t in "${crashed[@]}"; do echo "*** CRASHED $t"; done
+    sort -u "$work/failed" | sed 's/^/*** FAILED  /'
+fi
+[ ${#crashed[@]} -eq 0 ] || [ "$status" -ne 0 ] || status=1
+exit "$status"
