@@ -1,5 +1,6 @@
 // Dates and durations.
 #include "core/MixUtil.h"
+#include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -11,10 +12,6 @@ hv::DateFormatter formatter(std::string_view pattern) {
     return hv::DateFormatter(std::string(pattern), hv::Locale("zh_Hans_cn"), hv::TimeZone::device());
 }
 
-hv::Date movedToShanghai(hv::Date date) {
-    return date.dateByAddingTimeInterval(hv::TimeZone("Asia/Shanghai").secondsFromGMT(date));
-}
-
 }  // namespace
 
 std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text) { return ServerDate(text).date(); }
@@ -22,7 +19,7 @@ std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text) { re
 std::optional<hv::Date> MixUtil::convertStringToDate(std::string_view text, std::string_view fmt) {
     auto date = formatter(fmt).parse(text);
     if (!date) return std::nullopt;
-    return movedToShanghai(*date);
+    return CampusCalendar::wallClock(*date);
 }
 
 std::string MixUtil::convertDateToSimpleString(const std::optional<hv::Date>& date) {
@@ -40,7 +37,7 @@ hv::DateComponents MixUtil::convertDateComponentsFromDate(hv::Date date) {
     return hv::Calendar(hv::TimeZone::device()).components(date);
 }
 
-hv::Date MixUtil::getLocalNowDate() { return movedToShanghai(hv::Date::now()); }
+hv::Date MixUtil::getLocalNowDate() { return CampusCalendar::wallClock(hv::Date::now()); }
 
 std::string MixUtil::getTimeLength(std::int32_t seconds) {
     std::string text;

@@ -5,7 +5,7 @@
 
 #include "campus/movies/MovieTicketsViewController.h"
 #include "core/Navigator.h"
-#include "core/ServerDate.h"
+#include "core/CampusCalendar.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -71,7 +71,7 @@ void MovieListViewController::viewDidLoad() {
     };
     list_->cell = [this](hv::TableView& table, MovieOffer& offer) {
         auto cell = MovieOfferCell::movieInfoCellWithTableView(table);
-        cell->setMovieInfo(offer, ServerDate::now().day());
+        cell->setMovieInfo(offer, CampusCalendar::todayText());
         cell->setDelegate(std::weak_ptr<MovieOfferCellDelegate>(hv::sharedFrom(this)));
         return cell;
     };

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "core/CampusCalendar.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
-#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Record.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -18,8 +16,6 @@
 #include "ui/pickers/PickerSheet.h"
 
 namespace {
-// The day picker's dates are read at the campus's UTC+8, whatever the device's zone.
-constexpr double kTicketDayOffset = 28800;
 constexpr double kSheetLine = 36;
 
 std::shared_ptr<hv::Label> sheetLabel(const char* text = nullptr) {
@@ -35,13 +31,8 @@ std::shared_ptr<hv::Button> sheetButton(const char* title) {
     return button;
 }
 
-// A "yyyy-MM-dd" day as the picker's bound: the day's start in the device's zone,
-// moved by the campus offset as the picked dates are.
-std::optional<hv::Date> pickerBound(const std::string& day) {
-    auto date = ServerDate::fromShown(day, "yyyy-MM-dd").date();
-    if (!date) return std::nullopt;
-    return date->dateByAddingTimeInterval(kTicketDayOffset);
-}
+// A "yyyy-MM-dd" day as the picker's bound: the day's start at the campus.
+std::optional<hv::Date> pickerBound(const std::string& day) { return CampusCalendar::read(day, "yyyy-MM-dd"); }
 }  // namespace
 
 std::shared_ptr<TicketSignUpSheet> TicketSignUpSheet::make(double width) {
@@ -180,15 +171,14 @@ bool TicketSignUpSheet::isEditingAField() const { return movieTimeField->isEditi
 bool TicketSignUpSheet::textFieldShouldBeginEditing(hv::TextField& field) {
     if (&field == orgField.get()) return false;
     if (&field == movieTimeField.get() && offer_) {
-        const std::string today = ServerDate::now().day();
+        const std::string today = CampusCalendar::todayText();
         const std::string first = std::max(offer_->firstDay(), today);
         const std::string last = offer_->lastDay();
         // The sheet owns its picker, so the picker's answer never outlives the sheet.
         picker_->offerDate(
             field, hv::DatePicker::Mode::Date,
             [this](hv::Date date) {
-                hv::DateFormatter shown("yyyy-MM-dd", std::nullopt, hv::TimeZone::gmt());
-                movieTimeField->setText(shown.format(date.dateByAddingTimeInterval(kTicketDayOffset)));
+                movieTimeField->setText(CampusCalendar::text(date, "yyyy-MM-dd"));
                 slide(0, 0.5);
                 return true;
             },

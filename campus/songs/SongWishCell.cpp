@@ -1,10 +1,8 @@
 #include "campus/songs/SongWishCell.h"
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "platform/core/Guarded.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -13,8 +11,6 @@
 #include "ui/pickers/PickerSheet.h"
 
 namespace {
-// A picked day is read at UTC+8, as the union's pickers read theirs.
-constexpr double kWishDayOffset = 28800;
 const char* const kBubbleFrames[] = {"voice-noEdge3", "voice-noEdge2", "voice-noEdge"};
 }  // namespace
 
@@ -250,12 +246,11 @@ bool SongWishCell::textFieldShouldBeginEditing(hv::TextField& field) {
                 MixUtil::showError(kWrongDay);
                 return false;
             }
-            hv::DateFormatter shown("yyyy-MM-dd", std::nullopt, hv::TimeZone::gmt());
-            playTimeF->setText(shown.format(date.dateByAddingTimeInterval(kWishDayOffset)));
+            playTimeF->setText(CampusCalendar::text(date, "yyyy-MM-dd"));
             return true;
         },
         [](hv::DatePicker& picker) {
-            const hv::Calendar gregorian;
+            const hv::Calendar gregorian = CampusCalendar::calendar();
             const hv::Date now = hv::Date::now();
             picker.setMinimumDate(gregorian.addingDays(now, 2));
             picker.setMaximumDate(gregorian.addingYears(now, 1));

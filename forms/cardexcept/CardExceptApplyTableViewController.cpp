@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "core/Navigator.h"
@@ -39,7 +40,6 @@ namespace {
 constexpr int kCeWindowMinutes = 7 * 60;
 constexpr int kCeDayMinutes = 24 * 60;
 constexpr int kCeNightShiftFrom = 15 * 60;  // a shift starting later than 15:00 ends the next day
-constexpr double kCeCampusOffset = 28800;    // the pickers' values are read at UTC+8
 constexpr double kCeRowHeight = 44;
 constexpr double kCeReasonRowHeight = 60;
 
@@ -429,16 +429,16 @@ bool CardExceptApplyTableViewController::textFieldShouldBeginEditing(hv::TextFie
         pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [this](hv::Date d) { return dayChosen(d); },
                           [day, current](hv::DatePicker& picker) {
                               if (!day) return;
-                              hv::Date shown = day->dateByAddingTimeInterval(-kCeCampusOffset);
+                              hv::Date shown = CampusCalendar::instant(*day);
                               picker.setMinimumDate(shown.dateByAddingTimeInterval(-86400));
                               picker.setMaximumDate(shown.dateByAddingTimeInterval(86400));
-                              picker.setDate(current ? current->dateByAddingTimeInterval(-kCeCampusOffset) : shown);
+                              picker.setDate(current ? CampusCalendar::instant(*current) : shown);
                           });
     } else if (&field == workTimeText_.get()) {
         // First shown at the punch the exception is about.
         auto at = isStart() ? startWorkTime_ : endWorkTime_;
-        hv::Date first = timeShownLast_.value_or(hv::Date::fromTimeIntervalSince1970(
-            (at ? (*at % kCeDayMinutes) * 60.0 : 0) - kCeCampusOffset));
+        hv::Date first = timeShownLast_.value_or(CampusCalendar::instant(
+            hv::Date::fromTimeIntervalSince1970(at ? (*at % kCeDayMinutes) * 60.0 : 0)));
         pickerSheet()->offerDate(field, hv::DatePicker::Mode::Time, [this](hv::Date t) { return timeChosen(t); },
                           [first](hv::DatePicker& picker) { picker.setDate(first); });
     }
@@ -453,13 +453,13 @@ bool CardExceptApplyTableViewController::timeInWindow(int minutes) const {
 }
 
 bool CardExceptApplyTableViewController::dayChosen(hv::Date day) {
-    workDateText_->setText(ceFormat(day.dateByAddingTimeInterval(kCeCampusOffset), kCeDay));
+    workDateText_->setText(CampusCalendar::text(day, kCeDay));
     return true;
 }
 
 bool CardExceptApplyTableViewController::timeChosen(hv::Date time) {
     timeShownLast_ = time;
-    std::string picked = ceFormat(time.dateByAddingTimeInterval(kCeCampusOffset), kCeTime);
+    std::string picked = CampusCalendar::text(time, kCeTime);
     auto minutes = ceMinutes(picked);
     if (!minutes || !timeInWindow(*minutes)) {
         // Refused: the picker stays open for another time.

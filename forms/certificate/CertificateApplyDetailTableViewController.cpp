@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/BusyOverlay.h"
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/CodeTables.h"
 #include "core/ServerRequest.h"
@@ -13,9 +14,7 @@
 #include "forms/views/CaptionedRows.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -34,7 +33,6 @@ constexpr double kCerRowHeight = 44;
 constexpr double kCerReasonRowHeight = 60;
 constexpr const char* kCerShownDate = "yyyy年MM月dd日";
 constexpr const char* kCerTable = "HR_CERTIFICATE_APPLY_B";
-constexpr double kCerPickerZone = 28800;  // a picked day is read at UTC+8
 
 std::shared_ptr<FormTextField> cerField(const std::string& left, const std::string& placeholder, bool zeroLabel,
                                       const std::string& id) {
@@ -346,8 +344,7 @@ bool CertificateApplyDetailTableViewController::textFieldShouldBeginEditing(hv::
                           [write](std::size_t, const std::string& text) { write(text); });
     } else if (&field == marryDate.get() || &field == babyBirthday.get()) {
         pickerSheet()->offerDate(field, hv::DatePicker::Mode::Date, [write](hv::Date date) {
-            hv::DateFormatter shown(kCerShownDate, std::nullopt, hv::TimeZone::gmt());
-            write(shown.format(date.dateByAddingTimeInterval(kCerPickerZone)));
+            write(CampusCalendar::text(date, kCerShownDate));
             return true;
         });
     } else {

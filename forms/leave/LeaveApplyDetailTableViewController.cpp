@@ -1,5 +1,6 @@
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "ui/fields/ReasonField.h"
@@ -329,13 +330,13 @@ void LeaveApplyDetailTableViewController::declarePickers() {
         pickerSheet()->dateFor(
             *picking.first, time ? hv::DatePicker::Mode::DateAndTime : hv::DatePicker::Mode::Date,
             [this, which = picking.first.get(), chosen = picking.second](hv::Date picked) {
-                return (this->*chosen)(*which, LeaveDuration::fromPicker(picked));
+                return (this->*chosen)(*which, CampusCalendar::wallClock(picked));
             },
             [this, time](hv::DatePicker& picker) {
                 auto range = time ? duration().hourRange(instantOf(startTimeTxt), instantOf(endTimeTxt)) : std::nullopt;
                 if (!range) return;
-                picker.setMinimumDate(LeaveDuration::toPicker(range->first));
-                picker.setMaximumDate(LeaveDuration::toPicker(range->second));
+                picker.setMinimumDate(CampusCalendar::instant(range->first));
+                picker.setMaximumDate(CampusCalendar::instant(range->second));
             });
     }
 }

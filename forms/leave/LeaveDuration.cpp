@@ -13,8 +13,6 @@ namespace {
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
 
-constexpr double kCampusOffset = 28800;
-
 std::optional<hv::Date> shiftTime(const std::string& text) { return LeaveDuration::read(text, "yyyy-MM-dd HH:mm"); }
 std::string yearOf(hv::Date date) { return LeaveDuration::shown(date, "yyyy"); }
 }  // namespace
@@ -27,10 +25,6 @@ std::optional<hv::Date> LeaveDuration::read(const std::string& shown, const char
 std::string LeaveDuration::shown(std::optional<hv::Date> at, const char* pattern) {
     return at ? hv::DateFormatter(pattern, std::nullopt, hv::TimeZone::gmt()).format(*at) : std::string();
 }
-
-hv::Date LeaveDuration::fromPicker(hv::Date picked) { return picked.dateByAddingTimeInterval(kCampusOffset); }
-
-hv::Date LeaveDuration::toPicker(hv::Date wallClock) { return wallClock.dateByAddingTimeInterval(-kCampusOffset); }
 
 LeaveDuration::LeaveDuration(std::string type, std::string leaveClass)
     : type_(std::move(type)), leaveClass_(std::move(leaveClass)) {}

@@ -50,10 +50,6 @@ public:
     // The form's texts of wall-clock values, read and written at GMT; empty for none.
     static std::optional<hv::Date> read(const std::string& shown, const char* pattern);
     static std::string shown(std::optional<hv::Date> at, const char* pattern);
-    // A date picker's value, taken on a device in the campus zone (UTC+8), as a
-    // wall-clock value, and back.
-    static hv::Date fromPicker(hv::Date picked);
-    static hv::Date toPicker(hv::Date wallClock);
 
 private:
     std::string type_, leaveClass_;

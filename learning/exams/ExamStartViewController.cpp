@@ -2,8 +2,8 @@
 #include "core/NetworkCheck.h"
 #include "learning/exams/ExamViews.h"
 
+#include "core/CampusCalendar.h"
 #include "core/Navigator.h"
-#include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "learning/exams/ExamBoard.h"
 #include "learning/exams/ExamQuestionsViewController.h"
@@ -80,7 +80,7 @@ void ExamStartViewController::paperArrived(const hv::Json& answer) {
     totalScore_->setText(hv::jsonText(paper, "totalScore"));
     testLength_->setText(hv::jsonText(paper, "testLength") + ":00");
     passScore_->setText(hv::jsonText(paper, "passScore"));
-    examDate_->setText(ServerDate::now().dayTitle());
+    examDate_->setText(CampusCalendar::text(hv::Date::now(), "yyyy年MM月dd日"));  // today at the campus
 
     paper_.coursewareNo = exam_.coursewareNo;
     paper_.paperName = hv::jsonText(paper, "paperName");

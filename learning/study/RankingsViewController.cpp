@@ -1,5 +1,6 @@
 #include "learning/study/RankingsViewController.h"
 
+#include "core/CampusCalendar.h"
 #include "core/DownloadAddress.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
@@ -93,7 +94,7 @@ void RankingsViewController::viewWillAppear(bool animated) {
     hv::TableViewController::viewWillAppear(animated);
     if (!NetworkCheck::isReachable()) return;
     // Each time on screen: the cumulative ranking again.
-    period_.emplace(hv::Calendar(), hv::Date::now());
+    period_.emplace(CampusCalendar::calendar(), hv::Date::now());
     periodChanged();
 }
 
@@ -126,7 +127,7 @@ void RankingsViewController::showMenu() {
 }
 
 void RankingsViewController::openPicker(RankingPeriod::Kind kind) {
-    if (!period_) period_.emplace(hv::Calendar(), hv::Date::now());
+    if (!period_) period_.emplace(CampusCalendar::calendar(), hv::Date::now());
     if (kind == RankingPeriod::Kind::Cumulative) {
         period_->pickCumulative();
         return periodChanged();

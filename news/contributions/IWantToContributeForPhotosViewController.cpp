@@ -1,6 +1,7 @@
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 
 #include "core/MixUtil.h"
+#include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 #include "news/NewsLabels.h"
 #include "platform/core/Guarded.h"
@@ -109,6 +110,8 @@ void IWantToContributeForPhotosViewController::creatPicker() {
     myDatePIckerView = std::make_shared<hv::DatePicker>(hv::Rect(0, 50, w, 274));
     myDatePIckerView->setDatePickerMode(hv::DatePicker::Mode::Date);
     myDatePIckerView->setLocale("zh_CN");
+    // The day taken is the campus day shown, on a device in any zone.
+    myDatePIckerView->setTimeZone(CampusCalendar::zone());
     _myView->addSubview(cancel);
     _myView->addSubview(_checkBtn);
     _myView->addSubview(myDatePIckerView);
@@ -119,7 +122,7 @@ void IWantToContributeForPhotosViewController::cancelBtnClick() { view()->endEdi
 
 void IWantToContributeForPhotosViewController::checkBtnClick() {
     if (myDatePIckerView)
-        photoDateTF->setText(MixUtil::convertDateToString(myDatePIckerView->date(), "yyyy-MM-dd"));
+        photoDateTF->setText(CampusCalendar::text(myDatePIckerView->date(), "yyyy-MM-dd"));
     if (_myView) _myView->removeFromSuperview();
     view()->endEditing(true);
 }

@@ -493,7 +493,10 @@ ActionResult Driver::pickDate(const Target& target, const std::string& value) {
     if (picker->datePickerMode() == DatePicker::Mode::CountDownTimer)
         return ActionResult::failed(quoted(*e) + " is a timer, not a date");
     // What the text leaves out comes from what the picker shows.
-    DateFormatter day("yyyy-MM-dd"), time("HH:mm"), both("yyyy-MM-dd HH:mm");
+    // Read as the wheels show it, in the picker's zone.
+    const TimeZone zone = picker->timeZone();
+    DateFormatter day("yyyy-MM-dd", std::nullopt, zone), time("HH:mm", std::nullopt, zone),
+        both("yyyy-MM-dd HH:mm", std::nullopt, zone);
     std::string text = Text::trim(value);
     std::optional<Date> date = both.parse(text);
     if (!date && day.parse(text)) date = both.parse(text + " " + time.format(picker->date()));
@@ -501,7 +504,7 @@ ActionResult Driver::pickDate(const Target& target, const std::string& value) {
     if (!date)
         return ActionResult::failed("'" + value + "' is not a date or time (2016-12-31 20:00, 2016-12-31 or 20:00)");
     if (!picker->pickDate(*date)) return ActionResult::failed(quoted(*e) + " did not take the date");
-    DateFormatter shown(TextRenderer::datePattern(*picker));
+    DateFormatter shown(TextRenderer::datePattern(*picker), std::nullopt, zone);
     if (picker->date() != *date)
         return ActionResult::done("the picker goes no further: it shows " + shown.format(picker->date()));
     return ActionResult::done();

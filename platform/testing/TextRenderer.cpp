@@ -707,7 +707,7 @@ private:
             line(indent, tag(n) + "timer: " + number(p.countDownDuration() / 60) + " min");
             return;
         }
-        DateFormatter shown(TextRenderer::datePattern(p));
+        DateFormatter shown(TextRenderer::datePattern(p), std::nullopt, p.timeZone());
         std::string value = shown.format(p.date());
         std::string name = pickerName(p);
         int n = add(element(Kind::DatePicker, p, value));

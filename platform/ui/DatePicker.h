@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Control.h"
 
 namespace hv {
@@ -26,6 +27,9 @@ public:
     void setMinimumDate(std::optional<hv::Date> d);
     std::optional<hv::Date> maximumDate() const { return max_; }
     void setMaximumDate(std::optional<hv::Date> d);
+    // The zone whose days and hours the wheels show; the device's unless set.
+    TimeZone timeZone() const { return zone_ ? *zone_ : TimeZone::device(); }
+    void setTimeZone(std::optional<TimeZone> zone) { zone_ = std::move(zone); }
     // Locale identifier ("zh_CN"); empty for the device's.
     const std::string& locale() const { return locale_; }
     void setLocale(std::string l) { locale_ = std::move(l); }
@@ -43,6 +47,7 @@ private:
     Mode mode_ = Mode::DateAndTime;
     hv::Date date_;
     std::optional<hv::Date> min_, max_;
+    std::optional<TimeZone> zone_;
     std::string locale_;
     int minuteInterval_ = 1;
     double countDown_ = 0;

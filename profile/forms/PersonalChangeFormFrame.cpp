@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CampusCalendar.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
@@ -10,9 +11,7 @@
 #include "forms/views/FormFieldRule.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -427,8 +426,8 @@ bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) 
         sheet_->offerDate(
             field, hv::DatePicker::Mode::Date,
             [entry, current, same = sameMessage(f)](hv::Date date) {
-                // The day the picker showed, in the phone's own zone.
-                std::string day = hv::DateFormatter("yyyy-MM-dd", std::nullopt, hv::TimeZone::device()).format(date);
+                // The campus day the picker showed.
+                std::string day = CampusCalendar::text(date, "yyyy-MM-dd");
                 auto label = current.lock();
                 if (label && day == label->text()) {
                     MixUtil::showError(same);
@@ -438,7 +437,7 @@ bool PersonalChangeFormFrame::textFieldShouldBeginEditing(hv::TextField& field) 
                 return true;
             },
             f.dateRange ? f.dateRange : [](hv::DatePicker& picker) {
-                hv::Calendar calendar;
+                const hv::Calendar calendar = CampusCalendar::calendar();
                 const hv::Date today = hv::Date::now();
                 picker.setMinimumDate(calendar.addingMonths(today, -1));
                 picker.setMaximumDate(calendar.addingYears(today, 50));

@@ -1,5 +1,6 @@
 #include "profile/forms/PersonalEducationViewController.h"
 
+#include "core/CampusCalendar.h"
 #include "core/records/User.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Regex.h"
@@ -56,7 +57,7 @@ std::vector<ChangeField> PersonalEducationViewController::declareFields() {
                       .sameMessage = kPickedSame,
                       // A graduation lies in the past, or a few years ahead for one still studying.
                       .dateRange = [](hv::DatePicker& picker) {
-                          hv::Calendar calendar;
+                          const hv::Calendar calendar = CampusCalendar::calendar();
                           const hv::Date today = hv::Date::now();
                           picker.setMinimumDate(calendar.addingYears(today, -100));
                           picker.setMaximumDate(calendar.addingYears(today, 8));

@@ -1,5 +1,6 @@
 #include "salary/paylist/SalaryTableViewController.h"
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/Navigator.h"
@@ -64,7 +65,7 @@ void SalaryTableViewController::viewDidAppear(bool animated) {
 }
 
 void SalaryTableViewController::queryAll() {
-    auto today = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+    auto today = CampusCalendar::today();
     PayMonth paid = latestPaidMonth(today.year, today.month, today.day);
     std::string year = std::to_string(paid.year), month = std::to_string(paid.month);
 

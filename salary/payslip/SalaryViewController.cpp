@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ErrorMessage.h"
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/CodeTables.h"
 #include "core/ServerDate.h"
@@ -85,8 +86,9 @@ void SalaryViewController::viewDidLoad() {
     feedbackList_->setHidden(true);
     scrollView_->addSubview(feedbackList_);
 
-    currentYear = MixUtil::convertDateComponentsFromDate(hv::Date::now()).year;
-    currentMonth = MixUtil::convertDateComponentsFromDate(hv::Date::now()).month;
+    const auto today = CampusCalendar::today();
+    currentYear = today.year;
+    currentMonth = today.month;
     monthBefore(currentYear, currentMonth);
 
     hvToolBar();
@@ -132,7 +134,8 @@ void SalaryViewController::applyMonthRange(const hv::Json& answer) {
     }
     const hv::Json* end = hv::jsonFind(answer, "salaryEndDate");
     auto endDate = end ? ServerDate(hv::jsonAsText(*end)).date() : std::nullopt;
-    if (!endDate) endDate = hv::Date::now();
+    // None from the server: this month at the campus, read as the server's dates are.
+    if (!endDate) endDate = ServerDate::fromShown(CampusCalendar::todayText(), "yyyy-MM-dd").date();
     auto first = MixUtil::convertDateComponentsFromDate(*startDate);
     auto last = MixUtil::convertDateComponentsFromDate(*endDate);
 

@@ -1,5 +1,6 @@
 #include "salary/report/SalaryReportSearchTableViewController.h"
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "platform/core/Guarded.h"
@@ -23,7 +24,7 @@ SalaryReportSearchTableViewController::SalaryReportSearchTableViewController() {
 SalaryReportSearchTableViewController::~SalaryReportSearchTableViewController() = default;
 
 SalaryReportRange::YearMonth SalaryReportSearchTableViewController::today() const {
-    auto parts = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+    auto parts = CampusCalendar::today();
     return {parts.year, parts.month};
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/learning/LearningFixture.h"
 
 namespace {
@@ -206,6 +207,16 @@ TEST_F(ExamTakingTest, AResumedExamWithNoTimeLeftSubmitsAtTheFirstTick) {
     settle();
     EXPECT_EQ(sentAction(ExamQuestionsViewController::kSubmitOperation).size(), 1u);
     EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "提交成功！"), overlayTexts().end());
+}
+
+// The exam's date is today at the campus, on a device in any zone at any hour.
+TEST_F(ExamTakingTest, TheStartPageShowsTodayAtTheCampusInEveryZone) {
+    answerAction(ExamStartViewController::kPaperOperation, examPaper());
+    hv::test::onEachPickingDevice(clock(), "2026-12-14", [&](const hv::test::DeviceMoment& moment) {
+        auto start = openStart({"KJ1", 1, "", 3, 0});
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->examDate()->text(), moment.gmtHour >= 16 ? "2026年12月15日" : "2026年12月14日");
+    });
 }
 
 class ExamReportTest : public ExamTakingTest {

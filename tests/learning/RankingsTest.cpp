@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/learning/LearningFixture.h"
 #include "ui/menus/BarDropdownMenu.h"
 
@@ -233,6 +234,21 @@ TEST_F(RankingsTest, PickedPeriodsStepAndOnlyTheLatestAnswerFillsThePage) {
     page->viewWillAppear(false);
     settle();
     EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
+}
+
+// The periods offered run to today at the campus, on a device in any zone: late on 31
+// December in GMT the campus is already in the new year.
+TEST_F(RankingsTest, ThePeriodsRunToTodayAtTheCampusInEveryZone) {
+    answerRankings(3, "2");
+    hv::test::onEachPickingDevice(clock(), "2016-12-31", [&](const hv::test::DeviceMoment& moment) {
+        const bool newYear = moment.gmtHour >= 16;
+        open();
+        pick("年度排名", 0);
+        EXPECT_EQ(page->rankTitle->text(), newYear ? "2017年度學霸總排行榜" : "2016年度學霸總排行榜");
+        EXPECT_TRUE(page->nextBtn->isHidden());
+        pick("月排名", 0);
+        EXPECT_EQ(page->rankTitle->text(), newYear ? "2017年 1月學霸排行榜" : "2016年 1月學霸排行榜");
+    });
 }
 
 TEST_F(RankingsTest, TheMenuOpensAndClosesFromTheBarAndACancelledPickChangesNothing) {

@@ -15,6 +15,7 @@
 #include "salary/feedback/ExceptFeedbackTableView.h"
 #include "salary/feedback/PayAnomalyPanel.h"
 #include "salary/sheet/Salary.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/salary/SalaryTestSupport.h"
 
 namespace hv::test {
@@ -189,6 +190,22 @@ TEST_F(PayslipScreenTest, ARangeWithoutStartShowsTheNoticeAndOneWithoutEndEndsTh
     ASSERT_TRUE(second->dateBar());
     EXPECT_EQ(second->dateBar()->labelButton()->currentTitle(), "2016年4月");
     EXPECT_EQ(sent(S::kDetailPath).back().query.at("month"), "4");
+}
+
+// Without an end from the server the months run to this month at the campus, on a
+// device in any zone: late on 30 April in GMT the campus is in May.
+TEST_F(PayslipScreenTest, ARangeWithoutEndEndsThisMonthAtTheCampusInEveryZone) {
+    answer(S::kStartDatePath, Json{{"salaryStartDate", "2015-03-01T00:00:00"}}, 200, "GET");
+    onEachPickingDevice(clock(), "2016-04-30", [&](const DeviceMoment& moment) {
+        const bool may = moment.gmtHour >= 16;
+        auto payslip = std::make_shared<S>();
+        show(payslip);
+        settle();
+        ASSERT_TRUE(payslip->dateBar());
+        EXPECT_EQ(payslip->dateBar()->labelButton()->currentTitle(), may ? "2016年5月" : "2016年4月");
+        ASSERT_FALSE(sent(S::kDetailPath).empty());
+        EXPECT_EQ(sent(S::kDetailPath).back().query.at("month"), may ? "5" : "4");
+    });
 }
 
 TEST_F(PayslipScreenTest, SigningAsksFirstAndFollowsTheAnswer) {

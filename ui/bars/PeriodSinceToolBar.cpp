@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CampusCalendar.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
@@ -37,7 +38,7 @@ PeriodSinceToolBar::PeriodSinceToolBar() {
     labelButton_ = title;
     rightBtn_ = right;
     btnDone_ = done;
-    auto now = split(hv::Date::now());
+    auto now = CampusCalendar::today();
     year = now.year;
     month = now.month;
 }
@@ -55,7 +56,7 @@ void PeriodSinceToolBar::wire() {
 std::shared_ptr<PeriodSinceToolBar> PeriodSinceToolBar::whDateToolBar(const std::string& type, hv::Date andStartDate) {
     auto bar = std::make_shared<PeriodSinceToolBar>();
     bar->wire();
-    auto now = split(hv::Date::now());
+    auto now = CampusCalendar::today();
     auto start = split(andStartDate);
     bar->year = now.year;
     bar->month = now.month;
@@ -124,7 +125,7 @@ void PeriodSinceToolBar::changeMonth(bool forward) {
 void PeriodSinceToolBar::applyArrowRules() {
     auto left = leftBtn(), right = rightBtn();
     if (!left || !right) return;
-    auto now = split(hv::Date::now());
+    auto now = CampusCalendar::today();
     if (type == "S") {
         left->setEnabled(!(year == startYear && (month == startMonth || month == 1)));
         right->setEnabled(year < endYear || (year == endYear && month < endMonth));
@@ -181,7 +182,7 @@ void PeriodSinceToolBar::layoutSubviews() {
 std::size_t PeriodSinceToolBar::numberOfComponentsInPickerView(hv::PickerView&) { return isMonthType() ? 2 : 1; }
 
 std::size_t PeriodSinceToolBar::numberOfRowsInComponent(hv::PickerView& picker, std::size_t component) {
-    auto now = split(hv::Date::now());
+    auto now = CampusCalendar::today();
     std::size_t available = yearMonthArray_[component < 2 ? component : 1].size();
     int rows = 0;
     if (component == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CampusCalendar.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
@@ -12,9 +13,6 @@ using hv::Button;
 using hv::Rect;
 
 namespace {
-
-// "Current" is read anew at each use: the device's date in its calendar.
-hv::DateComponents today() { return hv::Calendar().components(hv::Date::now()); }
 
 std::shared_ptr<Button> stripButton(const std::string& title, Rect frame) {
     auto b = Button::buttonWithType(Button::Type::System);
@@ -51,7 +49,7 @@ std::shared_ptr<PeriodToolBar> PeriodToolBar::hvDateToolBar(const std::string& t
 
 void PeriodToolBar::build(bool startAtEndDate, std::optional<hv::Date> endDate, const std::string& type) {
     double width = hv::Screen::mainSize().width;
-    auto now = today();
+    auto now = CampusCalendar::today();
     year_ = now.year;
     month_ = now.month;
     if (startAtEndDate && endDate) {
@@ -108,7 +106,7 @@ std::string PeriodToolBar::periodTitle() const {
 }
 
 void PeriodToolBar::setButtonStates() {
-    auto now = today();
+    auto now = CampusCalendar::today();
     bool leftDisabled, rightEnabled;
     if (type_ == "S") {
         leftDisabled = (month_ == startMonth && year_ == startYear) || (month_ == 1 && year_ == startYear);
@@ -229,7 +227,7 @@ std::vector<int> PeriodToolBar::offeredMonths(int yearRow) const {
     if (type_ != "M") return months;
     // This year up to the current month, the year before whole.
     const auto& list = yearMonthArray_[1];
-    const std::size_t rows = yearRow <= 0 ? static_cast<std::size_t>(std::max(today().month, 0)) : 12;
+    const std::size_t rows = yearRow <= 0 ? static_cast<std::size_t>(std::max(CampusCalendar::today().month, 0)) : 12;
     months.assign(list.begin(), list.begin() + std::min(rows, list.size()));
     return months;
 }

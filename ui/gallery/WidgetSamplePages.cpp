@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CampusCalendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -172,7 +173,7 @@ void pickers(GalleryPage& page, View& root, double& y) {
     };
     auto reportDay = [say](std::string prefix) {
         return [say, prefix](Date d) {
-            say(prefix + dayText(d));
+            say(prefix + CampusCalendar::text(d, "yyyy-MM-dd"));  // the sheet picks campus days
             return true;
         };
     };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 
 #include "platform/core/Guarded.h"
@@ -164,6 +165,8 @@ void PickerSheet::setDate(hv::DatePicker::Mode mode, DateChosen chosen, const Da
     datePicker_ = std::make_shared<hv::DatePicker>();
     datePicker_->setLocale("zh_CN");
     datePicker_->setDatePickerMode(mode);
+    // Its days and hours are the campus's on a device in any zone.
+    datePicker_->setTimeZone(CampusCalendar::zone());
     // The identifier names the date picker too, for the driver and hv.
     if (!wheelIdentifier_.empty()) datePicker_->setAccessibilityIdentifier(wheelIdentifier_);
     if (setUp) setUp(*datePicker_);

@@ -21,7 +21,8 @@ class ViewController;
 // The one picker panel: a bar with cancel and confirm (and an optional title between
 // them) over one wheel, several wheels, two linked wheels or a date picker. It stands in
 // for a field's keyboard, or shows at the bottom of the window, or slides up over a
-// dimmed screen. Confirming hands the choice on and closes it; cancelling only closes it.
+// dimmed screen. Its date picker shows the campus's days and hours (CampusCalendar).
+// Confirming hands the choice on and closes it; cancelling only closes it.
 // One sheet serves every picking field of a screen.
 class PickerSheet : public hv::View, public hv::PickerViewDataSource, public hv::PickerViewDelegate {
 public:

@@ -1,5 +1,6 @@
 #include "union/cashgift/BirthGiftSection.h"
 
+#include "core/CampusCalendar.h"
 #include "forms/views/CaptionedRows.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
@@ -72,7 +73,7 @@ void BirthGiftSection::began(hv::TextField& field, PickerSheet& sheet) {
                         [](hv::DatePicker& picker) {
                             hv::Date now = hv::Date::now();
                             picker.setMaximumDate(now);
-                            picker.setMinimumDate(hv::Calendar().addingYears(now, -1));
+                            picker.setMinimumDate(CampusCalendar::calendar().addingYears(now, -1));
                         });
     } else if (&field == babyName.get()) {
         babyName->hvTextAlertTextShow(kNameHint, row_);

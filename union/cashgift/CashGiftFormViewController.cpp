@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
 #include "core/ServerRequest.h"
@@ -392,7 +393,7 @@ bool CashGiftFormViewController::textFieldShouldBeginEditing(hv::TextField& fiel
             },
             [](hv::DatePicker& picker) {
                 hv::Date now = hv::Date::now();
-                hv::Calendar calendar;
+                const hv::Calendar calendar = CampusCalendar::calendar();
                 picker.setMinimumDate(calendar.addingYears(now, -1));
                 picker.setMaximumDate(calendar.addingYears(now, 1));
             });

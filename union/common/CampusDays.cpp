@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-namespace CampusDays {
+#include "core/CampusCalendar.h"
 
-namespace {
-constexpr double kCampusOffset = 8 * 3600;
-}  // namespace
+namespace CampusDays {
 
 using namespace std::chrono;
 
@@ -30,7 +28,7 @@ std::string dayText(const Day& day) {
 }
 
 Day campusDay(hv::Date date) {
-    auto seconds = static_cast<long long>(std::floor(date.timeIntervalSince1970() + kCampusOffset));
+    auto seconds = static_cast<long long>(std::floor(CampusCalendar::wallClock(date).timeIntervalSince1970()));
     return Day{floor<days>(sys_seconds(std::chrono::seconds(seconds)))};
 }
 

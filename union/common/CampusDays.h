@@ -8,7 +8,7 @@
 
 // Calendar days as the union's forms handle them: read from the texts as written
 // ("yyyy-MM-dd" or the server's pattern), so no zone moves them, and a date picker's
-// pick taken as its day at the campus (UTC+8) whatever the phone's zone.
+// pick taken as its day at the campus (CampusCalendar) whatever the phone's zone.
 namespace CampusDays {
 
 using Day = std::chrono::year_month_day;
@@ -16,7 +16,7 @@ using Day = std::chrono::year_month_day;
 // The day a text starts with ("2016-05-01" or "2016-05-01T00:00:00"); none when it does not read.
 std::optional<Day> dayOf(std::string_view text);
 std::string dayText(const Day& day);
-// The calendar day of `date` at the campus (UTC+8): what a date picker's pick means.
+// The calendar day of `date` at the campus: what a date picker's pick means, and today.
 Day campusDay(hv::Date date);
 // 00:00 GMT of `day`.
 hv::Date startOf(const Day& day);

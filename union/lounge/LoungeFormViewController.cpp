@@ -1,6 +1,7 @@
 #include "union/lounge/LoungeFormViewController.h"
 
 #include "core/CodeTables.h"
+#include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 #include "core/ServerRequest.h"
 #include "core/records/Employee.h"
@@ -273,7 +274,7 @@ void LoungeFormViewController::bedPicked(std::size_t row) {
 
 bool LoungeFormViewController::dayPicked(hv::Date date, bool start) {
     auto& field = start ? *startTimeTF : *endTimeTF;
-    field.setText(ServerDate(date).dayTitle());
+    field.setText(CampusCalendar::text(date, kLoungeDay));
     const auto begin = dayOfField(*startTimeTF), end = dayOfField(*endTimeTF);
     if (begin && end && *end < *begin) {
         showOneButtonAlert(start ? kStartAfterEnd : kEndBeforeStart);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/CheckedNumber.h"
 
 namespace WomenCareRules {
@@ -72,9 +71,6 @@ Day earliestChildBirthday(const Day& today) {
     return Day{next.year(), next.month(), std::chrono::day(1)};
 }
 
-Day today(hv::Date now) {
-    const hv::DateComponents c = hv::Calendar().components(now);
-    return Day{year(c.year), month(unsigned(c.month)), day(unsigned(c.day))};
-}
+Day today(hv::Date now) { return CampusDays::campusDay(now); }
 
 }  // namespace WomenCareRules

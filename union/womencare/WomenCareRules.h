@@ -26,7 +26,7 @@ std::optional<bool> lateChildbirth(const Day& childBirth, const std::optional<Da
 // The earliest birth day offered: the day after `today` a year ago, or the next day that exists.
 Day earliestChildBirthday(const Day& today);
 
-// Today in the phone's calendar.
+// Today at the campus, whatever the phone's zone.
 Day today(hv::Date now);
 
 }  // namespace WomenCareRules

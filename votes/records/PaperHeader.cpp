@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/CampusCalendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "votes/records/PaperText.h"
 
 namespace {
-// The campus clock runs eight hours ahead of GMT; the period's days are GMT days.
-constexpr double kCampusOffset = 28800;
+// The period's days are GMT days, compared with the campus's wall clock.
 constexpr double kLastSecondOfDay = 86399;
 
 std::optional<hv::Date> gmtDay(const std::string& serverDate) {
@@ -30,7 +30,7 @@ std::optional<hv::Date> PaperHeader::periodEnd() const {
 }
 
 PaperHeader::State PaperHeader::state(hv::Date now) const {
-    hv::Date campusNow = now.dateByAddingTimeInterval(kCampusOffset);
+    hv::Date campusNow = CampusCalendar::wallClock(now);
     auto start = periodStart();
     auto end = periodEnd();
     // A date that does not read bounds nothing on its side.

@@ -2,6 +2,7 @@
 
 #include "campus/activities/ActivityDetailTableViewController.h"
 #include "campus/activities/ActivityViewController.h"
+#include "core/CampusCalendar.h"
 #include "core/Navigator.h"
 #include "core/ServerDate.h"
 #include "platform/core/Clock.h"
@@ -11,15 +12,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 
 namespace hv::test {
 namespace {
 
 using DetailPage = ActivityDetailTableViewController;
 
-// A server text `hours` from now, on the device's clock.
+// A server text `hours` from now: the campus's wall clock, as the server writes it.
 std::string hoursFromNow(double hours) {
-    return ServerDate(Date::now().dateByAddingTimeInterval(hours * 3600)).text();
+    return CampusCalendar::text(Date::now().dateByAddingTimeInterval(hours * 3600), ServerDate::kPattern);
 }
 
 class ActivityDetailTest : public AppFixture {
@@ -37,38 +39,44 @@ protected:
     std::shared_ptr<Window> window;
 };
 
+// The server's times are the campus's wall clock and so is "now" they are held against,
+// on a device in any zone.
 TEST_F(ActivityDetailTest, SignUpsAreTakenFromTheOpeningMomentToTheEndOfTheLastDay) {
-    // Noon on the device's clock, so that "earlier today" is a moment of today.
-    const std::string today = ServerDate(Date::now()).day();
-    const auto noon = ServerDate::fromShown(today + " 12:00:00", "yyyy-MM-dd HH:mm:ss").date();
-    ASSERT_TRUE(noon);
-    clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(noon->timeIntervalSince1970()))));
-    const std::string endOfToday = today + "T08:00:00";
-    struct Case {
-        const char* what;
-        std::string start, end, isEnter;
-        bool button, stamp;
-        const char* title;
-    };
-    const std::vector<Case> cases = {
-        {"opened an hour ago, later the same day than its midnight", hoursFromNow(-1), hoursFromNow(48), "N", true, false,
-         "我要報名"},
-        {"opens in an hour", hoursFromNow(1), hoursFromNow(48), "N", false, false, ""},
-        {"closes today at a moment already past: the day counts whole", hoursFromNow(-48), endOfToday, "N", true, false,
-         "我要報名"},
-        {"closed yesterday", hoursFromNow(-72), hoursFromNow(-30), "Y", false, true, ""},
-        {"signed up, within", hoursFromNow(-2), hoursFromNow(30), "Y", true, true, "取消報名"},
-        {"no closing time", hoursFromNow(-2), "", "N", false, false, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto detail = open(Json{{"activityInfoId", "8101"}, {"activityName", "籃球賽"}, {"signStartTime", c.start},
-                                {"signEndTime", c.end}, {"isEnter", c.isEnter}, {"enterLimit", 40}});
-        ASSERT_TRUE(detail);
-        EXPECT_EQ(!detail->submitBtn->isHidden(), c.button);
-        EXPECT_EQ(!detail->signUpImg->isHidden(), c.stamp);
-        if (c.button) EXPECT_EQ(detail->submitBtn->currentTitle(), c.title);
-        EXPECT_EQ(detail->acPartLabel->text(), "40人[已報名0人]");
+    for (const char* zone : {"Asia/Shanghai", "UTC", "America/Los_Angeles"}) {
+        SCOPED_TRACE(zone);
+        DeviceZone device(zone);
+        // Noon at the campus, so that "earlier today" is a moment of today.
+        const std::string today = CampusCalendar::todayText();
+        const auto noon = CampusCalendar::read(today + " 12:00:00", "yyyy-MM-dd HH:mm:ss");
+        ASSERT_TRUE(noon);
+        clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(noon->timeIntervalSince1970()))));
+        const std::string endOfToday = today + "T08:00:00";
+        struct Case {
+            const char* what;
+            std::string start, end, isEnter;
+            bool button, stamp;
+            const char* title;
+        };
+        const std::vector<Case> cases = {
+            {"opened an hour ago, later the same day than its midnight", hoursFromNow(-1), hoursFromNow(48), "N", true, false,
+             "我要報名"},
+            {"opens in an hour", hoursFromNow(1), hoursFromNow(48), "N", false, false, ""},
+            {"closes today at a moment already past: the day counts whole", hoursFromNow(-48), endOfToday, "N", true, false,
+             "我要報名"},
+            {"closed yesterday", hoursFromNow(-72), hoursFromNow(-30), "Y", false, true, ""},
+            {"signed up, within", hoursFromNow(-2), hoursFromNow(30), "Y", true, true, "取消報名"},
+            {"no closing time", hoursFromNow(-2), "", "N", false, false, ""},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto detail = open(Json{{"activityInfoId", "8101"}, {"activityName", "籃球賽"}, {"signStartTime", c.start},
+                                    {"signEndTime", c.end}, {"isEnter", c.isEnter}, {"enterLimit", 40}});
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(!detail->submitBtn->isHidden(), c.button);
+            EXPECT_EQ(!detail->signUpImg->isHidden(), c.stamp);
+            if (c.button) EXPECT_EQ(detail->submitBtn->currentTitle(), c.title);
+            EXPECT_EQ(detail->acPartLabel->text(), "40人[已報名0人]");
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "tests/campus/movies/MovieTestSupport.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/pickers/PickerSheet.h"
 
 namespace hv::test {
@@ -175,6 +176,34 @@ TEST_F(MovieListTest, AOneDayTicketNeedsADayWithinItsShowingFromToday) {
         driver().tap(sheet->dayPicker()->subviews().front());
         EXPECT_EQ(sheet->movieTimeField->text(), c.latest);
     }
+}
+
+// The film day is the campus day picked, from today at the campus to the last showing
+// day, and is sent as that day, on a device in any zone at any hour.
+TEST_F(MovieListTest, TheFilmDayIsTheCampusDayPickedInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-14", [&](const DeviceMoment& moment) {
+        // From 16:00 GMT on, the campus is a day ahead.
+        const std::string today = moment.gmtHour >= 16 ? "2026-12-15" : "2026-12-14";
+        auto screen = open(testOffers(1));
+        auto sheet = signUpFrom(*screen, 0);
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(driver().tap(sheet->movieTimeField).ok);
+        ASSERT_TRUE(sheet->dayPicker()->datePicker());
+        EXPECT_EQ(driver().pickDate(sheet->dayPicker()->datePicker(), "2026-12-01").message,
+                  "the picker goes no further: it shows " + today);
+        ASSERT_TRUE(driver().tap("確定").ok);
+        EXPECT_EQ(sheet->movieTimeField->text(), today);
+        ASSERT_TRUE(driver().tap(sheet->movieTimeField).ok);
+        EXPECT_EQ(driver().pickDate(sheet->dayPicker()->datePicker(), "2026-12-16").message, "");
+        ASSERT_TRUE(driver().tap("確定").ok);
+        EXPECT_EQ(sheet->movieTimeField->text(), "2026-12-16");
+        ASSERT_TRUE(driver().tap(sheet->submitBtn).ok);
+        settle();
+        const auto bodies = signUps();
+        ASSERT_FALSE(bodies.empty());
+        EXPECT_EQ(bodies.back().value(Json::json_pointer("/userMovies/movieDate"), std::string()), "2026-12-16T00:00:00");
+        AlertView::dismissAllForTesting();
+    });
 }
 
 TEST_F(MovieListTest, ASignUpSendsTheFilmDayCountAndDepartmentThenOpensTheRecordsWithThePaymentNote) {

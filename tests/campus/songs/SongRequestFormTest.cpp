@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "campus/songs/SongRequestFormViewController.h"
@@ -8,13 +9,12 @@
 #include "core/Navigator.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/core/BackgroundQueue.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/controls/TagsControl.h"
 #include "ui/pickers/PickerSheet.h"
 
@@ -230,13 +230,37 @@ TEST_F(SongRequestFormTest, ThePlayDateComesFromTwoDaysToAYearAhead) {
     EXPECT_NEAR(picker->maximumDate()->timeIntervalSince1970() - now, 365 * 86400, 86400 + 3600);
     wish()->datePicker()->cancel();
     EXPECT_TRUE(wish()->playTimeF->text().empty());
-    // A day picked as midnight at UTC+8 reads as that day.
-    ASSERT_TRUE(driver().tap(wish()->playTimeF));
-    const Date day = *picker->minimumDate();
-    picker->setDate(day);
-    wish()->datePicker()->confirm();
-    EXPECT_EQ(wish()->playTimeF->text(),
-              DateFormatter("yyyy-MM-dd", std::nullopt, TimeZone::gmt()).format(day.dateByAddingTimeInterval(28800)));
+}
+
+// The play day is the campus day picked, from two days to a year after now at the
+// campus, on a device in any zone at any hour.
+TEST_F(SongRequestFormTest, ThePlayDayIsTheCampusDayPickedInEveryZone) {
+    struct Row {
+        int gmtHour;
+        const char *offered, *earliest;
+    };
+    // 2026-12-14 at these hours of GMT is the 14th or already the 15th at the campus.
+    const Row rows[] = {{3, "(2026-12-16 … 2027-12-14)", "2026-12-16"},
+                        {16, "(2026-12-17 … 2027-12-15)", "2026-12-17"},
+                        {23, "(2026-12-17 … 2027-12-15)", "2026-12-17"}};
+    onEachPickingDevice(clock(), "2026-12-14", [&](const DeviceMoment& moment) {
+        const Row* row =
+            std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) { return r.gmtHour == moment.gmtHour; });
+        ASSERT_NE(row, std::end(rows));
+        open();
+        ASSERT_TRUE(driver().tap(wish()->playTimeF));
+        auto picker = wish()->datePicker()->datePicker();
+        ASSERT_TRUE(picker);
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find(row->offered), std::string::npos) << shown;
+        ASSERT_TRUE(driver().pickDate(picker, "2026-12-20"));
+        ASSERT_TRUE(driver().tap("確定"));
+        EXPECT_EQ(wish()->playTimeF->text(), "2026-12-20");
+        ASSERT_TRUE(driver().tap(wish()->playTimeF));
+        ASSERT_TRUE(driver().pickDate(wish()->datePicker()->datePicker(), "2026-12-01"));  // held at the earliest day
+        ASSERT_TRUE(driver().tap("確定"));
+        EXPECT_EQ(wish()->playTimeF->text(), row->earliest);
+    });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormStateView.h"
@@ -14,8 +16,10 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace hv::test {
 namespace {
@@ -57,14 +61,28 @@ protected:
         settle();
         return form;
     }
-    // Picks a time of day in the time picker the way the user does, then "確定".
+    // Spins the time picker to a time of day as the user does, then "確定".
     void pickTime(int hour, int minute) {
-        ASSERT_TRUE(form->workTimeText()->becomeFirstResponder());
+        ASSERT_TRUE(driver().tap(form->workTimeText()).ok);
         ASSERT_TRUE(form->timePickerView());
-        form->timePickerView()->setDate(Date::fromTimeIntervalSince1970(hour * 3600.0 + minute * 60.0 - 28800));
-        form->checkBtnClick();
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
+        ASSERT_TRUE(driver().pickDate(form->timePickerView(), time).ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
         form->view()->endEditing(true);
         settle();
+    }
+    // Spins the day picker to `day` as the user does, then "確定"; what the driver
+    // noted (a day past the picker's limits stops at them).
+    std::string pickDay(const std::string& day) {
+        ActionResult tapped = driver().tap(form->workDateText());
+        if (!tapped.ok) return "the day field refused the tap: " + tapped.message;
+        if (!form->datePickerView()) return "no day picker";
+        ActionResult picked = driver().pickDate(form->datePickerView(), day);
+        if (!picked.ok) return picked.message;
+        if (!driver().tap("確定").ok) return "no 確定";
+        settle();
+        return picked.message;
     }
     void typeReason(const std::string& text) {
         ASSERT_TRUE(driver().type(form->exceptReasonView()->textView(), text).ok);
@@ -106,6 +124,28 @@ TEST_F(CardExceptFormTest, TimeWindowFollowsTheShiftAcrossMidnight) {
                       std::string(c.type) == "U" ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內");
     }
     EXPECT_EQ(form->endWorkTime(), 29 * 60);  // the night shift ends the next day
+}
+
+// The actual day is the campus day picked, within one day of the exception's, and the
+// door record is asked for that day and time, on a device in any zone at any hour.
+TEST_F(CardExceptFormTest, TheActualDayIsTheCampusDayPickedInEveryZone) {
+    onEachPickingDevice(clock(), "2016-11-25", [&](const DeviceMoment& moment) {
+        open(exception("U", "2016-11-25"));
+        EXPECT_EQ(pickDay("2016-11-26"), "");
+        EXPECT_EQ(form->workDateText()->text(), "2016-11-26");
+        EXPECT_EQ(pickDay("2016-11-27"), "the picker goes no further: it shows 2016-11-26");
+        EXPECT_EQ(pickDay("2016-11-24"), "");
+        EXPECT_EQ(form->workDateText()->text(), "2016-11-24");
+        // The picker offers the exception's day and one either side of it.
+        ASSERT_TRUE(driver().tap(form->workDateText()).ok);
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find("date picker: 2016-11-24 (2016-11-24 … 2016-11-26)"), std::string::npos) << shown;
+        form->pickerSheet()->cancel();
+        pickTime(8, 15);
+        EXPECT_EQ(form->workTimeText()->text(), "08:15");
+        ASSERT_FALSE(sent(kDoor).empty());
+        EXPECT_EQ(sent(kDoor).back().json(), (Json{{"strDate", "2016-11-24 08:15:00"}, {"type", "U"}}));
+    });
 }
 
 TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored) {

@@ -16,8 +16,10 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace hv::test {
 namespace {
@@ -283,6 +285,33 @@ TEST_F(CertificateFormTest, APersonChangesAStoredFormAndSavesWhatTheySee) {
     // The child block is not shown for a first child: nothing of it is sent.
     EXPECT_EQ(cer.value("childName", ""), "");
     EXPECT_EQ(cer.value("childBirthNo", ""), "");
+}
+
+// The marriage day is the campus day picked and is saved as that day, on a device in
+// any zone at any hour.
+TEST_F(CertificateFormTest, TheMarriageDayIsTheCampusDayPickedInEveryZone) {
+    onEachPickingDevice(clock(), "2016-11-25", [&](const DeviceMoment& moment) {
+        open(marriageRecord("0"));
+        form->photoBigView()->photoItem.push_back(PhotoItem{});  // its documents are uploaded
+        ASSERT_TRUE(driver().tap("編輯").ok);
+        ASSERT_TRUE(driver().tap(form->marryDate).ok);
+        ASSERT_TRUE(form->pickerSheet()->datePicker());
+        ActionResult picked = driver().pickDate(form->pickerSheet()->datePicker(), "2016-11-20");
+        ASSERT_TRUE(picked.ok) << picked.message;
+        ASSERT_TRUE(driver().tap("確定").ok);
+        EXPECT_EQ(form->marryDate->text(), "2016年11月20日");
+
+        Json saved = marriageRecord("0");
+        saved["registDate"] = "2016-11-20T00:00:00";
+        answer(kCerUpdate, Json{{"cerB", saved}});
+        answer(kCerState, Json{{"status", "0"}});
+        form->tableView()->setContentOffset(Point{0, 500});
+        ActionResult saving = driver().tap("保存");
+        ASSERT_TRUE(saving.ok) << saving.message;
+        settle();
+        ASSERT_FALSE(sent(kCerUpdate).empty());
+        EXPECT_EQ(sent(kCerUpdate).back().json().value()["cerB"]["registDate"], "2016-11-20T00:00:00");
+    });
 }
 
 // A certificate type offered by the server is all the picker shows, and the code tables

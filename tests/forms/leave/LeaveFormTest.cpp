@@ -15,10 +15,12 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
+#include "ui/pickers/PickerSheet.h"
 
 namespace hv::test {
 namespace {
@@ -122,15 +124,14 @@ protected:
         ASSERT_TRUE(driver().tap("確定").ok);
         settle();
     }
-    // Picks a campus day ("yyyy-MM-dd") or wall time ("yyyy-MM-dd HH:mm") in a date picker.
+    // Spins the field's date picker to a day ("yyyy-MM-dd") or a day and time
+    // ("yyyy-MM-dd HH:mm") as the picker shows them, and confirms.
     void pickDate(const std::shared_ptr<FormTextField>& field, const std::string& when) {
         toTop();
         ASSERT_TRUE(driver().tap(field).ok);
         ASSERT_TRUE(form->myDatePicker());
-        std::string text = when.size() == 10 ? when + " 10:00" : when;
-        auto at = DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt()).parse(text);
-        ASSERT_TRUE(at);
-        form->myDatePicker()->setDate(at->dateByAddingTimeInterval(-28800));  // a device at UTC+8
+        ActionResult picked = driver().pickDate(form->myDatePicker(), when);
+        ASSERT_TRUE(picked.ok && picked.message.empty()) << picked.message;
         ASSERT_TRUE(driver().tap("確定").ok);
         settle();
     }
@@ -299,12 +300,47 @@ TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {
     // The picker stays for another time.
     EXPECT_TRUE(form->endTimeTxt->isFirstResponder());
     ASSERT_TRUE(form->myDatePicker());
-    form->myDatePicker()->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
-                                       .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    ASSERT_TRUE(driver().pickDate(form->myDatePicker(), "2016-12-05 10:00").ok);
     ASSERT_TRUE(driver().tap("確定").ok);
     EXPECT_EQ(form->endTimeTxt->text(), "2016年12月05日 10:00");
     EXPECT_EQ(form->leaveTimeLabel->text(), "1天");
     EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
+}
+
+// The days and times picked are the campus's on a device in any zone, at any hour: the
+// picker shows them, the fields show them and the server is asked about them.
+TEST_F(LeaveFormTest, PickedDaysAndTimesAreTheCampusOnesInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-14", [&](const DeviceMoment& moment) {
+        open();
+        choose(form->leaveTypeTxt, 0);   // 全天假
+        choose(form->leaveClassTxt, 0);  // 事假
+        answer(kLeaveShift, shiftOn("2026-12-16"));
+        pickDate(form->schedualStartTime, "2026-12-16");
+        EXPECT_EQ(form->schedualStartTime->text(), "2026年12月16日");
+        ASSERT_FALSE(sent(kLeaveShift).empty());
+        EXPECT_EQ(sent(kLeaveShift).back().json(), (Json{{"eclsDate", "2026-12-16T00:00:00"}}));
+        answer(kLeaveShift, shiftOn("2026-12-17"));
+        answer(kRealDay, Json{{"realDay", 2}});
+        pickDate(form->schedualEndTime, "2026-12-17");
+        EXPECT_EQ(form->schedualEndTime->text(), "2026年12月17日");
+        ASSERT_FALSE(sent(kRealDay).empty());
+        EXPECT_EQ(sent(kRealDay).back().json(), (Json{{"leaveStartTime", "2026-12-16"}, {"leaveEndTime", "2026-12-17"}}));
+        EXPECT_EQ(form->leaveTimeLabel->text(), "2天");
+
+        // Hour leave: the end is picked within 1 to 3 hours of the shift's start.
+        choose(form->leaveTypeTxt, 3);   // 上半天小時假
+        choose(form->leaveClassTxt, 2);  // 事假
+        answer(kLeaveShift, shiftOn("2026-12-16"));
+        pickDate(form->schedualStartTime, "2026-12-16");
+        pickDate(form->endTimeTxt, "2026-12-16 10:00");
+        EXPECT_EQ(form->endTimeTxt->text(), "2026年12月16日 10:00");
+        EXPECT_EQ(form->realLeaveTimeLabel->text(), "0.25天");
+        toTop();
+        ASSERT_TRUE(driver().tap(form->endTimeTxt).ok);
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find("(2026-12-16 09:00 … 2026-12-16 11:00)"), std::string::npos) << shown;
+        form->pickerSheet()->cancel();
+    });
 }
 
 // A refused hour or reason on a complete form turns Save off at once: nothing stale is saved.
@@ -321,8 +357,7 @@ TEST_F(LeaveFormTest, ARefusedTimeOrReasonTurnsSaveOffAtOnce) {
     ASSERT_NO_FATAL_FAILURE(pickDate(form->endTimeTxt, "2016-12-05 09:30"));
     EXPECT_EQ(overlayTexts().back(), "小時假必須請1、2、3小時");
     EXPECT_FALSE(usable(form->saveBtn()));
-    form->myDatePicker()->setDate(*DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
-                                       .parse("2016-12-05 02:00"));  // 10:00 at the campus
+    ASSERT_TRUE(driver().pickDate(form->myDatePicker(), "2016-12-05 10:00").ok);
     ASSERT_TRUE(driver().tap("確定").ok);
     settle();
     EXPECT_TRUE(usable(form->saveBtn()));

@@ -17,6 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 
 namespace hv::test {
 namespace {
@@ -238,6 +240,22 @@ TEST_F(FormTest, PhotoFormNeedsPicturesAndSendsTheDayAtMidnight) {
     EXPECT_EQ(record["empNo"], "A0001");  // what saving needs, without a theme
     EXPECT_EQ(record["status"], "0");
     EXPECT_EQ(record["affixGroupNo"], "55");
+}
+
+// The photo day is a campus day: the picker opens on today at the campus and the day
+// picked is the one sent, on a device in any zone at any hour.
+TEST_F(FormTest, ThePhotoDayIsTheCampusDayPickedInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-14", [&](const DeviceMoment& moment) {
+        auto form = open<IWantToContributeForPhotosViewController>(std::nullopt);
+        ASSERT_TRUE(driver().tap(form->photoDateTF).ok);
+        ASSERT_TRUE(form->myDatePIckerView);
+        const std::string today = moment.gmtHour >= 16 ? "2026-12-15" : "2026-12-14";
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find("date picker: " + today), std::string::npos) << shown;
+        ASSERT_TRUE(driver().pickDate(form->myDatePIckerView, "2026-11-05").ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
+        EXPECT_EQ(form->photoDateTF->text(), "2026-11-05");
+    });
 }
 
 class HistoryTest : public AppFixture {

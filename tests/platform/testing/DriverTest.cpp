@@ -291,6 +291,31 @@ TEST(Driver, PicksADateWithinThePickersLimits) {
     EXPECT_FALSE(driver.pickRow(2, 0).ok);  // not a wheel of rows
 }
 
+// A picker set to a zone of its own shows and takes its days and hours in that zone,
+// whatever the device's zone: the day a person spins to is the day it holds there.
+TEST(Driver, PicksADateInThePickersOwnZone) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    const std::string deviceZone = TimeZone::device().name();
+    TimeZone::setDevice("America/Los_Angeles");
+    auto picker = std::make_shared<DatePicker>(Rect(0, 400, 375, 216));
+    picker->setTimeZone(TimeZone("Asia/Shanghai"));
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    DateFormatter campus("yyyy-MM-dd HH:mm", std::nullopt, TimeZone("Asia/Shanghai"));
+    picker->setDate(*campus.parse("2016-11-25 07:30"));  // 24 Nov, 15:30 in Los Angeles
+    screen->view()->addSubview(picker);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+
+    const std::string shown = driver.render().text;
+    EXPECT_NE(shown.find("date picker: 2016-11-25\n"), std::string::npos) << shown;
+    ActionResult picked = driver.pickDate(2, "2016-11-26");
+    EXPECT_TRUE(picked.ok) << picked.message;
+    EXPECT_EQ(campus.format(picker->date()), "2016-11-26 07:30");  // the time shown stays
+    TimeZone::setDevice(deviceZone);
+}
+
 TEST(Driver, HoldsAButtonThenLiftsOrSlidesOffTheFinger) {
     test::KitApp app;
     Driver driver;

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "profile/forms/PersonalEditViewController.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/pickers/PickerSheet.h"
@@ -268,40 +269,35 @@ TEST_F(PersonalEditFormTest, AFailedSaveChangesNothingAndMaySaveAgain) {
     EXPECT_TRUE(form->saveBtn()->isEnabled());
 }
 
-// The end date is the day the picker showed on the phone, also before 08:00 on a UTC+8
-// phone, and it is sent at midnight in the server's form.
+// The end date is the campus day the picker showed, on a device in any zone at any hour,
+// and it is sent at midnight in the server's form.
 TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
-    struct CampusZone {
-        std::string previous = TimeZone::device().name();
-        CampusZone() { TimeZone::setDevice("Asia/Shanghai"); }
-        ~CampusZone() { TimeZone::setDevice(previous); }
-    } zone;
-    auto morning = DateFormatter("yyyy-MM-dd HH:mm").parse("2016-05-20 07:30");
-    ASSERT_TRUE(morning);
-    clock().setWallNow(WallTime(std::chrono::duration_cast<WallTime::duration>(
-        std::chrono::duration<double>(morning->timeIntervalSince1970()))));
-    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
-    ASSERT_NO_FATAL_FAILURE(openField(EndDate));
-    ASSERT_TRUE(driver().tap(form->entryField(EndDate)).ok);
-    auto picker = form->pickerSheet()->datePicker();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(driver().pickDate(picker, "2030-05-01").ok);
-    ASSERT_TRUE(driver().tap("確定").ok);
-    EXPECT_EQ(lastOverlay(), "修改值與原來值相同");
-    EXPECT_EQ(form->entryField(EndDate)->text(), "");
-    // Fifty years ahead at most.
-    ASSERT_TRUE(driver().pickDate(picker, "2070-01-01").ok);
-    EXPECT_EQ(DateFormatter("yyyy-MM-dd").format(picker->date()), "2066-05-20");
-    ASSERT_TRUE(driver().pickDate(picker, "2031-06-01").ok);
-    ASSERT_TRUE(driver().tap("確定").ok);
-    settle();
-    EXPECT_EQ(form->entryField(EndDate)->text(), "2031-06-01");
-    storePhotos(1);
-    ASSERT_TRUE(press("保存").ok);
-    settle();
-    Json change = sent(kSave).at(0).json().value()["personApplyB"]["changeFields"][0];
-    EXPECT_EQ(change["currentValue"], "2031-06-01T00:00:00");
-    EXPECT_EQ(change["previousValue"], "2030-05-01T00:00:00");
+    onEachPickingDevice(clock(), "2016-05-19", [&](const DeviceMoment& moment) {
+        // From 16:00 GMT on, the campus is a day ahead.
+        const std::string latest = moment.gmtHour >= 16 ? "2066-05-20" : "2066-05-19";
+        ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+        ASSERT_NO_FATAL_FAILURE(openField(EndDate));
+        ASSERT_TRUE(driver().tap(form->entryField(EndDate)).ok);
+        auto picker = form->pickerSheet()->datePicker();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(driver().pickDate(picker, "2030-05-01").ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
+        EXPECT_EQ(lastOverlay(), "修改值與原來值相同");
+        EXPECT_EQ(form->entryField(EndDate)->text(), "");
+        // Fifty years ahead at most.
+        EXPECT_EQ(driver().pickDate(picker, "2070-01-01").message, "the picker goes no further: it shows " + latest);
+        ASSERT_TRUE(driver().pickDate(picker, "2031-06-01").ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
+        settle();
+        EXPECT_EQ(form->entryField(EndDate)->text(), "2031-06-01");
+        storePhotos(1);
+        ASSERT_TRUE(press("保存").ok);
+        settle();
+        ASSERT_FALSE(sent(kSave).empty());
+        Json change = sent(kSave).back().json().value()["personApplyB"]["changeFields"][0];
+        EXPECT_EQ(change["currentValue"], "2031-06-01T00:00:00");
+        EXPECT_EQ(change["previousValue"], "2030-05-01T00:00:00");
+    });
     // A field empty in HR's record is sent as an empty previous value.
     ASSERT_NO_FATAL_FAILURE(openField(Registration));
     ASSERT_TRUE(driver().tap(form->entryField(Registration)).ok);
@@ -309,7 +305,7 @@ TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
     ASSERT_TRUE(driver().tap("確定").ok);
     ASSERT_TRUE(press("保存").ok);
     settle();
-    Json second = sent(kSave).at(1).json().value()["personApplyB"]["changeFields"];
+    Json second = sent(kSave).back().json().value()["personApplyB"]["changeFields"];
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[1], (Json{{"changedFieldNo", "REGISTRATION_TYPE"}, {"changedFieldName", "戶口類型"},
                                {"currentValue", "2"}, {"previousValue", ""}}));

@@ -13,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "union/cashgift/BirthGiftSection.h"
@@ -339,6 +340,26 @@ TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatD
     EXPECT_FALSE(sent(kGiftUpdate).at(0).json().value().contains("deptNo"));
     EXPECT_EQ(overlayTexts().back(), "保存信息成功");
     EXPECT_EQ(form->formStateView()->formStateLabel()->text(), "開立");
+}
+
+// The marriage and birth days are the campus days picked, and age and seniority are
+// reckoned at them, on a device in any zone at any hour.
+TEST_F(CashGiftFormTest, PickedDaysAreTheCampusOnesInEveryZone) {
+    onEachPickingDevice(clock(), "2016-06-01", [&](const DeviceMoment& moment) {
+        open(std::nullopt);
+        pick(form->giftType, 1);
+        pick(form->spoIsGroupTxt, 1);
+        pickDay(form->marrayDateTxt, "2016-05-20");
+        EXPECT_EQ(form->marrayDateTxt->text(), "2016-05-20");
+        EXPECT_EQ(form->age->text(), "26");
+        EXPECT_EQ(form->seniority->text(), "3.84");
+
+        open(storedGift("X", "2"));
+        form->rightBarItemClick();
+        pickDay(form->birthSection()->babyBreakDate, "2016-05-01");
+        EXPECT_EQ(form->birthSection()->babyBreakDate->text(), "2016-05-01");
+        EXPECT_EQ(form->seniority->text(), "3.79");
+    });
 }
 
 // Who may edit what: the applicant's open or rejected gift; nobody's in sign-off.

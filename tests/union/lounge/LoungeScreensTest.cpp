@@ -13,6 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "union/lounge/LoungeFormViewController.h"
@@ -305,6 +306,25 @@ TEST_F(LoungeTest, ChoicesAreRefusedInOrderAndPeriodsRunForward) {
     ASSERT_TRUE(driver().tap("確定").ok);
     settle();
     EXPECT_EQ(form->startTimeTF->text(), "2016年06月10日");
+}
+
+// The days picked are the campus's, shown and saved as such, on a device in any zone at any hour.
+TEST_F(LoungeTest, PickedDaysAreTheCampusOnesInEveryZone) {
+    onEachPickingDevice(clock(), "2016-06-01", [&](const DeviceMoment& moment) {
+        openForm(std::nullopt);
+        fillNew();
+        EXPECT_EQ(form->startTimeTF->text(), "2016年06月05日");
+        EXPECT_EQ(form->endTimeTF->text(), "2016年08月05日");
+        answer(kSave, Json{{"apply", lounge(90, "0", {{"specialWomanBedId", 113}, {"bedNo", "A-03"},
+                                                      {"specialBeginDate", "2016-06-05T00:00:00"},
+                                                      {"specialEndDate", "2016-08-05T00:00:00"}})}});
+        ASSERT_TRUE(driver().tap(form->saveBtn()).ok);
+        settle();
+        ASSERT_FALSE(sent(kSave).empty());
+        const Json body = sent(kSave).back().json().value().at("apply");
+        EXPECT_EQ(body.at("specialBeginDate"), "2016-06-05T00:00:00");
+        EXPECT_EQ(body.at("specialEndDate"), "2016-08-05T00:00:00");
+    });
 }
 
 // With no area types the picker has no row: "確定" takes nothing and asks for no rooms.

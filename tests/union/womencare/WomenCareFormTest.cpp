@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/pickers/PickerSheet.h"
@@ -263,6 +264,26 @@ TEST_F(WomenCareFormTest, TheLateAnswerFollowsTheMothersBirthDate) {
         ASSERT_NO_FATAL_FAILURE(pickDay(form->womenFeedView()->childBithdayTxt, c.child));
         EXPECT_EQ(form->womenFeedView()->isLateChildbirth->text(), c.shown) << c.mother;
     }
+}
+
+// The pregnancy and birth days are the campus days picked, and what follows from them is
+// reckoned from those days, on a device in any zone at any hour.
+TEST_F(WomenCareFormTest, PickedDaysAreTheCampusOnesInEveryZone) {
+    onEachPickingDevice(clock(), "2016-06-01", [&](const DeviceMoment& moment) {
+        open(std::nullopt);
+        ASSERT_TRUE(pick(form->speType, {0}).ok);
+        auto born = form->womenBornView();
+        pickDay(born->pregnancyDateTxt, "2016-05-16");
+        EXPECT_EQ(born->pregnancyDateTxt->text(), "2016-05-16");
+        EXPECT_EQ(born->expectedDateOfChildbirth->text(), "2017-02-28");
+        EXPECT_EQ(born->pregnancyState->text(), "第3周");
+
+        open(std::nullopt);
+        ASSERT_TRUE(pick(form->speType, {1}).ok);
+        pickDay(form->womenFeedView()->childBithdayTxt, "2016-03-01");
+        EXPECT_EQ(form->womenFeedView()->childBithdayTxt->text(), "2016-03-01");
+        EXPECT_EQ(form->womenFeedView()->lastBreastfeedingDate->text(), "2017-02-28");
+    });
 }
 
 // Who may change a stored filing comes from its state's code and its applicant, never

@@ -78,8 +78,7 @@ TEST(WomenCareRulesTest, PregnancyWeeksStartAtMidnightGmt) {
     for (const auto& c : cases) EXPECT_EQ(pregnancyWeek(at(c.now, c.hours), careDay("2020-05-10")), c.week) << c.now;
 }
 
-// A pick is its day at the campus in every zone the phone may be in; "today" is the
-// phone's own day.
+// A pick is its day at the campus in every zone the phone may be in, and so is "today".
 TEST(WomenCareRulesTest, APickIsItsCampusDayWhateverThePhonesZone) {
     const std::string before = hv::TimeZone::device().name();
     struct Case {
@@ -87,9 +86,9 @@ TEST(WomenCareRulesTest, APickIsItsCampusDayWhateverThePhonesZone) {
         double hoursGmt;  // on 2020-06-15
         const char *campus, *today;
     } cases[] = {
-        {"GMT", 10, "2020-06-15", "2020-06-15"},           {"GMT", 17, "2020-06-16", "2020-06-15"},
+        {"GMT", 10, "2020-06-15", "2020-06-15"},           {"GMT", 17, "2020-06-16", "2020-06-16"},
         {"Asia/Shanghai", 17, "2020-06-16", "2020-06-16"}, {"Asia/Shanghai", -9, "2020-06-14", "2020-06-14"},
-        {"America/Bogota", 3, "2020-06-15", "2020-06-14"}, {"America/Bogota", 20, "2020-06-16", "2020-06-15"},
+        {"America/Bogota", 3, "2020-06-15", "2020-06-15"}, {"America/Bogota", 20, "2020-06-16", "2020-06-16"},
     };
     for (const auto& c : cases) {
         hv::TimeZone::setDevice(c.zone);
