@@ -139,7 +139,7 @@ TEST_F(CardExceptFormTest, TheActualDayIsTheCampusDayPickedInEveryZone) {
         // The picker offers the exception's day and one either side of it.
         ASSERT_TRUE(driver().tap(form->workDateText()).ok);
         const std::string shown = driver().screen();
-        EXPECT_NE(shown.find("date picker: 2016-11-24 (2016-11-24 … 2016-11-26)"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("date picker 實際上班時間: 2016-11-24 (2016-11-24 … 2016-11-26)"), std::string::npos) << shown;
         form->pickerSheet()->cancel();
         pickTime(8, 15);
         EXPECT_EQ(form->workTimeText()->text(), "08:15");

@@ -251,7 +251,7 @@ TEST_F(FormTest, ThePhotoDayIsTheCampusDayPickedInEveryZone) {
         ASSERT_TRUE(form->myDatePIckerView);
         const std::string today = moment.gmtHour >= 16 ? "2026-12-15" : "2026-12-14";
         const std::string shown = driver().screen();
-        EXPECT_NE(shown.find("date picker: " + today), std::string::npos) << shown;
+        EXPECT_NE(shown.find("date picker 拍攝日期: " + today), std::string::npos) << shown;
         ASSERT_TRUE(driver().pickDate(form->myDatePIckerView, "2026-11-05").ok);
         ASSERT_TRUE(driver().tap("確定").ok);
         EXPECT_EQ(form->photoDateTF->text(), "2026-11-05");
