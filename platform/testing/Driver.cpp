@@ -31,6 +31,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
@@ -113,7 +114,10 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
         return std::nullopt;
     };
     if (target.number) {
-        if (const ScreenElement* e = rendering_.element(target.number)) return *e;
+        if (const ScreenElement* e = rendering_.element(target.number)) {
+            if (auto found = inItsRow(ScreenElement(*e))) return found;
+            return fail(ActionResult::failed("the row of " + target.describe() + " is gone"));
+        }
         return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
     }
     render();
@@ -160,6 +164,28 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
     if (partial) return *partial;
     if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
     return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
+}
+
+// A whole list's rendering brings each row into view in turn, and a list reuses its
+// cells: what was numbered in a row may since show another row. It is found again in its
+// own row, brought into view as a finger would.
+std::optional<ScreenElement> Driver::inItsRow(ScreenElement e) {
+    auto list = std::dynamic_pointer_cast<TableView>(e.rowList.lock());
+    auto view = e.view.lock();
+    if (!list || !view) return e;
+    for (const View* p = view.get(); p; p = p->superview()) {
+        if (auto* cell = dynamic_cast<const TableViewCell*>(p)) {
+            if (list->indexPathForCell(cell) == std::optional<IndexPath>(e.indexPath)) return e;
+            break;
+        }
+    }
+    list->scrollToRowAtIndexPath(e.indexPath, TableViewScrollPosition::Middle, false);
+    render();
+    for (const auto& again : rendering_.elements)
+        if (again.kind == e.kind && again.text == e.text && again.indexPath == e.indexPath &&
+            again.rowList.lock() == list)
+            return again;
+    return std::nullopt;
 }
 
 // ---- actions ----------------------------------------------------------------------------

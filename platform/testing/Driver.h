@@ -95,6 +95,8 @@ public:
     ActionResult nextPage(const Target& table);
     // The list `target` names (a row stands for its list), else the first on the screen.
     std::optional<ScreenElement> table(const Target& target, ActionResult* why = nullptr);
+    // `e` as it stands in its own row now (see Driver.cpp); empty when the row is gone.
+    std::optional<ScreenElement> inItsRow(ScreenElement e);
     ActionResult tapAlertButton(int index);
     ActionResult tapAlertButton(const std::string& title);
     ActionResult goBack();

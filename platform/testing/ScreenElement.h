@@ -24,8 +24,11 @@ struct ScreenElement {
     std::string text;               // what the element shows
     std::weak_ptr<View> view;       // the view acted on (for a row: the table; an alert button: the alert)
     std::shared_ptr<BarButtonItem> barItem;
-    IndexPath indexPath;            // rows and items
+    IndexPath indexPath;            // rows and items; for what lies in a row: that row
     std::size_t index = 0;          // segment, tab, alert button, link, part
+    // What lies in a row of a list: the list, so that the element can be found again in
+    // its row once the list's cells have been reused for other rows.
+    std::weak_ptr<View> rowList;
 };
 
 }  // namespace hv

@@ -268,6 +268,10 @@ public:
 private:
     // ---- output -------------------------------------------------------------------
     int add(ScreenElement e) {
+        if (rowBeingRead_.list && e.kind != Kind::Row && e.rowList.expired()) {
+            e.rowList = rowBeingRead_.list->weak_from_this();
+            e.indexPath = rowBeingRead_.path;
+        }
         e.number = ++counter_;
         rendering_.elements.push_back(std::move(e));
         return counter_;
@@ -931,7 +935,9 @@ private:
         if (text.empty() && tail.empty()) inner = indent + 2;
         else line(indent, text + tail);
         if (cell.accessoryView() && isShown(*cell.accessoryView())) collect(*cell.accessoryView(), controls);
+        const RowBeingRead outer = std::exchange(rowBeingRead_, RowBeingRead{&t, path});
         renderAtoms(controls, inner);
+        rowBeingRead_ = outer;
     }
 
     // A cell's texts and controls: its content, and the views the screen laid on the
@@ -1138,6 +1144,11 @@ private:
     std::set<const ScrollView*> hinted_;
     std::map<const View*, FieldDetails> fields_;
     std::set<const View*> taken_;
+    // The row whose controls are being read, if any.
+    struct RowBeingRead {
+        TableView* list = nullptr;
+        IndexPath path;
+    } rowBeingRead_;
     // Pictures already said as the name of the area that holds them.
     std::set<const View*> namedPictures_;
 };

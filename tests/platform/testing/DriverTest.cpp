@@ -437,3 +437,65 @@ TEST(Driver, TypesIntoAndSwipesWhatIsOutOfSight) {
     EXPECT_TRUE(form->fields[17]->isEditing());
     EXPECT_NE(driver.screen().find("夜班多加一班車\" (editing)"), std::string::npos) << driver.screen();
 }
+
+namespace {
+
+// Thirty orders, each row with its own button; the list reuses its cells.
+class OrdersWithButtons : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    std::shared_ptr<TableView> table;
+    std::vector<std::size_t> shown;  // the rows whose button was pressed
+
+    void viewDidLoad() override {
+        table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
+        table->setRowHeight(44);
+        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
+        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
+        view()->addSubview(table);
+        table->reloadData();
+    }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 30; }
+    TableViewCellPtr cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("order");
+        std::shared_ptr<Button> button;
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "order");
+            button = std::make_shared<Button>();
+            button->setFrame(Rect(250, 5, 100, 34));
+            button->setTitle("查看券碼");
+            button->addTarget(ControlEvent::TouchUpInside,
+                              [this](Control& c) { shown.push_back(static_cast<std::size_t>(c.tag())); });
+            cell->contentView()->addSubview(button);
+        } else {
+            button = std::dynamic_pointer_cast<Button>(cell->contentView()->subviews().back());
+        }
+        cell->textLabel()->setText("訂單" + std::to_string(p.row + 1));
+        button->setTag(static_cast<int>(p.row));
+        return cell;
+    }
+};
+
+}  // namespace
+
+// The numbers `show all` prints stay good for the next command: a button numbered in a
+// row is pressed in that row, though the list has reused its cell for another row since.
+TEST(Driver, ANumberFromAWholeListPressesTheButtonOfItsOwnRow) {
+    test::KitApp app;
+    auto orders = std::make_shared<OrdersWithButtons>();
+    app.nav->pushViewController(orders, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    // The number `show all` printed on the line after the row's own: its button's.
+    auto buttonOf = [&driver](const std::string& row) {
+        const std::string whole = driver.render(true).text;
+        auto at = whole.find("] " + row + "\n");
+        return at == std::string::npos ? 0 : std::atoi(whole.c_str() + whole.find('[', at + 1) + 1);
+    };
+    const int ofRow25 = buttonOf("訂單25");
+    ASSERT_GT(ofRow25, 0);
+    EXPECT_TRUE(driver.tap(Driver::Target(ofRow25)));
+    const int ofRow2 = buttonOf("訂單2");
+    ASSERT_GT(ofRow2, 0);
+    EXPECT_TRUE(driver.tap(Driver::Target(ofRow2)));
+    EXPECT_EQ(orders->shown, (std::vector<std::size_t>{24, 1}));
+}
