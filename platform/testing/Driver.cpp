@@ -492,9 +492,19 @@ ActionResult Driver::swipeDelete(const Target& target, std::size_t section, std:
     return ActionResult::done();
 }
 
+// A picker reads as the field it serves, so a name may be both's: the picker is meant.
+std::optional<ScreenElement> Driver::pickerNamed(const Target& target, ActionResult* why) {
+    if (!target.number && !target.view && !target.text.empty()) {
+        render();
+        for (const auto& e : rendering_.elements)
+            if ((e.kind == Kind::Picker || e.kind == Kind::DatePicker) && e.text == target.text) return e;
+    }
+    return element(target, why);
+}
+
 ActionResult Driver::pickRow(const Target& target, int row, int component) {
     ActionResult why;
-    auto e = element(target, &why);
+    auto e = pickerNamed(target, &why);
     if (!e) return why;
     auto view = e->view.lock();
     auto* picker = dynamic_cast<PickerView*>(view.get());
@@ -510,7 +520,7 @@ ActionResult Driver::pickRow(const Target& target, int row, int component) {
 
 ActionResult Driver::pickDate(const Target& target, const std::string& value) {
     ActionResult why;
-    auto e = element(target, &why);
+    auto e = pickerNamed(target, &why);
     if (!e) return why;
     auto view = e->view.lock();
     auto* picker = dynamic_cast<DatePicker*>(view.get());

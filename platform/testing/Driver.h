@@ -97,6 +97,8 @@ public:
     std::optional<ScreenElement> table(const Target& target, ActionResult* why = nullptr);
     // `e` as it stands in its own row now (see Driver.cpp); empty when the row is gone.
     std::optional<ScreenElement> inItsRow(ScreenElement e);
+    // The picker `target` names, before a field of the same name; else as `element`.
+    std::optional<ScreenElement> pickerNamed(const Target& target, ActionResult* why);
     ActionResult tapAlertButton(int index);
     ActionResult tapAlertButton(const std::string& title);
     ActionResult goBack();

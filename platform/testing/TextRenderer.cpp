@@ -714,7 +714,7 @@ private:
         DateFormatter shown(TextRenderer::datePattern(p), std::nullopt, p.timeZone());
         std::string value = shown.format(p.date());
         std::string name = pickerName(p);
-        int n = add(element(Kind::DatePicker, p, value));
+        int n = add(element(Kind::DatePicker, p, name.empty() ? value : name));
         std::string text = tag(n) + "date picker" + (name.empty() ? "" : " " + name) + ": " + value;
         if (p.minimumDate() || p.maximumDate())
             text += " (" + (p.minimumDate() ? shown.format(*p.minimumDate()) : std::string()) + " … " +
