@@ -131,20 +131,30 @@ TEST(Driver, ATextTakesTheOneElementShowingPartOfIt) {
 
 namespace {
 
-// A long list of 30 rows with a footer holding a note and a button.
-class LongList : public ViewController, public TableViewDataSource, public TableViewDelegate {
+// A screen that is one list of 44-point rows under the bar; it is the list's source and
+// delegate.
+class ListScreen : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
     std::shared_ptr<TableView> table;
-    int queries = 0;
 
     void viewDidLoad() override {
-        setTitle("記錄");
         table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
         table->setRowHeight(44);
         table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
         table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
         view()->addSubview(table);
         table->reloadData();
+    }
+};
+
+// A long list of 30 rows with a footer holding a note and a button.
+class LongList : public ListScreen {
+public:
+    int queries = 0;
+
+    void viewDidLoad() override {
+        setTitle("記錄");
+        ListScreen::viewDidLoad();
     }
     std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 30; }
     TableViewCellPtr cellForRowAtIndexPath(TableView& t, IndexPath p) override {
@@ -394,23 +404,17 @@ TEST(Driver, LeavesTheAppForAWhileAndComesBack) {
 namespace {
 
 // A long form: a field in each of its 20 rows, named by its placeholder.
-class LongForm : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class LongForm : public ListScreen {
 public:
-    std::shared_ptr<TableView> table;
     std::vector<std::shared_ptr<TextField>> fields;
 
     void viewDidLoad() override {
-        table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
-        table->setRowHeight(44);
         for (int i = 0; i < 20; ++i) {
             auto field = std::make_shared<TextField>(Rect(10, 5, 300, 34));
             field->setPlaceholder("欄位" + std::to_string(i + 1));
             fields.push_back(field);
         }
-        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
-        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
-        view()->addSubview(table);
-        table->reloadData();
+        ListScreen::viewDidLoad();
     }
     std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return fields.size(); }
     TableViewCellPtr cellForRowAtIndexPath(TableView&, IndexPath p) override {
@@ -441,19 +445,10 @@ TEST(Driver, TypesIntoAndSwipesWhatIsOutOfSight) {
 namespace {
 
 // Thirty orders, each row with its own button; the list reuses its cells.
-class OrdersWithButtons : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class OrdersWithButtons : public ListScreen {
 public:
-    std::shared_ptr<TableView> table;
     std::vector<std::size_t> shown;  // the rows whose button was pressed
 
-    void viewDidLoad() override {
-        table = std::make_shared<TableView>(Rect(0, 64, 375, 440));
-        table->setRowHeight(44);
-        table->setDataSource(std::dynamic_pointer_cast<TableViewDataSource>(shared_from_this()));
-        table->setDelegate(std::dynamic_pointer_cast<TableViewDelegate>(shared_from_this()));
-        view()->addSubview(table);
-        table->reloadData();
-    }
     std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 30; }
     TableViewCellPtr cellForRowAtIndexPath(TableView& t, IndexPath p) override {
         auto cell = t.dequeueReusableCellWithIdentifier("order");
