@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <new>
@@ -48,12 +49,58 @@ void RunLoop::post(std::function<void()> task) {
 }
 
 WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable) {
+    return watch(fd, true, false, [onReadable = std::move(onReadable)](bool, bool) { onReadable(); });
+}
+
+namespace {
+short pollEvents(bool read, bool write) {
+    return static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0));
+}
+}  // namespace
+
+WatchId RunLoop::watch(int fd, bool read, bool write, std::function<void(bool, bool)> onReady) {
     WatchId id = nextWatch_++;
-    watches_.emplace(id, std::make_pair(fd, std::move(onReadable)));
+    watches_.emplace(id, Watch{fd, pollEvents(read, write), std::move(onReady)});
     return id;
 }
 
+void RunLoop::changeWatch(WatchId id, bool read, bool write) {
+    if (auto it = watches_.find(id); it != watches_.end()) it->second.events = pollEvents(read, write);
+}
+
 void RunLoop::unwatch(WatchId id) { watches_.erase(id); }
+
+AlarmId RunLoop::setAlarm(Seconds delay, std::function<void()> fn) {
+    AlarmId id = nextAlarm_++;
+    auto at = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::max(delay, Seconds(0)));
+    alarms_.emplace(id, std::make_pair(at, std::move(fn)));
+    return id;
+}
+
+void RunLoop::clearAlarm(AlarmId id) { alarms_.erase(id); }
+
+bool RunLoop::fireDueAlarms() {
+    bool fired = false;
+    // One at a time, looked up afresh: an alarm may set or clear others.
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        auto due = std::find_if(alarms_.begin(), alarms_.end(), [now](const auto& a) { return a.second.first <= now; });
+        if (due == alarms_.end()) return fired;
+        auto fn = std::move(due->second.second);
+        alarms_.erase(due);
+        runGuarded(fn);
+        fired = true;
+    }
+}
+
+ResetObserverId RunLoop::addResetObserver(std::function<void()> fn) {
+    ResetObserverId id = nextResetObserver_++;
+    resetObservers_.emplace(id, std::move(fn));
+    return id;
+}
+
+void RunLoop::removeResetObserver(ResetObserverId id) { resetObservers_.erase(id); }
 
 TurnObserverId RunLoop::addTurnObserver(std::function<void()> fn) {
     TurnObserverId id = nextTurnObserver_++;
@@ -74,7 +121,7 @@ bool RunLoop::wait(std::chrono::steady_clock::time_point deadline) {
     std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
     std::vector<WatchId> ids;
     for (auto& [id, watch] : watches_) {
-        fds.push_back({watch.first, POLLIN, 0});
+        fds.push_back({watch.fd, watch.events, 0});
         ids.push_back(id);
     }
     auto left = deadline - std::chrono::steady_clock::now();
@@ -90,11 +137,15 @@ bool RunLoop::wait(std::chrono::steady_clock::time_point deadline) {
     }
     bool ran = false;
     for (std::size_t i = 1; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const short got = fds[i].revents;
+        const bool failed = got & (POLLHUP | POLLERR);
+        const bool readable = (fds[i].events & POLLIN) && ((got & POLLIN) || failed);
+        const bool writable = (fds[i].events & POLLOUT) && ((got & POLLOUT) || failed);
+        if (!readable && !writable) continue;
         auto it = watches_.find(ids[i - 1]);  // an earlier watcher may have removed it
         if (it == watches_.end()) continue;
-        auto fn = it->second.second;
-        fn();
+        auto fn = it->second.onReady;
+        fn(readable, writable);
         ran = true;
     }
     return ran;
@@ -137,6 +188,9 @@ void RunLoop::reset() {
         timers.swap(timers_);
         quit_ = false;
     }
+    auto observers = resetObservers_;
+    for (auto& [id, fn] : observers)
+        if (resetObservers_.count(id)) fn();
 }
 
 bool RunLoop::runPostedTasks() {
@@ -210,7 +264,9 @@ bool RunLoop::runOnce(Seconds timeout) {
             if (auto due = nextDue(); due && *due < deadline) deadline = *due;
         }
     }
+    for (auto& [id, alarm] : alarms_) deadline = std::min(deadline, alarm.first);
     bool did = wait(deadline);
+    did = fireDueAlarms() || did;
     did = runPostedTasks() || did;
     return fireNextDueTimer(clock->now()) || did;
 }

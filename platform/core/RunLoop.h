@@ -15,13 +15,15 @@ class ManualClock;
 using TimerId = std::uint64_t;
 
 using WatchId = std::uint64_t;
+using AlarmId = std::uint64_t;
 using TurnObserverId = std::uint64_t;
+using ResetObserverId = std::uint64_t;
 
 // The main thread's loop: tasks posted from any thread, timers, and file descriptors
-// to read. All UI and all request callbacks run here. While nothing is ready the
-// thread sleeps until the next timer is due, a task is posted or a watched
-// descriptor becomes readable. Timers read the current Clock, so under a manual
-// clock they fire only when a test or a script moves it.
+// to read or write. All UI and all request callbacks run here. While nothing is ready
+// the thread sleeps until the next timer or alarm is due, a task is posted or a watched
+// descriptor becomes ready. Timers read the current Clock, so under a manual clock
+// they fire only when a test or a script moves it; alarms keep real time.
 class RunLoop {
 public:
     static RunLoop& main();
@@ -40,7 +42,24 @@ public:
     // Calls `onReadable` on the loop's thread whenever `fd` can be read (or is at its
     // end) while the loop waits. Main thread only.
     WatchId watchReadable(int fd, std::function<void()> onReadable);
+    // Calls `onReady(readable, writable)` whenever `fd` is ready for what is asked (an
+    // error or a hang-up counts as ready) while the loop waits. Main thread only.
+    WatchId watch(int fd, bool read, bool write, std::function<void(bool readable, bool writable)> onReady);
+    // Changes what a watch waits for.
+    void changeWatch(WatchId id, bool read, bool write);
     void unwatch(WatchId id);
+
+    // Calls `fn` once after `delay` of real time, whatever the app's clock says: a network
+    // timeout runs on the wall's time even under a test's manual clock. Alarms fire while
+    // the loop waits (runOnce, runUntil, run), not in runUntilIdle, and outlive `reset`
+    // as watches do. Main thread only.
+    AlarmId setAlarm(Seconds delay, std::function<void()> fn);
+    void clearAlarm(AlarmId id);
+
+    // Calls `fn` when the loop is reset, for parts that hold work whose callbacks this
+    // loop would run (requests being answered on it): they drop it with the loop's tasks.
+    ResetObserverId addResetObserver(std::function<void()> fn);
+    void removeResetObserver(ResetObserverId id);
 
     // Calls `fn` at the end of every turn of the loop: once the tasks and timers that
     // were ready have run and before the loop waits (the point where a phone lays out
@@ -84,14 +103,25 @@ private:
     void endTurn();
     std::optional<TimePoint> nextDue() const;
     void wake();
-    // Sleeps until woken, a watched descriptor is readable or `deadline`; then calls
-    // the watchers that are ready. True when a watcher ran.
+    // Sleeps until woken, a watched descriptor is ready or `deadline`; then calls the
+    // watchers that are ready. True when a watcher ran.
     bool wait(std::chrono::steady_clock::time_point deadline);
+    // Fires the alarms that are due; true when one fired.
+    bool fireDueAlarms();
 
     mutable std::mutex mutex_;
     int wakeFd_ = -1;  // an eventfd: posting a task makes it readable
-    std::map<WatchId, std::pair<int, std::function<void()>>> watches_;
+    struct Watch {
+        int fd;
+        short events;
+        std::function<void(bool, bool)> onReady;
+    };
+    std::map<WatchId, Watch> watches_;
     WatchId nextWatch_ = 1;
+    std::map<AlarmId, std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> alarms_;
+    AlarmId nextAlarm_ = 1;
+    std::map<ResetObserverId, std::function<void()>> resetObservers_;
+    ResetObserverId nextResetObserver_ = 1;
     std::map<TurnObserverId, std::function<void()>> turnObservers_;
     TurnObserverId nextTurnObserver_ = 1;
     std::deque<std::function<void()>> tasks_;

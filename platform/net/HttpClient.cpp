@@ -22,6 +22,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/CurlLoopDriver.h"
 
 namespace hv {
 
@@ -88,8 +89,8 @@ HttpResult failed(HttpError error) {
     return r;
 }
 
-// One request while the I/O thread owns it. Everything here is touched only by
-// that thread once the transfer has been handed over.
+// One request while a transfer engine owns it. Everything here is touched only by the
+// engine's thread once the transfer has been handed over.
 struct Transfer {
     RequestId id = 0;
     HttpRequest request;
@@ -329,7 +330,28 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::uint64_t passes = 0;
     std::condition_variable passed;
 
-    CURLM* multi = nullptr;
+    // The transfers one thread runs on one multi handle.
+    struct Engine {
+        CURLM* multi = nullptr;
+        std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
+        std::unordered_map<RequestId, CURL*> byId;
+        // Finished handles, reset and kept for the next requests: making one costs more
+        // than the rest of a small request's work.
+        std::vector<CURL*> spareHandles;
+        CURL* takeHandle();
+        void recycleHandle(CURL* easy);
+        void freeSpareHandles();
+    };
+    // The I/O thread's engine: downloads, file uploads, blocking requests and requests
+    // sent from other threads.
+    Engine io;
+    // The main loop's engine: a request sent from the main thread that holds its body in
+    // memory is run by the main loop itself (made on first use). Its answer is read and
+    // handed on by the thread that waits for it, without waking the I/O thread and then
+    // the main thread again. Main thread only.
+    Engine onLoop;
+    std::unique_ptr<CurlLoopDriver> loopDriver;
+    ResetObserverId loopReset = 0;
     // Wakes the I/O thread for a new request, a cancel or the stop: an eventfd costs
     // fewer and cheaper system calls than libcurl's own wake-up socket pair.
     int wakeFd = -1;
@@ -352,22 +374,20 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     static constexpr std::size_t kParallelDownloads = 4;
     std::size_t downloadsRunning = 0;
     std::deque<std::unique_ptr<Transfer>> waitingDownloads;
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
-    std::unordered_map<RequestId, CURL*> byId;
-    // Finished handles, reset and kept for the next requests: making one costs more
-    // than the rest of a small request's work on this thread.
-    std::vector<CURL*> spareHandles;
-
-    CURL* takeHandle();
-    void recycleHandle(CURL* easy);
 
     RequestId enqueue(std::unique_ptr<Transfer> t);
     void run();
-    void start(std::unique_ptr<Transfer> t);
+    static bool runsOnLoop(const Transfer& t);
+    void startOnLoop(std::unique_ptr<Transfer> t);
+    // Main thread: the main loop's transfers end without callbacks, and its engine goes.
+    void abandonOnLoop();
+    void stopLoop();
+    void start(Engine& e, std::unique_ptr<Transfer> t);
+    void addHandle(Engine& e, CURL* easy);
     void downloadEnded();
-    bool prepare(Transfer& t, std::string& error);
-    bool abort(RequestId id);
-    void complete(CURL* easy, CURLcode code);
+    bool prepare(Engine& e, Transfer& t, std::string& error);
+    bool abort(Engine& e, RequestId id);
+    void complete(Engine& e, CURL* easy, CURLcode code);
     // Settles the outcome of a finished transfer (its download written out) and hands it on.
     void settle(std::unique_ptr<Transfer> t, CURLcode code);
     void finishLater(std::unique_ptr<Transfer> t, CURLcode code);
@@ -378,7 +398,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     static int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow);
 };
 
-// I/O thread: hands each new upload count to the main loop, where it is dropped when
+// Hands each new upload count to the main loop, where it is dropped when
 // the request was cancelled or already answered.
 int HttpClient::Impl::onProgress(void* data, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
     auto* t = static_cast<Transfer*>(data);
@@ -391,6 +411,7 @@ int HttpClient::Impl::onProgress(void* data, curl_off_t, curl_off_t, curl_off_t 
 RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
     RequestId id = nextId++;
     t->id = id;
+    const bool onMainLoop = runsOnLoop(*t);
     {
         std::lock_guard lock(mutex);
         if (stopping) return 0;
@@ -398,10 +419,52 @@ RequestId HttpClient::Impl::enqueue(std::unique_ptr<Transfer> t) {
             live.insert(id);
             ++inFlight;
         }
-        incoming.push_back(std::move(t));
+        if (!onMainLoop) incoming.push_back(std::move(t));
     }
-    wake();
+    if (onMainLoop) startOnLoop(std::move(t));
+    else wake();
     return id;
+}
+
+bool HttpClient::Impl::runsOnLoop(const Transfer& t) {
+    if (t.sync || t.destination || !RunLoop::main().isMainThread()) return false;
+    // File parts are read from the disk as the body goes out: that stays off the main thread.
+    if (t.request.bodyKind() == HttpRequest::BodyKind::Multipart)
+        for (const auto& part : t.request.multipartParts())
+            if (part.path) return false;
+    return true;
+}
+
+void HttpClient::Impl::startOnLoop(std::unique_ptr<Transfer> t) {
+    if (!loopDriver) {
+        loopDriver = std::make_unique<CurlLoopDriver>([this](CURL* easy, CURLcode code) { complete(onLoop, easy, code); });
+        onLoop.multi = loopDriver->multi();
+        // Answers to a loop that was reset would have been dropped with its tasks.
+        loopReset = RunLoop::main().addResetObserver([weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->abandonOnLoop();
+        });
+    }
+    start(onLoop, std::move(t));
+}
+
+void HttpClient::Impl::abandonOnLoop() {
+    if (!loopDriver) return;
+    auto transfers = std::move(onLoop.active);
+    onLoop.active.clear();
+    onLoop.byId.clear();
+    for (auto& [easy, t] : transfers) {
+        loopDriver->remove(easy);
+        abandon(std::move(t));
+    }
+}
+
+void HttpClient::Impl::stopLoop() {
+    if (!loopDriver) return;
+    abandonOnLoop();
+    RunLoop::main().removeResetObserver(loopReset);
+    onLoop.freeSpareHandles();
+    loopDriver.reset();
+    onLoop.multi = nullptr;
 }
 
 void HttpClient::Impl::run() {
@@ -422,15 +485,15 @@ void HttpClient::Impl::run() {
         // Transfers already running stop before new ones start (a paused download resumed
         // at once must find its partial file closed); those sent and cancelled in one turn
         // are dropped once started.
-        std::erase_if(drops, [this](RequestId id) { return abort(id); });
-        for (auto& t : adds) start(std::move(t));
-        for (auto id : drops) abort(id);
+        std::erase_if(drops, [this](RequestId id) { return abort(io, id); });
+        for (auto& t : adds) start(io, std::move(t));
+        for (auto id : drops) abort(io, id);
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl_multi_perform(io.multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-            if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+        while (CURLMsg* msg = curl_multi_info_read(io.multi, &left))
+            if (msg->msg == CURLMSG_DONE) complete(io, msg->easy_handle, msg->data.result);
         {
             std::lock_guard lock(mutex);
             ++passes;
@@ -439,25 +502,29 @@ void HttpClient::Impl::run() {
         // Sleeps until a socket is ready, libcurl's next timeout (which shortens this
         // wait) or a wakeup for a new request, a cancel or the stop.
         curl_waitfd woken{wakeFd, CURL_WAIT_POLLIN, 0};
-        curl_multi_poll(multi, &woken, 1, 60000, nullptr);
+        curl_multi_poll(io.multi, &woken, 1, 60000, nullptr);
         if (woken.revents) {
             std::uint64_t count;
             [[maybe_unused]] auto n = ::read(wakeFd, &count, sizeof count);
         }
     }
-    for (auto& [easy, t] : active) {
-        curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, t] : io.active) {
+        curl_multi_remove_handle(io.multi, easy);
         abandon(std::move(t));
     }
-    active.clear();
+    io.active.clear();
     for (auto& t : waitingDownloads) abandon(std::move(t));
     waitingDownloads.clear();
-    byId.clear();
+    io.byId.clear();
+    io.freeSpareHandles();
+}
+
+void HttpClient::Impl::Engine::freeSpareHandles() {
     for (CURL* easy : spareHandles) curl_easy_cleanup(easy);
     spareHandles.clear();
 }
 
-CURL* HttpClient::Impl::takeHandle() {
+CURL* HttpClient::Impl::Engine::takeHandle() {
     if (spareHandles.empty()) return curl_easy_init();
     CURL* easy = spareHandles.back();
     spareHandles.pop_back();
@@ -466,7 +533,7 @@ CURL* HttpClient::Impl::takeHandle() {
 
 // A reset handle keeps nothing of its request (options, headers, body, callbacks);
 // only libcurl's caches stay, as they do for the multi handle's connections.
-void HttpClient::Impl::recycleHandle(CURL* easy) {
+void HttpClient::Impl::Engine::recycleHandle(CURL* easy) {
     constexpr std::size_t kMaxSpareHandles = 8;
     if (!easy) return;
     if (spareHandles.size() < kMaxSpareHandles) {
@@ -477,9 +544,9 @@ void HttpClient::Impl::recycleHandle(CURL* easy) {
     }
 }
 
-bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
+bool HttpClient::Impl::prepare(Engine& engine, Transfer& t, std::string& error) {
     const HttpRequest& r = t.request;
-    CURL* e = t.easy = takeHandle();
+    CURL* e = t.easy = engine.takeHandle();
     if (!e) {
         error = "cannot create a transfer";
         return false;
@@ -606,21 +673,26 @@ bool HttpClient::Impl::prepare(Transfer& t, std::string& error) {
     return true;
 }
 
-void HttpClient::Impl::start(std::unique_ptr<Transfer> t) {
+void HttpClient::Impl::start(Engine& e, std::unique_ptr<Transfer> t) {
     if (t->destination && downloadsRunning >= kParallelDownloads) {
         waitingDownloads.push_back(std::move(t));
         return;
     }
     std::string error;
-    if (!prepare(*t, error)) {
+    if (!prepare(e, *t, error)) {
         deliver(std::move(t), failed(makeError(HttpError::Kind::File, error)));
         return;
     }
     if (t->destination) ++downloadsRunning;
     CURL* easy = t->easy;
-    byId[t->id] = easy;
-    active[easy] = std::move(t);
-    curl_multi_add_handle(multi, easy);
+    e.byId[t->id] = easy;
+    e.active[easy] = std::move(t);
+    addHandle(e, easy);
+}
+
+void HttpClient::Impl::addHandle(Engine& e, CURL* easy) {
+    if (&e == &onLoop) loopDriver->add(easy);
+    else curl_multi_add_handle(e.multi, easy);
 }
 
 // A download slot came free: the next waiting download (if any) takes it.
@@ -629,39 +701,39 @@ void HttpClient::Impl::downloadEnded() {
     while (downloadsRunning < kParallelDownloads && !waitingDownloads.empty()) {
         auto next = std::move(waitingDownloads.front());
         waitingDownloads.pop_front();
-        start(std::move(next));
+        start(io, std::move(next));
     }
 }
 
-bool HttpClient::Impl::abort(RequestId id) {
-    auto found = byId.find(id);
-    if (found == byId.end())
-        return std::erase_if(waitingDownloads, [id](const auto& t) { return t->id == id; }) > 0;
+bool HttpClient::Impl::abort(Engine& e, RequestId id) {
+    auto found = e.byId.find(id);
+    if (found == e.byId.end())
+        return &e == &io && std::erase_if(waitingDownloads, [id](const auto& t) { return t->id == id; }) > 0;
     CURL* easy = found->second;
-    byId.erase(found);
-    curl_multi_remove_handle(multi, easy);
+    e.byId.erase(found);
+    curl_multi_remove_handle(e.multi, easy);
     bool download = false;
-    if (auto found = active.find(easy); found != active.end()) {
+    if (auto found = e.active.find(easy); found != e.active.end()) {
         download = found->second->destination.has_value();
-        recycleHandle(std::exchange(found->second->easy, nullptr));
+        e.recycleHandle(std::exchange(found->second->easy, nullptr));
     }
-    active.erase(easy);  // the transfer's destructor frees any temporary file
+    e.active.erase(easy);  // the transfer's destructor frees any temporary file
     if (download) downloadEnded();
     return true;
 }
 
-void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
-    auto found = active.find(easy);
-    if (found == active.end()) return;
+void HttpClient::Impl::complete(Engine& e, CURL* easy, CURLcode code) {
+    auto found = e.active.find(easy);
+    if (found == e.active.end()) return;
     if (followRedirect(*found->second, code)) {
-        curl_multi_remove_handle(multi, easy);
-        curl_multi_add_handle(multi, easy);
+        curl_multi_remove_handle(e.multi, easy);
+        addHandle(e, easy);
         return;
     }
     std::unique_ptr<Transfer> t = std::move(found->second);
-    active.erase(found);
-    byId.erase(t->id);
-    curl_multi_remove_handle(multi, easy);
+    e.active.erase(found);
+    e.byId.erase(t->id);
+    curl_multi_remove_handle(e.multi, easy);
 
     long status = 0;
     char* finalUrl = nullptr;
@@ -678,7 +750,7 @@ void HttpClient::Impl::complete(CURL* easy, CURLcode code) {
     bool download = t->destination.has_value();
     if (t->file || t->destination) finishLater(std::move(t), code);
     else settle(std::move(t), code);
-    recycleHandle(done);
+    e.recycleHandle(done);
     curl_mime_free(form);
     curl_slist_free_all(headers);
     if (download) downloadEnded();
@@ -798,7 +870,7 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
     // The main loop must outlive the client: completions are posted to it.
     RunLoop::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
+    impl_->io.multi = curl_multi_init();
     impl_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }
@@ -817,8 +889,11 @@ void HttpClient::shutdown() {
     impl_->wake();
     if (impl_->thread.joinable()) impl_->thread.join();
     impl_->stopFinisher();
-    curl_multi_cleanup(impl_->multi);
-    impl_->multi = nullptr;
+    curl_multi_cleanup(impl_->io.multi);
+    impl_->io.multi = nullptr;
+    // The main loop's engine is touched on the main thread only.
+    if (RunLoop::main().isMainThread()) impl_->stopLoop();
+    else RunLoop::main().post([impl = impl_] { impl->stopLoop(); });
     ::close(impl_->wakeFd);
     impl_->wakeFd = -1;
 }
@@ -875,8 +950,19 @@ void HttpClient::cancel(RequestId id) {
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->live.erase(id) == 0) return;
-        impl_->cancels.push_back(id);
         --impl_->inFlight;
+    }
+    if (RunLoop::main().isMainThread()) {
+        if (impl_->abort(impl_->onLoop, id)) return;
+    } else {
+        // Nothing of the main loop's request runs meanwhile: its callbacks check `live`.
+        RunLoop::main().post([weak = std::weak_ptr<Impl>(impl_), id] {
+            if (auto impl = weak.lock(); impl && impl->loopDriver) impl->abort(impl->onLoop, id);
+        });
+    }
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->cancels.push_back(id);
     }
     impl_->wake();
 }
@@ -889,12 +975,33 @@ void HttpClient::cancelAll() {
         impl_->live.clear();
     }
     impl_->wake();
+    auto onLoop = [](Impl& impl) {
+        std::vector<RequestId> ids;
+        for (auto& [id, easy] : impl.onLoop.byId) ids.push_back(id);
+        for (RequestId id : ids) impl.abort(impl.onLoop, id);
+    };
+    if (RunLoop::main().isMainThread()) {
+        onLoop(*impl_);
+    } else {
+        RunLoop::main().post([weak = std::weak_ptr<Impl>(impl_), onLoop] {
+            if (auto impl = weak.lock()) onLoop(*impl);
+        });
+    }
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
 
 bool HttpClient::takeInArrived(Seconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    // The main loop's own transfers first, on this thread when it is the loop's.
+    if (RunLoop::main().isMainThread() && impl_->loopDriver) {
+        for (;;) {
+            const std::uint64_t before = gBytesTakenIn.load();
+            impl_->loopDriver->takeInReady();
+            if (gBytesTakenIn.load() == before) break;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+        }
+    }
     std::unique_lock lock(impl_->mutex);
     for (;;) {
         const std::uint64_t before = gBytesTakenIn.load();

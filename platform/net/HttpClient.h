@@ -16,8 +16,11 @@ namespace hv {
 
 using RequestId = std::uint64_t;
 
-// HTTP on libcurl's multi interface: one I/O thread drives every transfer and one
-// connection pool serves them all. Completions are posted to RunLoop::main(): a
+// HTTP on libcurl's multi interface. A request sent from the main thread with its body
+// in memory is driven by the main run loop itself (its sockets are the loop's watches),
+// so its answer costs no thread hand-over; downloads, file uploads, blocking requests and
+// requests from other threads run on one I/O thread. Each side keeps its own pool of
+// connections. Completions are posted to RunLoop::main(): a
 // status in 200..299 goes to onSuccess, anything else to onFailure (with the
 // response and its body whenever the server answered). Only http and https are
 // spoken. Redirects are followed only within the same scheme, host and port (the
@@ -35,7 +38,8 @@ public:
 
     HttpClient();
     // Stops the I/O thread; requests still running are dropped without callbacks
-    // and blocked sendSync callers get a Cancelled error.
+    // and blocked sendSync callers get a Cancelled error. Resetting the main loop drops
+    // the requests it runs the same way, as it drops answers waiting on it.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -96,9 +100,10 @@ public:
     std::size_t inFlight() const;
     // Requests in flight less the background downloads: what a person waits on.
     std::size_t waitedOnInFlight() const;
-    // Blocks until the I/O thread has taken in what its sockets hold (it passes over
-    // its transfers until a pass finds nothing new), so that what has arrived is posted
-    // to the main loop. False when that takes longer than `timeout`.
+    // Blocks until what the sockets hold has been taken in (the I/O thread, and on the
+    // main thread the main loop's transfers, pass over them until a pass finds nothing
+    // new), so that what has arrived is posted to the main loop. False when that takes
+    // longer than `timeout`.
     bool takeInArrived(Seconds timeout);
 
     // Process-wide timeouts for requests that set none (10 s connect, 30 s total).

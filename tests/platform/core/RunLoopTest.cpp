@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <new>
 #include <string>
 #include <vector>
@@ -120,4 +124,52 @@ TEST(NotificationCenterTest, RemoveByOwnerAndName) {
     center.removeObserver(owner.get());
     center.post("deleteAffix");
     EXPECT_EQ(b, 1);
+}
+
+// Alarms keep the wall's time while the app's clock stands still (a network timeout
+// must end under a test's manual clock), fire only while the loop waits, and stay set
+// through a reset, which its observers hear of.
+TEST_F(RunLoopTest, AlarmsKeepRealTimeUnderAManualClockAndOutliveAReset) {
+    auto& loop = RunLoop::main();
+    std::vector<std::string> fired;
+    const auto appTime = clock.clock().now();
+    const auto started = std::chrono::steady_clock::now();
+    loop.setAlarm(Seconds(0.05), [&] { fired.push_back("kept"); });
+    auto cleared = loop.setAlarm(Seconds(0.01), [&] { fired.push_back("cleared"); });
+    loop.clearAlarm(cleared);
+    int resets = 0;
+    auto observer = loop.addResetObserver([&] { ++resets; });
+    loop.reset();
+    loop.removeResetObserver(observer);
+    loop.reset();
+    EXPECT_EQ(resets, 1);
+
+    loop.runUntilIdle();
+    EXPECT_TRUE(fired.empty());
+    ASSERT_TRUE(loop.runUntil([&] { return !fired.empty(); }, Seconds(5)));
+    EXPECT_EQ(fired, (std::vector<std::string>{"kept"}));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+    EXPECT_EQ(clock.clock().now(), appTime);
+}
+
+TEST_F(RunLoopTest, AWatchReportsWhatItIsAskedForAsTheDescriptorBecomesReady) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    auto& loop = RunLoop::main();
+    std::vector<std::pair<bool, bool>> seen;
+    auto id = loop.watch(ends[0], false, true, [&](bool readable, bool writable) { seen.emplace_back(readable, writable); });
+
+    loop.runOnce(Seconds(1));  // an empty socket can be written to
+    ASSERT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    loop.changeWatch(id, true, false);
+    loop.runOnce(Seconds(0.05));  // nothing to read yet
+    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    loop.runOnce(Seconds(1));
+    EXPECT_EQ(seen.back(), (std::pair<bool, bool>{true, false}));
+    loop.unwatch(id);
+    loop.runOnce(Seconds(0.05));
+    EXPECT_EQ(seen.size(), 2u);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }

@@ -695,3 +695,39 @@ TEST_F(HttpClientTest, UploadProgressReachesTheMainLoopInOrderUpToTheWhole) {
     EXPECT_GT(seen.back().second, 2 << 20);
     EXPECT_EQ(server.lastRequest("/up")->files.at(0).content.size(), 2u << 20);
 }
+
+// A request sent on the main thread is read by the main loop itself: its timeout keeps
+// real time under a manual clock, what has arrived is taken in when asked without the
+// loop waiting (the driver's script clock relies on it), and a cancel from another
+// thread still leaves no callback.
+TEST_F(HttpClientTest, RequestsOfTheMainLoopTimeOutInRealTimeAreTakenInWhenAskedAndCancelFromAnyThread) {
+    ManualClockScope manual;
+    server.noAnswer("POST", "/silent");
+    server.answer("GET", "/fast", 200, R"({"ok":1})");
+    auto& client = HttpClient::shared();
+
+    auto silent = HttpRequest::post(server.url("silent")).setJsonBody(Json{{"a", 1}});
+    silent.totalTimeout = Seconds(0.3);
+    auto timedOut = roundTrip(silent);
+    ASSERT_TRUE(timedOut.error) << "no callback";
+    EXPECT_EQ(timedOut.error->kind, HttpError::Kind::NoAnswer);
+
+    int calls = 0;
+    client.send(HttpRequest::get(server.url("fast")), [&](const HttpResponse&) { ++calls; }, [&](const HttpError&) { ++calls; });
+    for (int i = 0; i < 100 && calls == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        client.takeInArrived(Seconds(1));
+        RunLoop::main().runUntilIdle();
+    }
+    EXPECT_EQ(calls, 1);
+
+    calls = 0;
+    auto held = client.send(HttpRequest::post(server.url("silent")), [&](const HttpResponse&) { ++calls; },
+                            [&](const HttpError&) { ++calls; });
+    std::thread([&] { client.cancel(held); }).join();
+    EXPECT_EQ(client.inFlight(), 0u);
+    auto after = roundTrip(HttpRequest::get(server.url("fast")));
+    EXPECT_TRUE(after.response) << (after.error ? after.error->description : "no callback");
+    RunLoop::main().runUntil([] { return false; }, Seconds(0.2));
+    EXPECT_EQ(calls, 0);
+}
