@@ -121,7 +121,8 @@ bool RunLoop::wait(std::chrono::steady_clock::time_point deadline) {
     std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
     std::vector<WatchId> ids;
     for (auto& [id, watch] : watches_) {
-        fds.push_back({watch.fd, watch.events, 0});
+        // A watch that asks for nothing is left out: poll would report its hang-up at once.
+        fds.push_back({watch.events ? watch.fd : -1, watch.events, 0});
         ids.push_back(id);
     }
     auto left = deadline - std::chrono::steady_clock::now();

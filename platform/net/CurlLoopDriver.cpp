@@ -31,8 +31,8 @@ void CurlLoopDriver::add(CURL* easy) {
     act(CURL_SOCKET_TIMEOUT, 0);
     // A connection that is ready at once (one kept alive, or one on this machine) takes
     // the request now; one still being made takes it when the loop sees it ready.
-    for (int step = 0; step < kStartSteps && stepReady(); ++step) {
-    }
+    for (int step = 0; step < kStartSteps; ++step)
+        if (!stepReady()) break;
 }
 
 void CurlLoopDriver::remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
@@ -58,7 +58,8 @@ void CurlLoopDriver::takeInReady() {
 bool CurlLoopDriver::stepReady() {
     std::vector<pollfd> fds;
     for (auto& [socket, watched] : sockets_)
-        fds.push_back({socket, static_cast<short>((watched.read ? POLLIN : 0) | (watched.write ? POLLOUT : 0)), 0});
+        if (watched.read || watched.write)
+            fds.push_back({socket, static_cast<short>((watched.read ? POLLIN : 0) | (watched.write ? POLLOUT : 0)), 0});
     if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return false;
     bool stepped = false;
     for (const auto& p : fds) {
