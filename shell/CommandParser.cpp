@@ -42,7 +42,8 @@ Command invalid(std::string message) {
 const char* CommandParser::helpText() {
     return "commands:\n"
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
-           "                      (or, when no element shows all of it, the one element showing part of it)\n"
+           "                      (or, when no element shows all of it, the one element showing part of it);\n"
+           "                      TEXT in ROW: the element showing TEXT in the list row showing ROW\n"
            "  press N|TEXT        hold a finger on element N (a long press)\n"
            "  drag N M            drag element N onto the place of element M (a list: its content\n"
            "                      follows the finger)\n"

@@ -29,6 +29,7 @@ struct ScreenElement {
     // What lies in a row of a list: the list, so that the element can be found again in
     // its row once the list's cells have been reused for other rows.
     std::weak_ptr<View> rowList;
+    std::string rowText;            // what that row shows, so a person can say which row
 };
 
 }  // namespace hv

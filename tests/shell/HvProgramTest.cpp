@@ -652,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Parcels", "parcels.hv",
                    {"重量(kg) · 0.8", "EMS7000190056", "快遞單號 · ZT7000015838", "field: \"張\"", "不存在的單號",
                     // The picked kept text searched again: the field reads it and parcels are listed.
-                    "> tap 3\n== [1] < 返回 | 快遞查詢 ==\n[2] field: \"張\"\n[3] ", "寄件人： · 張麗",
+                    "> tap 張\n== [1] < 返回 | 快遞查詢 ==\n[2] field: \"張\"\n[3] ", "寄件人： · 張麗",
                     "清空歷史紀錄", "快遞單號 · SF1234567890", "(No more data)"}},
         ScriptWalk{"Movies", "movies.hv",
                    {"2 / 2", "overlay: 請選擇日期", "overlay: 最多報名99張票", "field 數量: \"99\"",

@@ -494,3 +494,49 @@ TEST(Driver, ANumberFromAWholeListPressesTheButtonOfItsOwnRow) {
     EXPECT_TRUE(driver.tap(Driver::Target(ofRow2)));
     EXPECT_EQ(orders->shown, (std::vector<std::size_t>{24, 1}));
 }
+
+// Buttons of one name, one to a row, are told apart by the row a person reads them in:
+// "查看券碼 in 訂單3"; a row named whole comes before rows that merely hold its words.
+TEST(Driver, AButtonOfAManyRowNameIsTakenFromTheRowNamed) {
+    test::KitApp app;
+    auto orders = std::make_shared<OrdersWithButtons>();
+    app.nav->pushViewController(orders, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    for (const char* which : {"查看券碼 in 訂單3", "查看券碼 in 訂單1", "券碼 in 訂單2"}) {
+        auto tapped = driver.tap(Driver::Target::parse(which));
+        EXPECT_TRUE(tapped) << which << ": " << tapped.message;
+    }
+    EXPECT_EQ(orders->shown, (std::vector<std::size_t>{2, 0, 1}));
+    auto missing = driver.tap(Driver::Target::parse("查看券碼 in 訂單99"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("no row shows '訂單99'"), std::string::npos) << missing.message;
+    EXPECT_EQ(orders->shown.size(), 3u);
+}
+
+// Typing by a name goes to the field of that name, not to a choice or a label showing
+// the same words before it.
+TEST(Driver, TypingByANameGoesToTheFieldOfThatName) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto choice = std::make_shared<Button>();
+    choice->setTitle("新手機號");
+    choice->setFrame(Rect(15, 100, 345, 30));
+    choice->addTarget(ControlEvent::TouchUpInside, [](Control&) {});
+    screen->view()->addSubview(choice);
+    auto caption = std::make_shared<Label>();
+    caption->setText("新手機號");
+    caption->setFrame(Rect(15, 140, 80, 30));
+    screen->view()->addSubview(caption);
+    auto field = std::make_shared<TextField>();
+    field->setFrame(Rect(100, 140, 260, 30));
+    screen->view()->addSubview(field);
+    Driver driver;
+    auto typed = driver.type("新手機號", "13312345678");
+    EXPECT_TRUE(typed) << typed.message;
+    EXPECT_EQ(field->text(), "13312345678");
+    EXPECT_TRUE(driver.clear("新手機號"));
+    EXPECT_EQ(field->text(), "");
+}
