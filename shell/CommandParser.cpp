@@ -129,8 +129,10 @@ Command CommandParser::parse(std::string_view line) {
         return c;
     }
     if (verb == "page") {
-        std::string_view way;
-        std::string_view target = firstWord(rest, way);
+        // The way is the last word; the element before it may be a text of several words.
+        const std::size_t cut = rest.find_last_of(" \t");
+        std::string_view way = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+        std::string_view target = cut == std::string_view::npos ? std::string_view() : trim(rest.substr(0, cut));
         if (target.empty() || (way != "next" && way != "previous")) return invalid("usage: page N next|previous");
         c.kind = Command::Kind::Page;
         c.target = std::string(target);

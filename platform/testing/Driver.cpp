@@ -214,7 +214,18 @@ Driver::Named Driver::named(const Target& target, const std::function<bool(const
         }
         partial = &e;
     }
-    if (partial) out.found = *partial;
+    if (partial) {
+        out.found = *partial;
+        return out;
+    }
+    // Of fields of one caption, the one showing those words ("請點擊進行選擇").
+    const ScreenElement* showing = nullptr;
+    for (const auto& e : rendering_.elements) {
+        if (!admit(e) || e.shows.empty() || e.shows != target.text) continue;
+        if (showing) return out;
+        showing = &e;
+    }
+    if (showing) out.found = *showing;
     return out;
 }
 

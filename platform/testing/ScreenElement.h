@@ -30,6 +30,7 @@ struct ScreenElement {
     // its row once the list's cells have been reused for other rows.
     std::weak_ptr<View> rowList;
     std::string rowText;            // what that row shows, so a person can say which row
+    std::string shows;              // a field: what it holds, else what it asks for
 };
 
 }  // namespace hv

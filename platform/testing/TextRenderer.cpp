@@ -535,7 +535,9 @@ private:
         // Named by its caption, else by what it asks for (a name that stays once it is
         // typed into), else by what it holds.
         std::string name = !caption.empty() ? caption : !f.placeholder().empty() ? f.placeholder() : f.text();
-        int n = add(element(Kind::Field, f, name));
+        ScreenElement e = element(Kind::Field, f, name);
+        e.shows = f.text().empty() ? f.placeholder() : f.displayText();
+        int n = add(std::move(e));
         std::string shown = f.text().empty() && !f.placeholder().empty() ? "(" + f.placeholder() + ")"
                                                                         : "\"" + f.displayText() + "\"";
         std::string text = tag(n) + (caption.empty() ? "field: " : "field " + caption + ": ") + shown;
@@ -968,8 +970,14 @@ private:
         else line(indent, text + tail);
         if (cell.accessoryView() && isShown(*cell.accessoryView())) collect(*cell.accessoryView(), controls);
         const RowBeingRead outer = std::exchange(rowBeingRead_, RowBeingRead{&t, path, rowText});
-        renderAtoms(controls, inner);
+        const std::size_t firstInRow = rendering_.elements.size();
+        const std::string printed = captured([&] { renderAtoms(controls, inner); });
+        out_ << printed;
         rowBeingRead_ = outer;
+        // A row of controls only is known by what they show (a field's hint, "[部級主管]").
+        if (rowText.empty())
+            for (std::size_t i = firstInRow; i < rendering_.elements.size(); ++i)
+                if (rendering_.elements[i].rowList.lock().get() == &t) rendering_.elements[i].rowText = printed;
     }
 
     // A cell's texts and controls: its content, and the views the screen laid on the

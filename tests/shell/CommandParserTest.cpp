@@ -59,6 +59,11 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"background 30", K::Background, "", "", 0},
         {"background", K::Invalid, "", "", 0},
         {"background -1", K::Invalid, "", "", 0},
+        {"page 5 next", K::Page, "5", "", 1},
+        {"page 第四章 用電檢查卡 previous", K::Page, "第四章 用電檢查卡", "", -1},
+        {"page next", K::Invalid, "", "", 0},
+        {"page 5 sideways", K::Invalid, "", "", 0},
+        {"tap 領取 in 滿100減10", K::Tap, "領取 in 滿100減10", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

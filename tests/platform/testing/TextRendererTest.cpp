@@ -251,6 +251,27 @@ TEST(TextRenderer, ATextViewIsNamedByItsCaptionBesideOrAboveIt) {
     EXPECT_EQ(remark->text(), "");
 }
 
+// Of two fields of one caption, a person names the one they mean by what it shows.
+TEST(TextRenderer, AFieldOfACaptionTwoShareIsNamedByWhatItShows) {
+    HandBuiltScreen s("身份信息");
+    auto address = s.place(std::make_shared<TextField>(), {100, 100, 260, 30});
+    address->setLeftView(HandBuiltScreen::label("修改為:"));
+    address->setLeftViewMode(TextFieldViewMode::Always);
+    address->setText("民治街道200號");
+    auto nation = s.place(std::make_shared<TextField>(), {100, 160, 260, 30});
+    nation->setLeftView(HandBuiltScreen::label("修改為:"));
+    nation->setLeftViewMode(TextFieldViewMode::Always);
+    nation->setPlaceholder("請點擊進行選擇");
+
+    Driver driver;
+    auto tapped = driver.tap("請點擊進行選擇");
+    EXPECT_TRUE(tapped) << tapped.message;
+    EXPECT_TRUE(nation->isEditing());
+    EXPECT_FALSE(address->isEditing());
+    EXPECT_TRUE(driver.tap("民治街道200號"));
+    EXPECT_TRUE(address->isEditing());
+}
+
 // Pictures go by the name the app gives them; without one, by their picture's name in
 // words, and a downloaded picture (a cache key) is a photo. A bar item that does
 // nothing shows without a number.
