@@ -51,6 +51,7 @@ const char* CommandParser::helpText() {
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
+           "  pick N TITLE        pick the row of picker N that shows TITLE\n"
            "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
            "  swipe N             swipe-delete row N; on a photo, the next one\n"
            "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
@@ -231,9 +232,17 @@ Command CommandParser::parse(std::string_view line) {
             c.text = std::string(after);
             return c;
         }
-        if (target.empty() || !toInt(row, c.number) || c.number < 0 ||
-            (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
+        if (target.empty() || row.empty()) return invalid("usage: pick N ROW [COMPONENT], or pick N DATE [TIME]");
+        // A row by what it shows ("pick 開戶銀行 中國銀行"), when not by its place.
+        if (!toInt(row, c.number)) {
+            c.number = 0;
+            c.text = std::string(after);
+            return c;
+        }
+        if (c.number < 0 || (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
             return invalid("usage: pick N ROW [COMPONENT], or pick N DATE [TIME]");
+        // A number alone is first what a row shows (a wheel of counts), else a row's place.
+        if (afterRow.empty()) c.text = std::string(row);
         return c;
     }
     if (verb == "attach") {

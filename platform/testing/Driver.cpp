@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 
 #include "platform/core/BackgroundQueue.h"
@@ -583,6 +584,32 @@ ActionResult Driver::pickRow(const Target& target, int row, int component) {
                                     std::to_string(component));
     if (!picker->pickRow(row, component)) return ActionResult::failed(quoted(*e) + " did not take the row");
     return ActionResult::done();
+}
+
+ActionResult Driver::pickShown(const Target& target, const std::string& title) {
+    ActionResult why;
+    auto e = pickerNamed(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    auto* picker = dynamic_cast<PickerView*>(view.get());
+    if (e->kind != Kind::Picker || !picker) return pickDate(target, title);
+    std::optional<std::pair<std::size_t, std::size_t>> found;  // row, wheel
+    for (std::size_t c = 0; c < picker->numberOfComponents(); ++c)
+        for (std::size_t r = 0; r < picker->numberOfRowsInComponent(c); ++r) {
+            if (picker->titleForRow(r, c) != title) continue;
+            if (found && found->second != c)
+                return ActionResult::failed(quoted(*e) + " shows '" + title + "' in more than one wheel");
+            if (!found) found.emplace(r, c);
+        }
+    if (!found) {
+        // A number no row shows is a row's place in the first wheel.
+        int place = -1;
+        if (auto [end, ec] = std::from_chars(title.data(), title.data() + title.size(), place);
+            ec == std::errc() && end == title.data() + title.size() && place >= 0)
+            return pickRow(target, place, 0);
+        return ActionResult::failed(quoted(*e) + " has no row '" + title + "'");
+    }
+    return pickRow(target, static_cast<int>(found->first), static_cast<int>(found->second));
 }
 
 ActionResult Driver::pickDate(const Target& target, const std::string& value) {

@@ -83,6 +83,9 @@ public:
     // "2016-12-31" or "20:00"; a date alone keeps the time shown, a time alone the day).
     // The picker's own limits apply: a value past them stops at the limit (the note says so).
     ActionResult pickDate(const Target& picker, const std::string& value);
+    // The row a picker shows as `title` (in whichever wheel shows it; a number no row
+    // shows is a place in the first wheel), or for a date picker the date `title` names.
+    ActionResult pickShown(const Target& picker, const std::string& title);
     ActionResult tapRow(const Target& table, std::size_t section, std::size_t row);
     // A row by its number or text.
     ActionResult swipeDelete(const Target& row);

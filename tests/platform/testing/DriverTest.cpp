@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/testing/KitScreens.h"
@@ -539,4 +540,55 @@ TEST(Driver, TypingByANameGoesToTheFieldOfThatName) {
     EXPECT_EQ(field->text(), "13312345678");
     EXPECT_TRUE(driver.clear("新手機號"));
     EXPECT_EQ(field->text(), "");
+}
+
+namespace {
+
+// Two wheels: counts, then sizes; a count also shows as a size's name.
+class CountsAndSizes : public PickerViewDataSource, public PickerViewDelegate {
+public:
+    std::size_t numberOfComponentsInPickerView(PickerView&) override { return 2; }
+    std::size_t numberOfRowsInComponent(PickerView&, std::size_t c) override { return c == 0 ? 3 : 4; }
+    std::string titleForRow(PickerView&, std::size_t row, std::size_t c) override {
+        static const char* counts[] = {"1", "2", "3"};
+        static const char* sizes[] = {"S", "M", "L", "3"};
+        return c == 0 ? counts[row] : sizes[row];
+    }
+};
+
+}  // namespace
+
+// A row is picked by what it shows, in whichever wheel shows it; a number that only
+// one wheel shows is that row, and a number no row shows is a place in the first wheel.
+TEST(Driver, PicksARowByWhatItShows) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto rows = std::make_shared<CountsAndSizes>();
+    auto picker = std::make_shared<PickerView>(Rect(0, 300, 375, 216));
+    picker->setAccessibilityLabel("尺碼");
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    screen->view()->addSubview(picker);
+    picker->reloadAllComponents();
+    Driver driver;
+    struct Case {
+        const char* shown;
+        bool ok;
+        int count, size;
+    } cases[] = {
+        {"L", true, 0, 2},
+        {"2", true, 1, 2},   // only the counts show "2"
+        {"3", false, 1, 2},  // both wheels show "3"
+        {"XL", false, 1, 2},
+        {"0", true, 0, 2},   // no row shows "0": the first wheel's first place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto picked = driver.pickShown("尺碼", c.shown);
+        EXPECT_EQ(picked.ok, c.ok) << picked.message;
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.count);
+        EXPECT_EQ(picker->selectedRowInComponent(1), c.size);
+    }
 }
