@@ -42,7 +42,8 @@ Command invalid(std::string message) {
 const char* CommandParser::helpText() {
     return "commands:\n"
            "  tap N|TEXT          tap element N of the screen, or the element showing TEXT\n"
-           "                      (or, when no element shows all of it, the one element showing part of it)\n"
+           "                      (or, when no element shows all of it, the one element showing part of it);\n"
+           "                      TEXT in ROW: the element showing TEXT in the list row showing ROW\n"
            "  press N|TEXT        hold a finger on element N (a long press)\n"
            "  drag N M            drag element N onto the place of element M (a list: its content\n"
            "                      follows the finger)\n"
@@ -50,6 +51,7 @@ const char* CommandParser::helpText() {
            "  clear N             empty field N\n"
            "  return N            press the return key in field N\n"
            "  pick N ROW [COMP]   pick ROW of picker N (in component COMP, default 0)\n"
+           "  pick N TITLE        pick the row of picker N that shows TITLE\n"
            "  pick N DATE [TIME]  set date picker N (2016-12-31 20:00, 2016-12-31 or 20:00)\n"
            "  swipe N             swipe-delete row N; on a photo, the next one\n"
            "  page N next|previous  swipe the paging strip that holds element N a page on or back\n"
@@ -128,8 +130,10 @@ Command CommandParser::parse(std::string_view line) {
         return c;
     }
     if (verb == "page") {
-        std::string_view way;
-        std::string_view target = firstWord(rest, way);
+        // The way is the last word; the element before it may be a text of several words.
+        const std::size_t cut = rest.find_last_of(" \t");
+        std::string_view way = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+        std::string_view target = cut == std::string_view::npos ? std::string_view() : trim(rest.substr(0, cut));
         if (target.empty() || (way != "next" && way != "previous")) return invalid("usage: page N next|previous");
         c.kind = Command::Kind::Page;
         c.target = std::string(target);
@@ -228,9 +232,17 @@ Command CommandParser::parse(std::string_view line) {
             c.text = std::string(after);
             return c;
         }
-        if (target.empty() || !toInt(row, c.number) || c.number < 0 ||
-            (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
+        if (target.empty() || row.empty()) return invalid("usage: pick N ROW [COMPONENT], or pick N DATE [TIME]");
+        // A row by what it shows ("pick 開戶銀行 中國銀行"), when not by its place.
+        if (!toInt(row, c.number)) {
+            c.number = 0;
+            c.text = std::string(after);
+            return c;
+        }
+        if (c.number < 0 || (!afterRow.empty() && (!toInt(afterRow, c.component) || c.component < 0)))
             return invalid("usage: pick N ROW [COMPONENT], or pick N DATE [TIME]");
+        // A number alone is first what a row shows (a wheel of counts), else a row's place.
+        if (afterRow.empty()) c.text = std::string(row);
         return c;
     }
     if (verb == "attach") {

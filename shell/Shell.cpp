@@ -354,7 +354,7 @@ bool Shell::execute(const Command& c) {
         case K::Return: result = driver_.pressReturn(Driver::Target::parse(c.target)); break;
         case K::Pick:
             result = c.text.empty() ? driver_.pickRow(Driver::Target::parse(c.target), c.number, c.component)
-                                    : driver_.pickDate(Driver::Target::parse(c.target), c.text);
+                                    : driver_.pickShown(Driver::Target::parse(c.target), c.text);
             break;
         case K::Swipe: result = driver_.swipeDelete(Driver::Target::parse(c.target)); break;
         case K::Back: result = goBack(); break;

@@ -75,6 +75,7 @@ void GestureLockViewController::viewDidLoad() {
 
     patternField = std::make_shared<hv::TextField>(hv::Rect(20, below + 40, width - 40, 36));
     patternField->setAccessibilityIdentifier("lockPattern");
+    patternField->setAccessibilityLabel("手勢密碼");
     patternField->setPlaceholder("依次輸入圓點編號 1-9 繪製圖案");
     patternField->setKeyboardType(hv::KeyboardType::NumberPad);
     patternField->setDelegate(hv::sharedFrom(this));

@@ -43,6 +43,7 @@ void MovieListViewController::viewDidLoad() {
     myView_->setBackgroundColor(hv::Color{0, 0, 0, 0.3});
     dimming_ = std::make_shared<hv::View>(hv::Rect(0, 0, screen.width, overlayHeight - TicketSignUpSheet::kHeight));
     dimming_->setAccessibilityIdentifier(kDimmingId);
+    dimming_->setAccessibilityLabel("收起");  // a tap on the dimmed list closes the sheet
     dimming_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
         hv::guarded(this, [this](hv::GestureRecognizer&) { dimmedAreaTapped(); })));
     myPayment_ = TicketSignUpSheet::make(screen.width);

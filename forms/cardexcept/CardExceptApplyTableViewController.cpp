@@ -218,8 +218,10 @@ void CardExceptApplyTableViewController::viewWillAppear(bool animated) {
     ApplicationFormFrame::viewWillAppear(animated);
     if (refill && hasRecord() && !mayChange()) rightBarItem()->setTitle("");  // locked: the button does nothing
     queryUserInfo();
-    workDateText_->setLeftText(excptInfo_.exceptionTypeNo.find('U') != std::string::npos ? "實際上班時間:"
-                                                                                         : "實際下班時間:");
+    const bool clockingIn = excptInfo_.exceptionTypeNo.find('U') != std::string::npos;
+    workDateText_->setLeftText(clockingIn ? "實際上班時間:" : "實際下班時間:");
+    // The time beside the day has no caption of its own.
+    workTimeText_->setAccessibilityLabel(clockingIn ? "上班時刻" : "下班時刻");
 }
 
 // ---- filling ----

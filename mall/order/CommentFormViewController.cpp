@@ -58,6 +58,7 @@ void CommentFormViewController::viewDidLoad() {
     scoreLabel_ = commentLabel(hv::Rect(170, 104, 80, 20));
     scoreLabel_->setText(score_ + "/5.0");
     commentTextField_ = std::make_shared<hv::TextField>(hv::Rect(10, 136, w - 20, 36));
+    commentTextField_->setAccessibilityLabel("評論內容");
     photoView_ = std::make_shared<AttachmentPanel>(hv::Rect(0, 180, w, 150));
     photoView_->isNoAround = true;  // uploads under the comment keyword
     photoView_->setMaxPhotoNum(4);

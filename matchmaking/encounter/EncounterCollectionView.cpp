@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "ui/controls/PictureNames.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -47,6 +48,8 @@ double EncounterCollectionView::gridHeight(std::size_t count) {
 
 void EncounterCollectionView::setImgUrlArray(const std::vector<std::shared_ptr<DatingMember>>& members) {
     imgUrlArray_ = entriesOf(members);
+    names_.clear();
+    for (const auto& m : members) names_.push_back(MemberLook::numberAndName(*m));
     const double W = frame().width(), H = frame().height();
     const double height = gridHeight(imgUrlArray_.size());
     // Taller than the screen: the grid takes the screen and scrolls.
@@ -66,6 +69,9 @@ void EncounterCollectionView::reloadData() {
         const Entry& entry = imgUrlArray_[i];
         auto cell = std::make_shared<hv::ImageView>(
             hv::Rect(gap + double(i % kPerRow) * (kSide + gap), kRowPitch * double(i / kPerRow), kSide, kSide));
+        // Whose photo it is; a member without one shows the picture kept for their sex.
+        if (i < names_.size())
+            cell->setAccessibilityLabel(entry[0] == "Y" ? PictureNames::photoOf(names_[i]) : names_[i] + "的預設圖片");
         cell->setCornerRadius(6);
         cell->setClipsToBounds(true);
         cell->setUserInteractionEnabled(true);

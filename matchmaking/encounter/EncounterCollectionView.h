@@ -42,4 +42,5 @@ public:
 private:
     void reloadData();
     std::vector<Entry> imgUrlArray_;
+    std::vector<std::string> names_;  // whose photo each entry is, as a person reads it
 };

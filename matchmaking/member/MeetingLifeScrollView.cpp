@@ -18,6 +18,7 @@ void MeetingLifeScrollView::setImgInfoArray(std::vector<ImgInfo> images) {
     for (std::size_t index = 0; index < imgInfoArray_.size(); ++index) {
         if (imgInfoArray_[index].isCoverImg != "N") continue;
         auto thumb = std::make_shared<hv::ImageView>(hv::Rect(14 + 71.0 * slot++, 6, 57, 62));
+        thumb->setAccessibilityLabel("生活照" + std::to_string(slot));
         thumb->setCornerRadius(4);
         thumb->setClipsToBounds(true);
         thumb->setUserInteractionEnabled(true);

@@ -35,6 +35,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/forms/KeyboardDismissTap.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 #include "ui/documents/DocumentAttachment.h"
@@ -114,10 +115,8 @@ void AnnounceDetailViewController::viewDidLoad() {
     backBtn_->addGestureRecognizer(std::make_shared<hv::PanGestureRecognizer>(
         hv::guarded(this, [this](hv::GestureRecognizer& pan) { handlePan(pan); })));
     view()->addSubview(backBtn_);
-    auto tap =
-        std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) { viewTap(); }));
-    tap->setCancelsTouchesInView(false);
-    view()->addGestureRecognizer(tap);
+    // A tap on the page ends the typing of a comment; at rest the page offers no such tap.
+    dismissTap_ = std::make_unique<KeyboardDismissTap>(view(), hv::guarded(this, [this] { viewTap(); }));
     loadData();
 }
 
@@ -190,6 +189,8 @@ void AnnounceDetailViewController::back() {
     if (bodyWebView_->canGoBack()) bodyWebView_->goBack();
     updateBackButton();
 }
+
+AnnounceDetailViewController::~AnnounceDetailViewController() = default;
 
 void AnnounceDetailViewController::viewTap() {
     view()->endEditing(true);

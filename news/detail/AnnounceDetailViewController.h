@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "ui/attachments/PhotoBrowser.h"
+#include "ui/forms/KeyboardDismissTap.h"
 
 namespace hv {
 class BarButtonItem;
@@ -38,6 +39,7 @@ public:
     static constexpr const char* kIdentifier = "DetailViewController";
     static constexpr double kCacheSeconds = 604800;
     static constexpr const char* kTitle = "公告詳情";
+    ~AnnounceDetailViewController() override;
     // What a share says when the sharing kit was never set up.
     static constexpr const char* kNoSharingPlatforms = "未設定分享平台";
 
@@ -117,6 +119,7 @@ private:
     std::shared_ptr<hv::Button> backBtn_;
     std::shared_ptr<CommentCountButton> leaveMsgBtn_;
     std::shared_ptr<CommentInputHost> input_;
+    std::unique_ptr<KeyboardDismissTap> dismissTap_;
     std::vector<HtmlDocMsgHeightPtr> leaveMsgArray_;
     double tableViewH_ = 30;
     long long totalMsgNum_ = 0;

@@ -141,6 +141,12 @@ struct Transfer {
         if (easy) curl_easy_cleanup(easy);
         if (mime) curl_mime_free(mime);
         if (headerList) curl_slist_free_all(headerList);
+        // The app's callbacks, and what they hold (a busy overlay, a screen), are let go
+        // on the main thread: a cancelled transfer ends on the I/O thread.
+        if (onSuccess || onFailure || reportDownload || reportProgress || request.uploadProgress)
+            RunLoop::main().post([success = std::move(onSuccess), failure = std::move(onFailure),
+                                  download = std::move(reportDownload), progress = std::move(reportProgress),
+                                  upload = std::move(request.uploadProgress)] {});
     }
 
     // Opens `tempPath` for the body, owner-only: a download may be a private document.

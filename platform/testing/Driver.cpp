@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 
 #include "platform/core/BackgroundQueue.h"
@@ -64,6 +65,12 @@ std::string quoted(const ScreenElement& e) {
 // ---- targets ----------------------------------------------------------------------------
 
 Driver::Target Driver::Target::parse(const std::string& s) {
+    constexpr std::string_view kIn = " in ";
+    if (auto in = s.find(kIn); in != std::string::npos && in > 0 && in + kIn.size() < s.size()) {
+        Target t(s.substr(0, in));
+        t.row = s.substr(in + kIn.size());
+        return t;
+    }
     bool digits = !s.empty() && s.size() < 9;
     for (char c : s) digits = digits && std::isdigit(static_cast<unsigned char>(c));
     if (digits && std::stoi(s) > 0) return Target(std::stoi(s));
@@ -72,7 +79,7 @@ Driver::Target Driver::Target::parse(const std::string& s) {
 
 std::string Driver::Target::describe() const {
     if (number) return "[" + std::to_string(number) + "]";
-    if (!text.empty()) return "'" + text + "'";
+    if (!text.empty()) return "'" + text + "'" + (row.empty() ? "" : " in '" + row + "'");
     if (view) return view->accessibilityIdentifier().empty() ? std::string(view->kind())
                                                             : "'" + view->accessibilityIdentifier() + "'";
     return "(nothing)";
@@ -127,18 +134,60 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
         return fail(unusable(*target.view, target.describe()));
     }
     if (target.text.empty()) return fail(ActionResult::failed("no element named"));
+    // A row named by one of its texts whole ("訂單1") before rows merely holding those
+    // words ("訂單12").
+    auto wholePart = [&](const std::string& rowText) {
+        std::string_view rest = rowText;
+        for (;;) {
+            auto dot = rest.find(" · ");
+            if (rest.substr(0, dot) == target.row) return true;
+            if (dot == std::string_view::npos) return false;
+            rest.remove_prefix(dot + 3);
+        }
+    };
+    const bool byWholePart = !target.row.empty() && std::any_of(rendering_.elements.begin(), rendering_.elements.end(),
+                                                                [&](const ScreenElement& e) { return wholePart(e.rowText); });
+    auto inRow = [&](const ScreenElement& e) {
+        if (target.row.empty()) return true;
+        return byWholePart ? wholePart(e.rowText) : e.rowText.find(target.row) != std::string::npos;
+    };
+    if (!target.row.empty() && std::none_of(rendering_.elements.begin(), rendering_.elements.end(), inRow))
+        return fail(ActionResult::failed("no row shows '" + target.row + "'"));
     for (const auto& e : rendering_.elements) {
         auto v = e.view.lock();
-        if (e.kind != Kind::Row && v && v->accessibilityIdentifier() == target.text) return e;
+        if (e.kind != Kind::Row && v && v->accessibilityIdentifier() == target.text && inRow(e)) return e;
     }
+    // Typing goes to a field of that name before a label or a choice showing the same words.
+    if (target.typedInto) {
+        auto field = named(target, [&](const ScreenElement& e) {
+            return inRow(e) && (e.kind == Kind::Field || e.kind == Kind::TextView);
+        });
+        if (field.found || field.ambiguity) return field.found ? field.found : fail(*field.ambiguity);
+    }
+    auto any = named(target, inRow);
+    if (any.found) return any.found;
+    if (any.ambiguity) return fail(*any.ambiguity);
+    if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
+    return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
+}
+
+// The element a person means by a text, among those `admit` lets through: the one
+// showing it whole, else the one showing it as one of the texts of a row, else the one
+// showing part of it.
+Driver::Named Driver::named(const Target& target, const std::function<bool(const ScreenElement&)>& admit) const {
+    Named out;
     for (const auto& e : rendering_.elements)
-        if (e.text == target.text) return e;
+        if (admit(e) && e.text == target.text) {
+            out.found = e;
+            return out;
+        }
     // One of the texts a row shows side by side ("☐ · 麻婆豆腐" for "麻婆豆腐"), when only
     // one element shows it whole.
     const ScreenElement* whole = nullptr;
     int wholes = 0;
     constexpr std::string_view kBeside = " · ";
     for (const auto& e : rendering_.elements) {
+        if (!admit(e)) continue;
         std::string_view rest = e.text;
         for (;;) {
             auto dot = rest.find(kBeside);
@@ -151,19 +200,34 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
             rest.remove_prefix(dot + kBeside.size());
         }
     }
-    if (wholes == 1) return *whole;
+    if (wholes == 1) {
+        out.found = *whole;
+        return out;
+    }
     // A part of what one element shows ("消息中心" for "消息中心 · 4"), when only one does.
     const ScreenElement* partial = nullptr;
     for (const auto& e : rendering_.elements) {
-        if (e.text.find(target.text) == std::string::npos) continue;
-        if (partial)
-            return fail(ActionResult::failed("several elements show " + target.describe() + ": " + quoted(*partial) +
-                                             ", " + quoted(e)));
+        if (!admit(e) || e.text.find(target.text) == std::string::npos) continue;
+        if (partial) {
+            out.ambiguity = ActionResult::failed("several elements show " + target.describe() + ": " + quoted(*partial) +
+                                                 ", " + quoted(e));
+            return out;
+        }
         partial = &e;
     }
-    if (partial) return *partial;
-    if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
-    return fail(ActionResult::failed("no element " + target.describe() + " on the screen"));
+    if (partial) {
+        out.found = *partial;
+        return out;
+    }
+    // Of fields of one caption, the one showing those words ("請點擊進行選擇").
+    const ScreenElement* showing = nullptr;
+    for (const auto& e : rendering_.elements) {
+        if (!admit(e) || e.shows.empty() || e.shows != target.text) continue;
+        if (showing) return out;
+        showing = &e;
+    }
+    if (showing) out.found = *showing;
+    return out;
 }
 
 // A whole list's rendering brings each row into view in turn, and a list reuses its
@@ -383,7 +447,9 @@ ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {
     return ActionResult::done();
 }
 
-ActionResult Driver::type(const Target& field, const std::string& text) {
+ActionResult Driver::type(const Target& target, const std::string& text) {
+    Target field = target;
+    field.typedInto = true;
     ActionResult why;
     auto e = element(field, &why);
     // A field out of sight is scrolled into view first, as a finger would before typing.
@@ -392,8 +458,10 @@ ActionResult Driver::type(const Target& field, const std::string& text) {
     return typeInto(*e, text);
 }
 
-ActionResult Driver::onTextInput(const Target& target,
+ActionResult Driver::onTextInput(const Target& named,
                                  const std::function<ActionResult(View&, const std::string& name)>& action) {
+    Target target = named;
+    target.typedInto = true;
     ActionResult why;
     auto e = element(target, &why);
     if (!e) e = scrolledIntoView(target);
@@ -516,6 +584,32 @@ ActionResult Driver::pickRow(const Target& target, int row, int component) {
                                     std::to_string(component));
     if (!picker->pickRow(row, component)) return ActionResult::failed(quoted(*e) + " did not take the row");
     return ActionResult::done();
+}
+
+ActionResult Driver::pickShown(const Target& target, const std::string& title) {
+    ActionResult why;
+    auto e = pickerNamed(target, &why);
+    if (!e) return why;
+    auto view = e->view.lock();
+    auto* picker = dynamic_cast<PickerView*>(view.get());
+    if (e->kind != Kind::Picker || !picker) return pickDate(target, title);
+    std::optional<std::pair<std::size_t, std::size_t>> found;  // row, wheel
+    for (std::size_t c = 0; c < picker->numberOfComponents(); ++c)
+        for (std::size_t r = 0; r < picker->numberOfRowsInComponent(c); ++r) {
+            if (picker->titleForRow(r, c) != title) continue;
+            if (found && found->second != c)
+                return ActionResult::failed(quoted(*e) + " shows '" + title + "' in more than one wheel");
+            if (!found) found.emplace(r, c);
+        }
+    if (!found) {
+        // A number no row shows is a row's place in the first wheel.
+        int place = -1;
+        if (auto [end, ec] = std::from_chars(title.data(), title.data() + title.size(), place);
+            ec == std::errc() && end == title.data() + title.size() && place >= 0)
+            return pickRow(target, place, 0);
+        return ActionResult::failed(quoted(*e) + " has no row '" + title + "'");
+    }
+    return pickRow(target, static_cast<int>(found->first), static_cast<int>(found->second));
 }
 
 ActionResult Driver::pickDate(const Target& target, const std::string& value) {

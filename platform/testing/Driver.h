@@ -32,13 +32,16 @@ public:
         template <class T>
             requires std::derived_from<T, View>
         Target(std::shared_ptr<T> v) : view(std::move(v)) {}
-        // Digits are a number, anything else a text (what the shell reads).
+        // Digits are a number, anything else a text (what the shell reads); "TEXT in ROW"
+        // is the element showing TEXT in the list row that shows ROW.
         static Target parse(const std::string& s);
         bool empty() const { return number == 0 && text.empty() && !view; }
         std::string describe() const;
 
         int number = 0;
         std::string text;
+        std::string row;          // with `text`: the row of a list it lies in shows this
+        bool typedInto = false;   // set by the typing actions: a field of that name comes first
         ViewPtr view;
     };
 
@@ -80,6 +83,9 @@ public:
     // "2016-12-31" or "20:00"; a date alone keeps the time shown, a time alone the day).
     // The picker's own limits apply: a value past them stops at the limit (the note says so).
     ActionResult pickDate(const Target& picker, const std::string& value);
+    // The row a picker shows as `title` (in whichever wheel shows it; a number no row
+    // shows is a place in the first wheel), or for a date picker the date `title` names.
+    ActionResult pickShown(const Target& picker, const std::string& title);
     ActionResult tapRow(const Target& table, std::size_t section, std::size_t row);
     // A row by its number or text.
     ActionResult swipeDelete(const Target& row);
@@ -153,6 +159,13 @@ private:
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
+    // What a text names among the elements `admit` lets through: the one found, or why
+    // it is not one (several show it); neither when none does.
+    struct Named {
+        std::optional<ScreenElement> found;
+        std::optional<ActionResult> ambiguity;
+    };
+    Named named(const Target& target, const std::function<bool(const ScreenElement&)>& admit) const;
     ActionResult alertButton(const std::function<bool(const ScreenElement&)>& match, const std::string& name);
 
     std::shared_ptr<Window> window_;

@@ -29,6 +29,8 @@ struct ScreenElement {
     // What lies in a row of a list: the list, so that the element can be found again in
     // its row once the list's cells have been reused for other rows.
     std::weak_ptr<View> rowList;
+    std::string rowText;            // what that row shows, so a person can say which row
+    std::string shows;              // a field: what it holds, else what it asks for
 };
 
 }  // namespace hv

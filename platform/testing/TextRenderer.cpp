@@ -271,7 +271,9 @@ private:
         if (rowBeingRead_.list && e.kind != Kind::Row && e.rowList.expired()) {
             e.rowList = rowBeingRead_.list->weak_from_this();
             e.indexPath = rowBeingRead_.path;
+            e.rowText = rowBeingRead_.text;
         }
+        if (e.kind == Kind::Row) e.rowText = e.text;
         e.number = ++counter_;
         rendering_.elements.push_back(std::move(e));
         return counter_;
@@ -449,7 +451,7 @@ private:
 
     // Whether `v` lies in the field's own group: its superview, or the cell whose content
     // holds the field, so a view merely passing behind it is no hint.
-    static bool besideField(const View& v, const TextField& f) {
+    static bool besideField(const View& v, const View& f) {
         const View* group = f.superview();
         if (group && dynamic_cast<const TableViewCell*>(group->superview())) group = group->superview();
         for (const View* p = v.superview(); p; p = p->superview())
@@ -457,24 +459,37 @@ private:
         return false;
     }
 
-    // Pairs each field among `atoms` with the label beside it on its left (its caption,
-    // when the field has none of its own) and a label laid over it (a hint); the labels
-    // so taken print with the field, not on their own.
+    // How far above a text view its caption may stand.
+    static constexpr double kCaptionGap = 12;
+
+    // Pairs each field and text view among `atoms` with the label beside it on its left
+    // (its caption, when it has none of its own; for a text view, else the label right
+    // above it, as a form heads a box of several lines) and a label laid over it (a
+    // hint); the labels so taken print with the field, not on their own.
     void pairFields(const std::vector<Atom>& atoms) {
         for (const auto& a : atoms) {
-            auto* f = a.view ? as<TextField>(*a.view) : nullptr;
-            if (!f || fields_.count(f)) continue;
+            View* input = a.view;
+            auto* f = input ? as<TextField>(*input) : nullptr;
+            auto* t = input && !f ? as<TextView>(*input) : nullptr;
+            if (t && !t->isEditable()) t = nullptr;
+            if ((!f && !t) || fields_.count(input)) continue;
             FieldDetails d;
-            d.caption = ownCaption(*f);
+            d.caption = f ? ownCaption(*f) : t->accessibilityLabel();
             const Rect& F = a.frame;
             const Atom* caption = nullptr;
+            const Atom* above = nullptr;
             for (const auto& b : atoms) {
                 auto* l = b.view ? as<Label>(*b.view) : nullptr;
-                if (!l || l->text().empty() || b.tapArea || takesTaps(*b.view) || taken_.count(l) || !besideField(*l, *f))
+                if (!l || l->text().empty() || b.tapArea || takesTaps(*b.view) || taken_.count(l) || !besideField(*l, *input))
                     continue;
                 const Rect& L = b.frame;
                 bool sameRow = L.midY() >= F.y() && L.midY() < F.maxY();
-                if (!sameRow) continue;
+                if (!sameRow) {
+                    bool overIt = L.maxY() <= F.y() + 1 && F.y() - L.maxY() <= kCaptionGap && L.x() < F.maxX() &&
+                                  L.maxX() > F.x();
+                    if (overIt && (!above || L.maxY() > above->frame.maxY())) above = &b;
+                    continue;
+                }
                 if (L.x() < F.maxX() && L.maxX() > F.x() + 1) {
                     if (d.hint.empty()) {
                         d.hint = l->text();
@@ -484,12 +499,25 @@ private:
                     caption = &b;
                 }
             }
+            if (!caption && d.caption.empty() && above && t && nothingBetween(atoms, *above, a))
+                caption = above;
             if (caption) {
                 d.caption = as<Label>(*caption->view)->text();
                 taken_.insert(caption->view);
             }
-            fields_[f] = d;
+            fields_[input] = d;
         }
+    }
+
+    // Whether no other view lies between `upper` and `lower` where they face each other.
+    static bool nothingBetween(const std::vector<Atom>& atoms, const Atom& upper, const Atom& lower) {
+        const Rect &U = upper.frame, &L = lower.frame;
+        for (const auto& c : atoms) {
+            if (&c == &upper || &c == &lower || !c.view) continue;
+            const Rect& C = c.frame;
+            if (C.midY() >= U.maxY() && C.midY() <= L.y() && C.x() < L.maxX() && C.maxX() > L.x()) return false;
+        }
+        return true;
     }
 
     // The mark a field shows on its right (a check, a cross), where the app names it.
@@ -507,7 +535,9 @@ private:
         // Named by its caption, else by what it asks for (a name that stays once it is
         // typed into), else by what it holds.
         std::string name = !caption.empty() ? caption : !f.placeholder().empty() ? f.placeholder() : f.text();
-        int n = add(element(Kind::Field, f, name));
+        ScreenElement e = element(Kind::Field, f, name);
+        e.shows = f.text().empty() ? f.placeholder() : f.displayText();
+        int n = add(std::move(e));
         std::string shown = f.text().empty() && !f.placeholder().empty() ? "(" + f.placeholder() + ")"
                                                                         : "\"" + f.displayText() + "\"";
         std::string text = tag(n) + (caption.empty() ? "field: " : "field " + caption + ": ") + shown;
@@ -587,13 +617,16 @@ private:
             field(*f, indent);
         } else if (auto* t = as<TextView>(v)) {
             if (t->isEditable()) {
-                const std::string& label = t->accessibilityLabel();
+                FieldDetails d = fields_.count(t) ? fields_[t] : FieldDetails{t->accessibilityLabel(), {}};
+                const std::string label = withoutColon(d.caption);
+                const std::string hint = d.hint.empty() ? "" : " — " + d.hint;
                 int n = add(element(Kind::TextView, v, label.empty() ? t->text() : label));
                 if (t->text().empty() && !t->placeholder().empty() && !t->isEditing())
-                    line(indent, tag(n) + (label.empty() ? "text: (" : "text " + label + ": (") + t->placeholder() + ")");
+                    line(indent, tag(n) + (label.empty() ? "text: (" : "text " + label + ": (") + t->placeholder() + ")" +
+                                     hint);
                 else
                     textLines(indent, tag(n) + (label.empty() ? "text: \"" : "text " + label + ": \""),
-                              t->text() + "\"" + (t->isEditing() ? " (editing)" : ""));
+                              t->text() + "\"" + (t->isEditing() ? " (editing)" : "") + hint);
             } else if (!t->text().empty()) {
                 textLines(indent, "", t->text());
             }
@@ -925,6 +958,7 @@ private:
         std::string text = cellTexts(cell, controls);
         // A row that shows only pictures reads as the name the screen gave it.
         if (text.empty()) text = cell.accessibilityLabel();
+        const std::string rowText = text;
         // A row that only holds controls (a form's fields) is not a thing to tap itself.
         if (!text.empty() && rowActs(t, cell, path)) {
             ScreenElement e = element(Kind::Row, t, text);
@@ -935,9 +969,15 @@ private:
         if (text.empty() && tail.empty()) inner = indent + 2;
         else line(indent, text + tail);
         if (cell.accessoryView() && isShown(*cell.accessoryView())) collect(*cell.accessoryView(), controls);
-        const RowBeingRead outer = std::exchange(rowBeingRead_, RowBeingRead{&t, path});
-        renderAtoms(controls, inner);
+        const RowBeingRead outer = std::exchange(rowBeingRead_, RowBeingRead{&t, path, rowText});
+        const std::size_t firstInRow = rendering_.elements.size();
+        const std::string printed = captured([&] { renderAtoms(controls, inner); });
+        out_ << printed;
         rowBeingRead_ = outer;
+        // A row of controls only is known by what they show (a field's hint, "[部級主管]").
+        if (rowText.empty())
+            for (std::size_t i = firstInRow; i < rendering_.elements.size(); ++i)
+                if (rendering_.elements[i].rowList.lock().get() == &t) rendering_.elements[i].rowText = printed;
     }
 
     // A cell's texts and controls: its content, and the views the screen laid on the
@@ -1148,6 +1188,7 @@ private:
     struct RowBeingRead {
         TableView* list = nullptr;
         IndexPath path;
+        std::string text;
     } rowBeingRead_;
     // Pictures already said as the name of the area that holds them.
     std::set<const View*> namedPictures_;

@@ -50,6 +50,7 @@ void PayAnomalyPanel::build() {
     salaryExceptDescTextView_ = std::make_shared<hv::TextView>(hv::Rect(8, 78, width - 16, 100));
     salaryExceptDescTextView_->setFont(hv::Font::systemFontOfSize(14));
     salaryExceptDescTextView_->setAccessibilityIdentifier("salaryExceptDescTextView");
+    salaryExceptDescTextView_->setAccessibilityLabel("異常描述");
     salaryExceptDescTextView_->setDelegate(std::shared_ptr<hv::TextViewDelegate>(shared_from_this(), this));
     addSubview(salaryExceptDescTextView_);
     placeholder_ = std::make_shared<hv::Label>(hv::Rect(4, 4, width - 100, 21));

@@ -286,6 +286,8 @@ TEST_F(AnnounceDetailTest, LatestCommentsAndCountUnderThePage) {
     ASSERT_EQ(vc->leaveMsgArray().size(), 1u);
     EXPECT_EQ(vc->bodyWebView()->htmlDocMsgArray().size(), 1u);
     EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // comments to read; their buttons act
+    // At rest the page offers no tap of its own: the comments' heading is only read.
+    EXPECT_EQ(driver().screen().find("tap: 最新留言"), std::string::npos) << driver().screen();
     EXPECT_EQ(vc->tableViewH(), vc->leaveMsgArray()[0]->heightCell() + 40 + 30);
     EXPECT_EQ(vc->leaveMsgBtn()->currentTitle(), "0");
     vc->leaveMsgBtnClick();
@@ -411,7 +413,7 @@ TEST_F(AnnounceDetailTest, AcceptedCommentClosesTheInputAndCountsAgain) {
     ASSERT_TRUE(driver().type(input->textView(), "說得好").ok);
     // A tap on the screen closes the input and keeps what was typed.
     EXPECT_TRUE(vc->commentInput()->isOpen());
-    ASSERT_TRUE(hv::simulateTaps(*vc->view(), 1));
+    ASSERT_TRUE(driver().tap("收起鍵盤").ok) << driver().screen();
     clock().advance(hv::Seconds(1));
     EXPECT_FALSE(vc->commentInput()->isOpen());
     EXPECT_EQ(input->textView()->text(), "說得好");

@@ -17,6 +17,7 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"  tap 登 錄  ", K::Tap, "登 錄", "", 0},
         {"type 2 hello  world", K::Type, "2", "hello  world", 0},
         {"pick 4 7 1", K::Pick, "4", "", 7},
+        {"pick 孩次 2", K::Pick, "孩次", "2", 2},
         {"pick 4 2016-12-31 20:00", K::Pick, "4", "2016-12-31 20:00", 0},
         {"pick 開始日期 20:00", K::Pick, "開始日期", "20:00", 0},
         {"show all", K::Show, "", "all", 0},
@@ -43,7 +44,9 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"back 2", K::Invalid, "", "", 0},
         {"type 2", K::Invalid, "", "", 0},
         {"tab", K::Invalid, "", "", 0},
-        {"pick 4 x", K::Invalid, "", "", 0},
+        {"pick 4 x", K::Pick, "4", "x", 0},
+        {"pick 開戶銀行 中國 銀行", K::Pick, "開戶銀行", "中國 銀行", 0},
+        {"pick 4", K::Invalid, "", "", 0},
         {"wait soon", K::Invalid, "", "", 0},
         {"dance", K::Invalid, "", "", 0},
         {"slide 15 0.5", K::Slide, "15", "", 0},
@@ -59,6 +62,11 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"background 30", K::Background, "", "", 0},
         {"background", K::Invalid, "", "", 0},
         {"background -1", K::Invalid, "", "", 0},
+        {"page 5 next", K::Page, "5", "", 1},
+        {"page 第四章 用電檢查卡 previous", K::Page, "第四章 用電檢查卡", "", -1},
+        {"page next", K::Invalid, "", "", 0},
+        {"page 5 sideways", K::Invalid, "", "", 0},
+        {"tap 領取 in 滿100減10", K::Tap, "領取 in 滿100減10", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

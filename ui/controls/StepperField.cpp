@@ -27,6 +27,7 @@ StepperField::StepperField(hv::Rect frame) : hv::View(frame) {
     auto field = std::make_shared<hv::TextField>(hv::Rect(h, 0, w - 2 * h, h));
     field->setTextAlignment(hv::TextAlignment::Center);
     field->setKeyboardType(hv::KeyboardType::NumberPad);
+    field->setAccessibilityLabel("數量");
     addSubview(minus);
     addSubview(field);
     addSubview(plus);

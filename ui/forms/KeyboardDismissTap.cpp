@@ -4,10 +4,12 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
-KeyboardDismissTap::KeyboardDismissTap(const std::shared_ptr<hv::View>& view) : view_(view) {
+KeyboardDismissTap::KeyboardDismissTap(const std::shared_ptr<hv::View>& view, std::function<void()> endTyping)
+    : view_(view) {
     std::weak_ptr<hv::View> weakView = view;
-    tap_ = std::make_shared<hv::TapGestureRecognizer>([weakView](hv::GestureRecognizer&) {
-        if (auto shown = weakView.lock()) shown->endEditing(true);
+    tap_ = std::make_shared<hv::TapGestureRecognizer>([weakView, endTyping = std::move(endTyping)](hv::GestureRecognizer&) {
+        if (endTyping) endTyping();
+        else if (auto shown = weakView.lock()) shown->endEditing(true);
     });
     // The view is only weakly watched and the recogniser is on it only while the keyboard
     // shows: nothing here keeps the screen, and the observers go with this object.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@ public:
     // What the view reads as while a tap on it ends the typing.
     static constexpr const char* kName = "收起鍵盤";
 
-    explicit KeyboardDismissTap(const std::shared_ptr<hv::View>& view);
+    // `endTyping` ends the typing where the view alone cannot (an input laid on the
+    // window); without it the view ends its own.
+    explicit KeyboardDismissTap(const std::shared_ptr<hv::View>& view, std::function<void()> endTyping = {});
     ~KeyboardDismissTap();
     KeyboardDismissTap(const KeyboardDismissTap&) = delete;
     KeyboardDismissTap& operator=(const KeyboardDismissTap&) = delete;

@@ -112,6 +112,15 @@ hv::TableViewCellPtr QuestionTableSource::cellForRowAtIndexPath(hv::TableView& t
         // Named for the text front end by the question's place.
         cell->textView->setAccessibilityIdentifier((shortAnswer ? "shortAnswer" : "otherText") +
                                                    std::to_string(path.section + 1));
+        // Read as the question it answers, as the app's own messages count them ("第3題").
+        const std::string place = "第" + std::to_string(path.section + 1) + "題";
+        if (shortAnswer) {
+            cell->textView->setAccessibilityLabel(place);
+        } else {
+            std::string option = question.option(row.option);
+            if (option.ends_with('^')) option.pop_back();  // the mark of an option with its own text
+            cell->textView->setAccessibilityLabel(place + "的" + option);
+        }
         cell->textView->setDelegate(weak_from_this());
         boxes_[cell->textView.get()] = Box{path, row.option};
         return cell;

@@ -281,6 +281,26 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+// A cancelled request's callbacks, and what they hold (a busy overlay, a screen), are let
+// go on the main thread, though the transfer ends on the I/O thread.
+TEST_F(HttpClientTest, ACancelledRequestsCallbacksAreLetGoOnTheMainThread) {
+    server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.2));
+    auto& client = HttpClient::shared();
+    struct Held {
+        explicit Held(std::shared_ptr<std::thread::id> where) : endedOn(std::move(where)) {}
+        std::shared_ptr<std::thread::id> endedOn;
+        ~Held() { *endedOn = std::this_thread::get_id(); }
+    };
+    auto endedOn = std::make_shared<std::thread::id>();
+    auto id = client.send(
+        HttpRequest::get(server.url("slow")), [held = std::make_shared<Held>(endedOn)](const HttpResponse&) {},
+        [](const HttpError&) {});
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.cancel(id);
+    RunLoop::main().runUntil([&] { return *endedOn != std::thread::id(); }, Seconds(5));
+    EXPECT_EQ(*endedOn, std::this_thread::get_id());
+}
+
 // What a test leaves behind (an answer waiting on the loop, a request the server still
 // holds) must not keep later tests' waits for "nothing in flight" from ending.
 TEST_F(HttpClientTest, ResetLoopAndCancelAllLeaveNothingInFlight) {

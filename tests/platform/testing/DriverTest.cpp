@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/testing/KitScreens.h"
@@ -493,4 +494,101 @@ TEST(Driver, ANumberFromAWholeListPressesTheButtonOfItsOwnRow) {
     ASSERT_GT(ofRow2, 0);
     EXPECT_TRUE(driver.tap(Driver::Target(ofRow2)));
     EXPECT_EQ(orders->shown, (std::vector<std::size_t>{24, 1}));
+}
+
+// Buttons of one name, one to a row, are told apart by the row a person reads them in:
+// "查看券碼 in 訂單3"; a row named whole comes before rows that merely hold its words.
+TEST(Driver, AButtonOfAManyRowNameIsTakenFromTheRowNamed) {
+    test::KitApp app;
+    auto orders = std::make_shared<OrdersWithButtons>();
+    app.nav->pushViewController(orders, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    for (const char* which : {"查看券碼 in 訂單3", "查看券碼 in 訂單1", "券碼 in 訂單2"}) {
+        auto tapped = driver.tap(Driver::Target::parse(which));
+        EXPECT_TRUE(tapped) << which << ": " << tapped.message;
+    }
+    EXPECT_EQ(orders->shown, (std::vector<std::size_t>{2, 0, 1}));
+    auto missing = driver.tap(Driver::Target::parse("查看券碼 in 訂單99"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("no row shows '訂單99'"), std::string::npos) << missing.message;
+    EXPECT_EQ(orders->shown.size(), 3u);
+}
+
+// Typing by a name goes to the field of that name, not to a choice or a label showing
+// the same words before it.
+TEST(Driver, TypingByANameGoesToTheFieldOfThatName) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto choice = std::make_shared<Button>();
+    choice->setTitle("新手機號");
+    choice->setFrame(Rect(15, 100, 345, 30));
+    choice->addTarget(ControlEvent::TouchUpInside, [](Control&) {});
+    screen->view()->addSubview(choice);
+    auto caption = std::make_shared<Label>();
+    caption->setText("新手機號");
+    caption->setFrame(Rect(15, 140, 80, 30));
+    screen->view()->addSubview(caption);
+    auto field = std::make_shared<TextField>();
+    field->setFrame(Rect(100, 140, 260, 30));
+    screen->view()->addSubview(field);
+    Driver driver;
+    auto typed = driver.type("新手機號", "13312345678");
+    EXPECT_TRUE(typed) << typed.message;
+    EXPECT_EQ(field->text(), "13312345678");
+    EXPECT_TRUE(driver.clear("新手機號"));
+    EXPECT_EQ(field->text(), "");
+}
+
+namespace {
+
+// Two wheels: counts, then sizes; a count also shows as a size's name.
+class CountsAndSizes : public PickerViewDataSource, public PickerViewDelegate {
+public:
+    std::size_t numberOfComponentsInPickerView(PickerView&) override { return 2; }
+    std::size_t numberOfRowsInComponent(PickerView&, std::size_t c) override { return c == 0 ? 3 : 4; }
+    std::string titleForRow(PickerView&, std::size_t row, std::size_t c) override {
+        static const char* counts[] = {"1", "2", "3"};
+        static const char* sizes[] = {"S", "M", "L", "3"};
+        return c == 0 ? counts[row] : sizes[row];
+    }
+};
+
+}  // namespace
+
+// A row is picked by what it shows, in whichever wheel shows it; a number that only
+// one wheel shows is that row, and a number no row shows is a place in the first wheel.
+TEST(Driver, PicksARowByWhatItShows) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto rows = std::make_shared<CountsAndSizes>();
+    auto picker = std::make_shared<PickerView>(Rect(0, 300, 375, 216));
+    picker->setAccessibilityLabel("尺碼");
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    screen->view()->addSubview(picker);
+    picker->reloadAllComponents();
+    Driver driver;
+    struct Case {
+        const char* shown;
+        bool ok;
+        int count, size;
+    } cases[] = {
+        {"L", true, 0, 2},
+        {"2", true, 1, 2},   // only the counts show "2"
+        {"3", false, 1, 2},  // both wheels show "3"
+        {"XL", false, 1, 2},
+        {"0", true, 0, 2},   // no row shows "0": the first wheel's first place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto picked = driver.pickShown("尺碼", c.shown);
+        EXPECT_EQ(picked.ok, c.ok) << picked.message;
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.count);
+        EXPECT_EQ(picker->selectedRowInComponent(1), c.size);
+    }
 }

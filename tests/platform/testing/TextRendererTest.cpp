@@ -216,6 +216,62 @@ TEST(TextRenderer, FieldsPrintWithTheirCaptionsMarksAndHints) {
     EXPECT_NE(refused.message.find("'工號'"), std::string::npos) << refused.message;
 }
 
+// A box of several lines takes its caption from the label on its left, else from the
+// one right above it with nothing between, as a form heads it; typing finds it by it.
+TEST(TextRenderer, ATextViewIsNamedByItsCaptionBesideOrAboveIt) {
+    HandBuiltScreen s("申請");
+    s.place(HandBuiltScreen::label("投訴內容:"), {15, 100, 100, 30});
+    auto complaint = s.place(std::make_shared<TextView>(), {120, 100, 240, 60});
+    s.place(HandBuiltScreen::label("申請原因:"), {15, 180, 100, 20});
+    auto reason = s.place(std::make_shared<TextView>(), {15, 204, 345, 60});
+    // A label with a button between it and the box below heads the button, not the box.
+    s.place(HandBuiltScreen::label("附件上傳:"), {15, 280, 100, 20});
+    auto add = s.place(std::make_shared<Button>(), {15, 302, 100, 20});
+    add->setTitle("添加附件");
+    add->addTarget(ControlEvent::TouchUpInside, [](Control&) {});
+    auto note = s.place(std::make_shared<TextView>(), {15, 324, 345, 60});
+    // A label far above is no caption either.
+    s.place(HandBuiltScreen::label("備註:"), {15, 400, 100, 20});
+    auto remark = s.place(std::make_shared<TextView>(), {15, 460, 345, 60});
+
+    std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("] text 投訴內容: \"\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] text 申請原因: \"\"\n"), std::string::npos) << text;
+    for (const char* apart : {"\n投訴內容", "\n申請原因", "text 附件上傳", "text 備註"})
+        EXPECT_EQ(text.find(apart), std::string::npos) << apart << "\n" << text;
+    EXPECT_NE(text.find("\n附件上傳:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n備註:\n"), std::string::npos) << text;
+
+    Driver driver;
+    EXPECT_TRUE(driver.type("申請原因", "辦理簽證"));
+    EXPECT_TRUE(driver.type("投訴內容", "熱水不夠"));
+    EXPECT_EQ(reason->text(), "辦理簽證");
+    EXPECT_EQ(complaint->text(), "熱水不夠");
+    EXPECT_EQ(note->text(), "");
+    EXPECT_EQ(remark->text(), "");
+}
+
+// Of two fields of one caption, a person names the one they mean by what it shows.
+TEST(TextRenderer, AFieldOfACaptionTwoShareIsNamedByWhatItShows) {
+    HandBuiltScreen s("身份信息");
+    auto address = s.place(std::make_shared<TextField>(), {100, 100, 260, 30});
+    address->setLeftView(HandBuiltScreen::label("修改為:"));
+    address->setLeftViewMode(TextFieldViewMode::Always);
+    address->setText("民治街道200號");
+    auto nation = s.place(std::make_shared<TextField>(), {100, 160, 260, 30});
+    nation->setLeftView(HandBuiltScreen::label("修改為:"));
+    nation->setLeftViewMode(TextFieldViewMode::Always);
+    nation->setPlaceholder("請點擊進行選擇");
+
+    Driver driver;
+    auto tapped = driver.tap("請點擊進行選擇");
+    EXPECT_TRUE(tapped) << tapped.message;
+    EXPECT_TRUE(nation->isEditing());
+    EXPECT_FALSE(address->isEditing());
+    EXPECT_TRUE(driver.tap("民治街道200號"));
+    EXPECT_TRUE(address->isEditing());
+}
+
 // Pictures go by the name the app gives them; without one, by their picture's name in
 // words, and a downloaded picture (a cache key) is a photo. A bar item that does
 // nothing shows without a number.
