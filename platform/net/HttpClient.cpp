@@ -142,7 +142,9 @@ struct Transfer {
         if (mime) curl_mime_free(mime);
         if (headerList) curl_slist_free_all(headerList);
         // The app's callbacks, and what they hold (a busy overlay, a screen), are let go
-        // on the main thread: a cancelled transfer ends on the I/O thread.
+        // on the main thread in a task of their own: a cancelled transfer may end on the
+        // I/O thread, or on the main thread in the middle of a cancel that a screen's
+        // release would enter again.
         if (onSuccess || onFailure || reportDownload || reportProgress || request.uploadProgress)
             RunLoop::main().post([success = std::move(onSuccess), failure = std::move(onFailure),
                                   download = std::move(reportDownload), progress = std::move(reportProgress),
