@@ -45,7 +45,8 @@ void RunLoop::post(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
-    wake();
+    // The loop's own thread runs what it posted before it waits again (runOnce looks).
+    if (!isMainThread()) wake();
 }
 
 WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable) {
@@ -264,6 +265,8 @@ bool RunLoop::runOnce(Seconds timeout) {
         if (!clock->isManual()) {
             if (auto due = nextDue(); due && *due < deadline) deadline = *due;
         }
+        // Posted by this thread since (by the turn's observers): looked at, not slept on.
+        if (!tasks_.empty()) deadline = std::chrono::steady_clock::now();
     }
     for (auto& [id, alarm] : alarms_) deadline = std::min(deadline, alarm.first);
     bool did = wait(deadline);

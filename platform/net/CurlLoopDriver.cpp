@@ -29,10 +29,11 @@ void CurlLoopDriver::add(CURL* easy) {
     // Inside a step (a redirect followed as a transfer finishes) libcurl's timer starts it.
     if (acting_) return;
     act(CURL_SOCKET_TIMEOUT, 0);
-    // A connection that is ready at once (one kept alive, or one on this machine) takes
-    // the request now; one still being made takes it when the loop sees it ready.
+    // A connection that is ready at once (one on this machine) takes the request now; one
+    // still being made takes it when the loop sees it ready. A request already out waits
+    // for its answer on the loop.
     for (int step = 0; step < kStartSteps; ++step)
-        if (!stepReady()) break;
+        if (!stepReady(true)) break;
 }
 
 void CurlLoopDriver::remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
@@ -48,17 +49,17 @@ void CurlLoopDriver::act(curl_socket_t socket, int events) {
 }
 
 void CurlLoopDriver::takeInReady() {
-    stepReady();
+    stepReady(false);
     if (alarm_ && std::chrono::steady_clock::now() >= alarmAt_) {
         RunLoop::main().clearAlarm(std::exchange(alarm_, 0));
         act(CURL_SOCKET_TIMEOUT, 0);
     }
 }
 
-bool CurlLoopDriver::stepReady() {
+bool CurlLoopDriver::stepReady(bool writingOnly) {
     std::vector<pollfd> fds;
     for (auto& [socket, watched] : sockets_)
-        if (watched.read || watched.write)
+        if (watched.write || (watched.read && !writingOnly))
             fds.push_back({socket, static_cast<short>((watched.read ? POLLIN : 0) | (watched.write ? POLLOUT : 0)), 0});
     if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return false;
     bool stepped = false;

@@ -42,8 +42,9 @@ private:
     static int onTimer(CURLM* multi, long timeoutMs, void* driver);
     // One step of libcurl's work for `socket` (or its timer), then the finished transfers.
     void act(curl_socket_t socket, int events);
-    // A step for each socket that is ready now; false when none was.
-    bool stepReady();
+    // A step for each socket that is ready now (of those being written to, when
+    // `writingOnly`); false when none was.
+    bool stepReady(bool writingOnly);
     // Steps a new transfer may take at once (connect, send) before the loop takes over.
     static constexpr int kStartSteps = 4;
 
