@@ -110,7 +110,7 @@ private:
     bool fireDueAlarms();
 
     mutable std::mutex mutex_;
-    int wakeFd_ = -1;  // an eventfd: posting a task makes it readable
+    int wakeFd_ = -1;  // an eventfd: a task posted from another thread makes it readable
     struct Watch {
         int fd;
         short events;
