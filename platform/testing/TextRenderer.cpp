@@ -938,7 +938,10 @@ private:
     // takes touches, or the list is being edited, or the row can be swiped away.
     static bool rowActs(TableView& t, TableViewCell& cell, IndexPath path) {
         if (t.isEditing()) return true;
-        if (t.allowsSelection() && cell.isUserInteractionEnabled()) return true;
+        if (t.allowsSelection() && cell.isUserInteractionEnabled()) {
+            auto delegate = t.delegate();
+            if (!delegate || delegate->shouldHighlightRowAtIndexPath(t, path)) return true;
+        }
         auto source = t.dataSource();
         return source && source->canEditRowAtIndexPath(t, path);
     }

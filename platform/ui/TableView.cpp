@@ -509,6 +509,7 @@ bool TableView::tapRow(IndexPath path) {
     if (!allowed) return false;
     auto keep = weak_from_this().lock();  // a delegate may pop the screen
     auto d = delegate();
+    if (d && !d->shouldHighlightRowAtIndexPath(*this, path)) return false;
     if (multi && selected_.count(path)) {
         selected_.erase(path);
         applySelectionToCells();

@@ -46,6 +46,9 @@ public:
     virtual ViewPtr viewForHeaderInSection(TableView&, std::size_t) { return nullptr; }
     virtual ViewPtr viewForFooterInSection(TableView&, std::size_t) { return nullptr; }
     virtual void willDisplayCell(TableView&, TableViewCell&, IndexPath) {}
+    // Whether a touch on the row takes it at all: a row that does nothing just now is no
+    // target (it neither highlights nor is selected).
+    virtual bool shouldHighlightRowAtIndexPath(TableView&, IndexPath) { return true; }
     virtual void didSelectRowAtIndexPath(TableView&, IndexPath) {}
     virtual void didDeselectRowAtIndexPath(TableView&, IndexPath) {}
     virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, IndexPath) {

@@ -401,6 +401,15 @@ void PersonalChangeFormFrame::refreshRows() {
     btnCheck();
 }
 
+// A value's row opens its change; any other row only ends the typing, so it takes a tap
+// only while something is typed.
+bool PersonalChangeFormFrame::shouldHighlightRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
+    if (path.row >= rows_.size()) return false;
+    for (const auto& state : states_)
+        if (state.editRow == rows_[path.row]) return true;
+    return hv::Responder::currentFirstResponder() != nullptr;
+}
+
 void PersonalChangeFormFrame::didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) {
     table.deselectRowAtIndexPath(path, false);
     const auto& row = rows_.at(path.row);

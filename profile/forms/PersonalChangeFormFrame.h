@@ -111,6 +111,7 @@ public:
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override { return rows_.size(); }
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
     std::optional<double> heightForRowAtIndexPath(hv::TableView&, hv::IndexPath path) override;
+    bool shouldHighlightRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
     void didSelectRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
 
 protected:

@@ -161,5 +161,23 @@ TEST_F(PersonalContactFormTest, OnlyAChangeInWorkAnswersItsEditButtons) {
     }
 }
 
+// At rest only what acts is numbered: a value's row opens its change, the heading's rows
+// do nothing; while something is typed, a tap on the heading ends the typing.
+TEST_F(PersonalContactFormTest, TheHeadingTakesATapOnlyToEndTheTyping) {
+    ASSERT_NO_FATAL_FAILURE(openNew());
+    std::string screen = driver().screen();
+    EXPECT_NE(screen.find("\n表單編號: · 此項將由系統自動生成"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n表單狀態: · 開立"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("] QQ號碼 · 10001001"), std::string::npos) << screen;
+    EXPECT_FALSE(driver().tap("表單狀態").ok);
+
+    ASSERT_NO_FATAL_FAILURE(openField(Qq));
+    ASSERT_TRUE(driver().type(form->entryField(Qq), "20002").ok) << driver().screen();
+    EXPECT_TRUE(form->entryField(Qq)->isEditing());
+    auto tapped = driver().tap("表單狀態");
+    EXPECT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
+    EXPECT_FALSE(form->entryField(Qq)->isEditing());
+}
+
 }  // namespace
 }  // namespace hv::test
