@@ -18,7 +18,7 @@ using RequestId = std::uint64_t;
 
 // HTTP on libcurl's multi interface. A request sent from the main thread with its body
 // in memory is driven by the main run loop itself (its sockets are the loop's watches):
-// it leaves at once and its answer is read while the loop waits, with no thread hand-over.
+// it starts at once and its answer is read while the loop waits, with no thread hand-over.
 // Downloads, file uploads, blocking requests and requests from other threads run on one
 // I/O thread. Each side keeps its own pool of connections. Completions are posted to
 // RunLoop::main(): a status in 200..299 goes to onSuccess, anything else to onFailure
