@@ -4,19 +4,15 @@
 #include "votes/questionnaire/QuestionTable.h"
 #include "votes/records/PaperAnswers.h"
 #include "votes/records/PaperHeader.h"
+#include "votes/records/QuestionNumber.h"
 
 namespace {
-// The number a person reads beside a question: its item number, else its place.
-std::string numberOf(const std::optional<long long>& itemNo, std::size_t position) {
-    return std::to_string(itemNo.value_or(static_cast<long long>(position) + 1));
-}
-
 bool tooLong(const std::string& text) { return hv::Text::utf16Length(text) > PaperAnswers::kMaxTextLength; }
 
 // The failure of question `i`, or empty after its typed texts went into its answer.
 std::string checkQuestion(QuestionTable& table, std::size_t i, AnswerCheck::Rules rules) {
     PaperBody& question = table.mutableQuestions()[i];
-    const std::string number = numberOf(question.itemNo, i);
+    const std::string number = questionNumber(question.itemNo, i);
     if (question.isShortAnswer()) {
         std::string text = hv::Text::trim(table.shortAnswerText(i));
         if (text.empty())
@@ -45,7 +41,7 @@ AnswerCheck::Result AnswerCheck::check(std::vector<TargetEmpProp>& identity, Que
     for (std::size_t i = 0; i < identity.size(); ++i) {
         const TargetEmpProp& question = identity[i];
         if (question.ansEmpInfos.empty() || question.ansEmpInfos.front().propVal.empty()) {
-            result.failure = "個人身份信息中的第" + numberOf(question.itemNo, i) + "題還未進行選擇";
+            result.failure = "個人身份信息中的第" + questionNumber(question.itemNo, i) + "題還未進行選擇";
             return result;
         }
     }

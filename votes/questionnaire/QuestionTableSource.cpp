@@ -13,6 +13,7 @@
 #include "votes/questionnaire/QuestTitleCell.h"
 #include "votes/questionnaire/QuestionTable.h"
 #include "votes/records/PaperAnswers.h"
+#include "votes/records/QuestionNumber.h"
 #include "votes/records/PaperPictures.h"
 #include "votes/records/PaperText.h"
 
@@ -71,7 +72,7 @@ hv::ViewPtr QuestionTableSource::viewForHeaderInSection(hv::TableView& table, st
         auto picture = std::make_shared<hv::ImageView>(hv::Rect(8, H + 16, W - 16, 100));
         picture->setContentMode(hv::ContentMode::AspectFit);
         picture->setUserInteractionEnabled(true);
-        picture->setAccessibilityLabel(PictureNames::photoOf("第" + std::to_string(section + 1) + "題"));
+        picture->setAccessibilityLabel(PictureNames::photoOf("第" + questionNumber(question.itemNo, section) + "題"));
         std::string path = question.imgDescPath;
         picture->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this, path](hv::GestureRecognizer&) {
@@ -112,8 +113,8 @@ hv::TableViewCellPtr QuestionTableSource::cellForRowAtIndexPath(hv::TableView& t
         // Named for the text front end by the question's place.
         cell->textView->setAccessibilityIdentifier((shortAnswer ? "shortAnswer" : "otherText") +
                                                    std::to_string(path.section + 1));
-        // Read as the question it answers, as the app's own messages count them ("第3題").
-        const std::string place = "第" + std::to_string(path.section + 1) + "題";
+        // Read as the question it answers, numbered as beside it and in the messages ("第3題").
+        const std::string place = "第" + questionNumber(question.itemNo, path.section) + "題";
         if (shortAnswer) {
             cell->textView->setAccessibilityLabel(place);
         } else {
