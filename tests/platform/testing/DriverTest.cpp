@@ -445,12 +445,15 @@ TEST(Driver, TypesIntoAndSwipesWhatIsOutOfSight) {
 
 namespace {
 
-// Thirty orders, each row with its own button; the list reuses its cells.
+// Orders, each row with its own button; the list reuses its cells. Thirty named
+// "訂單1" to "訂單30", unless given their names.
 class OrdersWithButtons : public ListScreen {
 public:
+    OrdersWithButtons() = default;
+    explicit OrdersWithButtons(std::vector<std::string> names) : names_(std::move(names)) {}
     std::vector<std::size_t> shown;  // the rows whose button was pressed
 
-    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return 30; }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t) override { return names_.empty() ? 30 : names_.size(); }
     TableViewCellPtr cellForRowAtIndexPath(TableView& t, IndexPath p) override {
         auto cell = t.dequeueReusableCellWithIdentifier("order");
         std::shared_ptr<Button> button;
@@ -465,10 +468,13 @@ public:
         } else {
             button = std::dynamic_pointer_cast<Button>(cell->contentView()->subviews().back());
         }
-        cell->textLabel()->setText("訂單" + std::to_string(p.row + 1));
+        cell->textLabel()->setText(names_.empty() ? "訂單" + std::to_string(p.row + 1) : names_[p.row]);
         button->setTag(static_cast<int>(p.row));
         return cell;
     }
+
+private:
+    std::vector<std::string> names_;
 };
 
 }  // namespace
@@ -513,6 +519,22 @@ TEST(Driver, AButtonOfAManyRowNameIsTakenFromTheRowNamed) {
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.message.find("no row shows '訂單99'"), std::string::npos) << missing.message;
     EXPECT_EQ(orders->shown.size(), 3u);
+}
+
+// A row that shows the words as one of its texts is the one meant, though a row above
+// holds them inside a longer text.
+TEST(Driver, ARowNamedWholeComesBeforeARowHoldingItsWords) {
+    test::KitApp app;
+    auto orders = std::make_shared<OrdersWithButtons>(std::vector<std::string>{"補發原訂單3", "訂單3"});
+    app.nav->pushViewController(orders, false);
+    RunLoop::main().runUntilIdle();
+    Driver driver;
+    auto tapped = driver.tap(Driver::Target::parse("查看券碼 in 訂單3"));
+    EXPECT_TRUE(tapped) << tapped.message;
+    EXPECT_EQ(orders->shown, (std::vector<std::size_t>{1}));
+    // Words only a longer text holds still name its row.
+    EXPECT_TRUE(driver.tap(Driver::Target::parse("查看券碼 in 補發")));
+    EXPECT_EQ(orders->shown, (std::vector<std::size_t>{1, 0}));
 }
 
 // Typing by a name goes to the field of that name, not to a choice or a label showing
