@@ -242,6 +242,14 @@ void Sandbox::saveSessionsLocked() {
 }
 
 void Sandbox::addBuiltInRoutes() {
+    // Time passing for the tests and hv: "clock advance SECONDS" moves the whole server on.
+    addOperation("clock", [clock = clock_](const std::vector<std::string>& words) -> std::string {
+        long long seconds = 0;
+        if (words.size() != 2 || words[0] != "advance" || !record_detail::parseInteger(words[1], seconds) || seconds < 0)
+            return "usage: clock advance SECONDS";
+        clock->advance(seconds);
+        return "clock: " + clock->text();
+    });
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     const auto& employees = employees_;
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);

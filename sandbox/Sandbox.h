@@ -13,6 +13,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/AccountBook.h"
 #include "sandbox/Answer.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/DataFolder.h"
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
@@ -54,6 +55,10 @@ public:
     // Request bodies larger than this (16 MB by default) are refused with 413;
     // takes effect at the next start.
     void setMaxRequestBytes(std::size_t bytes) { maxRequestBytes_ = bytes; }
+
+    // The server's one clock: its stamps, its seeds' days and its "today", at the campus.
+    const CampusClock& clock() const { return *clock_; }
+    std::shared_ptr<const CampusClock> sharedClock() const { return clock_; }
 
     // How fast large files are sent (bytes a second; 0, the default, at full speed). Starts
     // from $HV_SANDBOX_DOWNLOAD_RATE.
@@ -163,6 +168,7 @@ private:
     std::size_t maxRequestBytes_ = 16u << 20;
     std::atomic<std::size_t> downloadRate_{0};
     std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
+    std::shared_ptr<CampusClock> clock_ = std::make_shared<CampusClock>();
     RequestLog requestLog_;
 
     mutable std::mutex mutex_;

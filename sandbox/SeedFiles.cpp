@@ -28,33 +28,6 @@ std::string readFileBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-std::string seedDay(long long days) {
-    std::time_t t = std::time(nullptr) + std::time_t(days * 86400);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
-    return buffer;
-}
-
-std::string seedMoment(const Json& seed, const char* daysKey, const char* timeKey) {
-    const Json* days = jsonFind(seed, daysKey);
-    if (!days || days->is_null()) return {};
-    std::string time = jsonText(seed, timeKey);
-    if (time.empty()) time = "00:00:00";
-    return seedDay(jsonInt(seed, daysKey)).substr(0, 11) + time;
-}
-
-void seedDatesFromToday(Json& record) {
-    for (auto it = record.begin(); it != record.end(); ++it)
-        if (it->is_string()) {
-            const std::string text = it->get<std::string>();
-            long long days = 0;
-            if (text.size() > 1 && text[0] == '@' && record_detail::parseInteger(text.substr(1), days))
-                *it = seedDay(days);
-        }
-}
-
 namespace {
 std::string typeOfFile(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {

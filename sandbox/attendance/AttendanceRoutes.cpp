@@ -34,8 +34,9 @@ std::optional<sys_days> readDay(const std::string& text) {
     return day ? std::optional<sys_days>(sys_days(*day)) : std::nullopt;
 }
 
-sys_days today() {
-    auto c = Calendar().components(Date::now());
+// Today at the campus: what the records run up to.
+sys_days todayAt(const CampusClock& clock) {
+    auto c = clock.today();
     return sys_days(year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
                                    std::chrono::day(unsigned(c.day))});
 }
@@ -71,10 +72,10 @@ bool tooLong(sys_days a, sys_days b) {
 }
 
 // The days from the earlier to the later of the two, up to today.
-std::vector<sys_days> daysBetween(sys_days a, sys_days b) {
+std::vector<sys_days> daysBetween(sys_days a, sys_days b, sys_days today) {
     if (b < a) std::swap(a, b);
     std::vector<sys_days> days;
-    for (sys_days d = a; d <= b && d <= today(); d += std::chrono::days(1)) days.push_back(d);
+    for (sys_days d = a; d <= b && d <= today; d += std::chrono::days(1)) days.push_back(d);
     return days;
 }
 
@@ -110,26 +111,26 @@ long long centsOf(const Json& seed, const std::vector<sys_days>& days) {
     return cents;
 }
 
-Answer rangeDays(const Request& request, const std::function<Json(sys_days)>& make, const char* key) {
+Answer rangeDays(const Request& request, sys_days today, const std::function<Json(sys_days)>& make, const char* key) {
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
     if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
     Json list = Json::array();
-    for (sys_days day : daysBetween(*start, *end))
+    for (sys_days day : daysBetween(*start, *end, today))
         if (Json item = make(day); !item.is_null()) list.push_back(std::move(item));
     return Answer::json(Json{{key, list}});
 }
 
-std::vector<sys_days> monthDays(int year, int month) {
+std::vector<sys_days> monthDays(int year, int month, sys_days today) {
     year_month_day first{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(1)};
     if (!first.ok()) return {};
     auto last = std::chrono::year_month_day_last(first.year(), std::chrono::month_day_last(first.month()));
-    return daysBetween(sys_days(first), sys_days(last));
+    return daysBetween(sys_days(first), sys_days(last), today);
 }
 
-Answer overtimeOfMonth(const Json& seed, int year, int month) {
-    auto days = monthDays(year, month);
+Answer overtimeOfMonth(const Json& seed, int year, int month, sys_days today) {
+    auto days = monthDays(year, month, today);
     Json records = Json::array(), leaves = Json::array();
     const Json* list = jsonFind(seed, "overtime");
     if (list && list->is_array() && !days.empty()) {
@@ -163,14 +164,14 @@ std::optional<sys_days> dayOfYear(int year, const Json& item, const char* dayKey
 }
 
 // The year's leaves that have begun by today, as the server's leave records.
-Json leavesOfYear(const Json& seed, int year) {
+Json leavesOfYear(const Json& seed, int year, sys_days today) {
     Json list = Json::array();
     const Json* leaves = jsonFind(seed, "leaves");
     if (!leaves || !leaves->is_array()) return list;
     for (const auto& item : *leaves) {
         auto begin = dayOfYear(year, item);
         auto end = dayOfYear(year, item, "endDay");
-        if (!begin || !end || *begin > today()) continue;
+        if (!begin || !end || *begin > today) continue;
         list.push_back(Json{{"lavEmp", ""},
                             {"lavHld", jsonText(item, "lavHld")},
                             {"lavDays", jsonText(item, "lavDays")},
@@ -191,12 +192,12 @@ std::string hundredthsText(long long value) { return record_detail::numberText(d
 
 // The counts of a period: days worked, overtime hours by type, leave days by type and
 // exceptions by kind, from the same seed the daily records come from.
-Answer countInfo(const Json& seed, const Request& request) {
+Answer countInfo(const Json& seed, const Request& request, sys_days today) {
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
     if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
-    auto days = daysBetween(*start, *end);
+    auto days = daysBetween(*start, *end, today);
     int worked = 0;
     std::map<std::string, int> exceptions;
     std::vector<std::string> exceptionOrder;
@@ -244,8 +245,8 @@ Answer countInfo(const Json& seed, const Request& request) {
 }
 
 // A day `months` months before today (the day of the month kept where it exists).
-sys_days monthsBeforeToday(int months) {
-    year_month_day now(today());
+sys_days monthsBeforeToday(int months, sys_days today) {
+    year_month_day now(today);
     auto shifted = std::chrono::year_month(now.year(), now.month()) - std::chrono::months(months);
     year_month_day day{shifted.year(), shifted.month(), now.day()};
     if (!day.ok()) day = year_month_day(std::chrono::year_month_day_last(shifted.year(), std::chrono::month_day_last(shifted.month())));
@@ -253,7 +254,7 @@ sys_days monthsBeforeToday(int months) {
 }
 
 // The door readings of the three days around an exception day ("yyyy-MM-dd").
-Answer doorReadings(const Json& seed, const Request& request) {
+Answer doorReadings(const Json& seed, const Request& request, sys_days today) {
     auto read = Request::readDay(request.param("strDate"), '-');
     if (!read) return Answer::error(551, "日期格式有誤！");
     const year_month_day ymd = *read;
@@ -263,21 +264,21 @@ Answer doorReadings(const Json& seed, const Request& request) {
             int offset = int(jsonInt(read, "offset", 0));
             if (offset < -1 || offset > 1) continue;
             sys_days day = sys_days(ymd) + std::chrono::days(offset);
-            if (day > today() || isWeekend(day)) continue;
+            if (day > today || isWeekend(day)) continue;
             days[offset + 1].push_back(Json{{"cardtime", serverDate(day, jsonText(read, "time"))}, {"pos", jsonText(read, "pos")}});
         }
     return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
 }
 
-Json dormitoriesOf(const Json& seed) {
+Json dormitoriesOf(const Json& seed, sys_days today) {
     Json list = Json::array();
     if (const Json* stays = jsonFind(seed, "dormitories"); stays && stays->is_array())
         for (const auto& stay : *stays) {
             Json out = stay;
             out.erase("inMonthsAgo");
             out.erase("outMonthsAgo");
-            out["inDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "inMonthsAgo", 0))));
-            out["outDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "outMonthsAgo", 0))));
+            out["inDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "inMonthsAgo", 0)), today));
+            out["outDate"] = serverDate(monthsBeforeToday(int(jsonInt(stay, "outMonthsAgo", 0)), today));
             list.push_back(std::move(out));
         }
     return list;
@@ -289,7 +290,7 @@ std::vector<Json> healthChecks(const Json& seed, const Request& request, const S
     const Account* account = sandbox.accounts().find(request.userNo);
     const std::string empName = account ? account->empName : std::string();
     std::vector<Json> checks;
-    int thisYear = int(year_month_day(today()).year());
+    int thisYear = sandbox.clock().today().year;
     if (const Json* list = jsonFind(seed, "healthChecks"); list && list->is_array())
         for (const auto& item : *list) {
             int year = thisYear - int(jsonInt(item, "yearsAgo", 0));
@@ -312,45 +313,46 @@ Json withoutYear(Json check) {
 
 void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readAttendanceSeed(seedFile));
-    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed](const Request& r) {
+    auto clock = sandbox.sharedClock();
+    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed, clock](const Request& r) {
         auto day = readDay(r.param("attendenceStr"));
         if (!day) return Answer::error(551, "日期格式有誤！");
         Json list = Json::array();
-        if (*day <= today())
+        if (*day <= todayAt(*clock))
             if (Json item = attendanceDay(*seed, *day); !item.is_null()) list.push_back(item);
         return Answer::json(Json{{"attendanceDayStrs", list}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
-                   [seed](const Request& r) {
-                       return rangeDays(r, [&](sys_days d) { return attendanceDay(*seed, d); }, "attendanceDayStrs");
+                   [seed, clock](const Request& r) {
+                       return rangeDays(r, todayAt(*clock), [&](sys_days d) { return attendanceDay(*seed, d); }, "attendanceDayStrs");
                    });
-    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed, clock](const Request& r) {
         auto day = readDay(r.param("day"));
         if (!day) return Answer::error(551, "日期格式有誤！");
         Json recs = Json::array();
-        if (*day <= today())
+        if (*day <= todayAt(*clock))
             for (const auto& p : purchasesOf(*seed, *day))
                 recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
         return Answer::json(Json{{"recs", recs}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        long long cents = centsOf(*seed, monthDays(*year, *month));
+        long long cents = centsOf(*seed, monthDays(*year, *month, todayAt(*clock)));
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
-            for (sys_days d : monthDays(*year, m)) days.push_back(d);
+            for (sys_days d : monthDays(*year, m, todayAt(*clock))) days.push_back(d);
         return Answer::json(Json{{"yearPayCount", double(centsOf(*seed, days)) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
-                   [seed](const Request& r) {
-                       return rangeDays(r,
+                   [seed, clock](const Request& r) {
+                       return rangeDays(r, todayAt(*clock),
                                         [&](sys_days d) -> Json {
                                             Json child = purchasesOf(*seed, d);
                                             if (child.empty()) return nullptr;
@@ -358,27 +360,27 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                                         },
                                         "days");
                    });
-    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        return overtimeOfMonth(*seed, *year, *month);
+        return overtimeOfMonth(*seed, *year, *month, todayAt(*clock));
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
-                   [seed](const Request& r) { return countInfo(*seed, r); });
-    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
+                   [seed, clock](const Request& r) { return countInfo(*seed, r, todayAt(*clock)); });
+    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
-        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, *year)}});
+        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, *year, todayAt(*clock))}});
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
-                   [seed](const Request& r) { return doorReadings(*seed, r); });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed](const Request&) {
-        return Answer::json(Json{{"dormitories", dormitoriesOf(*seed)}});
+                   [seed, clock](const Request& r) { return doorReadings(*seed, r, todayAt(*clock)); });
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request&) {
+        return Answer::json(Json{{"dormitories", dormitoriesOf(*seed, todayAt(*clock))}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed, &sandbox](const Request& r) {
-        int first = int(year_month_day(today()).year());
+        int first = sandbox.clock().today().year;
         for (const auto& check : healthChecks(*seed, r, sandbox)) first = std::min(first, int(jsonInt(check, "year", first)));
         return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
     });

@@ -19,7 +19,7 @@ namespace {
 
 class ActivityBook {
 public:
-    explicit ActivityBook(const Json& seed) {
+    ActivityBook(const Json& seed, std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {
         static const std::pair<const char*, const char*> kMoments[] = {
             {"signStartTime", "signStartInDays"}, {"signEndTime", "signEndInDays"},
             {"startTime", "startInDays"}, {"endTime", "endInDays"}};
@@ -31,7 +31,7 @@ public:
                                                                                               : Json::array();
                 activity.erase("questions");
                 for (const auto& [key, days] : kMoments) {
-                    std::string moment = seedMoment(entry, days, key);
+                    std::string moment = clock_->moment(entry, days, key);
                     activity.erase(days);
                     if (!moment.empty()) activity[key] = moment;
                     else activity.erase(key);
@@ -124,24 +124,16 @@ private:
     }
     // From the opening moment to the end of the closing day ("yyyy-MM-ddTHH:mm:ss" texts
     // compare as text).
-    static bool takingSignUps(const Json& activity) {
-        const std::string now = seedDay(0).substr(0, 11) + currentTime();
+    bool takingSignUps(const Json& activity) const {
+        const std::string now = clock_->text();
         const std::string start = jsonText(activity, "signStartTime"), end = jsonText(activity, "signEndTime");
         return !start.empty() && end.size() >= 10 && start <= now && now <= end.substr(0, 10) + "T23:59:59";
     }
-    static std::string currentTime() {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        char text[9];
-        std::strftime(text, sizeof text, "%H:%M:%S", &local);
-        return text;
-    }
-
     long long countLocked(const std::string& id) const {
         return std::count_if(signUps_.begin(), signUps_.end(), [&](const auto& s) { return s.second == id; });
     }
 
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::vector<Json> activities_;
     std::set<std::pair<std::string, std::string>> signUps_;  // (employee, activity)
@@ -152,7 +144,8 @@ private:
 
 void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ActivityBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+        sandbox.sharedClock());
     sandbox.handle("vlhb/party/activity_queryActivityList.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, r)); });
     sandbox.handle("vlhb/party/activity_queryActivityRequestByActivityId.action",

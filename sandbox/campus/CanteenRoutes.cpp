@@ -18,7 +18,7 @@ namespace {
 
 class CanteenBook {
 public:
-    explicit CanteenBook(const Json& seed) {
+    CanteenBook(const Json& seed, const CampusClock& clock) {
         if (const Json* list = jsonFind(seed, "positions"); list && list->is_array()) positions_ = *list;
         std::map<std::string, std::string> restaurantNames;
         for (const Json& position : positions_)
@@ -31,7 +31,7 @@ public:
                 for (Json& area : copy)
                     if (Json* dishes = area.contains("dishes") ? &area["dishes"] : nullptr; dishes && dishes->is_array())
                         for (Json& dish : *dishes) {
-                            dish["createDate"] = seedDay(jsonInt(dish, "createInDays"));
+                            dish["createDate"] = clock.day(jsonInt(dish, "createInDays"));
                             dish.erase("createInDays");
                             // Where it is sold: the restaurant and its sale area.
                             if (!dish.contains("restaName"))
@@ -135,7 +135,8 @@ private:
 
 void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<CanteenBook>(seedFile.empty() ? Json::object()
-                                                               : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+                                                               : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+                                              sandbox.clock());
     sandbox.handle("vlhb/au/dish_queryRestaurants.action", [book](const Request&) { return Answer::json(book->places()); });
     sandbox.handle("vlhb/au/dish_queryDishes.action",
                    [book](const Request& r) { return Answer::json(book->dishes(r.param("restaNo"), r.userNo)); });

@@ -16,19 +16,17 @@ namespace {
 
 constexpr const char* kMovieExpired = "登錄已過期，請重新登錄！";
 
-
-std::string movieToday() { return seedDay(0).substr(0, 10); }
-
 class MovieBook {
 public:
-    MovieBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees) : employees_(std::move(employees)) {
+    MovieBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusClock> clock)
+        : employees_(std::move(employees)), clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "offers"); list && list->is_array())
             for (const Json& entry : *list) {
                 Json offer = entry;
                 for (const char* key : {"startInDays", "endInDays", "applyEndInDays", "applyEndTime"}) offer.erase(key);
-                offer["movieStartDate"] = seedMoment(entry, "startInDays", "");
-                offer["movieEndDate"] = seedMoment(entry, "endInDays", "");
-                offer["applyEndDate"] = seedMoment(entry, "applyEndInDays", "applyEndTime");
+                offer["movieStartDate"] = clock_->moment(entry, "startInDays", nullptr);
+                offer["movieEndDate"] = clock_->moment(entry, "endInDays", nullptr);
+                offer["applyEndDate"] = clock_->moment(entry, "applyEndInDays", "applyEndTime");
                 offers_.push_back(std::move(offer));
             }
         if (const Json* list = jsonFind(seed, "signUps"); list && list->is_array())
@@ -36,7 +34,7 @@ public:
                 const Json* offer = offerLocked(jsonInt(entry, "moviesInfoId"));
                 if (!offer) continue;
                 file(jsonText(entry, "empNo"), *offer, jsonText(entry, "movieNum"),
-                     entry.contains("movieInDays") ? seedDay(jsonInt(entry, "movieInDays")) : std::string(),
+                     entry.contains("movieInDays") ? clock_->day(jsonInt(entry, "movieInDays")) : std::string(),
                      jsonText(entry, "status"));
             }
     }
@@ -56,7 +54,7 @@ public:
         const Json* offer = offerLocked(jsonInt(*form, "moviesInfoId"));
         if (!offer) return Answer::error(400, "此電影已下架！");
         const std::string closing = jsonText(*offer, "applyEndDate").substr(0, 10);
-        if (closing.empty() || movieToday() > closing) return Answer::error(400, "報名已截止！");
+        if (closing.empty() || today() > closing) return Answer::error(400, "報名已截止！");
         const long long count = jsonInt(*form, "movieNum");
         if (count < 1 || count > 99) return Answer::error(400, "報名張數須為1至99張！");
         std::string day;
@@ -65,7 +63,7 @@ public:
             auto picked = Request::readDay(day, '-');
             const std::string shown = day.substr(0, 10);
             if (!picked || shown < jsonText(*offer, "movieStartDate").substr(0, 10) ||
-                shown > jsonText(*offer, "movieEndDate").substr(0, 10) || shown < movieToday())
+                shown > jsonText(*offer, "movieEndDate").substr(0, 10) || shown < today())
                 return Answer::error(400, "觀影日期不在放映期內！");
             day = shown + "T00:00:00";
         }
@@ -97,6 +95,8 @@ public:
     }
 
 private:
+    std::string today() const { return clock_->text("yyyy-MM-dd"); }
+
     struct Filed {
         std::string empNo;
         Json record;
@@ -113,7 +113,7 @@ private:
                      const std::string& status) {
         const long long id = nextId_++;
         Json record{{"userMoviesId", id},
-                    {"formNo", "MV" + movieToday().substr(0, 4) + std::to_string(100000 + id)},
+                    {"formNo", "MV" + today().substr(0, 4) + std::to_string(100000 + id)},
                     {"empNo", empNo},
                     {"empName", employees_->text(empNo, "empName")},
                     {"deptNo", employees_->text(empNo, "deptNo")},
@@ -128,6 +128,7 @@ private:
     }
 
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
     std::vector<Json> offers_;
     mutable std::mutex mutex_;
     std::map<long long, Filed> records_;
@@ -141,7 +142,7 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     Json seed = Json::object();
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
-    auto book = std::make_shared<MovieBook>(seed, std::move(employees));
+    auto book = std::make_shared<MovieBook>(seed, std::move(employees), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action",
                    [book](const Request& request) { return Answer::json(book->offers(request)); });

@@ -25,7 +25,7 @@ struct SeedParcel {
     Json record;
 };
 
-std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const EmployeeBook& employees) {
+std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const EmployeeBook& employees, const CampusClock& clock) {
     std::vector<SeedParcel> parcels;
     if (file.empty()) return parcels;
     auto seed = parseJson(readFileBytes(file));
@@ -38,8 +38,8 @@ std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const Emp
         if (!entry.is_object()) continue;
         Json record = entry;
         for (const char* key : {"receiverEmpNo", "createInDays", "createTime", "signInDays", "signTime"}) record.erase(key);
-        if (auto created = seedMoment(entry, "createInDays", "createTime"); !created.empty()) record["createDate"] = created;
-        if (auto signedAt = seedMoment(entry, "signInDays", "signTime"); !signedAt.empty()) record["signDate"] = signedAt;
+        if (auto created = clock.moment(entry, "createInDays", "createTime"); !created.empty()) record["createDate"] = created;
+        if (auto signedAt = clock.moment(entry, "signInDays", "signTime"); !signedAt.empty()) record["signDate"] = signedAt;
         // Who receives it is as HR knows the employee.
         if (const Json* hr = employees.find(jsonText(entry, "receiverEmpNo"))) {
             record["receiverName"] = jsonText(*hr, "empName");
@@ -133,7 +133,7 @@ std::string unescapeCondition(const std::string& escaped) {
 
 void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                      std::shared_ptr<const EmployeeBook> employees) {
-    auto parcels = std::make_shared<const std::vector<SeedParcel>>(readParcels(seedFile, *employees));
+    auto parcels = std::make_shared<const std::vector<SeedParcel>>(readParcels(seedFile, *employees, sandbox.clock()));
     // A page of the asking employee's parcels that contain `wanted`, each with the total.
     auto page = [parcels](const Request& request, const std::string& wanted) {
         std::vector<const Json*> mine;

@@ -191,8 +191,9 @@ private:
 
 class SongBook {
 public:
-    SongBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees, SoundShelf& shelf)
-        : employees_(std::move(employees)) {
+    SongBook(const Json& seed, std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusClock> clock,
+             SoundShelf& shelf)
+        : employees_(std::move(employees)), clock_(std::move(clock)) {
         std::map<std::string, Json> songs;
         if (const Json* list = jsonFind(seed, "songs"); list && list->is_array())
             for (const Json& song : *list) {
@@ -243,7 +244,7 @@ public:
             return Answer::error(400, "請填寫歌曲和歌手！");
         const std::string playDate = jsonText(*form, "playDate");
         const std::string day = playDate.substr(0, 10);
-        if (!Request::readDay(playDate, '-') || day < seedDay(2).substr(0, 10) || day > seedDay(366).substr(0, 10))
+        if (!Request::readDay(playDate, '-') || day < clock_->day(2).substr(0, 10) || day > clock_->day(366).substr(0, 10))
             return Answer::error(400, "播放日期須在兩天之後！");
         const std::string type = jsonText(*form, "targetType");
         if (type != "1" && type != "2") return Answer::error(400, "祝福對象有誤！");
@@ -317,7 +318,7 @@ private:
                     {"targetType", jsonText(entry, "targetType")},
                     {"songName", jsonText(entry, "songName")},
                     {"singer", jsonText(entry, "singer")},
-                    {"playDate", seedDay(jsonInt(entry, "playInDays"))},
+                    {"playDate", clock_->day(jsonInt(entry, "playInDays"))},
                     {"wishType", jsonText(entry, "wishType")},
                     {"status", jsonText(entry, "status")}};
         Json targets = Json::array();
@@ -356,6 +357,7 @@ private:
     }
 
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
     mutable std::mutex mutex_;
     std::vector<Filed> requests_;
 };
@@ -368,7 +370,7 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
     auto shelf = std::make_shared<SoundShelf>();
-    auto book = std::make_shared<SongBook>(seed, std::move(employees), *shelf);
+    auto book = std::make_shared<SongBook>(seed, std::move(employees), sandbox.sharedClock(), *shelf);
     sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action",
                    [book](const Request& request) { return Answer::json(book->all(request)); });
     sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action",

@@ -10,7 +10,6 @@
 #include <set>
 
 #include "platform/foundation/Date.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -22,9 +21,9 @@ namespace {
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
 
 // A seed comment as the server sends it: its day counted back from today.
-Json wireComment(const Json& seed) {
+Json wireComment(const Json& seed, const CampusClock& clock) {
     Json comment = seed;
-    std::string day = seedDay(-jsonInt(seed, "daysAgo")).substr(0, 10);
+    std::string day = clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10);
     comment["createDate"] = day + "T" + jsonText(seed, "time", "08:00:00");
     comment.erase("daysAgo");
     comment.erase("time");
@@ -102,7 +101,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         pages->details = *details;
         for (const auto& [no, detail] : details->items())
             if (detail.contains("comments"))
-                for (const auto& seed : detail["comments"]) pages->comments[no].push_back(wireComment(seed));
+                for (const auto& seed : detail["comments"]) pages->comments[no].push_back(wireComment(seed, sandbox.clock()));
     }
     // Look-ups answer with or without a session; saving needs one.
     auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
@@ -129,7 +128,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     // A report concerns a chapter of the courseware named, for the token's employee only:
     // the rate never falls, the time never passes the chapter's length and grows by no
     // more than the time that passed since the chapter was opened.
-    action("updateCoursewareListUserStuLog.action", [pages](const Request& r) {
+    action("updateCoursewareListUserStuLog.action", [pages, clock = sandbox.sharedClock()](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const std::string no = r.param("coursewareNo");
         const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
@@ -148,7 +147,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             study["studyLength"] = std::max(before, credited);
             // Time newly studied counts towards the rankings of today.
             if (credited > before)
-                pages->studyLog.push_back({r.userNo, credited - before, DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())});
+                pages->studyLog.push_back({r.userNo, credited - before, clock->text()});
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;
                 study["userStuLogDetailId"] = ++pages->nextLogId;
@@ -213,7 +212,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                  {"creater", r.userNo},
                  {"empName", account ? account->empName : ""},
                  {"scoreNum", score},
-                 {"createDate", DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now())},
+                 {"createDate", sandbox.clock().text()},
                  {"commentContent", comment},
                  // The writer's own, for the placeholder portrait of a man or a woman.
                  {"empSex", account ? jsonText(account->user, "empSex", "1") : "1"}};

@@ -178,12 +178,12 @@ double examGrade(const Json& paper, const EmployeeExam& e) {
     return score;
 }
 
-void loadEmployeeExam(EmployeeExam& e, const Json& seed, long long& nextId) {
+void loadEmployeeExam(EmployeeExam& e, const Json& seed, const CampusClock& clock, long long& nextId) {
     e.attempts = jsonInt(seed, "attempts");
     if (const Json* v = jsonFind(seed, "score"); v && v->is_number()) e.score = v->get<double>();
     if (const Json* v = jsonFind(seed, "status"); v && v->is_number()) e.status = v->get<long long>();
     if (const Json* v = jsonFind(seed, "grade"); v && v->is_number()) e.grade = v->get<long long>();
-    if (jsonFind(seed, "daysAgo")) e.createDate = seedDay(-jsonInt(seed, "daysAgo"));
+    if (jsonFind(seed, "daysAgo")) e.createDate = clock.day(-jsonInt(seed, "daysAgo"));
     if (const Json* saved = jsonFind(seed, "saved"); saved && saved->is_object()) {
         e.issued = e.saved = true;
         e.headId = nextId++;
@@ -209,7 +209,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         if (const Json* employees = jsonFind(*seed, "employees"); employees && employees->is_object())
             for (const auto& [userNo, exams] : employees->items())
                 for (const auto& exam : exams)
-                    loadEmployeeExam(book->employees[userNo][jsonText(exam, "coursewareNo")], exam, book->nextId);
+                    loadEmployeeExam(book->employees[userNo][jsonText(exam, "coursewareNo")], exam, sandbox.clock(), book->nextId);
     } else {
         HV_LOG("Sandbox: no exams at " + examsFile.string());
     }
@@ -342,7 +342,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         closeExam(e);
         return Answer::json(Json{{"testHead", examHead(no, *paper, e)}});
     });
-    action("courseTest_submitTest.action", [book](const Request& r, auto& mine) {
+    action("courseTest_submitTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const std::string no = jsonText(body, "coursewareNo");
         const Json* paper = book->paper(no);
@@ -355,7 +355,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         e.issued = e.saved = false;
         e.openedAt.reset();
         e.answers.clear();
-        e.createDate = seedDay(0);
+        e.createDate = clock->day(0);
         return Answer::json(Json{{"success", true}});
     });
 
@@ -398,7 +398,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         saved["userNo"] = r.userNo;
         return Answer::json(Json{{"report", saved}});
     });
-    action("courseTest_submitReportContent.action", [book](const Request& r, auto& mine) {
+    action("courseTest_submitReportContent.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         auto it = mine.find(no);
         if (it == mine.end() || !it->second.saved || r.intParam("reportId", -1) != it->second.reportId)
@@ -407,7 +407,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         e.issued = e.saved = false;
         e.status = 1;
         e.grade.reset();
-        e.createDate = seedDay(0);
+        e.createDate = clock->day(0);
         return Answer::json(Json{{"success", true}});
     });
 }

@@ -44,10 +44,10 @@ Json learnerOf(const Sandbox& sandbox, const Json& seedLearners, const std::stri
 }
 
 // A study record as the server sends it: its day counted back from today.
-Json wireRecord(const Json& seed, const std::string& userNo) {
+Json wireRecord(const Json& seed, const std::string& userNo, const CampusClock& clock) {
     Json record = seed;
     record["userNo"] = userNo;
-    record["stuTime"] = seedDay(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00");
+    record["stuTime"] = clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00");
     record.erase("daysAgo");
     record.erase("time");
     return record;
@@ -65,7 +65,7 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         const Json log = seed.value("studyLog", Json::array());
         for (const auto& entry : log)
             pages->studyLog.push_back({jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
-                                       seedDay(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00"});
+                                       sandbox.clock().day(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00"});
         const Json favourites = seed.value("favourites", Json::object());
         for (const auto& [userNo, numbers] : favourites.items())
             for (const auto& number : numbers) pages->favourites.insert({userNo, jsonAsText(number)});
@@ -87,12 +87,12 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         if (!pages->favourites.erase({r.userNo, r.param("coursewareNo")})) return Answer::error(552, "未收藏該課件！");
         return Answer::json(Json{{"msg", "取消收藏成功！"}});
     });
-    action("studyRecord.action", [records](const Request& r) {
+    action("studyRecord.action", [records, clock = sandbox.sharedClock()](const Request& r) {
         std::vector<Json> own;
         long long total = 0;
         if (const Json* seeded = jsonFind(*records, r.userNo); seeded && seeded->is_array())
             for (const auto& record : *seeded) {
-                own.push_back(wireRecord(record, r.userNo));
+                own.push_back(wireRecord(record, r.userNo, *clock));
                 total += jsonInt(record, "totalStudyLength");
             }
         return Answer::json(Json{{"userStuLog", slicePage(r, own)}, {"userStudyLength", total}, {"total", own.size()}});

@@ -33,12 +33,9 @@ struct LearningCatalogue {
     Json carousel = Json::array();
 };
 
-// A record as the server sends it: its creation time made from years back and a
-// month-day, the sandbox's own keys left out.
+// A record as the server sends it: the sandbox's own keys left out.
 Json learningWireRecord(const Json& seed) {
     Json record = seed;
-    const int year = Calendar().components(Date::now()).year - int(jsonInt(seed, "yearsAgo"));
-    record["createDate"] = std::to_string(year) + "-" + jsonText(seed, "monthDay");
     for (const char* own : {"yearsAgo", "monthDay", "attrVals"}) record.erase(own);
     return record;
 }
@@ -117,6 +114,10 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
         if (auto* v = jsonFind(*seed, "attributes"); v && v->is_object()) catalogue->attributes = *v;
         if (auto* v = jsonFind(*seed, "courseware"); v && v->is_array())
             catalogue->courseware.assign(v->begin(), v->end());
+        // Made years back on a month-day, counted from this year at the campus.
+        const int year = sandbox.clock().today().year;
+        for (Json& record : catalogue->courseware)
+            record["createDate"] = std::to_string(year - int(jsonInt(record, "yearsAgo"))) + "-" + jsonText(record, "monthDay");
         if (auto* v = jsonFind(*seed, "carousel"); v && v->is_array()) catalogue->carousel = *v;
     } else {
         HV_LOG("Sandbox: no learning catalogue at " + catalogueFile.string());

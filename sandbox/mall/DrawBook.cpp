@@ -2,35 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 
 #include "sandbox/Request.h"
-#include "sandbox/mall/MallClock.h"
+#include "platform/foundation/Date.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/OrderCodes.h"
 
 namespace hv::sandbox {
 
 namespace {
 
-std::string drawClock(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
+std::string drawClock(std::time_t t) { return CampusClock::text(Date::fromTimeIntervalSince1970(double(t))); }
 
-// "yyyy-MM-dd HH:mm:ss" or with a "T" between day and time.
+// "yyyy-MM-dd HH:mm:ss" or with a "T" between day and time, at the campus.
 std::optional<std::time_t> readDrawClock(std::string text) {
     if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
-    std::tm local{};
-    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &local);
-    if (!end || *end != '\0') return std::nullopt;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    auto read = CampusClock::read(text);
+    if (!read) return std::nullopt;
+    return std::time_t(read->timeIntervalSince1970());
 }
 
 std::optional<long long> wholeCount(const Json& value) {
@@ -57,9 +51,8 @@ Json pageOf(const std::vector<Json>& rows, const char* key, const Request& reque
 }  // namespace
 
 long long DrawBook::Purchase::payNo() const {
-    std::tm local{};
-    localtime_r(&paid, &local);
-    return ((local.tm_hour * 100LL + local.tm_min) * 100 + local.tm_sec) * 1000 + millis;
+    const DateComponents at = CampusClock::componentsOf(Date::fromTimeIntervalSince1970(double(paid)));
+    return ((at.hour * 100LL + at.minute) * 100 + at.second) * 1000 + millis;
 }
 
 Json DrawBook::Purchase::json() const {
@@ -72,7 +65,7 @@ Json DrawBook::Purchase::json() const {
     return made;
 }
 
-DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const MallClock> clock,
+DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
                    std::shared_ptr<OrderCodes> codes)
     : clock_(clock), codes_(std::move(codes)), unpaid_(clock) {
     for (const Json* list : {&onSale, &announced}) {
@@ -313,9 +306,9 @@ std::optional<std::string> DrawBook::ring(const std::string& act, const std::str
     Purchase p;
     p.userNo = jsonText(*paid, "userNo");
     p.quantity = jsonInt(*paid, "quantity");
-    const auto now = clock_->now();
-    p.paid = std::chrono::system_clock::to_time_t(now);
-    p.millis = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    const double now = clock_->now().timeIntervalSince1970();
+    p.paid = std::time_t(now);
+    p.millis = static_cast<int>(std::llround((now - double(p.paid)) * 1000)) % 1000;
     record(*draw, std::move(p));
     draw->sold += jsonInt(*paid, "quantity");
     draw->record["haveSell"] = draw->sold;

@@ -14,7 +14,7 @@
 namespace hv::sandbox {
 
 struct Request;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 
 // The treasure draws and everybody's purchases of their shares, kept in memory (a
@@ -38,7 +38,7 @@ public:
     static constexpr std::size_t kCounted = 50;
     static constexpr int kRefused = 551;
 
-    DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const MallClock> clock,
+    DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
              std::shared_ptr<OrderCodes> codes);
 
     // The catalogue lists: {"bonusGoodsInfo": a page, each row with "totalCount"}.
@@ -87,7 +87,7 @@ private:
     const Draw* drawById(long long id) const;
     std::string nameOf(const std::string& userNo) const;
 
-    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<const CampusClock> clock_;
     std::shared_ptr<OrderCodes> codes_;
     mutable std::mutex mutex_;
     OrderShelf unpaid_;  // the orders of shares; behind mutex_ as well

@@ -6,7 +6,7 @@ namespace hv::sandbox {
 
 class DrawBook;
 class MallBook;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 class Sandbox;
 
@@ -15,7 +15,7 @@ class Sandbox;
 // catalogue's draws and `seedFile` ("draws.json"). Gives the book, whose orders the
 // till pays.
 std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall,
-                                        const std::filesystem::path& seedFile, std::shared_ptr<const MallClock> clock,
+                                        const std::filesystem::path& seedFile, std::shared_ptr<const CampusClock> clock,
                                         std::shared_ptr<OrderCodes> codes);
 
 }  // namespace hv::sandbox

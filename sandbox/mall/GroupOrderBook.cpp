@@ -6,7 +6,7 @@
 
 #include "sandbox/Request.h"
 #include "sandbox/mall/MallBook.h"
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/MallTally.h"
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OrderFigures.h"
@@ -40,7 +40,7 @@ std::optional<std::string> refusedChoices(const Json& attributes, const Json& ch
 
 }  // namespace
 
-GroupOrderBook::GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const MallClock> clock,
+GroupOrderBook::GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const CampusClock> clock,
                                std::shared_ptr<OrderCodes> codes)
     : mall_(std::move(mall)), clock_(clock), codes_(std::move(codes)), shelf_(clock) {}
 

@@ -11,7 +11,7 @@ namespace hv::sandbox {
 
 struct Request;
 class MallBook;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 
 // The deposit orders of group goods, kept in memory (a restart forgets them). An
@@ -27,7 +27,7 @@ public:
 
     static constexpr std::size_t kLongestPhone = 20;
 
-    GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const MallClock> clock,
+    GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<const CampusClock> clock,
                    std::shared_ptr<OrderCodes> codes);
 
     // "grouponAu/Group_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
@@ -41,7 +41,7 @@ public:
 
 private:
     std::shared_ptr<const MallBook> mall_;
-    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<const CampusClock> clock_;
     std::shared_ptr<OrderCodes> codes_;
     std::mutex mutex_;
     OrderShelf shelf_;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/GeoDistance.h"
 #include "platform/foundation/Record.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/mall/MallTally.h"
@@ -33,26 +34,16 @@ std::optional<double> numberParam(const Request& request, const char* name) {
     return value;
 }
 
-// A server date text for now plus `seconds`, local time.
-std::string seedMoment(long long seconds) {
-    std::time_t t = std::time(nullptr) + std::time_t(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
 }  // namespace
 
-MallBook::MallBook(const Json& seed) : tally_(std::make_shared<MallTally>()) {
+MallBook::MallBook(const Json& seed, const CampusClock& clock) : tally_(std::make_shared<MallTally>()) {
     categories_ = arrayAt(seed, "categories");
     circles_ = arrayAt(seed, "circles");
     shops_ = arrayAt(seed, "shops");
     wares_ = arrayAt(seed, "wares");
     for (Json& ware : wares_) {
-        if (ware.contains("validFromDays")) ware["validDateStart"] = seedMoment(ware, "validFromDays", "validFromTime");
-        if (ware.contains("validToDays")) ware["validDateEnd"] = seedMoment(ware, "validToDays", "validToTime");
+        if (ware.contains("validFromDays")) ware["validDateStart"] = clock.moment(ware, "validFromDays", "validFromTime");
+        if (ware.contains("validToDays")) ware["validDateEnd"] = clock.moment(ware, "validToDays", "validToTime");
         for (const char* key : {"validFromDays", "validFromTime", "validToDays", "validToTime"}) ware.erase(key);
     }
     if (const Json* comments = jsonFind(seed, "wareComments"); comments && comments->is_object()) wareComments_ = *comments;
@@ -60,8 +51,8 @@ MallBook::MallBook(const Json& seed) : tally_(std::make_shared<MallTally>()) {
         for (const auto& [tab, list] : goods->items()) {
             Json rows = list.is_array() ? list : Json::array();
             for (Json& row : rows) {
-                row["goodsExpireDate"] = row.contains("expireInMinutes") ? seedMoment(jsonInt(row, "expireInMinutes") * 60)
-                                                                         : seedDay(jsonInt(row, "expireInDays"));
+                row["goodsExpireDate"] = row.contains("expireInMinutes") ? CampusClock::text(clock.now().dateByAddingTimeInterval(double(jsonInt(row, "expireInMinutes") * 60)))
+                                                                         : clock.day(jsonInt(row, "expireInDays"));
                 row.erase("expireInDays");
                 row.erase("expireInMinutes");
             }
@@ -73,7 +64,7 @@ MallBook::MallBook(const Json& seed) : tally_(std::make_shared<MallTally>()) {
         onSale_ = arrayAt(*draws, "onSale");
         announced_ = arrayAt(*draws, "announced");
         for (Json& row : announced_) {
-            std::string day = seedDay(jsonInt(row, "runInDays"));
+            std::string day = clock.day(jsonInt(row, "runInDays"));
             // Draws are run in the evening.
             if (auto t = day.find('T'); t != std::string::npos) day = day.substr(0, t) + "T20:30:00";
             row["runTime"] = day;

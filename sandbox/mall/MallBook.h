@@ -7,6 +7,7 @@
 namespace hv::sandbox {
 
 struct Request;
+class CampusClock;
 class MallTally;
 
 // The mall of the stand-in server, seeded from "mall.json" of the data folder:
@@ -17,7 +18,7 @@ class MallTally;
 // it (sales, published comments) is kept in its tally.
 class MallBook {
 public:
-    explicit MallBook(const Json& seed);
+    MallBook(const Json& seed, const CampusClock& clock);
 
     Json categories() const { return Json{{"grouponCategory", categories_}}; }
     Json circles() const { return Json{{"circles", circles_}}; }

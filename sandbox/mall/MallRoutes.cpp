@@ -8,7 +8,7 @@
 #include "sandbox/mall/DrawRoutes.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OlderMallRoutes.h"
 #include "sandbox/mall/MyOrderRoutes.h"
@@ -19,7 +19,7 @@ namespace hv::sandbox {
 
 std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<const MallBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.clock());
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryShopCategory.action", [book](const Request&) { return Answer::json(book->categories()); },
                    false);
@@ -35,16 +35,8 @@ std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const 
         sandbox.handle(open + path, [book, tab = std::string(tab)](const Request& r) {
             return Answer::json(book->groupGoods(tab, r));
         }, false);
-    auto clock = std::make_shared<MallClock>();
+    auto clock = sandbox.sharedClock();
     auto codes = std::make_shared<OrderCodes>();
-    // Time passing for the tests: "clock advance SECONDS".
-    sandbox.addOperation("clock", [clock](const std::vector<std::string>& words) -> std::string {
-        long long seconds = 0;
-        if (words.size() != 2 || words[0] != "advance" || !record_detail::parseInteger(words[1], seconds) || seconds < 0)
-            return "usage: clock advance SECONDS";
-        clock->advance(seconds);
-        return "clock: " + clock->text();
-    });
     auto draws = addDrawRoutes(sandbox, book, seedFile.empty() ? seedFile : seedFile.parent_path() / "draws.json", clock,
                                codes);
     auto wareOrders = addWareRoutes(sandbox, book, addShopRoutes(sandbox, book, seedFile), clock, codes);

@@ -11,7 +11,7 @@
 #include "sandbox/mall/DrawBook.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/MallTally.h"
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OrderFigures.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr int kOrderCommentRefused = 551;
 
 // The seed's orders, priced from the catalogue and given codes as a placed order is.
-void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
+void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
                 const std::filesystem::path& file) {
     const auto seed = file.empty() ? std::nullopt : parseJson(readFileBytes(file));
     const Json* list = seed ? jsonFind(*seed, "orders") : nullptr;
@@ -43,7 +43,7 @@ void seedOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& good
         order["specDesc"] = "";
         order["singlePrice"] = yuanFromCents(unitCents);
         order["totalPrice"] = yuanFromCents(unitCents * pieces);
-        order["orderDate"] = hv::sandbox::seedMoment(order, "orderInDays", "orderTime");
+        order["orderDate"] = clock.moment(order, "orderInDays", "orderTime");
         order["mobilePhone"] = "13800000001";
         order.erase("orderInDays");
         order.erase("orderTime");
@@ -117,7 +117,7 @@ Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const st
 // One comment per used ware order of the token's employee, graded above 0 up to 5; it
 // joins the ware's comments under the employee's number, with the photos of the
 // employee's own group.
-Answer addComment(const Sandbox& sandbox, const MallBook& mall, const MallClock& clock, WareOrderBook& wares,
+Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusClock& clock, WareOrderBook& wares,
                   const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
@@ -172,9 +172,9 @@ std::string ringUp(WareOrderBook& wares, GroupOrderBook& goods, DrawBook& draws,
 
 void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, std::shared_ptr<WareOrderBook> wares,
                       std::shared_ptr<GroupOrderBook> goods, std::shared_ptr<DrawBook> draws,
-                      std::shared_ptr<OrderCodes> codes, std::shared_ptr<const MallClock> clock,
+                      std::shared_ptr<OrderCodes> codes, std::shared_ptr<const CampusClock> clock,
                       const std::filesystem::path& seedFile) {
-    seedOrders(*mall, *wares, *goods, *codes, seedFile);
+    seedOrders(*mall, *clock, *wares, *goods, *codes, seedFile);
     sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action",
                    [mall, wares, goods](const Request& r) { return queryOrders(*mall, *wares, *goods, r); });
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action",

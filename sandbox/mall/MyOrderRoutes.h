@@ -7,7 +7,7 @@ namespace hv::sandbox {
 class DrawBook;
 class GroupOrderBook;
 class MallBook;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 class Sandbox;
 class WareOrderBook;
@@ -18,7 +18,7 @@ class WareOrderBook;
 // number of a ware, group-goods or draw order.
 void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, std::shared_ptr<WareOrderBook> wares,
                       std::shared_ptr<GroupOrderBook> goods, std::shared_ptr<DrawBook> draws,
-                      std::shared_ptr<OrderCodes> codes, std::shared_ptr<const MallClock> clock,
+                      std::shared_ptr<OrderCodes> codes, std::shared_ptr<const CampusClock> clock,
                       const std::filesystem::path& seedFile);
 
 }  // namespace hv::sandbox

@@ -1,6 +1,6 @@
 #include "sandbox/mall/OrderShelf.h"
 
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 
 namespace hv::sandbox {
 

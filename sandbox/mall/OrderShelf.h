@@ -11,7 +11,7 @@
 
 namespace hv::sandbox {
 
-class MallClock;
+class CampusClock;
 
 // The orders one book keeps, by employee, behind one lock: what the book places, what
 // the order lists read and what the shops' tills change. An unpaid order (state "1")
@@ -23,7 +23,7 @@ public:
     static constexpr long long kPayMinutes = 30;
     using Lapsed = std::function<void(const Json& order)>;
 
-    explicit OrderShelf(std::shared_ptr<const MallClock> clock, Lapsed lapsed = {})
+    explicit OrderShelf(std::shared_ptr<const CampusClock> clock, Lapsed lapsed = {})
         : clock_(std::move(clock)), lapsed_(std::move(lapsed)) {}
 
     void add(const std::string& userNo, Json order);
@@ -53,7 +53,7 @@ private:
     };
     void lapseDueLocked() const;
 
-    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<const CampusClock> clock_;
     Lapsed lapsed_;
     mutable std::mutex mutex_;
     mutable std::multimap<std::string, Kept> orders_;

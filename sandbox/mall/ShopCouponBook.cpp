@@ -1,6 +1,7 @@
 #include "sandbox/mall/ShopCouponBook.h"
 
 #include "platform/foundation/Record.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -21,11 +22,11 @@ long long copiesHeld(const Json& copies, const std::string& userNo, long long of
 
 }  // namespace
 
-ShopCouponBook::ShopCouponBook(const Json& seed) {
+ShopCouponBook::ShopCouponBook(const Json& seed, std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {
     offers_ = couponSeedList(seed, "coupons");
     for (Json& offer : offers_) {
-        offer["validDateStart"] = seedDay(jsonInt(offer, "validFromDays"));
-        offer["validDateEnd"] = seedDay(jsonInt(offer, "validToDays"));
+        offer["validDateStart"] = clock_->day(jsonInt(offer, "validFromDays"));
+        offer["validDateEnd"] = clock_->day(jsonInt(offer, "validToDays"));
         offer.erase("validFromDays");
         offer.erase("validToDays");
     }
@@ -48,7 +49,7 @@ Answer ShopCouponBook::take(const std::string& userNo, long long shopCouponId) {
         if (jsonInt(o, "shopCouponId") == shopCouponId) offer = &o;
     if (!offer) return Answer::error(551, "優惠券不存在！");
     // Dates are whole days: valid from its first day through its last.
-    const std::string today = seedDay(0);
+    const std::string today = clock_->day(0);
     if (today < jsonText(*offer, "validDateStart") || today > jsonText(*offer, "validDateEnd"))
         return Answer::error(551, "優惠券不在有效期內！");
     const long long limit = jsonInt(*offer, "singleAmountLimit");
@@ -93,7 +94,7 @@ bool ShopCouponBook::usable(const Json& copy, const std::string& userNo, long lo
 Json ShopCouponBook::usableAt(const std::string& userNo, long long shopInfoId) const {
     settle();
     std::lock_guard lock(mutex_);
-    const std::string today = seedDay(0);
+    const std::string today = clock_->day(0);
     Json list = Json::array();
     for (const Json& copy : copies_)
         if (usable(copy, userNo, shopInfoId, today)) list.push_back(copyRecord(copy));
@@ -104,7 +105,7 @@ Json ShopCouponBook::byState(const std::string& userNo, const std::string& state
                              long long pageSize) const {
     settle();
     std::lock_guard lock(mutex_);
-    const std::string today = seedDay(0);
+    const std::string today = clock_->day(0);
     Json all = Json::array();
     for (const Json& copy : copies_) {
         if (jsonText(copy, "userNo") != userNo) continue;
@@ -128,7 +129,7 @@ std::optional<long long> ShopCouponBook::reserve(const std::string& userNo, long
     std::lock_guard lock(mutex_);
     for (Json& copy : copies_) {
         if (jsonInt(copy, "userCouponId", -1) != userCouponId) continue;
-        if (!usable(copy, userNo, shopInfoId, seedDay(0))) return std::nullopt;
+        if (!usable(copy, userNo, shopInfoId, clock_->day(0))) return std::nullopt;
         const Json* offer = offerOf(jsonInt(copy, "shopCouponId"));
         // Cents rounded from the offer's yuan, as the order's amounts are.
         const auto cents = [](double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); };

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,13 +10,15 @@
 
 namespace hv::sandbox {
 
+class CampusClock;
+
 // The shops' coupon offers and the copies the employees took, for one run: seeded from
 // "mall.json" ("coupons": offers with their validity as "validFromDays"/"validToDays"
 // counted from today; "userCoupons": copies already taken, by "userNo"). Safe from the
 // server's threads.
 class ShopCouponBook {
 public:
-    explicit ShopCouponBook(const Json& seed);
+    ShopCouponBook(const Json& seed, std::shared_ptr<const CampusClock> clock);
     // Run before the book reads its copies, outside its lock: the orders that hold
     // coupons let those whose time is up go first. Set before the server starts.
     void setBeforeReading(std::function<void()> settle) { beforeReading_ = std::move(settle); }
@@ -54,6 +57,7 @@ private:
         if (beforeReading_) beforeReading_();
     }
     std::function<void()> beforeReading_;
+    std::shared_ptr<const CampusClock> clock_;
     mutable std::mutex mutex_;
     Json offers_ = Json::array();
     Json copies_ = Json::array();

@@ -7,7 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Request.h"
 #include "sandbox/mall/MallBook.h"
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/MallTally.h"
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OrderFigures.h"
@@ -33,7 +33,7 @@ std::optional<long long> couponOf(const Json& order) {
 }  // namespace
 
 WareOrderBook::WareOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<ShopCouponBook> coupons,
-                             std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes)
+                             std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes)
     : mall_(std::move(mall)),
       coupons_(std::move(coupons)),
       clock_(clock),

@@ -12,7 +12,7 @@ namespace hv::sandbox {
 
 struct Request;
 class MallBook;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 class ShopCouponBook;
 
@@ -40,7 +40,7 @@ public:
     static constexpr std::size_t kLongestAddress = 200;  // UTF-16 units
 
     WareOrderBook(std::shared_ptr<const MallBook> mall, std::shared_ptr<ShopCouponBook> coupons,
-                  std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes);
+                  std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes);
 
     // "grouponAu/Shop_insertNewOrder.action": {"orderInfo": {...}} -> {"orderInfo": the order}.
     Answer place(const Request& request);
@@ -57,7 +57,7 @@ public:
 private:
     std::shared_ptr<const MallBook> mall_;
     std::shared_ptr<ShopCouponBook> coupons_;
-    std::shared_ptr<const MallClock> clock_;
+    std::shared_ptr<const CampusClock> clock_;
     std::shared_ptr<OrderCodes> codes_;
     mutable std::mutex mutex_;
     OrderShelf shelf_;

@@ -9,7 +9,7 @@ namespace hv::sandbox {
 
 std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
                                              std::shared_ptr<ShopCouponBook> coupons,
-                                             std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes) {
+                                             std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes) {
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryWaresInfo.action",
                    [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },

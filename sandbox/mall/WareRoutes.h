@@ -4,7 +4,7 @@
 namespace hv::sandbox {
 
 class MallBook;
-class MallClock;
+class CampusClock;
 class OrderCodes;
 class Sandbox;
 class ShopCouponBook;
@@ -14,6 +14,6 @@ class WareOrderBook;
 // Gives the order book, so that other rules of the order can reach it.
 std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
                                              std::shared_ptr<ShopCouponBook> coupons,
-                                             std::shared_ptr<const MallClock> clock, std::shared_ptr<OrderCodes> codes);
+                                             std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes);
 
 }  // namespace hv::sandbox

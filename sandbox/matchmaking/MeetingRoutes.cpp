@@ -21,22 +21,6 @@ namespace {
 constexpr int kZansPerDay = 10;
 constexpr std::size_t kBatch = 6;
 
-std::string gmtToday() {
-    std::time_t now = std::time(nullptr);
-    std::tm day{};
-    gmtime_r(&now, &day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &day);
-    return text;
-}
-
-int datingSearchYear() {
-    std::time_t now = std::time(nullptr);
-    std::tm day{};
-    localtime_r(&now, &day);
-    return day.tm_year + 1900;
-}
-
 
 // The display text of a code of the member table; empty when the code is not in it.
 std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
@@ -70,7 +54,8 @@ void takeHrFields(Json& member, const Json& hr) {
 
 class MeetingBook {
 public:
-    MeetingBook(const Json& seed, const EmployeeBook* employees) {
+    MeetingBook(const Json& seed, const EmployeeBook* employees, std::shared_ptr<const CampusClock> clock)
+        : clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
             for (const Json& member : *list) {
                 Json m = member;
@@ -144,7 +129,8 @@ public:
         if (!m) return Answer::error(551, "會員不存在！");
         const std::string target = jsonText(*m, "empNo");
         if (target == viewer) return Answer::error(551, "自己不能給自己點讚！");
-        int& count = zans_[{viewer, target, gmtToday()}];
+        // Ten a campus day.
+        int& count = zans_[{viewer, target, clock_->text("yyyyMMdd")}];
         if (count >= kZansPerDay) return Answer::error(551, "每天最多點10個讚！");
         ++count;
         (*m)["likeNum"] = jsonInt(*m, "likeNum") + 1;
@@ -344,7 +330,7 @@ public:
         };
         const auto minAge = bound("minAge"), maxAge = bound("maxAge");
         const auto minHeight = bound("minHeit"), maxHeight = bound("maxHeit");
-        const int year = datingSearchYear();
+        const int year = clock_->today().year;
         std::lock_guard lock(mutex_);
         std::vector<const Json*> found;
         for (const Json& m : members_) {
@@ -438,6 +424,7 @@ private:
         return m;
     }
 
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::vector<Json> members_;
     std::vector<Json> applicants_;  // employees who asked without a profile of their own
@@ -455,7 +442,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     Json seed = Json::object();
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
-    auto book = std::make_shared<MeetingBook>(seed, employees.get());
+    auto book = std::make_shared<MeetingBook>(seed, employees.get(), sandbox.sharedClock());
     sandbox.handle("vlhb/hr/dating_queryTop5.action", [book](const Request& r) { return book->top5(r.userNo); });
     sandbox.handle("vlhb/hr/dating_queryMemberByEmpNo.action",
                    [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });

@@ -21,14 +21,14 @@ namespace {
 
 class ContributionBook {
 public:
-    explicit ContributionBook(Json seed) : seed_(std::move(seed)) {}
+    ContributionBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
 
     Json themes() const {
         Json out = Json::array();
         if (const Json* list = jsonFind(seed_, "themes"); list && list->is_array())
             for (Json theme : *list) {
-                theme["startDate"] = seedDay(jsonInt(theme, "startInDays"));
-                theme["endDate"] = seedDay(jsonInt(theme, "endInDays"));
+                theme["startDate"] = clock_->day(jsonInt(theme, "startInDays"));
+                theme["endDate"] = clock_->day(jsonInt(theme, "endInDays"));
                 theme.erase("startInDays");
                 theme.erase("endInDays");
                 out.push_back(std::move(theme));
@@ -73,7 +73,7 @@ public:
             id = std::to_string(++lastId_);
             record["userContributeId"] = id;
             record["contributeNo"] = "WX" + id;
-            record["contributeDate"] = seedDay(0);
+            record["contributeDate"] = clock_->day(0);
             if (const Json* t = theme(jsonText(record, "contributeInfoId")))
                 record["contributeSubject"] = jsonText(*t, "contributeSubject");
             list.insert(list.begin(), record);
@@ -126,6 +126,7 @@ private:
     }
 
     Json seed_;
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long lastId_ = 1000;
@@ -149,9 +150,9 @@ long long requestNumber(const Request& request, const std::string& name, long lo
 // month and this year; for earlier periods numbers that differ from period to period,
 // so that stepping shows other figures. The month three back fails, as a server does
 // now and then.
-Answer divisionCounts(const Json& seeded, const std::string& period) {
-    if (period == monthBefore(3)) return Answer::error(551, "查詢失敗，請稍後再試！");
-    if (period == monthBefore(0) || period == monthBefore(1) || period == monthBefore(0).substr(0, 4))
+Answer divisionCounts(const CampusClock& clock, const Json& seeded, const std::string& period) {
+    if (period == monthBefore(clock, 3)) return Answer::error(551, "查詢失敗，請稍後再試！");
+    if (period == monthBefore(clock, 0) || period == monthBefore(clock, 1) || period == monthBefore(clock, 0).substr(0, 4))
         return Answer::json(seeded);
     // Months in a row get neighbouring shifts, so figures differ from one to the next.
     unsigned year = 0, month = 0;
@@ -175,13 +176,13 @@ Answer divisionCounts(const Json& seeded, const std::string& period) {
 }  // namespace
 
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile));
+    auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile), sandbox.sharedClock());
     for (const char* span : {"Month", "Year"}) {
         std::string route = std::string("hr/Contribute_queryContributeNumBy") + span + ".action";
         auto seeded = std::make_shared<Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
-        sandbox.handle("vlhb/" + route, [seeded](const Request& request) {
+        sandbox.handle("vlhb/" + route, [seeded, clock = sandbox.sharedClock()](const Request& request) {
             std::string period = request.param("keyword");
-            return divisionCounts(*seeded, period.empty() ? request.param("monthStr") : period);
+            return divisionCounts(*clock, *seeded, period.empty() ? request.param("monthStr") : period);
         });
     }
     sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action",
@@ -208,13 +209,11 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     });
 }
 
-std::string monthBefore(int back) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    int month = tm.tm_year * 12 + tm.tm_mon - back;
+std::string monthBefore(const CampusClock& clock, int back) {
+    const DateComponents today = clock.today();
+    const int month = today.year * 12 + today.month - 1 - back;
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d", 1900 + month / 12, month % 12 + 1);
+    std::snprintf(text, sizeof text, "%04d-%02d", month / 12, month % 12 + 1);
     return text;
 }
 

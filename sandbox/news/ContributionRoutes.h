@@ -15,7 +15,9 @@ class Sandbox;
 // Division counts differ by period; the month three before this one fails.
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
-// "yyyy-MM" of the month `back` months before this one (local time).
-std::string monthBefore(int back);
+class CampusClock;
+
+// "yyyy-MM" of the month `back` months before this one at the campus.
+std::string monthBefore(const CampusClock& clock, int back);
 
 }  // namespace hv::sandbox

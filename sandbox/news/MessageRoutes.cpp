@@ -17,17 +17,16 @@ namespace hv::sandbox {
 
 namespace {
 
-std::string thisYear() { return std::to_string(Calendar().components(Date::now()).year); }
-
-// "{year}" in a text is this year.
-std::string withThisYear(std::string text) {
-    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}")) text.replace(at, 6, thisYear());
+// "{year}" in a text is this year at the campus.
+std::string withThisYear(std::string text, const CampusClock& clock) {
+    const std::string year = std::to_string(clock.today().year);
+    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}")) text.replace(at, 6, year);
     return text;
 }
 
 class MessageBook {
 public:
-    explicit MessageBook(Json seed) : seed_(std::move(seed)) {}
+    MessageBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
 
     // The employee's messages, copied from the seed on first use. Callers hold the lock.
     Json& of(const std::string& userNo) {
@@ -42,7 +41,7 @@ public:
                 // "{year}" in a link and its subject is this year: the health checks are
                 // seeded by years ago, and a message points at one of them.
                 for (const char* key : {"messageLink", "messageSubject"})
-                    if (m.contains(key)) m[key] = withThisYear(jsonText(m, key));
+                    if (m.contains(key)) m[key] = withThisYear(jsonText(m, key), *clock_);
                 copy.push_back(std::move(m));
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;
@@ -70,6 +69,7 @@ private:
     }
 
     Json seed_;
+    std::shared_ptr<const CampusClock> clock_;
     std::map<std::string, Json> byUser_;
 };
 
@@ -105,7 +105,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     Json seed = Json::object();
     if (seedFile.empty()) HV_LOG("Sandbox: no messages seed");
     else if (auto parsed = parseJson(readMessagesSeed(seedFile))) seed = *parsed;
-    auto book = std::make_shared<MessageBook>(std::move(seed));
+    auto book = std::make_shared<MessageBook>(std::move(seed), sandbox.sharedClock());
 
     sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {
         std::lock_guard lock(book->mutex);

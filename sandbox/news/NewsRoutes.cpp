@@ -26,15 +26,6 @@ struct CommentBook {
     }
 };
 
-std::string nowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    return buf;
-}
-
 }  // namespace
 
 void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, const std::filesystem::path& filesDir) {
@@ -90,7 +81,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
                         {"userNo", r.userNo},
                         {"userNoName", account ? account->empName : r.userNo},
                         {"messageContent", text},
-                        {"messageTime", nowText()},
+                        {"messageTime", sandbox.clock().text()},
                         {"priseNum", 0}};
         Json& list = book->of(doc);
         list.insert(list.begin(), comment);

@@ -119,7 +119,7 @@ long long personalIdOf(const Json& record, const char* key) {
 // Every employee's applications for one run, newest first. Safe from the server's threads.
 class PersonalApplyBook {
 public:
-    explicit PersonalApplyBook(Json seed) : seed_(std::move(seed)) {}
+    PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
 
     Json all(const std::string& empNo) {
         std::lock_guard lock(mutex_);
@@ -167,7 +167,7 @@ public:
         stored["createrName"] = employees.text(empNo, "empName");
         stored["empName"] = employees.text(empNo, "empName");
         stored["applyDeptNo"] = dept.empty() ? employees.text(empNo, "deptNo") : dept;
-        stored["applyDate"] = DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now());
+        stored["applyDate"] = clock_->text();
         stored["personalInfoApplStatus"] = "0";
         stored["changeFields"] = numbered(*changes, 61000 + n);
         list.insert(list.begin(), stored);
@@ -277,6 +277,7 @@ private:
     }
 
     Json seed_;
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
@@ -329,7 +330,7 @@ bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
                             const std::filesystem::path& applications) {
-    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications));
+    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [employees, server](const Request& request) {

@@ -52,7 +52,7 @@ public:
 
     // Months are counted from year 0; the history ends with last month.
     int latestMonth() const {
-        auto c = Calendar().components(Date::now());
+        auto c = server_->clock().today();
         return c.year * 12 + (c.month - 1) - 1;
     }
 
@@ -165,7 +165,7 @@ public:
         if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交");
         if (r.param("state") != "1") return Answer::error(551, "狀態不正確");
         (*stored)["debitCardApplyStatus"] = "1";
-        (*stored)["applyDate"] = Json(DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now()));
+        (*stored)["applyDate"] = server_->clock().text();
         return Answer::json(Json{{"success", true}});
     }
 

@@ -40,8 +40,8 @@ std::optional<PayMonth> askedMonth(const Request& r) {
     return PayMonth::of(*year, *month);
 }
 
-PayMonth thisMonth() {
-    auto c = Calendar().components(Date::now());
+PayMonth thisMonth(const CampusClock& clock) {
+    auto c = clock.today();
     return PayMonth::of(c.year, c.month);
 }
 
@@ -76,9 +76,9 @@ struct SalaryBook {
 
 class SalaryService {
 public:
-    explicit SalaryService(Json seed) : seed_(std::move(seed)) {}
+    SalaryService(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
 
-    PayMonth latest() const { return PayMonth{thisMonth().index - 1}; }
+    PayMonth latest() const { return PayMonth{thisMonth(*clock_).index - 1}; }
     PayMonth first() const { return PayMonth{latest().index - int(jsonInt(seed_, "months", 12)) + 1}; }
     bool holds(const PayMonth& m) const { return !(m < first()) && !(latest() < m); }
 
@@ -265,24 +265,21 @@ public:
                                 "complainContent"})
             record[key] = jsonText(*complain, key);
         record["complaintRecId"] = std::to_string(list.size() + 1);
-        auto now = Calendar().components(Date::now());
-        char created[40];
-        std::snprintf(created, sizeof created, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                      now.minute, now.second);
-        record["createDate"] = created;
+        record["createDate"] = clock_->text();
         list.push_back(std::move(record));
         return Answer::json(Json{{"success", true}});
     }
 
 private:
     Json seed_;
+    std::shared_ptr<const CampusClock> clock_;
     SalaryBook book_;
 };
 
 }  // namespace
 
 void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile));
+    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile), sandbox.sharedClock());
     auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

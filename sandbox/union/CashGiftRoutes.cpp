@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -46,8 +47,10 @@ year_month_day lastDayToApply(const year_month_day& event, int months) {
 
 class CashGiftBook {
 public:
-    CashGiftBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
-        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)) {
+    CashGiftBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
+                 std::shared_ptr<const CampusClock> clock)
+        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)),
+          clock_(std::move(clock)) {
         const Json* gifts = jsonFind(seed_, "gifts");
         if (!gifts || !gifts->is_object()) return;
         for (auto who = gifts->begin(); who != gifts->end(); ++who) {
@@ -55,7 +58,7 @@ public:
             // The book puts each one first: added from the last, they keep the seed's order.
             for (auto it = who->rbegin(); it != who->rend(); ++it) {
                 Json gift = *it;
-                seedDatesFromToday(gift);
+                clock_->datesFromToday(gift);
                 applications_->add(who.key(), kCashGifts, std::move(gift));
             }
         }
@@ -99,7 +102,7 @@ public:
         const bool woman = employees_->text(userNo, "empSex") == "0";
         const int least = marriage ? (woman ? 23 : 25) : (woman ? 24 : 26);
         if (yearsFrom(*born, *event) < least) return marriage ? "不符合晚婚條件，不得申請" : "不符合晚育條件，不得申請";
-        auto today = giftDay(seedDay(0));
+        auto today = giftDay(clock_->day(0));
         if (!today || *today >= lastDayToApply(*event, marriage ? 2 : 7))
             return marriage ? "結婚禮金需在領證後2個月內申請" : "生育禮金需在領證後7個月內申請";
         return {};
@@ -130,7 +133,7 @@ public:
             gift["cashgiftApplyHId"] = n + 500000;
             gift["applyEmpNo"] = gift["empNo"] = userNo;
             gift["applyEmpName"] = gift["empName"] = employees_->text(userNo, "empName");
-            gift["applyDate"] = seedDay(0);
+            gift["applyDate"] = clock_->day(0);
             gift["applyDeptNo"] = employees_->text(userNo, "deptNo");
             gift["creater"] = userNo;
         } else {
@@ -179,13 +182,14 @@ private:
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 }  // namespace
 
 void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                        std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<CashGiftBook>(readGiftSeed(seedFile), applications, std::move(employees));
+    auto book = std::make_shared<CashGiftBook>(readGiftSeed(seedFile), applications, std::move(employees), sandbox.sharedClock());
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<CashGiftBook> weakBook = book;
     applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {

@@ -2,24 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/foundation/Calendar.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
-namespace {
-std::string complaintFiledAt() {
-    auto now = Calendar().components(Date::now());
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    return text;
-}
-}  // namespace
-
-ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId)
-    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId) {}
+ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId, std::shared_ptr<const CampusClock> clock)
+    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId), clock_(std::move(clock)) {}
 
 std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) {
     std::lock_guard lock(mutex_);
@@ -40,7 +30,7 @@ void ComplaintBook::file(const Request& r, Json record) {
     record["status"] = "1";
     record["creater"] = r.userNo;
     record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
-    record["createDate"] = complaintFiledAt();
+    record["createDate"] = clock_->text();
     list.insert(list.begin(), std::move(record));
 }
 
@@ -54,7 +44,7 @@ Json& ComplaintBook::listOf(const Request& r) {
                 record["complaintRecId"] = ++nextId_;
                 record["creater"] = r.userNo;
                 record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
-                if (!record.contains("createDate")) record["createDate"] = seedDay(-long(it->second.size()) - 1);
+                if (!record.contains("createDate")) record["createDate"] = clock_->day(-long(it->second.size()) - 1);
                 it->second.push_back(std::move(record));
             }
     return it->second;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 namespace hv::sandbox {
 
+class CampusClock;
 struct Request;
 
 // One kind of complaints, kept per employee: the list of the employee the seed's
@@ -18,7 +20,7 @@ struct Request;
 // What an employee files goes in front. Every call acts for the token's employee only.
 class ComplaintBook {
 public:
-    ComplaintBook(Json seed, std::string formPrefix, long long firstId);
+    ComplaintBook(Json seed, std::string formPrefix, long long firstId, std::shared_ptr<const CampusClock> clock);
 
     // The name of an employee, for the filer.
     std::function<std::string(const std::string&)> nameOf;
@@ -37,6 +39,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long nextId_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 }  // namespace hv::sandbox

@@ -33,7 +33,7 @@ bool scopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& ki
 // The union's complaints and reports in the shared book, with their own checks.
 class UnionComplaints {
 public:
-    explicit UnionComplaints(Json seed) : book(std::move(seed), "TS", 7000) {}
+    UnionComplaints(Json seed, std::shared_ptr<const CampusClock> clock) : book(std::move(seed), "TS", 7000, std::move(clock)) {}
 
     Answer page(const Request& r) {
         long long size = r.intParam("limit", 10);
@@ -69,7 +69,7 @@ public:
 }  // namespace
 
 void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<UnionComplaints>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto book = std::make_shared<UnionComplaints>(parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
     book->book.nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

@@ -1,5 +1,6 @@
 #include "sandbox/union/LoungeRoutes.h"
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -29,8 +30,9 @@ bool overlaps(const Json& a, const Json& b) {
 
 class LoungeBook {
 public:
-    LoungeBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
-        : applications_(std::move(applications)), employees_(std::move(employees)) {
+    LoungeBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
+               std::shared_ptr<const CampusClock> clock)
+        : applications_(std::move(applications)), employees_(std::move(employees)), clock_(std::move(clock)) {
         if (const Json* rooms = jsonFind(seed, "rooms"); rooms && rooms->is_array()) rooms_ = *rooms;
         const Json* seeded = jsonFind(seed, "applications");
         if (!seeded || !seeded->is_object()) return;
@@ -38,7 +40,7 @@ public:
             if (!who->is_array()) continue;
             for (auto it = who->rbegin(); it != who->rend(); ++it) {
                 Json apply = *it;
-                seedDatesFromToday(apply);
+                clock_->datesFromToday(apply);
                 applications_->add(who.key(), kLoungeApplications, std::move(apply));
             }
         }
@@ -49,7 +51,7 @@ public:
     bool bedFree(const Json& bed) {
         if (jsonText(bed, "taken") == "Y") return false;
         const long long id = jsonInt(bed, "specialWomanBedId", -1);
-        const std::string today = seedDay(0).substr(0, 10);
+        const std::string today = clock_->day(0).substr(0, 10);
         for (const auto& [who, apply] : applications_->everyone(kLoungeApplications))
             if (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
                 periodDay(apply, "specialEndDate") >= today)
@@ -152,6 +154,7 @@ private:
     Json rooms_ = Json::array();
     std::shared_ptr<ApplicationBook> applications_;
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 }  // namespace
@@ -160,7 +163,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
                      std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
     auto parsed = parseJson(readFileBytes(seedFile));
     Json seed = parsed && parsed->is_object() ? *parsed : Json::object();
-    auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees));
+    auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -17,7 +18,7 @@ constexpr const char* kKindKeys[] = {"desttiuieSuccourApplyList", "linealHospSuc
 // Every employee's aid applications, newest first, made at the employee's first request.
 class SuccourBook {
 public:
-    explicit SuccourBook(Json seed) : seed_(std::move(seed)) {}
+    SuccourBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
 
     // The records in which the employee is the one helped, by kind.
     Answer ownRecords(const Request& r) {
@@ -61,7 +62,7 @@ private:
         record["applyEmpName"] = nameOf(applicant);
         record["empNo"] = helped;
         record["empName"] = helpedName;
-        record["applyDate"] = seedDay(days);
+        record["applyDate"] = clock_->day(days);
         record["creater"] = applicant;
         return record;
     }
@@ -94,6 +95,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long nextId_ = 9000;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 std::string requestOrigin(const Request& r) {
@@ -104,7 +106,7 @@ std::string requestOrigin(const Request& r) {
 }  // namespace
 
 void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<SuccourBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto book = std::make_shared<SuccourBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
     book->nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

@@ -53,7 +53,7 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
     sandbox.handle("vlhb/au/joinUnion.action", [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
         server->accounts().setUserField(request.userNo, "isUnionMembers", "Y");
-        server->accounts().setUserField(request.userNo, "joinUnionDate", DateFormatter("yyyy-MM-dd").format(Date::now()));
+        server->accounts().setUserField(request.userNo, "joinUnionDate", server->clock().text("yyyy-MM-dd"));
         return Answer::json(Json{{"success", true}});
     });
     sandbox.handle("vlhb/au/personImgUpload.action",

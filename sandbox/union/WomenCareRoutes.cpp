@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -46,8 +47,9 @@ bool lateChildbirth(const std::chrono::year_month_day& mother, const std::chrono
 
 class FilingBook {
 public:
-    FilingBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees)
-        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)) {
+    FilingBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
+               std::shared_ptr<const CampusClock> clock)
+        : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)), clock_(std::move(clock)) {
         const Json* filings = jsonFind(seed_, "filings");
         if (!filings || !filings->is_object()) return;
         for (auto who = filings->begin(); who != filings->end(); ++who) {
@@ -55,7 +57,7 @@ public:
             // The book puts each one first: added from the last, they keep the seed's order.
             for (auto it = who->rbegin(); it != who->rend(); ++it) {
                 Json filing = *it;
-                seedDatesFromToday(filing);
+                clock_->datesFromToday(filing);
                 applications_->add(who.key(), kWomenCareFilings, std::move(filing));
             }
         }
@@ -108,7 +110,7 @@ public:
             filing["specialWomanApplyHId"] = head = n + 500000;
             filing["applyEmpNo"] = filing["empNo"] = userNo;
             filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
-            filing["applyDate"] = seedDay(0);
+            filing["applyDate"] = clock_->day(0);
             filing["applyDeptNo"] = employees_->text(userNo, "deptNo");
         } else {
             auto stored = applications_->find(userNo, kWomenCareFilings, jsonInt(filing, "specialWomanApplyBId", -1));
@@ -147,6 +149,7 @@ private:
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 Json readFilingSeed(const std::filesystem::path& file) {
@@ -158,7 +161,7 @@ Json readFilingSeed(const std::filesystem::path& file) {
 
 void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                         std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<FilingBook>(readFilingSeed(seedFile), applications, std::move(employees));
+    auto book = std::make_shared<FilingBook>(readFilingSeed(seedFile), applications, std::move(employees), sandbox.sharedClock());
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<FilingBook> weakBook = book;
     applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {

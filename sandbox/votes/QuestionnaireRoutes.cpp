@@ -37,11 +37,11 @@ const char* typeText(const std::string& type) {
 
 class QuestionnaireBook {
 public:
-    explicit QuestionnaireBook(const Json& seed) {
+    QuestionnaireBook(const Json& seed, std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "papers"); list && list->is_array())
             for (Json paper : *list) {
-                paper["startDate"] = seedDay(jsonInt(paper, "startInDays"));
-                paper["endDate"] = seedDay(jsonInt(paper, "endInDays"));
+                paper["startDate"] = clock_->day(jsonInt(paper, "startInDays"));
+                paper["endDate"] = clock_->day(jsonInt(paper, "endInDays"));
                 paper.erase("startInDays");
                 paper.erase("endInDays");
                 papers_.push_back(std::move(paper));
@@ -213,10 +213,11 @@ private:
     bool answeredLocked(const Json& paper, const std::string& who) const {
         return sheetLocked(jsonText(paper, "paperNo"), who) != nullptr;
     }
-    static bool runningLocked(const Json& paper) {
+    bool runningLocked(const Json& paper) const {
         long long start = paperDaySeconds(jsonText(paper, "startDate"));
         long long end = paperDaySeconds(jsonText(paper, "endDate"));
-        long long now = (long long)std::time(nullptr) + 28800;
+        // Days are campus days: open from the first day's start to the last day's end.
+        long long now = paperDaySeconds(clock_->day(0));
         return start >= 0 && end >= 0 && start <= now && now <= end + 86399;
     }
     // The paper as the app reads it, with its participants; with a sheet, each
@@ -256,6 +257,7 @@ private:
         return head;
     }
 
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::vector<Json> papers_;
     // paperNo -> respondent (an employee number or "terminal:" + a terminal number) -> sheet
@@ -266,7 +268,7 @@ private:
 
 void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<QuestionnaireBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
     const std::string q = "vlhb/au/questionnaire_", nq = "vlhb/nau/questionnaire_";
     // Logged in: the session's employee (and the device, for anonymous papers).
     sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", [book](const Request& r) {

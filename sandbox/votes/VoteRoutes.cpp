@@ -27,11 +27,11 @@ long long gmtSeconds(const std::string& text) {
 
 class VoteBook {
 public:
-    explicit VoteBook(const Json& seed) {
+    VoteBook(const Json& seed, std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "papers"); list && list->is_array())
             for (Json paper : *list) {
-                paper["startDate"] = seedDay(jsonInt(paper, "startInDays"));
-                paper["endDate"] = seedDay(jsonInt(paper, "endInDays"));
+                paper["startDate"] = clock_->day(jsonInt(paper, "startInDays"));
+                paper["endDate"] = clock_->day(jsonInt(paper, "endInDays"));
                 paper.erase("startInDays");
                 paper.erase("endInDays");
                 papers_.push_back(std::move(paper));
@@ -140,10 +140,11 @@ private:
         auto it = ballots_.find(paperNo);
         return it != ballots_.end() && it->second.count(voter) > 0;
     }
-    static bool runningLocked(const Json& paper) {
+    bool runningLocked(const Json& paper) const {
         long long start = gmtSeconds(jsonText(paper, "startDate"));
         long long end = gmtSeconds(jsonText(paper, "endDate"));
-        long long now = (long long)std::time(nullptr) + 28800;
+        // Days are campus days: open from the first day's start to the last day's end.
+        long long now = gmtSeconds(clock_->day(0));
         return start >= 0 && end >= 0 && start <= now && now <= end + 86399;
     }
     // The paper as the app reads it: its participants, whether `voter` took part and,
@@ -172,6 +173,7 @@ private:
         return head;
     }
 
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::vector<Json> papers_;
     // paperNo -> voter (an employee number or a terminal number) -> chosen items
@@ -182,7 +184,7 @@ private:
 
 void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
                    std::shared_ptr<const EmployeeBook> employees) {
-    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
     // Logged in: the session's employee, whatever the body says.
     sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });

@@ -25,7 +25,7 @@ protected:
         if (!day.empty()) movies["movieDate"] = day;
         return Json{{"userMovies", movies}, {"deptNo", "D999"}};
     }
-    static std::string day(long long fromToday) { return seedDay(fromToday); }
+    static std::string day(long long fromToday) { return CampusClock().day(fromToday); }
 
     Sandbox sandbox;
 };

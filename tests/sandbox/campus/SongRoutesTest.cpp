@@ -131,7 +131,7 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
     auto request = [&](const Json& changes) {
         Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishes", "生日快樂"}, {"wishType", "A"},
                   {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}, {"targetName", "別名"}}}},
-                  {"playDate", seedDay(2).substr(0, 10) + "T00:00:00"}, {"wishLength", ""}};
+                  {"playDate", CampusClock().day(2).substr(0, 10) + "T00:00:00"}, {"wishLength", ""}};
         for (auto it = changes.begin(); it != changes.end(); ++it) form[it.key()] = it.value();
         return Json{{"requestSong", form}};
     };
@@ -148,7 +148,7 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
         {"my voice", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 200},
         {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 400},
         {"my voice once more", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 400},
-        {"tomorrow", {{"playDate", seedDay(1).substr(0, 10) + "T00:00:00"}}, 400},
+        {"tomorrow", {{"playDate", CampusClock().day(1).substr(0, 10) + "T00:00:00"}}, 400},
         {"no target", {{"targetList", Json::array()}}, 400},
         {"six targets", {{"targetList", six}}, 400},
         {"an unknown person", {{"targetList", {{{"targetNo", "Z9999"}}}}}, 400},
@@ -193,7 +193,7 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     auto file = [&](const std::string& token, const std::string& path, const char* claimed) {
         Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishes", path}, {"wishType", "B"},
                   {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
-                  {"playDate", seedDay(2).substr(0, 10) + "T00:00:00"}, {"wishLength", claimed}};
+                  {"playDate", CampusClock().day(2).substr(0, 10) + "T00:00:00"}, {"wishLength", claimed}};
         return call("hr_nau/RequestSong_submitRequestSong.action", token, Json{{"requestSong", form}}).status;
     };
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/mall/ShopCouponBook.h"
 
@@ -43,12 +44,12 @@ TEST(ShopCouponBookTest, AnOrderHoldsOnlyAnOwnUnusedValidCouponOfItsShopWhoseThr
         {"of every shop, at any shop", "A0001", 12, 555, 1, 500},
     };
     for (const Case& c : cases) {
-        ShopCouponBook book(couponSeed());
+        ShopCouponBook book(couponSeed(), std::make_shared<CampusClock>());
         EXPECT_EQ(book.reserve(c.userNo, c.coupon, c.shop, c.cents), c.taken) << c.what;
     }
     // Held: a second order cannot take it, nor can the chooser offer it; it is used only
     // once paid, and a refund gives it back.
-    ShopCouponBook book(couponSeed());
+    ShopCouponBook book(couponSeed(), std::make_shared<CampusClock>());
     EXPECT_EQ(book.reserve("A0001", 11, 101, 5000), 1060);
     EXPECT_EQ(book.reserve("A0001", 11, 101, 5000), std::nullopt);
     EXPECT_EQ(book.usableAt("A0001", 101)["couponList"].size(), 1u);
@@ -64,7 +65,7 @@ TEST(ShopCouponBookTest, AnOrderHoldsOnlyAnOwnUnusedValidCouponOfItsShopWhoseThr
 }
 
 TEST(ShopCouponBookTest, CouponsByUseAndByStateArePagedForTheirOwner) {
-    ShopCouponBook book(couponSeed());
+    ShopCouponBook book(couponSeed(), std::make_shared<CampusClock>());
     std::vector<long long> usable;
     Json answer = book.usableAt("A0001", 101);
     for (const Json& c : answer["couponList"]) usable.push_back(jsonInt(c, "userCouponId"));

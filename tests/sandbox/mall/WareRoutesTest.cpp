@@ -3,7 +3,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/mall/MallBook.h"
-#include "sandbox/mall/MallClock.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/WareOrderBook.h"
 #include "tests/support/TempHome.h"
@@ -143,8 +143,8 @@ TEST(WareOrderBookTest, AWareIsNotSoldBeforeItsValidityBegins) {
     const Json seed{{"wares",
                      {{{"shopWaresId", 1}, {"shopInfoId", 101}, {"waresPrefPrice", 10}, {"validFromDays", 1},
                        {"validToDays", 5}}}}};
-    auto clock = std::make_shared<MallClock>();
-    WareOrderBook book(std::make_shared<const MallBook>(seed), nullptr, clock, std::make_shared<OrderCodes>());
+    auto clock = std::make_shared<CampusClock>();
+    WareOrderBook book(std::make_shared<const MallBook>(seed, *clock), nullptr, clock, std::make_shared<OrderCodes>());
     const WareOrderBook::Ask ask{"A0001", 1, 1, std::nullopt, std::nullopt, ""};
     const Answer early = book.placeFor(ask);
     EXPECT_EQ(early.status, 551);

@@ -39,12 +39,13 @@ struct ContributionRoutesTest : ::testing::Test {
 
 // Stepping back through the months shows other figures, and one month fails.
 TEST_F(ContributionRoutesTest, DivisionCountsDifferByPeriodAndOneMonthFails) {
-    auto now = counts(monthBefore(0)), before = counts(monthBefore(2)), older = counts(monthBefore(4));
+    const CampusClock& clock = sandbox->clock();
+    auto now = counts(monthBefore(clock, 0)), before = counts(monthBefore(clock, 2)), older = counts(monthBefore(clock, 4));
     ASSERT_EQ(now.first, 200);
     EXPECT_FALSE(now.second.empty());
     EXPECT_NE(before.second, now.second);
     EXPECT_NE(older.second, before.second);
-    EXPECT_NE(counts(monthBefore(3)).first, 200);
+    EXPECT_NE(counts(monthBefore(clock, 3)).first, 200);
 }
 
 }  // namespace

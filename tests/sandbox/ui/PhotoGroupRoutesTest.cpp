@@ -46,12 +46,12 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
         {"cash gift, new", "hr/cashgiftApply_insertCashgiftApply.action", "A0001", "1101",
          [](const std::string& g) {
              return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
-                                        {"registDate", seedDay(-10)}, {"appendix", g}}}};
+                                        {"registDate", CampusClock().day(-10)}, {"appendix", g}}}};
          }},
         {"cash gift, stored", "hr/cashgiftApply_updateCashgift.action", "A0001", "1101",
          [](const std::string& g) {
              return Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
-                                        {"spouseId", "440301199105061234"}, {"registDate", seedDay(-20)},
+                                        {"spouseId", "440301199105061234"}, {"registDate", CampusClock().day(-20)},
                                         {"appendix", g}}}};
          }},
         {"filing, new", "hr/specialWomanApply_insertWomanApply.action", "A0002", "1301",
@@ -62,8 +62,8 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
          }},
         {"lounge bed", "party/womanZone_saveBedApply.action", "A0002", "1201",
          [](const std::string& g) {
-             return Json{{"apply", {{"specialWomanBedId", 113}, {"specialBeginDate", seedDay(100)},
-                                    {"specialEndDate", seedDay(120)}, {"applyFile", g}}}};
+             return Json{{"apply", {{"specialWomanBedId", 113}, {"specialBeginDate", CampusClock().day(100)},
+                                    {"specialEndDate", CampusClock().day(120)}, {"applyFile", g}}}};
          }},
         {"leave", "hr/LeaveApply_insertLeave.action", "A0001", "1001",
          [](const std::string& g) { return Json{{"leaveApplyB", {{"applyEmpNo", "A0001"}, {"affixGroupNo", g}}}}; }},

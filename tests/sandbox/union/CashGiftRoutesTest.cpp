@@ -40,7 +40,7 @@ TEST_F(CashGiftRoutesTest, EachMemberListsAndChangesOnlyHisOwnGifts) {
     ASSERT_GE(list["marryCashBs"].size(), 4u);
     ASSERT_GE(list["bornCashBs"].size(), 3u);
     EXPECT_EQ(list["marryCashBs"][0]["formNo"], "GA20260001");
-    EXPECT_EQ(list["marryCashBs"][0]["registDate"], seedDay(-20));
+    EXPECT_EQ(list["marryCashBs"][0]["registDate"], CampusClock().day(-20));
     EXPECT_EQ(json(call("hr/cashgiftApply_queryCashgiftApply.action", other))["marryCashBs"].size(), 1u);
     EXPECT_EQ(call("hr/cashgiftApply_queryCashgiftApply.action", "").status, 550);
 
@@ -59,7 +59,7 @@ TEST_F(CashGiftRoutesTest, EachMemberListsAndChangesOnlyHisOwnGifts) {
 
 TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     Json fresh{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
-               {"registDate", seedDay(-10)}, {"appendix", "1101"}};
+               {"registDate", CampusClock().day(-10)}, {"appendix", "1101"}};
     Json saved = gift("hr/cashgiftApply_insertCashgiftApply.action", mine, fresh)["cashgiftB"];
     EXPECT_EQ(saved["status"], "0");
     EXPECT_EQ(saved["applyEmpNo"], "A0001");
@@ -67,7 +67,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     EXPECT_EQ(call("hr/cashgiftApply_insertCashgiftApply.action", other, Json{{"cashgiftB", fresh}}).status, 551);
 
     Json late = fresh;
-    late["registDate"] = seedDay(-70);
+    late["registDate"] = CampusClock().day(-70);
     Json refused = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", late}}));
     EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
     // A0001 (a man born 1990-04-12) joined the group on 2012-07-15: two years in the group
@@ -103,7 +103,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
 // Whatever figures the form sends, the saved gift carries HR's and the server's own: the
 // grade, age, seniority, sex, performance and department of the applicant at the date.
 TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
-    const std::string married = seedDay(-10);
+    const std::string married = CampusClock().day(-10);
     Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
                 {"registDate", married}, {"appendix", "1101"}, {"applyLongevity", "99"},
                 {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},

@@ -25,7 +25,7 @@ protected:
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
     Answer save(const std::string& token, long long bed, int begin, int end, Json extra = Json::object()) {
-        Json apply{{"specialWomanBedId", bed}, {"specialBeginDate", seedDay(begin)}, {"specialEndDate", seedDay(end)},
+        Json apply{{"specialWomanBedId", bed}, {"specialBeginDate", CampusClock().day(begin)}, {"specialEndDate", CampusClock().day(end)},
                    {"state", "0"}, {"applyType", "1"}, {"empNo", "A0002"}};
         apply.update(extra);
         return call("womanZone_saveBedApply.action", token, Json{{"apply", apply}});

@@ -76,7 +76,7 @@ TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdat
 // One filing in progress per type: the server refuses a second, whether or not the form
 // knew of the first.
 TEST_F(WomenCareRoutesTest, ASecondFilingOfATypeInProgressIsRefused) {
-    Answer nursing = save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", seedDay(-10)}});
+    Answer nursing = save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}});
     EXPECT_EQ(nursing.status, 551);
     EXPECT_NE(nursing.body.find("已有哺乳備案記錄在申請中！"), std::string::npos);
     // A0004's only pregnancy filing has no state yet (not handled): that is in progress too.
@@ -85,7 +85,7 @@ TEST_F(WomenCareRoutesTest, ASecondFilingOfATypeInProgressIsRefused) {
     EXPECT_NE(pregnancy.body.find("已有懷孕備案記錄在申請中！"), std::string::npos);
     // Her rejected nursing filing is hers to change.
     EXPECT_EQ(save(update, other, Json{{"specialWomanApplyBId", 71101}, {"applyType", "2"},
-                                       {"childBirthday", seedDay(-10)}, {"workClassNo", "W01"}})
+                                       {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W01"}})
                   .status,
               200);
 }
