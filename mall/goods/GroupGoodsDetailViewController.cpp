@@ -197,7 +197,7 @@ void GroupGoodsDetailViewController::itemArrived(const hv::Json& answer) {
     targetPriceLabel_->setText(ShopRow::numberIn("%@元", item.targetPrice));
     const ServerDate deadline(item.goodsExpireDate);
     expireDateLabel_->setText(deadline.shown("yyyy年MM月dd日 HH:mm"));
-    expireTime_->setText(GroupGoodsFigures::timeLeftText(deadline, hv::Date::now()));
+    expireTime_->setText(GroupGoodsFigures::timeLeftText(deadline, ServerDate::now()));
 }
 
 void GroupGoodsDetailViewController::attributesArrived(const hv::Json& answer) {

@@ -15,8 +15,8 @@ std::string GroupGoodsFigures::rateText(const GroupGoods& goods) {
     return text;
 }
 
-std::string GroupGoodsFigures::timeLeftText(const ServerDate& deadline, hv::Date now) {
-    const double t = deadline.valid() ? deadline.date()->timeIntervalSinceDate(now) : 0;
+std::string GroupGoodsFigures::timeLeftText(const ServerDate& deadline, const ServerDate& now) {
+    const double t = deadline.valid() && now.valid() ? deadline.date()->timeIntervalSinceDate(*now.date()) : 0;
     if (!(t > 0)) return "0秒";
     const long long seconds = hv::clampedInteger<long long>(t);  // toward zero
     if (seconds >= 86400) return std::to_string(seconds / 86400) + "天";

@@ -13,5 +13,5 @@ public:
     static std::string rateText(const GroupGoods& goods);
     // The time to the deadline in its largest whole unit: "2天", "5小時", "59分鐘", "59秒";
     // a deadline passed, or none, shows "0秒".
-    static std::string timeLeftText(const ServerDate& deadline, hv::Date now);
+    static std::string timeLeftText(const ServerDate& deadline, const ServerDate& now);
 };

@@ -2,6 +2,8 @@
 
 #include "ui/placeholders/OfflineCover.h"
 #include "attendance/dorm/RoomDetailCell.h"
+#include "core/CampusCalendar.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
@@ -61,6 +63,18 @@ TEST(RoomDetailCellTest, FeesAndTheBuildingLine) {
         d.roomBedName = n.bed;
         EXPECT_EQ(RoomDetailCell::buildingLine(d), n.line) << n.room;
     }
+}
+
+// A stay that ends today at the campus is running, on a device in any zone.
+TEST_F(RoomScreenTest, AStayEndingOnTheCampusTodayRunsOnADeviceInAnyZone) {
+    onEachPickingDevice(clock(), "2016-05-20", [&](const DeviceMoment&) {
+        answer(R::kPath, Json{{"dormitories", Json::array({stay("1", CampusCalendar::todayText() + "T00:00:00")})}});
+        screen = std::dynamic_pointer_cast<R>(
+            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Room"));
+        window = show(screen);
+        settle();
+        EXPECT_EQ(screen->tableView()->headerTitleForSection(0), "入住日期：2016年03月01日--現在");
+    });
 }
 
 TEST_F(RoomScreenTest, EachStayShowsItsPeriodPlaceAndFees) {

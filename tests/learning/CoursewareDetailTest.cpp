@@ -7,7 +7,9 @@
 #include "learning/detail/CoursewareStudyDelegate.h"
 #include "learning/offline/FileCacheCenter.h"
 #include "learning/study/CoursewareCommentCell.h"
+#include "core/CampusCalendar.h"
 #include "learning/study/CommentTime.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -236,16 +238,22 @@ TEST_F(CoursewareDetailTest, TappingTheControlOfAFileAlreadyListedQueuesNothing)
     EXPECT_EQ(FileCacheCenter::shared().queryDownloadState(1), State::Paused);
 }
 
+// Days are the campus's: a comment written there today reads "今天" on a device in any zone.
 TEST(CommentTimeTest, TodayYesterdayAndOtherDays) {
-    struct Case {
-        int daysBack;
-        const char* expectedPrefix;
-    } cases[] = {{0, "今天 09:05"}, {1, "昨天 09:05"}, {2, ""}, {-1, ""}};
-    for (const auto& c : cases) {
-        const std::string written = daysAgo(c.daysBack, "09:05:00");
-        const std::string full = written.substr(0, 10) + " 09:05";
-        EXPECT_EQ(CommentTime::shown(written), *c.expectedPrefix ? c.expectedPrefix : full) << c.daysBack;
-    }
+    hv::ManualClockScope scope;
+    hv::test::onEachPickingDevice(scope.clock(), "2026-12-31", [](const hv::test::DeviceMoment&) {
+        const hv::Date now = hv::Date::now();
+        struct Case {
+            int daysBack;
+            const char* expectedPrefix;
+        } cases[] = {{0, "今天 09:05"}, {1, "昨天 09:05"}, {2, ""}, {-1, ""}};
+        for (const auto& c : cases) {
+            const std::string written =
+                CampusCalendar::text(CampusCalendar::calendar().addingDays(now, -c.daysBack), "yyyy-MM-dd") + "T09:05:00";
+            const std::string full = written.substr(0, 10) + " 09:05";
+            EXPECT_EQ(CommentTime::shown(written), *c.expectedPrefix ? c.expectedPrefix : full) << c.daysBack;
+        }
+    });
     EXPECT_EQ(CommentTime::shown("not a date"), "not a date");
 }
 

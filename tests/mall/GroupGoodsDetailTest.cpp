@@ -8,6 +8,7 @@
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
+#include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 #include "mall/goods/DepositChooserView.h"
 #include "mall/goods/GroupGoodsDetailViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "ui/controls/StepperField.h"
 #include "ui/menus/TiltingPanelPresenter.h"
 
@@ -50,7 +52,8 @@ protected:
         answer(kOrder, Json{{"orderInfo", {{"paymentNo", "P001"}, {"state", "1"}}}});
     }
 
-    // Goods whose deadline lies `secondsLeft` ahead of the test clock.
+    // Goods whose deadline lies `secondsLeft` ahead of the test clock, written as the
+    // server writes it: the campus's wall clock.
     static Json goods(double secondsLeft = 2 * 86400 + 5 * 3600) {
         return Json{{"groupGoodsId", 500},
                     {"goodsName", "保溫杯"},
@@ -59,7 +62,7 @@ protected:
                     {"targetPerson", 30},
                     {"saleNum", 12},
                     {"downPayment", 9.9},
-                    {"goodsExpireDate", ServerDate(hv::Date::now().dateByAddingTimeInterval(secondsLeft)).text()},
+                    {"goodsExpireDate", CampusCalendar::text(hv::Date::now().dateByAddingTimeInterval(secondsLeft), ServerDate::kPattern)},
                     {"imgInfos", Json::array({{{"imgInfoId", 1}, {"imgUrl", "upload/mall/goods/1.jpg"}}})}};
     }
     void answerItem(const Json& record) { answer(kItem, Json{{"groupGoods", Json::array({record})}}); }
@@ -115,9 +118,9 @@ TEST(GroupGoodsFigures, TheRateAndTheTimeLeftInTheirLargestUnit) {
     for (const Left& c : {Left{2 * 86400 + 5 * 3600, "2天"}, Left{86400, "1天"}, Left{5 * 3600 + 59 * 60, "5小時"},
                           Left{59 * 60 + 59, "59分鐘"}, Left{59, "59秒"}, Left{0, "0秒"}, Left{-3600, "0秒"}}) {
         SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(GroupGoodsFigures::timeLeftText(ServerDate(now.dateByAddingTimeInterval(c.seconds)), now), c.shown);
+        EXPECT_EQ(GroupGoodsFigures::timeLeftText(ServerDate(now.dateByAddingTimeInterval(c.seconds)), ServerDate(now)), c.shown);
     }
-    EXPECT_EQ(GroupGoodsFigures::timeLeftText(ServerDate(""), now), "0秒");
+    EXPECT_EQ(GroupGoodsFigures::timeLeftText(ServerDate(""), ServerDate(now)), "0秒");
 }
 
 TEST_F(GroupGoodsDetailTest, ShowsTheItemTheServerDescribesUnderTheOpenersName) {
@@ -136,6 +139,17 @@ TEST_F(GroupGoodsDetailTest, ShowsTheItemTheServerDescribesUnderTheOpenersName) 
         EXPECT_EQ(sent(path)[0].json().value_or(Json()), (Json{{"groupGoodsId", 500}}));
         EXPECT_FALSE(sent(path)[0].header("token"));
     }
+}
+
+// The deadline is the campus's wall clock: three quarters of an hour left there are three
+// quarters of an hour on a device in any zone.
+TEST_F(GroupGoodsDetailTest, TheTimeLeftIsCountedFromTheCampusClockInAnyZone) {
+    hv::test::onEachPickingDevice(clock(), "2026-12-31", [&](const hv::test::DeviceMoment&) {
+        const Json record = goods(45 * 60);
+        answerItem(record);
+        open(record);
+        EXPECT_NE(driver().screen().find("30人 · 45分鐘"), std::string::npos) << driver().screen();
+    });
 }
 
 TEST_F(GroupGoodsDetailTest, APassedDeadlineShowsNoNegativeTimeAndNoTargetShowsNoRate) {

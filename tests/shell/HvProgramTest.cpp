@@ -520,7 +520,12 @@ TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
     std::ifstream in(scriptPath(walk.script));
     ASSERT_TRUE(in) << walk.script;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    HvRun run = runHv(home, text, walk.flags, walk.environment);
+    // A walk that does not pin its instant passes at any: $HV_WALK_NOW runs it at another
+    // one (CI runs them all again at a campus month's end and new year).
+    std::string flags = walk.flags;
+    if (const char* now = std::getenv("HV_WALK_NOW"); now && *now && flags.find("--now") == std::string::npos)
+        flags.append(" --now ").append(now);
+    HvRun run = runHv(home, text, flags, walk.environment);
     EXPECT_EQ(run.status, 0) << run.out;
     for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
 }
@@ -658,7 +663,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2 / 2", "overlay: 請選擇日期", "overlay: 最多報名99張票", "field 數量: \"99\"",
                     "提交成功，請於報名截止日期前到單位助理處付款", "MoviesApply_insertUserMovieInfo.action 200",
                     "MoviesApply_deleteMovieRecordById.action 200", "狀態： · 已取票", "(No more data)",
-                    "我要報名 (disabled)", "園區影城-熊貓寶寶 · 金額： · 25.0元(25.0元X1) · 狀態： · 等待付款"}},
+                    "我要報名 (disabled)", "園區影城-熊貓寶寶 · 金額： · 25.0元(25.0元X1) · 狀態： · 等待付款",
+                    "單號： · MV2026109002 · 報名人： · A0001-王小明 · 觀影時間： · 2026-12-16~2027-01-13"},
+                   // The records' numbers carry the campus year: the walk pins its instant.
+                   "--now 2026-12-14T10:00:00+08:00"},
         ScriptWalk{"Songs", "songs.hv",
                    {"星空下的約定 · [14] button: 播放 (selected)", "海邊的風 · [14] button: 暫停",
                     "slider 進度: 0.5", "· 01:33/03:05", "[6] button: 語音播放中", "[9] button: 語音播放中",
