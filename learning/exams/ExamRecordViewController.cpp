@@ -97,6 +97,12 @@ void ExamRecordViewController::viewWillAppear(bool animated) {
     load();
 }
 
+void ExamRecordViewController::viewWillDisappear(bool animated) {
+    hv::ViewController::viewWillDisappear(animated);
+    // Leaving logged out (for the login a refused list opened, say) counts as the offer.
+    if (!AppDelegate::shared().isLogined()) loginAsked_ = true;
+}
+
 void ExamRecordViewController::load() {
     // One page-1 request per list at each appearance; offline nothing goes out and
     // nothing is said (a pull still says so).

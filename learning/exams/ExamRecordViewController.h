@@ -30,6 +30,7 @@ public:
     ExamRecordViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void scrollViewDidScroll(hv::ScrollView& scrollView) override;
     void backAndSkip(LoginViewController& login) override;
 

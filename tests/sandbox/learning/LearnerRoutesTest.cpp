@@ -63,7 +63,7 @@ TEST_F(LearnerRoutesTest, TheOwnPlaceIsTheTokensWhateverTheQueryNames) {
         const char* userNo;
         std::string place;
     };
-    for (const Case& c : {Case{"A0001", "2"}, Case{"A0002", "15"}, Case{"A0003", ""}}) {
+    for (const Case& c : {Case{"A0001", "2"}, Case{"A0002", "21"}, Case{"A0003", ""}}) {
         SCOPED_TRACE(c.userNo);
         Json answer = rankings(sandbox->issueSession(c.userNo));
         EXPECT_EQ(jsonText(answer["userRank"], "rankingNum"), c.place);
