@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "core/Navigator.h"
 #include "learning/exams/ExamBoard.h"
@@ -87,7 +89,7 @@ TEST_F(ExamClockTest, ALateStartedExamIsScoredAsAnswered) {
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
     EXPECT_EQ(top(), list_);
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "提交成功！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("提交成功！")), 0);
     Json row = result("KJ-E01");
     EXPECT_EQ(hv::jsonDouble(row, "testScore"), 100) << row.dump();
     EXPECT_EQ(hv::jsonInt(row, "testTime"), 1);
@@ -115,7 +117,7 @@ TEST_F(ExamClockTest, AnExamTheAppLeftGoesOnFromTheServersTime) {
     ASSERT_TRUE(driver().tap("佩戴安全帽").ok);
     waitFor(49 * 60);
     EXPECT_EQ(top(), list_);
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "提交成功！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("提交成功！")), 0);
     EXPECT_EQ(hv::jsonDouble(result("KJ-E01"), "testScore"), 30);  // the one answer given
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "learning/exams/ExamOnLineCell.h"
 #include "learning/exams/ExamRecordViewController.h"
@@ -187,7 +189,7 @@ TEST_F(ExamListTest, LoggedOutTheTabOffersOneLoginAndItsBackButtonLeavesIt) {
     }
     EXPECT_TRUE(sentAction(kCourse).empty());
     EXPECT_TRUE(sentAction(kScore).empty());
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "請登錄後再查看考試！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("請登錄後再查看考試！")), 0);
 
     loginAs("A0001");
     for (const char* operation : {kCourse, kScore})
