@@ -35,5 +35,9 @@ void ErrorMessage::showError(const hv::HttpError& error, bool isLogin, hv::ViewC
     if (!text.empty()) MixUtil::showError(text);
     if (!error.response || error.response->status != 550) return;
     AppDelegate::shared().logOutLocally();
-    if (isLogin && controller) Navigator::push(*controller, "Mine", "Login");
+    if (!isLogin || !controller) return;
+    // A page's second request refused with the first opens no second login.
+    auto* nav = controller->navigationController();
+    if (nav && nav->topViewController() && nav->topViewController()->storyboardIdentifier() == "Login") return;
+    Navigator::push(*controller, "Mine", "Login");
 }

@@ -9,6 +9,7 @@
 #include "core/ServerRequest.h"
 #include "learning/exams/ExamQuestionPage.h"
 #include "learning/exams/ExamReturn.h"
+#include "learning/exams/ExamStartViewController.h"
 #include "learning/exams/ExamRules.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
@@ -59,7 +61,6 @@ void ExamQuestionsViewController::viewDidLoad() {
     view()->addSubview(countdown_);
     secondsLeft_ = ExamRules::secondsFromAllowance(paper_.timeLeft);
     countdown_->setText(ExamRules::countdownText(secondsLeft_));
-    timer_.start(hv::Seconds(1.0), hv::guarded(this, [this] { tick(); }), true);
 
     pager_ = std::make_shared<hv::ScrollView>(hv::Rect(0, kPagerTop, W, H - kPagerTop - kBottomBar - 64));
     pager_->setPagingEnabled(true);
@@ -96,6 +97,44 @@ void ExamQuestionsViewController::viewDidLoad() {
     counter_->setTextAlignment(hv::TextAlignment::Center);
     view()->addSubview(counter_);
     showPage(0);
+    takeUp();
+}
+
+void ExamQuestionsViewController::takeUp() {
+    // Nothing is saved before the server's clock runs.
+    saveItem_->setEnabled(false);
+    submitItem_->setEnabled(false);
+    // The start page's own queries, taking the attempt up this time ("start" "Y").
+    ServerRequest::get(paper_.resumed ? ExamStartViewController::kSavedOperation
+                                      : ExamStartViewController::kPaperOperation)
+        .learning()
+        .query("coursewareNo", paper_.coursewareNo)
+        .query("start", "Y")
+        .loginOnExpiry()
+        .send(this, &ExamQuestionsViewController::takenUp)
+        .orElse(&ExamQuestionsViewController::takeUpFailed);
+}
+
+void ExamQuestionsViewController::takenUp(const hv::Json& answer) {
+    // The countdown starts with the server's clock, from the time the server grants.
+    const hv::Json* heads = hv::jsonFind(answer, "testHeads");
+    if (heads && heads->is_array() && !heads->empty()) {
+        const hv::Json& head = heads->front();
+        if (!hv::jsonText(head, "restTime").empty())
+            secondsLeft_ = ExamRules::secondsFromAllowance(hv::jsonText(head, "restTime"));
+        if (paper_.resumed && head.is_object()) paper_.testHead = head;
+    }
+    countdown_->setText(ExamRules::countdownText(secondsLeft_));
+    saveItem_->setEnabled(true);
+    submitItem_->setEnabled(true);
+    timer_.start(hv::Seconds(1.0), hv::guarded(this, [this] { tick(); }), true);
+}
+
+void ExamQuestionsViewController::takeUpFailed(const hv::HttpError& error) {
+    ErrorMessage::showError(error, true, this);
+    // The exam did not start: back to the start page, whose paper says why.
+    if (auto* nav = navigationController(); nav && nav->topViewController().get() == this)
+        nav->popViewControllerAnimated(true);
 }
 
 void ExamQuestionsViewController::viewDidDisappear(bool animated) {
@@ -257,6 +296,7 @@ void ExamQuestionsViewController::saveFailed(const hv::HttpError& error) {
     saveItem_->setEnabled(true);
     submitItem_->setEnabled(true);
     saving_ = submitting_ = false;
+    if (leaveWhenTimeIsUp(error)) return;
     ErrorMessage::showError(error, true, this);
     // A submission asked for during the failed save is tried now.
     if (submitQueued_) {
@@ -271,7 +311,18 @@ void ExamQuestionsViewController::submitFailed(const hv::HttpError& error) {
     saving_ = false;
     saveItem_->setEnabled(true);
     submitItem_->setEnabled(true);
+    if (leaveWhenTimeIsUp(error)) return;
     ErrorMessage::showError(error, true, this);
+}
+
+bool ExamQuestionsViewController::leaveWhenTimeIsUp(const hv::HttpError& error) {
+    // The server refused the answers and the time is over: nothing is left to do here.
+    if (secondsLeft_ > 0 || !error.response || error.response->status != 551) return false;
+    submitQueued_ = false;
+    timer_.invalidate();
+    ExamReturn::toList(*this);
+    MixUtil::showError(ErrorMessage::textFor(error));
+    return true;
 }
 
 void ExamQuestionsViewController::finish(const char* message) {

@@ -18,7 +18,8 @@ struct HttpError;
 class ExamQuestionPage;
 
 // A paper exam: a page per question swiped sideways, a countdown, page buttons, a
-// counter and a progress bar. "保存" saves the answers and leaves the exam open;
+// counter and a progress bar. Opening it takes the attempt up on the server, and the
+// countdown runs from the time the server grants, with the server's clock. "保存" saves the answers and leaves the exam open;
 // "提交" saves and submits, as does the countdown when the time runs out. Saves run
 // one at a time: a submission asked for during a save follows it. After a save or a
 // submission the screen returns to the exam list.
@@ -53,6 +54,10 @@ public:
     const std::shared_ptr<hv::BarButtonItem>& submitItem() const { return submitItem_; }
 
 private:
+    void takeUp();
+    void takenUp(const hv::Json& answer);
+    void takeUpFailed(const hv::HttpError& error);
+    bool leaveWhenTimeIsUp(const hv::HttpError& error);
     void tick();
     void save(bool submit);
     void saved(const hv::Json& answer, bool fresh);

@@ -1,5 +1,7 @@
 #include "learning/exams/ExamRecordViewController.h"
 
+#include "core/AppDelegate.h"
+#include "core/MixUtil.h"
 #include "core/Navigator.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
@@ -80,11 +82,39 @@ void ExamRecordViewController::viewDidLoad() {
 
 void ExamRecordViewController::viewWillAppear(bool animated) {
     hv::ViewController::viewWillAppear(animated);
+    // Both lists are the employee's: logged out, one login for the two, offered once.
+    if (!AppDelegate::shared().isLogined()) {
+        if (!loginAsked_) {
+            loginAsked_ = true;
+            loginGate_.renew();
+            loginGate_.open(*this, {});
+        } else {
+            MixUtil::showError("請登錄後再查看考試！");
+        }
+        return;
+    }
+    loginAsked_ = false;
+    load();
+}
+
+void ExamRecordViewController::viewWillDisappear(bool animated) {
+    hv::ViewController::viewWillDisappear(animated);
+    // Leaving logged out (for the login a refused list opened, say) counts as the offer.
+    if (!AppDelegate::shared().isLogined()) loginAsked_ = true;
+}
+
+void ExamRecordViewController::load() {
     // One page-1 request per list at each appearance; offline nothing goes out and
     // nothing is said (a pull still says so).
     if (!NetworkCheck::isOnline()) return;
     online_->paging().beginRefreshing();
     results_->paging().beginRefreshing();
+}
+
+void ExamRecordViewController::backAndSkip(LoginViewController& login) {
+    LoginGate::leave(login);
+    loginAsked_ = false;
+    load();
 }
 
 void ExamRecordViewController::pageChange() {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "account/LoginGate.h"
+#include "account/LoginViewController.h"
 #include "learning/exams/ExamOnLineModel.h"
 #include "learning/exams/ResultQueryModel.h"
 #include "platform/ui/ScrollView.h"
@@ -14,8 +16,11 @@ class FlatSegmentedControl;
 // The exam tab: the exams one can take (online exams) and the results, two lists
 // side by side under a segment control, each ten a page with its own pull-down and
 // load-more footer. Both load page 1 each time the tab comes into view with a network.
-// A row's button opens the exam start page.
-class ExamRecordViewController : public hv::ViewController, public hv::ScrollViewDelegate {
+// A row's button opens the exam start page. Logged out, the tab asks nothing: the
+// login opens once over it, and backing out of it leaves the tab as it is.
+class ExamRecordViewController : public hv::ViewController,
+                                 public hv::ScrollViewDelegate,
+                                 public LoginViewControllerDelegate {
 public:
     using OnlineList = RecordList<ExamOnLineModel>;
     using ResultList = RecordList<ResultQueryModel>;
@@ -25,7 +30,9 @@ public:
     ExamRecordViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void scrollViewDidScroll(hv::ScrollView& scrollView) override;
+    void backAndSkip(LoginViewController& login) override;
 
     // Opens the start page of an exam; `selectedSegmentIndex` goes along.
     void click(const std::string& coursewareNo, std::optional<long long> testType, const std::string& isSubmit,
@@ -40,6 +47,10 @@ public:
     const std::shared_ptr<hv::TableView>& resultTable() const { return resultTable_; }
 
 private:
+    void load();
+
+    LoginGate loginGate_;
+    bool loginAsked_ = false;  // the login was offered since the tab was last logged in
     std::shared_ptr<FlatSegmentedControl> segment_;
     std::shared_ptr<hv::ScrollView> scrollView_;
     std::shared_ptr<hv::TableView> examTable_, resultTable_;

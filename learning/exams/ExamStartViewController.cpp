@@ -93,10 +93,15 @@ void ExamStartViewController::paperArrived(const hv::Json& answer) {
 
     const bool paperExam = exam_.testType.value_or(0) == 1;
     paper_.testHead = nullptr;
+    const hv::Json* heads = hv::jsonFind(answer, "testHeads");
+    const hv::Json head = heads && heads->is_array() && !heads->empty() ? heads->front() : hv::Json();
     if (paper_.resumed && paperExam) {
-        const hv::Json* heads = hv::jsonFind(answer, "testHeads");
-        if (heads && heads->is_array() && !heads->empty()) paper_.testHead = heads->front();
-        paper_.timeLeft = hv::jsonText(paper_.testHead, "restTime");
+        paper_.testHead = head;
+        paper_.timeLeft = hv::jsonText(head, "restTime");
+        testLength_->setText(paper_.timeLeft);
+    } else if (paperExam && !hv::jsonText(head, "restTime").empty()) {
+        // An attempt already under way (the app ended mid-exam): the time it has left.
+        paper_.timeLeft = hv::jsonText(head, "restTime");
         testLength_->setText(paper_.timeLeft);
     } else if (!paperExam) {
         testLength_->setText("無限制");

@@ -13,8 +13,10 @@ class Label;
 
 // The page before an exam: it loads the paper (a fresh one, or the saved exam when
 // one is continued) and shows its name, scores, time allowance, today's date and the
-// make-up attempts left. Its start button opens the paper exam, the report exam, or
-// the empty-exam page for a paper without items; it waits for the paper.
+// make-up attempts left. Looking costs no attempt and starts no clock; an attempt
+// already under way shows the time it has left. Its start button opens the paper
+// exam, the report exam, or the empty-exam page for a paper without items; it waits
+// for the paper.
 class ExamStartViewController : public hv::ViewController {
 public:
     static constexpr const char* kPaperOperation = "courseTest_queryTestPaper.action";

@@ -1,5 +1,7 @@
 #include "learning/study/ChapterStudy.h"
 
+#include "platform/draw/PdfDocument.h"
+
 #include <filesystem>
 
 #include "core/AppDelegate.h"
@@ -217,7 +219,10 @@ void ChapterStudy::openDocument(const FileInfoModel& file) {
         MixUtil::showError("文件不存在！");
         return;
     }
-    if (MixUtil::isNeedDownLoad(cachePath)) {
+    // A cached copy that cannot be read (cut short, garbled) is fetched again, not kept.
+    if (MixUtil::isNeedDownLoad(cachePath) || hv::PdfDocument::isDamaged(cachePath)) {
+        std::error_code error;
+        std::filesystem::remove(cachePath, error);
         fetchDocument(cachePath, page);
         return;
     }

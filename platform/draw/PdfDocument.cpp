@@ -57,6 +57,22 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const std::string& path, const st
     return std::unique_ptr<PdfDocument>(new PdfDocument(document));
 }
 
+bool PdfDocument::isDamaged(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    const auto absolute = std::filesystem::absolute(path, error);
+    if (error) return false;
+    gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+    if (!uri) return false;
+    GError* failure = nullptr;
+    PopplerDocument* document = poppler_document_new_from_file(uri, nullptr, &failure);
+    g_free(uri);
+    const bool locked = failure && failure->domain == POPPLER_ERROR && failure->code == POPPLER_ERROR_ENCRYPTED;
+    if (failure) g_error_free(failure);
+    if (document) g_object_unref(document);
+    return !document && !locked;
+}
+
 PdfDocument::~PdfDocument() { g_object_unref(asDocument(document_)); }
 
 int PdfDocument::pageCount() const { return poppler_document_get_n_pages(asDocument(document_)); }

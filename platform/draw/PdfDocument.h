@@ -24,6 +24,9 @@ public:
     static std::unique_ptr<PdfDocument> open(const std::string& path, const std::string& password = {});
     // Whether the file begins with "%PDF".
     static bool isPdf(const std::string& path);
+    // Whether the file is there but cannot be read as a PDF at all (cut short, garbled):
+    // a file locked with a password is not damaged.
+    static bool isDamaged(const std::string& path);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;

@@ -473,6 +473,18 @@ ActionResult Driver::onTextInput(const Target& named,
     return action(*view, quoted(*e));
 }
 
+ActionResult Driver::paste(const Target& target, const std::string& text) {
+    return onTextInput(target, [&text](View& view, const std::string& name) {
+        auto* field = dynamic_cast<TextField*>(&view);
+        auto* area = dynamic_cast<TextView*>(&view);
+        if (!(field ? field->isEditing() : area->isEditing())) view.tap();
+        if (!(field ? field->isEditing() : area->isEditing())) return ActionResult::failed(name + " would not start editing");
+        if (!(field ? field->insertText(text) : area->insertText(text)))
+            return ActionResult::done("the field refused the paste");
+        return ActionResult::done();
+    });
+}
+
 ActionResult Driver::clear(const Target& target) {
     return onTextInput(target, [](View& view, const std::string& name) {
         auto* field = dynamic_cast<TextField*>(&view);

@@ -75,6 +75,8 @@ public:
     ActionResult drag(const Target& from, const Target& to);
     // Starts editing the field when needed, then types one character at a time.
     ActionResult type(const Target& field, const std::string& text);
+    // Starts editing the field when needed, then puts `text` in whole, as a paste does.
+    ActionResult paste(const Target& field, const std::string& text);
     // Selects all of the field's text and deletes it (the delegate is asked).
     ActionResult clear(const Target& field);
     ActionResult pressReturn(const Target& field);

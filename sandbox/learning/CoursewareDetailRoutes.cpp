@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
+#include "sandbox/AccountBook.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -20,40 +21,18 @@ namespace {
 
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
 
-// A seed comment as the server sends it: its day counted back from today.
-Json wireComment(const Json& seed, const CampusClock& clock) {
+// A seed comment as the server sends it: its day counted back from today, signed with
+// the writer's name and sex as the employee book has them.
+Json wireComment(const Json& seed, const AccountBook& book, const CampusClock& clock) {
     Json comment = seed;
+    const Account* account = book.find(jsonText(seed, "creater"));
+    comment["empName"] = account ? account->empName : "";
+    comment["empSex"] = account ? jsonText(account->user, "empSex", "1") : "1";
     std::string day = clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10);
     comment["createDate"] = day + "T" + jsonText(seed, "time", "08:00:00");
     comment.erase("daysAgo");
     comment.erase("time");
     return comment;
-}
-
-// The chapters with the study of the asking employee: only the one the seed names has
-// studied them; anybody else starts from nothing.
-Json chaptersFor(const Json& seedChapters, const std::string& employee, const CoursewarePages& pages) {
-    Json chapters = Json::array();
-    long long rates = 0;
-    bool reported = false;
-    for (Json chapter : seedChapters) {
-        const bool own = !employee.empty() && jsonText(chapter, "studiedBy") == employee;
-        if (!own)
-            for (const char* key : {"studyLength", "studyRate", "totalStudyRate"}) chapter[key] = 0;
-        chapter.erase("studiedBy");
-        auto study = pages.study.find({employee, jsonInt(chapter, "fileInfoId")});
-        if (study != pages.study.end()) {
-            for (const auto& [key, value] : study->second.items()) chapter[key] = value;
-            reported = true;
-        }
-        rates += jsonInt(chapter, "studyRate");
-        chapters.push_back(std::move(chapter));
-    }
-    // The courseware's progress follows its chapters once the employee reported one.
-    if (reported && !chapters.empty())
-        for (auto& chapter : chapters)
-            chapter["totalStudyRate"] = std::max(jsonInt(chapter, "totalStudyRate"), rates / (long long)chapters.size());
-    return chapters;
 }
 
 double secondsNow() { return Date::now().timeIntervalSince1970(); }
@@ -101,7 +80,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         pages->details = *details;
         for (const auto& [no, detail] : details->items())
             if (detail.contains("comments"))
-                for (const auto& seed : detail["comments"]) pages->comments[no].push_back(wireComment(seed, sandbox.clock()));
+                for (const auto& seed : detail["comments"])
+                    pages->comments[no].push_back(wireComment(seed, sandbox.accounts(), sandbox.clock()));
     }
     // Look-ups answer with or without a session; saving needs one.
     auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
@@ -122,7 +102,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             for (const auto& chapter : detail.value("chapters", Json::array()))
                 pages->openedAt.try_emplace({r.userNo, jsonInt(chapter, "fileInfoId")}, secondsNow());
         return Answer::json(Json{{"courseware", record},
-                                 {"courseList", chaptersFor(detail.value("chapters", Json::array()), r.userNo, *pages)},
+                                 {"courseList", pages->chaptersFor(detail.value("chapters", Json::array()), r.userNo)},
                                  {"appendixList", detail.value("appendices", Json::array())}});
     });
     // A report concerns a chapter of the courseware named, for the token's employee only:
@@ -136,7 +116,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         for (const auto& chapter : detail.value("chapters", Json::array())) {
             if (jsonInt(chapter, "coursewareListId") != listId) continue;
             const long long id = jsonInt(chapter, "fileInfoId");
-            const Json seeded = chaptersFor(Json::array({chapter}), r.userNo, *pages)[0];
+            const Json seeded = pages->chaptersFor(Json::array({chapter}), r.userNo)[0];
             Json& study = pages->study[{r.userNo, id}];
             const long long rate = std::clamp(r.intParam("studyRate", 0), 0LL, 100LL);
             const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, jsonInt(chapter, "playTime"));
@@ -146,14 +126,15 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             pages->lastReportAt[r.userNo] = secondsNow();
             study["studyLength"] = std::max(before, credited);
             // Time newly studied counts towards the rankings of today.
-            if (credited > before)
-                pages->studyLog.push_back({r.userNo, credited - before, clock->text()});
+            const std::string now = clock->text();
+            if (credited > before) pages->studyLog.push_back({r.userNo, credited - before, now});
+            pages->lastStudied[{r.userNo, no}] = now;
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;
                 study["userStuLogDetailId"] = ++pages->nextLogId;
             }
             return Answer::json(Json{{"success", true},
-                                     {"courseList", chaptersFor(detail["chapters"], r.userNo, *pages)}});
+                                     {"courseList", pages->chaptersFor(detail["chapters"], r.userNo)}});
         }
         return Answer::error(552, "章節不存在！");
     }, true);
@@ -165,7 +146,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             for (const auto& chapter : detail.value("chapters", Json::array()))
                 if (jsonInt(chapter, "fileInfoId") == id) {
                     pages->openedAt.try_emplace({r.userNo, id}, secondsNow());
-                    Json file = chaptersFor(Json::array({chapter}), r.userNo, *pages)[0];
+                    Json file = pages->chaptersFor(Json::array({chapter}), r.userNo)[0];
                     file["coursewareNo"] = no;
                     return Answer::json(Json{{"file", file}});
                 }

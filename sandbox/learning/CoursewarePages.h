@@ -34,6 +34,15 @@ struct CoursewarePages {
         std::string at;  // "yyyy-MM-ddTHH:mm:ss", local time
     };
     std::vector<Studied> studyLog;
+    // (employee, coursewareNo) -> when the employee last studied it: the record's time.
+    std::map<std::pair<std::string, std::string>, std::string> lastStudied;
+
+    // The chapters with the study of the asking employee: the one the seed names has
+    // studied them, anybody else starts from nothing, and what was reported counts.
+    // The detail page and the study records both read it.
+    Json chaptersFor(const Json& seedChapters, const std::string& employee) const;
+    // The chapters of a courseware for the employee (none for a courseware without them).
+    Json chaptersOf(const std::string& coursewareNo, const std::string& employee) const;
 };
 
 }  // namespace hv::sandbox

@@ -20,16 +20,21 @@ namespace {
 
 constexpr const char* kExamActions = "vlhb/kvt/mobilejuri/";
 constexpr std::size_t kReportLength = 800;
+constexpr const char* kExamTimeIsUp = "考試時間已到，本次答案未能保存！";
+
+// The countdown on the phone submits at 0:00; its save is still on its way then.
+constexpr long long kLateSaveSeconds = 30;
 
 // One employee's exam of one courseware.
 //
-// A paper exam's attempt counts when its paper is issued, and its time is the server's:
-// it runs while the paper is open (from the issue, or from taking up a saved attempt
-// again) and stops at each save, so a resumed exam goes on from the time the server
-// kept, whatever time the client claims.
+// A look at a paper (the start page) costs nothing. A paper exam's attempt counts when
+// the exam page takes it up, and its time is the server's: it runs while the paper is
+// open (from the take-up, or from taking up a saved attempt again) and stops at each
+// save, so a resumed exam goes on from the time the server kept, whatever time the
+// client claims. An answer for the attempt that comes once its time is over is refused.
 struct EmployeeExam {
     long long attempts = 0;
-    bool issued = false;  // an attempt under way: its paper issued, not submitted
+    bool issued = false;  // an attempt under way: taken up, not submitted
     bool saved = false;   // an attempt saved and not submitted
     long long headId = 0;
     long long restSeconds = 0;          // the time left when the clock last stopped
@@ -64,6 +69,11 @@ long long examRest(const EmployeeExam& e) {
     if (!e.openedAt) return e.restSeconds;
     const auto spent = static_cast<long long>(std::max(0.0, examNow() - *e.openedAt));
     return std::max(0LL, e.restSeconds - spent);
+}
+
+// Whether the open paper's time (with the grace for the last save on its way) lasts.
+bool examTakesAnswers(const EmployeeExam& e) {
+    return e.openedAt && examNow() - *e.openedAt <= double(e.restSeconds + kLateSaveSeconds);
 }
 
 // Starts the clock of an attempt under way (a save stops it again).
@@ -199,6 +209,19 @@ void loadEmployeeExam(EmployeeExam& e, const Json& seed, const CampusClock& cloc
 
 Answer examRefused(const std::string& message) { return Answer::error(551, message); }
 
+// The attempt whose time is over ends as it stands: what it saved in time is graded, an
+// attempt with nothing saved is spent.
+Answer examTimeIsUp(const Json& paper, EmployeeExam& e, const CampusClock& clock) {
+    if (e.saved) {
+        e.score = examGrade(paper, e);
+        e.createDate = clock.day(0);
+    }
+    e.issued = e.saved = false;
+    e.openedAt.reset();
+    e.answers.clear();
+    return examRefused(kExamTimeIsUp);
+}
+
 }  // namespace
 
 void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
@@ -259,45 +282,52 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         }
         return page(r, rows, "score");
     });
-    // Issuing a paper counts the attempt and starts its clock; fetched again while the
-    // attempt is under way, it is the same attempt on the same clock.
+    // A look at the paper (the start page) counts nothing and starts no clock; it carries
+    // the head of an attempt already under way, with the time it has left. The exam page
+    // takes the attempt up ("start" "Y"): that counts it and starts its clock, and taking
+    // it up again while it runs is the same attempt on the same clock.
     action("courseTest_queryTestPaper.action", [book](const Request& r, auto& mine) {
-        const Json* paper = book->paper(r.param("coursewareNo"));
+        const std::string no = r.param("coursewareNo");
+        const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
-        EmployeeExam& e = mine[r.param("coursewareNo")];
+        EmployeeExam& e = mine[no];
         // An attempt whose time ran out with nothing saved is over.
-        if (e.issued && !e.saved && examRest(e) <= 0) {
+        if (e.issued && !e.saved && e.openedAt && examRest(e) <= 0) {
             e.issued = false;
             e.openedAt.reset();
         }
         if (!e.issued && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
+        Json heads = Json::array();
         if (isPaperExam(*paper)) {
-            if (!e.issued) {
+            if (!e.issued && r.param("start") == "Y") {
                 ++e.attempts;
                 e.issued = true;
                 e.headId = book->nextId++;
                 e.restSeconds = jsonInt(*paper, "testLength") * 60;
                 e.answers.clear();
             }
-            openExam(e);
+            if (e.issued) {
+                if (r.param("start") == "Y") openExam(e);
+                heads.push_back(examHead(no, *paper, e));
+            }
         }
-        return Answer::json(
-            Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", Json::array()}});
+        return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
     });
+    // The saved attempt: looked at, or taken up again ("start" "Y"), which starts its
+    // clock from the time kept.
     action("courseTest_queryTest.action", [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
         EmployeeExam& e = mine[no];
         Json heads = Json::array();
-        // Taking up a saved attempt again starts its clock from the time kept.
         if (e.saved && isPaperExam(*paper)) {
-            openExam(e);
+            if (r.param("start") == "Y") openExam(e);
             heads.push_back(examHead(no, *paper, e));
         }
         return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
     });
-    action("courseTest_saveTest.action", [book](const Request& r, auto& mine) {
+    action("courseTest_saveTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const std::string no = jsonText(body, "coursewareNo");
         const Json* paper = book->paper(no);
@@ -311,15 +341,16 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                 std::string value = examCleanAnswer(*paper, id, jsonText(entry, "value"));
                 if (!value.empty()) answers[id] = value;
             }
-        if (answers.empty() && !e.saved) return Answer::json(Json{{"testHeads", Json::array()}});
         // Answers count only while the paper is open and its time lasts; the time the
         // body claims is not read.
-        if (e.openedAt && examRest(e) > 0) e.answers = std::move(answers);
+        if (!examTakesAnswers(e)) return examTimeIsUp(*paper, e, *clock);
+        if (answers.empty() && !e.saved) return Answer::json(Json{{"testHeads", Json::array()}});
+        e.answers = std::move(answers);
         e.saved = true;
         closeExam(e);
         return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
     });
-    action("courseTest_updateTest.action", [book](const Request& r, auto& mine) {
+    action("courseTest_updateTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const Json* head = jsonFind(body, "testHead");
         const std::string no = head ? jsonText(*head, "coursewareNo") : std::string();
@@ -329,16 +360,15 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
             return examRefused("沒有保存的考試");
         EmployeeExam& e = it->second;
         // Answers change only while the paper is open and its time lasts; once it ran
-        // out the saved answers stand. The head's time is not read.
-        if (e.openedAt && examRest(e) > 0) {
-            if (const Json* bodies = jsonFind(body, "testBodys"); bodies && bodies->is_array())
-                for (const auto& b : *bodies) {
-                    const std::string id = jsonText(b, "qsBsHeadId");
-                    std::string value = examCleanAnswer(*paper, id, jsonText(b, "testAns"));
-                    if (value.empty()) e.answers.erase(id);
-                    else e.answers[id] = value;
-                }
-        }
+        // out the attempt ends on the answers saved in time. The head's time is not read.
+        if (!examTakesAnswers(e)) return examTimeIsUp(*paper, e, *clock);
+        if (const Json* bodies = jsonFind(body, "testBodys"); bodies && bodies->is_array())
+            for (const auto& b : *bodies) {
+                const std::string id = jsonText(b, "qsBsHeadId");
+                std::string value = examCleanAnswer(*paper, id, jsonText(b, "testAns"));
+                if (value.empty()) e.answers.erase(id);
+                else e.answers[id] = value;
+            }
         closeExam(e);
         return Answer::json(Json{{"testHead", examHead(no, *paper, e)}});
     });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,58 @@ Json wireRecord(const Json& seed, const std::string& userNo, const CampusClock& 
     return record;
 }
 
+// What the employee studied of a courseware as its chapters have it (the detail page's
+// truth): milliseconds and the courseware's progress; nothing for a courseware without
+// chapters.
+std::optional<std::pair<long long, long long>> chapterStudy(const CoursewarePages& pages, const std::string& coursewareNo,
+                                                            const std::string& userNo) {
+    const Json chapters = pages.chaptersOf(coursewareNo, userNo);
+    if (chapters.empty()) return std::nullopt;
+    long long length = 0, rate = 0;
+    for (const auto& chapter : chapters) {
+        length += jsonInt(chapter, "studyLength");
+        rate = std::max(rate, jsonInt(chapter, "totalStudyRate"));
+    }
+    return std::pair{length, rate};
+}
+
+// The employee's study records, newest first: the seeded ones with the study their
+// chapters hold now, and a record for each courseware studied for the first time.
+std::vector<Json> studyRecordsOf(const CoursewarePages& pages, const Json& seeded, const std::string& userNo,
+                                 const CampusClock& clock) {
+    std::vector<Json> own;
+    std::set<std::string> recorded;
+    auto withStudy = [&](Json record) {
+        const std::string no = jsonText(record, "coursewareNo");
+        if (auto study = chapterStudy(pages, no, userNo)) {
+            record["totalStudyLength"] = study->first;
+            record["stuRate"] = std::to_string(study->second);
+        }
+        if (auto last = pages.lastStudied.find({userNo, no}); last != pages.lastStudied.end()) record["stuTime"] = last->second;
+        recorded.insert(no);
+        own.push_back(std::move(record));
+    };
+    if (const Json* rows = jsonFind(seeded, userNo); rows && rows->is_array())
+        for (const auto& record : *rows) withStudy(wireRecord(record, userNo, clock));
+    for (const auto& [key, at] : pages.lastStudied) {
+        if (key.first != userNo || recorded.count(key.second)) continue;
+        auto courseware = pages.courseware.find(key.second);
+        if (courseware == pages.courseware.end()) continue;
+        const Json& c = courseware->second;
+        long long logId = 0;
+        for (const auto& chapter : pages.chaptersOf(key.second, userNo))
+            if (auto study = pages.study.find({userNo, jsonInt(chapter, "fileInfoId")}); study != pages.study.end())
+                logId = jsonInt(study->second, "userStuLogId");
+        withStudy(Json{{"userStuLogId", logId}, {"userNo", userNo}, {"coursewareNo", key.second},
+                       {"coursewareName", jsonText(c, "coursewareName")}, {"coverImgUrl", jsonText(c, "coverImgUrl")},
+                       {"className", jsonText(c, "className")}, {"status", "0"}, {"stuRate", "0"}, {"stuScore", ""},
+                       {"testType", ""}, {"stuItemArrStr", ""}, {"stuTime", at}, {"totalStudyLength", 0}});
+    }
+    std::stable_sort(own.begin(), own.end(),
+                     [](const Json& a, const Json& b) { return jsonText(a, "stuTime") > jsonText(b, "stuTime"); });
+    return own;
+}
+
 }  // namespace
 
 void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
@@ -66,6 +120,15 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         for (const auto& entry : log)
             pages->studyLog.push_back({jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
                                        sandbox.clock().day(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00"});
+        // The study behind the seeded records is in the log too, so that the records,
+        // their total and the rankings read the same study.
+        for (const auto& [userNo, rows] : records->items())
+            for (const auto& row : rows) {
+                const Json record = wireRecord(row, userNo, sandbox.clock());
+                const auto study = chapterStudy(*pages, jsonText(record, "coursewareNo"), userNo);
+                pages->studyLog.push_back({userNo, study ? study->first : jsonInt(record, "totalStudyLength"),
+                                           jsonText(record, "stuTime")});
+            }
         const Json favourites = seed.value("favourites", Json::object());
         for (const auto& [userNo, numbers] : favourites.items())
             for (const auto& number : numbers) pages->favourites.insert({userNo, jsonAsText(number)});
@@ -87,14 +150,13 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         if (!pages->favourites.erase({r.userNo, r.param("coursewareNo")})) return Answer::error(552, "未收藏該課件！");
         return Answer::json(Json{{"msg", "取消收藏成功！"}});
     });
-    action("studyRecord.action", [records, clock = sandbox.sharedClock()](const Request& r) {
-        std::vector<Json> own;
+    // The records and their total follow the study reported, as the rankings do.
+    action("studyRecord.action", [pages, records, clock = sandbox.sharedClock()](const Request& r) {
+        std::lock_guard lock(pages->mutex);
+        const std::vector<Json> own = studyRecordsOf(*pages, *records, r.userNo, *clock);
         long long total = 0;
-        if (const Json* seeded = jsonFind(*records, r.userNo); seeded && seeded->is_array())
-            for (const auto& record : *seeded) {
-                own.push_back(wireRecord(record, r.userNo, *clock));
-                total += jsonInt(record, "totalStudyLength");
-            }
+        for (const auto& entry : pages->studyLog)
+            if (entry.userNo == r.userNo) total += entry.milliseconds;
         return Answer::json(Json{{"userStuLog", slicePage(r, own)}, {"userStudyLength", total}, {"total", own.size()}});
     });
     // Anybody may look; the own place only with a session.

@@ -130,10 +130,17 @@ TEST_F(CourseCommentsTest, TheFormRefusesBlankCommentsCutsLongOnesAndKeepsTextOn
         ASSERT_TRUE(driver().tapAlertButton("OK").ok);
     }
     EXPECT_TRUE(sentAction(kSave).empty());
-    std::string long_;
-    for (int i = 0; i < 250; ++i) long_ += "課";
-    ASSERT_TRUE(driver().type(form->textView(), long_).ok);
-    EXPECT_EQ(hv::Text::utf16Length(form->textView()->text()), 200u);
+    // Pasted whole: 200 characters stay, one more is cut back to 200.
+    auto chinese = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "課";
+        return text;
+    };
+    for (int length : {200, 201}) {
+        driver().clear(form->textView());
+        ASSERT_TRUE(driver().paste(form->textView(), chinese(length)).ok);
+        EXPECT_EQ(form->textView()->text(), chinese(200)) << length;
+    }
     answerAction(kSave, Json{{"errormessage", "評分須為0至5分！"}}, "POST", 552);
     ASSERT_TRUE(driver().tap(form->submitBtn()).ok);
     settle();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/AppDelegate.h"
 #include "learning/exams/ExamOnLineCell.h"
 #include "learning/exams/ExamRecordViewController.h"
 #include "learning/exams/ExamStartViewController.h"
@@ -159,6 +162,47 @@ TEST_F(ExamListTest, AnExamsButtonOpensItsStartPageWithTheSegmentShown) {
     auto asked = sentAction(ExamStartViewController::kSavedOperation);
     ASSERT_EQ(asked.size(), 1u);  // the first row is saved: it is continued
     EXPECT_EQ(asked[0].query.at("coursewareNo"), "KJ1");
+}
+
+// Logged out (the learner left the learning site), the tab asks nothing and offers the
+// login once: 返回 leaves the tab standing, logged out, without another login. A session
+// the server ended answers both lists 550: one login for the two.
+TEST_F(ExamListTest, LoggedOutTheTabOffersOneLoginAndItsBackButtonLeavesIt) {
+    AppDelegate::shared().logOutLocally();
+    auto list = open();
+    auto* nav = list->navigationController();
+    ASSERT_TRUE(nav);
+    auto logins = [](hv::NavigationController* stack) {
+        std::size_t n = 0;
+        for (const auto& screen : stack->viewControllers()) n += screen->storyboardIdentifier() == "Login";
+        return n;
+    };
+    EXPECT_EQ(logins(nav), 1u);
+    for (int look = 0; look < 3; ++look) {
+        if (nav->topViewController() != list) ASSERT_TRUE(driver().goBack().ok) << look;
+        settle();
+        EXPECT_EQ(nav->topViewController(), list) << look;
+        EXPECT_EQ(logins(nav), 0u) << look;
+        // The tab comes into view again (another tab, then this one).
+        list->viewWillAppear(false);
+        settle();
+    }
+    EXPECT_TRUE(sentAction(kCourse).empty());
+    EXPECT_TRUE(sentAction(kScore).empty());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("請登錄後再查看考試！")), 0);
+
+    loginAs("A0001");
+    for (const char* operation : {kCourse, kScore})
+        answerAction(operation, Json{{"errormessage", "登錄已過期，請重新登錄！"}}, "GET", 550);
+    auto expired = open();
+    EXPECT_EQ(sentAction(kCourse).size(), 1u);
+    EXPECT_EQ(sentAction(kScore).size(), 1u);
+    ASSERT_TRUE(expired->navigationController());
+    EXPECT_EQ(logins(expired->navigationController()), 1u);
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    EXPECT_EQ(expired->navigationController()->topViewController(), expired);
+    EXPECT_EQ(logins(expired->navigationController()), 0u);
 }
 
 }  // namespace

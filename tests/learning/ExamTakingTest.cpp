@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 
 #include "learning/exams/ExamBoard.h"
@@ -146,7 +148,7 @@ TEST_F(ExamTakingTest, APaperRunsPageByPageAndSendsItsChoices) {
     EXPECT_TRUE(sentAction(ExamQuestionsViewController::kSubmitOperation).empty());
     // Back on the list, two levels down.
     EXPECT_EQ(list->navigationController()->topViewController(), list);
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "保存成功！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("保存成功！")), 0);
 }
 
 TEST_F(ExamTakingTest, AResumedExamComesBackAndSavesTheTimeItHasLeftNow) {
@@ -179,7 +181,7 @@ TEST_F(ExamTakingTest, ASubmissionIsAskedForOnceAndFollowsTheSaveUnderWay) {
     answerAction(ExamQuestionsViewController::kSaveOperation, Json{{"testHeads", Json::array()}}, "POST");
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "還未答題，請先答題!"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("還未答題，請先答題!")), 0);
     Json head{{"testHeadId", 7}, {"restTime", "59:00"}, {"bodys", Json::array()}};
     answerAction(ExamQuestionsViewController::kSaveOperation, Json{{"testHeads", {head}}}, "POST");
     answerAction(ExamQuestionsViewController::kSubmitOperation, Json{{"success", true}}, "POST");
@@ -206,7 +208,45 @@ TEST_F(ExamTakingTest, AResumedExamWithNoTimeLeftSubmitsAtTheFirstTick) {
     clock().advance(hv::Seconds(1));
     settle();
     EXPECT_EQ(sentAction(ExamQuestionsViewController::kSubmitOperation).size(), 1u);
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "提交成功！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("提交成功！")), 0);
+}
+
+// Answers the server will not take once the time is over are refused with its message,
+// never answered with success: the exam ends, back on the list.
+TEST_F(ExamTakingTest, ARefusedSaveAtTheEndSaysSoAndNeverSuccess) {
+    Json saved = examPaper();
+    Json head{{"testHeadId", 7}, {"restTime", "0:00"}, {"bodys", Json::array()}};
+    saved["testHeads"] = Json::array({head});
+    auto exam = openPaper(saved, "N");
+    ASSERT_TRUE(exam);
+    answerAction(ExamQuestionsViewController::kUpdateOperation, Json{{"errormessage", "考試時間已到，本次答案未能保存！"}},
+                 "POST", 551);
+    answerAction(ExamQuestionsViewController::kSubmitOperation, Json{{"success", true}}, "POST");
+    clock().advance(hv::Seconds(1));
+    settle();
+    EXPECT_TRUE(sentAction(ExamQuestionsViewController::kSubmitOperation).empty());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("考試時間已到，本次答案未能保存！")), 0);
+    EXPECT_EQ(std::ranges::count(overlayTexts(), std::string("提交成功！")), 0);
+    EXPECT_EQ(list->navigationController()->topViewController(), list);
+}
+
+// The exam page takes the attempt up as it opens, and its countdown runs from the time
+// the server grants then, not from what the start page showed.
+TEST_F(ExamTakingTest, TheExamPageTakesTheAttemptUpAndCountsFromTheServersTime) {
+    answerAction(ExamStartViewController::kPaperOperation, examPaper());
+    openStart({"KJ1", 1, "", 1, 0});
+    Json taken = examPaper();
+    taken["testHeads"] = Json::array({{{"testHeadId", 9}, {"restTime", "41:30"}, {"bodys", Json::array()}}});
+    answerAction(ExamStartViewController::kPaperOperation, taken);
+    ASSERT_TRUE(driver().tap("開始考試").ok);
+    settle();
+    auto exam = top<ExamQuestionsViewController>();
+    ASSERT_TRUE(exam);
+    auto asked = sentAction(ExamStartViewController::kPaperOperation);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].query.count("start"), 0u);  // the start page only looks
+    EXPECT_EQ(asked[1].query.count("start") ? asked[1].query.at("start") : "", "Y");
+    EXPECT_EQ(exam->countdown()->text(), "41:30");
 }
 
 // The exam's date is today at the campus, on a device in any zone at any hour.
@@ -246,7 +286,7 @@ TEST_F(ExamReportTest, AReportOfAtMost800CharactersIsSavedAndSubmittedWithItsId)
     report->content()->setText(chinese(801));
     ASSERT_TRUE(driver().tap("提交").ok);
     settle();
-    EXPECT_NE(std::find(overlayTexts().begin(), overlayTexts().end(), "字數超限！"), overlayTexts().end());
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("字數超限！")), 0);
     EXPECT_TRUE(sentAction(ExamReportViewController::kInsertOperation).empty());
     // The refused submission is not carried into a later plain save.
     report->content()->setText(chinese(800));

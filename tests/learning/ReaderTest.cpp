@@ -118,6 +118,13 @@ TEST_F(ReaderTest, ADamagedDocumentSaysItCannotBeOpenedAndReportsNoStudy) {
     EXPECT_FALSE(vc->presentedViewController());
     EXPECT_TRUE(sentAction("updateCoursewareListUserStuLog.action").empty());
     EXPECT_EQ(PdfPagenumDao::queryPagenumById(8), 0);
+
+    // The damaged copy is not kept: the next tap fetches the document again.
+    serveFile("d/damaged.pdf", document(3));
+    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
+    auto again = reader(*vc);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pageLabel()->text(), "1/3") << driver().screen();
 }
 
 TEST_F(ReaderTest, AFetchThatFailsWritesNothingAndSaysWhy) {

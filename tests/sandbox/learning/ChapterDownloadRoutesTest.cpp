@@ -68,7 +68,9 @@ TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) 
         const char* path;
         double seconds;
     } cases[] = {{kVideo, 600}, {"/kvt/resources/download/courseware/kj001/hydrant.mp4", 300},
-                 {"/kvt/resources/download/courseware/kj004/basics.MP4", 120}};
+                 {"/kvt/resources/download/courseware/kj004/basics.MP4", 120},
+                 // 講解影片, the appendix of 車間安全規範
+                 {"/kvt/resources/download/courseware/kj001/extinguisher.mp4", 90}};
     for (const auto& c : cases) {
         auto start = get(c.path, {{"Range", "bytes=0-262143"}});
         ASSERT_TRUE(start) << c.path;

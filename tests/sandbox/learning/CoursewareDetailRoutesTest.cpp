@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include "platform/core/Clock.h"
+#include "sandbox/AccountBook.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -153,6 +154,19 @@ TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {
         sizes.push_back(page["coursewareGradeLogs"].size());
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 5}));
+    // Every comment is signed as the employee book names its writer.
+    for (const char* no : {"KJ001", "KJ002"}) {
+        Json page = call("GET", std::string("queryCoursewareUserGradesByPage.action?limit=100&page=1&coursewareNo=") + no,
+                         {}, "")
+                        .second;
+        ASSERT_FALSE(page["coursewareGradeLogs"].empty()) << no;
+        for (const auto& comment : page["coursewareGradeLogs"]) {
+            const Account* writer = sandbox->accounts().find(jsonText(comment, "creater"));
+            ASSERT_NE(writer, nullptr) << comment.dump();
+            EXPECT_EQ(jsonText(comment, "empName"), writer->empName) << comment.dump();
+            EXPECT_EQ(jsonText(comment, "empSex"), jsonText(writer->user, "empSex", "1")) << comment.dump();
+        }
+    }
 }
 
 }  // namespace

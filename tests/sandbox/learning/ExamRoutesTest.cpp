@@ -42,8 +42,17 @@ struct ExamRoutesTest : ::testing::Test {
         Json heads = call(token, "courseTest_queryTest.action?coursewareNo=" + coursewareNo).second["testHeads"];
         return heads.empty() ? Json(nullptr) : heads[0];
     }
+    // A look at the paper, as the start page takes one.
     int fetchPaper(const std::string& token, const std::string& coursewareNo) {
         return call(token, "courseTest_queryTestPaper.action?coursewareNo=" + coursewareNo).first;
+    }
+    // The paper taken up, as the exam page does: the first head of the answer (null
+    // when none came), and the status.
+    std::pair<int, Json> takeUp(const std::string& token, const std::string& coursewareNo,
+                                const char* operation = "courseTest_queryTestPaper.action") {
+        auto [status, answer] = call(token, std::string(operation) + "?start=Y&coursewareNo=" + coursewareNo);
+        Json heads = answer["testHeads"];
+        return {status, heads.is_array() && !heads.empty() ? heads[0] : Json(nullptr)};
     }
     void pass(double seconds) {
         clock.clock().setWallNow(clock.clock().wallNow() +
@@ -79,14 +88,14 @@ TEST_F(ExamRoutesTest, GradesFromItsOwnKeyOnceAnAttemptAndKeepsTheTimeFromGrowin
     Json answers = Json::array({{{"id", "101"}, {"value", "1011"}, {"score", 999}},
                                 {{"id", "102"}, {"value", "1021,1023"}, {"score", 999}},
                                 {{"id", "103"}, {"value", "1031"}, {"score", 999}}});  // wrong
-    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);
+    ASSERT_EQ(takeUp(a0001, "KJ-E01").first, 200);
     pass(600);
     Json saved = save(a0001, "KJ-E01", answers, "60:00");
     ASSERT_FALSE(saved["testHeads"].empty()) << saved.dump();
     Json head = saved["testHeads"][0];
     EXPECT_EQ(jsonText(head, "restTime"), "50:00");
     // A later save cannot give time back.
-    ASSERT_FALSE(savedHead(a0001, "KJ-E01").is_null());
+    ASSERT_FALSE(takeUp(a0001, "KJ-E01", "courseTest_queryTest.action").second.is_null());
     pass(30);
     head["restTime"] = "59:00";
     Json updated = call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", head["bodys"]}}).second;
@@ -102,14 +111,18 @@ TEST_F(ExamRoutesTest, GradesFromItsOwnKeyOnceAnAttemptAndKeepsTheTimeFromGrowin
 }
 
 TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinTheAllowance) {
-    Json head = savedHead(a0001, "KJ-E11");  // beyond the allowance, saved with 0:30 left
+    // Beyond the allowance, saved with 0:30 left and one answer wrong.
+    auto [status, head] = takeUp(a0001, "KJ-E11", "courseTest_queryTest.action");
     ASSERT_FALSE(head.is_null());
-    pass(31);
+    pass(31 + 30);  // past the time and the grace for a save on its way
     Json late = head;
     late["bodys"][0]["testAns"] = "11011";
-    Json kept = call(a0001, "courseTest_updateTest.action", {{"testHead", late}, {"testBodys", late["bodys"]}}).second;
-    EXPECT_EQ(jsonText(kept["testHead"]["bodys"][0], "testAns"), "11012");
-    EXPECT_EQ(call(a0001, "courseTest_submitTest.action", {{"coursewareNo", "KJ-E11"}, {"testHead", head}}).first, 200);
+    auto [refused, message] = call(a0001, "courseTest_updateTest.action", {{"testHead", late}, {"testBodys", late["bodys"]}});
+    EXPECT_EQ(refused, 551);
+    EXPECT_EQ(jsonText(message, "errormessage"), "考試時間已到，本次答案未能保存！");
+    // The attempt ended on what it saved in time.
+    EXPECT_EQ(jsonDouble(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E11"), "testScore"), 0);
+    EXPECT_EQ(call(a0001, "courseTest_submitTest.action", {{"coursewareNo", "KJ-E11"}, {"testHead", head}}).first, 551);
     // No make-up left now, nor for the exam failed beyond it.
     for (const char* no : {"KJ-E11", "KJ-E07"})
         EXPECT_EQ(call(a0001, std::string("courseTest_queryTestPaper.action?coursewareNo=") + no).first, 551) << no;
@@ -134,37 +147,51 @@ TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinT
     EXPECT_EQ(jsonInt(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E03"), "status"), 1);
 }
 
-// The attempt counts when the paper is issued and its clock is the server's: fetching
-// the paper again is the same attempt on the same clock, no save stops or turns it back,
-// and an attempt that ran out with nothing saved is over.
-TEST_F(ExamRoutesTest, TheAttemptAndTheClockStartWhenThePaperIsIssued) {
+// Looking at a paper costs nothing; the attempt counts when the exam page takes it up,
+// and its clock is the server's from then: taking it up again is the same attempt on the
+// same clock, no save stops or turns it back, an attempt that ran out with nothing saved
+// is over, and a save after its time is refused, never taken as a blank sheet.
+TEST_F(ExamRoutesTest, TheAttemptAndTheClockStartWhenThePaperIsTakenUp) {
     const Json answer = Json::array({{{"id", "101"}, {"value", "1011"}}});
-    auto attempts = [&](const std::string& token) {
-        return jsonInt(row(token, "courseTest_queryTestCourse.action", "course", "KJ-E01"), "testTime", 0);
+    auto attempts = [&](const std::string& token, const char* no = "KJ-E01") {
+        return jsonInt(row(token, "courseTest_queryTestCourse.action", "course", no), "testTime", 0);
     };
-    // No paper, no save.
+    // No paper taken up, no save; looks an hour apart count nothing.
+    for (int look = 0; look < 4; ++look) {
+        ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);
+        pass(3600);
+    }
+    EXPECT_EQ(attempts(a0001), 0);
     EXPECT_EQ(call(a0001, "courseTest_saveTest.action", {{"coursewareNo", "KJ-E01"}, {"qusAns", answer}}).first, 551);
-    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);
+    auto [status, taken] = takeUp(a0001, "KJ-E01");
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(jsonText(taken, "restTime"), "60:00");
     EXPECT_EQ(attempts(a0001), 1);
     pass(1200);
-    ASSERT_EQ(fetchPaper(a0001, "KJ-E01"), 200);  // the same attempt, its clock still running
+    // A look now (the app ended mid-exam) carries the time the attempt has left.
+    Json look = call(a0001, "courseTest_queryTestPaper.action?coursewareNo=KJ-E01").second;
+    EXPECT_EQ(jsonText(look["testHeads"][0], "restTime"), "40:00") << look.dump();
+    EXPECT_EQ(jsonText(takeUp(a0001, "KJ-E01").second, "restTime"), "40:00");  // the same attempt
     EXPECT_EQ(attempts(a0001), 1);
     pass(600);
     Json head = save(a0001, "KJ-E01", answer, "60:00")["testHeads"][0];
     EXPECT_EQ(jsonText(head, "restTime"), "30:00");
     // Another employee's attempt is her own.
-    EXPECT_EQ(fetchPaper(a0002, "KJ-E02"), 200);
-    EXPECT_EQ(jsonInt(row(a0002, "courseTest_queryTestCourse.action", "course", "KJ-E02"), "testTime", 0), 1);
+    EXPECT_EQ(takeUp(a0002, "KJ-E02").first, 200);
+    EXPECT_EQ(attempts(a0002, "KJ-E02"), 1);
     EXPECT_EQ(attempts(a0001), 1);
 
-    // The clock runs while the saved attempt is open again, whatever the head claims.
+    // The clock runs while the saved attempt is open again, whatever the head claims;
+    // a look at it does not start the clock.
     struct Step {
         double seconds;
         const char* claimed;
         const char* kept;
     } steps[] = {{60, "60:00", "29:00"}, {0, "59:59", "29:00"}, {1739, "30:00", "0:01"}, {1, "10:00", "0:00"}};
     for (const auto& step : steps) {
-        Json open = savedHead(a0001, "KJ-E01");
+        ASSERT_FALSE(savedHead(a0001, "KJ-E01").is_null());
+        pass(600);
+        Json open = takeUp(a0001, "KJ-E01", "courseTest_queryTest.action").second;
         ASSERT_FALSE(open.is_null());
         pass(step.seconds);
         open["restTime"] = step.claimed;
@@ -172,18 +199,27 @@ TEST_F(ExamRoutesTest, TheAttemptAndTheClockStartWhenThePaperIsIssued) {
         EXPECT_EQ(jsonText(kept["testHead"], "restTime"), step.kept) << step.seconds << " s, claiming " << step.claimed;
     }
 
-    // A paper fetched and left until its time ran out is a spent attempt: the next
-    // fetch is the next attempt.
-    ASSERT_EQ(fetchPaper(a0002, "KJ-E05"), 200);
+    // A paper taken up and left until its time ran out is a spent attempt: the next
+    // take-up is the next attempt.
+    ASSERT_EQ(takeUp(a0002, "KJ-E05").first, 200);
     pass(3600);
-    ASSERT_EQ(fetchPaper(a0002, "KJ-E05"), 200);
-    EXPECT_EQ(jsonInt(row(a0002, "courseTest_queryTestCourse.action", "course", "KJ-E05"), "testTime", 0), 2);
-    // Answers saved after the time ran out are not taken.
-    pass(3600);
-    Json late = save(a0002, "KJ-E05", Json::array({{{"id", "501"}, {"value", "5011"}}}), "60:00")["testHeads"];
-    ASSERT_FALSE(late.empty());
-    EXPECT_EQ(jsonText(late[0], "restTime"), "0:00");
-    EXPECT_TRUE(late[0]["bodys"][0]["testAns"].is_null()) << late.dump();
+    ASSERT_EQ(takeUp(a0002, "KJ-E05").first, 200);
+    EXPECT_EQ(attempts(a0002, "KJ-E05"), 2);
+    // The countdown's own save at 0:00 is still taken on its way; a later one is refused.
+    pass(3600 + 20);
+    Json inTime = save(a0002, "KJ-E05", Json::array({{{"id", "501"}, {"value", "5011"}}}), "0:00")["testHeads"];
+    ASSERT_FALSE(inTime.empty());
+    EXPECT_EQ(jsonText(inTime[0]["bodys"][0], "testAns"), "5011");
+    EXPECT_EQ(call(a0002, "courseTest_submitTest.action", {{"coursewareNo", "KJ-E05"}, {"testHead", inTime[0]}}).first,
+              200);
+    EXPECT_EQ(jsonDouble(row(a0002, "courseTest_queryTestScore.action", "score", "KJ-E05"), "testScore"), 30);
+    ASSERT_EQ(takeUp(a0002, "KJ-E05").first, 200);
+    pass(3600 + 31);
+    auto [late, refusal] = call(a0002, "courseTest_saveTest.action",
+                                {{"coursewareNo", "KJ-E05"}, {"qusAns", Json::array({{{"id", "501"}, {"value", "5011"}}})},
+                                 {"restTime", "60:00"}});
+    EXPECT_EQ(late, 551);
+    EXPECT_EQ(jsonText(refusal, "errormessage"), "考試時間已到，本次答案未能保存！");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(LearnerRoutesTest, TheOwnPlaceIsTheTokensWhateverTheQueryNames) {
         const char* userNo;
         std::string place;
     };
-    for (const Case& c : {Case{"A0001", "2"}, Case{"A0002", "15"}, Case{"A0003", ""}}) {
+    for (const Case& c : {Case{"A0001", "2"}, Case{"A0002", "22"}, Case{"A0003", ""}}) {
         SCOPED_TRACE(c.userNo);
         Json answer = rankings(sandbox->issueSession(c.userNo));
         EXPECT_EQ(jsonText(answer["userRank"], "rankingNum"), c.place);
@@ -74,6 +74,59 @@ TEST_F(LearnerRoutesTest, TheOwnPlaceIsTheTokensWhateverTheQueryNames) {
     Json anonymous = rankings("");
     EXPECT_TRUE(anonymous["userRank"].empty());
     EXPECT_EQ(jsonText(anonymous["userStudyRankings"][1], "userNo"), "A0001");
+}
+
+// The records, their total, the detail page and the rankings read one study: what A0002
+// studies moves her record of a courseware, adds a record for one studied the first time,
+// and adds the same time to the total and to her place in the rankings.
+TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsRead) {
+    const std::string token = sandbox->issueSession("A0002");
+    auto records = [&] { return get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", token).second; };
+    auto recordOf = [&](const Json& answer, const std::string& no) {
+        for (const auto& r : answer["userStuLog"])
+            if (jsonText(r, "coursewareNo") == no) return r;
+        return Json(nullptr);
+    };
+    auto ranked = [&] { return std::stoll("0" + jsonText(rankings(token)["userRank"], "studyLength")); };
+    auto report = [&](const char* no, long long listId, long long time, long long rate) {
+        return post("kvt/mobilejuri/updateCoursewareListUserStuLog.action",
+                    Json{{"coursewareNo", no}, {"coursewareListId", listId}, {"studyTime", time}, {"studyRate", rate}},
+                    token)
+            .first;
+    };
+    const Json before = records();
+    const long long total = jsonInt(before, "userStudyLength");
+    EXPECT_EQ(total, ranked());
+    EXPECT_TRUE(recordOf(before, "KJ004").is_null());
+    const long long kj001 = jsonInt(recordOf(before, "KJ001"), "totalStudyLength");
+
+    const auto othersBefore = recordOf(get("kvt/mobilejuri/studyRecord.action?page=1&limit=100",
+                                           sandbox->issueSession("A0001")).second, "KJ004");
+
+    // Both pages opened; ten minutes of a KJ001 chapter, then two of a KJ004 one.
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ001", token).first, 200);
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ004", token).first, 200);
+    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::minutes(10));
+    ASSERT_EQ(report("KJ001", 6001, 600000, 100), 200);
+    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::minutes(2));
+    ASSERT_EQ(report("KJ004", 6021, 120000, 100), 200);
+
+    const Json after = records();
+    const Json first = recordOf(after, "KJ004");
+    ASSERT_FALSE(first.is_null()) << after.dump();
+    EXPECT_EQ(jsonInt(first, "totalStudyLength"), 120000);
+    EXPECT_EQ(jsonText(first, "coursewareName"), "用電安全") << first.dump();
+    Json detail = get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ004", token).second;
+    EXPECT_EQ(jsonText(first, "stuRate"), jsonText(detail["courseList"][0], "totalStudyRate"));
+    EXPECT_EQ(jsonText(first, "stuRate"), "20");
+    EXPECT_EQ(jsonInt(recordOf(after, "KJ001"), "totalStudyLength"), kj001 + 600000);
+    EXPECT_EQ(jsonInt(after, "userStudyLength"), total + 720000);
+    EXPECT_EQ(ranked(), total + 720000);
+    EXPECT_EQ(jsonInt(after, "total"), jsonInt(before, "total") + 1);
+    // Another employee's records did not move.
+    EXPECT_EQ(recordOf(get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", sandbox->issueSession("A0001")).second,
+                       "KJ004"),
+              othersBefore);
 }
 
 TEST_F(LearnerRoutesTest, StudyReportedTodayRanksTheLearnerInTodaysPeriodOnly) {
