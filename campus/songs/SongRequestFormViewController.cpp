@@ -278,7 +278,6 @@ void SongRequestFormViewController::submit(const std::string& voicePath) {
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"requestSong", *body}})
         .withToken(true)
-        .header("x-requested-with", "XMLHttpRequest")
         .send(this, &SongRequestFormViewController::submitted)
         .orElse(&SongRequestFormViewController::submitFailed);
 }
