@@ -213,6 +213,7 @@ void OrderDetailViewController::cellBtnClick() {
             Navigator::push(*this, "Business", "PayInfoViewController", hv::Json{{"paymentNo", order_.paymentNo}});
             break;
         case OrderAction::ShowCode:
+        case OrderAction::RefundDetail:
         case OrderAction::None: break;
     }
 }

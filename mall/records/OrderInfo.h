@@ -27,6 +27,7 @@ struct OrderInfo : BaseProperties {
     std::string state;
     std::string paymentNo;
     std::string payBackReason;
+    std::string payBackDate;  // the server's date-time text of the till's refund
     hv::Json groupGoods;
     hv::Json shopWares;
     hv::Json datas;
@@ -35,7 +36,7 @@ struct OrderInfo : BaseProperties {
 
     HV_RECORD_DERIVED(OrderInfo, BaseProperties, orderInfoId, orderNo, sourceId, sourceType, waresName, specDesc,
                       singlePrice, quantity, userNo, mobilePhone, orderDate, totalPrice, state, paymentNo,
-                      payBackReason, groupGoods, shopWares, datas, wares, bonusGoodsInfo)
+                      payBackReason, payBackDate, groupGoods, shopWares, datas, wares, bonusGoodsInfo)
 
     bool isWare() const { return sourceType == "A"; }
     bool isDraw() const { return sourceType == "C"; }

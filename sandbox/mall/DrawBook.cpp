@@ -34,6 +34,7 @@ std::optional<std::time_t> readDrawClock(std::string text) {
 }
 
 std::optional<long long> wholeCount(const Json& value) {
+    if (!value.is_string() && !value.is_number_integer()) return std::nullopt;  // `true` is no count
     const std::string text = jsonAsText(value);
     long long n = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/ImageEncoding.h"
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -107,16 +108,29 @@ bool blankComment(const std::string& text) {
     return rest.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The pictures of the employee's own photo group, as a comment's picture records.
+// The pictures of the employee's own photo group, as a comment's picture records: only
+// files that decode as pictures (a group may hold a page of text or HTML too), the
+// first kCommentPictures of them.
+constexpr std::size_t kCommentPictures = 4;
+
 Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     Json pictures = Json::array();
     if (group.empty()) return pictures;
     const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
     if (const Json* files = jsonFind(photos, "fileInfoList"); files && files->is_array())
-        for (const Json& f : *files)
-            pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")},
-                                    {"imgGroupNo", group},
-                                    {"imgUrl", jsonText(f, "filePath") + "/" + jsonText(f, "fileName")}});
+        for (const Json& f : *files) {
+            if (pictures.size() >= kCommentPictures) break;
+            const std::string relative = jsonText(f, "filePath") + "/" + jsonText(f, "fileName");
+            const auto serve = sandbox.handlerOf("vlhb/resources/download/" + relative);
+            if (!serve) continue;
+            Request fetch;
+            fetch.method = "GET";
+            fetch.path = "vlhb/resources/download/" + relative;
+            fetch.userNo = userNo;
+            const Answer file = serve(fetch);
+            if (file.status != 200 || !decodePicture(file.body)) continue;
+            pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")}, {"imgGroupNo", group}, {"imgUrl", relative}});
+        }
     return pictures;
 }
 
