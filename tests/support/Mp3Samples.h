@@ -8,8 +8,9 @@
 namespace hv::test {
 
 // `seconds` of a steady sound at the encoder's input rate, mono, as the recorder
-// writes one: with its summary frame, which carries the encoder's delay and padding.
-inline std::string voiceMp3(double seconds, int rate = 16000, int kbps = 32) {
+// writes one: with its summary frame, which carries the encoder's delay and padding
+// (LAME writes none into frames as small as 32 kbit/s at 16 kHz make).
+inline std::string voiceMp3(double seconds, int rate = 16000, int kbps = 64) {
     std::vector<std::int16_t> pcm(std::size_t(seconds * rate), 1000);
     return encodeMp3(pcm.data(), pcm.size(),
                      Mp3Encoder::Settings{.inputRate = rate, .channels = 1, .constantKbps = kbps, .outputRate = rate});
@@ -17,7 +18,7 @@ inline std::string voiceMp3(double seconds, int rate = 16000, int kbps = 32) {
 
 // The same sound's frames alone, without a summary frame: nothing tells its delay and
 // padding.
-inline std::string bareVoiceMp3(double seconds, int rate = 16000, int kbps = 32) {
+inline std::string bareVoiceMp3(double seconds, int rate = 16000, int kbps = 64) {
     std::vector<std::int16_t> pcm(std::size_t(seconds * rate), 1000);
     auto encoder = Mp3Encoder::make({.inputRate = rate, .channels = 1, .constantKbps = kbps, .outputRate = rate});
     if (!encoder) return {};

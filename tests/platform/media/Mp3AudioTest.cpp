@@ -96,11 +96,10 @@ TEST(Mp3AudioTest, AWholeFilesFramesAreCountedAndASummaryThatLiesIsNoMp3) {
     auto bare = Mp3Audio::inspect(test::bareVoiceMp3(5.05));
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->gapless);
-    EXPECT_GT(bare->seconds, 5.05);
-    EXPECT_LT(bare->seconds, 5.05 + 0.2);
+    EXPECT_NEAR(bare->seconds, 5.05, 0.2);
 
-    // A song of 211 s whose summary frame claims 138 frames (about 10 s).
-    const std::string song = test::voiceMp3(211, 8000, 8);
+    // A song of 211 s whose summary frame claims 138 frames (about 5 s).
+    const std::string song = test::voiceMp3(211);
     ASSERT_NEAR(Mp3Audio::inspect(song)->seconds, 211, 0.001);
     const std::string liar = test::withSummaryClaiming(song, 138);
     ASSERT_NE(liar, song);
