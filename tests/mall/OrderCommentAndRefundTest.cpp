@@ -120,7 +120,10 @@ TEST_F(OrderCommentAndRefundTest, ACommentWithPhotosSendsTheGroupTheUploadGave) 
 TEST_F(OrderCommentAndRefundTest, TheRefundChecksComeInOrderAndNothingIsSentOrOpened) {
     auto page = openRefund(Json::array({"0123456789", "ABCDEFGHIJ"}), 50);
     ASSERT_TRUE(page);
-    // Online refund is closed: the page says so before anything is filled in.
+    // Online refund is closed: the page says so as it comes on screen, before anything
+    // is filled in.
+    clock().advance(hv::Seconds(0.5));
+    settle();
     EXPECT_TRUE(saw(RefundRequestViewController::kAskTheShop));
     clock().advance(hv::Seconds(5));
     settle();

@@ -169,10 +169,12 @@ TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWares
     for (int i = 0; i < 4; ++i) {
         codes.insert(jsonText(orderWare(3001, 1, -1, a0002), "paymentNo"));
         codes.insert(jsonText(orderGoods(501, 1, a0002), "paymentNo"));
-        codes.insert(jsonText(post("grouponAu/BonusGoods_insertOrder.action",
-                                   Json{{"bonusOrder", {{"quantity", "1"}, {"bonusGoodsId", 902}}}}, a0002)
-                                  .second["bonusOrder"],
-                              "paymentNo"));
+        const std::string draw = jsonText(post("grouponAu/BonusGoods_insertOrder.action",
+                                               Json{{"bonusOrder", {{"quantity", "1"}, {"bonusGoodsId", 902}}}}, a0002)
+                                              .second["bonusOrder"],
+                                          "paymentNo");
+        codes.insert(draw);
+        till("pay", draw);  // one unpaid order of a draw at a time
     }
     EXPECT_EQ(codes.size(), seeded + 12);
     for (const std::string& code : codes) {

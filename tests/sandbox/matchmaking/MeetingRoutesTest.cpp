@@ -200,9 +200,8 @@ TEST_F(MeetingRoutesTest, AMarriedEmployeesWritesAreRefusedAndAZanNeedsAProfile)
         EXPECT_EQ(refused["errormessage"], "已婚人員勿入！") << c.path;
     }
     EXPECT_TRUE(member(single, "A0001").is_null());
-    for (const Json& row :
-         post("dating_queryMatchList.action", sandbox->issueSession("A0006"), {{"page", 1}, {"type", "1"}})["datFollowerList"])
-        EXPECT_NE(row["applyEmpNo"], "A0001");
+    Json asked = post("dating_queryMatchList.action", sandbox->issueSession("A0006"), {{"page", 1}, {"type", "1"}});
+    for (const Json& row : asked["datFollowerList"]) EXPECT_NE(jsonText(row, "applyEmpNo"), "A0001");
     Json zan = post("dating_updateLikeNum.action", noProfile, {{"datingMemberId", 101}});
     EXPECT_EQ(zan["$status"], 551);
     EXPECT_EQ(zan["errormessage"], "請先維護個人信息！");
