@@ -206,9 +206,12 @@ void Sandbox::endSession(const std::string& token) {
     if (sessions_.erase(sha256Hex(token))) saveSessionsLocked();
 }
 
-void Sandbox::endSessionsOf(const std::string& userNo) {
+void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) {
     std::lock_guard lock(mutex_);
-    if (std::erase_if(sessions_, [&userNo](const auto& session) { return session.second == userNo; }) > 0)
+    const std::string keptHash = kept.empty() ? std::string() : sha256Hex(kept);
+    if (std::erase_if(sessions_, [&](const auto& session) {
+            return session.second == userNo && session.first != keptHash;
+        }) > 0)
         saveSessionsLocked();
 }
 

@@ -108,8 +108,9 @@ public:
     std::string sessionUser(const std::string& token) const;
     // Ends a session: its token is refused from then on.
     void endSession(const std::string& token);
-    // Ends every session of an account (its password changed).
-    void endSessionsOf(const std::string& userNo);
+    // Ends every session of an account (its password changed) but the one of `kept`
+    // (the token that changed it), when given.
+    void endSessionsOf(const std::string& userNo, const std::string& kept = {});
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
     // How the server asks the SMS-verification service whether it sent `code` to

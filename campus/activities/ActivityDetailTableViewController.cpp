@@ -55,7 +55,10 @@ void ActivityDetailTableViewController::viewDidLoad() {
     signUpImg->setAccessibilityLabel("已報名");
     signUpImg->setHidden(!a.signedUp());
 
-    // Sign-ups are taken from the moment they open to the end of their last day.
+    // Sign-ups are taken from the moment they open to the end of their last day. Comparing
+    // today's midnight with the opening moment would hide the button for the whole first
+    // day of a window that opens after 00:00, though the server takes sign-ups from then:
+    // the window is the moment it opens, not the next day.
     submitBtn = std::make_shared<hv::Button>();
     submitBtn->setFrame(hv::Rect(15, 10, W - 30, 40));
     submitBtn->setTitle(a.signedUp() ? "取消報名" : "我要報名");

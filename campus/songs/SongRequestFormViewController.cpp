@@ -229,7 +229,9 @@ void SongRequestFormViewController::uploadMP3() {
         submit("");
         return;
     }
-    // The MP3 is taken only once whole, and only for a form that may be sent.
+    // The MP3 is taken only once whole, and only for a form that may be sent: an
+    // incomplete form uploads nothing, so no voice is left on the server unsent and the
+    // person's recording goes nowhere before the form is whole.
     wish->afterConversion(hv::guarded(this, [this](bool ready) {
         auto wish = wishCell();
         if (!ready || !wish || !wish->voiceMode() || !formData("voice")) {
@@ -278,7 +280,6 @@ void SongRequestFormViewController::submit(const std::string& voicePath) {
     ServerRequest::post(kSubmitPath)
         .params(hv::Json{{"requestSong", *body}})
         .withToken(true)
-        .header("x-requested-with", "XMLHttpRequest")
         .send(this, &SongRequestFormViewController::submitted)
         .orElse(&SongRequestFormViewController::submitFailed);
 }

@@ -88,6 +88,7 @@ void DrawDetailViewController::openPayment() {
     Navigator::push(*this, kPaymentBoard, kPayment,
                     hv::Json{{"Total", item.totalNeedSell.value_or(0)},
                              {"Last", item.haveSell.value_or(0)},
+                             {"Held", item.heldSell.value_or(0)},
                              {"TreasureNo", treasureNo_->text()},
                              {"Name", nameLabel_->text()},
                              {"BonusGoodsIDInt", item.bonusGoodsId ? hv::Json(*item.bonusGoodsId) : hv::Json()},

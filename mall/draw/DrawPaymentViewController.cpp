@@ -1,5 +1,7 @@
 #include "mall/draw/DrawPaymentViewController.h"
 
+#include <algorithm>
+
 #include "core/ErrorMessage.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
@@ -60,7 +62,8 @@ void DrawPaymentViewController::viewWillAppear(bool animated) {
 
 long long DrawPaymentViewController::sharesLeft() const {
     const long long left = hv::saturatingSubtract(hv::clampedInteger<long long>(total_), hv::clampedInteger<long long>(last_));
-    return left < 0 ? 0 : left;
+    const long long held = std::max(0LL, hv::clampedInteger<long long>(held_));
+    return std::max(0LL, hv::saturatingSubtract(left, held));
 }
 
 hv::TableViewCellPtr DrawPaymentViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath) {

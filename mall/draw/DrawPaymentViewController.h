@@ -30,6 +30,8 @@ public:
     // as they are shown, the draw's id and its first picture's address.
     void setTotal(double total) { total_ = total; }
     void setLast(double last) { last_ = last; }
+    // Shares unpaid orders hold: not for sale either.
+    void setHeld(double held) { held_ = held; }
     void setTreasureNo(std::string text) { treasureNo_ = std::move(text); }
     void setName(std::string text) { name_ = std::move(text); }
     void setBonusGoodsId(std::optional<long long> id) { bonusGoodsId_ = id; }
@@ -58,7 +60,7 @@ private:
     void failed(const hv::HttpError& error);
     void returnToOpener();
 
-    double total_ = 0, last_ = 0;
+    double total_ = 0, last_ = 0, held_ = 0;
     std::string treasureNo_, name_, imgPath_;
     std::optional<long long> bonusGoodsId_;
     std::string quantityStr_ = "1";

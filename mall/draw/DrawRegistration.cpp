@@ -59,6 +59,7 @@ void registerMallDraws() {
                                             [](auto& page, const hv::Json& v) {
                                                 page.setTotal(hv::jsonDouble(v, "Total"));
                                                 page.setLast(hv::jsonDouble(v, "Last"));
+                                                page.setHeld(hv::jsonDouble(v, "Held"));
                                                 page.setTreasureNo(hv::jsonText(v, "TreasureNo"));
                                                 page.setName(hv::jsonText(v, "Name"));
                                                 page.setBonusGoodsId(numberIn(v, "BonusGoodsIDInt"));

@@ -54,6 +54,7 @@ void MyDrawsViewController::addMore(const BonusGoodsInfo& draw) {
                     hv::Json{{"Total", draw.totalNeedSell.value_or(0)},
                              {"TreasureNo", "期號 " + (draw.bonusGoodsNo ? std::to_string(*draw.bonusGoodsNo) : std::string())},
                              {"Last", draw.haveSell.value_or(0)},
+                             {"Held", draw.heldSell.value_or(0)},
                              {"Name", draw.bonusGoodsName},
                              {"BonusGoodsIDInt", draw.bonusGoodsId ? hv::Json(*draw.bonusGoodsId) : hv::Json()}});
 }

@@ -127,6 +127,11 @@ void GroupGoodsDetailViewController::buildRings(double w, double h) {
     personNum_ = detailLabel(hv::Rect(w / 6 - 30, h / 8 - 15, 60, 30), 15, light);
     percentage_ = detailLabel(hv::Rect(w / 2 - 30, h / 16 - 15, 60, 30), 15, light);
     expireTime_ = detailLabel(hv::Rect(5 * w / 6 - 30, h / 8 - 15, 60, 30), 15, light);
+    // Each figure sits in its ring, apart from its caption below: it is named by what it
+    // holds, so it reads with its caption.
+    personNum_->setAccessibilityLabel("目標人數");
+    percentage_->setAccessibilityLabel("達成率");
+    expireTime_->setAccessibilityLabel("剩餘時間");
     struct Caption {
         hv::Rect frame;
         const char* text;

@@ -17,6 +17,8 @@ class GiftCardRow : public hv::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "giftCard";
     static constexpr double kHeight = 88;
+    // The last line of a coupon an unpaid order holds.
+    static constexpr const char* kHeldText = "待付款訂單使用中";
 
     GiftCardRow();
     static std::shared_ptr<GiftCardRow> initWithTableView(hv::TableView& table);

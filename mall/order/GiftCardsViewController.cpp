@@ -24,7 +24,8 @@ void GiftCardsViewController::viewDidLoad() {
     setup.noNetworkMessage = "無可用的網絡連結！";
     setup.cell = [](hv::TableView& table, Coupon& coupon, const std::string&) {
         auto row = GiftCardRow::initWithTableView(table);
-        row->loadData(coupon, GiftCardRow::shopText(coupon));
+        // A coupon an unpaid order holds is not one to spend again until that order lapses.
+        row->loadData(coupon, coupon.isHeld == "Y" ? GiftCardRow::kHeldText : GiftCardRow::shopText(coupon));
         return row;
     };
     tabs_ = TabbedListsView<Coupon>::make(hv::Rect(0, 0, size.width, size.height), weak_from_this(), std::move(setup));

@@ -64,5 +64,6 @@ void registerMyOrders() {
                                                   [](auto& page, const hv::Json& v) {
                                                       page.setRefundMoney(hv::jsonText(v, "refundMoney"));
                                                       page.setRefundRoute(hv::jsonText(v, "refundRoute"));
+                                                      page.setRefundDate(hv::jsonText(v, "refundDate"));
                                                   });
 }

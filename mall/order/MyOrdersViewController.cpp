@@ -3,6 +3,7 @@
 #include "core/Navigator.h"
 #include "mall/order/OrderCardCell.h"
 #include "mall/order/OrderStates.h"
+#include "mall/order/RefundDetailViewController.h"
 #include "platform/core/Guarded.h"
 #include "platform/foundation/Record.h"
 
@@ -57,6 +58,10 @@ void MyOrdersViewController::actOn(const OrderInfo& order) {
             break;
         case OrderAction::Comment:
             Navigator::push(*this, kOrderScreensBoard, "CommentTVC", hv::Json{{"order", hv::recordToJson(order)}});
+            break;
+        case OrderAction::RefundDetail:
+            Navigator::push(*this, kOrderScreensBoard, RefundDetailViewController::kIdentifier,
+                            RefundDetailViewController::valuesFor(order));
             break;
         case OrderAction::Refund:
         case OrderAction::None: break;

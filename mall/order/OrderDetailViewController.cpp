@@ -196,6 +196,8 @@ void OrderDetailViewController::didSelectRowAtIndexPath(hv::TableView& table, hv
     } else if (auto goods = order_.goods()) {
         Navigator::push(*this, "Business", "grouponDetails",
                         hv::Json{{"groupGoods", hv::recordToJson(*goods)}, {"isDealDetail", true}});
+    } else if (order_.isDraw() && order_.bonusGoodsInfo.is_object()) {
+        Navigator::push(*this, "Business", "treasureDetails", hv::Json{{"bonusGoodsInfo", order_.bonusGoodsInfo}});
     }
 }
 
@@ -211,6 +213,7 @@ void OrderDetailViewController::cellBtnClick() {
             Navigator::push(*this, "Business", "PayInfoViewController", hv::Json{{"paymentNo", order_.paymentNo}});
             break;
         case OrderAction::ShowCode:
+        case OrderAction::RefundDetail:
         case OrderAction::None: break;
     }
 }

@@ -6,7 +6,8 @@ OrderCard orderCardFor(const std::string& state, bool ware) {
     if (state == "3") return ware ? OrderCard{"已消費", 3, "評價", OrderAction::Comment} : OrderCard{"已消費", 2};
     if (state == "4") return {"已評價", 2};
     if (state == "5") return {"退款中", 2};
-    if (state == "6") return {"已退款", 3};
+    // The till's refund is told on its own page, with its day.
+    if (state == "6") return {"已退款", 3, "退款詳情", OrderAction::RefundDetail};
     if (state == "7") return {"已取消", 3};
     if (state == "8") return {"已失效", 3};
     return {"", 3};

@@ -5,7 +5,7 @@
 
 // What the order screens show and offer in each order state (the server alone sets
 // the state): the list's card and the detail's code block.
-enum class OrderAction { None, Pay, ShowCode, Comment, Refund };
+enum class OrderAction { None, Pay, ShowCode, Comment, Refund, RefundDetail };
 
 struct OrderCard {
     std::string stateText;    // the card's first row

@@ -45,6 +45,13 @@ void RefundRequestViewController::viewDidLoad() {
     CodeTables::shared().get(kReasonTable, kReasonColumn, this, &RefundRequestViewController::reasonsArrived);
 }
 
+void RefundRequestViewController::viewDidAppear(bool animated) {
+    hv::TableViewController::viewDidAppear(animated);
+    // Said before the form is filled in, not only once it is.
+    if (!told_) MixUtil::showError(kAskTheShop);
+    told_ = true;
+}
+
 void RefundRequestViewController::reasonsArrived(const CodeTables::Entries& entries) {
     descArray_.clear();
     for (const auto& entry : entries) descArray_.push_back(entry.valueDesc);

@@ -29,6 +29,7 @@ public:
     void setTotalPrice(double total) { totalPrice_ = total; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void btnClick();
 
     // "密碼:" and the code with its third to fifth characters hidden; a shorter code
@@ -55,4 +56,5 @@ private:
     std::vector<std::string> descArray_;
     std::vector<bool> reasonChosen_;
     std::shared_ptr<hv::TextField> otherReason_;
+    bool told_ = false;
 };

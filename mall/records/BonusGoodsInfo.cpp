@@ -21,7 +21,8 @@ int BonusGoodsInfo::percent() const {
 long long BonusGoodsInfo::remaining() const {
     const long long total = hv::clampedInteger<long long>(totalNeedSell.value_or(0));
     const long long sold = hv::clampedInteger<long long>(haveSell.value_or(0));
-    return std::max(0LL, hv::saturatingSubtract(total, sold));
+    const long long held = std::max(0LL, hv::clampedInteger<long long>(heldSell.value_or(0)));
+    return std::max(0LL, hv::saturatingSubtract(hv::saturatingSubtract(total, sold), held));
 }
 
 std::string BonusGoodsInfo::firstPictureUrl() const {

@@ -16,6 +16,7 @@ struct BonusGoodsInfo : BaseProperties {
     std::optional<double> purchasePrice;
     std::optional<double> totalNeedSell;  // shares in all
     std::optional<double> haveSell;       // shares sold
+    std::optional<double> heldSell;       // shares unpaid orders hold: sold to nobody, yet not for sale
     std::string tags;
     std::string remark;
     std::string isRunALottery;
@@ -30,13 +31,13 @@ struct BonusGoodsInfo : BaseProperties {
 
     HV_RECORD_DERIVED(BonusGoodsInfo, BaseProperties, bonusGoodsId, shopInfoId, bonusGoodsNo, bonusGoodsName,
                       imgGroupNo, sellingPrice, purchasePrice, totalNeedSell, haveSell, tags, remark, isRunALottery,
-                      runTime, winNo, winUserNo, state, winnerQuantity, imgInfo, bonusNoInfo, bonusOrderInfo)
+                      runTime, winNo, winUserNo, state, winnerQuantity, imgInfo, bonusNoInfo, bonusOrderInfo, heldSell)
 
     // Shares sold of shares in all, 0 to 1; 0 for an item with no shares.
     double progress() const;
     // The progress as a whole percentage, cut toward zero.
     int percent() const;
-    // Shares left to sell, never below 0.
+    // Shares one can buy now: neither sold nor held by an unpaid order; never below 0.
     long long remaining() const;
     // The full address of the first picture; empty without one.
     std::string firstPictureUrl() const;

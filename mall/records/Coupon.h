@@ -24,12 +24,13 @@ struct Coupon : BaseProperties {
     std::optional<long long> userCouponId;
     std::string userNo;
     std::string isUsed;
+    std::string isHeld;  // "Y": unused, yet an unpaid order holds it
     std::string shopName;
     std::string imgUrl;
 
     HV_RECORD_DERIVED(Coupon, BaseProperties, shopCouponId, couponName, shopInfoId, couponType, moneyLimit,
                       validDateStart, validDateEnd, faceValue, distributeAmount, remark, state, singleAmountLimit,
-                      haveSendAmount, userCouponId, userNo, isUsed, shopName, imgUrl)
+                      haveSendAmount, userCouponId, userNo, isUsed, shopName, imgUrl, isHeld)
 
     // The validity's days as the server wrote them (no zone shift); invalid when absent.
     ServerDate validDateStartDate() const { return ServerDate(validDateStart); }

@@ -33,7 +33,7 @@ std::optional<ShopWares> OrderInfo::ware() const {
 }
 
 std::optional<GroupGoods> OrderInfo::goods() const {
-    const hv::Json* item = isWare() ? nullptr : orderedItem(groupGoods);
+    const hv::Json* item = isWare() || isDraw() ? nullptr : orderedItem(groupGoods);
     if (!item) return std::nullopt;
     auto goods = hv::recordFromJson<GroupGoods>(*item);
     goods.shopInfo = listOfOne(shopIn(*item));
@@ -48,6 +48,11 @@ std::optional<ShopInfo> OrderInfo::shop() const {
 }
 
 std::string OrderInfo::pictureUrl() const {
+    if (isDraw()) {
+        const hv::Json* draw = orderedItem(bonusGoodsInfo);
+        const hv::Json* pictures = draw ? hv::jsonFind(*draw, "imgInfo") : nullptr;
+        return pictures ? ImgInfo::firstUrlOf(*pictures) : std::string();
+    }
     if (sourceType != "A" && sourceType != "B") return {};
     const hv::Json* item = orderedItem(isWare() ? wares : groupGoods);
     if (!item) return {};

@@ -64,6 +64,21 @@ Handle openDecoder(MemoryFile& file, std::int64_t totalBytes, long& rate, int& c
     return handle;
 }
 
+// Whether the first frame (after an ID3v2 tag) is a summary frame ("Xing" or "Info"),
+// whose word on the length the decoder would otherwise take.
+bool hasSummaryFrame(std::string_view bytes) {
+    std::size_t start = 0;
+    if (bytes.size() >= 10 && bytes.substr(0, 3) == "ID3") {
+        const auto b = [&bytes](std::size_t i) { return std::size_t(static_cast<unsigned char>(bytes[i]) & 0x7F); };
+        start = 10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9));
+        if (static_cast<unsigned char>(bytes[5]) & 0x10) start += 10;  // a footer
+    }
+    if (start >= bytes.size()) return false;
+    // The tag follows the frame header and the side information: 36 bytes at most.
+    const std::string_view head = bytes.substr(start, 4 + 36 + 4);
+    return head.find("Xing") != std::string_view::npos || head.find("Info") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool Mp3Audio::looksLikeMp3(std::string_view bytes) {
@@ -80,8 +95,18 @@ std::optional<Mp3Audio> Mp3Audio::inspect(std::string_view bytes, std::int64_t t
     Mp3Audio audio;
     auto handle = openDecoder(file, totalBytes, audio.rate, audio.channels);
     if (!handle) return std::nullopt;
+    if (totalBytes < 0 || totalBytes <= std::int64_t(bytes.size())) {
+        const off_t claimed = mpg123_framelength(handle.get());
+        if (mpg123_scan(handle.get()) != MPG123_OK) return std::nullopt;
+        const off_t counted = mpg123_framelength(handle.get());
+        // A frame either way is the summary frame itself, counted or not.
+        if (hasSummaryFrame(bytes) && (claimed < 0 || claimed > counted + 1 || claimed + 1 < counted))
+            return std::nullopt;
+    }
     const off_t length = mpg123_length(handle.get());
     if (length < 0) return std::nullopt;
+    long delay = -1;
+    audio.gapless = mpg123_getstate(handle.get(), MPG123_ENC_DELAY, &delay, nullptr) == MPG123_OK && delay >= 0;
     audio.frames = std::int64_t(length);
     audio.seconds = double(audio.frames) / double(audio.rate);
     return audio;

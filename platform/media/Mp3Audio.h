@@ -14,9 +14,15 @@ struct Mp3Audio {
     int channels = 0;
     std::int64_t frames = 0;  // samples per channel
     double seconds = 0;
+    // The file tells its encoder's delay and padding (a LAME tag), and the length above
+    // leaves them out; without it the length runs over the sound by them.
+    bool gapless = false;
 
-    // The file's facts from its start; `totalBytes` is the whole file's length when
-    // `bytes` is only its start (a remote item's first range), -1 when they are all.
+    // The file's facts; `totalBytes` is the whole file's length when `bytes` is only its
+    // start (a remote item's first range), -1 when they are all. A whole file's frames
+    // are counted, not taken from its summary frame, and a file whose summary frame
+    // claims other than its frames is no MP3 to believe; a start can only be taken at
+    // its summary frame's word.
     static std::optional<Mp3Audio> inspect(std::string_view bytes, std::int64_t totalBytes = -1);
 
     // Every sample, 16-bit signed, channels interleaved.

@@ -108,6 +108,10 @@ void addAccountRoutes(Sandbox& sandbox) {
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         s->accounts().setPassword(request.userNo, *password);
+        // As after a reset, every other session of the account logs in anew; the phone
+        // that changed it stays logged in.
+        const auto token = request.headers.find("token");
+        s->endSessionsOf(request.userNo, token == request.headers.end() ? std::string() : token->second);
         HV_LOG("sandbox: password changed for " + request.userNo);
         return Answer::json(Json{{"success", true}});
     });

@@ -127,13 +127,15 @@ public:
     static constexpr std::size_t kUnsentPerEmployee = 5;
     static constexpr double kUnsentLifeSeconds = 3600;
 
-    // The MP3's frames run past the recording by the encoder's delay and last-frame
-    // padding: at most about a tenth of a second at the rates a phone records.
+    // Without gapless information an MP3's frames run past the recording by the
+    // encoder's delay and last-frame padding: at most about a tenth of a second at the
+    // rates a phone records. With it, the length read is the recording's own.
     static constexpr double kEncoderPaddingSeconds = 0.11;
-    // A voice's length in whole seconds, rounded up as the form counts them.
-    static long long wholeSeconds(double measured) {
-        return static_cast<long long>(std::ceil(std::max(0.0, measured - kEncoderPaddingSeconds)));
+    static double soundSeconds(const Mp3Audio& mp3) {
+        return mp3.gapless ? mp3.seconds : std::max(0.0, mp3.seconds - kEncoderPaddingSeconds);
     }
+    // A voice's length in whole seconds, rounded up as the form counts them.
+    static long long wholeSeconds(double seconds) { return static_cast<long long>(std::ceil(std::max(0.0, seconds))); }
 
     struct Voice {
         std::string owner, bytes;
@@ -389,10 +391,11 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             if (file.name != "files") continue;
             const auto mp3 = file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : Mp3Audio::inspect(file.content);
             if (!mp3) return Answer::error(400, "語音文件有誤！");
-            if (mp3->seconds < VoiceUploads::kShortestSeconds ||
-                VoiceUploads::wholeSeconds(mp3->seconds) > VoiceUploads::kLongestSeconds)
+            const double seconds = VoiceUploads::soundSeconds(*mp3);
+            if (seconds < VoiceUploads::kShortestSeconds ||
+                VoiceUploads::wholeSeconds(seconds) > VoiceUploads::kLongestSeconds)
                 return Answer::error(400, "語音長度須為1至30秒！");
-            const std::string path = uploads->add(request.userNo, file.content, mp3->seconds);
+            const std::string path = uploads->add(request.userNo, file.content, seconds);
             if (path.empty()) return Answer::error(400, "未發送的語音過多，請稍後再試！");
             server->handle("vlhb/resources/download/" + path, [uploads, path](const Request& r) {
                 auto bytes = uploads->bytes(path);

@@ -106,6 +106,28 @@ Json AddressBook::makeDefault(const std::string& userNo, long long id) {
     return Json{{"total", 1}};
 }
 
+namespace {
+
+// Characters, not bytes: a Chinese name counts one a character.
+std::size_t characterCount(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// A telephone as people write one: digits, with a leading "+" and "-" or blanks between.
+bool telephoneLike(const std::string& phone) {
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < phone.size(); ++i) {
+        const char c = phone[i];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (!(c == '-' || c == ' ' || (c == '+' && i == 0))) return false;
+    }
+    return digits >= 5 && digits <= AddressBook::kPhoneDigits;
+}
+
+}  // namespace
+
 Answer AddressBook::save(const std::string& userNo, const Json& data) {
     if (!data.is_object()) return Answer::error(551, "地址信息不完整！");
     const std::string consignee = addressField(data, "consignee"), phone = addressField(data, "phone");
@@ -113,6 +135,9 @@ Answer AddressBook::save(const std::string& userNo, const Json& data) {
     const std::string county = addressField(data, "addressCountry"), street = addressField(data, "addressStreet");
     const std::string detail = addressField(data, "addressDetail");
     if (consignee.empty() || phone.empty() || detail.empty()) return Answer::error(551, "地址信息不完整！");
+    if (characterCount(consignee) > kConsigneeChars) return Answer::error(551, "收貨人姓名過長！");
+    if (characterCount(detail) > kDetailChars) return Answer::error(551, "詳細地址過長！");
+    if (!telephoneLike(phone)) return Answer::error(551, "聯繫電話有誤！");
     if (!regions_ || !regions_->countyLiesIn(province, city, county)) return Answer::error(551, "所在地區有誤！");
     if (!street.empty() && !regions_->streetLiesIn(street, county)) return Answer::error(551, "街道不在所選地區！");
 

@@ -19,6 +19,12 @@ class Sandbox;
 // address is neither changed nor deleted. Safe from the server's threads.
 class AddressBook {
 public:
+    // The longest consignee and detail a saved address keeps, in characters, and the
+    // most digits of its telephone.
+    static constexpr std::size_t kConsigneeChars = 20;
+    static constexpr std::size_t kDetailChars = 100;
+    static constexpr std::size_t kPhoneDigits = 20;
+
     AddressBook(const Json& seed, std::shared_ptr<const RegionBook> regions);
     static std::shared_ptr<AddressBook> load(const std::filesystem::path& seedFile,
                                              std::shared_ptr<const RegionBook> regions);

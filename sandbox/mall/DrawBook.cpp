@@ -28,6 +28,7 @@ std::optional<std::time_t> readDrawClock(std::string text) {
 }
 
 std::optional<long long> wholeCount(const Json& value) {
+    if (!value.is_string() && !value.is_number_integer()) return std::nullopt;  // `true` is no count
     const std::string text = jsonAsText(value);
     long long n = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -228,7 +229,7 @@ Json DrawBook::draws(bool announced, const Request& request) const {
     if (announced)
         std::stable_sort(chosen.begin(), chosen.end(), [](const Draw* a, const Draw* b) { return a->announcedAt > b->announcedAt; });
     std::vector<Json> rows;
-    for (const Draw* d : chosen) rows.push_back(d->record);
+    for (const Draw* d : chosen) rows.push_back(withHeld(*d));
     return pageOf(rows, "bonusGoodsInfo", request, true);
 }
 
@@ -280,6 +281,13 @@ Answer DrawBook::buy(const Request& request) {
     if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
     const long long left = draw->total - draw->sold - heldShares(*drawId);
     if (!shares || *shares < 1) return Answer::error(kRefused, "購買數量有誤！");
+    std::size_t unpaid = 0;
+    for (const Json& order : unpaid_.ofEmployee(request.userNo)) {
+        if (jsonText(order, "state") != "1") continue;
+        if (jsonInt(order, "bonusGoodsId") == *drawId) return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
+        ++unpaid;
+    }
+    if (unpaid >= kUnpaidOrders) return Answer::error(kRefused, "未付款的奪寶訂單過多，請先付款！");
     if (*shares > left) return Answer::error(kRefused, "剩餘人次不足！");
     char number[24];
     std::snprintf(number, sizeof number, "D%08lld", ++lastOrder_);
@@ -316,6 +324,38 @@ std::optional<std::string> DrawBook::ring(const std::string& act, const std::str
     return said;
 }
 
+Json DrawBook::withHeld(const Draw& draw) const {
+    Json row = draw.record;
+    row["heldSell"] = draw.announced ? 0 : heldShares(jsonInt(draw.record, "bonusGoodsId"));
+    return row;
+}
+
+Json DrawBook::unpaidOrdersOf(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    Json list = Json::array();
+    for (const Json& order : unpaid_.ofEmployee(userNo)) {
+        const std::string state = jsonText(order, "state");
+        if (state != "1" && state != "8") continue;
+        const Draw* draw = drawById(jsonInt(order, "bonusGoodsId"));
+        if (!draw) continue;
+        const long long shares = jsonInt(order, "quantity");
+        Json row{{"orderNo", jsonText(order, "orderNo")},
+                 {"paymentNo", jsonText(order, "paymentNo")},
+                 {"sourceType", "C"},
+                 {"sourceId", std::to_string(jsonInt(order, "bonusGoodsId"))},
+                 {"waresName", jsonText(draw->record, "bonusGoodsName")},
+                 {"quantity", std::to_string(shares)},
+                 {"singlePrice", 1},
+                 {"totalPrice", shares},
+                 {"orderDate", jsonText(order, "orderDate")},
+                 {"state", state},
+                 {"userNo", userNo},
+                 {"bonusGoodsInfo", withHeld(*draw)}};
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
 Json DrawBook::mine(const Request& request) const {
     std::lock_guard lock(mutex_);
     const bool announced = request.param("state") == "3";
@@ -330,7 +370,7 @@ Json DrawBook::mine(const Request& request) const {
                 last = std::max(last, p.id);
             }
         if (shares == 0) continue;
-        Json row = d.record;
+        Json row = withHeld(d);
         row["bonusOrderInfo"] = Json{{"bonusGoodsId", drawId}, {"userNo", request.userNo},
                                      {"empName", nameOf(request.userNo)}, {"quantity", shares}};
         found.emplace_back(last, std::move(row));

@@ -31,12 +31,14 @@ class OrderCodes;
 // The seed: the catalogue's draws, and "draws.json" beside it: "crowd" (the buyers
 // who bought what was sold before, cycled), "names" (employee names by number),
 // "own" ({"bonusGoodsId", "userNo", "quantities"}: purchases of named employees) and
-// "participants" (by draw id, how many purchases its sold shares make).
+// "participants" (by draw id, how many purchases its sold shares make). Each draw's
+// record carries "heldSell", the shares unpaid orders hold, which nobody can buy.
 class DrawBook {
 public:
     static constexpr long long kFirstNumber = 10000001;
     static constexpr std::size_t kCounted = 50;
     static constexpr int kRefused = 551;
+    static constexpr std::size_t kUnpaidOrders = 3;
 
     DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
              std::shared_ptr<OrderCodes> codes);
@@ -50,8 +52,13 @@ public:
     // The purchases counted for a draw time ("exceptDate") and their pay numbers' sum.
     Json counted(const Request& request) const;
     // {"bonusOrder": {"quantity", "bonusGoodsId"}} for the token's employee: an unpaid
-    // order of shares still free (neither sold nor held by another unpaid order).
+    // order of shares still free (neither sold nor held by another unpaid order). An
+    // employee holds at most one unpaid order of a draw and kUnpaidOrders in all, so
+    // that nobody keeps shares from others by ordering without paying.
     Answer buy(const Request& request);
+    // The employee's draw orders as the order list shows an order (source type "C", the
+    // draw under "bonusGoodsInfo"): those unpaid, and those that lapsed unpaid.
+    Json unpaidOrdersOf(const std::string& userNo) const;
     // The till paying the draw order of a payment number (nothing when none has it);
     // a draw order is neither used nor refunded at a till.
     std::optional<std::string> ring(const std::string& act, const std::string& paymentNo);
@@ -80,6 +87,8 @@ private:
 
     void seedPurchases(const Json& seed, std::time_t now);
     long long heldShares(long long drawId) const;
+    // The draw's record with the shares unpaid orders hold now.
+    Json withHeld(const Draw& draw) const;
     Purchase& record(Draw& draw, Purchase purchase);
     void announce(Draw& draw, std::time_t at);
     std::vector<const Purchase*> countedUpTo(std::time_t at) const;

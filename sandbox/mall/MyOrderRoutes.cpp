@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/ImageEncoding.h"
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -53,9 +54,11 @@ void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& w
     }
 }
 
-// The list of "state" holds the orders of that state; the used list also those
+// The list of "state" holds the orders of that state; the unpaid list also those that
+// lapsed unpaid since (so an order does not vanish without a word), the used list those
 // commented since, the refund list those refunded since.
 bool listedUnder(const std::string& asked, const std::string& state) {
+    if (asked == "1") return state == "1" || state == "8";
     if (asked == "3") return state == "3" || state == "4";
     if (asked == "5") return state == "5" || state == "6";
     return asked == state;
@@ -64,6 +67,7 @@ bool listedUnder(const std::string& asked, const std::string& state) {
 // An order as the list sends it: with its ware or goods, and their shop as an object
 // (and its comment, once it has one).
 Json withItem(const MallBook& mall, Json order) {
+    if (jsonText(order, "sourceType") == "C") return order;  // a draw order carries its draw
     const bool ware = jsonText(order, "sourceType") == "A";
     const long long sourceId = wholeNumberIn(order["sourceId"]).value_or(-1);
     Json item = ware ? mall.wareById(sourceId) : mall.goodsById(sourceId);
@@ -74,11 +78,14 @@ Json withItem(const MallBook& mall, Json order) {
     return order;
 }
 
-Answer queryOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const Request& request) {
+Answer queryOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const DrawBook& draws,
+                   const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const std::string asked = request.param("state");
     std::vector<Json> mine;
-    for (const Json& list : {wares.ordersOf(request.userNo), goods.ordersOf(request.userNo)})
+    // A draw order awaits payment like any other; paid, it is a purchase of its draw.
+    const Json unpaidDraws = asked == "1" ? draws.unpaidOrdersOf(request.userNo) : Json::array();
+    for (const Json& list : {wares.ordersOf(request.userNo), goods.ordersOf(request.userNo), unpaidDraws})
         for (const Json& order : list)
             if (listedUnder(asked, jsonText(order, "state"))) mine.push_back(order);
     std::stable_sort(mine.begin(), mine.end(), [](const Json& a, const Json& b) {
@@ -101,16 +108,29 @@ bool blankComment(const std::string& text) {
     return rest.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The pictures of the employee's own photo group, as a comment's picture records.
+// The pictures of the employee's own photo group, as a comment's picture records: only
+// files that decode as pictures (a group may hold a page of text or HTML too), the
+// first kCommentPictures of them.
+constexpr std::size_t kCommentPictures = 4;
+
 Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     Json pictures = Json::array();
     if (group.empty()) return pictures;
     const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
     if (const Json* files = jsonFind(photos, "fileInfoList"); files && files->is_array())
-        for (const Json& f : *files)
-            pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")},
-                                    {"imgGroupNo", group},
-                                    {"imgUrl", jsonText(f, "filePath") + "/" + jsonText(f, "fileName")}});
+        for (const Json& f : *files) {
+            if (pictures.size() >= kCommentPictures) break;
+            const std::string relative = jsonText(f, "filePath") + "/" + jsonText(f, "fileName");
+            const auto serve = sandbox.handlerOf("vlhb/resources/download/" + relative);
+            if (!serve) continue;
+            Request fetch;
+            fetch.method = "GET";
+            fetch.path = "vlhb/resources/download/" + relative;
+            fetch.userNo = userNo;
+            const Answer file = serve(fetch);
+            if (file.status != 200 || !decodePicture(file.body)) continue;
+            pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")}, {"imgGroupNo", group}, {"imgUrl", relative}});
+        }
     return pictures;
 }
 
@@ -176,7 +196,7 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                       const std::filesystem::path& seedFile) {
     seedOrders(*mall, *clock, *wares, *goods, *codes, seedFile);
     sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action",
-                   [mall, wares, goods](const Request& r) { return queryOrders(*mall, *wares, *goods, r); });
+                   [mall, wares, goods, draws](const Request& r) { return queryOrders(*mall, *wares, *goods, *draws, r); });
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action",
                    [&sandbox, mall, clock, wares](const Request& r) {
                        return addComment(sandbox, *mall, *clock, *wares, r);

@@ -63,6 +63,7 @@ std::optional<std::string> OrderShelf::ring(const std::string& act, const std::s
         const std::string name = jsonText(order, "orderNo");
         if (next.empty()) return "till: order " + name + " in state " + state + " cannot " + act;
         order["state"] = next;
+        if (next == "6") order["payBackDate"] = clock_->text();  // the refund's day, for its detail
         if (moved) moved(order, state, next);
         return "till: order " + name + " " + state + " -> " + next;
     });

@@ -80,6 +80,8 @@ Json ShopCouponBook::copyRecord(const Json& copy) const {
     record["userCouponId"] = copy["userCouponId"];
     record["userNo"] = copy["userNo"];
     record["isUsed"] = jsonText(copy, "isUsed", "N");
+    // Unused yet not free: an unpaid order holds it until it is paid or lapses.
+    if (copy.contains("held")) record["isHeld"] = "Y";
     return record;
 }
 

@@ -125,6 +125,8 @@ public:
 
     Answer zan(const std::string& viewer, long long memberId) {
         std::lock_guard lock(mutex_);
+        // A zan is a member's, as a like is: one without a profile counts for nobody.
+        if (!byEmpNoLocked(viewer)) return Answer::error(551, "請先維護個人信息！");
         Json* m = byIdLocked(memberId);
         if (!m) return Answer::error(551, "會員不存在！");
         const std::string target = jsonText(*m, "empNo");
@@ -435,6 +437,15 @@ private:
     long long nextId_ = 1;
 };
 
+// The module is for single employees, and HR's book, not the app, says who is married:
+// a married employee's writes are refused whatever the client let through.
+Sandbox::Handler unmarriedOnly(std::shared_ptr<const EmployeeBook> employees, Sandbox::Handler handler) {
+    return [employees = std::move(employees), handler = std::move(handler)](const Request& r) {
+        if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::error(551, "已婚人員勿入！");
+        return handler(r);
+    };
+}
+
 }  // namespace
 
 void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
@@ -447,28 +458,30 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     sandbox.handle("vlhb/hr/dating_queryMemberByEmpNo.action",
                    [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });
     sandbox.handle("vlhb/hr/dating_queryMembers.action", [book](const Request& r) { return book->batch(r.userNo); });
-    sandbox.handle("vlhb/hr/dating_insertInterestInfo.action",
-                   [book](const Request& r) { return book->like(r.userNo, r.intParam("datingMemberId", -1)); });
-    sandbox.handle("vlhb/hr/dating_updateLikeNum.action",
-                   [book](const Request& r) { return book->zan(r.userNo, r.intParam("datingMemberId", -1)); });
-    sandbox.handle("vlhb/hr/dating_secretInfoApply.action",
-                   [book](const Request& r) { return book->secretApply(r.userNo, r.intParam("datingMemberId", -1)); });
+    auto write = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
+        sandbox.handle(path, unmarriedOnly(employees, std::move(handler)));
+    };
+    write("vlhb/hr/dating_insertInterestInfo.action",
+          [book](const Request& r) { return book->like(r.userNo, r.intParam("datingMemberId", -1)); });
+    write("vlhb/hr/dating_updateLikeNum.action",
+          [book](const Request& r) { return book->zan(r.userNo, r.intParam("datingMemberId", -1)); });
+    write("vlhb/hr/dating_secretInfoApply.action",
+          [book](const Request& r) { return book->secretApply(r.userNo, r.intParam("datingMemberId", -1)); });
     for (bool secret : {false, true})
         sandbox.handle(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action",
                        [book, secret](const Request& r) { return book->requestList(r.userNo, secret, r); });
     for (bool secret : {false, true})
-        sandbox.handle(secret ? "vlhb/hr/dating_updateSecretApplyState.action"
-                              : "vlhb/hr/dating_updateMatchApplyState.action",
-                       [book, secret](const Request& r) {
-                           return book->answerRequest(r.userNo, secret, r.intParam("applyId", -1), r.param("state"));
-                       });
-    sandbox.handle("vlhb/hr/dating_insertMatchRec.action",
-                   [book](const Request& r) { return book->askHand(r.userNo, r.intParam("datingMemberId", -1)); });
-    sandbox.handle("vlhb/hr/dating_partCompany.action",
-                   [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
+        write(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action",
+              [book, secret](const Request& r) {
+                  return book->answerRequest(r.userNo, secret, r.intParam("applyId", -1), r.param("state"));
+              });
+    write("vlhb/hr/dating_insertMatchRec.action",
+          [book](const Request& r) { return book->askHand(r.userNo, r.intParam("datingMemberId", -1)); });
+    write("vlhb/hr/dating_partCompany.action",
+          [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
     sandbox.handle("vlhb/hr/dating_queryInterestList.action",
                    [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
-    sandbox.handle("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
+    write("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
         return book->save(sandbox, employees.get(), r.userNo, r.json());
     });
     sandbox.handle("vlhb/hr/dating_queryMemberByCon.action",

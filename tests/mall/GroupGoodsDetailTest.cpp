@@ -129,7 +129,9 @@ TEST_F(GroupGoodsDetailTest, ShowsTheItemTheServerDescribesUnderTheOpenersName) 
     answerItem(reply);
     open(goods());
     const std::string screen = driver().screen();
-    for (const char* shown : {"保溫杯", "30人", "40.0%", "2天", "199元", "149元", "請於截止日期結束之前預定"})
+    // Each figure reads with its caption, though they stand apart.
+    for (const char* shown : {"保溫杯", "目標人數: 30人", "達成率: 40.0%", "剩餘時間: 2天", "199元", "149元",
+                              "請於截止日期結束之前預定"})
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
     EXPECT_EQ(screen.find("另一個名字"), std::string::npos);
     const std::string deadline = ServerDate(hv::jsonText(goods(), "goodsExpireDate")).shown("yyyy年MM月dd日 HH:mm");

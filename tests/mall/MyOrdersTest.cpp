@@ -31,7 +31,7 @@ TEST_F(MyOrdersTest, EachStateShowsItsTextAndOnlyItsOwnButton) {
     const Case cases[] = {
         {"1", true, "待付款", "付款"},   {"2", false, "待消費", "查看券碼"}, {"3", true, "已消費", "評價"},
         {"3", false, "已消費", nullptr}, {"4", true, "已評價", nullptr},     {"5", true, "退款中", nullptr},
-        {"6", true, "已退款", ""},       {"7", false, "已取消", ""},         {"8", true, "已失效", ""},
+        {"6", true, "已退款", "退款詳情"}, {"7", false, "已取消", ""},       {"8", true, "已失效", ""},
     };
     for (const Case& c : cases) {
         answerPaged(kOrders, "orders", {order("1", c.state, c.ware)});
@@ -143,6 +143,48 @@ TEST_F(MyOrdersTest, APullAsksTheFirstPageAgain) {
     settle();
     EXPECT_EQ(sent(kOrders).size(), 2u);
     EXPECT_EQ(vc->results().size(), 1u);
+}
+
+// A draw order not paid while its code showed is found again under 待付款, with its
+// code; one that lapsed stays there saying so.
+TEST_F(MyOrdersTest, AnUnpaidDrawOrderIsFoundAgainWithItsCodeAndALapsedOneSaysSo) {
+    Json draw{{"orderNo", "D00000001"},   {"paymentNo", "480215573906"}, {"sourceType", "C"},
+              {"sourceId", "901"},        {"waresName", "智能手錶"},     {"quantity", "2"},
+              {"singlePrice", 1},         {"totalPrice", 2},             {"orderDate", "2026-03-09T09:00:00"},
+              {"state", "1"},             {"bonusGoodsInfo", {{"bonusGoodsId", 901}, {"bonusGoodsName", "智能手錶"}}}};
+    Json lapsed = draw;
+    lapsed["orderNo"] = "D00000002";
+    lapsed["paymentNo"] = "480215570000";
+    lapsed["state"] = "8";
+    lapsed["orderDate"] = "2026-03-08T09:00:00";
+    answerPaged(kOrders, "orders", {draw, lapsed});
+    openList("1");
+    const std::string shown = screen();
+    EXPECT_NE(shown.find("智能手錶 · 待付款 · 訂購日期:2026-03-09 · 數量:2 · 總價:2.00"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("智能手錶 · 已失效 · 訂購日期:2026-03-08"), std::string::npos) << shown;
+    ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("付款")).ok) << shown;
+    settle();
+    EXPECT_NE(driver().screen().find("消費碼：480215573906"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().goBack().ok);
+    settle();
+    // Its detail opens the draw it buys shares of.
+    ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("智能手錶 · 待付款")).ok);
+    settle();
+    ASSERT_TRUE(dynamic_cast<OrderDetailViewController*>(top())) << driver().screen();
+}
+
+// A refunded order opens its refund's detail: the amount, back the way it was paid, on
+// the day the till refunded it.
+TEST_F(MyOrdersTest, ARefundedOrderOpensItsRefundWithItsDay) {
+    Json refunded = order("6", "6", true, "2026-03-09T09:00:00", 19.9, "3");
+    refunded["payBackDate"] = "2026-03-10T16:20:00";
+    answerPaged(kOrders, "orders", {refunded});
+    openList("5");
+    ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("退款詳情")).ok) << screen();
+    settle();
+    const std::string shown = driver().screen();
+    for (const char* text : {"退款詳情", "退款金額 · 59.70元", "退款方式 · 原路退回", "退款日期 · 2026年03月10日"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
 }
 
 }  // namespace

@@ -120,6 +120,14 @@ TEST_F(OrderCommentAndRefundTest, ACommentWithPhotosSendsTheGroupTheUploadGave) 
 TEST_F(OrderCommentAndRefundTest, TheRefundChecksComeInOrderAndNothingIsSentOrOpened) {
     auto page = openRefund(Json::array({"0123456789", "ABCDEFGHIJ"}), 50);
     ASSERT_TRUE(page);
+    // Online refund is closed: the page says so as it comes on screen, before anything
+    // is filled in.
+    clock().advance(hv::Seconds(0.5));
+    settle();
+    EXPECT_TRUE(saw(RefundRequestViewController::kAskTheShop));
+    clock().advance(hv::Seconds(5));
+    settle();
+    EXPECT_FALSE(saw(RefundRequestViewController::kAskTheShop));
     const auto reasons = sent("hr/certificateApply_queryColumnDesc.action");
     ASSERT_EQ(reasons.size(), 1u);
     EXPECT_EQ(reasons[0].json().value_or(Json()), (Json{{"tableName", "HR_REFUND_REASON"}, {"columnName", "REFUND"}}));

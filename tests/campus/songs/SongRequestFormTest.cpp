@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -142,6 +143,10 @@ TEST_F(SongRequestFormTest, AVoiceWishIsUploadedThenFiledAndTheFormEmpties) {
                           {"requestTelephone", "5678"},
                           {"requestMobilePhone", "13800000001"}}}};
     EXPECT_EQ(*filed[0].json(), expected);
+    // The road's one "x-requested-with", not a second one beside it.
+    EXPECT_EQ(std::count_if(filed[0].headers.begin(), filed[0].headers.end(),
+                            [](const auto& h) { return strcasecmp(h.first.c_str(), "x-requested-with") == 0; }),
+              1);
     EXPECT_EQ(overlayTexts().back(), SongForm::kSent);
     EXPECT_TRUE(wish()->songNameF->text().empty());
     EXPECT_FALSE(wish()->voiceMode());

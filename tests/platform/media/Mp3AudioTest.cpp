@@ -13,6 +13,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
+#include "tests/support/Mp3Samples.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -82,6 +83,28 @@ TEST(Mp3AudioTest, BytesThatDoNotStartAsAnMp3AreNone) {
     ASSERT_TRUE(duration);
     EXPECT_NEAR(duration->seconds, 1, kFrameSlack);
     EXPECT_FALSE(duration->live);
+}
+
+// A whole file's length is its frames counted: exact where a LAME tag tells the
+// encoder's delay and padding, over by them where nothing does, and no length at all
+// where the summary frame claims other frames than the file holds.
+TEST(Mp3AudioTest, AWholeFilesFramesAreCountedAndASummaryThatLiesIsNoMp3) {
+    auto exact = Mp3Audio::inspect(test::voiceMp3(5.05));
+    ASSERT_TRUE(exact);
+    EXPECT_TRUE(exact->gapless);
+    EXPECT_NEAR(exact->seconds, 5.05, 0.001);
+    auto bare = Mp3Audio::inspect(test::bareVoiceMp3(5.05));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->gapless);
+    EXPECT_NEAR(bare->seconds, 5.05, 0.2);
+
+    // A song of 211 s whose summary frame claims 138 frames (about 5 s).
+    const std::string song = test::voiceMp3(211);
+    ASSERT_NEAR(Mp3Audio::inspect(song)->seconds, 211, 0.001);
+    const std::string liar = test::withSummaryClaiming(song, 138);
+    ASSERT_NE(liar, song);
+    EXPECT_FALSE(Mp3Audio::inspect(liar));
+    EXPECT_FALSE(MediaDuration::of(liar));
 }
 
 class Mp3PlayerTest : public ::testing::Test {

@@ -27,6 +27,7 @@ protected:
         Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
         tokens["A0001 before the reset"] = sandbox.issueSession("A0001");
         tokens["A0002"] = sandbox.issueSession("A0002");
+        tokens["A0002's other phone"] = sandbox.issueSession("A0002");
         // A0002's number is the SMS-verification service's: it sent her "5791".
         sandbox.setServiceCodeCheck([](const std::string& number, const std::string& code) {
             return number == "13312345678" && code == "5791";
@@ -184,6 +185,11 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         {"A0001's session from before the reset", "A0001 before the reset", "au/queryUser.action", nothing, 550},
         {"A0001's new session", "A0001", "au/queryUser.action", nothing, 200},
         {"A0002's session", "A0002", "au/queryUser.action", nothing, 200},
+        // A logged-in change ends the account's other sessions as a reset does, not its own.
+        {"A0002 changes her password, logged in", "A0002", "au/changeUserPass.action",
+         [&] { return Json{{"oldPassword", encrypted("demo1234")}, {"passwd", encrypted("changed77")}}; }, 200},
+        {"A0002's other phone", "A0002's other phone", "au/queryUser.action", nothing, 550},
+        {"the phone that changed it", "A0002", "au/queryUser.action", nothing, 200},
 
         // 2. Registration: only with the code sent to the employee's phone.
         {"a registration without a code", "", "nau/insertUserInfo.action", registration([] { return ""; }), 552},

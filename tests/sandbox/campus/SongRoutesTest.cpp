@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
+#include "tests/support/Mp3Samples.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -176,11 +177,7 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
 TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     ManualClockScope clock;
     const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
-    auto mp3 = [](double seconds) {
-        std::vector<std::int16_t> pcm(std::size_t(seconds * 16000), 1000);
-        return encodeMp3(pcm.data(), pcm.size(),
-                         Mp3Encoder::Settings{.inputRate = 16000, .channels = 1, .constantKbps = 32, .outputRate = 16000});
-    };
+    auto mp3 = [](double seconds) { return test::voiceMp3(seconds); };
     auto upload = [&](const std::string& token, const std::string& bytes) {
         Request r;
         r.method = "POST";
@@ -196,27 +193,40 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
                   {"playDate", CampusClock().day(2).substr(0, 10) + "T00:00:00"}, {"wishLength", claimed}};
         return call("hr_nau/RequestSong_submitRequestSong.action", token, Json{{"requestSong", form}}).status;
     };
+    // The recorder's MP3s carry their encoder's delay and padding, so their length is
+    // the sound's own; one without that information is taken as running over by them.
     struct Case {
-        double seconds;
+        const char* what;
+        std::string bytes;
         const char* claimed;
         int status;
         double filed;
-    } cases[] = {{0.9, "30.000000", 400, 0}, {1.0, "30.000000", 200, 1}, {12.3, "2.000000", 200, 13},
-                 {30.0, "1.000000", 200, 30}, {30.5, "30.000000", 400, 0}};
+    } cases[] = {{"0.9 s", mp3(0.9), "30.000000", 400, 0},
+                 {"1 s", mp3(1.0), "30.000000", 200, 1},
+                 {"5.05 s, just above a whole second", mp3(5.05), "6.000000", 200, 6},
+                 {"12.3 s", mp3(12.3), "2.000000", 200, 13},
+                 {"30 s", mp3(30.0), "1.000000", 200, 30},
+                 {"30.5 s", mp3(30.5), "30.000000", 400, 0},
+                 {"4.5 s without gapless information", test::bareVoiceMp3(4.5), "5.000000", 200, 5},
+                 {"20 s under a summary frame claiming 138 frames", test::withSummaryClaiming(mp3(20), 138),
+                  "5.000000", 400, 0}};
     std::set<std::string> paths;
+    std::size_t taken = 0;
     for (const auto& c : cases) {
-        Answer uploaded = upload(a0001, mp3(c.seconds));
-        EXPECT_EQ(uploaded.status, c.status) << c.seconds << " s: " << uploaded.body;
+        SCOPED_TRACE(c.what);
+        Answer uploaded = upload(a0001, c.bytes);
+        EXPECT_EQ(uploaded.status, c.status) << uploaded.body;
         if (c.status != 200) continue;
+        ++taken;
         const std::string path = pathOf(uploaded);
         EXPECT_TRUE(std::regex_match(path, std::regex("songs/wishes/[0-9a-f]{32}\\.mp3"))) << path;
         paths.insert(path);
-        ASSERT_EQ(file(a0001, path, c.claimed), 200) << c.seconds;
+        ASSERT_EQ(file(a0001, path, c.claimed), 200);
         const Json own = page(kOwn, a0001, 1).value("requestSongList", Json::array());
         ASSERT_FALSE(own.empty());
-        EXPECT_EQ(jsonDouble(own[0], "wishLength"), c.filed) << c.seconds << " s";
+        EXPECT_EQ(jsonDouble(own[0], "wishLength"), c.filed);
     }
-    EXPECT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths.size(), taken);
 
     // Five unsent at a time; another employee is not held back by them.
     std::vector<std::string> unsent;

@@ -90,4 +90,36 @@ TEST_F(AddressRoutesTest, ASavedAddressIsTheTokensEmployeesAndItsRegionsMustNest
     EXPECT_EQ(defaults(a0002).size(), 1u);
 }
 
+// A consignee of at most 20 characters, a detail of at most 100 and a telephone of
+// digits (with "+", "-" or blanks), counted in characters, Chinese ones too.
+TEST_F(AddressRoutesTest, NamesDetailsAndTelephonesAreKeptWithinTheirBounds) {
+    auto chinese = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += "張";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        Json extra;
+        int status;
+    };
+    const Case cases[] = {
+        {"a consignee of 20 characters", {{"consignee", chinese(20)}}, 200},
+        {"a consignee of 21 characters", {{"consignee", chinese(21)}}, 551},
+        {"a consignee of 20,000 characters", {{"consignee", chinese(20000)}}, 551},
+        {"a detail of 100 characters", {{"addressDetail", chinese(100)}}, 200},
+        {"a detail of 101 characters", {{"addressDetail", chinese(101)}}, 551},
+        {"a telephone with a script", {{"phone", "abc<script>"}}, 551},
+        {"a telephone of four digits", {{"phone", "1234"}}, 551},
+        {"a telephone with its area code", {{"phone", "+86 755-2800 0001"}}, 200},
+        {"a telephone of 20 digits", {{"phone", "12345678901234567890"}}, 200},
+        {"a telephone of 21 digits", {{"phone", "123456789012345678901"}}, 551},
+    };
+    for (const Case& c : cases) {
+        auto [status, answer] = post("saveAddress.action", {{"data", address(c.extra)}}, a0002);
+        EXPECT_EQ(status, c.status) << c.what << " " << answer.dump().substr(0, 200);
+    }
+    for (const Json& a : own(a0002)) EXPECT_LE(jsonText(a, "consignee").size(), 20u * 3) << a.dump().substr(0, 200);
+}
+
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(DrawRoutesTest, SharesAreSoldFromOneUpToThoseLeftAndAnnouncedDrawsSellNot
         int status;
     };
     for (const Refused& c : {Refused{900, "0", a0002, 551}, Refused{900, "-1", a0002, 551}, Refused{900, "兩", a0002, 551},
-                             Refused{900, "164", a0002, 551}, Refused{900, 2.5, a0002, 551}, Refused{903, "1", a0002, 551},
+                             Refused{900, "164", a0002, 551}, Refused{900, 2.5, a0002, 551}, Refused{900, true, a0002, 551}, Refused{903, "1", a0002, 551},
                              Refused{940, "1", a0002, 551}, Refused{12345, "1", a0002, 551}, Refused{900, "1", "", 550}}) {
         SCOPED_TRACE(std::to_string(c.draw) + " " + c.quantity.dump());
         EXPECT_EQ(buy(c.draw, c.quantity, c.token).first, c.status);
@@ -157,6 +157,68 @@ TEST_F(DrawRoutesTest, ADrawTheSeedShowsSoldOutIsAnnouncedAsTheBookLoads) {
     EXPECT_FALSE(jsonText(announced, "winNo").empty());
     EXPECT_FALSE(jsonText(announced, "winUserNo").empty());
     EXPECT_EQ(numbersOf(903, a0001).size(), 2u);
+}
+
+// An order of shares not paid while its code showed waits under 待付款 with its code and
+// state, as any unpaid order does, until the till takes it or it lapses; the shares it
+// holds are not offered to anyone, and an employee holds one unpaid order of a draw and
+// three in all.
+TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHoldsFew) {
+    auto unpaid = [&](const std::string& token) {
+        Json draws = Json::array();
+        auto [status, answer] = post("grouponAu/MyOrder_queryOrders.action",
+                                     Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
+        for (const Json& row : answer["orders"])
+            if (row["sourceType"] == "C") draws.push_back(row);
+        return draws;
+    };
+    auto [status, answer] = buy(900, "3", a0002);
+    ASSERT_EQ(status, 200) << answer.dump();
+    const Json order = answer["bonusOrder"];
+    EXPECT_EQ(jsonInt(listed(false, 900), "heldSell"), 3);
+    EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 37);
+    Json waiting = unpaid(a0002);
+    ASSERT_EQ(waiting.size(), 1u) << waiting.dump();
+    EXPECT_EQ(waiting[0]["orderNo"], order["orderNo"]);
+    EXPECT_EQ(waiting[0]["paymentNo"], order["paymentNo"]);
+    EXPECT_EQ(waiting[0]["state"], "1");
+    EXPECT_EQ(waiting[0]["quantity"], "3");
+    EXPECT_EQ(jsonDouble(waiting[0], "totalPrice"), 3);
+    EXPECT_EQ(jsonInt(waiting[0]["bonusGoodsInfo"], "bonusGoodsId"), 900);
+    EXPECT_FALSE(jsonText(waiting[0], "waresName").empty());
+    EXPECT_TRUE(unpaid(a0001).empty());
+
+    struct Case {
+        const char* what;
+        long long draw;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a second unpaid order of the same draw", 900, 551, "該期已有未付款的訂單，請先付款！"},
+        {"a second draw", 902, 200, ""},
+        {"a third draw: three unpaid in all", 904, 200, ""},
+        {"a fourth draw", 901, 551, "未付款的奪寶訂單過多，請先付款！"},
+    };
+    for (const Case& c : cases) {
+        auto [got, said] = buy(c.draw, "1", a0002);
+        EXPECT_EQ(got, c.status) << c.what << " " << said.dump();
+        if (*c.said) EXPECT_EQ(said["errormessage"], c.said) << c.what;
+    }
+    // Paid later at the till: a purchase of the draw, no longer awaiting payment.
+    EXPECT_NE(sandbox->operate("till", {"pay", jsonText(order, "paymentNo")}).value_or("").find("1 -> 2"),
+              std::string::npos);
+    EXPECT_EQ(numbersOf(900, a0002).size(), 3u);
+    EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 40);
+    EXPECT_EQ(jsonInt(listed(false, 900), "heldSell"), 0);
+    EXPECT_EQ(unpaid(a0002).size(), 2u);
+    EXPECT_EQ(buy(901, "1", a0002).first, 200);
+    // Half an hour on, the others lapse and say so where they waited.
+    sandbox->operate("clock", {"advance", "1801"});
+    Json lapsed = unpaid(a0002);
+    ASSERT_EQ(lapsed.size(), 3u);
+    for (const Json& row : lapsed) EXPECT_EQ(row["state"], "8") << row.dump();
+    EXPECT_EQ(jsonInt(listed(false, 902), "heldSell"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/media/ImageEncoding.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/LoopbackSandboxTest.h"
@@ -126,7 +127,10 @@ TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
     const Json refunds = orders("5", 1, a0001);
     bool refunded = false;
     for (const Json& order : refunds)
-        refunded = refunded || (jsonText(order, "paymentNo") == unpaid && jsonText(order, "state") == "6");
+        if (jsonText(order, "paymentNo") == unpaid && jsonText(order, "state") == "6") {
+            refunded = true;
+            EXPECT_FALSE(jsonText(order, "payBackDate").empty()) << "the refund's day, for its detail";
+        }
     EXPECT_TRUE(refunded) << refunds.dump();
     EXPECT_FALSE(sandbox->operate("drawer", {}).has_value());
 }
@@ -165,10 +169,12 @@ TEST_F(MyOrderRoutesTest, PaymentCodesAreTwelveRandomDigitsNeverTwiceAcrossWares
     for (int i = 0; i < 4; ++i) {
         codes.insert(jsonText(orderWare(3001, 1, -1, a0002), "paymentNo"));
         codes.insert(jsonText(orderGoods(501, 1, a0002), "paymentNo"));
-        codes.insert(jsonText(post("grouponAu/BonusGoods_insertOrder.action",
-                                   Json{{"bonusOrder", {{"quantity", "1"}, {"bonusGoodsId", 902}}}}, a0002)
-                                  .second["bonusOrder"],
-                              "paymentNo"));
+        const std::string draw = jsonText(post("grouponAu/BonusGoods_insertOrder.action",
+                                               Json{{"bonusOrder", {{"quantity", "1"}, {"bonusGoodsId", 902}}}}, a0002)
+                                              .second["bonusOrder"],
+                                          "paymentNo");
+        codes.insert(draw);
+        till("pay", draw);  // one unpaid order of a draw at a time
     }
     EXPECT_EQ(codes.size(), seeded + 12);
     for (const std::string& code : codes) {
@@ -248,6 +254,11 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
     const Json first = orderWare(3001, 1, 9002, a0001);
     ASSERT_EQ(jsonText(first, "totalPrice"), "83.00") << first.dump();
     EXPECT_FALSE(usable()) << "held by the unpaid order";
+    // Still unused, and the gift cards say what holds it.
+    Json cards = post("grouponAu/coupon_queryUserCouponListByState.action",
+                      Json{{"keyword", "A"}, {"page", 1}, {"pageSize", 100}}, a0001).second;
+    for (const Json& card : cards["couponList"])
+        EXPECT_EQ(jsonText(card, "isHeld"), jsonInt(card, "userCouponId") == 9002 ? "Y" : "") << card.dump();
     EXPECT_TRUE(orderWare(3001, 1, 9002, a0001).is_null()) << "one order at a time";
     till("pay", jsonText(first, "paymentNo"));
     EXPECT_EQ(couponsInState("B", a0001), used + 1);
@@ -264,6 +275,8 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
     sandbox->operate("clock", {"advance", "2"});
     EXPECT_TRUE(usable());
     EXPECT_EQ(jsonText(orderNamed(jsonText(second, "orderNo"), "8", a0001), "state"), "8");
+    // Where it waited for payment, it stays and says it lapsed.
+    EXPECT_EQ(jsonText(orderNamed(jsonText(second, "orderNo"), "1", a0001), "state"), "8");
     EXPECT_NE(till("pay", jsonText(second, "paymentNo")).find("in state 8 cannot pay"), std::string::npos);
 }
 
@@ -272,6 +285,37 @@ TEST_F(MyOrderRoutesTest, AnOrderKeepsItsDeliveryAddress) {
     EXPECT_EQ(jsonText(made, "consigneeAddress"), "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
     EXPECT_EQ(jsonText(orderNamed(jsonText(made, "orderNo"), "1", a0001), "consigneeAddress"),
               "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
+}
+
+// A comment shows the pictures of its photo group that decode, four at most: A0001's
+// group 1002 holds a picture, a text and a page of HTML; A0002 uploads five pictures.
+TEST_F(MyOrderRoutesTest, ACommentShowsOnlyItsGroupsPicturesAndAtMostFour) {
+    httplib::MultipartFormDataItems five;
+    for (int i = 0; i < 5; ++i) five.push_back({"files", test::samplePicture(), "meal.jpg", "image/jpeg"});
+    auto uploaded = client->Post("/vlhb/hvAffix/uploadImgs.action", httplib::Headers{{"token", a0002}}, five);
+    ASSERT_TRUE(uploaded);
+    const std::string fiveGroup = jsonText(parseJson(uploaded->body).value_or(Json()), "affixGroupNo");
+    ASSERT_FALSE(fiveGroup.empty()) << uploaded->body;
+    struct Case {
+        const char* what;
+        std::string token, orderNo, group;
+        std::size_t pictures;
+    };
+    const Case cases[] = {{"a picture, a text and a page", a0001, "A530001", "1002", 1},
+                          {"five pictures", a0002, "A630001", fiveGroup, 4}};
+    for (const Case& c : cases) {
+        Json body = comment(c.orderNo, 5, "好吃");
+        body["waresCommets"]["imgGroupNo"] = c.group;
+        ASSERT_EQ(post(kComment, body, c.token).first, 200) << c.what;
+        Json commented = orderNamed(c.orderNo, "3", c.token);
+        Json pictures = commented["waresCommets"]["imgInfoCommets"];
+        EXPECT_EQ(pictures.size(), c.pictures) << c.what << " " << pictures.dump();
+        for (const Json& p : pictures) {
+            auto file = client->Get(("/vlhb/resources/download/" + jsonText(p, "imgUrl")).c_str());
+            ASSERT_TRUE(file);
+            EXPECT_TRUE(decodePicture(file->body)) << c.what << " " << jsonText(p, "imgUrl");
+        }
+    }
 }
 
 }  // namespace

@@ -174,3 +174,38 @@ TEST_F(MeetingRoutesTest, MutualLikesArePairsLikedBothWays) {
     ASSERT_EQ(post("dating_insertInterestInfo.action", a, {{"datingMemberId", 101}})["$status"], 200);
     EXPECT_EQ(post("dating_queryInterestList.action", a, {{"page", 1}})["datInterestList"][0]["totalCount"], 24);
 }
+
+// HR's book says A0001 is married: every write of the module is refused to A0001 by
+// the server, whatever the app let through, while unmarried A0005 writes the same; a
+// zan, like a like, is a member's.
+TEST_F(MeetingRoutesTest, AMarriedEmployeesWritesAreRefusedAndAZanNeedsAProfile) {
+    const std::string married = sandbox->issueSession("A0001"), single = sandbox->issueSession("A0005"),
+                      noProfile = sandbox->issueSession("A0003");
+    struct Case { const char* path; Json body; };
+    const Json profile{{"height", 175}, {"bloodType", "O"}, {"isPersonalPublic", "Y"}, {"imgGroupNo", "1"}};
+    const Case writes[] = {
+        {"dating_updateDatingMember.action", {{"datingMember", profile}}},
+        {"dating_insertMatchRec.action", {{"datingMemberId", 101}}},
+        {"dating_insertInterestInfo.action", {{"datingMemberId", 101}}},
+        {"dating_updateLikeNum.action", {{"datingMemberId", 101}}},
+        {"dating_secretInfoApply.action", {{"datingMemberId", 101}}},
+        {"dating_updateMatchApplyState.action", {{"applyId", 1}, {"state", "Y"}}},
+        {"dating_updateSecretApplyState.action", {{"applyId", 1}, {"state", "Y"}}},
+        {"dating_partCompany.action", {{"empNo", "A0006"}}},
+    };
+    const long long likes = member(single, "A0006")["likeNum"].get<long long>();
+    for (const Case& c : writes) {
+        Json refused = post(c.path, married, c.body);
+        EXPECT_EQ(refused["$status"], 551) << c.path;
+        EXPECT_EQ(refused["errormessage"], "已婚人員勿入！") << c.path;
+    }
+    EXPECT_TRUE(member(single, "A0001").is_null());
+    Json asked = post("dating_queryMatchList.action", sandbox->issueSession("A0006"), {{"page", 1}, {"type", "1"}});
+    for (const Json& row : asked["datFollowerList"]) EXPECT_NE(jsonText(row, "applyEmpNo"), "A0001");
+    Json zan = post("dating_updateLikeNum.action", noProfile, {{"datingMemberId", 101}});
+    EXPECT_EQ(zan["$status"], 551);
+    EXPECT_EQ(zan["errormessage"], "請先維護個人信息！");
+    EXPECT_EQ(member(single, "A0006")["likeNum"].get<long long>(), likes);
+    EXPECT_EQ(post("dating_insertMatchRec.action", single, {{"datingMemberId", 101}})["$status"], 200);
+    EXPECT_EQ(post("dating_updateLikeNum.action", single, {{"datingMemberId", 101}})["$status"], 200);
+}

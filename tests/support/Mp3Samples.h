@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/media/Mp3Encoder.h"
+
+namespace hv::test {
+
+// `seconds` of a steady sound at the encoder's input rate, mono, as the recorder
+// writes one: with its summary frame, which carries the encoder's delay and padding
+// (LAME writes none into frames as small as 32 kbit/s at 16 kHz make).
+inline std::string voiceMp3(double seconds, int rate = 16000, int kbps = 64) {
+    std::vector<std::int16_t> pcm(std::size_t(seconds * rate), 1000);
+    return encodeMp3(pcm.data(), pcm.size(),
+                     Mp3Encoder::Settings{.inputRate = rate, .channels = 1, .constantKbps = kbps, .outputRate = rate});
+}
+
+// The same sound's frames alone, without a summary frame: nothing tells its delay and
+// padding.
+inline std::string bareVoiceMp3(double seconds, int rate = 16000, int kbps = 64) {
+    std::vector<std::int16_t> pcm(std::size_t(seconds * rate), 1000);
+    auto encoder = Mp3Encoder::make({.inputRate = rate, .channels = 1, .constantKbps = kbps, .outputRate = rate});
+    if (!encoder) return {};
+    std::string bytes = encoder->encode(pcm.data(), pcm.size()).value_or("") + encoder->flush().value_or("");
+    return bytes;
+}
+
+// An MP3 whose summary frame claims `frames` frames, whatever it holds; unchanged when
+// it has no summary frame that counts its frames.
+inline std::string withSummaryClaiming(std::string mp3, std::uint32_t frames) {
+    std::size_t at = mp3.substr(0, 64).find("Xing");
+    if (at == std::string::npos) at = mp3.substr(0, 64).find("Info");
+    if (at == std::string::npos || at + 12 > mp3.size()) return mp3;
+    if (!(static_cast<unsigned char>(mp3[at + 7]) & 1)) return mp3;  // no frame count
+    for (int i = 0; i < 4; ++i) mp3[at + 8 + std::size_t(i)] = char((frames >> (24 - 8 * i)) & 0xFF);
+    return mp3;
+}
+
+}  // namespace hv::test
