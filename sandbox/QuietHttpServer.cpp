@@ -163,6 +163,10 @@ void QuietHttpServer::stopServing() {
     stop();
 }
 
+void QuietHttpServer::widenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
 bool QuietHttpServer::waitUntilReadable(socket_t sock, int timeoutMs) const {
     pollfd fds[2] = {{sock, POLLIN, 0}, {stopFd_, POLLIN, 0}};
     int ready;

@@ -26,6 +26,9 @@ public:
     QuietHttpServer& operator=(const QuietHttpServer&) = delete;
 
     void stopServing();
+    // Once bound: lets a burst of connections wait to be accepted instead of being turned
+    // away (the library listens with room for five).
+    void widenBacklog();
 
     static constexpr int kHeadMilliseconds = 3000;
     static constexpr int kConnectionsPerPeer = 24;

@@ -444,6 +444,7 @@ bool Sandbox::start(int port) {
         server_.reset();
         return false;
     }
+    server_->widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([server = server_.get(), ended] {
         server->listen_after_bind();
