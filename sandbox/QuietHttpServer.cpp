@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -37,7 +39,8 @@ std::pair<std::string, int> addressOf(const sockaddr_storage& address) {
 
 // The library's stream over one connection: reads are buffered (its request parser
 // reads a byte at a time) and wait for data with the server's read timeout, or until
-// the server stops.
+// the server stops. While a request's head is read they wait no later than its
+// deadline; the head ends at its first empty line.
 class QuietHttpServer::ConnectionStream : public httplib::Stream {
 public:
     ConnectionStream(const QuietHttpServer& server, socket_t sock)
@@ -47,7 +50,25 @@ public:
 
     bool hasBuffered() const { return start_ < end_; }
 
-    bool is_readable() const override { return hasBuffered() || server_.waitUntilReadable(sock_, readTimeoutMs_); }
+    // A new request starts: its head must be in within `milliseconds`.
+    void startHead(int milliseconds) {
+        headDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        inHead_ = true;
+        atLineStart_ = false;
+    }
+
+    bool is_readable() const override {
+        if (hasBuffered()) return true;
+        int timeoutMs = readTimeoutMs_;
+        if (inHead_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  headDeadline_ - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) return false;
+            timeoutMs = timeoutMs < 0 ? static_cast<int>(left) : std::min(timeoutMs, static_cast<int>(left));
+        }
+        return server_.waitUntilReadable(sock_, timeoutMs);
+    }
 
     bool is_writable() const override {
         pollfd fd{sock_, POLLOUT, 0};
@@ -70,6 +91,7 @@ public:
         std::size_t n = std::min(size, end_ - start_);
         std::memcpy(ptr, buffer_ + start_, n);
         start_ += n;
+        if (inHead_) followHead(ptr, n);
         return static_cast<ssize_t>(n);
     }
 
@@ -98,6 +120,18 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // Watches the bytes handed to the parser for the empty line that ends the head.
+    void followHead(const char* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n && inHead_; ++i) {
+            if (bytes[i] == '\n') {
+                if (atLineStart_) inHead_ = false;
+                atLineStart_ = true;
+            } else if (bytes[i] != '\r') {
+                atLineStart_ = false;
+            }
+        }
+    }
+
     ssize_t receive(char* ptr, size_t size) {
         ssize_t n;
         do n = ::recv(sock_, ptr, size, 0);
@@ -110,9 +144,14 @@ private:
     int readTimeoutMs_, writeTimeoutMs_;
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
+    std::chrono::steady_clock::time_point headDeadline_;
+    bool inHead_ = false, atLineStart_ = false;
 };
 
-QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    // More threads than one peer may hold, so that others are served at once.
+    new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+}
 
 QuietHttpServer::~QuietHttpServer() {
     if (stopFd_ >= 0) ::close(stopFd_);
@@ -124,6 +163,10 @@ void QuietHttpServer::stopServing() {
     stop();
 }
 
+void QuietHttpServer::widenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
 bool QuietHttpServer::waitUntilReadable(socket_t sock, int timeoutMs) const {
     pollfd fds[2] = {{sock, POLLIN, 0}, {stopFd_, POLLIN, 0}};
     int ready;
@@ -133,16 +176,36 @@ bool QuietHttpServer::waitUntilReadable(socket_t sock, int timeoutMs) const {
     return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
+bool QuietHttpServer::admit(const std::string& peer) {
+    std::lock_guard lock(peersMutex_);
+    int& held = peers_[peer];
+    if (held >= kConnectionsPerPeer) return false;
+    ++held;
+    return true;
+}
+
+void QuietHttpServer::release(const std::string& peer) {
+    std::lock_guard lock(peersMutex_);
+    if (auto it = peers_.find(peer); it != peers_.end() && --it->second <= 0) peers_.erase(it);
+}
+
 // The library's keep-alive loop, sleeping between requests instead of polling.
 bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     ConnectionStream stream(*this, sock);
-    const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+    std::string peer;
+    int port = 0;
+    stream.get_remote_ip_and_port(peer, port);
     bool served = false;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        if (!stream.hasBuffered() && !waitUntilReadable(sock, keepAliveMs)) break;
-        bool closed = false;
-        served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed) break;
+    if (admit(peer)) {
+        const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            if (!stream.hasBuffered() && !waitUntilReadable(sock, keepAliveMs)) break;
+            stream.startHead(kHeadMilliseconds);
+            bool closed = false;
+            served = process_request(stream, left == 1, closed, nullptr);
+            if (!served || closed) break;
+        }
+        release(peer);
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

@@ -8,13 +8,12 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Regex.h"
+#include "sandbox/KeptFile.h"
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/account/LoginRoutes.h"
 #include "sandbox/account/AccountRoutes.h"
@@ -181,15 +180,11 @@ std::string Sandbox::issueSession(const std::string& userNo) {
 
 void Sandbox::keepSessionsIn(std::filesystem::path file) {
     std::map<std::string, std::string> kept;
-    if (std::ifstream in(file); in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = parseJson(text.str());
-        if (parsed && parsed->is_object()) {
-            for (const auto& [token, user] : parsed->items())
-                if (user.is_string() && accounts_.find(user.get<std::string>())) kept[token] = user.get<std::string>();
-        }
+    if (const Json parsed = readKeptFile(file); parsed.is_object()) {
+        for (const auto& [token, user] : parsed.items())
+            if (user.is_string() && accounts_.find(user.get<std::string>())) kept[token] = user.get<std::string>();
     }
+    devices_.keepIn(file.parent_path() / (file.stem().string() + "-devices.json"));
     std::lock_guard lock(mutex_);
     sessionsFile_ = std::move(file);
     sessions_.insert(kept.begin(), kept.end());
@@ -219,29 +214,22 @@ bool Sandbox::takeCode(const std::string& userNo, const std::vector<std::string>
                        ServiceRoute service) {
     // The numbers whose codes the SMS-verification service sends, as the app routes them.
     static const Regex serviceNumber("^(?:133|1349|153|180|181|189)\\d{7,8}$");
-    return smsCodes_.takeSentToOrElsewhere(userNo, numbers, code, [&] {
+    auto serviceNumbers = [&](const std::function<bool(const std::string&)>& test) {
         return std::any_of(numbers.begin(), numbers.end(), [&](const std::string& number) {
-            return (service == ServiceRoute::AnyNumber || serviceNumber.matches(number)) && serviceSent(number, code);
+            return (service == ServiceRoute::AnyNumber || serviceNumber.matches(number)) && test(number);
         });
-    });
+    };
+    return smsCodes_.takeSentToOrElsewhere(
+        userNo, numbers, code,
+        [&] { return serviceNumbers([&](const std::string& number) { return serviceSent(number, code); }); },
+        [&] {
+            return serviceCodeWaiting_ &&
+                   serviceNumbers([this](const std::string& number) { return serviceCodeWaiting_(number); });
+        });
 }
 
 void Sandbox::saveSessionsLocked() {
-    if (sessionsFile_.empty()) return;
-    // Written whole to a temporary file and renamed, so a crash keeps the old list.
-    auto temp = sessionsFile_;
-    temp += ".tmp";
-    std::error_code ignored;
-    // The file's folder (an app home not used yet) comes with the first session.
-    if (sessionsFile_.has_parent_path()) std::filesystem::create_directories(sessionsFile_.parent_path(), ignored);
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << Json(sessions_).dump();
-    }
-    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 ignored);
-    std::filesystem::rename(temp, sessionsFile_, ignored);
-    if (ignored) Log::line("sandbox: the sessions could not be kept: " + ignored.message());
+    if (!sessionsFile_.empty()) writeKeptFile(sessionsFile_, Json(sessions_));
 }
 
 void Sandbox::addBuiltInRoutes() {
@@ -253,6 +241,7 @@ void Sandbox::addBuiltInRoutes() {
         clock->advance(seconds);
         return "clock: " + clock->text();
     });
+    auto fileNoLoginGroup = addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     const auto& employees = employees_;
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
@@ -266,7 +255,7 @@ void Sandbox::addBuiltInRoutes() {
     addContributionRoutes(*this, data_.find("contributions.json"));
     addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
-    addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"));
+    addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"), fileNoLoginGroup);
     addEducationRoutes(*this, data_.find("education.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));
     addWomenCareRoutes(*this, applications, employees, data_.find("women-care.json"));
@@ -328,7 +317,6 @@ void Sandbox::addBuiltInRoutes() {
         return Answer::json(Json{{"success", true}});
     });
     addLoginRoutes(*this);
-    addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto comments = data_.find("comments.json");
     addNewsRoutes(*this, comments, comments.empty() ? comments : comments.parent_path() / "files");
     addMessageRoutes(*this, data_.find("messages.json"));
@@ -467,6 +455,7 @@ bool Sandbox::start(int port) {
         server_.reset();
         return false;
     }
+    server_->widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([server = server_.get(), ended] {
         server->listen_after_bind();

@@ -18,6 +18,8 @@
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
 #include "sandbox/SmsCodes.h"
+#include "sandbox/account/KnownDevices.h"
+#include "sandbox/account/LoginFailures.h"
 
 namespace hv::sandbox {
 
@@ -122,6 +124,11 @@ public:
     bool serviceSent(const std::string& number, const std::string& code) const {
         return serviceCodeCheck_ && !code.empty() && serviceCodeCheck_(number, code);
     }
+    // How the server asks the service whether a code it sent to `number` is still
+    // unused: a wrong try at a service number counts against the account only then.
+    // Set before `start`; without one no such try counts.
+    using ServiceCodeWaiting = std::function<bool(const std::string& number)>;
+    void setServiceCodeWaiting(ServiceCodeWaiting waiting) { serviceCodeWaiting_ = std::move(waiting); }
     // Whether `code` proves that the asker holds one of `numbers` of the account: the
     // live code this server sent there, or a code the SMS-verification service sent
     // (to the service's own numbers, or to any number where the app always asks the
@@ -131,8 +138,13 @@ public:
     bool takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
                   ServiceRoute service = ServiceRoute::ServiceNumbers);
     // Keeps the sessions in `file` from now on, so that they outlast a restart, and
-    // takes up those already there whose account still exists.
+    // takes up those already there whose account still exists; the known devices are
+    // kept beside it ("<name>-devices.json").
     void keepSessionsIn(std::filesystem::path file);
+    // The devices each account has logged in from.
+    KnownDevices& knownDevices() { return devices_; }
+    // The failure budget of password logins.
+    LoginFailures& loginFailures() { return loginFailures_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
@@ -162,7 +174,10 @@ private:
     std::shared_ptr<const EmployeeBook> employees_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
+    KnownDevices devices_;
+    LoginFailures loginFailures_;
     ServiceCodeCheck serviceCodeCheck_;
+    ServiceCodeWaiting serviceCodeWaiting_;
     std::unique_ptr<QuietHttpServer> server_;
     std::thread thread_;
     int port_ = 0;

@@ -16,7 +16,12 @@ bool SmsCodes::lockedLocked(const std::string& userNo, Clock::time_point now) {
     auto it = failures_.find(userNo);
     if (it == failures_.end()) return false;
     forgetBefore(it->second, now - kFailureWindow);
-    return static_cast<int>(it->second.size()) >= kFailureBudget;
+    return static_cast<int>(it->second.size()) >= kFailureBudget && now - it->second.back() < kLockTime;
+}
+
+void SmsCodes::clearFailures(const std::string& userNo) {
+    std::lock_guard lock(mutex_);
+    failures_.erase(userNo);
 }
 
 bool SmsCodes::isLocked(const std::string& userNo, Clock::time_point now) {
@@ -58,18 +63,20 @@ bool SmsCodes::takeSentTo(const std::string& userNo, const std::vector<std::stri
 
 bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::vector<std::string>& numbers,
                                      const std::string& code, const std::function<bool()>& provenElsewhere,
-                                     Clock::time_point now) {
+                                     const std::function<bool()>& liveElsewhere, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     if (lockedLocked(userNo, now)) return false;
+    // Asked before the code is tried there, since a right code is used up by the try.
+    const bool waitingElsewhere = liveElsewhere && liveElsewhere();
     if (!code.empty() && provenElsewhere && provenElsewhere()) {
         failures_.erase(userNo);
         return true;
     }
-    return takeLocked(userNo, &numbers, code, now, true);
+    return takeLocked(userNo, &numbers, code, now, waitingElsewhere);
 }
 
 bool SmsCodes::takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
-                          Clock::time_point now, bool countWithoutCode) {
+                          Clock::time_point now, bool liveElsewhere) {
     if (lockedLocked(userNo, now)) return false;
     auto it = codes_.find(userNo);
     if (it != codes_.end() && now >= it->second.expires) {
@@ -77,7 +84,7 @@ bool SmsCodes::takeLocked(const std::string& userNo, const std::vector<std::stri
         it = codes_.end();
     }
     if (it == codes_.end()) {
-        if (countWithoutCode) failures_[userNo].push_back(now);
+        if (liveElsewhere) failures_[userNo].push_back(now);
         return false;
     }
     if (code.empty() || code != it->second.code || (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {

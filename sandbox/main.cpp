@@ -17,7 +17,8 @@ int usage(std::ostream& out, int status) {
            "  --port N        listen on 127.0.0.1:N (default: a free port, printed at start)\n"
            "  --data DIR      answer from the data folder DIR (default: HV_SANDBOX_DATA, else the\n"
            "                  source tree's sandbox/data)\n"
-           "  --sessions FILE keep the sessions in FILE so that they outlast a restart\n"
+           "  --sessions FILE keep the sessions in FILE, and the known devices beside it, so that\n"
+           "                  they outlast a restart\n"
            "Each request is logged on standard error; Ctrl-C stops the server.\n";
     return status;
 }

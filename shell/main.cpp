@@ -247,6 +247,10 @@ int main(int argc, char** argv) {
             auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
             return service && service->takeCode(number, code);
         });
+        sandbox->setServiceCodeWaiting([](const std::string& number) {
+            auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
+            return service && service->codeSentTo(number).has_value();
+        });
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         if (!sandbox->start(0)) {
             std::cerr << "hv: the sandbox server could not start\n";

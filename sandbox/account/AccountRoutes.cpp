@@ -88,8 +88,10 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!s->takeCode(userNo, {account->mobile}, request.param("smsCode")))
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼填寫有誤！");
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
-        // Whoever held a session of the account (a lost phone, an intruder) logs in anew.
+        // Whoever held a session of the account (a lost phone, an intruder) logs in anew;
+        // the owner's code lifts what wrong passwords held against the account.
         s->endSessionsOf(userNo);
+        s->loginFailures().clearAccount(userNo);
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
     });

@@ -1,8 +1,5 @@
 #include "sandbox/account/LoginRoutes.h"
 
-#include <memory>
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -12,42 +9,37 @@ namespace hv::sandbox {
 
 namespace {
 
-// Devices that have logged in to an account, for this run only.
-struct KnownDevices {
-    std::mutex mutex;
-    std::set<std::pair<std::string, std::string>> devices;  // (userNo, device id)
-
-    bool contains(const std::string& userNo, const std::string& device) {
-        std::lock_guard lock(mutex);
-        return devices.count({userNo, device}) > 0;
-    }
-    bool hasAny(const std::string& userNo) {
-        std::lock_guard lock(mutex);
-        auto it = devices.lower_bound({userNo, std::string()});
-        return it != devices.end() && it->first == userNo;
-    }
-    void add(const std::string& userNo, const std::string& device) {
-        if (device.empty()) return;
-        std::lock_guard lock(mutex);
-        devices.insert({userNo, device});
-    }
-};
-
 // The campus server's refusals come as 552 with a message the app shows.
 constexpr int kCodeRefused = 552;
+
+constexpr const char* kWrongPassword = "工號或密碼錯誤！";
+// A device that needs a code hears the same whether the password or the code was
+// wrong, so that the code's refusal does not confirm a guessed password.
+constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤！";
+
+// Whether a login from `device` must bring the code sent to the account's phone: a
+// device the account has not logged in from, once the account has had any. The first
+// device of an account is its enrolment; the devices outlast a restart when the
+// sessions do, so a restart makes no device first again.
+bool deviceNeedsCode(Sandbox& sandbox, const std::string& userNo, const std::string& device) {
+    KnownDevices& known = sandbox.knownDevices();
+    return !known.contains(userNo, device) && known.hasAny(userNo);
+}
+
+Answer refused(const char* message) {
+    return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
+}
 
 }  // namespace
 
 void addLoginRoutes(Sandbox& sandbox) {
-    auto known = std::make_shared<KnownDevices>();
-
-    sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox, known](const Request& request) {
+    sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox](const Request& request) {
         std::string userNo = request.param("userNo");
         const Account* account = sandbox.accounts().find(userNo);
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
-        bool valid = known->contains(userNo, request.param("clientImeiNo"));
+        bool valid = sandbox.knownDevices().contains(userNo, request.param("clientImeiNo"));
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
     });
 
@@ -66,23 +58,35 @@ void addLoginRoutes(Sandbox& sandbox) {
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
 
-    sandbox.handle("vlhb/login/doLogin.action", [&sandbox, known](const Request& request) {
-        std::string userNo = request.param("userNo");
-        auto password = sandbox.decryptBase64(request.param("passwd"));
+    sandbox.handle("vlhb/login/doLogin.action", [&sandbox](const Request& request) {
+        const std::string userNo = request.param("userNo");
+        const std::string device = request.param("clientImeiNo");
         const Account* account = sandbox.accounts().find(userNo);
-        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password))
-            return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}});
+        // Failures of numbers that are no account's count for the device only.
+        const std::string budgetOf = account ? userNo : std::string();
+        LoginFailures& failures = sandbox.loginFailures();
+        // While an account or a device waits, no password is even checked.
+        if (failures.wait(budgetOf, device) > LoginFailures::Clock::duration::zero()) return refused(kTooManyLoginsText);
+        const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
+        // Said before the password is looked at, so the lock tells nothing of it.
+        if (needsCode && sandbox.smsCodes().isLocked(userNo)) return refused(kLockedText);
+        auto password = sandbox.decryptBase64(request.param("passwd"));
+        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password)) {
+            failures.fail(budgetOf, device);
+            return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
+        }
         // Another device of a known account proves itself with the code sent to the
-        // account's phone. The first device of an account in this run is its
-        // enrolment: devices are remembered for the run only.
-        std::string device = request.param("clientImeiNo");
-        if (!known->contains(userNo, device) && known->hasAny(userNo) &&
-            !sandbox.takeCode(userNo, {account->mobile}, request.param("smsCode")))
-            return Answer::json(Json{{"loginSuccess", false},
-                                     {"loginMessage", sandbox.smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！"}});
+        // account's phone.
+        if (needsCode && !sandbox.takeCode(userNo, {account->mobile}, request.param("smsCode"))) {
+            failures.fail(budgetOf, device);
+            return refused(kWrongPasswordOrCode);
+        }
         std::string token = sandbox.issueSession(userNo);
         if (token.empty()) return Answer::error(500, "no session");
-        known->add(userNo, request.param("clientImeiNo"));
+        // The owner is in: what strangers' failures held against the account is lifted.
+        failures.succeed(userNo, device);
+        sandbox.smsCodes().clearFailures(userNo);
+        sandbox.knownDevices().add(userNo, device);
         return Answer::json(Json{{"loginSuccess", true},
                                  {"loginMessage", "登陸成功"},
                                  {"token", token},

@@ -11,7 +11,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Date.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -24,8 +23,11 @@ namespace {
 constexpr const char* kNotOwnApplication = "無權操作此申請單！";
 constexpr const char* kMobilePending = "已有手機號碼變更申請在處理中！";
 constexpr const char* kPhotosNeeded = "請上傳身份證和廠牌照片（至少2張）";
+constexpr const char* kTooManyFilings = "今日提交次數已達上限，請明日再試！";
 // Photos of the ID card and the factory badge.
 constexpr std::size_t kNoLoginPhotos = 2;
+// Filings without a login an employee may receive in a day: nobody proved to be her.
+constexpr int kNoLoginFilingsPerDay = 3;
 
 // The state a submit of each kind sets.
 std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
@@ -135,12 +137,16 @@ public:
     }
 
     // Saves an application whose kind and entries the route has checked.
-    Answer save(const EmployeeBook& employees, const std::string& empNo, Json apply, const std::string& dept) {
+    Answer save(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
+        std::lock_guard lock(mutex_);
+        return saveLocked(employees, empNo, apply);
+    }
+
+    Answer saveLocked(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
         const std::string kind = jsonText(apply, "applyType");
         const Json* changes = jsonFind(apply, "changeFields");
         if (!personalSubmitCodeOf(kind) || !changes || !changes->is_array() || changes->empty())
             return Answer::error(551, "申請內容有誤！");
-        std::lock_guard lock(mutex_);
         Json& list = listOf(empNo);
         if (kind == "E" && pendingMobileIn(list)) return Answer::error(551, kMobilePending);
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
@@ -157,42 +163,52 @@ public:
             return Answer::error(551, kNotOwnApplication);
         }
         const long long n = ++next_;
-        Json stored = apply;
+        // Built from the record's columns: of what the client sent, only the kind, the
+        // checked entries and the photo group. The asker files it for themself, in the
+        // department HR has them in, whatever the body says.
+        Json stored = Json::object();
         stored["personalInfoApplyBId"] = 61000 + n;
         stored["personalInfoApplyHId"] = 62000 + n;
-        stored["personalInfoFormNo"] = "PI2016" + std::to_string(8000 + n);
-        // The asker files it for themself, whatever the body says.
         stored["empNo"] = empNo;
+        stored["empName"] = employees.text(empNo, "empName");
+        stored["mobilePhone"] = employees.text(empNo, "mobilePhone");
+        stored["weChatNo"] = employees.text(empNo, "weChatNo");
+        stored["affixGroupNo"] = jsonText(apply, "affixGroupNo");
+        stored["changeFields"] = numbered(*changes, 61000 + n);
+        stored["applyDate"] = clock_->text();
         stored["creater"] = empNo;
         stored["createrName"] = employees.text(empNo, "empName");
-        stored["empName"] = employees.text(empNo, "empName");
-        stored["applyDeptNo"] = dept.empty() ? employees.text(empNo, "deptNo") : dept;
-        stored["applyDate"] = clock_->text();
+        stored["personalInfoFormNo"] = "PI2016" + std::to_string(8000 + n);
         stored["personalInfoApplStatus"] = "0";
-        stored["changeFields"] = numbered(*changes, 61000 + n);
+        stored["applyType"] = kind;
+        stored["applyDeptNo"] = employees.text(empNo, "deptNo");
         list.insert(list.begin(), stored);
         return Answer::json(Json{{"personApplyB", stored}});
     }
 
     // A filing without a login: a mobile-number application of an existing employee
-    // with its own group of photos (a group serves one filing), remembered so that only
-    // it may then be sent on without a login. Nobody proved to be the employee, so it
-    // stays open ("0") in her list: it blocks none of her own filings, and once logged
-    // in she may withdraw it.
-    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply) {
+    // with a no-login group of photos, which `fileGroup` freezes for it (a group serves
+    // one filing), remembered so that only it may then be sent on without a login.
+    // Nobody proved to be the employee, so it stays open ("0") in her list: it blocks
+    // none of her own filings, and once logged in she may withdraw it; and she receives
+    // a few a day at most.
+    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply,
+                            const FileNoLoginGroup& fileGroup) {
         auto changes = checkedChanges(employees, empNo, "E", jsonFind(apply, "changeFields"));
         if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
             return Answer::error(551, "申請內容有誤！");
-        const std::string group = jsonText(apply, "affixGroupNo");
-        {
-            std::lock_guard lock(mutex_);
-            if (groupsFiled_.count(group)) return Answer::error(551, kPhotosNeeded);
-        }
         apply["changeFields"] = *changes;
-        Answer saved = save(employees, empNo, apply, employees.text(empNo, "deptNo"));
-        if (saved.status != 200) return saved;
         std::lock_guard lock(mutex_);
-        if (!groupsFiled_.insert(group).second) return Answer::error(551, kPhotosNeeded);
+        const std::string today = clock_->text("yyyy-MM-dd");
+        auto& [day, filed] = filingsWithoutLogin_[empNo];
+        if (day != today) day = today, filed = 0;
+        if (filed >= kNoLoginFilingsPerDay) return Answer::error(551, kTooManyFilings);
+        if (pendingMobileIn(listOf(empNo))) return Answer::error(551, kMobilePending);
+        if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
+            return Answer::error(551, kPhotosNeeded);
+        Answer saved = saveLocked(employees, empNo, apply);
+        if (saved.status != 200) return saved;
+        ++filed;
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
         return Answer::json(Json{{"personApplyB",
@@ -281,18 +297,9 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
-    std::set<std::string> groupsFiled_;              // photo groups of filings made without a login
+    std::map<std::string, std::pair<std::string, int>> filingsWithoutLogin_;  // empNo -> (day, filings that day)
     long long next_ = 0;
 };
-
-// The photos in a group: the asker's own groups only (another's lists as empty), or,
-// without a login, the groups that flow made.
-std::size_t photosIn(const Sandbox& server, const std::string& userNo, const std::string& group) {
-    const char* path = userNo.empty() ? "vlhb/hr_nau/queryAffix.action" : "vlhb/hr/queryAffix.action";
-    const Json listed = server.answerAs(userNo, path, Json{{"affixGroupNo", group}});
-    const Json* files = jsonFind(listed, "fileInfoList");
-    return files && files->is_array() ? files->size() : 0;
-}
 
 // An employee by number as others may see them: number, name and one more key; no
 // "emp" at all for a number that is no employee's.
@@ -329,7 +336,7 @@ bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
 }  // namespace
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
-                            const std::filesystem::path& applications) {
+                            const std::filesystem::path& applications, FileNoLoginGroup fileGroup) {
     auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     // The asking employee's own record.
@@ -356,16 +363,14 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", [employees](const Request& request) {
         return employeeNamed(*employees, request.param("empNo"), "deptNo");
     });
-    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, server](const Request& request) {
+    // Nothing proves the filer here but the photos for the service centre to check.
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, fileGroup](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         const std::string empNo = request.param("empNo");
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
         if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
-        // Nothing proves the filer here but the photos for the service centre to check.
-        if (photosIn(*server, "", jsonText(*apply, "affixGroupNo")) < kNoLoginPhotos)
-            return Answer::error(551, kPhotosNeeded);
-        return book->fileWithoutLogin(*employees, empNo, *apply);
+        return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup);
     });
     sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
         return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
@@ -412,7 +417,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                                   request.param("smsCode")))
                 return Answer::error(551, server->smsCodes().isLocked(request.userNo) ? kLockedText : "驗證碼填寫有誤！");
         }
-        return book->save(*employees, request.userNo, apply, request.param("deptNo"));
+        return book->save(*employees, request.userNo, apply);
     });
     sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book](const Request& request) {
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"));

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "sandbox/ui/AttachmentRoutes.h"
+
 namespace hv::sandbox {
 
 class EmployeeBook;
@@ -15,8 +17,12 @@ class Sandbox;
 //     list, save (a new one gets its numbers, the asker as creator, state "0"; a stored one
 //     only by its creator while open or rejected), the state change (only by the creator,
 //     from "0" or "X" to "0" or the kind's submit code; the current code again is
-//     harmless) and delete (only open or rejected ones of the creator).
+//     harmless) and delete (only open or rejected ones of the creator);
+//   - a stored application is built from its kind's columns and the server's own
+//     figures: nothing else the client sends is kept, and the department is HR's;
+//   - a mobile-number filing without a login, with a no-login photo group of its own
+//     that `fileGroup` freezes for it, a few a day per employee.
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
-                            const std::filesystem::path& applications);
+                            const std::filesystem::path& applications, FileNoLoginGroup fileGroup);
 
 }  // namespace hv::sandbox

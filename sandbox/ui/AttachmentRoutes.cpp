@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -19,18 +20,26 @@ namespace {
 struct StoredFile {
     long long affixId = 0;
     long long itemNo = 0;
-    std::string fileOldName, fileName, contentType, content;
+    std::string fileOldName, fileName, content;
+    // What the bytes decode as ("image/jpeg", "image/png"); empty for any other file.
+    std::string pictureType;
     bool cover = false;
 };
 
-// Who may reach a group: the employee who made it, or the no-login flow (changing
-// one's number before logging in) for the groups that flow made.
-constexpr const char* kNoLoginOwner = "(no login)";
+// Who may reach a group: the employee who made it, or, for a group the no-login flow
+// (changing one's number before logging in) made, whoever holds its number: each such
+// group is its own, reached by its eighteen random digits.
+constexpr const char* kNoLoginOwner = "(no login) ";
+std::string noLoginOwnerOf(const std::string& number) { return kNoLoginOwner + number; }
 
 struct Group {
     std::string owner;
     std::vector<StoredFile> files;
+    // Serves a filing: takes no upload and no delete.
+    bool frozen = false;
 };
+
+constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 
 struct Store {
     std::mutex mutex;
@@ -66,14 +75,35 @@ std::string storedName(long long id, const std::string& uploaded) {
     return std::to_string(id) + (ext.empty() ? "" : "." + ext.substr(0, 8));
 }
 
+std::string extensionOf(const std::string& fileName) {
+    std::string ext;
+    if (auto dot = fileName.rfind('.'); dot != std::string::npos)
+        for (char c : fileName.substr(dot + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// The kinds of file the app opens from an attachment list.
+bool isAcceptedKind(const std::string& fileName) {
+    static const std::set<std::string> kinds = {"xls", "xlsx", "doc", "docx", "txt", "jpg", "jpeg", "tif",
+                                                "tiff", "png", "pdf", "ppt", "mht", "pptx", "zip"};
+    return kinds.count(extensionOf(fileName)) > 0;
+}
+
 // A part that calls itself a picture, by its name or its type, must be one: bytes of
 // anything else (a page of HTML named ".jpg") are not kept under a picture's name.
 bool isPictureNamed(const Request::File& part) {
-    std::string ext;
-    if (auto dot = part.fileName.rfind('.'); dot != std::string::npos)
-        for (char c : part.fileName.substr(dot + 1)) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "gif" || ext == "bmp" ||
-           part.contentType.starts_with("image/");
+    const std::string ext = extensionOf(part.fileName);
+    return ext == "jpg" || ext == "jpeg" || ext == "png" ||
+           (part.contentType.starts_with("image/") && ext != "tif" && ext != "tiff");
+}
+
+// The type a file is served as a picture with, from its bytes; empty when they are no
+// picture the server decodes.
+std::string pictureTypeOf(const std::string& bytes) {
+    if (!decodePicture(bytes)) return {};
+    if (bytes.starts_with("\xff\xd8")) return "image/jpeg";
+    if (bytes.starts_with("\x89PNG")) return "image/png";
+    return {};
 }
 
 bool safeGroup(const std::string& g) {
@@ -112,8 +142,14 @@ void serveFile(Sandbox& sandbox, const std::shared_ptr<Store>& store, const std:
         std::lock_guard lock(store->mutex);
         if (auto it = store->groups.find(group); it != store->groups.end())
             for (const auto& s : it->second.files)
-                if (s.affixId == id)
-                    return Answer{200, s.contentType.empty() ? "application/octet-stream" : s.contentType, s.content};
+                if (s.affixId == id) {
+                    // The server's own reading of the bytes decides: a picture is shown,
+                    // anything else (a page of HTML among them) only saved.
+                    if (!s.pictureType.empty()) return Answer{200, s.pictureType, s.content};
+                    Answer file{200, "application/octet-stream", s.content};
+                    file.headers = {{"Content-Disposition", "attachment"}, {"X-Content-Type-Options", "nosniff"}};
+                    return file;
+                }
         return Answer::error(404, "no such file");
     }, false);
 }
@@ -134,7 +170,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
     return Answer::error(551, "附件不存在或不是您的附件！");
 }
 
-void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
         std::ifstream in(seedFile);
@@ -148,16 +184,16 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                 if (!safeGroup(it.key())) continue;
                 Group& group = store->groups[it.key()];
                 const Json* owner = owners ? jsonFind(*owners, it.key()) : nullptr;
-                group.owner = owner ? jsonAsText(*owner) : std::string(kNoLoginOwner) + " seed";
+                group.owner = owner ? jsonAsText(*owner) : std::string("(seed)");
                 for (const auto& entry : it.value()) {
                     StoredFile f;
                     f.affixId = store->nextId++;
                     f.itemNo = static_cast<long long>(group.files.size()) + 1;
                     f.fileOldName = jsonAsText(entry.value("fileOldName", Json("")));
                     f.fileName = storedName(f.affixId, f.fileOldName);
-                    f.contentType = jsonAsText(entry.value("contentType", Json("")));
                     if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
                     else f.content = jsonAsText(entry.value("text", Json("")));
+                    f.pictureType = pictureTypeOf(f.content);
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
                     group.files.push_back(f);
                     serveFile(sandbox, store, it.key(), f);
@@ -166,24 +202,29 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         }
     }
 
-    // Every route acts for its caller: the token's employee, or the no-login flow.
-    auto callerOf = [](const Request& r, bool noLogin) { return noLogin ? std::string(kNoLoginOwner) : r.userNo; };
+    // Every route acts for its caller: the token's employee, or the holder of a no-login
+    // group's number.
+    auto callerOf = [](const Request& r, bool noLogin) {
+        return noLogin ? noLoginOwnerOf(r.param("affixGroupNo")) : r.userNo;
+    };
     auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
-            const std::string caller = callerOf(r, noLogin);
-            for (const auto& part : r.files)
+            for (const auto& part : r.files) {
+                if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
                 if (isPictureNamed(part) && !decodePicture(part.content)) return Answer::error(551, "圖片格式有誤！");
+            }
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             Group* group = nullptr;
             if (number.empty()) {
                 number = store->newGroupNumber();
                 group = &store->groups[number];
-                group->owner = caller;
+                group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
             } else {
-                group = store->reachable(number, caller);
+                group = store->reachable(number, callerOf(r, noLogin));
             }
             if (!group) return Answer::error(551, "附件組號無效");
+            if (group->frozen) return Answer::error(551, kFrozen);
             auto& files = group->files;
             bool cover = r.param("isCoverImg") == "Y";
             if (dating) {
@@ -204,8 +245,8 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
                 f.itemNo = static_cast<long long>(files.size()) + 1;
                 f.fileOldName = part.fileName;
                 f.fileName = storedName(f.affixId, part.fileName);
-                f.contentType = part.contentType;
                 f.content = part.content;
+                f.pictureType = pictureTypeOf(f.content);
                 f.cover = cover;
                 files.push_back(f);
                 serveFile(sandbox, store, number, f);
@@ -222,28 +263,31 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
             return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
         };
     };
-    // One attachment by id, within the named group when one is named; the caller's only.
-    auto removeOne = [store](const std::string& caller, const std::string& number, const std::string& id) {
+    // One attachment by id, within the named group when one is named; the caller's only,
+    // and none of a group that serves a filing. The refusal, or nothing once removed.
+    auto removeOne = [store](const std::string& caller, const std::string& number,
+                             const std::string& id) -> std::optional<Answer> {
         std::lock_guard lock(store->mutex);
         for (auto& [name, group] : store->groups) {
             if ((!number.empty() && name != number) || group.owner != caller) continue;
             for (auto f = group.files.begin(); f != group.files.end(); ++f)
                 if (std::to_string(f->affixId) == id) {
+                    if (group.frozen) return Answer::error(551, kFrozen);
                     group.files.erase(f);
-                    return true;
+                    return std::nullopt;
                 }
         }
-        return false;
+        return Answer::error(551, "附件不存在");
     };
     auto deleteById = [removeOne, callerOf](bool noLogin) {
         return [removeOne, callerOf, noLogin](const Request& r) {
-            if (!removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId")))
-                return Answer::error(551, "附件不存在");
+            if (auto refused = removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId")))
+                return *refused;
             return Answer::json(Json{{"success", true}});
         };
     };
     auto deleteByKeyword = [removeOne](const Request& r) {
-        if (!removeOne(r.userNo, "", r.param("keyword"))) return Answer::error(551, "附件不存在");
+        if (auto refused = removeOne(r.userNo, "", r.param("keyword"))) return *refused;
         return Answer::json(Json{{"success", true}});
     };
     auto deleteGroup = [store](const Request& r) {
@@ -257,8 +301,8 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action"})
         sandbox.handle(p, upload(false));
     sandbox.handle("vlhb/hr/uploadImgs.action", upload(false, true));
-    // The number change before login uploads, lists and deletes without a session, in
-    // the groups that flow made only.
+    // The number change before login uploads, lists and deletes without a session, each
+    // in a group that flow made, named by its number.
     sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload(true), false);
     sandbox.handle("vlhb/hr_nau/queryAffix.action", list(true), false);
     sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", deleteById(true), false);
@@ -270,6 +314,17 @@ void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",
                           "vlhb/hr/deleteImgs.action"})
         sandbox.handle(p, deleteGroup);
+
+    return [store](const std::string& number, std::size_t leastPictures) {
+        std::lock_guard lock(store->mutex);
+        Group* group = store->reachable(number, noLoginOwnerOf(number));
+        if (number.empty() || !group || group->frozen) return false;
+        const auto pictures = static_cast<std::size_t>(std::count_if(
+            group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.pictureType.empty(); }));
+        if (pictures < leastPictures) return false;
+        group->frozen = true;
+        return true;
+    };
 }
 
 }  // namespace hv::sandbox

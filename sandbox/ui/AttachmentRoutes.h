@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,11 +12,20 @@ namespace hv::sandbox {
 
 class Sandbox;
 
+// Freezes the no-login photo group `group` for the filing that names it, when it holds
+// at least `leastPictures` pictures (files that decode as pictures); false, freezing
+// nothing, when it holds fewer, is no such group or serves a filing already. A frozen
+// group takes no upload and no delete: the service centre checks what was filed.
+using FileNoLoginGroup = std::function<bool(const std::string& group, std::size_t leastPictures)>;
+
 // The attachment groups of the forms' attachment panel: uploads (multipart, stored in
 // memory for the run), lists, single and whole-group deletes, and the stored files
 // served back under "vlhb/resources/download/affix/<group>/". Seeded from
 // "attachments.json": {"groups": {"<group>": [{"fileOldName", "text" | "base64"}]}}.
-void addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+// Uploads take the kinds of file the app opens only; pictures must decode, and are
+// served back as pictures, every other file as a download.
+// A group made without a login is reachable by its number alone, each its own.
+FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
 // The photo group a record may keep for `userNo`: `group` itself when it is the
 // employee's own and holds photos, else empty, so that another employee's photos never

@@ -125,7 +125,22 @@ public:
         if (event && joined) gift["applyJobAge"] = fractionalYears(*joined, *event);
     }
 
-    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert) {
+    // The record as the server keeps it: of what the client sent, only the columns the
+    // member fills in (the gift's type and event, the spouse, the child, the photos and
+    // the contact numbers); every other key (an amount, a state, a result) is dropped.
+    static Json memberColumns(const Json& sent) {
+        static const char* const kColumns[] = {"cashType",    "spouseName",        "spouseId",        "spouseEmpNo",
+                                               "registDate",  "childrenName",      "childrenBirthDate", "childrenBirthno",
+                                               "appendix",    "mobilePhone",       "mobilePhoneNo",   "weChatNo",
+                                               "cashgiftApplyBId"};
+        Json kept = Json::object();
+        for (const char* key : kColumns)
+            if (const Json* value = jsonFind(sent, key); value && !value->is_null()) kept[key] = *value;
+        return kept;
+    }
+
+    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, bool insert) {
+        Json gift = memberColumns(sent);
         if (insert) {
             long long n = applications_->nextId();
             gift["formNo"] = "GA" + std::to_string(n);
@@ -140,9 +155,10 @@ public:
             auto stored = applications_->find(userNo, kCashGifts, jsonInt(gift, "cashgiftApplyBId", -1));
             if (!stored) return {Json(), kNotYours};
             if (!openOrRejected(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
-            // Who applied, the numbers and the dates stay the server's.
+            // Who applied, the numbers, the dates and the figures stay the server's.
             for (const char* key : {"formNo", "cashgiftApplyHId", "applyEmpNo", "applyEmpName", "empNo", "empName",
-                                    "applyDate", "applyDeptNo", "creater", "status", "rejectReason"})
+                                    "applyDate", "applyDeptNo", "creater", "createrName", "status", "rejectReason",
+                                    "validDate", "payMonth"})
                 if (stored->contains(key)) gift[key] = (*stored)[key];
                 else gift.erase(key);
         }

@@ -78,14 +78,17 @@ TEST(TextRenderer, HidesTheTabBarAndBackButtonWhereTheScreenSaysSo) {
 }
 
 // Server text reaches the terminal only as visible characters: no escape sequence,
-// carriage return or C1 control gets through.
+// carriage return, C1 control or bidirectional override gets through.
 TEST(TextRenderer, ControlCharactersInTextsAreShownEscaped) {
     test::KitApp app;
     app.form->setTitle("\x1b]0;owned\x07登錄");
-    app.form->welcome->setText("\x1b[31mred\rover\x7f \xc2\x9b" "2J\tend");
+    app.form->welcome->setText("\x1b[31mred\rover\x7f \xc2\x9b" "2J\tend 王\u202egpj.exe \u2066甲\u2069\u2014");
     std::string text = TextRenderer().render().text;
     EXPECT_NE(text.find("| \\x1b]0;owned\\x07登錄 |"), std::string::npos) << text;
-    EXPECT_NE(text.find("\\x1b[31mred\\x0dover\\x7f \\u009b2J\tend\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\x1b[31mred\\x0dover\\x7f \\u009b2J\tend 王\\u202egpj.exe \\u2066甲\\u2069\u2014\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("\u202e"), std::string::npos);
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
         EXPECT_TRUE(u >= 0x20 || c == '\n' || c == '\t') << int(u);

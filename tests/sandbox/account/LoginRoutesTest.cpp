@@ -217,18 +217,26 @@ TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndPerNumber) {
     }
 }
 
-// The lock lasts while the day's failures stand, and ends as they age out.
-TEST_F(LoginRoutesTest, TheLockEndsWhenTheFailuresAgeOut) {
+// Past the budget each failure locks the code road for a short while; a failure while
+// the day's failures stand locks it again, and as they age out the road opens for good.
+TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
     SmsCodes codes;
     const auto start = SmsCodes::Clock::now();
+    auto minutes = [&](int n) { return start + std::chrono::minutes(n); };
     for (int i = 0; i < SmsCodes::kFailureBudget; ++i) {
         if (i % SmsCodes::kTries == 0)
-            ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", start + std::chrono::minutes(2 * i)),
-                      SmsCodes::Issue::Sent);
-        EXPECT_FALSE(codes.take("A0001", "0000", start + std::chrono::minutes(2 * i)));
+            ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
+        EXPECT_FALSE(codes.take("A0001", "0000", minutes(2 * i)));
     }
+    const int last = 2 * (SmsCodes::kFailureBudget - 1);
+    EXPECT_TRUE(codes.isLocked("A0001", minutes(last) + SmsCodes::kLockTime - std::chrono::seconds(1)));
+    EXPECT_FALSE(codes.isLocked("A0001", minutes(last) + SmsCodes::kLockTime));
+    // One more wrong code the same day locks it again.
+    const int again = last + 20;
+    ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", minutes(again)), SmsCodes::Issue::Sent);
+    EXPECT_FALSE(codes.take("A0001", "0000", minutes(again)));
+    EXPECT_TRUE(codes.isLocked("A0001", minutes(again + 1)));
     const auto later = start + SmsCodes::kFailureWindow + std::chrono::hours(1);
-    EXPECT_TRUE(codes.isLocked("A0001", start + std::chrono::hours(23)));
     EXPECT_FALSE(codes.isLocked("A0001", later));
     ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", later), SmsCodes::Issue::Sent);
     EXPECT_TRUE(codes.take("A0001", "4321", later));

@@ -122,7 +122,7 @@ TEST_F(AttachmentRoutesTest, NewGroupNumbersCannotBeGuessed) {
 }
 
 // A file that calls itself a picture, by name or type, must decode as one; other files
-// are kept as they are.
+// are kept as they are when of a kind the app opens.
 TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
     const std::string html = "<html><body>not a picture</body></html>";
     struct Case {
@@ -138,7 +138,8 @@ TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
         {"證明.gif", "image/gif", "GIF89a", 551},
         {"證明.jpg", "image/jpeg", test::samplePicture(), 200},
         {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200},
-        {"醫院證明.html", "text/html", html, 200},
+        {"醫院證明.pdf", "application/pdf", "%PDF-1.4", 200},
+        {"醫院證明.html", "text/html", html, 551},
     };
     for (const char* path : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action",
                              "hr_nau/permissionImgUpload.action"})

@@ -1,0 +1,60 @@
+#include "sandbox/account/LoginFailures.h"
+
+#include <algorithm>
+
+namespace hv::sandbox {
+
+namespace {
+
+std::string accountKey(const std::string& userNo) { return userNo.empty() ? std::string() : "account:" + userNo; }
+std::string deviceKey(const std::string& device) { return device.empty() ? std::string() : "device:" + device; }
+
+}  // namespace
+
+LoginFailures::Clock::duration LoginFailures::waitLocked(const std::string& key, Clock::time_point now) {
+    auto it = records_.find(key);
+    if (key.empty() || it == records_.end() || it->second.failures < kFreeFailures) return Clock::duration::zero();
+    // 30 s after the fifth failure, a minute after the sixth, ... at most half an hour.
+    Clock::duration backOff = kFirstWait;
+    for (int extra = it->second.failures - kFreeFailures; extra > 0 && backOff < kLongestWait; --extra) backOff *= 2;
+    backOff = std::min<Clock::duration>(backOff, kLongestWait);
+    const auto until = it->second.last + backOff;
+    return until > now ? until - now : Clock::duration::zero();
+}
+
+LoginFailures::Clock::duration LoginFailures::wait(const std::string& userNo, const std::string& device,
+                                                   Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    forgetOld(now);
+    return std::max(waitLocked(accountKey(userNo), now), waitLocked(deviceKey(device), now));
+}
+
+void LoginFailures::failLocked(const std::string& key, Clock::time_point now) {
+    if (key.empty()) return;
+    Record& record = records_[key];
+    ++record.failures;
+    record.last = now;
+}
+
+void LoginFailures::fail(const std::string& userNo, const std::string& device, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    failLocked(accountKey(userNo), now);
+    failLocked(deviceKey(device), now);
+}
+
+void LoginFailures::succeed(const std::string& userNo, const std::string& device) {
+    std::lock_guard lock(mutex_);
+    records_.erase(accountKey(userNo));
+    records_.erase(deviceKey(device));
+}
+
+void LoginFailures::clearAccount(const std::string& userNo) {
+    std::lock_guard lock(mutex_);
+    records_.erase(accountKey(userNo));
+}
+
+void LoginFailures::forgetOld(Clock::time_point now) {
+    std::erase_if(records_, [now](const auto& entry) { return now - entry.second.last >= kMemory; });
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,47 @@
+#pragma once
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace hv::sandbox {
+
+// What the login answers while an account or a device must wait.
+inline constexpr const char* kTooManyLoginsText = "登錄失敗次數過多，請稍後再試！";
+
+// The failure budget of password logins, apart from the code budget: per account (a
+// password guessed from many devices) and per device (many accounts tried from one).
+// The first few failures are free; from then on each failure makes the account, or
+// the device, wait twice as long as the last before the next try is even checked.
+// A success clears both; a password reset clears the account's.
+class LoginFailures {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long a login of the account from the device must still wait; zero when it may
+    // be tried now. An empty account or device counts for nothing.
+    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
+    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
+    void succeed(const std::string& userNo, const std::string& device);
+    void clearAccount(const std::string& userNo);
+
+    static constexpr int kFreeFailures = 5;
+    static constexpr auto kFirstWait = std::chrono::seconds(30);
+    static constexpr auto kLongestWait = std::chrono::minutes(30);
+    // Failures this old are forgotten.
+    static constexpr auto kMemory = std::chrono::hours(24);
+
+private:
+    struct Record {
+        int failures = 0;
+        Clock::time_point last;
+    };
+    Clock::duration waitLocked(const std::string& key, Clock::time_point now);
+    void failLocked(const std::string& key, Clock::time_point now);
+    void forgetOld(Clock::time_point now);
+
+    std::mutex mutex_;
+    std::map<std::string, Record> records_;  // by "account:" or "device:" key
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/foundation/Crypto.h"
+#include "sandbox/Sandbox.h"
+#include "tests/support/AttackWalk.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+constexpr const char* kWrongPassword = "工號或密碼錯誤！";
+constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤！";
+
+// A hostile client against the login, the devices and the code road, with two employees:
+// A0001 (her codes come from this server) and A0002 (a number of the SMS-verification
+// service, whose codes this server also sends when asked).
+class LoginAttacksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
+    }
+    void TearDown() override { Log::setNoticeSink({}); }
+
+    std::string codeSentTo(const std::string& number) const {
+        const std::string prefix = "text message to " + number + ": code ";
+        for (auto it = notices.rbegin(); it != notices.rend(); ++it)
+            if (it->starts_with(prefix)) return it->substr(prefix.size());
+        return {};
+    }
+    std::function<Json()> login(const std::string& userNo, const std::string& password, const std::string& device,
+                                std::function<std::string()> code = {}) {
+        return [=, this] {
+            Json body{{"userNo", userNo},
+                      {"passwd", rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("")},
+                      {"clientImeiNo", device}};
+            if (code) body["smsCode"] = code();
+            return body;
+        };
+    }
+    std::function<Json()> reset(const std::string& userNo, std::function<std::string()> code) {
+        return [=, this] {
+            return Json{{"userNo", userNo},
+                        {"passwd", rsaEncryptBase64("newpass88", sandbox.publicKeyBase64()).value_or("")},
+                        {"smsCode", code()}};
+        };
+    }
+    static std::function<Json()> askCode(const std::string& userNo, const std::string& number) {
+        return [=] { return Json{{"userNo", userNo}, {"telphone", number}}; };
+    }
+    // The login answers 200 whatever happens: what counts is whether it let the person in
+    // and what it said.
+    static std::function<void(const Json&)> loginSays(bool success, const char* message) {
+        return [=](const Json& answer) {
+            EXPECT_EQ(answer.value("loginSuccess", Json()), success) << answer.dump();
+            if (message) EXPECT_EQ(jsonText(answer, "loginMessage"), message);
+        };
+    }
+    static std::function<void(const Json&)> says(const char* message) {
+        return [=](const Json& answer) { EXPECT_EQ(jsonText(answer, "errormessage"), message); };
+    }
+
+    test::TempHome home;
+    Sandbox sandbox;  // the shipped demo data
+    test::AttackWalk attack{sandbox};
+    std::vector<std::string> notices;
+};
+
+TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice) {
+    const char* login = "login/doLogin.action";
+    auto noCode = [] { return std::string("0000"); };
+    attack.walk({
+        {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
+        {"A0002 enrols her phone", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
+        // On a device the account does not know, a wrong password and a wrong code read the same.
+        {"a wrong password for A0001 on a stranger's device", "", login, this->login("A0001", "guess001", "ROGUE"),
+         200, loginSays(false, kWrongPasswordOrCode)},
+        {"the right password for A0001 on a stranger's device", "", login,
+         this->login("A0001", "demo1234", "ROGUE", noCode), 200, loginSays(false, kWrongPasswordOrCode)},
+        {"a wrong password for A0001 on the stranger's device again", "", login,
+         this->login("A0001", "guess002", "ROGUE"), 200, loginSays(false, kWrongPasswordOrCode)},
+        // The device's budget: five failures across accounts, then it waits.
+        {"a wrong password for A0002 on the stranger's device", "", login, this->login("A0002", "guess003", "ROGUE"),
+         200, loginSays(false, kWrongPasswordOrCode)},
+        {"a number of nobody's on the stranger's device", "", login, this->login("NOBODY", "guess004", "ROGUE"), 200,
+         loginSays(false, kWrongPassword)},
+        {"a sixth try from the stranger's device, at a number it never tried", "", login,
+         this->login("A0004", "demo1234", "ROGUE"), 200, loginSays(false, kTooManyLoginsText)},
+        {"A0001 from her own phone is not held by the stranger's failures", "", login,
+         this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
+        // The account's budget: A0002 has one failure; four more from devices that change.
+        {"a wrong password for A0002 from device 1", "", login, this->login("A0002", "guess005", "ROGUE-1"), 200,
+         loginSays(false, kWrongPasswordOrCode)},
+        {"a wrong password for A0002 from device 2", "", login, this->login("A0002", "guess006", "ROGUE-2"), 200,
+         loginSays(false, kWrongPasswordOrCode)},
+        {"a wrong password for A0002 from device 3", "", login, this->login("A0002", "guess007", "ROGUE-3"), 200,
+         loginSays(false, kWrongPasswordOrCode)},
+        {"a wrong password for A0002 from device 4", "", login, this->login("A0002", "guess008", "ROGUE-4"), 200,
+         loginSays(false, kWrongPasswordOrCode)},
+        {"the right password for A0002 from device 5: the account waits", "", login,
+         this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kTooManyLoginsText)},
+        {"A0002 from her own phone waits as well", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200,
+         loginSays(false, kTooManyLoginsText)},
+        // Her own code lifts it: she resets her password.
+        {"A0002 asks a code", "", "nau/querySmsCode.action", askCode("A0002", "13312345678"), 200},
+        {"A0002 resets her password with it", "", "nau/updateUserPasswor.action",
+         reset("A0002", [this] { return codeSentTo("13312345678"); }), 200},
+        {"A0002 logs in from her phone with the new password", "", login,
+         this->login("A0002", "newpass88", "B-PHONE"), 200, loginSays(true, nullptr)},
+    });
+}
+
+TEST_F(LoginAttacksTest, NoStrangerCanLockAnAccountsCodeRoad) {
+    const char* resetPath = "nau/updateUserPasswor.action";
+    std::vector<test::AttackStep> steps;
+    // Made-up codes while no code is live: none of them could have been right.
+    for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+        steps.push_back({"an anonymous reset of A0002 with a made-up code", "", resetPath,
+                         reset("A0002", [i] { return std::to_string(1000 + i); }), 552});
+    steps.push_back({"A0002 asks a code", "", "nau/querySmsCode.action", askCode("A0002", "13312345678"), 200});
+    steps.push_back({"A0002 resets her password with it", "", resetPath,
+                     reset("A0002", [this] { return codeSentTo("13312345678"); }), 200});
+    steps.push_back({"A0001 asks a code", "", "nau/querySmsCode.action", askCode("A0001", "13812345678"), 200});
+    attack.walk(steps);
+
+    // Twenty resets race with A0001's one right code: one wins, and the others tried a
+    // code that was no longer live.
+    const std::string code = codeSentTo("13812345678");
+    ASSERT_EQ(code.size(), 4u);
+    std::vector<std::future<int>> racers;
+    for (int i = 0; i < 20; ++i)
+        racers.push_back(std::async(std::launch::async, [this, code] {
+            Request r;
+            r.method = "POST";
+            r.path = "vlhb/nau/updateUserPasswor.action";
+            r.body = reset("A0001", [code] { return code; })().dump();
+            return sandbox.dispatch(r).status;
+        }));
+    int won = 0;
+    for (auto& racer : racers) won += racer.get() == 200;
+    EXPECT_EQ(won, 1);
+
+    attack.walk({
+        {"another code for A0001 within the minute: too soon, not locked", "", "nau/querySmsCode.action",
+         askCode("A0001", "13812345678"), 552, says(kTooOftenText)},
+        {"A0001 logs in on a new device: the code road is not locked", "", "login/doLogin.action",
+         login("A0001", "newpass88", "A-PHONE"), 200, loginSays(true, nullptr)},
+    });
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+}
+
+// A stranger's guesses at a live code do lock the road, for a short while; the owner
+// lifts the lock by logging in on her own phone.
+TEST_F(LoginAttacksTest, TheOwnerLiftsALockByLoggingInOnHerPhone) {
+    attack.walk({{"A0001 enrols her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+                  loginSays(true, nullptr)}});
+    const auto now = SmsCodes::Clock::now();
+    int guess = 1000;
+    for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
+        ASSERT_EQ(sandbox.smsCodes().issue("A0001", "13812345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
+                  SmsCodes::Issue::Sent);
+        for (int i = 0; i < SmsCodes::kTries; ++i)
+            attack.walk({{"a guess at A0001's live code", "", "nau/updateUserPasswor.action",
+                          reset("A0001", [g = guess++] { return std::to_string(g); }), 552}});
+    }
+    ASSERT_TRUE(sandbox.smsCodes().isLocked("A0001"));
+    attack.walk({
+        {"the right password on a stranger's device while locked", "", "login/doLogin.action",
+         login("A0001", "demo1234", "ROGUE", [] { return std::string("9999"); }), 200, loginSays(false, kLockedText)},
+        {"A0001 logs in on her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+         loginSays(true, nullptr)},
+    });
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+}
+
+// A wrong try at a service number counts only while the service holds a code for it.
+TEST_F(LoginAttacksTest, AServiceNumbersTriesCountOnlyAgainstAWaitingCode) {
+    bool waiting = false;
+    sandbox.setServiceCodeCheck([](const std::string&, const std::string&) { return false; });
+    sandbox.setServiceCodeWaiting([&waiting](const std::string& number) { return waiting && number == "13312345678"; });
+    auto tryCodes = [this] {
+        for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+            EXPECT_FALSE(sandbox.takeCode("A0002", {"13312345678"}, std::to_string(2000 + i)));
+    };
+    tryCodes();
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0002"));
+    waiting = true;
+    tryCodes();
+    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002"));
+}
+
+// Each failure past the free ones doubles the wait, up to its longest; a success clears it.
+TEST(LoginFailures, TheWaitDoublesWithEachFailureUpToItsLongest) {
+    LoginFailures failures;
+    const auto start = LoginFailures::Clock::now();
+    using std::chrono::seconds;
+    struct Case {
+        int failures;
+        LoginFailures::Clock::duration wait;
+    } cases[] = {
+        {LoginFailures::kFreeFailures - 1, seconds(0)},
+        {LoginFailures::kFreeFailures, seconds(30)},
+        {LoginFailures::kFreeFailures + 1, seconds(60)},
+        {LoginFailures::kFreeFailures + 2, seconds(120)},
+        {LoginFailures::kFreeFailures + 10, LoginFailures::kLongestWait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        LoginFailures fresh;
+        for (int i = 0; i < c.failures; ++i) fresh.fail("A0001", "", start);
+        EXPECT_EQ(fresh.wait("A0001", "", start), c.wait);
+        EXPECT_EQ(fresh.wait("A0001", "", start + c.wait), seconds(0));
+        EXPECT_EQ(fresh.wait("A0002", "", start), seconds(0));
+    }
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "PHONE", start);
+    EXPECT_GT(failures.wait("", "PHONE", start), seconds(0));
+    failures.succeed("A0001", "PHONE");
+    EXPECT_EQ(failures.wait("A0001", "PHONE", start), seconds(0));
+    // Failures a day old are forgotten.
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "", start);
+    EXPECT_EQ(failures.wait("A0001", "", start + LoginFailures::kMemory), seconds(0));
+}
+
+// The known devices are kept beside the sessions: after a restart the owner's phone is
+// still hers, and a stranger's device is not the account's first.
+TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
+    test::TempHome home;
+    const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
+    auto loginFrom = [](Sandbox& sandbox, const std::string& userNo, const std::string& device) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/login/doLogin.action";
+        r.body = Json{{"userNo", userNo},
+                      {"passwd", rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("")},
+                      {"clientImeiNo", device}}
+                     .dump();
+        return parseJson(sandbox.dispatch(r).body).value_or(Json()).value("loginSuccess", Json()) == Json(true);
+    };
+    auto deviceValid = [](Sandbox& sandbox, const std::string& userNo, const std::string& device) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/login/validUserDevice.action";
+        r.body = Json{{"userNo", userNo}, {"clientImeiNo", device}}.dump();
+        return parseJson(sandbox.dispatch(r).body).value_or(Json()).value("deviceValid", Json()) == Json(true);
+    };
+    {
+        Sandbox before;
+        before.keepSessionsIn(sessions);
+        ASSERT_TRUE(loginFrom(before, "A0001", "A-PHONE-1234"));
+    }
+    Sandbox after;
+    after.keepSessionsIn(sessions);
+    EXPECT_TRUE(deviceValid(after, "A0001", "A-PHONE-1234"));
+    EXPECT_FALSE(deviceValid(after, "A0001", "ROGUE"));
+    EXPECT_FALSE(loginFrom(after, "A0001", "ROGUE"));  // needs the code now
+    EXPECT_TRUE(loginFrom(after, "A0001", "A-PHONE-1234"));
+    // A0002 had no device: her first is still her enrolment.
+    EXPECT_TRUE(loginFrom(after, "A0002", "B-PHONE"));
+    // The kept file names no device one could send.
+    const auto devices = std::filesystem::path(home.path()) / "sandbox-sessions-devices.json";
+    std::ifstream in(devices);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    EXPECT_EQ(text.str().find("A-PHONE-1234"), std::string::npos) << text.str();
+    EXPECT_EQ(std::filesystem::status(devices).permissions() & std::filesystem::perms::group_read,
+              std::filesystem::perms::none);
+}
+
+}  // namespace
