@@ -49,7 +49,7 @@ TEST_F(StoredKeysAttacksTest, AStoredRecordKeepsItsColumnsOnly) {
         };
     };
     Json marriage{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
-                  {"registDate", seedDay(-10)}, {"appendix", "1101"}};
+                  {"registDate", CampusClock().day(-10)}, {"appendix", "1101"}};
     auto gift = [marriage](std::function<void(Json&)> change) {
         return [marriage, change] {
             Json sent = marriage;
