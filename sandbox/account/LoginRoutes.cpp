@@ -47,7 +47,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
-        bool valid = known->contains(userNo, request.param("clientImeiNo"));
+        bool valid = !sandbox.checksNewDevices() || known->contains(userNo, request.param("clientImeiNo"));
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
     });
 
@@ -76,7 +76,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         // account's phone. The first device of an account in this run is its
         // enrolment: devices are remembered for the run only.
         std::string device = request.param("clientImeiNo");
-        if (!known->contains(userNo, device) && known->hasAny(userNo) &&
+        if (sandbox.checksNewDevices() && !known->contains(userNo, device) && known->hasAny(userNo) &&
             !sandbox.takeCode(userNo, {account->mobile}, request.param("smsCode")))
             return Answer::json(Json{{"loginSuccess", false},
                                      {"loginMessage", sandbox.smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！"}});

@@ -396,10 +396,17 @@ TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown)
     auto& mine = tabs()->viewControllers()[3]->tabBarItem();
     EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("2"));
     EXPECT_TRUE(home()->msgBtn()->isBadgeShown());
+    // The person sees the dot beside the message button as the tab shows the count.
+    std::string screen = driver().screen();
+    EXPECT_NE(screen.find("] 消息 ●"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("我的 (2)"), std::string::npos) << screen;
 
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
     EXPECT_FALSE(mine.badgeValue().has_value());
     EXPECT_FALSE(home()->msgBtn()->isBadgeShown());
+    screen = driver().screen();
+    EXPECT_EQ(screen.find("消息 ●"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("] 消息"), std::string::npos) << screen;  // its name back as it was
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 1}});
     EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("1"));  // a single message shows
     EXPECT_TRUE(home()->msgBtn()->isBadgeShown());
