@@ -179,6 +179,18 @@ TEST(HvSandboxProgram, ASecondPhoneOfAnAccountLogsInAgainstItAsATestServer) {
     }
 }
 
+// A push notification delivered as the platform does: the Mine tab takes its count and
+// comes to the front; a payload that is no JSON object is refused by name.
+TEST(HvProgram, APushNotificationBadgesAndOpensTheMineTab) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home, "wait 5.5\nalert 否\npush {\"aps\":{\"badge\":3}}\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(lastScreen(run.terminal).find("*我的* (3)"), std::string::npos) << run.terminal;
+    HvRun bad = runHv(home, "wait 5.5\npush badge 3\n");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.terminal.find("cannot: a push notification's payload is a JSON object"), std::string::npos) << bad.terminal;
+}
+
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
     HvRun run = runHv(home, "show\nwait 5.5\ntab 我的\n");

@@ -339,6 +339,9 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
     settle();
 
     ASSERT_EQ(home()->tableView()->numberOfRowsInSection(0), 10u);  // at most ten rows
+    // Nobody is logged in: the page's user query carries no "token" header at all.
+    ASSERT_FALSE(sent("au/queryUser.action").empty());
+    EXPECT_FALSE(sent("au/queryUser.action").back().header("token").has_value());
     EXPECT_NE(driver().screen().find("新聞1"), std::string::npos);
     auto body = Json::parse(sent("nau/announcement_queryCategoryAnnounce.action").back().body);
     EXPECT_EQ(body, (Json{{"menuNo", "vlhbgonghui_gg"}, {"page", "1"}, {"pageSize", "10"}}));
