@@ -137,6 +137,11 @@ public:
     enum class ServiceRoute { ServiceNumbers, AnyNumber };
     bool takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
                   ServiceRoute service = ServiceRoute::ServiceNumbers);
+    // Whether a new device of an account that has logged in before must prove itself with
+    // a text-message code, as the production server asks (the default). A test server
+    // asks none, and the app offers no code field against one.
+    void setChecksNewDevices(bool checks) { checksNewDevices_ = checks; }
+    bool checksNewDevices() const { return checksNewDevices_; }
     // Keeps the sessions in `file` from now on, so that they outlast a restart, and
     // takes up those already there whose account still exists; the known devices are
     // kept beside it ("<name>-devices.json").
@@ -163,6 +168,7 @@ public:
     std::vector<std::string> routePaths() const;
 
 private:
+    bool checksNewDevices_ = true;
     struct Route {
         Handler handler;
         std::optional<bool> needsLogin;

@@ -13,12 +13,15 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
 int usage(std::ostream& out, int status) {
-    out << "usage: hv-sandbox [--port N] [--data DIR] [--sessions FILE]\n"
+    out << "usage: hv-sandbox [--port N] [--data DIR] [--sessions FILE] [--production]\n"
            "  --port N        listen on 127.0.0.1:N (default: a free port, printed at start)\n"
            "  --data DIR      answer from the data folder DIR (default: HV_SANDBOX_DATA, else the\n"
            "                  source tree's sandbox/data)\n"
            "  --sessions FILE keep the sessions in FILE, and the known devices beside it, so that\n"
            "                  they outlast a restart\n"
+           "  --production    play the production server: another phone of an account logs in\n"
+           "                  with a text-message code (hv offers its field with\n"
+           "                  HV_PRODUCTION_HOST=127.0.0.1); else, as a test server, it asks none\n"
            "Each request is logged on standard error; Ctrl-C stops the server.\n";
     return status;
 }
@@ -34,11 +37,14 @@ int main(int argc, char** argv) {
     int port = 0;
     std::filesystem::path data = hv::sandbox::Sandbox::defaultDataDir();
     std::filesystem::path sessions;
+    bool production = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             return usage(std::cout, 0);
+        } else if (arg == "--production") {
+            production = true;
         } else if (arg == "--port" || arg == "--data" || arg == "--sessions") {
             if (!hasValue || !*argv[i + 1]) return badUsage(arg + " needs a value");
             std::string value = argv[++i];
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
     // requests are, so a phone against it can be given its code.
     hv::Log::setNoticeSink([](std::string_view text) { std::cerr << "hv-sandbox: " << text << std::endl; });
     hv::sandbox::Sandbox sandbox(data);
+    sandbox.setChecksNewDevices(production);
     if (!sessions.empty()) sandbox.keepSessionsIn(sessions);
     if (!sandbox.start(port)) {
         std::cerr << "hv-sandbox: cannot listen on 127.0.0.1:" << port << "\n";

@@ -22,7 +22,8 @@ struct Command {
         Till,      // the shops' till at the sandbox: `target` pay|use|refund, `text` the payment number
         Hold,      // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
         Network,   // the phone's network: `number` 0 none, 1 mobile data, 2 Wi-Fi
-        Background // leave the app for `seconds` (it resigns active), then come back
+        Background, // leave the app for `seconds` (it resigns active), then come back
+        Push        // a remote notification as the platform delivers it: `text` its JSON payload
     };
     Kind kind = Kind::Empty;
     std::string target;

@@ -58,6 +58,7 @@ const char* CommandParser::helpText() {
            "  slide N VALUE       drag slider N to VALUE and let go\n"
            "  hold N SECONDS [off]  hold button N, then lift the finger (or slide it off)\n"
            "  shake               shake the phone\n"
+           "  push JSON           a push notification arrives with that payload ({\"aps\":{\"badge\":3}})\n"
            "  background SECONDS  leave the app (home button) for SECONDS, then come back to it\n"
            "  network off|mobile|wifi  the phone's network from now on (default wifi)\n"
            "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
@@ -111,6 +112,12 @@ Command CommandParser::parse(std::string_view line) {
     if (verb == "tab") return needTarget(Command::Kind::Tab, "tab N|TITLE");
     if (verb == "back") return noArgs(Command::Kind::Back);
     if (verb == "shake") return noArgs(Command::Kind::Shake);
+    if (verb == "push") {
+        if (rest.empty()) return invalid("usage: push JSON");
+        c.kind = Command::Kind::Push;
+        c.text = std::string(rest);
+        return c;
+    }
     if (verb == "network") {
         const std::string way(rest);
         if (way != "off" && way != "mobile" && way != "wifi") return invalid("usage: network off|mobile|wifi");

@@ -232,6 +232,15 @@ constexpr double kDragPastEnd = 120;
 // left bar button of a screen that has somewhere to go back to (a pushed screen whose
 // back button is its own, or the first screen of a presented navigation: its close
 // button). A tab's first screen keeps its left button (the home page's weather).
+ActionResult Shell::push(const std::string& payload) {
+    Json userInfo = Json::parse(payload, nullptr, false);
+    if (userInfo.is_discarded() || !userInfo.is_object())
+        return ActionResult::failed("a push notification's payload is a JSON object, not '" + payload + "'");
+    Application::shared().receiveRemoteNotification(userInfo);
+    RunLoop::main().runUntilIdle();
+    return ActionResult::done();
+}
+
 ActionResult Shell::goBack() {
     ActionResult own = driver_.goBack();
     if (own.ok) return own;
@@ -367,6 +376,7 @@ bool Shell::execute(const Command& c) {
         case K::Open: result = openScreen(c.target, c.text, c.values); break;
         case K::Attach: result = openAttachmentDemo(c.text); break;
         case K::Shake: result = driver_.shake(); break;
+        case K::Push: result = push(c.text); break;
         case K::Background: result = driver_.background(c.seconds); break;
         case K::Network:
             Reachability::overrideStatus(c.number);

@@ -48,6 +48,8 @@ private:
     ActionResult tapShown(const std::string& target, ScreenElement::Kind kind, const char* what);
     ActionResult typeReplacing(const std::string& target, const std::string& text);
     ActionResult goBack();
+    // A remote notification with the JSON payload `payload`, delivered as the platform does.
+    ActionResult push(const std::string& payload);
     ActionResult drag(const std::string& from, const std::string& to);
     // `more` (toward the end) and `pull` on list `target` (empty: the first list).
     ActionResult dragList(const std::string& target, bool towardEnd);

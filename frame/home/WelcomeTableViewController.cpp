@@ -239,6 +239,7 @@ CarouselItem WelcomeTableViewController::carouselItemForAdvert(const hv::Json& j
 
 void WelcomeTableViewController::queryUserInfo() {
     ServerRequest::post(kUserPath)
+        .withStoredToken()  // a logged-out person sends no "token" at all
         .send(this,
               [this](const hv::Json& answer) {
                   if (auto info = hv::jsonFind(answer, "loginUserInfo"))

@@ -5,20 +5,23 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+
 WeatherViewController::WeatherViewController() { setTitle("天氣"); }
 
 std::string WeatherViewController::weatherStartUrl() { return AppConfig::shared().weatherUrl; }
 
+namespace {
+constexpr double kBarHeight = 44;
+}
+
 void WeatherViewController::viewDidLoad() {
-    const hv::Rect b = view()->bounds();
-    constexpr double kBarHeight = 44;
-    weatherWebView = std::make_shared<hv::WebView>(hv::Rect(0, 0, b.width(), b.height() - kBarHeight));
+    weatherWebView = std::make_shared<hv::WebView>();
     weatherWebView->setScalesPageToFit(true);
     view()->addSubview(weatherWebView);
 
-    auto makeButton = [&](const char* title, const char* image, double x, void (WeatherViewController::*action)()) {
+    auto makeButton = [&](const char* title, const char* image, void (WeatherViewController::*action)()) {
         auto button = std::make_shared<hv::Button>();
-        button->setFrame(hv::Rect(x, b.height() - kBarHeight, b.width() / 3, kBarHeight));
         button->setTitle(std::string(title));
         button->setImage(hv::Image::named(image));
         button->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this, action](hv::Control&) {
@@ -27,9 +30,19 @@ void WeatherViewController::viewDidLoad() {
         view()->addSubview(button);
         return button;
     };
-    goBack = makeButton("後退", "weather_back", 0, &WeatherViewController::goBackClick);
-    goForward = makeButton("前進", "weather_forward", b.width() / 3, &WeatherViewController::goForwardClick);
-    home = makeButton("首頁", "weather_home", 2 * b.width() / 3, &WeatherViewController::homeClick);
+    goBack = makeButton("後退", "weather_back", &WeatherViewController::goBackClick);
+    goForward = makeButton("前進", "weather_forward", &WeatherViewController::goForwardClick);
+    home = makeButton("首頁", "weather_home", &WeatherViewController::homeClick);
+}
+
+// The page and its bar of three buttons at the bottom, once the view has its size (it
+// has none yet while it loads).
+void WeatherViewController::viewDidLayoutSubviews() {
+    const hv::Rect b = view()->bounds();
+    weatherWebView->setFrame(hv::Rect(0, 0, b.width(), std::max(0.0, b.height() - kBarHeight)));
+    const double third = b.width() / 3;
+    for (int i = 0; const auto& button : {goBack, goForward, home})
+        button->setFrame(hv::Rect(third * i++, b.height() - kBarHeight, third, kBarHeight));
 }
 
 void WeatherViewController::viewWillAppear(bool animated) {

@@ -18,6 +18,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     void goBackClick();
     void goForwardClick();

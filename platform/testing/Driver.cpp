@@ -361,12 +361,16 @@ std::optional<ActionResult> Driver::tapUnderText(const Target& target) {
     const std::vector<View*>& found = exact.empty() ? partial : exact;
     if (found.size() != 1) return std::nullopt;
     Rect f = found.front()->frameInWindow();
-    for (View* v = w->hitTest(Point{f.midX(), f.midY()}); v; v = v->superview())
+    const Point at{f.midX(), f.midY()};
+    for (View* v = w->hitTest(at); v; v = v->superview())
         for (const auto& g : v->gestureRecognizers())
             if (g->recognizesTap()) {
                 v->tap();
                 return ActionResult::done();
             }
+    // No gesture there: the bare touch goes to the views under the finger (a panel that
+    // ends its delete mode on a touch beside its thumbnails).
+    if (View::deliverTouch(*w, at)) return ActionResult::done();
     return std::nullopt;
 }
 
@@ -511,7 +515,7 @@ ActionResult Driver::pressReturn(const Target& target) {
 std::optional<ScreenElement> Driver::table(const Target& target, ActionResult* why) {
     if (!target.empty()) {
         auto e = element(target, why);
-        if (e && e->kind == Kind::Row) {  // a row stands for its table
+        if (e && (e->kind == Kind::Row || e->kind == Kind::Item)) {  // a row or item stands for its list
             e->kind = Kind::Table;
             e->text = e->view.lock() ? e->view.lock()->accessibilityIdentifier() : std::string();
         }

@@ -29,6 +29,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/SegmentedControl.h"
@@ -218,6 +219,9 @@ struct Atom {
     bool tapArea;      // a plain view with a tap gesture: numbered, and its insides walked too
     std::string note;  // no view: a note printed in the view's place
     bool holds = false;  // a tap area with other things to act on or read inside it
+    // A view describing its content, in a row that reads its text: only what acts in it
+    // beside that text (its links) prints, under the row.
+    bool actsOnly = false;
 };
 
 // What a field shows beside it: its caption and a hint laid over it.
@@ -593,7 +597,7 @@ private:
             return;
         }
         if (auto* d = as<ContentDescription>(v)) {
-            described(v, *d, indent);
+            described(v, *d, indent, a.actsOnly);
         } else if (auto* l = as<Label>(v)) {
             if (taken_.count(l)) return;
             if (takesTaps(v)) {
@@ -685,9 +689,16 @@ private:
         }
     }
 
-    void described(View& v, ContentDescription& d, int indent) {
+    void described(View& v, ContentDescription& d, int indent, bool actsOnly = false) {
         std::size_t index = 0;
         for (const auto& parts : d.describeContent()) {
+            const auto acting = std::count_if(parts.begin(), parts.end(), [](const auto& p) { return p.actionable; });
+            // Beside the row's text: the lines that name something to act on (a link), not
+            // those standing for the text itself.
+            if (actsOnly && (acting == 0 || parts.size() == 1)) {
+                index += static_cast<std::size_t>(acting);
+                continue;
+            }
             std::string text;
             for (const auto& part : parts) {
                 std::string shown = part.text;
@@ -764,9 +775,11 @@ private:
             line(indent, id);  // a name a person reads
             inner += 2;
         }
-        for (const auto& path : c.indexPathsForVisibleItems()) {
+        std::size_t total = 0, printed = 0;
+        for (std::size_t s = 0; s < c.numberOfSections(); ++s) total += c.numberOfItemsInSection(s);
+        auto print = [&](IndexPath path) {
             auto cell = c.cellForItemAtIndexPath(path);
-            if (!cell || !isShown(*cell)) continue;
+            if (!cell || !isShown(*cell)) return;
             ScreenElement e = element(Kind::Item, c, {});
             e.indexPath = path;
             std::vector<Atom> controls;
@@ -775,7 +788,37 @@ private:
             int item = add(std::move(e));
             line(inner, tag(item) + text);
             for (const auto& a : controls) renderAtom(a, inner + 4);
+            ++printed;
+        };
+        const auto visible = c.indexPathsForVisibleItems();
+        if (options_.wholeLists && total > visible.size()) {
+            // Every item, each scrolled into view in turn; the list is put back where it was.
+            const Point start = c.contentOffset();
+            for (std::size_t s = 0; s < c.numberOfSections(); ++s)
+                for (std::size_t i = 0; i < c.numberOfItemsInSection(s); ++i) {
+                    const IndexPath path = IndexPath::forItem(i, s);
+                    if (!c.cellForItemAtIndexPath(path)) c.scrollToItemAtIndexPath(path, false);
+                    print(path);
+                }
+            c.setContentOffset(start);
+            return;
         }
+        for (const auto& path : visible) print(path);
+        // Which way the items out of sight lie, so a person knows where to scroll.
+        if (total <= printed) return;
+        std::size_t first = 0;
+        if (!visible.empty()) {
+            for (std::size_t s = 0; s < visible.front().section; ++s) first += c.numberOfItemsInSection(s);
+            first += visible.front().row;
+        }
+        const std::size_t before = std::min(first, total - printed), after = total - printed - before;
+        const bool across = c.layout().scrollDirection == CollectionViewFlowLayout::ScrollDirection::Horizontal;
+        const std::string back = across ? " to the left" : " above", on = across ? " to the right" : " below";
+        const std::string where = before && after ? std::to_string(before) + " items" + back + ", " +
+                                                        std::to_string(after) + on
+                                  : before ? std::to_string(before) + " more items" + back
+                                           : std::to_string(after) + " more items" + on;
+        line(inner, "(" + where + ": more, or show all)");
     }
 
     void web(WebView& w, int indent) {
@@ -802,6 +845,12 @@ private:
         if (title.empty() && b.currentImage()) title = "picture " + pictureWords(*b.currentImage());
         if (title.empty() && b.currentBackgroundImage()) title = "picture " + pictureWords(*b.currentBackgroundImage());
         if (title.empty()) title = "unlabelled";
+        // A sign the app laid in the button as a picture (an unread dot) reads after its name.
+        for (const auto& sub : b.subviews())
+            if (auto* iv = dynamic_cast<ImageView*>(sub.get()); iv && isShown(*iv) && iv->image() &&
+                                                               isSingleSign(sub->accessibilityLabel()) &&
+                                                               !sub->accessibilityLabel().empty())
+                title += " " + sub->accessibilityLabel();
         return title;
     }
 
@@ -835,7 +884,14 @@ private:
             }
             if (as<ImageView>(v) && insideTapArea(v)) continue;
             if (auto* l = as<Label>(v)) text = taken_.count(l) ? "" : readLabel(*l);
-            else if (auto* t = as<TextView>(v); t && !t->isEditable()) text = t->text();
+            else if (auto* t = as<TextView>(v); t && !t->isEditable()) {
+                text = t->text();
+                if (auto* d = as<ContentDescription>(v); d && hasLinks(*d)) {
+                    Atom links = a;
+                    links.actsOnly = true;
+                    controls.push_back(links);
+                }
+            }
             else if (auto* iv = as<ImageView>(v))
                 text = !v.accessibilityLabel().empty()                              ? v.accessibilityLabel()
                        : v.accessibilityIdentifier().empty() || !iv->image() ? ""
@@ -851,9 +907,52 @@ private:
         return texts;
     }
 
+    // Views the screen laid on a list itself (an offline cover with its reload button),
+    // apart from the list's own parts: rows, headers, footers, edges and refresh controls.
+    static std::vector<View*> laidOnList(TableView& t) {
+        std::set<const View*> own{t.tableHeaderView().get(), t.tableFooterView().get(), t.backgroundView().get()};
+        for (std::size_t s = 0; s < t.numberOfSections(); ++s) {
+            own.insert(t.headerViewForSection(s).get());
+            own.insert(t.footerViewForSection(s).get());
+        }
+        std::vector<View*> laid;
+        for (const auto& sub : t.subviews())
+            if (!own.count(sub.get()) && !as<TableViewCell>(*sub) && !as<RefreshControl>(*sub) && isShown(*sub))
+                laid.push_back(sub.get());
+        return laid;
+    }
+
+    // Whether an opaque view hides the whole of what the list shows.
+    static bool hidesList(View& v, TableView& t) {
+        if (v.backgroundColor().a < 0.9) return false;
+        const Rect shown = t.bounds();
+        const Rect f = v.frame();
+        return f.x() <= shown.x() && f.maxX() >= shown.maxX() && f.y() <= shown.y() && f.maxY() >= shown.maxY();
+    }
+
+    // Whether a described text holds something to act on beside the text itself.
+    static bool hasLinks(const ContentDescription& d) {
+        for (const auto& parts : d.describeContent())
+            if (parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [](const auto& p) { return p.actionable; }))
+                return true;
+        return false;
+    }
+
     void table(TableView& t, int indent) {
         addUnnumbered(element(Kind::Table, t, t.accessibilityIdentifier()));
         int inner = indent;
+        const auto laid = laidOnList(t);
+        std::vector<Atom> partly;  // what lies over part of the list reads after its rows
+        if (!laid.empty()) {
+            std::vector<Atom> atoms;
+            for (View* v : laid) collect(*v, atoms);
+            // A cover over the whole list is all a person sees of it.
+            if (std::any_of(laid.begin(), laid.end(), [&](View* v) { return hidesList(*v, t); })) {
+                renderAtoms(std::move(atoms), inner);
+                return;
+            }
+            partly = std::move(atoms);
+        }
         if (auto header = RefreshHeader::of(t); header && isShown(*header) && header->isRefreshing())
             line(inner, "(" + header->currentTitle() + ")");
         if (t.tableHeaderView() && isShown(*t.tableHeaderView())) {
@@ -919,6 +1018,7 @@ private:
         if (auto footer = RefreshFooter::of(t); footer && isShown(*footer) && footer->state() != RefreshState::Idle &&
                                                 footer->state() != RefreshState::Pulling)
             line(inner, "(" + footer->currentTitle() + ")");
+        renderAtoms(std::move(partly), inner);
     }
 
     // A section's header or footer: its texts between dashes, its buttons and tap

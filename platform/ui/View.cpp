@@ -315,6 +315,34 @@ bool View::tap() {
     return true;
 }
 
+namespace {
+// Set when a touch passed up the chain reaches a view with no superview: nothing took it.
+bool touchUntaken = false;
+}  // namespace
+
+void View::touchesBegan(Point p) {
+    if (superview_) superview_->touchesBegan(convertPointToView(p, superview_));
+    else touchUntaken = true;
+}
+
+void View::touchesEnded(Point p) {
+    if (superview_) superview_->touchesEnded(convertPointToView(p, superview_));
+    else touchUntaken = true;
+}
+
+bool View::deliverTouch(View& window, Point p) {
+    View* hit = window.hitTest(p);
+    if (!hit) return false;
+    ViewPtr keep = hit->weak_from_this().lock();  // what takes the touch may remove the view
+    const Point local = window.convertPointToView(p, hit);
+    touchUntaken = false;
+    hit->touchesBegan(local);
+    const bool beganTaken = !touchUntaken;
+    touchUntaken = false;
+    if (hit->superview_ || hit == &window) hit->touchesEnded(local);
+    return beganTaken || !touchUntaken;
+}
+
 View* View::hitTest(Point p) {
     if (hidden_ || alpha_ <= 0.01 || !interaction_) return nullptr;
     if (!bounds().contains(p)) return nullptr;

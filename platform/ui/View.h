@@ -172,11 +172,17 @@ public:
     // reaction (`handleTap`). Returns false when the view is hidden or disabled.
     virtual bool tap();
     virtual bool handleTap() { return false; }
-    // Raw touches in the view's coordinates (used by drawing pads and sliders).
-    virtual void touchesBegan(Point p) {}
+    // Raw touches in the view's coordinates (used by drawing pads and sliders). A view
+    // that does not take a touch's beginning or end passes it to its superview, as a
+    // phone passes it up the responder chain.
+    virtual void touchesBegan(Point p);
     virtual void touchesMoved(Point p) {}
-    virtual void touchesEnded(Point p) {}
+    virtual void touchesEnded(Point p);
     virtual void touchesCancelled() {}
+    // A finger put down and lifted at `p` (window coordinates) where no control or
+    // gesture takes it: the touch goes to the deepest view there and up from it. False
+    // when no view on the way took it.
+    static bool deliverTouch(View& window, Point p);
     // Deepest visible, interactive view at `p` (in this view's coordinates).
     View* hitTest(Point p);
 

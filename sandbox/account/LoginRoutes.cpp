@@ -22,6 +22,8 @@ constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤�
 // device of an account is its enrolment; the devices outlast a restart when the
 // sessions do, so a restart makes no device first again.
 bool deviceNeedsCode(Sandbox& sandbox, const std::string& userNo, const std::string& device) {
+    // A test server asks no device for a code.
+    if (!sandbox.checksNewDevices()) return false;
     KnownDevices& known = sandbox.knownDevices();
     return !known.contains(userNo, device) && known.hasAny(userNo);
 }
@@ -39,7 +41,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
-        bool valid = sandbox.knownDevices().contains(userNo, request.param("clientImeiNo"));
+        bool valid = !deviceNeedsCode(sandbox, userNo, request.param("clientImeiNo"));
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
     });
 

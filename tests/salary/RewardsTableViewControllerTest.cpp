@@ -116,6 +116,30 @@ TEST_F(RewardsScreenTest, OfflineCoversTheListOnceAndItsButtonRetries) {
     EXPECT_EQ(sent(R::kListPath).size(), 2u);
 }
 
+// Opened offline, the list is covered: the person reads why and its reload, not an
+// empty list, and the reload brings the records once the network is back.
+TEST_F(RewardsScreenTest, OpenedOfflineThePersonSeesTheCoverAndReloads) {
+    setNetwork(0);
+    window = show(screen);
+    settle();
+    std::string shown = driver().screen();
+    EXPECT_NE(shown.find("請檢查網絡設置"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("button: 重新加載"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("暫無獎懲信息"), std::string::npos) << shown;
+    EXPECT_TRUE(sent(R::kListPath).empty());
+
+    ASSERT_TRUE(driver().tap("重新加載").ok);  // still offline: the cover stays
+    settle();
+    EXPECT_TRUE(sent(R::kListPath).empty());
+    setNetwork(2);
+    ASSERT_TRUE(driver().tap("重新加載").ok);
+    settle();
+    EXPECT_EQ(sent(R::kListPath).size(), 1u);
+    shown = driver().screen();
+    EXPECT_EQ(shown.find("重新加載"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("未佩戴識別證(警告一次)"), std::string::npos) << shown;
+}
+
 TEST_F(RewardsScreenTest, AFailedListKeepsWhatIsShown) {
     window = show(screen);
     settle();

@@ -160,6 +160,37 @@ TEST(HvSandboxProgram, ShowsTheTextMessagesItSendsOnItsStandardError) {
     EXPECT_NE(printed.find("hv-sandbox: text message to 13812345678: code "), std::string::npos) << printed;
 }
 
+// Two phones of one account against a stand-in server of its own, as a test server:
+// the second logs in with the password alone, as the first did (hv offers no code field
+// off the production host, so a code asked for could never be given).
+TEST(HvSandboxProgram, ASecondPhoneOfAnAccountLogsInAgainstItAsATestServer) {
+    SandboxProcess sandbox;
+    ASSERT_FALSE(sandbox.origin().empty());
+    const std::string login =
+        "wait 5.5\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField a0002\ntype passwordField demo1234\n"
+        "tap loginBtn\nwait 2\n";
+    for (const char* phone : {"first", "second"}) {
+        SCOPED_TRACE(phone);
+        hv::test::TempHome home;
+        HvRun run = runHv(home, login, "--logged-out --server " + sandbox.origin(), "env -u HV_PRODUCTION_HOST");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("A0002-李美麗"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("驗證碼輸入有誤"), std::string::npos) << run.out;
+    }
+}
+
+// A push notification delivered as the platform does: the Mine tab takes its count and
+// comes to the front; a payload that is no JSON object is refused by name.
+TEST(HvProgram, APushNotificationBadgesAndOpensTheMineTab) {
+    hv::test::TempHome home;
+    HvRun run = runHv(home, "wait 5.5\nalert 否\npush {\"aps\":{\"badge\":3}}\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(lastScreen(run.terminal).find("*我的* (3)"), std::string::npos) << run.terminal;
+    HvRun bad = runHv(home, "wait 5.5\npush badge 3\n");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.terminal.find("cannot: a push notification's payload is a JSON object"), std::string::npos) << bad.terminal;
+}
+
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
     HvRun run = runHv(home, "show\nwait 5.5\ntab 我的\n");
@@ -543,6 +574,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "[8] button: 平日加班 · 工资 · 平日加班时数: 18小時 · 平日加班工资: 412.76元",
                     "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
+        // Offline, the list's cover and its reload stand where the rows would; back on
+        // Wi-Fi the reload brings the records.
+        ScriptWalk{"OfflineReload", "offline-reload.hv",
+                   {"網絡不給力，請檢查網絡設置\n[2] button: 重新加載", "> network wifi",
+                    "及時排除生產隱患(嘉獎兩次)", "queryEmpDisReportPubs.action 200"}},
         ScriptWalk{"ApplicationLists", "applications.hv",
                    {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
                     "處理狀態: · 未處理", "證明開立申請記錄"}},

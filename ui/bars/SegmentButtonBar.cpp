@@ -53,6 +53,8 @@ void SegmentButtonBar::loadTitleArray(std::vector<std::string> titles) {
         b->titleLabel()->setFont(textFont);
         bool first = i == 0;
         b->setTitleColor(first ? selectedTextColor() : textNormalColor);
+        // The chosen title's colour is what a person reads as chosen; a screen reader says it.
+        b->setSelected(first);
         if (type == 2) b->setBackgroundColor(first ? backgroundSeletedColor : backgroundNormalColor);
     }
 }
@@ -86,6 +88,7 @@ void SegmentButtonBar::select(std::size_t index) {
     for (auto& b : buttons_) {
         bool on = b == chosen;
         b->setTitleColor(on ? selectedTextColor() : textNormalColor);
+        b->setSelected(on);
         if (type == 2) b->setBackgroundColor(on ? backgroundSeletedColor : backgroundNormalColor);
     }
 }

@@ -43,3 +43,19 @@ void StageProgressBar::setProgressArray(std::vector<ProgressBarModel> stages) {
         points_.push_back(point);
     }
 }
+
+std::vector<hv::ContentDescription::Line> StageProgressBar::describeContent() const {
+    std::string text;
+    for (const auto& stage : progressArray_) {
+        std::string shown = stage.pointName;
+        switch (stage.pointState) {
+            case ProgressBarModel::kPassed: shown += " ✓"; break;
+            case ProgressBarModel::kCurrent: shown += " (進行中)"; break;
+            case ProgressBarModel::kRejected: shown += " ✗"; break;
+            default: break;
+        }
+        text += (text.empty() ? "" : " → ") + shown;
+    }
+    if (text.empty()) return {};
+    return {{{text}}};
+}

@@ -2,13 +2,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/ContentDescription.h"
 #include "platform/ui/View.h"
 #include "ui/bars/ProgressBarModel.h"
 
 class ProgressPoint;
 
 // The stages of an application as dots on a horizontal line, each named under its dot.
-class StageProgressBar : public hv::View {
+// It reads as its stages in order, each with what its dot says (passed, under way,
+// turned down).
+class StageProgressBar : public hv::View, public hv::ContentDescription {
 public:
     explicit StageProgressBar(hv::Rect frame);
 
@@ -20,6 +23,10 @@ public:
 
     // The x of point i of n in a bar of width `barWidth` on a screen `screenWidth` wide.
     static double pointX(std::size_t i, std::size_t n, double barWidth, double screenWidth);
+
+    // hv::ContentDescription
+    std::vector<Line> describeContent() const override;
+    bool activatePart(std::size_t) override { return false; }
 
 private:
     std::weak_ptr<hv::View> lineView_;

@@ -20,6 +20,8 @@ void UnreadDotButton::showBadge() {
     setNeedsLayout();
     layoutIfNeeded();
     backgroundView()->setAccessibilityIdentifier("msgBadge");
+    // The dot reads as the sign it is, beside the button's name.
+    backgroundView()->setAccessibilityLabel("●");
 }
 
 void UnreadDotButton::hideBadge() {

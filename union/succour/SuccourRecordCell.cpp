@@ -11,7 +11,8 @@
 namespace {
 
 constexpr double kLineHeight = 21, kLinePitch = 29, kAidCaptionWidth = 76, kValueX = 84;
-constexpr int kStepPending = 1, kStepCurrent = 2, kStepPassed = 3, kStepRejected = 4;
+constexpr int kStepPending = ProgressBarModel::kPending, kStepCurrent = ProgressBarModel::kCurrent,
+              kStepPassed = ProgressBarModel::kPassed, kStepRejected = ProgressBarModel::kRejected;
 
 std::shared_ptr<hv::Label> makeLabel(hv::Rect frame, const std::string& text, hv::Color color = hv::Color::black()) {
     auto label = std::make_shared<hv::Label>();

@@ -339,6 +339,9 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
     settle();
 
     ASSERT_EQ(home()->tableView()->numberOfRowsInSection(0), 10u);  // at most ten rows
+    // Nobody is logged in: the page's user query carries no "token" header at all.
+    ASSERT_FALSE(sent("au/queryUser.action").empty());
+    EXPECT_FALSE(sent("au/queryUser.action").back().header("token").has_value());
     EXPECT_NE(driver().screen().find("新聞1"), std::string::npos);
     auto body = Json::parse(sent("nau/announcement_queryCategoryAnnounce.action").back().body);
     EXPECT_EQ(body, (Json{{"menuNo", "vlhbgonghui_gg"}, {"page", "1"}, {"pageSize", "10"}}));
@@ -396,10 +399,17 @@ TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown)
     auto& mine = tabs()->viewControllers()[3]->tabBarItem();
     EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("2"));
     EXPECT_TRUE(home()->msgBtn()->isBadgeShown());
+    // The person sees the dot beside the message button as the tab shows the count.
+    std::string screen = driver().screen();
+    EXPECT_NE(screen.find("] 消息 ●"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("我的 (2)"), std::string::npos) << screen;
 
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 0}});
     EXPECT_FALSE(mine.badgeValue().has_value());
     EXPECT_FALSE(home()->msgBtn()->isBadgeShown());
+    screen = driver().screen();
+    EXPECT_EQ(screen.find("消息 ●"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("] 消息"), std::string::npos) << screen;  // its name back as it was
     NotificationCenter::defaultCenter().post("autoMsgNotiKey", nullptr, Json{{"unReadedMsgNum", 1}});
     EXPECT_EQ(mine.badgeValue(), std::optional<std::string>("1"));  // a single message shows
     EXPECT_TRUE(home()->msgBtn()->isBadgeShown());

@@ -31,7 +31,7 @@ Json favourites() {
       "docs": [
         {"htmlDocId": 101, "htmlTitle": "體檢通知", "roundup": "十二月分批體檢", "createDate": "2026-12-01T09:30:00",
          "smallImgUrl": "upload/news/small/a.jpg", "htmlContentUrl": "pubnotice/html/101.html"},
-        {"htmlDocId": 102, "htmlTitle": "交通安全提示", "roundup": "減速慢行", "createDate": "2026-11-28T08:15:00",
+        {"htmlDocId": 102, "htmlTitle": "交通安全提示", "roundup": "減速慢行", "createDate": "2026-11-28T16:15:00",
          "smallImgUrl": "upload/news/small/noext"}
       ],
       "wares": [
@@ -120,6 +120,9 @@ TEST_F(FavouritesTest, EachSegmentListsItsKindFromOneQuery) {
 
     ASSERT_EQ(rows(), 2u);
     EXPECT_EQ(cellText(0), "體檢通知|十二月分批體檢|12-01 09:30:00");
+    // An afternoon's time reads on the 24-hour clock, as the person sees it in the row.
+    const std::string shown = driver().screen();
+    EXPECT_NE(shown.find("11-28 16:15:00"), std::string::npos) << shown;
     auto doc0 = std::dynamic_pointer_cast<FavoriteCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
     auto doc1 = std::dynamic_pointer_cast<FavoriteCell>(screen->tableView()->cellForRowAtIndexPath({0, 1}));
     EXPECT_FALSE(doc0->pictureView()->isHidden());

@@ -113,35 +113,36 @@ protected:
     std::shared_ptr<WeatherViewController> page;
 };
 
+// The bar's buttons lie at the bottom of the page, as laid out once the page has its
+// size, and follow the history.
 TEST_F(WeatherTest, ButtonsFollowTheHistory) {
-    show(page);
-    EXPECT_FALSE(page->goBack->isEnabled());
-    EXPECT_FALSE(page->goForward->isEnabled());
+    auto window = show(page);
+    EXPECT_FALSE(driver().tap("後退").ok);  // disabled until the page says where it can go
     settle();
     EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
-    EXPECT_FALSE(page->goBack->isEnabled());
+    const std::string screen = driver().screen();
+    EXPECT_NE(screen.find("button: 後退 (disabled)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("button: 前進 (disabled)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("button: 首頁"), std::string::npos) << screen;
+    const hv::Rect bar = page->home->frameInWindow();
+    EXPECT_EQ(bar.maxY(), window->bounds().height());
+    EXPECT_EQ(page->weatherWebView->frameInWindow().maxY(), bar.y());
 
-    ASSERT_TRUE(page->weatherWebView->activateLink(0));
+    ASSERT_TRUE(driver().tap("未來七天").ok);
     settle();
-    EXPECT_TRUE(page->goBack->isEnabled());
-    EXPECT_FALSE(page->goForward->isEnabled());
-
-    page->goBackClick();
+    EXPECT_FALSE(driver().tap("前進").ok);
+    ASSERT_TRUE(driver().tap("後退").ok);
     settle();
     EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
-    EXPECT_FALSE(page->goBack->isEnabled());
-    EXPECT_TRUE(page->goForward->isEnabled());
-    page->goForwardClick();
+    EXPECT_FALSE(driver().tap("後退").ok);
+    ASSERT_TRUE(driver().tap("前進").ok);
     settle();
     EXPECT_EQ(page->weatherWebView->url(), server().url("weather/week.html"));
 
-    page->homeClick();
+    ASSERT_TRUE(driver().tap("首頁").ok);
     settle();
     EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
-    page->home->setEnabled(false);
-    page->homeClick();
-    settle();
-    EXPECT_EQ(server().requests("/weather/today.html").size(), 3u);
+    EXPECT_EQ(server().requests("/weather/today.html").size(), 2u);
 }
 
 TEST_F(WeatherTest, FailureShowsNothing) {

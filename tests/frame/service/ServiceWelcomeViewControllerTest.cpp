@@ -100,6 +100,23 @@ TEST_F(ServiceWelcomeViewControllerTest, GridsAndTheWomenOnlyTile) {
     }
 }
 
+// The look-up grid holds more tiles than the screen shows: the person is told how many
+// lie below, `more` brings them into view and `show all` lists every one.
+TEST_F(ServiceWelcomeViewControllerTest, TilesBelowTheScreenAreSaidAndReached) {
+    open();
+    std::string shown = driver().screen();
+    EXPECT_EQ(shown.find("健康體檢"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("more items below: more, or show all)"), std::string::npos) << shown;
+    const std::string all = driver().render(true).text;
+    EXPECT_NE(all.find("健康體檢"), std::string::npos) << all;
+    EXPECT_EQ(driver().screen(), shown);  // the grid is put back where it was
+    // A tile stands for its grid.
+    ASSERT_TRUE(driver().nextPage(std::string(Page::lookUpSections()[0].tiles[0].name)).ok);
+    shown = driver().screen();
+    EXPECT_NE(shown.find("健康體檢"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("more items above"), std::string::npos) << shown;
+}
+
 TEST_F(ServiceWelcomeViewControllerTest, LoggedInEachTileOpensItsScreenOncePerPage) {
     loginAs("F1234567", "t", {{"empSex", "0"}});
     auto page = open();

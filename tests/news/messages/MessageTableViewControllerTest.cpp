@@ -250,16 +250,21 @@ TEST_F(MessageListTest, ReadAllSendsTheUnreadIdsAndClearsThemFromIconAndList) {
 }
 
 TEST_F(MessageListTest, LinksInTheTextOpenOutsideAndOtherTapsActLikeTheRow) {
-    auto list = openList("Y", "N", Json::array({message(91, true, "", "會議詳情見 http://www.campus.example/m 。")}));
-    auto cell = std::dynamic_pointer_cast<MyMsgCell>(list->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
-    ASSERT_TRUE(cell);
-    cell->clickLinkTextView("http://www.campus.example/m");
+    openList("Y", "N", Json::array({message(91, true, "", "會議詳情見 http://www.campus.example/m 。")}));
+    // The link is something to tap of its own under the row that shows the text.
+    const std::string screen = driver().screen();
+    EXPECT_NE(screen.find("會議詳情見 http://www.campus.example/m"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("link: ["), std::string::npos) << screen;
+    ASSERT_TRUE(driver().tap("http://www.campus.example/m").ok);
+    settle();
+    ASSERT_FALSE(hv::Application::shared().openedURLs().empty());
     EXPECT_EQ(hv::Application::shared().openedURLs().back(), "http://www.campus.example/m");
     EXPECT_TRUE(sent(kRead).empty());
 
     answer(kRead, Json{{"success", true}});
-    cell->selectedPush(*cell->msgBodyTextView());
+    ASSERT_TRUE(driver().tap("會議詳情見").ok);
     settle();
+    ASSERT_EQ(sent(kRead).size(), 1u);
     EXPECT_EQ(*sent(kRead).back().json(), (Json{{"userMessageId", 91}}));
 }
 

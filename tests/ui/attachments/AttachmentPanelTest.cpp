@@ -363,6 +363,20 @@ TEST_F(AttachmentPanelTest, ATouchBesideTheThumbnailsEndsDeleteModeForTheOnesItM
     EXPECT_FALSE(first.hasRotation);
 }
 
+// A person ends delete mode with a tap beside the thumbnails, on the panel's own text:
+// the platform hands the panel that touch, which no control takes.
+TEST_F(AttachmentPanelTest, ATapOnThePanelsTextEndsDeleteMode) {
+    storeThree();
+    auto& strip = *panel().scrollV;
+    strip.setImgList(panel().photoItem);
+    strip.setCanTap(true);
+    ASSERT_EQ(strip.imgViewArray.size(), 3u);
+    strip.shakeAll();
+    ASSERT_TRUE(strip.imgViewArray[0]->hasRotation);
+    ASSERT_TRUE(driver().tap("附件上傳:").ok);
+    for (const auto& item : strip.imgViewArray) EXPECT_FALSE(item->hasRotation);
+}
+
 // The joined ID-card picture reaches the panel through its host, is uploaded, and the
 // capture screen closes.
 TEST_F(AttachmentPanelTest, TheHostHandsTheIdCardPictureToItsPanel) {

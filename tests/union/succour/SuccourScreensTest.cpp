@@ -93,6 +93,11 @@ TEST_F(SuccourScreensTest, EachTabShowsItsKindsRecordsThenThePolicyAndAMissingKi
     EXPECT_NE(shown.find("幫扶政策"), std::string::npos);
     EXPECT_NE(shown.find("A0001-王小明"), std::string::npos);
     EXPECT_NE(shown.find("员工患病导致家庭特困"), std::string::npos);
+    // Each record's stages read in order, each with what its dot says.
+    EXPECT_NE(shown.find("開立 (進行中) → 簽核中 → 經管結報中 → 結案"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("駁回 ✗ → 簽核中 → 經管結報中 → 結案"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("dot"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Circle"), std::string::npos) << shown;
     // Records are there to read.
     EXPECT_TRUE(rowsToTap().empty());
 }
