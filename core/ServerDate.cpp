@@ -1,5 +1,6 @@
 #include "core/ServerDate.h"
 
+#include "core/CampusCalendar.h"
 #include "platform/foundation/DateFormatter.h"
 
 namespace {
@@ -17,7 +18,7 @@ ServerDate ServerDate::fromShown(std::string_view shown, std::string_view patter
     return date;
 }
 
-ServerDate ServerDate::now() { return ServerDate(hv::Date::now()); }
+ServerDate ServerDate::now() { return ServerDate(CampusCalendar::text(hv::Date::now(), kPattern)); }
 
 std::string ServerDate::text() const { return shown(kPattern); }
 
