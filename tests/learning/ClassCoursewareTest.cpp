@@ -237,9 +237,10 @@ TEST_F(ClassCoursewareTest, NewestOrderShowsCreationTimesOthersViewCounts) {
 TEST_F(ClassCoursewareTest, TheYearDroppedIsTheCampussInEveryZone) {
     answerCourseware(kPlain, {courseware(1, "2027-01-01T00:10:00")}, "POST");
     hv::test::onEachPickingDevice(clock(), "2026-12-31", [&](const hv::test::DeviceMoment& moment) {
-        open();
-        const std::string shown = moment.gmtHour >= 16 ? "01-01 00:10:00" : "2027-01-01 00:10:00";
-        EXPECT_NE(driver().screen().find(shown), std::string::npos) << driver().screen();
+        auto vc = open();
+        auto cell = std::dynamic_pointer_cast<CoursewareCell>(vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->clickLabel()->text(), moment.gmtHour >= 16 ? "01-01 00:10:00" : "2027-01-01 00:10:00");
     });
 }
 
