@@ -18,8 +18,8 @@ public:
     explicit ServerDate(hv::Date date) : date_(date) {}
     // A date a person entered or picked, shown with `pattern` ("yyyy-MM-dd").
     static ServerDate fromShown(std::string_view shown, std::string_view pattern);
-    // Now as the server would write it: the campus's wall clock on the platform's clock,
-    // so that its day is the campus's today in any zone of the device.
+    // Now as the server writes it: the campus's wall clock (on the platform's clock), so
+    // that it compares with the server's dates and shows the campus's day in any zone.
     static ServerDate now();
 
     bool valid() const { return date_.has_value(); }

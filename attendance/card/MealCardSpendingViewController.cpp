@@ -1,7 +1,6 @@
 #include "attendance/card/MealCardSpendingViewController.h"
 
 #include "core/BusyOverlay.h"
-#include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "attendance/card/CardByWeekMonthTableView.h"
@@ -44,7 +43,8 @@ void MealCardSpendingViewController::viewDidAppear(bool) {
 void MealCardSpendingViewController::cardByDayView(CardByDayView&, hv::Date date) { queryDay(date); }
 
 void MealCardSpendingViewController::queryDay(hv::Date date) {
-    auto parts = MixUtil::convertDateComponentsFromDate(date);
+    // The totals are of the day's campus month and year.
+    auto parts = AttendancePeriod::dayParts(date);
     std::string year = std::to_string(parts.year), month = std::to_string(parts.month);
     // The purchases go first and carry the day's one network check.
     auto purchases = ServerRequest::get(kDayPath)

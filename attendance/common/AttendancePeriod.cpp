@@ -1,10 +1,9 @@
 #include "attendance/common/AttendancePeriod.h"
 
-#include "core/MixUtil.h"
-#include "platform/foundation/Calendar.h"
+#include "core/CampusCalendar.h"
 
 AttendancePeriod::Bounds AttendancePeriod::weekAround(hv::Date day) {
-    hv::Calendar calendar;
+    const hv::Calendar calendar = CampusCalendar::calendar();
     int weekday = calendar.components(day).weekday;  // 1 = Sunday
     int sinceMonday = (weekday + 5) % 7;
     hv::Date monday = calendar.addingDays(day, -sinceMonday);
@@ -12,7 +11,7 @@ AttendancePeriod::Bounds AttendancePeriod::weekAround(hv::Date day) {
 }
 
 AttendancePeriod::Bounds AttendancePeriod::monthAround(hv::Date day) {
-    hv::Calendar calendar;
+    const hv::Calendar calendar = CampusCalendar::calendar();
     auto c = calendar.components(day);
     hv::DateComponents first;
     first.year = c.year;
@@ -23,11 +22,15 @@ AttendancePeriod::Bounds AttendancePeriod::monthAround(hv::Date day) {
 }
 
 AttendancePeriod::Bounds AttendancePeriod::aroundToday(const std::string& type) {
-    hv::Date today = hv::Date::now();
-    return type == "A" ? weekAround(today) : monthAround(today);
+    const hv::Date now = hv::Date::now();
+    return type == "A" ? weekAround(now) : monthAround(now);
 }
 
-std::string AttendancePeriod::dayText(hv::Date day) { return MixUtil::convertDateToSimpleString(day); }
+std::string AttendancePeriod::dayText(hv::Date day) { return CampusCalendar::text(day, "yyyy/MM/dd"); }
+
+hv::DateComponents AttendancePeriod::dayParts(hv::Date day) { return CampusCalendar::calendar().components(day); }
+
+std::optional<hv::Date> AttendancePeriod::readDay(std::string_view text) { return CampusCalendar::read(text, "yyyy/MM/dd"); }
 
 std::optional<AttendancePeriod::Bounds> RangeTap::tap(hv::Date day) {
     std::optional<AttendancePeriod::Bounds> completed;

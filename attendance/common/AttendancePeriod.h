@@ -1,13 +1,16 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DateComponents.h"
 
 // The periods the attendance and meal-card screens ask for: the four segment titles,
 // the week and the month around a day, and the start/end taps of a range calendar.
-// Dates travel to the server as "yyyy/MM/dd" in the device's zone.
+// Every day here is a campus day, whatever the device's zone (the calendars show the
+// campus's days), and travels to the server as "yyyy/MM/dd".
 class AttendancePeriod {
 public:
     static constexpr const char* kSegmentTitles[] = {"每日", "本周", "本月", "區間"};
@@ -24,6 +27,10 @@ public:
     // "A" the week, anything else the month, around today.
     static Bounds aroundToday(const std::string& type);
     static std::string dayText(hv::Date day);
+    // The campus year, month and day of `day`.
+    static hv::DateComponents dayParts(hv::Date day);
+    // "yyyy/MM/dd" as that campus day; nothing when it does not read.
+    static std::optional<hv::Date> readDay(std::string_view text);
 };
 
 // The taps on a range calendar: odd taps choose the start, even taps the end and

@@ -49,7 +49,7 @@ void AttendanceRecordsViewController::openMessageDay() {
     sgc()->setSelectedSegmentIndex(0);
     std::string dayPart = msgId_.substr(0, msgId_.find('-'));
     msgId_.clear();
-    auto date = MixUtil::convertStringToDate(dayPart, "yyyy/MM/dd");
+    auto date = AttendancePeriod::readDay(dayPart);
     if (!date) {
         // Never ask for a day without a date: the screen opens on the calendar's day,
         // and the person is told why it is not the message's day.

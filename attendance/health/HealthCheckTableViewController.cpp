@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/MixUtil.h"
+#include "core/CampusCalendar.h"
 #include "core/NetworkCheck.h"
 #include "core/ServerRequest.h"
 #include "core/BusyOverlay.h"
@@ -29,7 +29,8 @@ std::optional<int> leadingYear(const std::string& text, std::size_t maxDigits = 
     return std::stoi(text.substr(0, n));
 }
 
-int thisYear() { return MixUtil::convertDateComponentsFromDate(hv::Date::now()).year; }
+// The bar's years end at the campus's this year, whatever the device's zone.
+int thisYear() { return CampusCalendar::today().year; }
 
 // The one health-check record of an answer; none when "userHealth" is not an object.
 std::optional<HealthCheck> healthOf(const hv::Json& answer) {
@@ -102,12 +103,12 @@ void HealthCheckTableViewController::queryFirstyear() {
 }
 
 void HealthCheckTableViewController::firstYearArrived(const hv::Json& answer) {
-    auto now = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+    const int lastYear = thisYear();
     firstYear_ = hv::jsonText(answer, "firstCheckYear");
-    if (firstYear_.empty()) firstYear_ = std::to_string(now.year);
-    auto start = MixUtil::convertStringToDate(firstYear_, "yyyy");
-    int startYear = start ? MixUtil::convertDateComponentsFromDate(*start).year : now.year;
-    if (startYear > now.year) startYear = now.year;
+    if (firstYear_.empty()) firstYear_ = std::to_string(lastYear);
+    auto start = CampusCalendar::read(firstYear_, "yyyy");
+    int startYear = start ? CampusCalendar::calendar().components(*start).year : lastYear;
+    if (startYear > lastYear) startYear = lastYear;
 
     auto table = tableView();
     hv::Rect header = table->tableHeaderView() ? table->tableHeaderView()->frame() : hv::Rect(0, 0, 0, 44);
@@ -117,7 +118,7 @@ void HealthCheckTableViewController::firstYearArrived(const hv::Json& answer) {
     toolBar_->setFrame(hv::Rect(header.x(), header.y(), hv::Screen::mainSize().width, PeriodSinceToolBar::kBarHeight));
     // A message's year stays within the bar's years: its arrows never lead further.
     if (auto check = messageCheckDate()) {
-        if (auto year = leadingYear(*check)) toolBar_->year = std::clamp(*year, startYear, now.year);
+        if (auto year = leadingYear(*check)) toolBar_->year = std::clamp(*year, startYear, lastYear);
     }
     toolBar_->layoutSubviews();
     currentYear_ = toolBar_->year;

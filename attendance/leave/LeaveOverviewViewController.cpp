@@ -1,6 +1,6 @@
 #include "attendance/leave/LeaveOverviewViewController.h"
 
-#include "core/MixUtil.h"
+#include "core/CampusCalendar.h"
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
 #include "core/ServerRequest.h"
@@ -83,7 +83,7 @@ void LeaveOverviewViewController::reloadData() {
 
 void LeaveOverviewViewController::queryDetails() {
     lavTableView_->setRowHeight(88);
-    int year = MixUtil::convertDateComponentsFromDate(hv::Date::now()).year;
+    const int year = CampusCalendar::today().year;
     ServerRequest::get(kDetailsPath)
         .query("year", std::to_string(year))
         .busy(BusyOverlay::kQueryText)

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/MixUtil.h"
+#include "core/CampusCalendar.h"
 #include "core/BusyOverlay.h"
 #include "ui/placeholders/OfflineCover.h"
 #include "core/ServerRequest.h"
@@ -112,7 +112,8 @@ void StatisticViewController::change() {
     } else {
         yearMonthType_ = "M";
         toolBar_->setType("M");
-        auto today = MixUtil::convertDateComponentsFromDate(hv::Date::now());
+        // The bar's years are the campus's, so this year is the campus's too.
+        auto today = CampusCalendar::today();
         int month = currentYear_ == today.year ? today.month : 12;
         currentMonth_ = month;
         toolBar_->setMonth(month);

@@ -1,12 +1,12 @@
 #include "learning/catalogue/CoursewareCell.h"
 
 #include "core/AppDelegate.h"
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "learning/catalogue/CoursewareModel.h"
 #include "learning/catalogue/CoverCache.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -49,7 +49,7 @@ void CoursewareCell::setCourseWareModel(const CoursewareModel& courseware, Line 
     titleLabel_->setText(courseware.coursewareName);
     detailLabel_->setText(courseware.coursewareDesc);
     if (line == Line::CreationTime) {
-        clickLabel_->setText(creationTimeText(courseware.createDate, hv::Calendar().components(hv::Date::now()).year));
+        clickLabel_->setText(creationTimeText(courseware.createDate, CampusCalendar::today().year));
     } else {
         clickLabel_->setText(std::to_string(courseware.totalClickNum.value_or(0)) + "點擊");
     }

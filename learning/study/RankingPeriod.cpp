@@ -1,5 +1,6 @@
 #include "learning/study/RankingPeriod.h"
 
+#include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 
 RankingPeriod::RankingPeriod(hv::Calendar calendar, hv::Date now) : calendar_(std::move(calendar)), now_(now) {
@@ -155,7 +156,8 @@ std::string RankingPeriod::firstDate() const {
 
 std::string RankingPeriod::lastDate() const {
     switch (kind_) {
-    case Kind::Cumulative: return ServerDate(now_).text();
+    // Up to now on the campus's wall clock, as the server reads its dates.
+    case Kind::Cumulative: return CampusCalendar::text(now_, ServerDate::kPattern);
     case Kind::Year:
         return std::to_string(year_) + "-12-" + std::to_string(calendar_.daysInMonth(year_, 12)) + "T23:59:59";
     case Kind::Month:

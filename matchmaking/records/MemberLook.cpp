@@ -1,6 +1,7 @@
 #include "matchmaking/records/MemberLook.h"
 
 #include "core/DownloadAddress.h"
+#include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "matchmaking/records/DatingMember.h"
 #include "platform/ui/Image.h"
@@ -16,7 +17,8 @@ std::optional<long> MemberLook::age(const DatingMember& member, hv::Date now) {
     if (member.datBir.empty()) return std::nullopt;
     auto birthday = MixUtil::convertStringToDate(member.datBir);
     if (!birthday) return std::nullopt;
-    return long(MixUtil::convertDateComponentsFromDate(now).year - MixUtil::convertDateComponentsFromDate(*birthday).year);
+    // This year is the campus's; the birthday's year is as the server wrote it.
+    return long(CampusCalendar::calendar().components(now).year - MixUtil::convertDateComponentsFromDate(*birthday).year);
 }
 
 std::string MemberLook::heightText(const DatingMember& member) {

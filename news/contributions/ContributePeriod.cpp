@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/foundation/Calendar.h"
+#include "core/CampusCalendar.h"
 #include "platform/foundation/Format.h"
 
 namespace {
@@ -39,7 +39,7 @@ std::optional<ContributePeriod> ContributePeriod::parse(const std::string& text)
 }
 
 ContributePeriod ContributePeriod::currentMonth() {
-    auto parts = hv::Calendar().components(hv::Date::now());
+    const auto parts = CampusCalendar::today();
     return {parts.year, parts.month};
 }
 

@@ -69,7 +69,8 @@ void ContributionThemeViewController::viewWillAppear(bool) {
 
     startLab->setText("開始日期: " + ServerDate(theme->startDate.value_or("")).day());
     endLab->setText("結束日期: " + ServerDate(theme->endDate.value_or("")).day());
-    btn->setHidden(!isRunning(*theme, hv::Date::now()));
+    // Today as the server's dates read: the campus's day.
+    btn->setHidden(!isRunning(*theme, ServerDate::now().date().value_or(hv::Date::now())));
     typeLab->setText("投稿類型: " + typeText(theme->contributeType));
     telLab->setText(hv::format("聯繫人: %@ %@", theme->adviceEmpNo.value_or(""), theme->telephone.value_or("")));
 

@@ -13,7 +13,7 @@ std::vector<ContentDescription::Line> MonthCalendarContentView::describeContent(
     Line header;
     for (const auto& name : manager->weekdaySymbols()) header.push_back({name});
     lines.push_back(header);
-    DateFormatter dayName("yyyy-MM-dd");
+    DateFormatter dayName("yyyy-MM-dd", std::nullopt, manager->timeZone());
     Calendar c = manager->calendar();
     auto days = manager->visibleDays();
     Line week;

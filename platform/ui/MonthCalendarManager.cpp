@@ -12,8 +12,13 @@ namespace hv {
 
 MonthCalendarManager::MonthCalendarManager() : currentDate_(Date::now()) {}
 
+void MonthCalendarManager::setTimeZone(std::optional<TimeZone> zone) {
+    zone_ = std::move(zone);
+    refreshViews();
+}
+
 Calendar MonthCalendarManager::calendar() const {
-    Calendar c;
+    Calendar c(timeZone());
     c.setFirstWeekday(settings_.firstWeekday);
     return c;
 }
@@ -104,11 +109,11 @@ bool MonthCalendarManager::hasEvent(Date d) const {
 }
 
 std::string MonthCalendarManager::monthTitle() const {
-    return DateFormatter("yyyy年M月", Locale("zh_Hans_CN")).format(currentDate_);
+    return DateFormatter("yyyy年M月", Locale("zh_Hans_CN"), timeZone()).format(currentDate_);
 }
 
 std::vector<std::string> MonthCalendarManager::weekdaySymbols() const {
-    DateFormatter f("EEEEE", Locale("zh_Hans_CN"));
+    DateFormatter f("EEEEE", Locale("zh_Hans_CN"), timeZone());
     std::vector<std::string> names;
     std::vector<Date> days = visibleDays();
     for (std::size_t i = 0; i < 7 && i < days.size(); ++i) names.push_back(f.format(days[i]));

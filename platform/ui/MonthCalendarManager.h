@@ -15,7 +15,8 @@ class MonthCalendarMenuView;
 
 // A month calendar: a title strip and a grid of days, with a shown date (which month
 // or week is on screen), a selected day and event marks, switchable between a whole
-// month and one week. Gregorian, in the device's time zone, titles in Chinese.
+// month and one week. Gregorian, in the device's time zone unless another is set, titles
+// in Chinese.
 class MonthCalendarManager : public std::enable_shared_from_this<MonthCalendarManager> {
 public:
     struct Settings {
@@ -30,6 +31,9 @@ public:
 
     Settings& calendarAppearance() { return settings_; }
     const Settings& calendarAppearance() const { return settings_; }
+    // The zone whose days the grid shows; the device's unless set.
+    TimeZone timeZone() const { return zone_ ? *zone_ : TimeZone::device(); }
+    void setTimeZone(std::optional<TimeZone> zone);
     Calendar calendar() const;
 
     void setMenuMonthsView(const std::shared_ptr<MonthCalendarMenuView>& menu);
@@ -67,6 +71,7 @@ private:
     void refreshViews();
 
     Settings settings_;
+    std::optional<TimeZone> zone_;
     Date currentDate_;
     std::optional<Date> selected_;
     std::weak_ptr<MonthCalendarMenuView> menu_;

@@ -2,6 +2,7 @@
 
 #include "account/AgreementViewController.h"
 #include "core/AppDelegate.h"
+#include "core/CampusCalendar.h"
 #include "core/DownloadAddress.h"
 #include "core/MixUtil.h"
 #include "core/Navigator.h"
@@ -10,7 +11,6 @@
 #include "core/records/User.h"
 #include "platform/draw/ImagePixels.h"
 #include "platform/foundation/Date.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -237,7 +237,7 @@ void UserInfoTableViewController::dismissAgreementViewController() {
     joinedHere_ = true;
     joinCell->setAccessoryType(hv::TableViewCell::AccessoryType::Checkmark);
     User user = User::stored().value_or(User{});
-    user.joinUnionDate = hv::DateFormatter("yyyy-MM-dd").format(hv::Date::now());
+    user.joinUnionDate = CampusCalendar::todayText();
     user.isUnionMembers = "Y";
     user.store();
     if (auto* nav = navigationController()) nav->popToViewController(this, true);

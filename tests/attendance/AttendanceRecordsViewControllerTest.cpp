@@ -5,7 +5,10 @@
 #include "platform/ui/Label.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MonthCalendarMenuView.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -183,6 +186,56 @@ TEST_F(AttendanceScreenTest, TheRangeViewAsksOnEveryPairOfTapsAndSizesItsTable) 
     selectSegment(3);
     EXPECT_EQ(range->clickNum(), 4);
     EXPECT_EQ(range->startLbl->text(), "2016/05/01");
+}
+
+// Today, this week and this month are the campus's on a device in any zone: 2026-05-31
+// is a Sunday, and from 16:00 GMT it is Monday 1 June at the campus.
+TEST_F(AttendanceScreenTest, TodayThisWeekAndThisMonthAreTheCampussInEveryZone) {
+    onEachPickingDevice(clock(), "2026-05-31", [&](const DeviceMoment& moment) {
+        const bool june = moment.gmtHour >= 16;
+        open();
+        EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), june ? "2026/06/01" : "2026/05/31");
+        // The calendar opens on that month with the day marked.
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find(june ? "2026年6月" : "2026年5月"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(june ? "* 1*" : "*31*"), std::string::npos) << shown;
+
+        ASSERT_TRUE(driver().tap("本周").ok);
+        settle();
+        EXPECT_EQ(query(sent(kRange).back(), "startDateStr"), june ? "2026/06/01" : "2026/05/25");
+        EXPECT_EQ(query(sent(kRange).back(), "endDateStr"), june ? "2026/06/07" : "2026/05/31");
+        ASSERT_TRUE(driver().tap("本月").ok);
+        settle();
+        EXPECT_EQ(query(sent(kRange).back(), "startDateStr"), june ? "2026/06/01" : "2026/05/01");
+        EXPECT_EQ(query(sent(kRange).back(), "endDateStr"), june ? "2026/06/30" : "2026/05/31");
+    });
+}
+
+// The calendar's "今天", its days and its date panel are campus days on a device in any
+// zone, and the panel stops at today at the campus.
+TEST_F(AttendanceScreenTest, TheCalendarsDaysAndItsPanelAreCampusDaysInEveryZone) {
+    onEachPickingDevice(clock(), "2026-11-30", [&](const DeviceMoment& moment) {
+        const std::string today = moment.gmtHour >= 16 ? "2026/12/01" : "2026/11/30";
+        open();
+        auto calendar = screen->dayView()->calendarView;
+        ASSERT_TRUE(driver().tap(calendar->calendarMenuView()).ok);
+        ASSERT_TRUE(driver().pickDate(calendar->datePicker(), "2026-11-20").ok);
+        ASSERT_TRUE(driver().tap("done").ok);
+        settle();
+        EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), "2026/11/20");
+        ASSERT_TRUE(driver().tap("2026-11-10").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), "2026/11/10");
+        ASSERT_TRUE(driver().tap("今天").ok);
+        settle();
+        EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), today);
+
+        ASSERT_TRUE(driver().tap(calendar->calendarMenuView()).ok);
+        driver().pickDate(calendar->datePicker(), "2026-12-20");  // past the panel's limit
+        ASSERT_TRUE(driver().tap("done").ok);
+        settle();
+        EXPECT_EQ(query(sent(kDay).back(), "attendenceStr"), today);
+    });
 }
 
 TEST_F(AttendanceScreenTest, OfflineSendsNothingAndAFailureEndsTheBusyOverlay) {

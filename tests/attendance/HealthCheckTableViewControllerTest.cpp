@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
 
@@ -182,6 +183,20 @@ TEST_F(HealthScreenTest, AMessageYearOutsideTheCheckYearsOpensTheNearestOne) {
         EXPECT_EQ(screen->toolBar()->year, c.year);
         EXPECT_EQ(sent(H::kTypesPath).size(), typesAsked);
     }
+}
+
+// A check on the campus's new year's day opens on that year once it is 2027 at the campus
+// (from 16:00 GMT on 2026-12-31), on a device in any zone; before, the bar's last year.
+TEST_F(HealthScreenTest, AMessageOfTheCampusNewYearOpensItsYearInEveryZone) {
+    answer(H::kByDatePath, Json{{"userHealth", check("入職體檢", false)}, {"deDate", "2027-01-01"}});
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        const std::string year = moment.gmtHour >= 16 ? "2027年" : "2026年";
+        ASSERT_NO_FATAL_FAILURE(open("A0001-2027/01/01"));
+        ASSERT_TRUE(screen->toolBar());
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find(year), std::string::npos) << shown;
+        EXPECT_FALSE(driver().tap(">").ok) << "no year after this one";
+    });
 }
 
 TEST_F(HealthScreenTest, MessageIdsWithoutADateNeverAskByDate) {

@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "ui/placeholders/NoNetworkView.h"
@@ -35,6 +36,9 @@ protected:
                Json{{"employeeHoliday", {{"annualLeaveDaysRights", "10"}, {"annualLeaveDaysSurplus", "4"},
                                          {"sickLeaveDaysSurplus", 26.5}, {"annualLeaveDaysPastRights", "3"}}}},
                200, "GET");
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+    }
+    void makeScreen() {
         screen = std::dynamic_pointer_cast<L>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Holiday"));
         ASSERT_TRUE(screen);
@@ -79,6 +83,17 @@ TEST_F(LeaveScreenTest, ShowsTheYearsLeavesAndTheBalances) {
     EXPECT_EQ(balance(3, 0), "享有天數|3");
     EXPECT_TRUE(overlayTexts().empty());
     EXPECT_TRUE(rowsToTap().empty()) << driver().screen();  // records and balances to read
+}
+
+// The leave records are this year's at the campus, on a device in any zone: from 16:00
+// GMT on 2026-12-31 it is 2027 there.
+TEST_F(LeaveScreenTest, TheRecordsAreOfThisCampusYearInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        open();
+        ASSERT_FALSE(sent(L::kDetailsPath).empty());
+        EXPECT_EQ(sent(L::kDetailsPath).back().query["year"], moment.gmtHour >= 16 ? "2027" : "2026");
+    });
 }
 
 TEST_F(LeaveScreenTest, AnEmptyAnswerEmptiesThePageItReplaces) {

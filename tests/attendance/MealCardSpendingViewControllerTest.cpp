@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "ui/placeholders/NoDataCell.h"
@@ -31,6 +32,9 @@ protected:
         answer(C::kMonthTotalPath, Json{{"monthPayCount", 123.4}}, 200, "GET");
         answer(C::kYearTotalPath, Json::object(), 200, "GET");
         answer(C::kRangePath, Json{{"days", Json::array()}}, 200, "GET");
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+    }
+    void makeScreen() {
         screen = std::dynamic_pointer_cast<C>(
             Storyboard::storyboardWithName("Direct")->instantiateViewControllerWithIdentifier("CardNewViewController"));
         ASSERT_TRUE(screen);
@@ -68,6 +72,24 @@ TEST_F(CardScreenTest, ADayAsksForItsPurchasesAndBothTotals) {
     const std::string shown = driver().render(true).text;
     for (const char* text : {"本月消費:", "123.40元", "本年消費:"})
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+}
+
+// The day, its month and year totals and this month are the campus's on a device in any
+// zone: from 16:00 GMT on 2026-12-31 it is 2027 at the campus.
+TEST_F(CardScreenTest, TheDayItsTotalsAndThisMonthAreTheCampussInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        const bool newYear = moment.gmtHour >= 16;
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        open();
+        EXPECT_EQ(query(sent(C::kDayPath).back(), "day"), newYear ? "2027/01/01" : "2026/12/31");
+        EXPECT_EQ(query(sent(C::kMonthTotalPath).back(), "year"), newYear ? "2027" : "2026");
+        EXPECT_EQ(query(sent(C::kMonthTotalPath).back(), "month"), newYear ? "1" : "12");
+        EXPECT_EQ(query(sent(C::kYearTotalPath).back(), "year"), newYear ? "2027" : "2026");
+        ASSERT_TRUE(driver().tap("本月").ok);
+        settle();
+        EXPECT_EQ(query(sent(C::kRangePath).back(), "startDateStr"), newYear ? "2027/01/01" : "2026/12/01");
+        EXPECT_EQ(query(sent(C::kRangePath).back(), "endDateStr"), newYear ? "2027/01/31" : "2026/12/31");
+    });
 }
 
 // A day without purchases keeps its blank row (44 points) in the range pane's height.

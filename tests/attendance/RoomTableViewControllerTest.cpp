@@ -2,7 +2,6 @@
 
 #include "ui/placeholders/OfflineCover.h"
 #include "attendance/dorm/RoomDetailCell.h"
-#include "core/CampusCalendar.h"
 #include "tests/fixtures/DeviceZones.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
@@ -28,6 +27,9 @@ protected:
         setToday(clock(), dayAt(2016, 5, 20));
         loginAs("A0001");
         answer(R::kPath, Json{{"dormitories", Json::array()}});
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+    }
+    void makeScreen() {
         screen = std::dynamic_pointer_cast<R>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Room"));
         ASSERT_TRUE(screen);
@@ -65,18 +67,6 @@ TEST(RoomDetailCellTest, FeesAndTheBuildingLine) {
     }
 }
 
-// A stay that ends today at the campus is running, on a device in any zone.
-TEST_F(RoomScreenTest, AStayEndingOnTheCampusTodayRunsOnADeviceInAnyZone) {
-    onEachPickingDevice(clock(), "2016-05-20", [&](const DeviceMoment&) {
-        answer(R::kPath, Json{{"dormitories", Json::array({stay("1", CampusCalendar::todayText() + "T00:00:00")})}});
-        screen = std::dynamic_pointer_cast<R>(
-            Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Room"));
-        window = show(screen);
-        settle();
-        EXPECT_EQ(screen->tableView()->headerTitleForSection(0), "入住日期：2016年03月01日--現在");
-    });
-}
-
 TEST_F(RoomScreenTest, EachStayShowsItsPeriodPlaceAndFees) {
     answer(R::kPath, Json{{"dormitories", Json::array({stay("1", "2016-05-20T00:00:00"), stay("1", "2016-04-30T00:00:00"),
                                                        stay("2", "2016-04-30T00:00:00")})}});
@@ -104,6 +94,24 @@ TEST_F(RoomScreenTest, EachStayShowsItsPeriodPlaceAndFees) {
     auto left = cell(1);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->lastMonth->text(), "退宿當月費用:");
+}
+
+// A stay that ends today at the campus is the current one, on a device in any zone: from
+// 16:00 GMT on 2026-12-14 it is the 15th there.
+TEST_F(RoomScreenTest, AStayEndingTodayAtTheCampusRunsInEveryZone) {
+    answer(R::kPath, Json{{"dormitories", Json::array({stay("1", "2026-12-15T00:00:00")})}});
+    onEachPickingDevice(clock(), "2026-12-14", [&](const DeviceMoment& moment) {
+        const bool running = moment.gmtHour >= 16;
+        window = show(screen);
+        settle();
+        const std::string shown = driver().render(true).text;
+        const std::string period = running ? "2016年03月01日--現在" : "2016年03月01日--2026年12月15日";
+        EXPECT_NE(shown.find(period), std::string::npos) << shown;
+        auto only = cell(0);
+        ASSERT_TRUE(only);
+        EXPECT_EQ(only->lastMonth->text(), running ? "本月費用:" : "退宿當月費用:");
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+    });
 }
 
 TEST_F(RoomScreenTest, AnEmptyAnswerReplacesTheStaysAndOfflineSendsNothing) {

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/attendance/AttendanceTestSupport.h"
 #include "ui/placeholders/NoDataCell.h"
 
@@ -23,6 +24,9 @@ protected:
         setToday(clock(), dayAt(2016, 2, 17));
         loginAs("A0001");
         answer(S::kCountPath, Json::object(), 200, "GET");
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+    }
+    void makeScreen() {
         screen = std::dynamic_pointer_cast<S>(
             Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("statistic"));
         ASSERT_TRUE(screen);
@@ -128,6 +132,27 @@ TEST_F(StatisticScreenTest, YearModeAsksForWholeYearsAndMonthModeComesBackOnAFit
     settle();
     EXPECT_EQ(screen->currentMonth(), 2);
     EXPECT_EQ(range(), std::make_pair(std::string("2016/2/01"), std::string("2016/2/29")));
+}
+
+// Back from the years, the months open on this month at the campus, the bar's last one,
+// on a device in any zone: from 16:00 GMT on 2026-12-31 it is January 2027 there.
+TEST_F(StatisticScreenTest, BackFromTheYearsItIsThisCampusMonthInEveryZone) {
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        const bool newYear = moment.gmtHour >= 16;
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        open();
+        ASSERT_TRUE(driver().tap("年度").ok);
+        settle();
+        EXPECT_EQ(range(), newYear ? std::make_pair(std::string("2027/01/01"), std::string("2027/12/31"))
+                                   : std::make_pair(std::string("2026/01/01"), std::string("2026/12/31")));
+        ASSERT_TRUE(driver().tap("月度").ok);
+        settle();
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find(newYear ? "2027年1月" : "2026年12月"), std::string::npos) << shown;
+        EXPECT_EQ(range(), newYear ? std::make_pair(std::string("2027/1/01"), std::string("2027/1/31"))
+                                   : std::make_pair(std::string("2026/12/01"), std::string("2026/12/31")));
+        EXPECT_FALSE(driver().tap(">").ok) << "no month after this one";
+    });
 }
 
 TEST_F(StatisticScreenTest, OfflineSendsNothingUntilTheNetworkIsBack) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/learning/LearningFixture.h"
 #include "ui/bars/FlatSegmentedControl.h"
 #include "ui/controls/TrailingImageButton.h"
@@ -229,6 +230,18 @@ TEST_F(ClassCoursewareTest, NewestOrderShowsCreationTimesOthersViewCounts) {
     settle();
     EXPECT_EQ((*sentAction(kPlain).back().json())["orderType"], "2");
     EXPECT_EQ(cell()->clickLabel()->text(), "11點擊");
+}
+
+// A creation time of this year drops its year, this year being the campus's on a device
+// in any zone: from 16:00 GMT on 2026-12-31 it is 2027 there.
+TEST_F(ClassCoursewareTest, TheYearDroppedIsTheCampussInEveryZone) {
+    answerCourseware(kPlain, {courseware(1, "2027-01-01T00:10:00")}, "POST");
+    hv::test::onEachPickingDevice(clock(), "2026-12-31", [&](const hv::test::DeviceMoment& moment) {
+        auto vc = open();
+        auto cell = std::dynamic_pointer_cast<CoursewareCell>(vc->tableView()->cellForRowAtIndexPath(hv::IndexPath{0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->clickLabel()->text(), moment.gmtHour >= 16 ? "01-01 00:10:00" : "2027-01-01 00:10:00");
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/learning/DownloadsFixture.h"
 #include "ui/controls/StarRatingView.h"
 
@@ -189,6 +190,20 @@ TEST_F(CoursewareDetailTest, LatestCommentShowsWhenItWasWrittenAndItsStars) {
     EXPECT_EQ(vc->commentCell()->name()->text(), "A0002 - 陳小華");
     EXPECT_DOUBLE_EQ(vc->commentCell()->rateView()->score(), 4.5);
     EXPECT_GT(*vc->heightForRowAtIndexPath(*vc->tableView(), {CoursewareDetailViewController::LatestComment, 0}), 46.0);
+}
+
+// "今天" and "昨天" name the campus's days, on a device in any zone: from 16:00 GMT on
+// 2026-12-14 it is the 15th at the campus.
+TEST_F(CoursewareDetailTest, ACommentsDayIsNamedAfterTheCampusDayInEveryZone) {
+    answerDetail(Json::array());
+    answerLatest(Json::array({{{"creater", "A0002"}, {"empName", "陳小華"}, {"scoreNum", "4"},
+                               {"createDate", "2026-12-14T10:00:00"}, {"commentContent", "很實用"}}}));
+    hv::test::onEachPickingDevice(clock(), "2026-12-14", [&](const hv::test::DeviceMoment& moment) {
+        auto vc = open();
+        const std::string when = moment.gmtHour >= 16 ? "昨天 10:00" : "今天 10:00";
+        EXPECT_EQ(vc->commentCell()->time()->text(), when);
+        EXPECT_NE(driver().screen().find(when), std::string::npos) << driver().screen();
+    });
 }
 
 TEST_F(CoursewareDetailTest, DownloadControlQueuesOnceAndShowsTheFinishedFile) {

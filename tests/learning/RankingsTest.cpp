@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "learning/study/StudyRankCell.h"
 #include "learning/study/RankingPeriod.h"
 #include "learning/study/RankingsViewController.h"
@@ -116,7 +118,8 @@ class RankingsTest : public hv::test::LearningFixture {
 protected:
     void SetUp() override {
         loginAs("A0001", "test-token", Json{{"empSex", "1"}});
-        auto calendar = hv::Calendar();
+        // Noon at the campus.
+        auto calendar = hv::Calendar(hv::TimeZone("Asia/Shanghai"));
         const auto noon = calendar.dateFromComponents({.year = 2016, .month = 3, .day = 9, .hour = 12});
         clock().setWallNow(hv::WallTime(std::chrono::duration_cast<hv::WallTime::duration>(
             std::chrono::duration<double>(noon.timeIntervalSince1970()))));
@@ -248,6 +251,22 @@ TEST_F(RankingsTest, ThePeriodsRunToTodayAtTheCampusInEveryZone) {
         EXPECT_TRUE(page->nextBtn->isHidden());
         pick("月排名", 0);
         EXPECT_EQ(page->rankTitle->text(), newYear ? "2017年 1月學霸排行榜" : "2016年 1月學霸排行榜");
+    });
+}
+
+// The cumulative ranking runs up to now on the campus's clock (eight hours ahead of GMT),
+// on a device in any zone.
+TEST_F(RankingsTest, TheCumulativeRankingEndsNowOnTheCampusClockInEveryZone) {
+    answerRankings(3, "2");
+    hv::test::onEachPickingDevice(clock(), "2016-12-31", [&](const hv::test::DeviceMoment& moment) {
+        const std::map<int, std::string> campusNow{
+            {3, "2016-12-31T11:00:00"}, {16, "2017-01-01T00:30:00"}, {23, "2017-01-01T07:30:00"}};
+        open();
+        EXPECT_EQ(page->rankTitle->text(), "歷史累計排名");
+        const auto asked = sentAction(RankingsViewController::kOperation);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().query.at("startDate"), "2015-01-01T00:00:00");
+        EXPECT_EQ(asked.back().query.at("endDate"), campusNow.at(moment.gmtHour));
     });
 }
 

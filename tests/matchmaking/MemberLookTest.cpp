@@ -5,6 +5,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Image.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/matchmaking/MeetingTestSupport.h"
 
 namespace hv::test {
@@ -34,6 +35,15 @@ TEST_F(MemberLookTest, TheDescriptionLineTakesWhatIsThereAndCountsCalendarYears)
             it = it->is_null() ? member.erase(it) : std::next(it);
         EXPECT_EQ(MemberLook::descriptionLine(recordFromJson<DatingMember>(member), campusDay(c.now)), c.line) << c.name;
     }
+}
+
+// The age counts the campus's year, on a device in any zone: from 16:00 GMT on
+// 2026-12-31 it is 2027 there.
+TEST_F(MemberLookTest, TheAgeCountsTheCampusYearInEveryZone) {
+    const DatingMember member = recordFromJson<DatingMember>(datingMember("B1001", "0"));
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        EXPECT_EQ(MemberLook::age(member, Date::now()), moment.gmtHour >= 16 ? 32 : 31);
+    });
 }
 
 TEST_F(MemberLookTest, NameLinesAndCountsFallBack) {

@@ -2,8 +2,6 @@
 
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "salary/bankcard/BankCardNotesTableViewController.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/salary/SalaryTestSupport.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
@@ -130,21 +129,16 @@ protected:
     std::shared_ptr<Window> window;
 };
 
-// A new form is dated the campus day it is opened on, also in the hours when the day in
-// UTC is still the one before.
+// A new form is dated the campus day it is opened on, on a device in any zone, also in
+// the hours when the day in the device's zone is still the one before.
 TEST_F(BankCardFormTest, ANewApplicationIsDatedTheDayItIsOpenedOnCampus) {
-    struct CampusZone {
-        std::string previous = TimeZone::device().name();
-        CampusZone() { TimeZone::setDevice("Asia/Shanghai"); }
-        ~CampusZone() { TimeZone::setDevice(previous); }
-    } zone;
-    // 2016-05-20 07:30 on campus is 2016-05-19 23:30 in UTC.
-    auto morning = DateFormatter("yyyy-MM-dd HH:mm").parse("2016-05-20 07:30");
-    ASSERT_TRUE(morning);
-    clock().setWallNow(WallTime(std::chrono::duration_cast<WallTime::duration>(
-        std::chrono::duration<double>(morning->timeIntervalSince1970()))));
-    ASSERT_NO_FATAL_FAILURE(open(Json::object()));
-    EXPECT_EQ(form->applyDate->text(), "2016-05-20");
+    onEachPickingDevice(clock(), "2016-05-19", [&](const DeviceMoment& moment) {
+        ASSERT_NO_FATAL_FAILURE(open(Json::object()));
+        const std::string today = moment.gmtHour >= 16 ? "2016-05-20" : "2016-05-19";
+        EXPECT_EQ(form->applyDate->text(), today);
+        const std::string shown = driver().screen();
+        EXPECT_NE(shown.find(today), std::string::npos) << shown;
+    });
 }
 
 // The form's rows and the notes page are there to read: only their fields and buttons

@@ -10,7 +10,8 @@
 
 namespace {
 
-hv::DateComponents split(hv::Date d) { return hv::Calendar().components(d); }
+// The start is a campus day, as the bar's years are the campus's.
+hv::DateComponents split(hv::Date d) { return CampusCalendar::calendar().components(d); }
 
 std::string yearMonthTitle(int year, int month) { return std::to_string(year) + "年" + std::to_string(month) + "月"; }
 std::string yearTitle(int year) { return std::to_string(year) + "年"; }

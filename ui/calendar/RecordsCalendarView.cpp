@@ -1,8 +1,8 @@
 #include "ui/calendar/RecordsCalendarView.h"
 
+#include "core/CampusCalendar.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
@@ -42,6 +42,9 @@ void RecordsCalendarView::build(bool withTap) {
     look.dayCircleRatio = 0.9;
     look.ratioContentToMenu = 1;
     look.weekModeEnabled = false;
+    // The days are the campus's, whatever the device's zone: the hosts ask for a day's
+    // records by its campus date.
+    calendar_->setTimeZone(CampusCalendar::zone());
 
     std::weak_ptr<RecordsCalendarView> self = std::static_pointer_cast<RecordsCalendarView>(shared_from_this());
     auto menu = std::make_shared<hv::MonthCalendarMenuView>();
@@ -74,6 +77,8 @@ void RecordsCalendarView::build(bool withTap) {
     toolbar_ = bar;
     todayBtn_ = today;
     modeBtn_ = mode;
+    // It opens on today, marked, as the day the hosts show first.
+    calendar_->setCurrentDateSelected(calendar_->currentDate());
     calendar_->reloadData();
 }
 
@@ -107,7 +112,7 @@ void RecordsCalendarView::setCurrentDate(hv::Date date) {
 
 hv::Date RecordsCalendarView::getCurrentSelectedDate() const {
     hv::Date shown = calendar_->currentDate();
-    HV_LOG(hv::DateFormatter("yyyy-MM-dd HH:mm:ss Z").format(shown));
+    HV_LOG(CampusCalendar::text(shown, "yyyy-MM-dd HH:mm:ss Z"));
     return shown;
 }
 
@@ -116,7 +121,7 @@ void RecordsCalendarView::reportSelected(hv::Date date) {
 }
 
 void RecordsCalendarView::todayClick() {
-    // Today in the calendar's own (device) zone, reported even when already chosen.
+    // Today at the campus (the calendar's zone), reported even when already chosen.
     hv::Date today = hv::Date::now();
     setCurrentDate(today);
     reportSelected(today);
@@ -154,6 +159,7 @@ void RecordsCalendarView::menuClick() {
         topView_->setBackgroundColor(hv::Color::white());
         datePicker_ = std::make_shared<hv::DatePicker>(hv::Rect(0, 0, frame().width(), 145));
         datePicker_->setDatePickerMode(hv::DatePicker::Mode::Date);
+        datePicker_->setTimeZone(CampusCalendar::zone());
         // Nothing later than the moment the panel was made can be chosen.
         datePicker_->setMaximumDate(hv::Date::now());
         auto done = hv::Button::buttonWithType(hv::Button::Type::Custom);

@@ -144,7 +144,7 @@ void calendar(GalleryPage& page, View& root, double& y) {
 }
 
 void yearBar(GalleryPage& page, View& root, double& y) {
-    auto start = DateFormatter("yyyy").parse("2014");
+    auto start = CampusCalendar::read("2014", "yyyy");
     auto bar = PeriodSinceToolBar::whDateToolBar("Y", start.value_or(Date::now()));
     bar->type = "Y";
     bar->startYear = 2014;

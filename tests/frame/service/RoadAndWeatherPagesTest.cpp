@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ protected:
         // Answered a moment late, so the busy message can be seen before the page arrives.
         server().answer("GET", kRoadPath, 200, kRoadHtml, "text/html", hv::Seconds(0.3));
         server().answer("GET", "/vlhb/resources/web/highway/north.html", 200, "<p>北區</p>", "text/html");
+        ASSERT_NO_FATAL_FAILURE(makePage());
+    }
+    void makePage() {
         page = std::dynamic_pointer_cast<RoadConditionViewController>(
             hv::Storyboard::storyboardWithName("Service")->instantiateViewControllerWithIdentifier("Road"));
         ASSERT_TRUE(page);
@@ -50,6 +54,18 @@ TEST_F(RoadConditionTest, LoadsTheServersPageOnEveryAppearance) {
     settle();
     EXPECT_EQ(server().requests(kRoadPath).size(), 2u);
     EXPECT_EQ(subtitle->text(), "——03月07日");
+}
+
+// The subtitle is today at the campus, on a device in any zone: from 16:00 GMT on
+// 2026-12-14 it is the 15th there.
+TEST_F(RoadConditionTest, TheSubtitleIsTodayAtTheCampusInEveryZone) {
+    hv::test::onEachPickingDevice(clock(), "2026-12-14", [&](const hv::test::DeviceMoment& moment) {
+        ASSERT_NO_FATAL_FAILURE(makePage());
+        show(page);
+        settle();
+        const std::string today = moment.gmtHour >= 16 ? "——12月15日" : "——12月14日";
+        EXPECT_NE(driver().screen().find(today), std::string::npos) << driver().screen();
+    });
 }
 
 TEST_F(RoadConditionTest, RefreshAsksThePageToReloadTheLastAddressQuoted) {

@@ -323,6 +323,32 @@ TEST_F(HistoryTest, CountsScreenAsksForTheMonthItsHeadingNames) {
     EXPECT_EQ(sent("hr/Contribute_queryContributeNumByMonth.action").back().json(), (Json{{"monthStr", named.keyword()}}));
 }
 
+// Last month and a theme's last day are the campus's, on a device in any zone: from 16:00
+// GMT on 2026-12-31 it is January 2027 there, last month is December and a theme that
+// ended on the 31st takes nothing more.
+TEST_F(HistoryTest, LastMonthAndAThemesLastDayAreTheCampussInEveryZone) {
+    answer("hr/Contribute_queryContributeNumByMonth.action", Json{{"contributeUserInfoList", Json::array()}});
+    onEachPickingDevice(clock(), "2026-12-31", [&](const DeviceMoment& moment) {
+        const bool newYear = moment.gmtHour >= 16;
+        auto counts = std::make_shared<ContributionCountsViewController>();
+        auto window = show(counts);
+        settle();
+        EXPECT_NE(driver().screen().find(newYear ? "12月份記者站采稿量一覽表" : "11月份記者站采稿量一覽表"),
+                  std::string::npos)
+            << driver().screen();
+        EXPECT_EQ(sent("hr/Contribute_queryContributeNumByMonth.action").back().json(),
+                  (Json{{"monthStr", newYear ? "2026-12" : "2026-11"}}));
+
+        auto theme = std::make_shared<ContributionThemeViewController>();
+        theme->theme = ContributeInfo{};
+        theme->theme->startDate = "2026-12-01T00:00:00";
+        theme->theme->endDate = "2026-12-31T00:00:00";
+        window = show(theme);
+        settle();
+        EXPECT_EQ(driver().screen().find("我要投稿") != std::string::npos, !newYear) << driver().screen();
+    });
+}
+
 TEST_F(FormTest, ThePhotoFormOfTheCountsScreenAsksBeforeTypedInputIsLost) {
     answer("hr/Contribute_queryContributeNumByMonth.action", Json{{"contributeUserInfoList", Json::array()}});
     auto counts = std::make_shared<ContributionCountsViewController>();

@@ -9,7 +9,6 @@
 #include "core/records/User.h"
 #include "platform/draw/ImagePixels.h"
 #include "platform/foundation/Date.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/media/PhotoLibrary.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "profile/info/UserInfoTableViewController.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/DeviceZones.h"
 
 namespace hv::test {
 namespace {
@@ -131,7 +131,11 @@ TEST_F(UserInfoPageTest, AnUploadAnsweredWithoutAPathKeepsTheStoredImageAndThePi
     EXPECT_EQ(window->topViewController(), page.get());
 }
 
+// Joined on a device west of the campus late in the GMT day: the day of joining is the
+// campus's (the 15th), not the device's (the 14th).
 TEST_F(UserInfoPageTest, ANonMemberJoinsThroughTheAgreementAndTheRowThenTellsTheDayOfJoining) {
+    DeviceZone losAngeles("America/Los_Angeles");
+    clock().setWallNow(DeviceMoment{"America/Los_Angeles", 23, 30}.on("2026-12-14"));
     ASSERT_NO_FATAL_FAILURE(open(Json{{"isUnionMembers", "N"}, {"joinUnionDate", ""}}, Json::object()));
     EXPECT_EQ(page->joinCell->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
     answer("au/joinUnion.action", Json{{"success", true}});
@@ -145,7 +149,7 @@ TEST_F(UserInfoPageTest, ANonMemberJoinsThroughTheAgreementAndTheRowThenTellsThe
     ASSERT_EQ(sent("au/joinUnion.action").size(), 1u);
     EXPECT_EQ(sent("au/joinUnion.action")[0].header("token"), "test-token");
     EXPECT_EQ(window->topViewController(), page.get());
-    const std::string today = DateFormatter("yyyy-MM-dd").format(Date::now());
+    const std::string today = "2026-12-15";
     EXPECT_EQ(User::stored()->isUnionMembers, "Y");
     EXPECT_EQ(User::stored()->joinUnionDate, today);
     // A member's row tells the day, ticked, and leads nowhere any more.
