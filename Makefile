@@ -1,4 +1,4 @@
-# Entry points: `make test`, `make run`, `make bench`. Each installs what is missing first.
+# Entry points: `make test`, `make test-instants`, `make run`, `make bench`. Each installs what is missing first.
 # Variables: BUILD, TEST_BUILD, FUZZ_BUILD (build folders), TYPE (build type of BUILD), JOBS
 # (parallel build jobs), TEST_JOBS (tests run at once), ARGS (hv's options for `make run`),
 # FUZZ_SECONDS (how long `make fuzz` runs each fuzz target).
@@ -19,7 +19,7 @@ PKGS    := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache libc
            libjpeg62-turbo-dev libpng-dev libcairo2-dev libqrencode-dev libpoppler-glib-dev \
            libmpg123-dev libmp3lame-dev libavformat-dev libavcodec-dev libavutil-dev
 
-.PHONY: deps configure configure-test build test run bench fuzz clean
+.PHONY: deps configure configure-test build test test-instants run bench fuzz clean
 
 deps:
 	@missing=""; for p in $(PKGS); do \
@@ -41,10 +41,21 @@ configure-test: deps
 	@[ -f $(TEST_BUILD)/build.ninja ] || cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_SANITIZE=ON
 
 # Any sanitizer report fails the test that caused it.
+TEST_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(TEST_JOBS)
+	cd $(TEST_BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
+
+# The suite passes on any day in any zone: the walk-throughs that do not pin their instant
+# run again at a campus month's end on a phone in GMT (the phone still in February) and at
+# the campus new year on one in Los Angeles (still New Year's Eve there), and the stand-in
+# server's tests on a machine in Los Angeles.
+test-instants: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2027-02-28T17:00:00Z TZ=UTC ctest --output-on-failure -j $(TEST_JOBS) -R HvScript
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2026-12-31T16:30:00Z TZ=America/Los_Angeles \
+	  ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|^tests_sandbox$$'
 
 # hv-sandbox is built beside hv, so that the stand-in server also runs on its own.
 run: configure
