@@ -606,7 +606,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "登陸成功！",
                     // Back from the second logout's login: the page, nobody logged in.
                     "> back\n== [1] < 返回 | 我 | [2] 下載 [3] 學霸 ==\n[4] 頭像 · 尚未登錄"},
-                   "", "HV_PRODUCTION_HOST="},
+                   // The week before is no week of this year in the campus's first week: the walk pins
+                   // a week in mid-December.
+                   "--now 2026-12-14T15:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
                     "提交成功！", "保存成功！", "courseTest_updateTest.action 200",
@@ -840,7 +842,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "我的 · 本期參與:5人次 · 獲獎者：A1109 · 本期參與：4人次"}},
         ScriptWalk{"GroupGoods", "groupgoods.hv",
                    {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%", "請選擇商品屬性！", "[15] button: 確認支付",
-                    "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "分鐘", "目標人數: 20人 · 剩餘時間: 0秒", "該團購已截止！", "7.5%",
+                    "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "剩餘時間: 45分鐘", "目標人數: 20人 · 剩餘時間: 0秒", "該團購已截止！", "7.5%",
                     "00:00 · 1人已購",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
