@@ -40,12 +40,14 @@ struct UnionRoutesTest : ::testing::Test {
     }
     // A sign-off start of a join application with `signer` on its one step.
     Json start(const std::string& token, const Json& enterId, const std::string& signer) {
-        Json step = {{"modelType", "TaskModel"},
-                     {"modelName", "社團負責人"},
-                     {"signActores", Json::array({{{"actorEmpNo", signer}, {"actorEmpName", "簽核人"}}})}};
+        Json model = post("workflow/workFlow_queryFormModel.action", token, {{"formNo", "UNION-VLHB"}});
+        Json steps = model["modeles"];
+        for (auto& step : steps)
+            if (step["modelType"] == "TaskModel")
+                step["signActores"] = Json::array({{{"actorEmpNo", signer}, {"actorEmpName", "簽核人"}}});
         return post("workflow/workFlow_startProcessByFormNo.action", token,
                     {{"formNo", "UNION-VLHB"}, {"vars", Json::object()}, {"userOrderId", enterId},
-                     {"modeles", Json::array({step})}});
+                     {"modeles", steps}});
     }
 };
 
