@@ -115,10 +115,11 @@ public:
     // nothing when it is none of his.
     std::optional<std::pair<std::string, std::string>> ownApplication(const std::string& userNo, long long enterId) {
         std::lock_guard lock(mutex_);
-        for (auto& [id, application] : byUser_[userNo])
+        for (const auto& club : clubs_) {
+            const Json& application = applicationOf(userNo, jsonInt(club, "unionInfoId", -1));
             if (jsonText(application, "unionEnterId") == std::to_string(enterId))
-                if (const Json* club = clubOf(id))
-                    return std::pair{jsonText(application, "status"), jsonText(*club, "unionManagerEmpName")};
+                return std::pair{jsonText(application, "status"), jsonText(club, "unionManagerEmpName")};
+        }
         return std::nullopt;
     }
 

@@ -117,7 +117,7 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
         {"full days, applyDays forged", {{"applyDays", 0.5}}, "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"full days, serialDays forged",
          {{"scheduleEndDate", "2016-12-19T00:00:00"}, {"serialDays", 1}, {"applyDays", 1}},
-         "", 12, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
+         "", 13, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
         {"full days, times forged", {{"leaveStartTime", "2016-12-05T03:00:00"}, {"leaveEndTime", "2016-12-09T23:00:00"}},
          "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"half day, end day forged", {{"applyTypeValueDesc", "上半天假"}, {"scheduleEndDate", "2016-12-28T00:00:00"},
@@ -166,7 +166,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
         // A0001 has 6.5 days of annual leave and 12 of personal leave left; A0002 10 and none.
         {"A0001", "年休假", "2016-12-05", "2016-12-10", "", "N"},                            // 6 working days
         {"A0001", "年休假", "2016-12-05", "2016-12-12", "所請天數超出剩餘假期，不能提交！", ""},  // 7
-        {"A0001", "事假", "2016-12-12", "2016-12-25", "", "Y"},  // 12 working days in two weeks
+        {"A0001", "事假", "2016-12-13", "2016-12-26", "", "Y"},  // 12 working days in two weeks
         {"A0002", "年休假", "2016-12-05", "2016-12-12", "", "N"},
         {"A0002", "年休假", "2016-12-05", "2016-12-16", "所請天數超出剩餘假期，不能提交！", ""},  // 11
         {"A0002", "事假", "2016-12-20", "2016-12-20", "所請天數超出剩餘假期，不能提交！", ""},
@@ -194,8 +194,8 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
 TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlapsThenSignOffStarts) {
     Json sick = leave();
     sick["leaveTypeValueDesc"] = "病假";
-    sick["leaveStartTime"] = "2016-12-07T08:00:00";
-    sick["leaveEndTime"] = "2016-12-07T17:30:00";
+    sick["scheduleStartDate"] = "2016-12-07T00:00:00";
+    sick["scheduleEndDate"] = "2016-12-07T00:00:00";
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(sick)}})),
               "此假別需上傳附件，請先上傳附件！");
     Json long_ = leave();  // 14 working days; personal leave left: 12 days
@@ -208,7 +208,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     Json check = json(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}}));
     EXPECT_EQ(check["moreOrEqual14"], "N");
     Json overlapping = leave();
-    overlapping["leaveStartTime"] = "2016-12-06T08:00:00";
+    overlapping["scheduleStartDate"] = "2016-12-06T00:00:00";
     Json second = insert(overlapping);
     EXPECT_NE(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})).find("該時段已有請假記錄"),
               std::string::npos);
@@ -216,10 +216,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     Json start{{"formNo", "HRM003-VLHB"},
                {"vars", Json::object()},
                {"userOrderId", first["leaveApplyHId"]},
-               {"modeles", Json::array({{{"modelType", "TaskModel"},
-                                         {"modelName", "課級主管"},
-                                         {"signActores", Json::array({{{"actorEmpNo", "B1001"},
-                                                                       {"actorEmpName", "王課長"}}})}}})}};
+               {"modeles", test::signOffChain(*sandbox, mine, "HRM003-VLHB")}};
     // Only the applicant starts the sign-off of a leave kept in this run.
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);

@@ -34,8 +34,9 @@ protected:
                    {"scheduleStartDate", std::string(date) + "T00:00:00"},
                    {"scheduleEndDate", std::string(date) + "T00:00:00"},
                    {"leaveReason", "家中有事"},   {"agentEmpNo", who == "A0001" ? "A0002" : "A0001"}};
-        Json saved = json(call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}}));
-        return jsonInt(saved["leaveApplyB"], "leaveApplyHId", -1);
+        Answer saved = call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}});
+        EXPECT_EQ(saved.status, 200) << saved.body;
+        return jsonInt(json(saved)["leaveApplyB"], "leaveApplyHId", -1);
     }
     // The whole leave model, each signing step with a signer: the one the app settles.
     Json fullChain(const std::string& who) {
@@ -102,8 +103,8 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
          "部級主管節點的簽核人錯誤！"},
         {"two candidates left on a step", "A0001",
          [](Json& s) {
-             stepOf(s, "n2")["signActores"] = Json::array({{{"actorEmpNo", "B2001"}, {"actorEmpName", "李經理"}},
-                                                          {{"actorEmpNo", "B2002"}, {"actorEmpName", "陳經理"}}});
+             stepOf(s, "n2")["signActores"] = Json::array({{{"actorEmpNo", "B5002"}, {"actorEmpName", "李經理"}},
+                                                          {{"actorEmpNo", "B5003"}, {"actorEmpName", "陳經理"}}});
          },
          "部級主管節點的簽核人錯誤！"},
         {"a number that is no employee", "A0002",
@@ -123,6 +124,7 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
     int day = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (day == 11 || day == 18) ++day;  // rest days
         const long long headId = newLeave(c.who, day++);
         ASSERT_GT(headId, 0);
         Json steps = fullChain(c.who);
@@ -132,7 +134,7 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
         EXPECT_EQ(history(c.who, headId)["taskes"].size(), *c.refusal ? 1u : steps.size() - 1);
     }
     // Another employee's application is not started, whatever the chain.
-    const long long theirs = newLeave("A0001", 20);
+    const long long theirs = newLeave("A0001", 21);
     EXPECT_EQ(refusal(start("A0002", theirs, fullChain("A0002"))), "不能為他人的申請發起簽核！");
 }
 

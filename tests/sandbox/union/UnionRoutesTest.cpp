@@ -99,12 +99,18 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     for (const Case& c : cases)
         EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", c.complain}})["$status"], c.status)
             << c.complain.dump();
-    // The pay-anomaly feedback files kind "C" for a month, as before.
-    Json pay = {{"complainType", "C"}, {"target", "201605"}, {"targetType", "F"}, {"status", "1"},
-                {"targetScope", "加班費"}, {"complainContent", "少算一天"}, {"isRealName", "N"}};
+    // The pay-anomaly feedback files kind "C" for a month of a payslip, as before.
+    const std::string last = jsonText(post("au/employeeSearch_querySalaryInfoStartDate.action", a, Json::object()),
+                                      "salaryEndDate");
+    ASSERT_GE(last.size(), 7u);
+    const int year = std::stoi(last.substr(0, 4)), month = std::stoi(last.substr(5, 2));
+    const std::size_t filed =
+        post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", year}, {"month", month}})["complaintRecList"].size();
+    Json pay = {{"complainType", "C"}, {"target", last.substr(0, 4) + last.substr(5, 2)}, {"targetType", "F"},
+                {"status", "1"}, {"targetScope", "加班費"}, {"complainContent", "少算一天"}, {"isRealName", "N"}};
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", pay}})["$status"], 200);
-    EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
-              1u);
+    EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", year}, {"month", month}})["complaintRecList"].size(),
+              filed + 1);
     EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
 }
 
