@@ -1,6 +1,5 @@
 #include "sandbox/forms/CardCertificateRoutes.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -8,7 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -16,15 +15,6 @@
 namespace hv::sandbox {
 
 namespace {
-
-// The server's "now" in its date text.
-std::string nowText() {
-    auto now = Calendar().components(Date::now());
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    return text;
-}
 
 // Applications a month takes of each exception type.
 constexpr long long kStartLimit = 2, kEndLimit = 3;
@@ -130,7 +120,7 @@ public:
             cer["certificateApplyBId"] = 96000 + n;
             cer["applyEmpNo"] = cer["empNo"] = userNo;
             cer["applyEmpName"] = cer["empName"] = personalInfo(userNo).value("empName", "");
-            cer["applyDate"] = nowText();
+            cer["applyDate"] = DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now());
         } else {
             auto stored = applications_->find(userNo, kCertificates, jsonInt(cer, "certificateApplyBId", -1));
             if (!stored) return {Json(), "申請記錄不存在或不是您的申請！"};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/SandboxCalls.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -11,21 +11,7 @@ namespace {
 // The shipped data: A0001's exceptions of November 2016 (7000 and 7014 start-of-shift, 7015,
 // 7009 and 7013 end-of-shift, not applied for; 7001 applied for) and of October (7016,
 // start-of-shift, in a month that has two already); A0002 has none.
-class CardExceptRoutesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        tokens["A0001"] = sandbox->issueSession("A0001");
-        tokens["A0002"] = sandbox->issueSession("A0002");
-    }
-    Answer call(const std::string& path, const std::string& who, const Json& body) {
-        return test::postToSandbox(*sandbox, "hr/" + path, tokens[who], body);
-    }
-    Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
-
-    std::unique_ptr<Sandbox> sandbox;
-    std::map<std::string, std::string> tokens;
-};
+class CardExceptRoutesTest : public test::TwoEmployeesSandboxTest {};
 
 // An application names a row of the employee's own exceptions; its day and type are the
 // row's, and the month's limit of the type (two start-of-shift, three end-of-shift) holds.
@@ -57,8 +43,8 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
         SCOPED_TRACE(c.name);
         Json form = c.form;
         form["exceptionReason"] = "忘記刷卡";
-        Answer a = call("CardExceptApply_insertCardExcept.action", c.who, Json{{"cardExcept", form}});
-        EXPECT_EQ(a.status == 551 ? jsonText(json(a), "errormessage") : "", c.refusal) << a.body;
+        Answer a = call("hr/CardExceptApply_insertCardExcept.action", c.who, Json{{"cardExcept", form}});
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
         if (*c.refusal) continue;
         Json saved = json(a)["cardExcept"];
         EXPECT_EQ(saved["exceptionDate"], c.day);
@@ -66,7 +52,7 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
         EXPECT_EQ(saved["applyEmpNo"], c.who);
     }
     auto count = [&](const std::string& who) {
-        return json(call("CardExceptApply_queryCardExceptCount.action", who,
+        return json(call("hr/CardExceptApply_queryCardExceptCount.action", who,
                          Json{{"exceptDate", "2016-11-25T00:00:00"}}))["exceptCount"];
     };
     EXPECT_EQ(count("A0001"), (Json{{"U", 2}, {"V", 3}}));

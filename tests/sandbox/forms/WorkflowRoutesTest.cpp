@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/SandboxCalls.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -11,19 +11,8 @@ namespace {
 // The shipped data: the leave process's model (課級主管 fixed to 王課長, 部級主管 chosen
 // from 李經理 and 陳經理 and optional, 人資確認 entered by number and optional), A0001 and
 // A0002 applying for leave.
-class WorkflowRoutesTest : public ::testing::Test {
+class WorkflowRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
-    void SetUp() override {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        tokens["A0001"] = sandbox->issueSession("A0001");
-        tokens["A0002"] = sandbox->issueSession("A0002");
-    }
-    Answer call(const std::string& path, const std::string& who, const Json& body) {
-        return test::postToSandbox(*sandbox, path, tokens[who], body);
-    }
-    Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
-    std::string refusal(const Answer& a) { return a.status == 551 ? jsonText(json(a), "errormessage") : ""; }
-
     // A new open leave of `who` (a working day of December 2016): its head id.
     long long newLeave(const std::string& who, int day) {
         char date[16];
@@ -63,8 +52,6 @@ protected:
         return json(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", who, Json{{"userOrderId", headId}}));
     }
 
-    std::unique_ptr<Sandbox> sandbox;
-    std::map<std::string, std::string> tokens;
 };
 
 // Each row forges one part of the chain the app sends; the start takes only the model's

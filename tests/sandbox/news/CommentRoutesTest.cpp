@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/SandboxCalls.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -9,19 +9,8 @@ using namespace hv::sandbox;
 namespace {
 
 // The shipped comments: document 302 (the canteen menu) has comments 200 and 201.
-class CommentRoutesTest : public ::testing::Test {
+class CommentRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
-    void SetUp() override {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        tokens["A0001"] = sandbox->issueSession("A0001");
-        tokens["A0002"] = sandbox->issueSession("A0002");
-    }
-    Answer call(const std::string& path, const std::string& who, const Json& body) {
-        return test::postToSandbox(*sandbox, path, tokens[who], body);
-    }
-    std::string refusal(const Answer& a) {
-        return a.status == 551 ? jsonText(parseJson(a.body).value_or(Json::object()), "errormessage") : "";
-    }
     Json comments(const std::string& doc) {
         return parseJson(call("nau/announcementMsg_queryMessageByDocID.action", "A0001",
                               Json{{"keyword", doc}, {"page", 1}, {"pageSize", 100}})
@@ -33,9 +22,6 @@ protected:
             if (jsonText(c, "htmlDocMessageId") == id) return jsonInt(c, "priseNum", -1);
         return -1;
     }
-
-    std::unique_ptr<Sandbox> sandbox;
-    std::map<std::string, std::string> tokens;
 };
 
 TEST_F(CommentRoutesTest, EachEmployeePraisesACommentOnce) {
