@@ -253,7 +253,7 @@ void Sandbox::addBuiltInRoutes() {
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"));
-    addWorkflowRoutes(*this, applications, data_.find("sign-off-progress.json"));
+    addWorkflowRoutes(*this, applications, employees, data_.find("sign-off.json"));
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"), fileNoLoginGroup);
     addEducationRoutes(*this, data_.find("education.json"));

@@ -447,8 +447,11 @@ void LeaveApplyDetailTableViewController::takeShift(const ScheduledWorkClass& sh
         auto length = LeaveDuration::fullDays(instantOf(startTimeTxt), instantOf(endTimeTxt),
                                               LeaveDuration::read(schedualEndTime->text(), kShownDay));
         showLength(length);
-        if (!length.refusal.empty()) endTimeTxt->setText("");
-        else if (length.workDays.empty())
+        if (!length.refusal.empty()) {
+            // The refused last day is picked again: nothing of it, nor the length before it, stays.
+            for (auto& f : {endTimeTxt, schedualEndTime}) f->setText("");
+            setBothLengths(kNoInfo);
+        } else if (length.workDays.empty())
             lookUps_->workDays(scheduleDay(schedualStartTime).day(), scheduleDay(schedualEndTime).day());
     }
 }

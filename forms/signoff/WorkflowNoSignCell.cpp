@@ -64,8 +64,10 @@ void WorkflowNoSignCell::offerCandidates() {
     });
 }
 
-std::shared_ptr<FormTextField> WorkflowNoSignCell::makeField(const char* placeholder) {
+std::shared_ptr<FormTextField> WorkflowNoSignCell::makeField(const char* placeholder, const std::string& step) {
     auto field = std::make_shared<FormTextField>(hv::Rect(91, 0, 80, 40));
+    // Named by its step, as a person reads the row: "部級主管", not "請點擊選擇".
+    field->setAccessibilityLabel(step);
     field->setLabelSize(0, 0);
     field->setBorderStyle(hv::TextField::BorderStyle::None);
     field->setTextAlignment(hv::TextAlignment::Center);
@@ -99,12 +101,12 @@ void WorkflowNoSignCell::setModel(std::shared_ptr<WorkflowModel> model) {
     } else if (scope == "3") {
         signPeoLabel_->setText("[" + name + "]");
         frame.origin.x = kLabelLeadingWithInput;
-        chooseTxtField_ = makeField("請點擊選擇");
+        chooseTxtField_ = makeField("請點擊選擇", name);
         offerCandidates();
     } else if (scope == "1" || scope == "2") {
         signPeoLabel_->setText("[" + name + "]");
         frame.origin.x = kLabelLeadingWithInput;
-        txtField_ = makeField("請輸入工號");
+        txtField_ = makeField("請輸入工號", name);
         if (const WorkflowModelActor* actor = model_->firstActor(); actor && actor->hasName()) {
             txtField_->setText(*actor->actorEmpName);
             txtFieldText_ = *actor->actorEmpName;

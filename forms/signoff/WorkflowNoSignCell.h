@@ -59,7 +59,7 @@ public:
 private:
     void makePicker();
     void offerCandidates();
-    std::shared_ptr<FormTextField> makeField(const char* placeholder);
+    std::shared_ptr<FormTextField> makeField(const char* placeholder, const std::string& step);
     void lookUp(const std::string& empNo);
     // The outcome of the latest look-up for `step`: the employee named, or none.
     void lookedUp(const std::shared_ptr<WorkflowModel>& step, const Employee* employee);

@@ -7,8 +7,8 @@
 #include "news/comments/CommentCountButton.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "ui/forms/KeyboardDismissTap.h"
 #include "ui/lists/PagedList.h"
 
 void CommentsViewController::viewDidLoad() {
@@ -20,10 +20,9 @@ void CommentsViewController::viewDidLoad() {
     view()->addSubview(tableView_);
     input_ = CommentInputHost::create(view(), W - 16, std::weak_ptr<CommentSendViewDelegate>(self), docID);
 
-    auto tap = std::make_shared<hv::TapGestureRecognizer>(
-        hv::guarded(this, [this](hv::GestureRecognizer&) { input_->dismissMenu(); }));
-    tap->setCancelsTouchesInView(true);
-    view()->addGestureRecognizer(tap);
+    // A tap on the page closes the comment input; at rest the page offers no such tap, so
+    // the commenters' names are read, not taken as its name.
+    dismissTap_ = std::make_unique<KeyboardDismissTap>(view(), hv::guarded(this, [this] { input_->dismissMenu(); }));
 
     ListModel::Options o{.path = "nau/announcementMsg_queryMessageByDocID.action",
                          .rowsKey = "list",
@@ -48,6 +47,9 @@ void CommentsViewController::viewDidLoad() {
     };
     list_->height = [](const HtmlDocMsgHeightPtr& row) { return row->heightCell(); };
 }
+
+CommentsViewController::CommentsViewController() = default;
+CommentsViewController::~CommentsViewController() = default;
 
 HtmlDocMsgHeightPtr CommentsViewController::rowFor(HtmlDocMessage&& message) const {
     // A like given here stays shown across refreshes.

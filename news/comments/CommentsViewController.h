@@ -11,6 +11,7 @@
 #include "ui/lists/RecordList.h"
 
 class CommentInputHost;
+class KeyboardDismissTap;
 
 // Every comment of one document, ten a page, each under its commenter; likes are
 // remembered for as long as the screen lives, and a new comment can be written.
@@ -24,6 +25,8 @@ public:
 
     std::optional<long long> docID;
 
+    CommentsViewController();
+    ~CommentsViewController() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -52,4 +55,5 @@ private:
     std::shared_ptr<RecordList<HtmlDocMessage, HtmlDocMsgHeightPtr>> list_;
     std::vector<std::shared_ptr<HtmlDocMessage>> zanArray_;  // liked here, kept across refreshes
     std::shared_ptr<CommentInputHost> input_;
+    std::unique_ptr<KeyboardDismissTap> dismissTap_;
 };

@@ -117,6 +117,11 @@ std::string ApplicationBook::reopen(const std::string& userNo, const Application
 }
 
 std::string ApplicationBook::ownerOfHead(long long headId) {
+    auto found = headRecord(headId);
+    return found ? found->owner : std::string();
+}
+
+std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> accounts;
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
@@ -124,8 +129,8 @@ std::string ApplicationBook::ownerOfHead(long long headId) {
     for (const auto& who : accounts)
         for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
             for (const auto& record : listOf(who, *k))
-                if (jsonInt(record, k->headField, -1) == headId) return who;
-    return {};
+                if (jsonInt(record, k->headField, -1) == headId) return HeadRecord{who, k, record};
+    return std::nullopt;
 }
 
 void ApplicationBook::addStartCheck(StartCheck check) {

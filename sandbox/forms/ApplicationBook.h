@@ -12,23 +12,32 @@
 namespace hv::sandbox {
 
 // One kind of application: its seed list, the id its deletion names, its head id (the
-// sign-off order's) and its state.
+// sign-off order's), its state and the process its sign-off runs.
 struct ApplicationKind {
     const char* seedKey;
     const char* idField;
     const char* headField;
     const char* stateField;
+    const char* processCode;
 };
-inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus"};
+inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus", "HRM003-VLHB"};
 inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
-                                          "cardExceptApplyStatus"};
+                                          "cardExceptApplyStatus", "HRM002-VLHB"};
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
-                                           "certificateApplyStatus"};
-inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status"};
+                                           "certificateApplyStatus", "PU008-VLHB"};
+inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status", "HRM038-VLHB"};
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
-                                               "specialWomanApplyStatus"};
+                                               "specialWomanApplyStatus", "HR005-VLHB"};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
-                                                 "state"};
+                                                 "state", "PU007"};
+
+// An application found by its head id: whose it is, of which kind, and the record.
+struct HeadRecord {
+    std::string owner;
+    const ApplicationKind* kind = nullptr;
+    Json record;
+    std::string state() const { return jsonText(record, kind->stateField); }
+};
 
 // The employees' applications for one run: seeded per account, then changed by the
 // routes (kept in memory, newest first). Safe from the server's threads.
@@ -64,6 +73,8 @@ public:
     // The account whose application has this head id, by leave, card-exception or
     // certificate head; empty when nobody's.
     std::string ownerOfHead(long long headId);
+    // The application with this head id, of any employee and kind; nothing when none has it.
+    std::optional<HeadRecord> headRecord(long long headId);
     // A number not used yet for new ids.
     long long nextId();
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kNoticePath = "vlhb/hr/Notice_queryNoticeByBId.action";
 constexpr long long kPersonalDataNotice = 5;
+constexpr long long kBankCardNotice = 6;
 
 const ApplicationKind* liveKindOf(long long noticeType) {
     if (noticeType == 4) return &kWomenCareFilings;
@@ -30,6 +31,20 @@ void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBoo
             const long long bid = request.intParam("bid", -1);
             for (const Json& apply : own.value("personApplyBs", Json::array()))
                 if (jsonInt(apply, "personalInfoApplyBId", -2) == bid)
+                    return Answer::json(Json{{"noticeType", noticeType}, {"notice", apply}});
+            return Answer::error(551, "申請單不存在！");
+        }
+        // A bank-card notice names its application by form number: the employee's own, as
+        // the bank-card book keeps it now, so that a rejected one opens to be changed.
+        if (noticeType == kBankCardNotice) {
+            Answer answer = seeded ? seeded(request) : Answer::error(551, "申請單不存在！");
+            if (answer.status != 200) return answer;
+            const Json notice = parseJson(answer.body).value_or(Json::object()).value("notice", Json::object());
+            const std::string formNo = jsonText(notice, "debitCardFormNo");
+            const Json own =
+                sandbox.answerAs(request.userNo, "vlhb/hr/DebitCardApply_queryDebitCards.action", Json::object());
+            for (const Json& apply : own.value("debitCardApplyB", Json::array()))
+                if (!formNo.empty() && jsonText(apply, "debitCardFormNo") == formNo)
                     return Answer::json(Json{{"noticeType", noticeType}, {"notice", apply}});
             return Answer::error(551, "申請單不存在！");
         }

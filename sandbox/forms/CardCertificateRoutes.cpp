@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -14,6 +15,9 @@
 namespace hv::sandbox {
 
 namespace {
+
+// Applications a month takes of each exception type.
+constexpr long long kStartLimit = 2, kEndLimit = 3;
 
 bool openOrRejected(const Json& record, const char* stateField) {
     std::string state = jsonText(record, stateField);
@@ -48,6 +52,9 @@ public:
     // The month's count of applied exceptions, seeded plus those saved in this run.
     Json counts(const std::string& userNo, const std::string& month) {
         std::lock_guard lock(mutex_);
+        return countsLocked(userNo, month);
+    }
+    Json countsLocked(const std::string& userNo, const std::string& month) const {
         Json out{{"U", 0}, {"V", 0}};
         if (const Json* seeded = jsonFind(seed_, "exceptCounts"))
             if (const Json* m = jsonFind(*seeded, month); m && m->is_object())
@@ -60,26 +67,34 @@ public:
         return out;
     }
 
-    // The exception's application, on the exception's row when the form names one; an
-    // error text when the row is someone else's or applied for already.
-    std::pair<Json, std::string> insertCardExcept(const std::string& userNo, Json form) {
+    // The exception's application, on the row of the employee's own exception that the form
+    // names: its day and type are the row's, and the month's limit of its type holds. An
+    // error text when the row is none of his, applied for already, or over the limit.
+    std::pair<Json, std::string> insertCardExcept(const std::string& userNo, const Json& form) {
         const long long rowId = jsonInt(form, "cardExceptApplyBId", -1);
         auto row = rowId >= 0 ? applications_->find(userNo, kCardExcepts, rowId) : std::nullopt;
-        if (rowId >= 0 && !row) return {Json(), "異常記錄不存在或不是您的記錄！"};
-        if (row && !jsonText(*row, "cardExceptApplyNo").empty()) return {Json(), "此異常已申請，請勿重複申請！"};
+        if (!row) return {Json(), "異常記錄不存在或不是您的記錄！"};
+        if (!jsonText(*row, "cardExceptApplyNo").empty()) return {Json(), "此異常已申請，請勿重複申請！"};
+        const std::string type = jsonText(*row, "exceptionTypeNo");
+        const std::string month = jsonText(*row, "exceptionDate").substr(0, 7);
+        const bool start = type == "U";
+        Json application = *row;
+        for (const char* key : {"actualComeTime", "actualGoTime", "exceptionReason", "affixGroupNo",
+                                "entranceGuardTime", "entranceGuardPos"})
+            if (form.contains(key)) application[key] = form[key];
         std::lock_guard lock(mutex_);
+        if (jsonInt(countsLocked(userNo, month), type.c_str(), 0) >= (start ? kStartLimit : kEndLimit))
+            return {Json(), start ? "上班異常每月只可以申請2次" : "下班異常每月只可以申請3次"};
         long long n = ++next_;
-        form["cardExceptApplyNo"] = "CE2016" + std::to_string(9000 + n);
-        form["cardExceptApplyHId"] = 88000 + n;
-        form["cardExceptApplyStatus"] = "0";
-        form["applyEmpNo"] = userNo;
-        form["applyEmpName"] = personalInfo(userNo).value("empName", "");
-        form["creater"] = userNo;
-        std::string month = jsonAsText(form.value("exceptionDate", Json(""))).substr(0, 7);
-        saved_[userNo + " " + month + " " + jsonAsText(form.value("exceptionTypeNo", Json("")))] += 1;
-        if (row) applications_->replace(userNo, kCardExcepts, form);
-        else applications_->add(userNo, kCardExcepts, form);
-        return {form, {}};
+        application["cardExceptApplyNo"] = "CE2016" + std::to_string(9000 + n);
+        application["cardExceptApplyHId"] = 88000 + n;
+        application["cardExceptApplyStatus"] = "0";
+        application["applyEmpNo"] = userNo;
+        application["applyEmpName"] = personalInfo(userNo).value("empName", "");
+        application["creater"] = userNo;
+        saved_[userNo + " " + month + " " + type] += 1;
+        applications_->replace(userNo, kCardExcepts, application);
+        return {application, {}};
     }
 
     // What the applicant may change of his open or rejected application; an error text otherwise.
@@ -105,13 +120,14 @@ public:
             cer["certificateApplyBId"] = 96000 + n;
             cer["applyEmpNo"] = cer["empNo"] = userNo;
             cer["applyEmpName"] = cer["empName"] = personalInfo(userNo).value("empName", "");
+            cer["applyDate"] = DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now());
         } else {
             auto stored = applications_->find(userNo, kCertificates, jsonInt(cer, "certificateApplyBId", -1));
             if (!stored) return {Json(), "申請記錄不存在或不是您的申請！"};
             if (!openOrRejected(*stored, kCertificates.stateField)) return {Json(), "表單已提交，不能修改！"};
             // Who applied and the numbers stay the server's.
             for (const char* key : {"certificateFormNo", "certificateApplyHId", "applyEmpNo", "applyEmpName", "empNo",
-                                    "empName"})
+                                    "empName", "applyDate"})
                 if (stored->contains(key)) cer[key] = (*stored)[key];
         }
         cer["certificateApplyStatus"] = "0";
@@ -180,7 +196,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
-        auto [saved, problem] = book->insertCardExcept(request.userNo, std::move(form));
+        auto [saved, problem] = book->insertCardExcept(request.userNo, form);
         if (!problem.empty()) return Answer::error(551, problem);
         return Answer::json(Json{{"cardExcept", saved}});
     });

@@ -42,4 +42,16 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
     sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", answer);
 }
 
+bool complaintScopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope) {
+    const Json table = sandbox.answerAs(r.userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
+                                        Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}});
+    const Json* types = jsonFind(table, "types");
+    if (!types || !types->is_array()) return false;
+    for (const Json& entry : *types) {
+        const std::string code = jsonText(entry, "columnValue");
+        if (jsonText(entry, "valueDesc") == scope && code.substr(0, code.find('-')) == kind) return true;
+    }
+    return false;
+}
+
 }  // namespace hv::sandbox

@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace hv::sandbox {
 
 class Sandbox;
+struct Request;
 
 // The server's code tables, "hr/certificateApply_queryColumnDesc.action" with
 // {"tableName", "columnName"}: answered from "code-tables.json" of the data folder,
@@ -14,5 +16,9 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file);
 // The same from several files, each adding its tables' columns (a later file's column
 // replaces an earlier one's).
 void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::path>& files);
+
+// Whether the scope text is one of a kind's in the complaint code table
+// ("QD_COMPLAINT_REC" / "TARGETSCOPE": a scope's code starts with its kind's code and a "-").
+bool complaintScopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope);
 
 }  // namespace hv::sandbox

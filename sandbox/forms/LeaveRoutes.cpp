@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <variant>
 #include <sstream>
 
 #include "platform/foundation/Date.h"
@@ -96,8 +97,72 @@ bool isOpenOrRejected(const Json& leave) {
     return state == "0" || state == "X";
 }
 
-// The checks a save must pass; an empty text when it does.
-std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, const Json& leave,
+std::string leaveInstantText(Date d) {
+    return DateFormatter("yyyy-MM-dd'T'HH:mm:ss", std::nullopt, TimeZone::gmt()).format(d);
+}
+
+// A shift time ("08:00") on a day; nothing when the data holds none.
+std::optional<Date> shiftTime(const LeaveData& data, Date day, const char* part, int index) {
+    const Json* times = jsonFind(data.shift, part);
+    if (!times || !times->is_array() || times->size() != 2) return std::nullopt;
+    return DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt())
+        .parse(leaveDayText(day) + " " + jsonAsText((*times)[index]));
+}
+
+// How long a leave is, as the server works it out from its schedule days and the shift:
+// the times, the calendar days ("serialDays") and the working days it counts for
+// ("applyDays"). Whatever lengths the client sent are not read.
+struct LeaveLength {
+    Date start, end;
+    long serialDays = 0;
+    double applyDays = 0;
+};
+
+constexpr double kHour = 3600;
+
+// The leave's length, or the refusal's text.
+std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const Json& leave) {
+    auto first = leaveDay(jsonText(leave, "scheduleStartDate"));
+    auto last = leaveDay(jsonText(leave, "scheduleEndDate"));
+    if (!first || !last) return std::string("請選擇排班日期！");
+    const std::string type = jsonText(leave, "applyTypeValueDesc");
+    const bool fullDay = type == "全天假";
+    if (!fullDay) last = first;  // half-day and hour leave lie on their one schedule day
+    if (*last < *first) return std::string("請假時間有誤！");
+    if (leaveDayText(*first).substr(0, 4) != leaveDayText(*last).substr(0, 4))
+        return std::string("此假別不能跨年申請，請分兩筆請假！");
+    auto amStart = shiftTime(data, *first, "am", 0), amEnd = shiftTime(data, *first, "am", 1);
+    auto pmStart = shiftTime(data, *first, "pm", 0), pmEnd = shiftTime(data, *last, "pm", 1);
+    if (!amStart || !amEnd || !pmStart || !pmEnd) return std::string("排班信息有誤！");
+    LeaveLength length;
+    length.serialDays = std::lround(last->timeIntervalSinceDate(*first) / kLeaveDay) + 1;
+    if (fullDay) {
+        length = {*amStart, *pmEnd, length.serialDays, double(data.workingDays(*first, *last))};
+    } else if (data.isRestDay(*first)) {
+        length.applyDays = 0;
+    } else if (type == "上半天假" || type == "下半天假") {
+        const bool morning = type == "上半天假";
+        length = {morning ? *amStart : *pmStart, morning ? *amEnd : *pmEnd, 1, 0.5};
+    } else {
+        // An hour leave starts at the shift's start or ends at its end; the other end is
+        // the employee's, one to three whole hours away.
+        const bool morning = type == "上半天小時假";
+        auto chosen = leaveInstant(jsonText(leave, morning ? "leaveEndTime" : "leaveStartTime"));
+        if (!chosen) return std::string("請假時間有誤！");
+        length.start = morning ? *amStart : *chosen;
+        length.end = morning ? *chosen : *pmEnd;
+        const double hours = length.end.timeIntervalSinceDate(length.start) / kHour;
+        if (hours != 1 && hours != 2 && hours != 3) return std::string("小時假必須請1、2、3小時");
+        length.serialDays = 1;
+        length.applyDays = hours / 8;
+    }
+    if (!(length.applyDays > 0)) return std::string("請假實際天數為0，不能申請");
+    return length;
+}
+
+// The checks a save must pass; an empty text when it does. A leave that passes gets the
+// server's times and lengths.
+std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, Json& leave,
                          const std::string& userNo) {
     if (!data.knows(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc")))
         return "請選擇請假類型！";
@@ -106,13 +171,23 @@ std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, c
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
     if (!start || !end || *end < *start) return "請假時間有誤！";
-    if (!leaveDay(jsonText(leave, "scheduleStartDate")) || !leaveDay(jsonText(leave, "scheduleEndDate")))
-        return "請選擇排班日期！";
-    if (!(jsonDouble(leave, "applyDays", 0) > 0)) return "請假實際天數為0，不能申請";
+    auto length = leaveLength(data, leave);
+    if (auto* refusal = std::get_if<std::string>(&length)) return *refusal;
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
     if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
     if (agent.empty() || agent == userNo || !employees.find(agent)) return "代理人工號有誤！";
+    const auto& worked = std::get<LeaveLength>(length);
+    leave["leaveStartTime"] = leaveInstantText(worked.start);
+    leave["leaveEndTime"] = leaveInstantText(worked.end);
+    const std::string firstDay = leaveDayText(*leaveDay(jsonText(leave, "scheduleStartDate")));
+    const bool fullDay = jsonText(leave, "applyTypeValueDesc") == "全天假";
+    leave["scheduleStartDate"] = firstDay + "T00:00:00";
+    leave["scheduleEndDate"] =
+        (fullDay ? leaveDayText(*leaveDay(jsonText(leave, "scheduleEndDate"))) : firstDay) + "T00:00:00";
+    leave["agentEmpName"] = employees.text(agent, "empName");
+    leave["serialDays"] = worked.serialDays;
+    leave["applyDays"] = worked.applyDays;
     return {};
 }
 

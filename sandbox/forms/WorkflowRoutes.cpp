@@ -1,69 +1,172 @@
 #include "sandbox/forms/WorkflowRoutes.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
-#include <sstream>
+#include <mutex>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/forms/SignOffHistory.h"
+#include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
 
 namespace {
 
-bool isSigning(const Json& step) {
-    std::string type = step.is_object() ? jsonText(step, "modelType") : std::string();
-    return type == "TaskModel" || type == "CustomModel";
-}
+// The sign-off orders started in this run, by the application's head id.
+struct Order {
+    std::string owner;
+    Json tasks;
+};
 
-Answer start(ApplicationBook& book, const Request& request) {
-    if (request.userNo.empty()) return Answer::error(550, "登錄已過期，請重新登錄！");
-    Json body = request.json();
-    if (!body.is_object() || jsonText(body, "formNo").empty()) return Answer::error(551, "缺少流程代碼！");
-    if (!body.contains("vars") || !body["vars"].is_object()) return Answer::error(551, "缺少流程變量！");
-    if (!body.contains("userOrderId") || !body["userOrderId"].is_number_integer())
-        return Answer::error(551, "缺少申請單號！");
-    long long headId = body["userOrderId"].get<long long>();
-    std::string owner = book.ownerOfHead(headId);
-    if (!owner.empty() && owner != request.userNo) return Answer::error(551, "不能為他人的申請發起簽核！");
-    const Json& modeles = body.contains("modeles") ? body["modeles"] : Json();
-    if (!modeles.is_array()) return Answer::error(551, "缺少簽核流程！");
-    int signing = 0;
-    for (const auto& step : modeles) {
-        if (!isSigning(step)) continue;
-        ++signing;
-        const Json& actors = step.contains("signActores") ? step["signActores"] : Json();
-        if (!actors.is_array() || actors.size() != 1 || jsonText(actors[0], "actorEmpName").empty())
-            return Answer::error(551, jsonText(step, "modelName") + "節點的簽核人錯誤！");
+class SignOffService {
+public:
+    SignOffService(Json data, std::shared_ptr<ApplicationBook> book, std::shared_ptr<const EmployeeBook> employees)
+        : data_(std::move(data)), book_(std::move(book)), employees_(std::move(employees)) {}
+
+    // The process model of a code: {"formName", "modeles"}.
+    Json modelOf(const std::string& formNo) const {
+        const Json* models = jsonFind(data_, "models");
+        const Json* own = models ? jsonFind(*models, formNo) : nullptr;
+        if (!own && models) own = jsonFind(*models, "default");
+        return own && own->is_object() ? *own : Json{{"modeles", Json::array()}};
     }
-    if (signing == 0) return Answer::error(551, "簽核流程沒有簽核節點！");
-    if (std::string refusal = book.startRefusal(request.userNo, headId); !refusal.empty())
-        return Answer::error(551, refusal);
-    // A started application is in sign-off from now on.
-    book.setStateOfHead(request.userNo, headId, "S");
-    return Answer::json(Json{{"success", true}});
-}
+
+    Answer model(const Request& r) const {
+        const std::string formNo = r.param("formNo");
+        if (formNo.empty()) return Answer::error(551, "缺少流程代碼！");
+        Json answer = modelOf(formNo);
+        answer["formNo"] = formNo;
+        return Answer::json(answer);
+    }
+
+    Answer start(const Request& request) {
+        if (request.userNo.empty()) return Answer::error(550, "登錄已過期，請重新登錄！");
+        Json body = request.json();
+        if (!body.is_object() || jsonText(body, "formNo").empty()) return Answer::error(551, "缺少流程代碼！");
+        if (!body.contains("vars") || !body["vars"].is_object()) return Answer::error(551, "缺少流程變量！");
+        if (!body.contains("userOrderId") || !body["userOrderId"].is_number_integer())
+            return Answer::error(551, "缺少申請單號！");
+        const long long headId = body["userOrderId"].get<long long>();
+        std::string owner = book_->ownerOfHead(headId);
+        if (!owner.empty() && owner != request.userNo) return Answer::error(551, "不能為他人的申請發起簽核！");
+        const Json& posted = body.contains("modeles") ? body["modeles"] : Json();
+        if (!posted.is_array()) return Answer::error(551, "缺少簽核流程！");
+        Json chain = Json::array();
+        if (std::string refusal = checkChain(modelOf(jsonText(body, "formNo"))["modeles"], posted, chain);
+            !refusal.empty())
+            return Answer::error(551, refusal);
+        if (std::string refusal = book_->startRefusal(request.userNo, headId); !refusal.empty())
+            return Answer::error(551, refusal);
+        {
+            std::lock_guard lock(mutex_);
+            auto it = orders_.find(headId);
+            if (it != orders_.end() && it->second.owner != request.userNo)
+                return Answer::error(551, "不能為他人的申請發起簽核！");
+            orders_[headId] = {request.userNo, signOffTasks(chain, "S", "")};
+        }
+        // A started application is in sign-off from now on.
+        book_->setStateOfHead(request.userNo, headId, "S");
+        return Answer::json(Json{{"success", true}});
+    }
+
+    Answer history(const Request& r) {
+        auto id = r.intParamIn("userOrderId", 0, 1LL << 50);
+        if (!id) return Answer::error(551, "缺少申請單號！");
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = orders_.find(*id); it != orders_.end()) {
+                if (it->second.owner != r.userNo) return Answer::error(551, "不能查看他人的申請！");
+                return Answer::json(Json{{"userOrderId", *id}, {"taskes", it->second.tasks}});
+            }
+        }
+        auto found = book_->headRecord(*id);
+        if (!found) return Answer::error(551, "簽核單不存在！");
+        if (found->owner != r.userNo) return Answer::error(551, "不能查看他人的申請！");
+        if (const Json* histories = jsonFind(data_, "histories"))
+            if (const Json* seeded = jsonFind(*histories, std::to_string(*id)); seeded && seeded->is_object())
+                return Answer::json(*seeded);
+        Json tasks = signOffTasks(modelOf(found->kind->processCode)["modeles"], found->state(),
+                                  jsonText(found->record, "rejectReason"));
+        return Answer::json(Json{{"userOrderId", *id}, {"taskes", tasks}});
+    }
+
+private:
+    // The chain to start, built from the model's own steps: the posted steps must be the
+    // model's in its order, leaving out only optional signing steps, and name one signer
+    // of each signing step's scope. The refusal's text, or empty.
+    std::string checkChain(const Json& model, const Json& posted, Json& chain) const {
+        std::size_t at = 0;
+        for (const auto& step : posted) {
+            const std::string no = step.is_object() ? jsonText(step, "modelNo") : std::string();
+            if (std::none_of(model.begin(), model.end(), [&](const Json& m) { return jsonText(m, "modelNo") == no; }))
+                return "簽核流程與表單的流程不符！";
+            while (at < model.size() && jsonText(model[at], "modelNo") != no) {
+                const Json& skipped = model[at];
+                if (!isSigningStep(skipped) || jsonText(skipped, "allowEmpty") == "N")
+                    return jsonText(skipped, "modelName") + "節點不能刪除！";
+                ++at;
+            }
+            if (at == model.size()) return "簽核流程與表單的流程不符！";
+            Json kept = model[at++];
+            if (isSigningStep(kept)) {
+                Json signer = signerOf(kept, step);
+                if (signer.is_null()) return jsonText(kept, "modelName") + "節點的簽核人錯誤！";
+                kept["signActores"] = Json::array({signer});
+            }
+            chain.push_back(std::move(kept));
+        }
+        for (; at < model.size(); ++at)
+            if (!isSigningStep(model[at]) || jsonText(model[at], "allowEmpty") == "N")
+                return jsonText(model[at], "modelName") + "節點不能刪除！";
+        bool signing = false;
+        for (const auto& step : chain) signing = signing || isSigningStep(step);
+        return signing ? std::string() : std::string("簽核流程沒有簽核節點！");
+    }
+
+    // The one signer the posted step names, as the server knows him: the step's fixed
+    // signer or one of its candidates, or any employee for a step entered by number;
+    // null otherwise.
+    Json signerOf(const Json& modelStep, const Json& postedStep) const {
+        const Json& actors = postedStep.contains("signActores") ? postedStep["signActores"] : Json();
+        if (!actors.is_array() || actors.size() != 1 || !actors[0].is_object()) return nullptr;
+        const std::string empNo = jsonText(actors[0], "actorEmpNo");
+        if (empNo.empty()) return nullptr;
+        const std::string scope = jsonText(modelStep, "signerScope");
+        if (scope == "0" || scope == "3") {
+            const Json& candidates = modelStep.contains("signActores") ? modelStep["signActores"] : Json();
+            if (candidates.is_array())
+                for (const auto& candidate : candidates)
+                    if (jsonText(candidate, "actorEmpNo") == empNo) return candidate;
+            return nullptr;
+        }
+        if ((scope == "1" || scope == "2") && employees_->find(empNo))
+            return Json{{"actorEmpNo", empNo},
+                        {"actorEmpName", employees_->text(empNo, "empName")},
+                        {"actorEmpEmail", employees_->text(empNo, "mailAddress")}};
+        return nullptr;
+    }
+
+    const Json data_;
+    std::shared_ptr<ApplicationBook> book_;
+    std::shared_ptr<const EmployeeBook> employees_;
+    std::mutex mutex_;
+    std::map<long long, Order> orders_;
+};
 
 }  // namespace
 
 void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
-                       const std::filesystem::path& progressFile) {
-    auto progress = std::make_shared<Json>(Json::object());
-    if (!progressFile.empty()) {
-        std::ifstream in(progressFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto json = parseJson(text.str())) *progress = std::move(*json);
-    }
+                       std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& dataFile) {
+    Json data = dataFile.empty() ? Json::object() : parseJson(readFileBytes(dataFile)).value_or(Json::object());
+    auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees));
+    sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action",
+                   [service](const Request& r) { return service->model(r); });
     sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action",
-                   [book, progress](const Request& request) {
-                       std::string owner = book->ownerOfHead(request.intParam("userOrderId", -1));
-                       if (!owner.empty() && owner != request.userNo)
-                           return Answer::error(551, "不能查看他人的申請！");
-                       return Answer::json(*progress);
-                   });
+                   [service](const Request& r) { return service->history(r); });
     sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action",
-                   [book](const Request& request) { return start(*book, request); });
+                   [service](const Request& r) { return service->start(r); });
 }
 
 }  // namespace hv::sandbox

@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -14,9 +16,13 @@ namespace hv::sandbox {
 
 namespace {
 
+// The longest comment, in UTF-16 units, as the comment box counts.
+constexpr std::size_t kCommentLimit = 200;
+
 struct CommentBook {
     std::mutex mutex;
     std::map<std::string, Json> byDoc;  // doc id -> array, newest first
+    std::set<std::pair<std::string, std::string>> praised;  // (comment id, employee)
     long long nextId = 9001;
 
     Json& of(const std::string& doc) {
@@ -73,7 +79,12 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {
         std::string doc = r.param("keyword");
         std::string text = r.param("message");
-        if (doc.empty() || text.empty()) return Answer::error(551, "留言內容不能為空！");
+        if (doc.empty() || Text::trim(text).empty()) return Answer::error(551, "留言內容不能為空！");
+        if (Text::utf16Length(text) > kCommentLimit) return Answer::error(551, "留言不能超過200字！");
+        // A comment belongs to a document the server publishes.
+        if (!sandbox.answerAs(r.userNo, "vlhb/nau/announcement_queryAnnounceById.action", Json{{"id", doc}})
+                 .contains("announcement"))
+            return Answer::error(551, "公告不存在！");
         const Account* account = sandbox.accounts().find(r.userNo);
         std::lock_guard lock(book->mutex);
         Json comment = {{"htmlDocMessageId", std::to_string(book->nextId++)},
@@ -87,12 +98,14 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         list.insert(list.begin(), comment);
         return Answer::json(Json{{"success", true}});
     });
+    // One praise a comment from each employee.
     sandbox.handle("vlhb/au/announcementMsg_addPrise.action", [book](const Request& r) {
         std::string id = r.param("keyword");
         std::lock_guard lock(book->mutex);
         for (auto& [doc, list] : book->byDoc)
             for (auto& c : list)
                 if (jsonAsText(c.value("htmlDocMessageId", Json(""))) == id) {
+                    if (!book->praised.emplace(id, r.userNo).second) return Answer::error(551, "您已經讚過了！");
                     c["priseNum"] = jsonInt(c, "priseNum") + 1;
                     return Answer::json(Json{{"success", true}});
                 }

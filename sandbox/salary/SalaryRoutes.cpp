@@ -13,13 +13,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 
 namespace hv::sandbox {
 
 namespace {
 
 constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
+// The longest pay-anomaly report, in UTF-16 units.
+constexpr std::size_t kFeedbackLimit = 100;
 
 // One calendar month as a count of months since year 0.
 struct PayMonth {
@@ -251,19 +255,30 @@ public:
         return Answer::json(Json{{"complaintRecList", rows}});
     }
 
-    Answer saveComplaint(const Request& r) {
+    // A report on one of the employee's payslips, about a pay item of the code table; its
+    // kind and state are the server's.
+    Answer saveComplaint(const Sandbox& sandbox, const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
-        if (!complain || !complain->is_object() || jsonText(*complain, "complainContent").empty() ||
-            jsonText(*complain, "target").size() != 6)
-            return Answer::error(552, "反饋內容不完整");
+        if (!complain || !complain->is_object()) return Answer::error(552, "反饋內容不完整");
+        if (jsonText(*complain, "complainType") != "C") return Answer::error(552, "投訴類型不正確");
+        const std::string content = Text::trim(jsonText(*complain, "complainContent"));
+        if (content.empty()) return Answer::error(552, "反饋內容不完整");
+        if (Text::utf16Length(content) > kFeedbackLimit) return Answer::error(552, "異常描述不能超過100字");
+        const std::string target = jsonText(*complain, "target");
+        int yyyymm = 0;
+        if (target.size() != 6 || target.find_first_not_of("0123456789") != std::string::npos ||
+            (yyyymm = std::stoi(target), yyyymm % 100 < 1 || yyyymm % 100 > 12) ||
+            !holds(PayMonth::of(yyyymm / 100, yyyymm % 100)))
+            return Answer::error(551, kNoPayslip);
+        if (!complaintScopeOfKind(sandbox, r, "F", jsonText(*complain, "targetScope")))
+            return Answer::error(552, "請選擇薪資項目");
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         auto& list = book_.complaints[r.userNo];
-        Json record = Json::object();
-        for (const char* key : {"target", "complainType", "isRealName", "targetType", "status", "targetScope",
-                                "complainContent"})
-            record[key] = jsonText(*complain, key);
+        Json record = {{"target", target},       {"complainType", "C"}, {"isRealName", "N"},
+                       {"targetType", "F"},      {"status", "1"},
+                       {"targetScope", jsonText(*complain, "targetScope")}, {"complainContent", content}};
         record["complaintRecId"] = std::to_string(list.size() + 1);
         record["createDate"] = clock_->text();
         list.push_back(std::move(record));
@@ -300,7 +315,8 @@ void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", &SalaryService::dormitory);
     route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
     route("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
-    route("party/partyComplaintRec_saveComplaint.action", &SalaryService::saveComplaint);
+    sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action",
+                   [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.
     sandbox.handle("vlhb/au/affirmESalary.action", [&sandbox](const Request& r) {
         if (r.param("isAgree") != "Y") return Answer::error(552, "請先閱讀並同意電子薪資須知");

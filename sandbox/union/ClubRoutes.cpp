@@ -9,12 +9,15 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/forms/SignOffHistory.h"
 
 namespace hv::sandbox {
 
 namespace {
 
 constexpr const char* kStartPath = "vlhb/workflow/workFlow_startProcessByFormNo.action";
+constexpr const char* kHistoryPath = "vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action";
+constexpr const char* kModelPath = "vlhb/workflow/workFlow_queryFormModel.action";
 constexpr const char* kAnnouncementPath = "vlhb/nau/announcement_queryAnnounceById.action";
 constexpr const char* kJoinProcess = "UNION-VLHB";
 constexpr std::size_t kTextLimit = 250;
@@ -108,6 +111,18 @@ public:
         return Answer::error(551, "第一簽核人須為社團負責人！");
     }
 
+    // The state of the employee's own application with this id, and its club's manager;
+    // nothing when it is none of his.
+    std::optional<std::pair<std::string, std::string>> ownApplication(const std::string& userNo, long long enterId) {
+        std::lock_guard lock(mutex_);
+        for (const auto& club : clubs_) {
+            const Json& application = applicationOf(userNo, jsonInt(club, "unionInfoId", -1));
+            if (jsonText(application, "unionEnterId") == std::to_string(enterId))
+                return std::pair{jsonText(application, "status"), jsonText(club, "unionManagerEmpName")};
+        }
+        return std::nullopt;
+    }
+
     void started(const std::string& userNo, long long clubId) {
         std::lock_guard lock(mutex_);
         applicationOf(userNo, clubId)["status"] = "S";
@@ -164,6 +179,25 @@ void addClubRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
         Answer answer = start ? start(r) : Answer::error(404, "no sign-off");
         if (answer.status == 200) book->started(r.userNo, clubId);
         return answer;
+    });
+
+    // A seeded application's history: its state along the joining process, signed by the
+    // club's manager. One started in this run is the sign-off service's own.
+    auto history = sandbox.handlerOf(kHistoryPath);
+    sandbox.handle(kHistoryPath, [&sandbox, book, history](const Request& r) {
+        Answer answer = history ? history(r) : Answer::error(551, "簽核單不存在！");
+        if (answer.status == 200) return answer;
+        auto own = book->ownApplication(r.userNo, r.intParam("userOrderId", -1));
+        if (!own) return answer;
+        Json model = sandbox.answerAs(r.userNo, kModelPath, Json{{"formNo", kJoinProcess}});
+        Json steps = model.contains("modeles") && model["modeles"].is_array() ? model["modeles"] : Json::array();
+        for (auto& step : steps)
+            if (isSigningStep(step)) {
+                step["signActores"] = Json::array({{{"actorEmpName", own->second}}});
+                break;
+            }
+        return Answer::json(Json{{"userOrderId", r.intParam("userOrderId", -1)},
+                                 {"taskes", signOffTasks(steps, own->first, "")}});
     });
 
     auto announcement = sandbox.handlerOf(kAnnouncementPath);

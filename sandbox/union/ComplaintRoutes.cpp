@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/union/ComplaintBook.h"
@@ -15,20 +16,6 @@ namespace {
 
 constexpr const char* kSavePath = "vlhb/party/partyComplaintRec_saveComplaint.action";
 constexpr std::size_t kTargetLimit = 15, kContentLimit = 160;
-
-// Whether the scope is one of the kind's in the code table (a scope's code starts with
-// its kind's code and a "-").
-bool scopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope) {
-    const Json table = sandbox.answerAs(r.userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
-                                        Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}});
-    const Json* types = jsonFind(table, "types");
-    if (!types || !types->is_array()) return false;
-    for (const Json& entry : *types) {
-        const std::string code = jsonText(entry, "columnValue");
-        if (jsonText(entry, "valueDesc") == scope && code.substr(0, code.find('-')) == kind) return true;
-    }
-    return false;
-}
 
 // The union's complaints and reports in the shared book, with their own checks.
 class UnionComplaints {
@@ -51,7 +38,7 @@ public:
             return Answer::error(552, "投訴對象不能超過15字");
         const std::string targetType = jsonText(complain, "targetType");
         if (targetType.size() != 1 || targetType[0] < 'A' || targetType[0] > 'D' ||
-            !scopeOfKind(sandbox, r, targetType, jsonText(complain, "targetScope")))
+            !complaintScopeOfKind(sandbox, r, targetType, jsonText(complain, "targetScope")))
             return Answer::error(552, "請選擇投訴對象類型和範圍");
         Json record = Json::object();
         for (const char* key : {"complainType", "isRealName", "targetType", "targetScope", "target", "complainContent",

@@ -474,6 +474,7 @@ protected:
     CommentsListTest() {
         for (int i = 0; i < 25; ++i)
             all.push_back({{"htmlDocMessageId", std::to_string(100 + i)}, {"messageContent", "留言" + std::to_string(i)},
+                           {"userNoName", i == 0 ? std::string("王小明") : "同事" + std::to_string(i)},
                            {"priseNum", 0}});
         server().answer("POST", "/vlhb/nau/announcementMsg_queryMessageByDocID.action",
                         [this](const hv::test::RecordedRequest& r) {
@@ -521,6 +522,23 @@ TEST_F(CommentsListTest, PagesOfTenUntilTheTotalAndLikesSurviveARefresh) {
     ASSERT_EQ(vc->msgArray().size(), 10u);
     EXPECT_TRUE(vc->msgArray()[0]->mesage()->hasZan);  // remembered, though the server does not say so
     EXPECT_FALSE(vc->msgArray()[1]->mesage()->hasZan);
+}
+
+// The first commenter's name reads as his, not as the name of a tap on the whole page: at
+// rest the list offers no such tap; with the input open a tap beside it closes it.
+TEST_F(CommentsListTest, TheFirstCommentersNameIsReadAndThePageTapComesOnlyWithTheInput) {
+    const std::string screen = driver().screen();
+    EXPECT_NE(screen.find("王小明"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("同事1"), std::string::npos) << screen;
+    EXPECT_FALSE(driver().tap("王小明").ok) << screen;
+    EXPECT_FALSE(driver().tap("收起鍵盤").ok) << screen;
+    loginAs("F1234");
+    ASSERT_TRUE(driver().tap(vc->commentInput()->leaveMsgText()).ok);
+    EXPECT_TRUE(vc->commentInput()->isOpen());
+    ASSERT_TRUE(driver().tap("收起鍵盤").ok) << driver().screen();
+    clock().advance(hv::Seconds(1));
+    EXPECT_FALSE(vc->commentInput()->isOpen());
+    EXPECT_NE(driver().screen().find("王小明"), std::string::npos);
 }
 
 TEST_F(CommentsListTest, OfflineMoreSaysSoAndAFailureStaysOnTheList) {

@@ -19,6 +19,32 @@ inline hv::sandbox::Answer postToSandbox(hv::sandbox::Sandbox& sandbox, const st
     return sandbox.dispatch(r);
 }
 
+// The steps the app sends to start the sign-off of `formNo` ("modeles"): the server's
+// process model without its optional steps, each signing step signed by its first
+// candidate or, where it has none, by the employee `entered` (a number of the book).
+inline hv::Json signOffChain(hv::sandbox::Sandbox& sandbox, const std::string& token, const std::string& formNo,
+                             const std::string& entered = "B3001") {
+    hv::Json model = hv::parseJson(postToSandbox(sandbox, "workflow/workFlow_queryFormModel.action", token,
+                                                 hv::Json{{"formNo", formNo}})
+                                       .body)
+                         .value_or(hv::Json::object());
+    hv::Json chain = hv::Json::array();
+    if (!model.contains("modeles") || !model["modeles"].is_array()) return chain;
+    for (auto step : model["modeles"]) {
+        const std::string type = hv::jsonText(step, "modelType");
+        if (type == "TaskModel" || type == "CustomModel") {
+            if (hv::jsonText(step, "allowEmpty") != "N") continue;
+            hv::Json& actors = step["signActores"];
+            if (!actors.is_array() || actors.empty())
+                actors = hv::Json::array({{{"actorEmpNo", entered}, {"actorEmpName", entered}}});
+            else
+                actors = hv::Json::array({actors[0]});
+        }
+        chain.push_back(step);
+    }
+    return chain;
+}
+
 // The bytes of a small real picture (a JPEG of 4 x 3 grey pixels), for the uploads
 // that take pictures only.
 inline std::string samplePicture() {

@@ -246,7 +246,7 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         // Miscarriage leave: the fourth stage 98 days.
         {5, 3, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年03月12日", "98天", ""},
         // Annual leave may not cross the turn of the year.
-        {2, {}, "2016-12-30", "2017-01-02", "A1", "2016年12月30日 08:00", "2017年01月02日", "暫無信息",
+        {2, {}, "2016-12-30", "2017-01-02", "A1", "2016年12月30日 08:00", "", "暫無信息",
          "此假別不能跨年申請，請分兩筆請假！"},
     };
     for (const auto& c : cases) {
@@ -276,6 +276,30 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         window.reset();
         settle();
     }
+}
+
+// A last day across the turn of the year, picked after a sound one, leaves nothing of
+// either: the day is picked again and the lengths wait for it.
+TEST_F(LeaveFormTest, ARefusedLastDayLeavesNoEarlierLengthBehind) {
+    open();
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 2));  // 年休假
+    answer(kLeaveShift, shiftOn("2016-12-28"));
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2016-12-28"));
+    answer(kLeaveShift, shiftOn("2016-12-30"));
+    answer(kRealDay, Json{{"realDay", 3}});
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2016-12-30"));
+    EXPECT_EQ(form->leaveTimeLabel->text(), "3天");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "3天");
+
+    answer(kLeaveShift, shiftOn("2017-01-02"));
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2017-01-02"));
+    EXPECT_EQ(overlayTexts().back(), "此假別不能跨年申請，請分兩筆請假！");
+    EXPECT_EQ(form->schedualEndTime->text(), "");
+    EXPECT_EQ(form->endTimeTxt->text(), "");
+    EXPECT_EQ(form->leaveTimeLabel->text(), "暫無信息");
+    EXPECT_EQ(form->realLeaveTimeLabel->text(), "暫無信息");
+    EXPECT_FALSE(usable(form->saveBtn()));
 }
 
 TEST_F(LeaveFormTest, HourLeaveTakesOneToThreeHoursAndHalfDaysCopyTheirDate) {

@@ -133,8 +133,9 @@ TEST_F(SignOffTest, StartChecksEachStepThenSendsTheSettledModelAndClosesWithTheC
     auto table = vc->tableView();
     auto rowB = std::dynamic_pointer_cast<WorkflowNoSignCell>(table->cellForRowAtIndexPath({1, 1}));
     ASSERT_TRUE(rowB && rowB->chooseTxtField());
-    ASSERT_TRUE(driver().tap(rowB->chooseTxtField()).ok);
-    ASSERT_TRUE(driver().pickRow(rowB->pickerView(), 1).ok);  // the wheel offers both candidates
+    // Each step's field goes by the step's name, as a person reads the row.
+    ASSERT_TRUE(driver().tap("節點B").ok) << driver().screen();
+    ASSERT_TRUE(driver().pickShown("節點B", "陳").ok) << driver().screen();  // the wheel offers both candidates
     rowB->pickerDone();  // the sheet's own "確定" (the bar's starts the process)
     EXPECT_EQ(rowB->chooseTxtField()->text(), "陳");
     EXPECT_EQ(vc->modelActorArray()[1]->actorCount(), 1u);
@@ -143,7 +144,7 @@ TEST_F(SignOffTest, StartChecksEachStepThenSendsTheSettledModelAndClosesWithTheC
     answer(kLookup, Json{{"emp", {{"empNo", "B4001"}, {"empName", "張"}, {"mailAddress", "z@x"}}}});
     auto rowC = std::dynamic_pointer_cast<WorkflowNoSignCell>(table->cellForRowAtIndexPath({1, 2}));
     ASSERT_TRUE(rowC && rowC->txtField());
-    ASSERT_TRUE(driver().type(rowC->txtField(), "  b4001 ").ok);
+    ASSERT_TRUE(driver().type("節點C", "  b4001 ").ok) << driver().screen();
     rowC->txtField()->resignFirstResponder();
     EXPECT_EQ(rowC->txtField()->text(), "B4001");
     settle();

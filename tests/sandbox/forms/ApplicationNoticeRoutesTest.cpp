@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 
 #include <algorithm>
@@ -129,6 +130,46 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
               200);
     Json now = parseJson(notice(a0001, "61005", 7).body).value_or(Json());
     EXPECT_EQ(now["notice"]["status"], "0");
+}
+
+// The seeded notices open records a person can act on: the bank-card notice the
+// employee's own rejected application, with its reason, which takes a change and goes out
+// again; the punch-card notice's times on its exception's day; the leave's schedule on its
+// day, a class of the list and an agent the form takes.
+TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
+    Json card = parseJson(notice(a0001, "5003", 6).body).value_or(Json::object())["notice"];
+    EXPECT_EQ(card["debitCardFormNo"], "B20160526001");
+    EXPECT_EQ(card["debitCardApplyStatus"], "X");
+    EXPECT_EQ(card["rejectReason"], "新卡戶名與本人姓名不符");
+    EXPECT_EQ(card["empNo"], "A0001");
+    card["currentBankCardOwner"] = "王小明";
+    ASSERT_EQ(call("hr/DebitCardApply_updateDebitCard.action", a0001, Json{{"debitB", card}}).status, 200);
+    ASSERT_EQ(call("hr/DebitCardApply_updateDebitCardState.action", a0001,
+                   Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}})
+                  .status,
+              200);
+    Json sent = parseJson(notice(a0001, "5003", 6).body).value_or(Json::object())["notice"];
+    EXPECT_EQ(sent["debitCardApplyStatus"], "1");
+    EXPECT_EQ(sent["currentBankCardOwner"], "王小明");
+
+    Json punch = parseJson(notice(a0001, "5004", 1).body).value_or(Json::object())["notice"];
+    const std::string day = jsonText(punch, "exceptionDate").substr(0, 10);
+    EXPECT_EQ(jsonText(punch, "actualGoTime").substr(0, 10), day);
+    EXPECT_EQ(jsonText(punch, "entranceGuardTime").substr(0, 10), day);
+
+    Json leave = parseJson(notice(a0001, "5001", 2).body).value_or(Json::object())["notice"];
+    EXPECT_EQ(jsonText(leave, "scheduleStartDate").substr(0, 10), jsonText(leave, "leaveStartTime").substr(0, 10));
+    EXPECT_EQ(jsonText(leave, "scheduleEndDate").substr(0, 10), jsonText(leave, "leaveEndTime").substr(0, 10));
+    Json classes = parseJson(call("hr/LeaveApply_queryLeaveType.action", a0001, Json::object()).body)
+                       .value_or(Json::object())["leaveApplyBList"];
+    EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
+                            [&](const Json& c) { return c["leaveTypeValueDesc"] == leave["leaveTypeValueDesc"]; }))
+        << leave["leaveTypeValueDesc"];
+    const std::string agent = jsonText(leave, "agentEmpNo");
+    EXPECT_TRUE(std::regex_match(agent, std::regex("^[A-Z0-9][0-9]{5,7}$", std::regex::icase))) << agent;
+    EXPECT_EQ(parseJson(call("hr/LeaveApply_queryEmpName.action", a0001, Json{{"empNo", agent}}).body)
+                  .value_or(Json::object())["empName"],
+              leave["agentEmpName"]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -19,6 +20,11 @@ protected:
                      {"nightShiftDays", {"2016-11-10"}},
                      {"exceptCounts", {{"2016-11", {{"U", 1}}}}}};
         std::ofstream(data / "card-certificate.json") << seed.dump();
+        // A0001's one exception, not applied for yet; the shipped sign-off models.
+        Json row{{"cardExceptApplyBId", 7000}, {"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"},
+                 {"exceptionTypeDesc", "上班未刷卡"}, {"empNo", "A0001"}};
+        std::ofstream(data / "applications.json") << Json{{"A0001", {{"cardExcepts", Json::array({row})}}}}.dump();
+        std::filesystem::copy_file(Sandbox::defaultDataDir() / "forms" / "sign-off.json", data / "sign-off.json");
         sandbox = std::make_unique<Sandbox>(data);
         mine = sandbox->issueSession("A0001");
         other = sandbox->issueSession("A0002");
@@ -48,7 +54,7 @@ protected:
 TEST_F(CardCertificateRoutesTest, SavedExceptionsCountForTheirOwnerAndMonth) {
     EXPECT_EQ(count(mine), (Json{{"U", 1}, {"V", 0}}));
     Json saved = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                      Json{{"cardExcept", {{"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}},
+                      Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}},
                            {"deptNo", "D100"}})["cardExcept"];
     EXPECT_FALSE(saved["cardExceptApplyNo"].get<std::string>().empty());
     EXPECT_EQ(saved["cardExceptApplyStatus"], "0");
@@ -79,7 +85,7 @@ TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards
         return call("POST", path, mine, Json{{"page", 1}, {"pageSize", 10}})[key];
     };
     Json card = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                     Json{{"cardExcept", {{"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}},
+                     Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}},
                           {"deptNo", "D100"}})["cardExcept"];
     card["exceptionReason"] = "忘記帶卡";
     EXPECT_EQ(call("POST", "CardExceptApply_updateCardExcept.action", mine, Json{{"cardExceptApplyB", card}}),
@@ -91,19 +97,23 @@ TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards
 
     Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
                     Json{{"cerB", {{"certificateTypeDesc", "婚育證明"}, {"partnerName", "陳美玲"}}}})["cerB"];
+    // A new certificate is dated by the server, and an update keeps that date.
+    const std::string applied = jsonText(cer, "applyDate");
+    EXPECT_EQ(applied.size(), 19u) << cer.dump();
     cer["partnerName"] = "陳美華";
+    cer["applyDate"] = "1999-01-01T00:00:00";
     call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", cer}});
     Json cers = list("certificateApply_queryCertificateApply.action", "cerBs");
     ASSERT_EQ(cers.size(), 1u);
     EXPECT_EQ(cers[0]["partnerName"], "陳美華");
+    EXPECT_EQ(cers[0]["applyDate"], applied);
 
     Request start;
     start.method = "POST";
     start.path = "vlhb/workflow/workFlow_startProcessByFormNo.action";
     start.headers.emplace("token", mine);
     start.body = Json{{"formNo", "HRM002-VLHB"}, {"userOrderId", card["cardExceptApplyHId"]}, {"vars", Json::object()},
-                      {"modeles", Json::array({{{"modelType", "TaskModel"},
-                                                {"signActores", Json::array({{{"actorEmpName", "張"}}})}}})}}
+                      {"modeles", test::signOffChain(*sandbox, mine, "HRM002-VLHB")}}
                      .dump();
     EXPECT_EQ(sandbox->dispatch(start).status, 200);
     EXPECT_EQ(list("CardExceptApply_queryCardExcepts.action", "cardException")[0]["cardExceptApplyStatus"], "S");
@@ -114,7 +124,7 @@ TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
     Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
                     Json{{"cerB", {{"certificateType", "1"}}}})["cerB"];
     Json except = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                       Json{{"cardExcept", {{"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"}}}})["cardExcept"];
+                       Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}}})["cardExcept"];
     struct Update {
         const char* path;
         Json body;

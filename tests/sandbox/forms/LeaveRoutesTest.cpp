@@ -73,7 +73,7 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
         {"leaveReason", "有事", ""},  // two characters: the fewest taken
         {"leaveReason", longestReason, ""},
         {"leaveReason", longestReason + "事", "請假事由須為2~200字！"},
-        {"applyDays", 0, "請假實際天數為0，不能申請"},
+        {"scheduleEndDate", "2016-12-04T00:00:00", "請假時間有誤！"},  // before its first day
         {"leaveEndTime", "2016-12-04T17:30:00", "請假時間有誤！"},
         {"leaveTypeValueDesc", "長假", "請選擇假別！"},
         {"applyEmpNo", "A0002", "只能為自己申請請假！"},
@@ -101,17 +101,106 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
     EXPECT_EQ(updated["leaveApplyStatus"], "0");
 }
 
+// The length of a leave is the server's, worked out from its schedule days and the shift;
+// every figure and time the client sends for it is a forged field of its own row.
+TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
+    struct Case {
+        const char* name;
+        Json changes;
+        const char* refusal;
+        double applyDays;
+        long serialDays;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"full days, applyDays forged", {{"applyDays", 0.5}}, "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
+        {"full days, serialDays forged",
+         {{"scheduleEndDate", "2016-12-19T00:00:00"}, {"serialDays", 1}, {"applyDays", 1}},
+         "", 13, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
+        {"full days, times forged", {{"leaveStartTime", "2016-12-05T03:00:00"}, {"leaveEndTime", "2016-12-09T23:00:00"}},
+         "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
+        {"half day, end day forged", {{"applyTypeValueDesc", "上半天假"}, {"scheduleEndDate", "2016-12-28T00:00:00"},
+                                     {"applyDays", 9}},
+         "", 0.5, 1, "2016-12-05T08:00:00", "2016-12-05T12:00:00"},
+        {"hour leave, two hours", {{"applyTypeValueDesc", "上半天小時假"}, {"leaveEndTime", "2016-12-05T10:00:00"},
+                                  {"applyDays", 0.125}},
+         "", 0.25, 1, "2016-12-05T08:00:00", "2016-12-05T10:00:00"},
+        {"hour leave, three hours: the most", {{"applyTypeValueDesc", "下半天小時假"}, {"leaveStartTime", "2016-12-05T14:30:00"}},
+         "", 0.375, 1, "2016-12-05T14:30:00", "2016-12-05T17:30:00"},
+        {"hour leave, four hours", {{"applyTypeValueDesc", "下半天小時假"}, {"leaveStartTime", "2016-12-05T13:30:00"}},
+         "小時假必須請1、2、3小時", 0, 0, "", ""},
+        {"a rest day only", {{"scheduleStartDate", "2016-12-04T00:00:00"}, {"scheduleEndDate", "2016-12-04T00:00:00"},
+                             {"applyDays", 1}},
+         "請假實際天數為0，不能申請", 0, 0, "", ""},
+        {"across the year", {{"scheduleEndDate", "2017-01-03T00:00:00"}},
+         "此假別不能跨年申請，請分兩筆請假！", 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json l = leave();
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it) l[it.key()] = it.value();
+        Answer a = call("hr/LeaveApply_insertLeave.action", mine, Json{{"leaveApplyB", l}});
+        EXPECT_EQ(refusal(a), c.refusal);
+        if (*c.refusal) continue;
+        Json stored = json(a)["leaveApplyB"];
+        EXPECT_EQ(jsonDouble(stored, "applyDays", -1), c.applyDays);
+        EXPECT_EQ(jsonInt(stored, "serialDays", -1), c.serialDays);
+        EXPECT_EQ(stored["leaveStartTime"], c.start);
+        EXPECT_EQ(stored["leaveEndTime"], c.end);
+    }
+}
+
+// The balance and the two-week mark are checked on the server's figures, for each
+// employee against his own balance.
+TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployeesBalance) {
+    struct Case {
+        const char* who;
+        const char* leaveClass;
+        const char* first;
+        const char* last;
+        const char* refusal;
+        const char* twoWeeks;
+    };
+    const Case cases[] = {
+        // A0001 has 6.5 days of annual leave and 12 of personal leave left; A0002 10 and none.
+        {"A0001", "年休假", "2016-12-05", "2016-12-10", "", "N"},                            // 6 working days
+        {"A0001", "年休假", "2016-12-05", "2016-12-12", "所請天數超出剩餘假期，不能提交！", ""},  // 7
+        {"A0001", "事假", "2016-12-13", "2016-12-26", "", "Y"},  // 12 working days in two weeks
+        {"A0002", "年休假", "2016-12-05", "2016-12-12", "", "N"},
+        {"A0002", "年休假", "2016-12-05", "2016-12-16", "所請天數超出剩餘假期，不能提交！", ""},  // 11
+        {"A0002", "事假", "2016-12-20", "2016-12-20", "所請天數超出剩餘假期，不能提交！", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first + " " + c.last);
+        const bool first = std::string(c.who) == "A0001";
+        const std::string& token = first ? mine : other;
+        Json l = leave();
+        l["applyEmpNo"] = c.who;
+        l["agentEmpNo"] = first ? "A0002" : "A0001";
+        l["leaveTypeValueDesc"] = c.leaveClass;
+        l["scheduleStartDate"] = std::string(c.first) + "T00:00:00";
+        l["scheduleEndDate"] = std::string(c.last) + "T00:00:00";
+        l["applyDays"] = 0.5;  // forged: the server's own count decides
+        l["serialDays"] = 1;
+        Answer saved = call("hr/LeaveApply_insertLeave.action", token, Json{{"leaveApplyB", l}});
+        ASSERT_EQ(saved.status, 200) << saved.body;
+        Answer check = call("hr/LeaveApply_isChecked.action", token, Json{{"leaveApplyB", json(saved)["leaveApplyB"]}});
+        EXPECT_EQ(refusal(check), c.refusal);
+        if (*c.twoWeeks) EXPECT_EQ(json(check)["moreOrEqual14"], c.twoWeeks);
+    }
+}
+
 TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlapsThenSignOffStarts) {
     Json sick = leave();
     sick["leaveTypeValueDesc"] = "病假";
-    sick["leaveStartTime"] = "2016-12-07T08:00:00";
-    sick["leaveEndTime"] = "2016-12-07T17:30:00";
+    sick["scheduleStartDate"] = "2016-12-07T00:00:00";
+    sick["scheduleEndDate"] = "2016-12-07T00:00:00";
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(sick)}})),
               "此假別需上傳附件，請先上傳附件！");
-    Json long_ = leave();
-    long_["applyDays"] = 13;  // personal leave left: 12 days
-    long_["leaveStartTime"] = "2016-12-12T08:00:00";
-    long_["leaveEndTime"] = "2016-12-28T17:30:00";
+    Json long_ = leave();  // 14 working days; personal leave left: 12 days
+    long_["scheduleStartDate"] = "2016-12-12T00:00:00";
+    long_["scheduleEndDate"] = "2016-12-28T00:00:00";
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(long_)}})),
               "所請天數超出剩餘假期，不能提交！");
 
@@ -119,7 +208,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     Json check = json(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}}));
     EXPECT_EQ(check["moreOrEqual14"], "N");
     Json overlapping = leave();
-    overlapping["leaveStartTime"] = "2016-12-06T08:00:00";
+    overlapping["scheduleStartDate"] = "2016-12-06T00:00:00";
     Json second = insert(overlapping);
     EXPECT_NE(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})).find("該時段已有請假記錄"),
               std::string::npos);
@@ -127,10 +216,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     Json start{{"formNo", "HRM003-VLHB"},
                {"vars", Json::object()},
                {"userOrderId", first["leaveApplyHId"]},
-               {"modeles", Json::array({{{"modelType", "TaskModel"},
-                                         {"modelName", "課級主管"},
-                                         {"signActores", Json::array({{{"actorEmpNo", "B1001"},
-                                                                       {"actorEmpName", "王課長"}}})}}})}};
+               {"modeles", test::signOffChain(*sandbox, mine, "HRM003-VLHB")}};
     // Only the applicant starts the sign-off of a leave kept in this run.
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);

@@ -59,7 +59,7 @@ TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTwoYearsOfHistory) {
 TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOnesDelete) {
     Json own = post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"];
     Json theirs = post("hr/DebitCardApply_queryDebitCards.action", other, Json::object())["debitCardApplyB"];
-    ASSERT_EQ(own.size(), 5u);
+    ASSERT_EQ(own.size(), 6u);
     ASSERT_EQ(theirs.size(), 3u);
     EXPECT_EQ(theirs[0]["creater"], "A0002");
 
@@ -76,7 +76,7 @@ TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOne
     EXPECT_EQ(status, 551);
     post("hr/DebitCardApply_deleteDebitCard.action", mine, Json{{"debitCardApplyHId", idOf("X")}}, &status);
     EXPECT_EQ(status, 200);
-    EXPECT_EQ(post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"].size(), 4u);
+    EXPECT_EQ(post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"].size(), 5u);
 }
 
 TEST_F(PayListRoutesTest, ANewApplicationIsStoredChangedAndSubmittedOnce) {

@@ -71,13 +71,90 @@ TEST_F(SalaryRoutesTest, ReportsAreKeptPerEmployeeAndMonth) {
     const std::size_t before = list(mine).size();
     char target[8];
     std::snprintf(target, sizeof target, "%04d%02d", latestYear, latestMonth);
-    Json report{{"complain", {{"target", target}, {"targetScope", "加班費"}, {"complainContent", "少算兩小時"}}}};
+    Json report{{"complain",
+                 {{"target", target}, {"complainType", "C"}, {"targetScope", "加班費"}, {"complainContent", "少算兩小時"}}}};
     EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", mine, report).status, 200);
     EXPECT_EQ(list(mine).size(), before + 1);
     EXPECT_EQ(list(mine).back()["complainContent"], "少算兩小時");
     EXPECT_EQ(list(other).size(), before);
     Json empty{{"complain", {{"target", target}, {"complainContent", ""}}}};
     EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", mine, empty).status, 552);
+}
+
+// A pay-anomaly report is about one of the employee's own payslips and a pay item of the
+// code table, at most 100 characters; its kind and state are the server's. Each row forges
+// one field of an otherwise sound report.
+TEST_F(SalaryRoutesTest, APayReportIsCheckedAndItsKindAndStateAreTheServers) {
+    auto range = parseJson(call("POST", "au/employeeSearch_querySalaryInfoStartDate.action", other, Json::object()).body)
+                     .value_or(Json::object());
+    const std::string last = jsonText(range, "salaryEndDate"), first = jsonText(range, "salaryStartDate");
+    ASSERT_GE(last.size(), 7u);
+    const std::string month = last.substr(0, 4) + last.substr(5, 2);
+    const std::string firstMonth = first.substr(0, 4) + first.substr(5, 2);
+    const std::string beforeFirst = firstMonth.substr(4) == "01"
+                                        ? std::to_string(std::stoi(firstMonth.substr(0, 4)) - 1) + "12"
+                                        : std::to_string(std::stoi(firstMonth) - 1);
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) hundred += "薪";
+    struct Case {
+        const char* who;
+        const char* key;
+        Json value;
+        int status;
+    };
+    const Case cases[] = {
+        {"A0001", "complainContent", "少算兩小時", 200},
+        {"A0002", "complainContent", hundred, 200},
+        {"A0002", "complainContent", hundred + "薪", 552},
+        {"A0001", "complainContent", "  \n ", 552},
+        {"A0001", "status", "9", 200},
+        {"A0002", "status", "4", 200},
+        {"A0001", "targetType", "A", 200},
+        {"A0001", "isRealName", "Y", 200},
+        {"A0001", "complainType", "Z", 552},
+        {"A0002", "complainType", "Q", 552},
+        {"A0001", "targetScope", "任意", 552},
+        {"A0002", "targetScope", "一廠", 552},  // a scope of the union's complaints
+        {"A0001", "target", "209912", 551},
+        {"A0002", "target", beforeFirst, 551},
+        {"A0001", "target", firstMonth, 200},
+        {"A0002", "target", month.substr(0, 4) + "13", 551},
+    };
+    std::map<std::string, std::size_t> filed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.who) + " " + c.key + " " + jsonAsText(c.value));
+        Json report{{"target", month},     {"complainType", "C"}, {"isRealName", "N"},
+                    {"targetType", "F"},   {"status", "1"},       {"targetScope", "加班費"},
+                    {"complainContent", "少算兩小時"}};
+        report[c.key] = c.value;
+        const std::string& token = std::string(c.who) == "A0001" ? mine : other;
+        EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", token, Json{{"complain", report}}).status,
+                  c.status);
+        if (c.status != 200) continue;
+        const std::string target = jsonText(report, "target");
+        Json rows = parseJson(call("GET", "hr/wageInfo_queryComplaintsByMonth.action", token,
+                                   Json{{"year", std::stoi(target.substr(0, 4))}, {"month", std::stoi(target.substr(4))}})
+                                  .body)
+                        .value_or(Json::object())["complaintRecList"];
+        ASSERT_FALSE(rows.empty());
+        Json& saved = rows.back();
+        EXPECT_EQ(saved["target"], target);
+        EXPECT_EQ(saved["complainType"], "C");
+        EXPECT_EQ(saved["targetType"], "F");
+        EXPECT_EQ(saved["isRealName"], "N");
+        EXPECT_EQ(saved["status"], "1");
+        EXPECT_EQ(saved["targetScope"], "加班費");
+        ++filed[std::string(c.who) + target];
+    }
+    // Each employee's list holds his own reports only.
+    auto count = [&](const std::string& token, const std::string& target) {
+        return parseJson(call("GET", "hr/wageInfo_queryComplaintsByMonth.action", token,
+                              Json{{"year", std::stoi(target.substr(0, 4))}, {"month", std::stoi(target.substr(4))}})
+                             .body)
+            .value_or(Json::object())["complaintRecList"]
+            .size();
+    };
+    EXPECT_EQ(count(other, month) - count(mine, month) + filed["A0001" + month], filed["A0002" + month]);
 }
 
 TEST_F(SalaryRoutesTest, AgreeingToTheNoticeIsKeptWithTheUser) {

@@ -107,7 +107,7 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
                 {"registDate", married}, {"appendix", "1101"}, {"applyLongevity", "99"},
                 {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},
-                {"prePerformance", "是"}, {"applyDeptNo", "D999"}};
+                {"prePerformance", "否"}, {"applyDeptNo", "D999"}};
     Answer answer = call("hr/cashgiftApply_insertCashgiftApply.action", mine,
                          Json{{"cashgiftB", forged}, {"deptNo", "D999"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
@@ -173,8 +173,7 @@ TEST_F(CashGiftRoutesTest, ASpousesIdGoesOnlyToTheOtherSpouse) {
 TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
     auto start = [&](const std::string& token, long long headId) {
         Json body{{"formNo", "HRM038-VLHB"}, {"vars", Json::object()}, {"userOrderId", headId},
-                  {"modeles", Json::array({{{"modelType", "TaskModel"}, {"modelName", "主管"},
-                                            {"signActores", Json::array({{{"actorEmpName", "張專員"}}})}}})}};
+                  {"modeles", test::signOffChain(*sandbox, token, "HRM038-VLHB")}};
         return call("workflow/workFlow_startProcessByFormNo.action", token, body);
     };
     EXPECT_EQ(start(other, 62001).status, 551);

@@ -40,12 +40,14 @@ struct UnionRoutesTest : ::testing::Test {
     }
     // A sign-off start of a join application with `signer` on its one step.
     Json start(const std::string& token, const Json& enterId, const std::string& signer) {
-        Json step = {{"modelType", "TaskModel"},
-                     {"modelName", "社團負責人"},
-                     {"signActores", Json::array({{{"actorEmpNo", signer}, {"actorEmpName", "簽核人"}}})}};
+        Json model = post("workflow/workFlow_queryFormModel.action", token, {{"formNo", "UNION-VLHB"}});
+        Json steps = model["modeles"];
+        for (auto& step : steps)
+            if (step["modelType"] == "TaskModel")
+                step["signActores"] = Json::array({{{"actorEmpNo", signer}, {"actorEmpName", "簽核人"}}});
         return post("workflow/workFlow_startProcessByFormNo.action", token,
                     {{"formNo", "UNION-VLHB"}, {"vars", Json::object()}, {"userOrderId", enterId},
-                     {"modeles", Json::array({step})}});
+                     {"modeles", steps}});
     }
 };
 
@@ -97,12 +99,18 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     for (const Case& c : cases)
         EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", c.complain}})["$status"], c.status)
             << c.complain.dump();
-    // The pay-anomaly feedback files kind "C" for a month, as before.
-    Json pay = {{"complainType", "C"}, {"target", "201605"}, {"targetType", "F"}, {"status", "1"},
-                {"targetScope", "加班費"}, {"complainContent", "少算一天"}, {"isRealName", "N"}};
+    // The pay-anomaly feedback files kind "C" for a month of a payslip, as before.
+    const std::string last = jsonText(post("au/employeeSearch_querySalaryInfoStartDate.action", a, Json::object()),
+                                      "salaryEndDate");
+    ASSERT_GE(last.size(), 7u);
+    const int year = std::stoi(last.substr(0, 4)), month = std::stoi(last.substr(5, 2));
+    const std::size_t filed =
+        post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", year}, {"month", month}})["complaintRecList"].size();
+    Json pay = {{"complainType", "C"}, {"target", last.substr(0, 4) + last.substr(5, 2)}, {"targetType", "F"},
+                {"status", "1"}, {"targetScope", "加班費"}, {"complainContent", "少算一天"}, {"isRealName", "N"}};
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", pay}})["$status"], 200);
-    EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", 2016}, {"month", 5}})["complaintRecList"].size(),
-              1u);
+    EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", year}, {"month", month}})["complaintRecList"].size(),
+              filed + 1);
     EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
 }
 
