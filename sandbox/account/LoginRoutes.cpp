@@ -41,7 +41,8 @@ void addLoginRoutes(Sandbox& sandbox) {
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
-        bool valid = !deviceNeedsCode(sandbox, userNo, request.param("clientImeiNo"));
+        // A test server asks no device for a code.
+        bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, request.param("clientImeiNo"));
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
     });
 

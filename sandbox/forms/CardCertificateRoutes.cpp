@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -28,8 +27,8 @@ bool openOrRejected(const Json& record, const char* stateField) {
 // the application book (an exception's application on its own row), each for its owner only.
 class CardCertificateBook {
 public:
-    CardCertificateBook(Json seed, std::shared_ptr<ApplicationBook> applications)
-        : seed_(std::move(seed)), applications_(std::move(applications)) {}
+    CardCertificateBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const CampusClock> clock)
+        : seed_(std::move(seed)), applications_(std::move(applications)), clock_(std::move(clock)) {}
 
     Json personalInfo(const std::string& userNo) const {
         const Json* all = jsonFind(seed_, "personalInfo");
@@ -120,7 +119,7 @@ public:
             cer["certificateApplyBId"] = 96000 + n;
             cer["applyEmpNo"] = cer["empNo"] = userNo;
             cer["applyEmpName"] = cer["empName"] = personalInfo(userNo).value("empName", "");
-            cer["applyDate"] = DateFormatter("yyyy-MM-dd'T'HH:mm:ss").format(Date::now());
+            cer["applyDate"] = clock_->text();
         } else {
             auto stored = applications_->find(userNo, kCertificates, jsonInt(cer, "certificateApplyBId", -1));
             if (!stored) return {Json(), "申請記錄不存在或不是您的申請！"};
@@ -150,6 +149,7 @@ public:
 private:
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     long long next_ = 0;
     std::map<std::string, long long> saved_;
@@ -174,7 +174,7 @@ Json objectParam(const Request& request, const char* key) {
 
 void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                               const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile), std::move(applications));
+    auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile), std::move(applications), sandbox.sharedClock());
     sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [book](const Request& request) {
         std::string day = request.param("leaveStartTime").substr(0, 10);
         Json shift = book->nightShift(day)
