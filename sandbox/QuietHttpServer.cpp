@@ -14,6 +14,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/Log.h"
+
 namespace hv::sandbox {
 
 namespace {
@@ -206,6 +208,9 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
             if (!served || closed) break;
         }
         release(peer);
+    } else {
+        HV_LOG("sandbox: a connection from " + peer + " closed: it holds " + std::to_string(kConnectionsPerPeer) +
+               " already");
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

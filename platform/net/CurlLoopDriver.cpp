@@ -13,6 +13,7 @@ CurlLoopDriver::CurlLoopDriver(Finished onFinished) : multi_(curl_multi_init()),
     curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlLoopDriver::onTimer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
 }
 
 CurlLoopDriver::~CurlLoopDriver() {

@@ -15,6 +15,10 @@ namespace hv {
 // between. Main thread only. Whoever adds a transfer removes it before the driver goes.
 class CurlLoopDriver {
 public:
+    // Connections one multi handle opens to a host at the most, as a browser keeps to:
+    // more transfers wait for one of them, and a server that caps each peer's
+    // connections is not met with a crowd.
+    static constexpr long kConnectionsPerHost = 6;
     // Called for each transfer that has finished, outside libcurl's callbacks.
     using Finished = std::function<void(CURL* easy, CURLcode result)>;
 

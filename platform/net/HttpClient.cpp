@@ -879,6 +879,7 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
     RunLoop::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     impl_->io.multi = curl_multi_init();
+    curl_multi_setopt(impl_->io.multi, CURLMOPT_MAX_HOST_CONNECTIONS, CurlLoopDriver::kConnectionsPerHost);
     impl_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }
