@@ -439,10 +439,11 @@ bool Sandbox::start(int port) {
         else HV_LOG("sandbox: " + line);
     });
 
-    // An idle kept-alive connection sleeps (QuietHttpServer) but holds one of the
-    // server's few threads: keep it a second, not five, so that a burst of new
-    // connections is not queued behind idle ones.
-    server_->set_keep_alive_timeout(1);
+    // An idle kept-alive connection sleeps (QuietHttpServer) and holds one of the pool's
+    // threads, of which each peer may hold only some: it is kept half a minute, so that a
+    // client coming back after a pause does not meet its connection closing under its
+    // request (a client opens only a few to a host).
+    server_->set_keep_alive_timeout(30);
 
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
