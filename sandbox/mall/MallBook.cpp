@@ -36,7 +36,9 @@ std::optional<double> numberParam(const Request& request, const char* name) {
 
 }  // namespace
 
-MallBook::MallBook(const Json& seed, const CampusClock& clock) : tally_(std::make_shared<MallTally>()) {
+MallBook::MallBook(const Json& seed, std::shared_ptr<const CampusClock> campusClock)
+    : tally_(std::make_shared<MallTally>()), clock_(std::move(campusClock)) {
+    const CampusClock& clock = *clock_;
     categories_ = arrayAt(seed, "categories");
     circles_ = arrayAt(seed, "circles");
     shops_ = arrayAt(seed, "shops");
@@ -86,12 +88,37 @@ Json MallBook::page(const Json& rows, const char* key, const Request& request, b
     return answer;
 }
 
+Json MallBook::shopWithTrade(const Json& shop) const { return tally_->shopWithComments(shop); }
+
+const Json& MallBook::seededComments(long long shopWaresId) const {
+    static const Json none = Json::array();
+    const Json* seeded = jsonFind(wareComments_, std::to_string(shopWaresId));
+    return seeded && seeded->is_array() ? *seeded : none;
+}
+
+Json MallBook::wareWithTrade(const Json& ware) const {
+    const long long seeded = static_cast<long long>(seededComments(jsonInt(ware, "shopWaresId", -1)).size());
+    return tally_->wareWithTrade(ware, seeded);
+}
+
+Json MallBook::shopRecords() const {
+    Json list = Json::array();
+    for (const Json& shop : shops_) list.push_back(shopWithTrade(shop));
+    return list;
+}
+
+Json MallBook::wareRecords() const {
+    Json list = Json::array();
+    for (const Json& ware : wares_) list.push_back(wareWithTrade(ware));
+    return list;
+}
+
 Json MallBook::shops(const Request& request) const {
     const std::string category = request.param("category"), circle = request.param("keyword");
     std::vector<Json> found;
     for (const Json& shop : shops_)
         if (under(jsonText(shop, "categoryNo"), category) && under(jsonText(shop, "circleNo"), circle))
-            found.push_back(shop);
+            found.push_back(shopWithTrade(shop));
     const std::string order = request.param("message");
     if (order == "001") {
         auto lat = numberParam(request, "locationX"), lon = numberParam(request, "locationY");
@@ -116,20 +143,20 @@ Json MallBook::shops(const Request& request) const {
 
 Json MallBook::shopInfo(long long shopInfoId) const {
     for (const Json& shop : shops_)
-        if (jsonInt(shop, "shopInfoId") == shopInfoId) return Json{{"shopInfo", shop}};
+        if (jsonInt(shop, "shopInfoId") == shopInfoId) return Json{{"shopInfo", shopWithTrade(shop)}};
     return Json{{"shopInfo", nullptr}};
 }
 
 Json MallBook::waresOf(long long shopInfoId) const {
     Json list = Json::array();
     for (const Json& ware : wares_)
-        if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(tally_->wareWithSales(ware));
+        if (jsonInt(ware, "shopInfoId") == shopInfoId) list.push_back(wareWithTrade(ware));
     return Json{{"shopWaresList", std::move(list)}};
 }
 
 Json MallBook::wareById(long long shopWaresId) const {
     for (const Json& ware : wares_)
-        if (jsonInt(ware, "shopWaresId", -1) == shopWaresId) return tally_->wareWithSales(ware);
+        if (jsonInt(ware, "shopWaresId", -1) == shopWaresId) return wareWithTrade(ware);
     return nullptr;
 }
 
@@ -138,8 +165,7 @@ Json MallBook::wareInfo(long long shopWaresId) const {
     if (!ware.is_object()) return Json{{"shopWares", nullptr}, {"shopInfo", nullptr}};
     // The page shows the newest comment; the rest come from the comment list.
     Json newest = Json::array();
-    const Json* seeded = jsonFind(wareComments_, std::to_string(shopWaresId));
-    const Json all = tally_->commentsOf(shopWaresId, seeded ? *seeded : Json::array());
+    const Json all = tally_->commentsOf(shopWaresId, seededComments(shopWaresId));
     for (std::size_t i = 0; i < all.size() && i < 3; ++i) newest.push_back(all[i]);
     ware["waresCommets"] = std::move(newest);
     if (!ware.contains("types")) ware["types"] = Json::array();
@@ -148,17 +174,25 @@ Json MallBook::wareInfo(long long shopWaresId) const {
 }
 
 Json MallBook::wareComments(const Request& request) const {
-    const Json* seeded = jsonFind(wareComments_, request.param("shopWaresId"));
-    return page(tally_->commentsOf(request.intParam("shopWaresId", -1), seeded ? *seeded : Json::array()), "waresCommets",
-                request, false);
+    const long long id = request.intParam("shopWaresId", -1);
+    return page(tally_->commentsOf(id, seededComments(id)), "waresCommets", request, false);
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {
     const Json* rows = jsonFind(groupGoods_, tab);
-    Json counted = Json::array();
+    std::vector<Json> counted;
+    // Deadlines and now are both campus stamps of one pattern, so their texts compare as times.
+    const std::string now = clock_->text();
     if (rows && rows->is_array())
-        for (const Json& row : *rows) counted.push_back(tally_->goodsWithSales(row));
-    return page(counted, "groupGoods", request, true);
+        for (const Json& row : *rows)
+            if (tab != "expire" || jsonText(row, "goodsExpireDate") > now) counted.push_back(tally_->goodsWithSales(row));
+    // Popular goods: most buyers first (what each row shows), then most pieces.
+    if (tab == "hot")
+        std::stable_sort(counted.begin(), counted.end(), [](const Json& a, const Json& b) {
+            const long long buyersA = jsonInt(a, "payNum"), buyersB = jsonInt(b, "payNum");
+            return buyersA != buyersB ? buyersA > buyersB : jsonInt(a, "saleNum") > jsonInt(b, "saleNum");
+        });
+    return page(Json(counted), "groupGoods", request, true);
 }
 
 Json MallBook::goodsById(long long groupGoodsId) const {

@@ -15,10 +15,11 @@ class MallTally;
 // "draws": {"onSale", "announced"}, "wares"}. Shops carry their "soldCount" for the sort by
 // sales; goods their deadline as "expireInDays" and announced draws their draw time as
 // "runInDays", counted from today. The catalogue is open to all; what trade changes in
-// it (sales, published comments) is kept in its tally.
+// it (sales, published comments) is kept in its tally, and every record it gives out
+// carries it.
 class MallBook {
 public:
-    MallBook(const Json& seed, const CampusClock& clock);
+    MallBook(const Json& seed, std::shared_ptr<const CampusClock> clock);
 
     Json categories() const { return Json{{"grouponCategory", categories_}}; }
     Json circles() const { return Json{{"circles", circles_}}; }
@@ -27,7 +28,8 @@ public:
     // "locationX"/"locationY" (shops without a position last), "002" most sold, "003"
     // best graded, else the seed's order.
     Json shops(const Request& request) const;
-    // A page of one group-goods tab ("default", "hot", "expire", "next").
+    // A page of one group-goods tab ("default", "hot", "expire", "next"): "hot" most
+    // bought first, "expire" without the goods whose deadline has passed.
     Json groupGoods(const std::string& tab, const Request& request) const;
     // The seed's draws on sale and announced (these with their "runTime"); the draw
     // book keeps them from there on.
@@ -59,9 +61,9 @@ public:
     // "Group_queryAttributeInfo.action": {"groupGoods": [{"groupGoodsId", "groupAttribute"}]}.
     Json groupItemAttributes(const Request& request) const;
 
-    // The seed's records as they stand, for the routes of the older mall pages.
-    const Json& shopRecords() const { return shops_; }
-    const Json& wareRecords() const { return wares_; }
+    // The shops and wares with this run's trade, for the routes of the older mall pages.
+    Json shopRecords() const;
+    Json wareRecords() const;
     const Json& categoryTree() const { return categories_; }
 
     // The sales and comments of this run.
@@ -69,6 +71,9 @@ public:
 
 private:
     static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
+    Json shopWithTrade(const Json& shop) const;
+    Json wareWithTrade(const Json& ware) const;
+    const Json& seededComments(long long shopWaresId) const;
 
     Json categories_ = Json::array();
     Json circles_ = Json::array();
@@ -80,6 +85,7 @@ private:
     Json groupAttributes_ = Json::object();
     Json wareComments_ = Json::object();
     std::shared_ptr<MallTally> tally_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 }  // namespace hv::sandbox

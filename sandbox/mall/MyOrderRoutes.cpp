@@ -173,7 +173,7 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
     });
     if (!done) return Answer::error(kOrderCommentRefused, "訂單不存在！");
     if (!refused.empty()) return Answer::error(kOrderCommentRefused, refused);
-    mall.tally().addComment(wareId, std::move(kept));
+    mall.tally().addComment(wareId, jsonInt(mall.wareById(wareId), "shopInfoId", -1), std::move(kept));
     return Answer::json(Json{{"success", true}});
 }
 

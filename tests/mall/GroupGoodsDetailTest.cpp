@@ -150,7 +150,7 @@ TEST_F(GroupGoodsDetailTest, TheTimeLeftIsCountedFromTheCampusClockInAnyZone) {
         const Json record = goods(45 * 60);
         answerItem(record);
         open(record);
-        EXPECT_NE(driver().screen().find("剩餘時間: 45分鐘"), std::string::npos) << driver().screen();
+        EXPECT_NE(driver().screen().find("30人 · 剩餘時間: 45分鐘"), std::string::npos) << driver().screen();
     });
 }
 

@@ -852,7 +852,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"GroupGoods", "groupgoods.hv",
                    {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%", "請選擇商品屬性！", "[15] button: 確認支付",
                     "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "目標人數: 30人 · 剩餘時間: 44分鐘", "目標人數: 20人 · 剩餘時間: 0秒", "該團購已截止！", "7.5%",
-                    "00:00 · 1人已購",
+                    "00:00 · 1人已購", "摺疊椅 已截止 · 原價:120元 · 預付款: 10元 · 截止日期:",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"HardshipAidAndPolicies", "hardship-aid.hv",

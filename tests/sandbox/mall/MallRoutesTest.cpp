@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -9,8 +12,10 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The sandbox with the mall as shipped, asked without a login.
+// The sandbox with the mall as shipped, asked without a login, on a clock the test moves
+// (from 08:00 at the campus).
 struct MallRoutesTest : ::testing::Test {
+    ManualClockScope clock;
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
     std::unique_ptr<httplib::Client> client;
@@ -56,8 +61,8 @@ TEST_F(MallRoutesTest, ShopsFilterByCategoryAndCircleAndSortByDistanceOrGrade) {
 
 TEST_F(MallRoutesTest, GoodsAndDrawsComeInPagesWithTheirTotalInEachRow) {
     Json page3 = get("Group_queryAllGroupItem.action", {{"page", "3"}, {"pageSize", "10"}});
-    ASSERT_EQ(page3["groupGoods"].size(), 5u);
-    EXPECT_EQ(page3["groupGoods"][0]["totalCount"], 25);
+    ASSERT_EQ(page3["groupGoods"].size(), 6u);
+    EXPECT_EQ(page3["groupGoods"][0]["totalCount"], 26);
     EXPECT_FALSE(page3["groupGoods"][0]["goodsExpireDate"].get<std::string>().empty());
     EXPECT_TRUE(get("Group_queryComingGroupItem.action")["groupGoods"].empty());
 
@@ -95,6 +100,65 @@ TEST_F(MallRoutesTest, OlderListsFilterSortAndCarryTheirTotal) {
     ASSERT_EQ(named["shops"].size(), 1u);
     EXPECT_EQ(jsonText(named["shops"][0], "shopName"), "北門家常菜館");
     EXPECT_EQ(post("groupon_queryShopById.action", Json{{"id", 4242}})["shop"], Json());
+}
+
+}  // namespace
+
+namespace {
+
+// Every goods of a tab, page after page.
+std::vector<Json> wholeTab(MallRoutesTest& t, const std::string& path) {
+    std::vector<Json> rows;
+    for (int page = 1; page <= 10; ++page) {
+        const Json answer = t.get(path, {{"page", std::to_string(page)}, {"pageSize", "10"}});
+        if (!answer.is_object() || answer["groupGoods"].empty()) break;
+        for (const Json& row : answer["groupGoods"]) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> namesOf(const std::vector<Json>& rows) {
+    std::vector<std::string> names;
+    for (const Json& row : rows) names.push_back(jsonText(row, "goodsName"));
+    return names;
+}
+
+// No seed has more buyers than pieces sold; popular goods come most bought first; the
+// goods past their deadline are still found among all goods.
+TEST_F(MallRoutesTest, EveryTabSellsNoLessThanItsBuyersAndPopularGoodsComeMostBoughtFirst) {
+    for (const char* path : {"Group_queryAllGroupItem.action", "Group_queryAllGroupItemOrderByQuantity.action",
+                             "Group_queryWillFinishGroupItem.action", "Group_queryComingGroupItem.action"})
+        for (const Json& row : wholeTab(*this, path))
+            EXPECT_GE(jsonInt(row, "saleNum"), jsonInt(row, "payNum")) << path << " " << jsonText(row, "goodsName");
+    const auto hot = wholeTab(*this, "Group_queryAllGroupItemOrderByQuantity.action");
+    EXPECT_EQ(namesOf(hot), (std::vector<std::string>{"保溫飯盒 熱賣款", "電飯煲 熱賣款", "檯燈 熱賣款", "行李箱 熱賣款",
+                                                     "電風扇 熱賣款", "雨傘 熱賣款"}));
+    const auto all = namesOf(wholeTab(*this, "Group_queryAllGroupItem.action"));
+    EXPECT_NE(std::find(all.begin(), all.end(), "摺疊椅 已截止"), all.end());
+}
+
+// The goods ending soon, as the campus clock moves on: the warmer ends 45 minutes from
+// the start, the suitcase and the rice cooker at the next midnight, the lamp at the one
+// after; a goods is gone at its deadline.
+TEST_F(MallRoutesTest, EndingSoonListsNoGoodsWhoseDeadlineHasCome) {
+    struct Case {
+        long long secondsOn;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {0, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "暖手寶 最後一小時", "保溫壺 新品試賣"}},
+        {45 * 60 - 10, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "暖手寶 最後一小時", "保溫壺 新品試賣"}},
+        {45 * 60, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "保溫壺 新品試賣"}},
+        {2 * 86400, {"保溫壺 新品試賣"}},
+    };
+    long long moved = 0;
+    for (const Case& c : cases) {
+        sandbox->operate("clock", {"advance", std::to_string(c.secondsOn - moved)});
+        moved = c.secondsOn;
+        const auto rows = wholeTab(*this, "Group_queryWillFinishGroupItem.action");
+        EXPECT_EQ(namesOf(rows), c.listed) << c.secondsOn << " s on";
+        if (!rows.empty()) EXPECT_EQ(jsonInt(rows[0], "totalCount"), static_cast<long long>(c.listed.size()));
+    }
 }
 
 }  // namespace

@@ -220,6 +220,48 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     EXPECT_EQ(jsonText(commented["waresCommets"], "commentContent"), "菜很新鮮，分量足。") << commented.dump();
 }
 
+// A comment moves its ware's grade and its shop's count wherever they are shown: A0001
+// gives the set meal (25 comments at 4.5) one star, A0002 the lunch set (none yet, 4)
+// two; both are wares of shop 101 (126 comments); the hotpot shop keeps its 88.
+TEST_F(MyOrderRoutesTest, PublishedCommentsMoveTheWaresGradeAndTheShopsCount) {
+    ASSERT_EQ(post(kComment, comment("A530001", 1, "上菜太慢了。"), a0001).first, 200);
+    ASSERT_EQ(post(kComment, comment("A630001", 2, "一般般。"), a0002).first, 200);
+    EXPECT_EQ(jsonDouble(ware(3001), "fiveStarGrade"), 4.4);
+    EXPECT_EQ(jsonDouble(ware(3002), "fiveStarGrade"), 2.0);
+
+    auto shopIn = [](const Json& list, long long id) {
+        for (const Json& shop : list)
+            if (jsonInt(shop, "shopInfoId") == id) return shop;
+        return Json();
+    };
+    auto olderShops = [&] {
+        auto res = client->Post("/vlhb/nau/groupon_queryShopByCategoryNo.action",
+                                Json{{"categoryNo", ""}, {"page", 1}, {"pageSize", 20}}.dump(), "application/json");
+        return res ? parseJson(res->body).value_or(Json())["shops"] : Json();
+    };
+    const Json shopList = get("grouponNau/Shop_queryShopsWithConditions.action?category=all&keyword=all&message=all&pageSize=20");
+    const struct {
+        const char* where;
+        long long shop;
+        Json record;
+        long long count;
+    } places[] = {
+        {"shop page", 101, get("grouponNau/Shop_queryShopInfoById.action?id=101")["shopInfo"], 128},
+        {"shop list", 101, shopIn(shopList["shopInfoList"], 101), 128},
+        {"ware page", 101, post("grouponNau/Shop_queryWaresInfo.action", Json{{"shopWaresId", 3002}}, "").second["shopInfo"], 128},
+        {"older shop list", 101, shopIn(olderShops(), 101), 128},
+        {"other shop", 102, get("grouponNau/Shop_queryShopInfoById.action?id=102")["shopInfo"], 88},
+    };
+    for (const auto& place : places) {
+        EXPECT_EQ(jsonInt(place.record, "countCommets"), place.count) << place.where << " " << place.record.dump();
+        EXPECT_EQ(jsonDouble(place.record, "fiveStarGrade"), place.shop == 101 ? 4.5 : 4.0) << place.where;
+    }
+    // The older ware page carries the same grade.
+    auto older = client->Post("/vlhb/nau/groupon_queryWaresById.action", Json{{"id", 3001}}.dump(), "application/json");
+    ASSERT_TRUE(older);
+    EXPECT_EQ(jsonDouble(parseJson(older->body).value_or(Json())["wares"], "fiveStarGrade"), 4.4) << older->body;
+}
+
 TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
     const long long wareSold = jsonInt(ware(3001), "saleNum");
     const Json before = goods(501);
@@ -241,6 +283,24 @@ TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
     till("refund", jsonText(goodsOrder, "paymentNo"));
     EXPECT_EQ(jsonInt(ware(3001), "saleNum"), wareSold);
     EXPECT_EQ(jsonInt(goods(501), "saleNum"), jsonInt(before, "saleNum"));
+}
+
+// The popular goods follow what is paid: three buyers more put the rice cooker (28
+// buyers) level with the lunch box (31) and, with more pieces sold, ahead of it.
+TEST_F(MyOrderRoutesTest, PaidGroupOrdersMoveGoodsUpThePopularTab) {
+    auto leader = [&] {
+        const Json tab = get("grouponNau/Group_queryAllGroupItemOrderByQuantity.action?page=1&pageSize=10");
+        return tab["groupGoods"].empty() ? std::string() : jsonText(tab["groupGoods"][0], "goodsName");
+    };
+    const std::string buyers[] = {a0001, a0002, a0001};
+    for (const std::string& buyer : buyers) {
+        EXPECT_EQ(leader(), "保溫飯盒 熱賣款") << jsonInt(goods(534), "payNum") << " buyers";
+        const Json order = orderGoods(534, 1, buyer);
+        ASSERT_FALSE(jsonText(order, "paymentNo").empty()) << order.dump();
+        till("pay", jsonText(order, "paymentNo"));
+    }
+    EXPECT_EQ(jsonInt(goods(534), "payNum"), 31);
+    EXPECT_EQ(leader(), "電飯煲 熱賣款");
 }
 
 // A0001's coupon 9002 (kind "A", from ¥50, ¥5 off) at ware 3001 (¥88).

@@ -144,7 +144,7 @@ TEST(WareOrderBookTest, AWareIsNotSoldBeforeItsValidityBegins) {
                      {{{"shopWaresId", 1}, {"shopInfoId", 101}, {"waresPrefPrice", 10}, {"validFromDays", 1},
                        {"validToDays", 5}}}}};
     auto clock = std::make_shared<CampusClock>();
-    WareOrderBook book(std::make_shared<const MallBook>(seed, *clock), nullptr, clock, std::make_shared<OrderCodes>());
+    WareOrderBook book(std::make_shared<const MallBook>(seed, clock), nullptr, clock, std::make_shared<OrderCodes>());
     const WareOrderBook::Ask ask{"A0001", 1, 1, std::nullopt, std::nullopt, ""};
     const Answer early = book.placeFor(ask);
     EXPECT_EQ(early.status, 551);
