@@ -8,6 +8,7 @@
 #include "learning/study/CourseAvPlayerViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFile.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/ui/Label.h"
@@ -134,6 +135,40 @@ TEST_F(DownloadsPageTest, AFinishedVideoAsksForTheStudyThenPlaysFromTheDevice) {
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ((*report[0].json())["studyTime"], 11000);
     EXPECT_EQ((*report[0].json())["coursewareNo"], "KJ001");
+}
+
+// A download cut short plays to its last frame that can be read and stops there; the
+// report carries where it stopped.
+TEST_F(DownloadsPageTest, ADownloadCutShortStopsAtItsLastReadableFrame) {
+    const std::string whole = hv::VideoFile::makeClip(120000, 320, 240, 0, {.indexFirst = true, .grainy = true});
+    const std::string cut = whole.substr(0, whole.size() * 2 / 5);
+    auto video = hv::VideoFile::inspect(hv::VideoFile::Pieces{{0, whole}}, -1, nullptr);
+    ASSERT_TRUE(video);
+    const int stopsAt = int(video->secondsReadable(std::int64_t(cut.size())));
+    ASSERT_GT(stopsAt, 10);
+    ASSERT_LT(stopsAt, 60);
+    std::ofstream(FileCacheCenter::shared().recordOf(1)->localUrl(), std::ios::binary | std::ios::trunc) << cut;
+    answerAction("queryIosStudyDetail.action",
+                 Json{{"file", {{"fileInfoId", 1}, {"playTime", 120000}, {"studyRate", 0}, {"studyLength", 0},
+                                {"coursewareNo", "KJ001"}, {"coursewareListId", 61}}}},
+                 "POST");
+    answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
+    auto page = open();
+    ASSERT_TRUE(driver().tap("第一章 影片").ok);
+    settle();
+    auto* shown = page->presentedViewController();
+    auto player = shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->timeLabel()->text(), "播放中 00:00 / 02:00");
+    driver().advance(110);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "暫停中 00:%02d / 02:00", stopsAt);
+    EXPECT_EQ(player->timeLabel()->text(), expected);
+    ASSERT_TRUE(driver().tap("完成").ok);
+    settle();
+    auto report = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ((*report[0].json())["studyRate"], stopsAt * 100 / 120);
 }
 
 // The pager swiped by hand: the segment follows the list in sight, back to the first one
