@@ -52,6 +52,17 @@ protected:
         settle();
         return page;
     }
+    // Taps the finished video, whose study the server gives as `study`; the player shown.
+    std::shared_ptr<CourseAvPlayerViewController> playVideo(DownloadsViewController& page, const Json& study) {
+        Json file = study;
+        file.update(Json{{"fileInfoId", 1}, {"coursewareNo", "KJ001"}, {"coursewareListId", 61}});
+        answerAction("queryIosStudyDetail.action", Json{{"file", file}}, "POST");
+        answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
+        if (!driver().tap("第一章 影片").ok) return nullptr;
+        settle();
+        auto* shown = page.presentedViewController();
+        return shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
+    }
     std::shared_ptr<hv::Window> window_;
 };
 
@@ -111,20 +122,12 @@ TEST_F(DownloadsPageTest, EditingSelectsAllAndDeletesRecordsWithTheirFiles) {
 }
 
 TEST_F(DownloadsPageTest, AFinishedVideoAsksForTheStudyThenPlaysFromTheDevice) {
-    answerAction("queryIosStudyDetail.action",
-                 Json{{"file", {{"fileInfoId", 1}, {"playTime", 125900}, {"studyRate", 40}, {"studyLength", 1000},
-                                {"coursewareNo", "KJ001"}, {"coursewareListId", 61}}}},
-                 "POST");
-    answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
     auto page = open();
-    ASSERT_TRUE(driver().tap("第一章 影片").ok);
-    settle();
+    auto player = playVideo(*page, Json{{"playTime", 125900}, {"studyRate", 40}, {"studyLength", 1000}});
     auto asked = sentAction("queryIosStudyDetail.action");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ((*asked[0].json())["cid"], 1);
     EXPECT_EQ((*asked[0].json())["userNo"], "A0001");
-    auto* shown = page->presentedViewController();
-    auto player = shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->player()->isLocal());
     EXPECT_EQ(player->timeLabel()->text(), "播放中 00:50 / 02:00");
@@ -148,16 +151,8 @@ TEST_F(DownloadsPageTest, ADownloadCutShortStopsAtItsLastReadableFrame) {
     ASSERT_GT(stopsAt, 10);
     ASSERT_LT(stopsAt, 60);
     std::ofstream(FileCacheCenter::shared().recordOf(1)->localUrl(), std::ios::binary | std::ios::trunc) << cut;
-    answerAction("queryIosStudyDetail.action",
-                 Json{{"file", {{"fileInfoId", 1}, {"playTime", 120000}, {"studyRate", 0}, {"studyLength", 0},
-                                {"coursewareNo", "KJ001"}, {"coursewareListId", 61}}}},
-                 "POST");
-    answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
     auto page = open();
-    ASSERT_TRUE(driver().tap("第一章 影片").ok);
-    settle();
-    auto* shown = page->presentedViewController();
-    auto player = shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
+    auto player = playVideo(*page, Json{{"playTime", 120000}, {"studyRate", 0}, {"studyLength", 0}});
     ASSERT_TRUE(player);
     EXPECT_EQ(player->timeLabel()->text(), "播放中 00:00 / 02:00");
     driver().advance(110);

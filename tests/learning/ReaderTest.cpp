@@ -52,6 +52,16 @@ protected:
     std::shared_ptr<ReaderViewController> reader(CoursewareDetailViewController& vc) {
         return presentedOn<ReaderViewController>(vc);
     }
+    // The twenty-page guide fetched and opened at the page its study rate reached.
+    std::shared_ptr<ReaderViewController> openGuide(std::shared_ptr<CoursewareDetailViewController>& vc, long long rate) {
+        setNetwork(2);
+        serveFile("d/guide.pdf", document(20));
+        PdfPagenumDao::addPdfPageWithId(8, 20);
+        vc = open("d/guide.pdf", rate);
+        if (!driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok) return nullptr;
+        settle();
+        return reader(*vc);
+    }
     void tapChapter(CoursewareDetailViewController& vc) {
         ASSERT_TRUE(driver().tapRow(vc.tableView(), CoursewareDetailViewController::Chapters, 0).ok);
         settle();
@@ -59,12 +69,8 @@ protected:
 };
 
 TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) {
-    setNetwork(2);
-    serveFile("d/guide.pdf", document(20));
-    PdfPagenumDao::addPdfPageWithId(8, 20);
-    auto vc = open("d/guide.pdf", 36);
-    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
-    auto shown = reader(*vc);
+    std::shared_ptr<CoursewareDetailViewController> vc;
+    auto shown = openGuide(vc, 36);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->pageLabel()->text(), "8/20");
     ASSERT_TRUE(driver().tap("›").ok);
@@ -88,12 +94,8 @@ TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) 
 // Thumbnails are drawn off the main loop: the list shows at once, each picture as it is
 // ready, and pages no longer shown are not drawn on.
 TEST_F(ReaderTest, ThumbnailsAreDrawnOffTheMainLoopAndShownWhenReady) {
-    setNetwork(2);
-    serveFile("d/guide.pdf", document(20));
-    PdfPagenumDao::addPdfPageWithId(8, 20);
-    auto vc = open("d/guide.pdf", 0);
-    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
-    auto shown = reader(*vc);
+    std::shared_ptr<CoursewareDetailViewController> vc;
+    auto shown = openGuide(vc, 0);
     ASSERT_TRUE(shown);
     auto pictures = [&] {
         std::vector<bool> drawn;
