@@ -191,8 +191,9 @@ void MediaPlayer::bytesGrew() {
     readable_ = std::min(length_, video_->secondsReadable(totalBytes_ < 0 ? INT64_MAX : heldBytes_));
     if (running_) scheduleEnd();
     else if (stalled_ && wantsPlay_ && position_ < playableEnd()) startRunning();
-    // The rest of a stream is read on while the item is current.
-    if (!local_ && heldBytes_ < totalBytes_ && !request_ && !retryTimer_) fetchRange(generation_, heldBytes_);
+    // The rest of a stream is read on while the item is current, up to its last frame.
+    if (!local_ && readable_ < length_ && heldBytes_ < totalBytes_ && !request_ && !retryTimer_)
+        fetchRange(generation_, heldBytes_);
 }
 
 double MediaPlayer::playableEnd() const { return video_ ? readable_ : length_; }
