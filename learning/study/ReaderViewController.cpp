@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/draw/PdfDocument.h"
+#include "platform/draw/PdfPageRenderer.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -44,6 +45,7 @@ std::shared_ptr<ReaderViewController> ReaderViewController::initWithReaderDocume
     if (!document) return nullptr;
     std::shared_ptr<ReaderViewController> reader(new ReaderViewController());
     reader->pdf_ = hv::PdfDocument::open(document->filePath(), document->password);
+    reader->thumbnails_ = std::make_unique<hv::PdfPageRenderer>(document->filePath(), document->password);
     reader->document_ = std::move(document);
     return reader;
 }
@@ -169,6 +171,9 @@ void ReaderViewController::toggleBookmark() {
 void ReaderViewController::toggleThumbnails() {
     if (thumbs_->superview()) {
         thumbs_->removeFromSuperview();
+        // Thumbnails no longer shown are not drawn on.
+        thumbnails_->cancel();
+        std::erase_if(drawn_, [](const auto& page) { return !page.second; });
         // Back from the thumbnails the reading goes on: the span is not restarted.
         return;
     }
@@ -185,12 +190,20 @@ hv::TableViewCellPtr ReaderViewController::cellForRowAtIndexPath(hv::TableView& 
     if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Default, "thumbCell");
     const int page = int(path.row) + 1;
     cell->textLabel()->setText("第" + std::to_string(page) + "頁" + (document_->bookmarks.count(page) ? " ★" : ""));
-    cell->imageView()->setImage(pdf_->thumbnail(page, 60));
+    auto drawn = drawn_.find(page);
+    cell->imageView()->setImage(drawn == drawn_.end() ? nullptr : drawn->second);
+    if (drawn == drawn_.end()) {
+        drawn_[page] = nullptr;
+        thumbnails_->render(page, 60, hv::guarded(this, [this, page](hv::ImagePtr image) {
+                                drawn_[page] = std::move(image);
+                                if (thumbs_->superview()) thumbs_->reloadRowsAtIndexPaths({hv::IndexPath{0, std::size_t(page - 1)}});
+                            }));
+    }
     return cell;
 }
 
 void ReaderViewController::didSelectRowAtIndexPath(hv::TableView&, hv::IndexPath path) {
-    thumbs_->removeFromSuperview();
+    toggleThumbnails();
     showDocumentPage(int(path.row) + 1);
 }
 

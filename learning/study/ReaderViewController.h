@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,9 @@
 namespace hv {
 class Button;
 class Label;
+class Image;
 class PdfDocument;
+class PdfPageRenderer;
 class View;
 }  // namespace hv
 class ReaderDocument;
@@ -21,6 +24,7 @@ class ReaderViewControllerDelegate;
 // The PDF reader: one page at a time with its text and links, edge strips that turn
 // pages, a bookmark per page and a thumbnails list to pick a page from. It measures the
 // time spent reading and reports it with the share read when the learner is done.
+// Thumbnails are drawn off the main loop and shown as each is ready.
 class ReaderViewController : public hv::ViewController, public hv::TableViewDataSource, public hv::TableViewDelegate {
 public:
     static constexpr double kEdge = 48, kTurnSeconds = 0.3;
@@ -46,6 +50,7 @@ public:
     int currentPage() const { return currentPage_; }
     double sumPlayTime() const { return sumPlayTime_; }
     const std::shared_ptr<hv::Label>& pageLabel() const { return pageLabel_; }
+    const std::shared_ptr<hv::TableView>& thumbnailList() const { return thumbs_; }
 
     std::size_t numberOfRowsInSection(hv::TableView&, std::size_t) override;
     hv::TableViewCellPtr cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath path) override;
@@ -69,4 +74,8 @@ private:
     std::vector<std::shared_ptr<hv::Button>> linkButtons_;
     std::shared_ptr<hv::View> linkArea_;
     std::shared_ptr<hv::TableView> thumbs_;
+    std::unique_ptr<hv::PdfPageRenderer> thumbnails_;
+    // Pages asked to be drawn, each with its picture once drawn (null while drawing or
+    // when it cannot be drawn).
+    std::map<int, std::shared_ptr<const hv::Image>> drawn_;
 };

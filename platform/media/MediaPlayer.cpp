@@ -7,6 +7,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/MediaDuration.h"
+#include "platform/media/VideoFile.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpRequest.h"
@@ -67,7 +68,8 @@ void MediaPlayer::clearTimers() {
     auto& loop = RunLoop::main();
     if (endTimer_) loop.cancel(endTimer_);
     if (periodicTimer_) loop.cancel(periodicTimer_);
-    endTimer_ = periodicTimer_ = 0;
+    if (retryTimer_) loop.cancel(retryTimer_);
+    endTimer_ = periodicTimer_ = retryTimer_ = 0;
 }
 
 void MediaPlayer::replaceCurrentItem(const std::string& address, double startSeconds) {
@@ -77,7 +79,12 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
     const std::uint64_t generation = ++generation_;
     address_ = address;
     running_ = wantsPlay_ = live_ = false;
-    length_ = 0;
+    length_ = readable_ = 0;
+    pieces_.clear();
+    totalBytes_ = -1;
+    heldBytes_ = 0;
+    indexReads_ = 0;
+    video_.reset();
     error_.clear();
     position_ = std::max(0.0, startSeconds);
     local_ = !isRemote(address);
@@ -88,46 +95,117 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
     }
     status_ = Status::Loading;
     if (periodicObserver_) setPeriodicTimeObserver(periodicInterval_, periodicObserver_);
-    if (local_) {
-        std::ifstream in(localPath(address), std::ios::binary);
-        if (!in) {
-            // Reported on the loop, as a remote failure is: the caller has its handlers set by then.
-            RunLoop::main().post(guarded(this, [this, generation] { failed(generation, "文件不存在"); }));
-            return;
-        }
-        std::string bytes(std::size_t(kProbeBytes), '\0');
-        in.read(bytes.data(), kProbeBytes);
-        bytes.resize(std::size_t(in.gcount()));
-        in.clear();
-        in.seekg(0, std::ios::end);
-        const std::int64_t total = std::int64_t(in.tellg());
-        RunLoop::main().post(
-            guarded(this, [this, generation, total, bytes = std::move(bytes)] { loaded(generation, bytes, total); }));
-        return;
+    // Read on the loop, as a remote item is: the caller has its handlers set by then.
+    if (local_) RunLoop::main().post(guarded(this, [this, generation] { openLocal(generation); }));
+    else fetchRange(generation, 0);
+}
+
+void MediaPlayer::openLocal(std::uint64_t generation) {
+    if (generation != generation_) return;
+    const std::string path = localPath(address_);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failed(generation, "文件不存在");
+    in.seekg(0, std::ios::end);
+    const std::int64_t total = std::int64_t(in.tellg());
+    VideoFile::Reading reading;
+    if (auto video = VideoFile::open(path, &reading)) {
+        totalBytes_ = heldBytes_ = total;
+        return loadedVideo(*video);
     }
-    auto probe = HttpRequest::get(address);
-    probe.addHeader("Range", "bytes=0-" + std::to_string(kProbeBytes - 1));
+    // A video that does not play is not read again as a song.
+    if (reading.fault == VideoFile::Fault::NoLength || reading.fault == VideoFile::Fault::DoesNotDecode)
+        return failed(generation, "無法讀取的媒體文件");
+    in.seekg(0);
+    std::string bytes(std::size_t(kProbeBytes), '\0');
+    in.read(bytes.data(), kProbeBytes);
+    bytes.resize(std::size_t(in.gcount()));
+    loaded(generation, bytes, total);
+}
+
+void MediaPlayer::fetchRange(std::uint64_t generation, std::int64_t from) {
+    auto ask = HttpRequest::get(address_);
+    ask.addHeader("Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + kProbeBytes - 1));
     request_ = HttpClient::shared().send(
-        std::move(probe),
-        guarded(this, [this, generation](const HttpResponse& answer) {
-            if (generation != generation_) return;
-            request_ = 0;
-            loaded(generation, answer.body, answer.status == 206 ? totalOfRange(answer) : -1);
+        std::move(ask), guarded(this, [this, generation, from](const HttpResponse& answer) {
+            if (generation == generation_) rangeArrived(generation, from, answer);
         }),
-        guarded(this, [this, generation](const HttpError& error) {
+        guarded(this, [this, generation, from](const HttpError& error) {
             if (generation != generation_) return;
-            request_ = 0;
-            failed(generation, error.status() ? "HTTP " + std::to_string(error.status()) : error.description);
+            rangeFailed(generation, from, error.status() ? "HTTP " + std::to_string(error.status()) : error.description);
         }));
 }
 
+void MediaPlayer::rangeArrived(std::uint64_t generation, std::int64_t from, const HttpResponse& answer) {
+    request_ = 0;
+    // A server that ignores ranges sends the whole file.
+    const bool ranged = answer.status == 206;
+    const std::int64_t at = ranged ? from : 0;
+    if (ranged && totalBytes_ < 0) totalBytes_ = totalOfRange(answer);
+    if (!ranged) totalBytes_ = std::int64_t(answer.body.size());
+    if (at <= heldBytes_) heldBytes_ = std::max(heldBytes_, at + std::int64_t(answer.body.size()));
+    if (status_ != Status::Loading) return bytesGrew();  // playing on: what counts is how far the bytes reach
+    if (!answer.body.empty()) pieces_[at] = answer.body;
+    for (const auto& [offset, piece] : pieces_)
+        if (offset <= heldBytes_) heldBytes_ = std::max(heldBytes_, offset + std::int64_t(piece.size()));
+    readPieces(generation);
+}
+
+void MediaPlayer::rangeFailed(std::uint64_t generation, std::int64_t from, std::string error) {
+    request_ = 0;
+    if (status_ == Status::Loading) return failed(generation, std::move(error));
+    // The stream stopped delivering: the position stalls where the bytes end, and the
+    // range is asked for again.
+    retryTimer_ = RunLoop::main().schedule(Seconds(kRetrySeconds), guarded(this, [this, generation, from] {
+                                               retryTimer_ = 0;
+                                               if (generation == generation_) fetchRange(generation, from);
+                                           }));
+}
+
+void MediaPlayer::readPieces(std::uint64_t generation) {
+    VideoFile::Reading reading;
+    if (auto video = VideoFile::inspect(pieces_, totalBytes_, &reading)) {
+        pieces_.clear();
+        return loadedVideo(*video);
+    }
+    // The index lies further on (after the frames, as recorded): read it where it lies.
+    constexpr int kMostIndexReads = 8;
+    if (reading.fault == VideoFile::Fault::NeedsBytes && reading.wantedByte >= 0 && ++indexReads_ <= kMostIndexReads)
+        return fetchRange(generation, reading.wantedByte);
+    const auto start = pieces_.find(0);
+    loaded(generation, start == pieces_.end() ? std::string() : start->second, totalBytes_);
+}
+
+void MediaPlayer::loadedVideo(const VideoFile& video) {
+    video_ = std::make_shared<const VideoFile>(video);
+    status_ = Status::ReadyToPlay;
+    length_ = video.seconds;
+    position_ = std::min(position_, length_);
+    bytesGrew();
+    fire(onReady);
+    if (wantsPlay_) startRunning();
+}
+
+void MediaPlayer::bytesGrew() {
+    if (!video_) return;
+    // A file's own length says nothing of where its frames lie: one cut short holds fewer.
+    readable_ = std::min(length_, video_->secondsReadable(totalBytes_ < 0 ? INT64_MAX : heldBytes_));
+    if (running_) scheduleEnd();
+    else if (stalled_ && wantsPlay_ && position_ < playableEnd()) startRunning();
+    // The rest of a stream is read on while the item is current, up to its last frame.
+    if (!local_ && readable_ < length_ && heldBytes_ < totalBytes_ && !request_ && !retryTimer_)
+        fetchRange(generation_, heldBytes_);
+}
+
+double MediaPlayer::playableEnd() const { return video_ ? readable_ : length_; }
+
 void MediaPlayer::loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes) {
     if (generation != generation_) return;
+    pieces_.clear();
     auto duration = MediaDuration::of(bytes, totalBytes);
     if (!duration) return failed(generation, "無法讀取的媒體文件");
     status_ = Status::ReadyToPlay;
     live_ = duration->live;
-    length_ = duration->seconds;
+    length_ = readable_ = duration->seconds;
     if (!live_) position_ = std::min(position_, length_);
     fire(onReady);
     if (wantsPlay_) startRunning();
@@ -144,7 +222,7 @@ void MediaPlayer::failed(std::uint64_t generation, std::string error) {
 double MediaPlayer::currentTime() const {
     if (!running_) return position_;
     const double ran = std::chrono::duration<double>(Clock::current()->now() - since_).count();
-    return live_ ? position_ + ran : std::min(length_, position_ + ran);
+    return live_ ? position_ + ran : std::min(std::max(position_, playableEnd()), position_ + ran);
 }
 
 std::optional<double> MediaPlayer::duration() const {
@@ -182,10 +260,7 @@ void MediaPlayer::networkChanged() {
         return;
     }
     if (!running_) return;
-    stopRunning();
-    stalled_ = true;
-    fire(onStalled);
-    fire(onTimeJumped);
+    stall();
 }
 
 namespace {
@@ -201,8 +276,9 @@ std::shared_ptr<MediaPlayer> MediaPlayer::playingNow() {
 }
 
 void MediaPlayer::startRunning() {
-    // Nothing more of the stream arrives: the player waits for its host.
-    if (!streamReadable()) {
+    // Nothing more of the stream arrives (its host is out of reach, or the bytes held end
+    // here): the player waits.
+    if (!streamReadable() || (!live_ && position_ >= playableEnd() && position_ < length_)) {
         stalled_ = true;
         fire(onStalled);
         return;
@@ -247,12 +323,21 @@ void MediaPlayer::seek(double seconds) {
 void MediaPlayer::scheduleEnd() {
     if (live_) return;
     if (endTimer_) RunLoop::main().cancel(endTimer_);
-    endTimer_ = RunLoop::main().schedule(Seconds(std::max(0.0, length_ - position_)),
+    endTimer_ = RunLoop::main().schedule(Seconds(std::max(0.0, playableEnd() - currentTime())),
                                          guarded(this, [this] { reachedEnd(); }));
+}
+
+void MediaPlayer::stall() {
+    stopRunning();
+    stalled_ = true;
+    fire(onStalled);
+    fire(onTimeJumped);
 }
 
 void MediaPlayer::reachedEnd() {
     endTimer_ = 0;
+    // The frames held end before the video does: wait there for more.
+    if (playableEnd() < length_) return stall();
     position_ = length_;
     running_ = wantsPlay_ = false;
     fire(onPlayedToEnd);

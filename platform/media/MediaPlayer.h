@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,19 +12,27 @@
 
 namespace hv {
 
+struct HttpResponse;
 class Reachability;
+struct VideoFile;
 
 // The platform's media player: one item at a time, a local file ("file://" or a plain
 // path) or a remote one (http(s)), a video or an MP3. Nothing is shown or sounded; the
-// player fetches the item's start, reads how long it runs (MediaDuration) and runs its
-// position on the run loop's clock while playing, so a screen sees the times and events
-// a real player gives. Main thread only; made through `make` (it hands itself to its
-// timers weakly).
+// player reads how long the item runs (a local video where it lies, a remote one by
+// ranges: its start, then wherever its index lies) and runs its position on the run
+// loop's clock while playing, so a screen sees the times and events a real player gives.
+// A video plays only as far as its frames are held: a remote one's further ranges are
+// read on while it is current, and the position stalls where the bytes end (a file cut
+// short, a stream that stops delivering) until more arrive. Main thread only; made
+// through `make` (it hands itself to its timers weakly).
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 public:
     enum class Status { NoItem, Loading, ReadyToPlay, Failed };
-    // Bytes fetched from a remote item's start: enough for a header placed first.
+    // Bytes fetched from a remote item at a time: its start (enough for a header placed
+    // first), the place its index lies, then the rest in turn.
     static constexpr std::int64_t kProbeBytes = 256 * 1024;
+    // A failed range of a stream is asked for again after this long.
+    static constexpr double kRetrySeconds = 2;
     // Posted whenever any player's item plays to its end; the object is that player
     // (`MediaPlayer*`), so an observer tells its own players' ends from others'.
     static constexpr const char* kDidPlayToEndNotification = "MediaPlayerItemDidPlayToEndTime";
@@ -58,9 +67,10 @@ public:
     std::function<void()> onPlayedToEnd;  // the position reached the end
     std::function<void()> onFailed;       // the item could not be loaded or read
     std::function<void()> onReady;        // the item's length is known
-    // A remote item's stream cannot be read on (its host is out of reach): the position
-    // stops where it is (rate 0, with a time jump) and runs on by itself once the host
-    // can be reached again, if play is still wanted.
+    // The item cannot be read on (its host is out of reach, or the position reached the
+    // end of the bytes held): the position stops where it is (rate 0, with a time jump)
+    // and runs on by itself once the host can be reached again or more bytes arrived, if
+    // play is still wanted.
     std::function<void()> onStalled;
     bool isStalled() const { return stalled_; }
     // Called every `interval` seconds of the clock while an item is current.
@@ -69,6 +79,15 @@ public:
 private:
     MediaPlayer() = default;
     void loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes = -1);
+    void loadedVideo(const VideoFile& video);
+    void openLocal(std::uint64_t generation);
+    void fetchRange(std::uint64_t generation, std::int64_t from);
+    void rangeArrived(std::uint64_t generation, std::int64_t from, const HttpResponse& answer);
+    void rangeFailed(std::uint64_t generation, std::int64_t from, std::string error);
+    void readPieces(std::uint64_t generation);
+    void bytesGrew();
+    double playableEnd() const;
+    void stall();
     void failed(std::uint64_t generation, std::string error);
     void startRunning();
     void stopRunning();
@@ -95,6 +114,14 @@ private:
     std::function<void()> periodicObserver_;
     std::uint64_t generation_ = 0;  // answers for an item replaced since are dropped
     std::uint64_t request_ = 0;
+    // What is held of a remote item, by offset, while its index is looked for; its
+    // length (-1 unknown), and how many of its first bytes are held.
+    std::map<std::int64_t, std::string> pieces_;
+    std::int64_t totalBytes_ = -1, heldBytes_ = 0;
+    int indexReads_ = 0;
+    std::shared_ptr<const VideoFile> video_;  // a video's frames, once read
+    double readable_ = 0;  // how far the frames held reach
+    TimerId retryTimer_ = 0;
     std::shared_ptr<Reachability> network_;  // of a remote item's host
     ObserverToken networkObserver_ = 0;
     bool stalled_ = false;

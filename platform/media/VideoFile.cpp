@@ -49,15 +49,39 @@ const VideoCodec* VideoCodec::load() {
 }
 
 std::optional<VideoFile> VideoFile::inspect(std::string_view bytes, std::int64_t totalBytes, Fault* fault) {
+    Reading reading;
+    auto video = inspect(Pieces{{0, std::string(bytes)}}, totalBytes, &reading);
+    // Only the start is here: a container asking for more has no index in it.
+    if (fault) *fault = reading.fault == Fault::NeedsBytes ? Fault::NoContainer : reading.fault;
+    return video;
+}
+
+std::optional<VideoFile> VideoFile::inspect(const Pieces& pieces, std::int64_t totalBytes, Reading* reading) {
     const VideoCodec* codec = VideoCodec::load();
-    if (codec) return codec->inspect(bytes, totalBytes, fault);
-    if (fault) *fault = Fault::NoContainer;
+    if (codec) return codec->inspect(&pieces, totalBytes, nullptr, reading);
+    if (reading) *reading = {Fault::NoContainer, -1};
     return std::nullopt;
 }
 
-std::string VideoFile::makeClip(long long milliseconds, int width, int height, std::size_t padTo) {
+std::optional<VideoFile> VideoFile::open(const std::string& path, Reading* reading) {
     const VideoCodec* codec = VideoCodec::load();
-    return codec ? codec->makeClip(milliseconds, width, height, padTo) : std::string();
+    if (codec) return codec->inspect(nullptr, -1, path.c_str(), reading);
+    if (reading) *reading = {Fault::NoContainer, -1};
+    return std::nullopt;
+}
+
+double VideoFile::secondsReadable(std::int64_t heldBytes) const {
+    double reached = 0;
+    for (const Frame& frame : frames) {
+        if (frame.endByte > heldBytes) return reached;
+        reached = frame.endSeconds;
+    }
+    return seconds;
+}
+
+std::string VideoFile::makeClip(long long milliseconds, int width, int height, std::size_t padTo, ClipShape shape) {
+    const VideoCodec* codec = VideoCodec::load();
+    return codec ? codec->makeClip(milliseconds, width, height, padTo, shape) : std::string();
 }
 
 }  // namespace hv

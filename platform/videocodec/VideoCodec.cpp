@@ -15,6 +15,7 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/CheckedNumber.h"
 
@@ -34,13 +35,14 @@ void quietLibav() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-// Bytes in memory as a file: `size` may be beyond them (only a file's start is here),
-// and reading there ends the file.
+// Bytes in memory as a file: `size` may be beyond them (only pieces of the file are
+// here), and reading where no piece lies ends the file, noting the first such place.
 struct ClipBytes {
     std::string data;  // what is written (a clip being made)
-    std::string_view bytes;  // what is read
+    const VideoFile::Pieces* pieces = nullptr;  // what is read
     std::int64_t size = 0;
     std::int64_t at = 0;
+    std::int64_t wanted = -1;
 
     std::int64_t seek(std::int64_t offset, int whence) {
         if (whence & AVSEEK_SIZE) return size;
@@ -55,10 +57,16 @@ struct ClipBytes {
 
 int readClipBytes(void* opaque, std::uint8_t* buffer, int size) {
     auto* file = static_cast<ClipBytes*>(opaque);
-    const auto available = static_cast<std::int64_t>(file->bytes.size());
-    if (file->at >= available || size <= 0) return AVERROR_EOF;
-    const auto n = std::min<std::int64_t>(size, available - file->at);
-    std::memcpy(buffer, file->bytes.data() + file->at, static_cast<std::size_t>(n));
+    if (size <= 0 || file->at >= file->size) return AVERROR_EOF;
+    auto piece = file->pieces->upper_bound(file->at);
+    if (piece != file->pieces->begin()) --piece;
+    const std::int64_t into = piece == file->pieces->end() ? -1 : file->at - piece->first;
+    if (into < 0 || into >= static_cast<std::int64_t>(piece->second.size())) {
+        if (file->wanted < 0) file->wanted = file->at;
+        return AVERROR_EOF;
+    }
+    const auto n = std::min<std::int64_t>(size, static_cast<std::int64_t>(piece->second.size()) - into);
+    std::memcpy(buffer, piece->second.data() + into, static_cast<std::size_t>(n));
     file->at += n;
     return static_cast<int>(n);
 }
@@ -145,25 +153,54 @@ int decodeFirstFrames(AVFormatContext& format, int streamIndex, AVCodecContext& 
     return frames;
 }
 
-std::optional<VideoFile> inspectVideo(std::string_view bytes, std::int64_t totalBytes, VideoFile::Fault* fault) {
+// The stream's frames from the container's index, in time order.
+std::vector<VideoFile::Frame> framesOf(AVStream& stream, double seconds) {
+    struct Entry {
+        std::int64_t time, endByte;
+    };
+    std::vector<Entry> entries;
+    const int count = avformat_index_get_entries_count(&stream);
+    for (int i = 0; i < count; ++i)
+        if (const AVIndexEntry* entry = avformat_index_get_entry(&stream, i); entry && entry->timestamp != AV_NOPTS_VALUE)
+            entries.push_back({entry->timestamp, saturatingAdd(entry->pos, std::int64_t(entry->size))});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
+    std::vector<VideoFile::Frame> frames(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // A frame shows until the next one starts; the last one to the end.
+        const double end = i + 1 < entries.size() ? double(entries[i + 1].time - start) * av_q2d(stream.time_base) : seconds;
+        frames[i] = {std::clamp(end, 0.0, seconds), entries[i].endByte};
+    }
+    return frames;
+}
+
+std::optional<VideoFile> inspectVideo(const VideoFile::Pieces* pieces, std::int64_t totalBytes, const char* path,
+                                      VideoFile::Reading* reading) {
     quietLibav();
-    auto fail = [fault](VideoFile::Fault why) -> std::optional<VideoFile> {
-        if (fault) *fault = why;
+    ClipBytes file;
+    auto fail = [reading, &file](VideoFile::Fault why) -> std::optional<VideoFile> {
+        if (reading) *reading = file.wanted >= 0 ? VideoFile::Reading{VideoFile::Fault::NeedsBytes, file.wanted}
+                                                 : VideoFile::Reading{why, -1};
         return std::nullopt;
     };
-    if (fault) *fault = VideoFile::Fault::None;
-    ClipBytes file;
-    file.bytes = bytes;
-    file.size = std::max<std::int64_t>(totalBytes, static_cast<std::int64_t>(bytes.size()));
-    auto io = clipBytesIo(file, false);
+    if (reading) *reading = {};
+    std::unique_ptr<AVIOContext, AvIoFree> io;
     AVFormatContext* opened = avformat_alloc_context();
-    if (!io || !opened) {
-        avformat_free_context(opened);
-        return fail(VideoFile::Fault::NoContainer);
+    if (!opened) return fail(VideoFile::Fault::NoContainer);
+    if (!path) {
+        file.pieces = pieces;
+        std::int64_t held = 0;
+        if (!pieces->empty()) held = saturatingAdd(pieces->rbegin()->first, std::int64_t(pieces->rbegin()->second.size()));
+        file.size = std::max(totalBytes, held);
+        io = clipBytesIo(file, false);
+        if (!io) {
+            avformat_free_context(opened);
+            return fail(VideoFile::Fault::NoContainer);
+        }
+        opened->pb = io.get();
+        opened->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
-    opened->pb = io.get();
-    opened->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&opened, nullptr, nullptr, nullptr) < 0) return fail(VideoFile::Fault::NoContainer);  // freed it
+    if (avformat_open_input(&opened, path, nullptr, nullptr) < 0) return fail(VideoFile::Fault::NoContainer);  // freed it
     std::unique_ptr<AVFormatContext, AvInputFree> format(opened);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) return fail(VideoFile::Fault::NoContainer);
 
@@ -171,7 +208,7 @@ std::optional<VideoFile> inspectVideo(std::string_view bytes, std::int64_t total
     const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     // A song's cover picture is no video.
     if (index < 0 || (format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC)) return fail(VideoFile::Fault::NoVideo);
-    const AVStream& stream = *format->streams[index];
+    AVStream& stream = *format->streams[index];
     const auto seconds = videoLengthOf(*format, stream);
     if (!seconds || !std::isfinite(*seconds)) return fail(VideoFile::Fault::NoLength);
     if (!codec) return fail(VideoFile::Fault::DoesNotDecode);
@@ -180,10 +217,11 @@ std::optional<VideoFile> inspectVideo(std::string_view bytes, std::int64_t total
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0 ||
         avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return fail(VideoFile::Fault::DoesNotDecode);
+    VideoFile video;
+    video.frames = framesOf(stream, *seconds);
     const int frames = decodeFirstFrames(*format, index, *decoder);
     if (frames <= 0) return fail(VideoFile::Fault::DoesNotDecode);
 
-    VideoFile video;
     video.seconds = *seconds;
     video.width = decoder->width;
     video.height = decoder->height;
@@ -191,7 +229,52 @@ std::optional<VideoFile> inspectVideo(std::string_view bytes, std::int64_t total
     return video;
 }
 
-std::string makeVideoClip(long long milliseconds, int width, int height, std::size_t padTo) {
+std::uint32_t bigEndian32(const std::string& s, std::size_t at) {
+    return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+void putBigEndian32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+}
+
+// Adds `shift` to every chunk offset in the boxes of `box` [from, to).
+void shiftChunkOffsets(std::string& box, std::size_t from, std::size_t to, std::uint32_t shift) {
+    while (from + 8 <= to) {
+        const std::size_t size = bigEndian32(box, from);
+        if (size < 8 || size > to - from) return;
+        const std::string type = box.substr(from + 4, 4);
+        if (type == "trak" || type == "mdia" || type == "minf" || type == "stbl") {
+            shiftChunkOffsets(box, from + 8, from + size, shift);
+        } else if (type == "stco" && size >= 16) {
+            const std::size_t count = std::min<std::size_t>(bigEndian32(box, from + 12), (size - 16) / 4);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t at = from + 16 + 4 * i;
+                putBigEndian32(box, at, bigEndian32(box, at) + shift);
+            }
+        }
+        from += size;
+    }
+}
+
+// Moves the movie box of a clip just made (type, frames, movie) before its frames.
+std::string indexFirst(const std::string& clip) {
+    std::size_t at = 0, data = std::string::npos, movie = std::string::npos, movieSize = 0;
+    while (at + 8 <= clip.size()) {
+        const std::size_t size = bigEndian32(clip, at);
+        if (size < 8 || size > clip.size() - at) return {};
+        const std::string type = clip.substr(at + 4, 4);
+        if (type == "mdat") data = at;
+        if (type == "moov") movie = at, movieSize = size;
+        at += size;
+    }
+    if (data == std::string::npos || movie == std::string::npos || movie < data) return {};
+    std::string moov = clip.substr(movie, movieSize);
+    shiftChunkOffsets(moov, 8, moov.size(), std::uint32_t(movieSize));
+    return clip.substr(0, data) + moov + clip.substr(data, movie - data) + clip.substr(movie + movieSize);
+}
+
+std::string makeVideoClip(long long milliseconds, int width, int height, std::size_t padTo, VideoFile::ClipShape shape) {
     quietLibav();
     if (milliseconds <= 0 || width <= 0 || height <= 0 || width % 2 || height % 2) return {};
     AVFormatContext* made = nullptr;
@@ -234,6 +317,7 @@ std::string makeVideoClip(long long milliseconds, int width, int height, std::si
     if (av_frame_get_buffer(frame.get(), 0) < 0) return {};
 
     bool ok = true;
+    std::uint32_t grain = 1;
     auto drain = [&] {
         for (;;) {
             const int got = avcodec_receive_packet(encoder.get(), packet.get());
@@ -253,8 +337,15 @@ std::string makeVideoClip(long long milliseconds, int width, int height, std::si
         if (av_frame_make_writable(frame.get()) < 0) return {};
         const int shift = static_cast<int>(at / spacing % 16) * 4;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                frame->data[0][y * frame->linesize[0] + x] = static_cast<std::uint8_t>((x + shift) / 8 % 2 ? 200 : 40);
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t& luma = frame->data[0][y * frame->linesize[0] + x];
+                if (shape.grainy) {
+                    grain = grain * 1103515245u + 12345u;
+                    luma = static_cast<std::uint8_t>(grain >> 16);
+                } else {
+                    luma = static_cast<std::uint8_t>((x + shift) / 8 % 2 ? 200 : 40);
+                }
+            }
         for (int plane : {1, 2})
             for (int y = 0; y < height / 2; ++y) std::memset(frame->data[plane] + y * frame->linesize[plane], 128, std::size_t(width / 2));
         frame->pts = at;
@@ -266,7 +357,7 @@ std::string makeVideoClip(long long milliseconds, int width, int height, std::si
     if (!ok || av_write_trailer(format.get()) < 0) return {};
     avio_flush(io.get());
 
-    std::string clip = std::move(file.data);
+    std::string clip = shape.indexFirst ? indexFirst(file.data) : std::move(file.data);
     // A free box after the movie: the file's size without changing what plays.
     if (padTo >= clip.size() + 8) {
         const std::size_t box = padTo - clip.size();

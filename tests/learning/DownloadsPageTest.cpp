@@ -8,6 +8,7 @@
 #include "learning/study/CourseAvPlayerViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFile.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/ui/Label.h"
@@ -50,6 +51,17 @@ protected:
         window_ = show(page);
         settle();
         return page;
+    }
+    // Taps the finished video, whose study the server gives as `study`; the player shown.
+    std::shared_ptr<CourseAvPlayerViewController> playVideo(DownloadsViewController& page, const Json& study) {
+        Json file = study;
+        file.update(Json{{"fileInfoId", 1}, {"coursewareNo", "KJ001"}, {"coursewareListId", 61}});
+        answerAction("queryIosStudyDetail.action", Json{{"file", file}}, "POST");
+        answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
+        if (!driver().tap("第一章 影片").ok) return nullptr;
+        settle();
+        auto* shown = page.presentedViewController();
+        return shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
     }
     std::shared_ptr<hv::Window> window_;
 };
@@ -110,20 +122,12 @@ TEST_F(DownloadsPageTest, EditingSelectsAllAndDeletesRecordsWithTheirFiles) {
 }
 
 TEST_F(DownloadsPageTest, AFinishedVideoAsksForTheStudyThenPlaysFromTheDevice) {
-    answerAction("queryIosStudyDetail.action",
-                 Json{{"file", {{"fileInfoId", 1}, {"playTime", 125900}, {"studyRate", 40}, {"studyLength", 1000},
-                                {"coursewareNo", "KJ001"}, {"coursewareListId", 61}}}},
-                 "POST");
-    answerAction("updateCoursewareListUserStuLog.action", Json{{"courseList", Json::array()}}, "POST");
     auto page = open();
-    ASSERT_TRUE(driver().tap("第一章 影片").ok);
-    settle();
+    auto player = playVideo(*page, Json{{"playTime", 125900}, {"studyRate", 40}, {"studyLength", 1000}});
     auto asked = sentAction("queryIosStudyDetail.action");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ((*asked[0].json())["cid"], 1);
     EXPECT_EQ((*asked[0].json())["userNo"], "A0001");
-    auto* shown = page->presentedViewController();
-    auto player = shown ? std::dynamic_pointer_cast<CourseAvPlayerViewController>(shown->shared_from_this()) : nullptr;
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->player()->isLocal());
     EXPECT_EQ(player->timeLabel()->text(), "播放中 00:50 / 02:00");
@@ -134,6 +138,32 @@ TEST_F(DownloadsPageTest, AFinishedVideoAsksForTheStudyThenPlaysFromTheDevice) {
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ((*report[0].json())["studyTime"], 11000);
     EXPECT_EQ((*report[0].json())["coursewareNo"], "KJ001");
+}
+
+// A download cut short plays to its last frame that can be read and stops there; the
+// report carries where it stopped.
+TEST_F(DownloadsPageTest, ADownloadCutShortStopsAtItsLastReadableFrame) {
+    const std::string whole = hv::VideoFile::makeClip(120000, 320, 240, 0, {.indexFirst = true, .grainy = true});
+    const std::string cut = whole.substr(0, whole.size() * 2 / 5);
+    auto video = hv::VideoFile::inspect(hv::VideoFile::Pieces{{0, whole}}, -1, nullptr);
+    ASSERT_TRUE(video);
+    const int stopsAt = int(video->secondsReadable(std::int64_t(cut.size())));
+    ASSERT_GT(stopsAt, 10);
+    ASSERT_LT(stopsAt, 60);
+    std::ofstream(FileCacheCenter::shared().recordOf(1)->localUrl(), std::ios::binary | std::ios::trunc) << cut;
+    auto page = open();
+    auto player = playVideo(*page, Json{{"playTime", 120000}, {"studyRate", 0}, {"studyLength", 0}});
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->timeLabel()->text(), "播放中 00:00 / 02:00");
+    driver().advance(110);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "暫停中 00:%02d / 02:00", stopsAt);
+    EXPECT_EQ(player->timeLabel()->text(), expected);
+    ASSERT_TRUE(driver().tap("完成").ok);
+    settle();
+    auto report = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ((*report[0].json())["studyRate"], stopsAt * 100 / 120);
 }
 
 // The pager swiped by hand: the segment follows the list in sight, back to the first one

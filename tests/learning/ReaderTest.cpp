@@ -12,10 +12,13 @@
 #include "platform/draw/PdfDocument.h"
 #include "platform/draw/PdfWriter.h"
 #include "platform/foundation/Folders.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "tests/learning/StudyFixture.h"
+#include "tests/support/HeldBackgroundQueue.h"
 
 namespace {
 
@@ -49,6 +52,16 @@ protected:
     std::shared_ptr<ReaderViewController> reader(CoursewareDetailViewController& vc) {
         return presentedOn<ReaderViewController>(vc);
     }
+    // The twenty-page guide fetched and opened at the page its study rate reached.
+    std::shared_ptr<ReaderViewController> openGuide(std::shared_ptr<CoursewareDetailViewController>& vc, long long rate) {
+        setNetwork(2);
+        serveFile("d/guide.pdf", document(20));
+        PdfPagenumDao::addPdfPageWithId(8, 20);
+        vc = open("d/guide.pdf", rate);
+        if (!driver().tapRow(vc->tableView(), CoursewareDetailViewController::Chapters, 0).ok) return nullptr;
+        settle();
+        return reader(*vc);
+    }
     void tapChapter(CoursewareDetailViewController& vc) {
         ASSERT_TRUE(driver().tapRow(vc.tableView(), CoursewareDetailViewController::Chapters, 0).ok);
         settle();
@@ -56,12 +69,8 @@ protected:
 };
 
 TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) {
-    setNetwork(2);
-    serveFile("d/guide.pdf", document(20));
-    PdfPagenumDao::addPdfPageWithId(8, 20);
-    auto vc = open("d/guide.pdf", 36);
-    ASSERT_NO_FATAL_FAILURE(tapChapter(*vc));
-    auto shown = reader(*vc);
+    std::shared_ptr<CoursewareDetailViewController> vc;
+    auto shown = openGuide(vc, 36);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->pageLabel()->text(), "8/20");
     ASSERT_TRUE(driver().tap("›").ok);
@@ -80,6 +89,33 @@ TEST_F(ReaderTest, ADocumentIsFetchedOpensAtItsStudiedPageAndReportsTheReading) 
     EXPECT_GE((*sent[0].json())["studyTime"].get<long long>(), 61000);
     EXPECT_EQ(PdfPagenumDao::queryPagenumById(8), 20);
     EXPECT_FALSE(vc->presentedViewController());
+}
+
+// Thumbnails are drawn off the main loop: the list shows at once, each picture as it is
+// ready, and pages no longer shown are not drawn on.
+TEST_F(ReaderTest, ThumbnailsAreDrawnOffTheMainLoopAndShownWhenReady) {
+    std::shared_ptr<CoursewareDetailViewController> vc;
+    auto shown = openGuide(vc, 0);
+    ASSERT_TRUE(shown);
+    auto pictures = [&] {
+        std::vector<bool> drawn;
+        for (const auto& cell : shown->thumbnailList()->visibleCells()) {
+            auto image = cell->imageView()->image();
+            drawn.push_back(image && std::abs(image->size().width - 60) <= 1);
+        }
+        return drawn;
+    };
+    {
+        hv::test::HeldBackgroundQueue held;
+        ASSERT_TRUE(driver().tap("縮略圖").ok);
+        ASSERT_GE(pictures().size(), 3u);
+        EXPECT_EQ(pictures(), std::vector<bool>(pictures().size(), false)) << "the list waits for no drawing";
+    }
+    driver().wait(1);
+    EXPECT_EQ(pictures(), std::vector<bool>(pictures().size(), true));
+    ASSERT_TRUE(driver().tap("第2頁").ok);
+    settle();
+    EXPECT_EQ(shown->pageLabel()->text(), "2/20");
 }
 
 // An appendix is read, not studied: one fetched before it opens sends no report either.

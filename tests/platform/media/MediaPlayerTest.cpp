@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "platform/media/MediaDuration.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFile.h"
+#include "tests/support/FakeServer.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -23,6 +26,64 @@ std::string undecodable(long long milliseconds) {
     if (data != std::string::npos && movie != std::string::npos && movie > data + 4)
         std::fill(clip.begin() + std::ptrdiff_t(data + 4), clip.begin() + std::ptrdiff_t(movie - 4), '\0');
     return clip;
+}
+
+// Where a clip's movie box (its index) starts.
+std::size_t indexAt(const std::string& clip) { return clip.find("moov") - 4; }
+
+// A two-minute clip of many bytes: its frames run far past the first range a player reads.
+const std::string& longClip(bool indexFirst) {
+    static const std::string last = VideoFile::makeClip(120000, 320, 240, 0, {.indexFirst = false, .grainy = true});
+    static const std::string first = VideoFile::makeClip(120000, 320, 240, 0, {.indexFirst = true, .grainy = true});
+    return indexFirst ? first : last;
+}
+
+// The part of `file` a request's range asks for, as a file server answers it.
+test::FakeResponse rangeOf(const std::string& file, const test::RecordedRequest& request) {
+    unsigned long long first = 0, last = file.size() - 1;
+    std::sscanf(request.header("Range").value_or("bytes=0-").c_str(), "bytes=%llu-%llu", &first, &last);
+    if (first >= file.size()) return {416, "", "video/mp4", {{"Content-Range", "bytes */" + std::to_string(file.size())}}};
+    last = std::min<unsigned long long>(last, file.size() - 1);
+    return {206, file.substr(first, last - first + 1), "video/mp4",
+            {{"Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(file.size())}}};
+}
+
+TEST(VideoFileTest, KnowsHowFarTheBytesHeldOfAClipPlay) {
+    for (bool indexFirst : {false, true}) {
+        const std::string& clip = longClip(indexFirst);
+        ASSERT_GT(clip.size(), std::size_t(2 * MediaPlayer::kProbeBytes)) << "a clip of many bytes";
+        EXPECT_EQ(indexAt(clip) < std::size_t(MediaPlayer::kProbeBytes), indexFirst);
+        VideoFile::Reading reading;
+        auto video = VideoFile::inspect(VideoFile::Pieces{{0, clip}}, -1, &reading);
+        ASSERT_TRUE(video) << indexFirst;
+        EXPECT_DOUBLE_EQ(video->seconds, 120);
+        ASSERT_EQ(video->frames.size(), 60u);
+        const std::int64_t frameBytes = video->frames[0].endByte;  // the first frame's bytes end here
+        struct Case {
+            const char* what;
+            std::int64_t held;
+            double seconds;
+        };
+        const std::vector<Case> cases = {
+            {"no bytes", 0, 0},
+            {"all but the first frame's last byte", frameBytes - 1, 0},
+            {"the first frame", frameBytes, 2},
+            {"the whole file", std::int64_t(clip.size()), 120},
+        };
+        for (const auto& c : cases) EXPECT_DOUBLE_EQ(video->secondsReadable(c.held), c.seconds) << c.what;
+        const double half = video->secondsReadable(std::int64_t(clip.size() / 2));
+        EXPECT_GT(half, 20);
+        EXPECT_LT(half, 100);
+    }
+    // The start of a clip whose index lies at its end asks for the index's bytes.
+    const std::string& clip = longClip(false);
+    const std::int64_t probe = MediaPlayer::kProbeBytes;
+    VideoFile::Reading reading;
+    EXPECT_FALSE(VideoFile::inspect(VideoFile::Pieces{{0, clip.substr(0, std::size_t(probe))}}, std::int64_t(clip.size()),
+                                    &reading));
+    EXPECT_EQ(reading.fault, VideoFile::Fault::NeedsBytes);
+    EXPECT_GE(reading.wantedByte, probe);
+    EXPECT_LE(reading.wantedByte, std::int64_t(indexAt(clip)));
 }
 
 TEST(MediaDurationTest, ReadsTheLengthOfPlayableVideosAndPlaylists) {
@@ -95,6 +156,18 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return "file://" + path.string();
     }
+    // Runs the clock a second at a time, letting the stream's answers in, until the player
+    // ends or `seconds` have passed; whether it ended.
+    bool playOn(MediaPlayer& player, int seconds) {
+        bool ended = false;
+        player.onPlayedToEnd = [&] { ended = true; };
+        for (int i = 0; i < seconds && !ended; ++i) {
+            clock_.clock().advance(Seconds(1));
+            RunLoop::main().runUntil([] { return false; }, Seconds(0.02));
+        }
+        player.onPlayedToEnd = nullptr;
+        return ended;
+    }
     test::TempHome home_;
     ManualClockScope clock_;
 };
@@ -136,6 +209,88 @@ TEST_F(MediaPlayerTest, AMissingOrUnreadableItemFails) {
         EXPECT_EQ(player->status(), MediaPlayer::Status::Failed);
         EXPECT_EQ(player->rate(), 0);
     }
+}
+
+TEST_F(MediaPlayerTest, AVideoWithItsIndexAtTheEndPlaysFromADownloadAndFromAStream) {
+    const std::string& clip = longClip(false);
+    test::FakeServer server;
+    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) { return rangeOf(clip, r); });
+    for (const std::string& address : {file("v.mp4", clip), server.url("v.mp4")}) {
+        auto player = MediaPlayer::make();
+        player->replaceCurrentItem(address, 30);
+        player->play();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->status() != MediaPlayer::Status::Loading; }, Seconds(20)))
+            << address;
+        ASSERT_EQ(player->status(), MediaPlayer::Status::ReadyToPlay) << address << ": " << player->error();
+        EXPECT_EQ(player->duration(), 120.0) << address;
+        // The stream is read on to its end, and the video plays to its end.
+        EXPECT_TRUE(playOn(*player, 400)) << address;
+        EXPECT_DOUBLE_EQ(player->currentTime(), 120) << address;
+    }
+    // The stream's index was read where it lies.
+    const auto ranges = server.requests("/v.mp4");
+    bool askedForIndex = false;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        unsigned long long first = 0;
+        std::sscanf(ranges[i].header("Range").value_or("").c_str(), "bytes=%llu-", &first);
+        askedForIndex |= first > std::size_t(MediaPlayer::kProbeBytes) && first <= indexAt(clip);
+    }
+    EXPECT_TRUE(askedForIndex);
+}
+
+// A stream that stops delivering stalls where its bytes end and goes on once they come
+// again; a file cut short stops at its last frame that can be read.
+TEST_F(MediaPlayerTest, PlaysOnlyAsFarAsItsBytesReach) {
+    const std::string& clip = longClip(true);
+    auto video = VideoFile::inspect(VideoFile::Pieces{{0, clip}}, -1, nullptr);
+    ASSERT_TRUE(video);
+    std::atomic<bool> delivering{false};
+    test::FakeServer server;
+    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) {
+        if (!delivering && r.header("Range").value_or("") != "bytes=0-" + std::to_string(MediaPlayer::kProbeBytes - 1))
+            return test::FakeResponse{503, "", "text/plain"};
+        return rangeOf(clip, r);
+    });
+    const std::string cut = clip.substr(0, clip.size() * 2 / 5);
+    struct Case {
+        std::string address;
+        double stopsAt;
+    };
+    const std::vector<Case> cases = {
+        {server.url("v.mp4"), video->secondsReadable(MediaPlayer::kProbeBytes)},
+        {file("cut.mp4", cut), video->secondsReadable(std::int64_t(cut.size()))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(c.stopsAt, 0) << c.address;
+        ASSERT_LT(c.stopsAt, 100) << c.address;
+        auto player = MediaPlayer::make();
+        std::vector<std::string> events;
+        player->onTimeJumped = [&] { events.push_back("jump " + std::to_string(int(player->rate()))); };
+        player->onStalled = [&] { events.push_back("stalled"); };
+        player->onPlayedToEnd = [&] { events.push_back("end"); };
+        player->replaceCurrentItem(c.address);
+        player->play();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20))) << c.address;
+        EXPECT_EQ(player->duration(), 120.0) << c.address;
+        clock_.clock().advance(Seconds(120));
+        RunLoop::main().runUntilIdle();
+        EXPECT_DOUBLE_EQ(player->currentTime(), c.stopsAt) << c.address;
+        EXPECT_EQ(player->rate(), 0) << c.address;
+        EXPECT_TRUE(player->isStalled()) << c.address;
+        EXPECT_EQ(events, (std::vector<std::string>{"jump 1", "stalled", "jump 0"})) << c.address;
+    }
+    // The stream delivers again: the player asks once more and plays on to the end.
+    auto player = MediaPlayer::make();
+    bool stalled = false;
+    player->onStalled = [&] { stalled = true; };
+    player->replaceCurrentItem(server.url("v.mp4"));
+    player->play();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    clock_.clock().advance(Seconds(120));
+    ASSERT_TRUE(stalled);
+    delivering = true;
+    EXPECT_TRUE(playOn(*player, 400));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 120);
 }
 
 }  // namespace
