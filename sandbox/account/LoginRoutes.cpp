@@ -117,19 +117,19 @@ void addLoginRoutes(Sandbox& sandbox) {
     });
 
     // A phone's push token, reported with the employee of the session or, logged out, alone.
-    // A stand-in keeps no push service: a note says what was reported.
+    // A stand-in keeps no push service: its log says what was reported.
     sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request& request) {
         const std::string token = request.param("deviceToken");
         if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
         // Only the session's own employee is tied to a device.
         if (request.param("userNo") != request.userNo) return Answer::error(403, "工號與登錄不符！");
-        hv::Log::notice("push device " + token + " of " + request.userNo);
+        hv::Log::line("push device " + token + " of " + request.userNo);
         return Answer::json(Json{{"success", true}});
     }, true);
     sandbox.handle("vlhb/nau/welcomeService_updateUserDevice.action", [](const Request& request) {
         const std::string token = request.param("deviceToken");
         if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
-        hv::Log::notice("push device " + token + " of nobody logged in");
+        hv::Log::line("push device " + token + " of nobody logged in");
         return Answer::json(Json{{"success", true}});
     });
 }

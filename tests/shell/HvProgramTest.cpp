@@ -198,20 +198,26 @@ TEST(HvProgram, APushNotificationBadgesAndOpensTheMineTab) {
 }
 
 // hv's push service gives the phone a device token at its start, the same at every start
-// of one home: the app reports it with the session's employee, or alone logged out.
+// of one home: the app reports it with the session's employee, or alone logged out (the
+// log in the home says what the built-in sandbox was told).
 TEST(HvProgram, ThePhoneReportsItsPushDeviceTokenAtTheStart) {
     hv::test::TempHome home;
-    const std::regex reported("status: push device ((?:[0-9a-f]{8} ){7}[0-9a-f]{8}) of (.+)");
-    std::smatch found;
+    const std::regex reported("push device ((?:[0-9a-f]{8} ){7}[0-9a-f]{8}) of (.+)");
+    auto sandboxLog = [&home] {
+        std::ifstream in(home / "hv.log");
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
     HvRun loggedIn = runHv(home, "wait 5.5\n");
     EXPECT_EQ(loggedIn.status, 0) << loggedIn.out;
-    ASSERT_TRUE(std::regex_search(loggedIn.out, found, reported)) << loggedIn.out;
+    const std::string first = sandboxLog();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(first, found, reported)) << first;
     const std::string token = found[1];
     EXPECT_EQ(found[2], "A0001");
     HvRun loggedOut = runHv(home, "wait 5.5\n", "--logged-out");
     EXPECT_EQ(loggedOut.status, 0) << loggedOut.out;
-    EXPECT_NE(loggedOut.out.find("status: push device " + token + " of nobody logged in"), std::string::npos)
-        << loggedOut.out;
+    const std::string second = sandboxLog();
+    EXPECT_NE(second.find("push device " + token + " of nobody logged in"), std::string::npos) << second;
 }
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {

@@ -304,7 +304,7 @@ TEST_F(LoginRoutesTest, APushDeviceTokenIsTiedToTheSessionsEmployeeOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.userNo + " '" + c.deviceToken + "'");
-        notices.clear();
+        log.clear();
         Request request;
         request.method = "GET";
         request.path = std::string("vlhb/nau/") + c.path;
@@ -312,7 +312,7 @@ TEST_F(LoginRoutesTest, APushDeviceTokenIsTiedToTheSessionsEmployeeOnly) {
         if (*c.userNo) request.params.emplace("userNo", c.userNo);
         request.params.emplace("deviceToken", c.deviceToken);
         EXPECT_EQ(sandbox.dispatch(request).status, c.status);
-        EXPECT_EQ(notices.find("push device "), c.status == 200 ? 0u : std::string::npos) << notices;
+        EXPECT_EQ(log.find("push device "), c.status == 200 ? 0u : std::string::npos) << log;
     }
 }
 
