@@ -228,10 +228,6 @@ constexpr double kDragPastEnd = 120;
 
 }  // namespace
 
-// The screen's back button, whatever draws it: the navigation's own, else the first
-// left bar button of a screen that has somewhere to go back to (a pushed screen whose
-// back button is its own, or the first screen of a presented navigation: its close
-// button). A tab's first screen keeps its left button (the home page's weather).
 ActionResult Shell::push(const std::string& payload) {
     Json userInfo = Json::parse(payload, nullptr, false);
     if (userInfo.is_discarded() || !userInfo.is_object())
@@ -241,6 +237,10 @@ ActionResult Shell::push(const std::string& payload) {
     return ActionResult::done();
 }
 
+// The screen's back button, whatever draws it: the navigation's own, else the first
+// left bar button of a screen that has somewhere to go back to (a pushed screen whose
+// back button is its own, or the first screen of a presented navigation: its close
+// button). A tab's first screen keeps its left button (the home page's weather).
 ActionResult Shell::goBack() {
     ActionResult own = driver_.goBack();
     if (own.ok) return own;

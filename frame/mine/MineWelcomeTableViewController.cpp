@@ -306,7 +306,15 @@ void MineWelcomeTableViewController::backAndSkip(LoginViewController& login) {
 // ---- unread count ----
 
 void MineWelcomeTableViewController::queryNewMsgNumber() {
-    ServerRequest::post(kMineUnreadPath).send(this, &MineWelcomeTableViewController::unreadCountsArrived);
+    ServerRequest::post(kMineUnreadPath)
+        .send(this, &MineWelcomeTableViewController::unreadCountsArrived)
+        .orElse([this](const hv::HttpError& error) {
+            ErrorMessage::showError(error, false, this);
+            // A 550 ended the session: the page shows nobody's counts and the login again.
+            if (AppDelegate::shared().isLogined()) return;
+            forgetUnreadCounts();
+            initLoginStatus();
+        });
 }
 
 void MineWelcomeTableViewController::unreadCountsArrived(const hv::Json& answer) {

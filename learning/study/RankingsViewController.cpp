@@ -135,6 +135,7 @@ void RankingsViewController::openPicker(RankingPeriod::Kind kind) {
     if (picker_) picker_->cancel();
     // The shown period changes only when a pick is confirmed.
     picker_ = PickerSheet::make(kPickerIdentifier);
+    picker_->setConfirmTitle(PickerSheet::kPeriodConfirmTitle);
     auto chosen = hv::guarded(this, [this, kind](const PickerSheet::Choice& choice) {
         if (choice.rows.empty()) return;
         if (kind == RankingPeriod::Kind::Year) {

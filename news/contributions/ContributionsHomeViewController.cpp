@@ -215,6 +215,7 @@ void ContributionsHomeViewController::openPicker(bool years) {
     if (!years) wheels.push_back(monthTitles);
     if (pickview) pickview->removeFromSuperview();
     pickview = PickerSheet::make();
+    pickview->setConfirmTitle(PickerSheet::kPeriodConfirmTitle);
     pickview->setWheels(std::move(wheels), hv::guarded(this, [this](const PickerSheet::Choice& c) {
                             periodChosen(c.joined());
                         }));

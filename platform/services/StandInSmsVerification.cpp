@@ -34,8 +34,9 @@ void report(SmsVerificationCompletion completion, SmsVerificationResult result) 
     dispatchMain([completion = std::move(completion), result = std::move(result)] { completion(result); });
 }
 
+// Descriptions are for the person, in Chinese, as the service's own are.
 SmsVerificationError notRegistered() {
-    return {SmsVerification::kNotRegistered, "SMS verification is not registered"};
+    return {SmsVerification::kNotRegistered, "短信服務未註冊"};
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ void StandInSmsVerification::commitVerificationCode(const std::string& code, con
             result = notRegistered();
         } else {
             auto it = codes_.find(zone + ":" + phoneNumber);
-            if (it == codes_.end()) result = SmsVerificationError{kNoCodeSent, "no code was sent to this number"};
-            else if (it->second != code) result = SmsVerificationError{kWrongCode, "wrong verification code"};
+            if (it == codes_.end()) result = SmsVerificationError{kNoCodeSent, "請先獲取驗證碼"};
+            else if (it->second != code) result = SmsVerificationError{kWrongCode, "驗證碼錯誤"};
         }
     }
     report(std::move(completion), std::move(result));

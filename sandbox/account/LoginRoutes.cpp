@@ -1,5 +1,6 @@
 #include "sandbox/account/LoginRoutes.h"
 
+#include <cctype>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -26,6 +27,24 @@ bool deviceNeedsCode(Sandbox& sandbox, const std::string& userNo, const std::str
     if (!sandbox.checksNewDevices()) return false;
     KnownDevices& known = sandbox.knownDevices();
     return !known.contains(userNo, device) && known.hasAny(userNo);
+}
+
+// A device token as phones write it: groups of eight hex digits apart by spaces, at
+// most 64 digits.
+bool isDeviceToken(const std::string& text) {
+    std::size_t digits = 0, group = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' && group == 8 && i + 1 < text.size()) {
+            group = 0;
+        } else if (std::isxdigit(static_cast<unsigned char>(c)) && group < 8) {
+            ++group;
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && digits <= 64 && digits % 2 == 0;
 }
 
 Answer refused(const char* message) {
@@ -97,7 +116,20 @@ void addLoginRoutes(Sandbox& sandbox) {
                                  {"loginUserInfo", account->user}});
     });
 
-    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request&) {
+    // A phone's push token, reported with the employee of the session or, logged out, alone.
+    // A stand-in keeps no push service: its log says what was reported.
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request& request) {
+        const std::string token = request.param("deviceToken");
+        if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
+        // Only the session's own employee is tied to a device.
+        if (request.param("userNo") != request.userNo) return Answer::error(403, "工號與登錄不符！");
+        hv::Log::line("push device " + token + " of " + request.userNo);
+        return Answer::json(Json{{"success", true}});
+    }, true);
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDevice.action", [](const Request& request) {
+        const std::string token = request.param("deviceToken");
+        if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
+        hv::Log::line("push device " + token + " of nobody logged in");
         return Answer::json(Json{{"success", true}});
     });
 }

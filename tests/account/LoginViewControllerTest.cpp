@@ -527,7 +527,7 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
 
     login->smsCodeTxt->setText(*code == "000000" ? "000001" : "000000");
     ASSERT_NO_FATAL_FAILURE(pressLogin());
-    EXPECT_TRUE(overlayShows("468:wrong verification code"));
+    EXPECT_TRUE(overlayShows("468:驗證碼錯誤"));
     EXPECT_TRUE(sent(kLoginPath).empty());
 
     login->smsCodeTxt->setText(*code);

@@ -150,7 +150,7 @@ protected:
         ASSERT_TRUE(driver().tap("更多排名").ok) << driver().screen();
         ASSERT_TRUE(driver().tap(item).ok) << driver().screen();
         ASSERT_TRUE(driver().pickRow(RankingsViewController::kPickerIdentifier, row).ok) << driver().screen();
-        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("确定").ok) << driver().screen();
         if (waitForAnswer) settle();
     }
     std::shared_ptr<RankingsViewController> page;

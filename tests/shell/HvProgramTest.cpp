@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,15 +181,43 @@ TEST(HvSandboxProgram, ASecondPhoneOfAnAccountLogsInAgainstItAsATestServer) {
 }
 
 // A push notification delivered as the platform does: the Mine tab takes its count and
-// comes to the front; a payload that is no JSON object is refused by name.
+// comes to the front; logged in, the Mine page then reads the server's own count. A
+// payload that is no JSON object is refused by name.
 TEST(HvProgram, APushNotificationBadgesAndOpensTheMineTab) {
-    hv::test::TempHome home;
-    HvRun run = runHv(home, "wait 5.5\nalert 否\npush {\"aps\":{\"badge\":3}}\n");
+    hv::test::TempHome home, outHome;
+    const std::string push = "wait 5.5\nalert 否\npush {\"aps\":{\"badge\":3}}\n";
+    HvRun loggedOut = runHv(outHome, push, "--logged-out");
+    EXPECT_EQ(loggedOut.status, 0) << loggedOut.out;
+    EXPECT_NE(lastScreen(loggedOut.terminal).find("*我的* (3)"), std::string::npos) << loggedOut.terminal;
+    HvRun run = runHv(home, push);
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(lastScreen(run.terminal).find("*我的* (3)"), std::string::npos) << run.terminal;
+    EXPECT_NE(lastScreen(run.terminal).find("*我的* (8)"), std::string::npos) << run.terminal;
     HvRun bad = runHv(home, "wait 5.5\npush badge 3\n");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.terminal.find("cannot: a push notification's payload is a JSON object"), std::string::npos) << bad.terminal;
+}
+
+// hv's push service gives the phone a device token at its start, the same at every start
+// of one home: the app reports it with the session's employee, or alone logged out (the
+// log in the home says what the built-in sandbox was told).
+TEST(HvProgram, ThePhoneReportsItsPushDeviceTokenAtTheStart) {
+    hv::test::TempHome home;
+    const std::regex reported("push device ((?:[0-9a-f]{8} ){7}[0-9a-f]{8}) of (.+)");
+    auto sandboxLog = [&home] {
+        std::ifstream in(home / "hv.log");
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    HvRun loggedIn = runHv(home, "wait 5.5\n");
+    EXPECT_EQ(loggedIn.status, 0) << loggedIn.out;
+    const std::string first = sandboxLog();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(first, found, reported)) << first;
+    const std::string token = found[1];
+    EXPECT_EQ(found[2], "A0001");
+    HvRun loggedOut = runHv(home, "wait 5.5\n", "--logged-out");
+    EXPECT_EQ(loggedOut.status, 0) << loggedOut.out;
+    const std::string second = sandboxLog();
+    EXPECT_NE(second.find("push device " + token + " of nobody logged in"), std::string::npos) << second;
 }
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {

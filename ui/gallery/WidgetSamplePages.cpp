@@ -165,6 +165,7 @@ void pickers(GalleryPage& page, View& root, double& y) {
     // a titled one over the dimmed page.
     auto open = [host](const std::string& title) {
         auto sheet = PickerSheet::make({}, title);
+        sheet->setConfirmTitle(PickerSheet::kPeriodConfirmTitle);
         host->keep.push_back(sheet);
         return sheet;
     };

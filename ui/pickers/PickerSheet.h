@@ -100,6 +100,10 @@ public:
     void cancel();
     // The confirm button's title ("確定" until set), for a sheet that picks in steps.
     void setConfirmTitle(const std::string& title);
+    // The title of the sheets that choose a ranking's period, and of the stand-alone
+    // sheets handing a value to a callback: written in simplified characters, unlike the
+    // form panels' "確定".
+    static constexpr const char* kPeriodConfirmTitle = "确定";
 
     const std::shared_ptr<hv::PickerView>& wheel() const { return wheel_; }
     const std::shared_ptr<hv::DatePicker>& datePicker() const { return datePicker_; }

@@ -118,6 +118,25 @@ TEST_F(MinePageTest, UnreadCountsSetTabBadgeIconBadgeAndLabel) {
     }
 }
 
+// The server ends the session as the page asks its counts again: the page shows nobody's
+// counts and offers the login.
+TEST_F(MinePageTest, ASessionEndedByTheServerTakesItsCountsAlong) {
+    loginAs("A0001");
+    answer(kUnread, Json{{"typeMessageCount", {{"A", 8}}}});
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_NE(driver().screen().find("消息中心 · 8"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("我的收藏").ok);
+    settle();
+    answer(kUnread, Json{{"errormessage", "登錄已過期，請重新登錄！"}}, 550);
+    ASSERT_TRUE(driver().goBack().ok);
+    driver().wait(1);
+    settle();
+    const std::string shown = driver().screen();
+    EXPECT_EQ(shown.find("消息中心 · 8"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("點擊登陸"), std::string::npos) << shown;
+    EXPECT_EQ(nav().tabBarItem().badgeValue(), std::nullopt);
+}
+
 TEST_F(MinePageTest, PushedCountUpdatesTheLabelOnlyWhileShown) {
     loginAs("A0001");
     answer(kUnread, Json{{"typeMessageCount", Json{{"A", 5}}}});

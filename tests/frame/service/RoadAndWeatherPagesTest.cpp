@@ -158,7 +158,8 @@ TEST_F(WeatherTest, ButtonsFollowTheHistory) {
     ASSERT_TRUE(driver().tap("首頁").ok);
     settle();
     EXPECT_EQ(page->weatherWebView->url(), server().url("weather/today.html"));
-    EXPECT_EQ(server().requests("/weather/today.html").size(), 2u);
+    // The first load, the page gone back to and the home page: each read afresh.
+    EXPECT_EQ(server().requests("/weather/today.html").size(), 3u);
 }
 
 TEST_F(WeatherTest, FailureShowsNothing) {

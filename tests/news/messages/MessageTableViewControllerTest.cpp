@@ -250,15 +250,16 @@ TEST_F(MessageListTest, ReadAllSendsTheUnreadIdsAndClearsThemFromIconAndList) {
 }
 
 TEST_F(MessageListTest, LinksInTheTextOpenOutsideAndOtherTapsActLikeTheRow) {
-    openList("Y", "N", Json::array({message(91, true, "", "會議詳情見 http://www.campus.example/m 。")}));
+    // The link's host ends in a label of 2 to 4 letters, as the links found in a text do.
+    openList("Y", "N", Json::array({message(91, true, "", "會議詳情見 http://www.campus.net/m 。")}));
     // The link is something to tap of its own under the row that shows the text.
     const std::string screen = driver().screen();
-    EXPECT_NE(screen.find("會議詳情見 http://www.campus.example/m"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("會議詳情見 http://www.campus.net/m"), std::string::npos) << screen;
     EXPECT_NE(screen.find("link: ["), std::string::npos) << screen;
-    ASSERT_TRUE(driver().tap("http://www.campus.example/m").ok);
+    ASSERT_TRUE(driver().tap("http://www.campus.net/m").ok);
     settle();
     ASSERT_FALSE(hv::Application::shared().openedURLs().empty());
-    EXPECT_EQ(hv::Application::shared().openedURLs().back(), "http://www.campus.example/m");
+    EXPECT_EQ(hv::Application::shared().openedURLs().back(), "http://www.campus.net/m");
     EXPECT_TRUE(sent(kRead).empty());
 
     answer(kRead, Json{{"success", true}});

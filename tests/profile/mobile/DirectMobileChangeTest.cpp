@@ -64,7 +64,7 @@ TEST_F(DirectMobileChangeTest, TheServiceCodeOfTheStoredNumberChangesItAndReplac
 
     // A wrong code asks nothing of the server, and the busy mark goes.
     ASSERT_NO_FATAL_FAILURE(confirmWith(code == "0000" ? "0001" : "0000", "13800003333"));
-    EXPECT_EQ(lastOverlay(), "468:wrong verification code");
+    EXPECT_EQ(lastOverlay(), "468:驗證碼錯誤");
     EXPECT_TRUE(sent(kDirectChange).empty());
     EXPECT_EQ(BusyOverlay::of(screen.get(), "提交中，請稍候。。。")->running(), 0);
 

@@ -212,7 +212,7 @@ TEST_F(MobileNumberChangeTest, CurrentNumberRouteChecksTheServiceCodeThenFilesTh
     EXPECT_EQ(lastOverlay(), "驗證碼已發送！");
     const std::string code = sms->codeSentTo("13312345678").value_or("");
     ASSERT_NO_FATAL_FAILURE(verifyWith(code == "0000" ? "0001" : "0000"));
-    EXPECT_EQ(lastOverlay(), "468:wrong verification code");
+    EXPECT_EQ(lastOverlay(), "468:驗證碼錯誤");
     driver().clear("vaildCodeTxt");
     ASSERT_NO_FATAL_FAILURE(verifyWith(code));
     auto detail = top<ChangeMobileDetailViewController>();

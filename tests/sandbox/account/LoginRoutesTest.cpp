@@ -278,3 +278,42 @@ TEST_F(LoginRoutesTest, LogoutEndsTheToken) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone reports its push token for the session's own employee only, or alone when
+// nobody is logged in; what is no device token is refused.
+TEST_F(LoginRoutesTest, APushDeviceTokenIsTiedToTheSessionsEmployeeOnly) {
+    const std::string token = doLogin("A0001", "demo1234")["token"];
+    struct Case {
+        const char* path;
+        const char* session;  // "" none, "own" A0001's
+        const char* userNo;
+        const char* deviceToken;
+        int status;
+    };
+    const Case cases[] = {
+        {"welcomeService_updateUserDeviceWithUserNo.action", "own", "A0001", "0a1b2c3d 4e", 200},
+        {"welcomeService_updateUserDeviceWithUserNo.action", "own", "A0002", "0a1b2c3d 4e", 403},
+        {"welcomeService_updateUserDeviceWithUserNo.action", "", "A0001", "0a1b2c3d 4e", 550},
+        {"welcomeService_updateUserDeviceWithUserNo.action", "own", "A0001", "0a1b2c3d4e", 400},  // no group of eight
+        {"welcomeService_updateUserDeviceWithUserNo.action", "own", "A0001", "", 400},
+        {"welcomeService_updateUserDevice.action", "", "", "0a1b2c3d 4e5f6a7b", 200},
+        {"welcomeService_updateUserDevice.action", "", "", "0a1b2c3d 4e5f6a7x", 400},
+        {"welcomeService_updateUserDevice.action", "", "", "0a1b2c3d 4e5", 400},  // half a byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.userNo + " '" + c.deviceToken + "'");
+        log.clear();
+        Request request;
+        request.method = "GET";
+        request.path = std::string("vlhb/nau/") + c.path;
+        if (*c.session) request.headers.emplace("token", token);
+        if (*c.userNo) request.params.emplace("userNo", c.userNo);
+        request.params.emplace("deviceToken", c.deviceToken);
+        EXPECT_EQ(sandbox.dispatch(request).status, c.status);
+        EXPECT_EQ(log.find("push device "), c.status == 200 ? 0u : std::string::npos) << log;
+    }
+}
+
+}  // namespace
