@@ -162,6 +162,11 @@ std::string inHome(const char* name) { return (std::filesystem::path(hv::Folders
 
 }  // namespace
 
+// In the sanitizer build a run by hand reports what the tests leave out too: fontconfig
+// keeps its caches to the end of the process (as .lsan-suppressions says for the tests).
+// Unused in other builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     std::string server, home, script, sandboxLog, appLog;
     bool loggedOut = false, scriptClock = false;
