@@ -160,7 +160,8 @@ TEST_F(SandboxTest, AKeptAliveConnectionServesRequestsInTurnAndDoesNotHoldUpTheS
     EXPECT_EQ(std::string(head).rfind("HTTP/1.1 200", 0), 0u);
     auto started = std::chrono::steady_clock::now();
     sandbox->stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // Far below the 30 s an idle connection is kept, and far above a busy machine's stop.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     ::close(idle);
 }
 

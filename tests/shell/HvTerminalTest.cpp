@@ -16,6 +16,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// How long the program may take to show what is awaited. Only a failing run waits this
+// long; a sanitized program among a busy suite on two cores has taken over 20 s to start.
+constexpr double kPatience = 180;
+
 class HvOnTerminal {
 public:
     explicit HvOnTerminal(const hv::test::TempHome& home) {
@@ -82,7 +86,7 @@ TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     hv::test::TempHome home;
     HvOnTerminal hv(home);
     ASSERT_TRUE(hv.started());
-    std::string launch = hv.readUntil("> ", 20);
+    std::string launch = hv.readUntil("> ", kPatience);
     ASSERT_NE(launch.find("For iOS V"), std::string::npos) << launch;
     ASSERT_EQ(launch.find("首頁"), std::string::npos) << launch;
 
@@ -95,11 +99,11 @@ TEST(HvTerminal, ANewScreenWaitsUntilTheLineBeingTypedIsEntered) {
     EXPECT_EQ(whileTyping.substr(echo), "wai") << whileTyping;
 
     ASSERT_NO_FATAL_FAILURE(hv.type("t 0.1\n"));
-    std::string after = hv.readUntil("首頁", 20);
+    std::string after = hv.readUntil("首頁", kPatience);
     EXPECT_NE(after.find("首頁"), std::string::npos) << after;
 
     ASSERT_NO_FATAL_FAILURE(hv.type("quit\n"));
-    EXPECT_EQ(hv.exitStatus(20), 0);
+    EXPECT_EQ(hv.exitStatus(kPatience), 0);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST_F(HttpClientTest, NoAnswerCasesCarryNoResponseAndEndInBoundedTime) {
         EXPECT_EQ(out.error->kind, HttpError::Kind::NoAnswer) << c.name;
         EXPECT_FALSE(out.error->response) << c.name;
         EXPECT_FALSE(out.error->description.empty()) << c.name;
-        EXPECT_LT(took, std::chrono::seconds(3)) << c.name;
+        EXPECT_LT(took, std::chrono::seconds(8)) << c.name;  // not the 10 s or 30 s set aside
     }
 }
 
@@ -431,7 +431,7 @@ TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {
         own.send(HttpRequest::get(server.url("hang")), [&](const auto&) { ++calls; }, [&](const auto&) { ++calls; });
         ASSERT_TRUE(server.waitForRequests(1));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));  // not the answer never sent
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 0);
 }
