@@ -41,7 +41,7 @@ public:
 
 private:
     explicit PdfDocument(void* document) : document_(document) {}
-    void* document_;  // the library's document object
+    void* document_;  // the PDF module's document
 };
 
 }  // namespace hv

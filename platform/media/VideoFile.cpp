@@ -1,50 +1,16 @@
 #include "platform/media/VideoFile.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
-#include <mutex>
-#include <string>
-
-#include "platform/core/Log.h"
+#include "platform/core/LoadableModule.h"
 #include "platform/media/VideoCodec.h"
 
 namespace hv {
 
-namespace {
-
-// The folder of the running program, where the module lies beside it in ../lib.
-std::string programFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    std::string program(path, static_cast<std::size_t>(n));
-    const auto slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
-}  // namespace
-
 const VideoCodec* VideoCodec::load() {
-    static const VideoCodec* codec = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::string tried;
-        for (const std::string& file : {programFolder() + "/../lib/" HV_VIDEO_MODULE_NAME, std::string(HV_VIDEO_MODULE)}) {
-            void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                tried += std::string(tried.empty() ? "" : "; ") + dlerror();
-                continue;
-            }
-            // Kept loaded for the rest of the run: the libraries it pulls in are not
-            // made to be unloaded.
-            auto table = reinterpret_cast<const VideoCodec* (*)()>(dlsym(module, "hv_video_codec"));
-            if (table) codec = table();
-            if (codec) return;
-        }
-        Log::line("video: the video module cannot be loaded: " + tried);
-    });
+    static const VideoCodec* const codec = [] {
+        auto table = reinterpret_cast<const VideoCodec* (*)()>(
+            LoadableModule::symbol(HV_VIDEOCODEC_MODULE_NAME, HV_VIDEOCODEC_MODULE, "hv_video_codec"));
+        return table ? table() : nullptr;
+    }();
     return codec;
 }
 
