@@ -41,27 +41,29 @@ void writeAll(const std::string& folder, const NamedFiles& files) {
     for (const auto& [name, bytes] : files) Folders::writeFileAtomically((fs::path(folder) / name).string(), bytes, 0644);
 }
 
-void writeIfMissing(const std::string& folder, const NamedFiles& files) {
+// The pictures are made only when they are written: encoding them costs every start
+// a few milliseconds otherwise.
+void writeIfMissing(const std::string& folder, NamedFiles (*files)()) {
     std::error_code ec;
-    if (!fs::exists(folder, ec)) writeAll(folder, files);
+    if (!fs::exists(folder, ec)) writeAll(folder, files());
 }
 
-void writeIfEmpty(const std::string& folder, const NamedFiles& files) {
+void writeIfEmpty(const std::string& folder, NamedFiles (*files)()) {
     std::error_code ec;
     if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) return;
-    writeAll(folder, files);
+    writeAll(folder, files());
 }
 
 }  // namespace
 
 void SampleMedia::seedAtFirstStart() {
-    writeIfMissing(PhotoLibrary::albumDirectory(), albumPictures());
-    writeIfMissing(PhotoLibrary::cameraDirectory(), cameraPictures());
+    writeIfMissing(PhotoLibrary::albumDirectory(), albumPictures);
+    writeIfMissing(PhotoLibrary::cameraDirectory(), cameraPictures);
 }
 
 void SampleMedia::seedForAttachments() {
-    writeIfEmpty(PhotoLibrary::albumDirectory(), albumPictures());
-    writeIfEmpty(PhotoLibrary::cameraDirectory(), cameraPictures());
+    writeIfEmpty(PhotoLibrary::albumDirectory(), albumPictures);
+    writeIfEmpty(PhotoLibrary::cameraDirectory(), cameraPictures);
     std::error_code ec;
     std::string docs = MixUtil::getDocumentDirectory();
     if (!fs::exists(fs::path(docs) / "會議紀要.txt", ec))
