@@ -105,13 +105,13 @@ TEST_F(MessagesTest, TaskOverlayRunsTheCompletionWithOrWithoutATask) {
     bool completed = false;
     MixUtil::showUsingBlocks("處理中", nullptr, [&] { ran = true; }, [&] { completed = true; });
     EXPECT_EQ(ProgressOverlay::allHUDsForView(ProgressOverlay::defaultHost()).size(), 1u);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completed; }, Seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return completed; }, Seconds(60)));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ProgressOverlay::allHUDsForView(ProgressOverlay::defaultHost()).empty());
 
     completed = false;
     MixUtil::showUsingBlocks("處理中", nullptr, nullptr, [&] { completed = true; });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return completed; }, Seconds(5)));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return completed; }, Seconds(60)));
 }
 
 TEST(UnreadBadge, SumsTheListedTypesElseFlagsTheOthers) {

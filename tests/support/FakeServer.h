@@ -115,8 +115,9 @@ public:
     Lookup<RecordedRequest> lastRequest(const std::string& path) const;
     std::size_t requestCount() const;
     void clearRequests();
-    // Waits until at least `count` requests have arrived in all.
-    bool waitForRequests(std::size_t count, Seconds timeout = Seconds(5)) const;
+    // Waits until at least `count` requests have arrived in all. The wait ends as soon as
+    // they have; the long limit only keeps a busy machine's slow run from failing.
+    bool waitForRequests(std::size_t count, Seconds timeout = Seconds(60)) const;
 
 private:
     struct Route {

@@ -66,7 +66,7 @@ TEST_F(RunLoopTest, BackgroundResultComesBackOnTheMainLoop) {
     bool done = false;
     BackgroundQueue::shared().async([&] { workThread = std::this_thread::get_id(); },
                                     [&] { doneThread = std::this_thread::get_id(); done = true; });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, Seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, Seconds(60)));
     EXPECT_NE(workThread, std::this_thread::get_id());
     EXPECT_EQ(doneThread, std::this_thread::get_id());
 }

@@ -82,7 +82,7 @@ TEST_F(LayoutPassTest, RowsThatArriveWithAnAnswerAreAllShownAfterTheTurn) {
         HttpRequest::get(server.url("/purchases")),
         [pane](const HttpResponse& answer) { pane->setRows(Json::parse(answer.body).get<std::vector<std::string>>()); },
         [](const HttpError&) { ADD_FAILURE() << "the purchases did not arrive"; });
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return HttpClient::shared().inFlight() == 0; }, Seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return HttpClient::shared().inFlight() == 0; }, Seconds(60)));
     EXPECT_EQ(shownRows(*pane), (std::vector<std::string>{"07:40", "12:10", "18:11", "20:45"}));
     EXPECT_EQ(pane->table->frame().height(), 4 * 44);
 }

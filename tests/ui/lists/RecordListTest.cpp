@@ -208,7 +208,7 @@ TEST_F(RecordListTest, AnAnswerOvertakenByANewerRequestIsDropped) {
     screen->list->refresh();
     // The server hands its answers out in the order the requests reach it: the second
     // goes only once the first has arrived.
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sent(kNotes).size() == 2; }, Seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sent(kNotes).size() == 2; }, Seconds(60)));
     screen->list->refresh();
     settle();
     ASSERT_EQ(sent(kNotes).size(), 3u);

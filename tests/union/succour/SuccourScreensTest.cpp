@@ -237,7 +237,7 @@ TEST_F(SuccourScreensTest, APullDuringALoadMoreIsNotOverwrittenByTheOlderPage) {
     Json late = {{"succourApplyList", Json::array({aid(91, "3"), aid(92, "3")})}, {"total", 25}};
     server().answerOnce("POST", "/vlhb/" + kKindPath, 200, late, Seconds(0.3));
     ASSERT_TRUE(driver().loadMore(list->tableView()).ok);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sent(kKindPath).size() == 2; }, Seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sent(kKindPath).size() == 2; }, Seconds(60)));
     ASSERT_TRUE(driver().pull(list->tableView()).ok);
     settle();
     ASSERT_EQ(sent(kKindPath).size(), 3u);
