@@ -324,19 +324,21 @@ TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
                       "gallery\n"
-                      "tap Drop-down condition menu\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
-                      "tap Line chart\nback\n"
-                      "tap Grid form\ntap 資訊處\nback\n"
-                      "tap No-network placeholder\ntap 重新加載\nback\n"
+                      "tap 下拉條件菜單\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
+                      "tap 折線圖\nback\n"
+                      "tap 表格\ntap 資訊處\nback\n"
+                      "tap 無網絡提示\ntap 重新加載\nback\n"
                       "tap 關閉\n"
-                      "gallery Date bar, months (M)\ntap <\n",
+                      "gallery 日期條（月）\ntap <\n",
                       "--logged-out");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("menu 0: 2-1"), std::string::npos) << run.out;
+    // The list and its samples read as the app does, in Chinese.
+    EXPECT_NE(run.out.find("== [1] 關閉 | 控件樣例 ==\n[2] 日期條（月）"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("菜單 0: 2-1"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("line 1: (42, "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tapped: 資訊處 (tag 10101)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("reload requested 1 time(s)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("period: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("點擊了: 資訊處 (tag 10101)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("重新加載 1 次"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("年月: "), std::string::npos) << run.out;
 
     HvRun unknown = runHv(home, "gallery Nothing\n", "--logged-out");
     EXPECT_NE(unknown.status, 0);
@@ -414,7 +416,7 @@ TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
     const Flow flows[] = {
         {"an application list's own button", leaves + "back\n", 0, "*首頁*", "請假申請記錄"},
         {"a form's own button, back to its list", leaves + "tap 4\nwait 1\nback\n", 0, "請假申請記錄", "編輯"},
-        {"the gallery opened during the launch", "gallery Grid form\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
+        {"the gallery opened during the launch", "gallery 表格\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
         {"the home page", "wait 5.5\nalert 否\nback\n", 1, "cannot: there is nothing to go back to", "首頁 |"},
     };
     for (const auto& flow : flows) {
