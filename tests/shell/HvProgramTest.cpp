@@ -663,8 +663,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "假別: · 事假 · 表單狀態: · 簽核中",
                     "field 請假結束排班日期: \"2026年12月16日\" (disabled)",
                     "field 結束時間: \"2026年12月16日 17:30\" (disabled)", "審核進度查看頁面",
-                    // The started chain, none of it signed: the fixed head and the signer looked up.
-                    "field 人資確認: \"張專員\" ✓", "簽核人: · 王課長 [課級主管]\n簽核人: · 張專員 [人資確認]"},
+                    // The optional step's signer picked in its sheet, not the bar's 確定 pressed.
+                    "wheel 0: 李經理 | *陳經理*\n> tap 確定\n== [1] < 返回 | 審核流程確認頁面 | [2] 確定 ==",
+                    "field 部級主管: \"陳經理\" — [部級主管]",
+                    // The started chain, none of it signed: the fixed head, the signer picked and
+                    // the signer looked up.
+                    "field 人資確認: \"張專員\" ✓",
+                    "簽核人: · 王課長 [課級主管]\n簽核人: · 陳經理 [部級主管]\n簽核人: · 張專員 [人資確認]"},
                    "--now 2026-12-14T23:30:00Z", "TZ=UTC"},
         ScriptWalk{"AnnouncementTab", "announcements.hv",
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
