@@ -48,6 +48,7 @@ void RoadConditionViewController::viewDidLoad() {
     refreshButton = std::make_shared<hv::Button>();
     refreshButton->setFrame(hv::Rect(0, 0, 25, 25));
     refreshButton->setImage(hv::Image::named("refresh"));
+    refreshButton->setAccessibilityLabel("刷新");  // a picture alone; this is what it does
     refreshButton->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) {
         refreshBtnClick();
     }));

@@ -100,6 +100,7 @@ void CategorySortMenu::wire() {
     backGroundView_ = std::make_shared<hv::View>(hv::Rect(origin_.x, origin_.y, screen, hv::Screen::mainSize().height));
     backGroundView_->setBackgroundColor(hv::Color::black());
     backGroundView_->setAlpha(0);
+    backGroundView_->setAccessibilityLabel("關閉");  // a tap on the dimmed screen closes the list
     backGroundView_->addGestureRecognizer(
         std::make_shared<hv::TapGestureRecognizer>(hv::guarded(this, [this](hv::GestureRecognizer&) { backgroundTapped(); })));
 }

@@ -19,10 +19,10 @@ const std::vector<int>& ShareKit::knownPlatforms() {
 
 std::string ShareKit::platformName(int platform) {
     switch (platform) {
-        case kSinaWeibo: return "Sina Weibo";
-        case kMail: return "Mail";
-        case kSMS: return "SMS";
-        case kWeChat: return "WeChat";
+        case kSinaWeibo: return "新浪微博";
+        case kMail: return "邮件";
+        case kSMS: return "短信";
+        case kWeChat: return "微信";
         case kQQ: return "QQ";
         default: return "platform " + std::to_string(platform);
     }

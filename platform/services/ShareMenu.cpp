@@ -18,12 +18,13 @@ ShareAppInfo ShareMenu::connector(const std::string& target) const {
     return it == connectors_.end() ? ShareAppInfo{} : it->second;
 }
 
+// The titles a phone set to Chinese shows in the kit's sheet.
 std::string ShareMenu::targetTitle(const std::string& target) {
-    static const std::map<std::string, std::string> titles{{kSms, "SMS"},
-                                                           {kSina, "Sina Weibo"},
-                                                           {kWechatSession, "WeChat"},
-                                                           {kWechatTimeline, "WeChat Moments"},
-                                                           {kRenren, "Renren"}};
+    static const std::map<std::string, std::string> titles{{kSms, "短信"},
+                                                           {kSina, "新浪微博"},
+                                                           {kWechatSession, "微信好友"},
+                                                           {kWechatTimeline, "微信朋友圈"},
+                                                           {kRenren, "人人网"}};
     auto it = titles.find(target);
     return it == titles.end() ? target : it->second;
 }
@@ -41,7 +42,7 @@ bool ShareMenu::presentSnsIconSheet(const std::shared_ptr<View>& over, const std
     data.text = text;
     data.imageName = imageName;
     auto sheet = std::make_shared<ActionSheet>(
-        "Share to", "Cancel", "", titles, [this, targets, data, delegate](ActionSheet& s, int index) {
+        kSheetTitle, kCancelTitle, "", titles, [this, targets, data, delegate](ActionSheet& s, int index) {
             int first = s.firstOtherButtonIndex();
             if (index == s.cancelButtonIndex() || first < 0 || index < first ||
                 index - first >= static_cast<int>(targets.size())) {
@@ -63,8 +64,8 @@ void ShareMenu::share(const std::string& target, ShareData data, std::weak_ptr<S
     }
     // The target's own screen would take over here; the alert lets the user decide
     // how it ends.
-    auto alert = std::make_shared<AlertView>(targetTitle(target), message, "Cancel",
-                                             std::vector<std::string>{"Share", "Fail"},
+    auto alert = std::make_shared<AlertView>(targetTitle(target), message, kCancelTitle,
+                                             std::vector<std::string>{kShareTitle, kFailTitle},
                                              [target, delegate](AlertView& a, int index) {
                                                  auto state = index == a.firstOtherButtonIndex()
                                                                   ? ShareResponse::State::Success

@@ -34,9 +34,15 @@ public:
 // Stand-in for the icon-sheet share menu: registered once with an app key (and
 // per-target connector credentials), it offers the given targets in an action
 // sheet. Picking one asks the delegate, then stands in for the target's own screen
-// with an alert ("Share" / "Fail" / "Cancel") whose answer becomes the response.
+// with an alert ("分享" / "分享失败" / "取消") whose answer becomes the response. Its
+// texts are those a phone set to Chinese shows.
 class ShareMenu {
 public:
+    static constexpr const char* kSheetTitle = "分享到";
+    static constexpr const char* kCancelTitle = "取消";
+    static constexpr const char* kShareTitle = "分享";
+    static constexpr const char* kFailTitle = "分享失败";
+
     // Target names.
     static constexpr const char* kSms = "sms";
     static constexpr const char* kSina = "sina";

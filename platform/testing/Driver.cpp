@@ -164,6 +164,11 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
         });
         if (field.found || field.ambiguity) return field.found ? field.found : fail(*field.ambiguity);
     }
+    // While a sheet is open over the screen what lies under it is out of a finger's reach:
+    // a name is looked for on the sheet first (a picker's 確定 before the bar's).
+    auto onSheet = named(target, [&](const ScreenElement& e) { return e.onSheet && inRow(e); });
+    if (onSheet.found) return onSheet.found;
+    if (onSheet.ambiguity) return fail(*onSheet.ambiguity);
     auto any = named(target, inRow);
     if (any.found) return any.found;
     if (any.ambiguity) return fail(*any.ambiguity);

@@ -66,7 +66,8 @@ public:
     // Taps a button, switch, segment, row (by its text too), bar button, back
     // button, tab, link, item or any view with a tap gesture. A view or text not in
     // sight is looked for by scrolling the lists on screen, as a person would; a text
-    // that is nothing to tap itself passes the tap to what lies under it.
+    // that is nothing to tap itself passes the tap to what lies under it. While a sheet
+    // is open over the screen, a text names the sheet's own control first.
     ActionResult tap(const Target& target);
     // A press held until the element's long-press recognisers fire.
     ActionResult longPress(const Target& target);

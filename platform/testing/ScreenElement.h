@@ -31,6 +31,10 @@ struct ScreenElement {
     std::weak_ptr<View> rowList;
     std::string rowText;            // what that row shows, so a person can say which row
     std::string shows;              // a field: what it holds, else what it asks for
+    // It lies on a sheet open over the screen (an alert, an action sheet, a picker or other
+    // input view standing in for the keyboard, a view marked modal): a name is looked for
+    // there first.
+    bool onSheet = false;
 };
 
 }  // namespace hv

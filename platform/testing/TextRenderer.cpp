@@ -278,12 +278,19 @@ private:
             e.rowText = rowBeingRead_.text;
         }
         if (e.kind == Kind::Row) e.rowText = e.text;
+        e.onSheet = e.onSheet || readingSheet_ || onModalView(e.view.lock().get());
         e.number = ++counter_;
         rendering_.elements.push_back(std::move(e));
         return counter_;
     }
+    static bool onModalView(const View* v) {
+        for (; v; v = v->superview())
+            if (v->isAccessibilityViewModal()) return true;
+        return false;
+    }
     // Listed for actions that take it, but shown without a number: it takes no tap.
     void addUnnumbered(ScreenElement e) {
+        e.onSheet = e.onSheet || readingSheet_ || onModalView(e.view.lock().get());
         e.number = 0;
         rendering_.elements.push_back(std::move(e));
     }
@@ -1171,7 +1178,9 @@ private:
         }
         for (const auto& v : {accessory, input})
             if (v && !v->superview()) collect(*v, atoms);
+        const bool outer = std::exchange(readingSheet_, true);
         renderAtoms(atoms, 0);
+        readingSheet_ = outer;
     }
 
     void body(View& root) {
@@ -1238,6 +1247,11 @@ private:
 
     // The alert or action sheet on top, if any (an alert stands above a sheet).
     void alert() {
+        const bool outer = std::exchange(readingSheet_, true);
+        alertOrSheet();
+        readingSheet_ = outer;
+    }
+    void alertOrSheet() {
         auto alerts = AlertView::visibleAlerts();
         if (!alerts.empty()) {
             AlertView& a = *alerts.back();
@@ -1295,6 +1309,8 @@ private:
     } rowBeingRead_;
     // Pictures already said as the name of the area that holds them.
     std::set<const View*> namedPictures_;
+    // The input views or the alert are being read: what they hold lies on a sheet.
+    bool readingSheet_ = false;
 };
 
 }  // namespace

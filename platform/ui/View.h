@@ -108,6 +108,10 @@ public:
     // a mark beside a field); the text front end prints it.
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    // A sheet laid over the screen (a picker panel): while it shows, what lies under it is
+    // out of a finger's reach, so a control named by its title is looked for on it first.
+    bool isAccessibilityViewModal() const { return modal_; }
+    void setAccessibilityViewModal(bool modal) { modal_ = modal; }
     // Visible and not hidden up to the window (alpha 0 counts as hidden).
     bool isVisibleInWindow() const;
     // A window is the root of what is on screen; Window overrides both.
@@ -215,6 +219,7 @@ private:
     bool clips_ = false;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool interaction_ = true;
+    bool modal_ = false;
     bool needsLayout_ = true;
     std::string accessibilityId_, accessibilityLabel_;
     View* superview_ = nullptr;

@@ -440,6 +440,7 @@ void SalaryViewController::placeMask() {
     mask_ = std::make_shared<hv::View>();
     mask_->setFrame(hv::Rect(0, 0, hv::Screen::mainSize().width, hv::Screen::mainSize().height));
     mask_->setBackgroundColor(hv::Color::rgb(114, 116, 116, 0.5));
+    mask_->setAccessibilityLabel("關閉");  // a tap on the dimmed screen closes the report panel
     mask_->setAlpha(0);
     mask_->setHidden(true);
     window->insertSubview(mask_, 1);

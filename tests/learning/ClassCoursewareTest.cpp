@@ -150,7 +150,9 @@ TEST_F(ClassCoursewareTest, OneChoicePerSectionUndoResetAndDimmedStrip) {
     vc->filterBtn()->sendActionsForControlEvents(hv::ControlEvent::TouchUpInside);
     EXPECT_TRUE(vc->sideBar()->isOpen());
     ASSERT_NO_FATAL_FAILURE(choose(*vc, 0, 0));
-    ASSERT_TRUE(driver().tap(vc->sideBar()->dimmingView()).ok);
+    // The dimmed strip reads as what a tap on it does.
+    EXPECT_NE(driver().screen().find("tap: 關閉"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("關閉").ok) << driver().screen();
     settle();
     EXPECT_FALSE(vc->sideBar()->isOpen());
     EXPECT_EQ(sentAction(kPlain).size(), 1u);

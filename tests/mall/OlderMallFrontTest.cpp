@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 #include "tests/fixtures/AppFixture.h"
 
 namespace {
@@ -242,7 +243,10 @@ TEST_F(OlderMallFrontTest, TheSearchPageSharesItsHistoryAndKeepsEachTextOnce) {
 // dragged taller, the sort list can show all its rows; a released drag closes it. The
 // dimmed background starts clear, so the first opening does not flash black.
 TEST_F(OlderMallFrontTest, TheDropDownOpensSixRowsAndOnlyTheSortListDragsTaller) {
+    auto host = std::make_shared<hv::ViewController>();
+    auto window = show(host);
     auto holder = std::make_shared<hv::View>(hv::Rect(0, 0, 375, 600));
+    host->view()->addSubview(holder);
     auto menu = CategorySortMenu::make(hv::Point{0, 0}, 40);
     for (int i = 0; i < 10; ++i) {
         GrouponCategory category;
@@ -279,6 +283,13 @@ TEST_F(OlderMallFrontTest, TheDropDownOpensSixRowsAndOnlyTheSortListDragsTaller)
     driver().advance(0.5);
     EXPECT_EQ(menu->sortList()->superview(), nullptr);
     EXPECT_EQ(menu->backgroundView()->superview(), nullptr);
+
+    // The dimmed screen below an open list reads as what a tap on it does.
+    menu->menuTapped(0);
+    driver().advance(0.5);
+    EXPECT_NE(driver().screen().find("tap: 關閉"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("關閉")) << driver().screen();
+    EXPECT_FALSE(menu->isShown());
 }
 
 // A tap at x picks the column under it, the boundary belonging to the right one.

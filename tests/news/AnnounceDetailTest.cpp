@@ -443,7 +443,7 @@ TEST_F(AnnounceDetailTest, SharingSendsTheLinkAndTellsHowItWent) {
     };
 
     ASSERT_TRUE(vc->shareItem()->press());
-    ASSERT_TRUE(driver().tap("Mail").ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("邮件").ok) << driver().screen();
     ASSERT_TRUE(kit.lastShared());
     EXPECT_EQ(kit.lastShared()->url, AppDelegate::shared().baseUrlStr + "share.jsp?id=301");
     EXPECT_EQ(kit.lastShared()->title, "端午節放假");
@@ -454,7 +454,7 @@ TEST_F(AnnounceDetailTest, SharingSendsTheLinkAndTellsHowItWent) {
 
     kit.failNextShare("網絡錯誤");
     ASSERT_TRUE(vc->shareItem()->press());
-    ASSERT_TRUE(driver().tap("Mail").ok);
+    ASSERT_TRUE(driver().tap("邮件").ok);
     ASSERT_TRUE(lastAlert());
     EXPECT_EQ(lastAlert()->title(), "分享失败");
     EXPECT_EQ(lastAlert()->message(), "網絡錯誤");

@@ -352,6 +352,17 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
     EXPECT_EQ(screen->scrollView()->contentSize().height, 1100);
 }
 
+// The dimmed screen above the report panel reads as what a tap on it does, and closes it.
+TEST_F(PayslipScreenTest, TheDimmedScreenAboveTheReportPanelClosesIt) {
+    open();
+    ASSERT_TRUE(driver().tap(screen->leaveMsgField()).ok) << driver().screen();
+    EXPECT_FALSE(screen->questView()->isHidden());
+    EXPECT_NE(driver().screen().find("tap: 關閉"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("關閉").ok) << driver().screen();
+    driver().wait(1);
+    EXPECT_TRUE(screen->questView()->isHidden());
+}
+
 TEST_F(PayslipScreenTest, AReportIsFiledForTheMonthWithTheTextAsTyped) {
     open();
     auto panel = screen->questView();

@@ -324,19 +324,21 @@ TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
                       "gallery\n"
-                      "tap Drop-down condition menu\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
-                      "tap Line chart\nback\n"
-                      "tap Grid form\ntap 資訊處\nback\n"
-                      "tap No-network placeholder\ntap 重新加載\nback\n"
+                      "tap 下拉條件菜單\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
+                      "tap 折線圖\nback\n"
+                      "tap 表格\ntap 資訊處\nback\n"
+                      "tap 無網絡提示\ntap 重新加載\nback\n"
                       "tap 關閉\n"
-                      "gallery Date bar, months (M)\ntap <\n",
+                      "gallery 日期條（月）\ntap <\n",
                       "--logged-out");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("menu 0: 2-1"), std::string::npos) << run.out;
+    // The list and its samples read as the app does, in Chinese.
+    EXPECT_NE(run.out.find("== [1] 關閉 | 控件樣例 ==\n[2] 日期條（月）"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("菜單 0: 2-1"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("line 1: (42, "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("tapped: 資訊處 (tag 10101)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("reload requested 1 time(s)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("period: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("點擊了: 資訊處 (tag 10101)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("重新加載 1 次"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("年月: "), std::string::npos) << run.out;
 
     HvRun unknown = runHv(home, "gallery Nothing\n", "--logged-out");
     EXPECT_NE(unknown.status, 0);
@@ -414,7 +416,7 @@ TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
     const Flow flows[] = {
         {"an application list's own button", leaves + "back\n", 0, "*首頁*", "請假申請記錄"},
         {"a form's own button, back to its list", leaves + "tap 4\nwait 1\nback\n", 0, "請假申請記錄", "編輯"},
-        {"the gallery opened during the launch", "gallery Grid form\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
+        {"the gallery opened during the launch", "gallery 表格\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
         {"the home page", "wait 5.5\nalert 否\nback\n", 1, "cannot: there is nothing to go back to", "首頁 |"},
     };
     for (const auto& flow : flows) {
@@ -661,8 +663,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "假別: · 事假 · 表單狀態: · 簽核中",
                     "field 請假結束排班日期: \"2026年12月16日\" (disabled)",
                     "field 結束時間: \"2026年12月16日 17:30\" (disabled)", "審核進度查看頁面",
-                    // The started chain, none of it signed: the fixed head and the signer looked up.
-                    "field 人資確認: \"張專員\" ✓", "簽核人: · 王課長 [課級主管]\n簽核人: · 張專員 [人資確認]"},
+                    // The optional step's signer picked in its sheet, not the bar's 確定 pressed.
+                    "wheel 0: 李經理 | *陳經理*\n> tap 確定\n== [1] < 返回 | 審核流程確認頁面 | [2] 確定 ==",
+                    "field 部級主管: \"陳經理\" — [部級主管]",
+                    // The started chain, none of it signed: the fixed head, the signer picked and
+                    // the signer looked up.
+                    "field 人資確認: \"張專員\" ✓",
+                    "簽核人: · 王課長 [課級主管]\n簽核人: · 陳經理 [部級主管]\n簽核人: · 張專員 [人資確認]"},
                    "--now 2026-12-14T23:30:00Z", "TZ=UTC"},
         ScriptWalk{"AnnouncementTab", "announcements.hv",
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",

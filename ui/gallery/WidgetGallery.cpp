@@ -19,7 +19,7 @@ std::vector<WidgetGallery::Sample>& registry() {
 class GalleryListController : public hv::TableViewController {
 public:
     void viewDidLoad() override {
-        setTitle("Widget gallery");
+        setTitle("控件樣例");
         navigationItem().setLeftBarButtonItem(hv::BarButtonItem::withTitle(
             "關閉", hv::BarButtonItem::Style::Plain,
             hv::guarded(this, [this](hv::BarButtonItem&) { dismissViewControllerAnimated(false); })));

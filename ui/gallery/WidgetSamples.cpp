@@ -66,12 +66,12 @@ struct DateBarListener : PeriodToolBarDelegate {
     SampleController* screen;
     explicit DateBarListener(SampleController* s) : screen(s) {}
     void hvDateToolBarChange(PeriodToolBar&, int year, int month) override {
-        screen->report("period: " + std::to_string(year) + "-" + std::to_string(month));
+        screen->report("年月: " + std::to_string(year) + "-" + std::to_string(month));
     }
     void hvDateToolBarFrameChange(PeriodToolBar&, double height) override {
-        screen->report("bar height: " + std::to_string(static_cast<int>(height)));
+        screen->report("日期條高度: " + std::to_string(static_cast<int>(height)));
     }
-    void hvDateToolBarYearChange(PeriodToolBar&, int year) override { screen->report("year: " + std::to_string(year)); }
+    void hvDateToolBarYearChange(PeriodToolBar&, int year) override { screen->report("年份: " + std::to_string(year)); }
 };
 
 void dateBar(SampleController& s, const std::string& type) {
@@ -108,7 +108,7 @@ void grid(SampleController& s) {
     auto target = std::make_shared<TextGridViewActionTarget>();
     SampleController* screen = &s;
     target->addAction("showDivision", [screen](hv::Button& cell) {
-        screen->report("tapped: " + cell.titleForState(hv::ControlState::Normal).value_or("") + " (tag " +
+        screen->report("點擊了: " + cell.titleForState(hv::ControlState::Normal).value_or("") + " (tag " +
                        std::to_string(cell.tag()) + ")");
     });
     builder->setActionTarget(target);
@@ -122,7 +122,7 @@ struct MenuListener : DropdownMenuDelegate {
     SampleController* screen;
     explicit MenuListener(SampleController* s) : screen(s) {}
     void dropdownSelectedLeftIndex(const std::string& index, const std::vector<std::string>& values) override {
-        screen->report("menu " + index + ": " + join(values, "-"));
+        screen->report("菜單 " + index + ": " + join(values, "-"));
     }
 };
 
@@ -185,7 +185,7 @@ struct FilterListener : FilterPanelDelegate {
     explicit FilterListener(SampleController* s) : screen(s) {}
     // Told before the button changes state, so it names the tap and the choices so far.
     void didClickAtModel(const std::shared_ptr<FilterSection>& model) override {
-        std::string text = "tapped " + model->title + ": " + model->clickedButtonText;
+        std::string text = "點擊了 " + model->title + ": " + model->clickedButtonText;
         for (const auto& m : models) text += "\n" + m->title + ": " + join(m->getFilterResult());
         screen->report(text);
     }
@@ -232,7 +232,7 @@ void noNetwork(SampleController& s) {
     auto count = std::make_shared<int>(0);
     SampleController* screen = &s;
     auto panel = NoNetworkView::NoNetworkViewWithBtnBlock([screen, count] {
-        screen->report("reload requested " + std::to_string(++*count) + " time(s)");
+        screen->report("重新加載 " + std::to_string(++*count) + " 次");
     });
     s.view()->addSubview(panel);
 }
@@ -240,13 +240,13 @@ void noNetwork(SampleController& s) {
 }  // namespace
 
 void registerWidgetSamples() {
-    addSample("Date bar, months (M)", [](SampleController& s) { dateBar(s, "M"); });
-    addSample("Date bar, span (S)", [](SampleController& s) { dateBar(s, "S"); });
-    addSample("Date bar, years (Y)", [](SampleController& s) { dateBar(s, "Y"); });
-    addSample("Grid form", grid);
-    addSample("Drop-down condition menu", dropdownMenu);
-    addSample("Line chart", lineChart);
-    addSample("Filter panel", filterPanel);
-    addSample("Empty-list placeholder", emptyList);
-    addSample("No-network placeholder", noNetwork);
+    addSample("日期條（月）", [](SampleController& s) { dateBar(s, "M"); });
+    addSample("日期條（區間）", [](SampleController& s) { dateBar(s, "S"); });
+    addSample("日期條（年）", [](SampleController& s) { dateBar(s, "Y"); });
+    addSample("表格", grid);
+    addSample("下拉條件菜單", dropdownMenu);
+    addSample("折線圖", lineChart);
+    addSample("篩選面板", filterPanel);
+    addSample("空列表提示", emptyList);
+    addSample("無網絡提示", noNetwork);
 }

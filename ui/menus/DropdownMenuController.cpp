@@ -55,6 +55,7 @@ const hv::ViewPtr& DropdownMenuController::mask() {
         mask_->setBackgroundColor(hv::Color{0, 0, 0, 0.3});
         mask_->setHidden(true);
         mask_->setAccessibilityIdentifier("dropdownMask");
+        mask_->setAccessibilityLabel("關閉");  // a tap on the dimmed screen closes the menu
         mask_->addGestureRecognizer(std::make_shared<hv::TapGestureRecognizer>(
             hv::guarded(this, [this](hv::GestureRecognizer&) { hideDropdownMenu(); })));
     }

@@ -67,6 +67,7 @@ void SideFilterPanel::build() {
     opacityView_->setBackgroundColor(hv::Color::rgb(114, 116, 116, 0.5));
     opacityView_->setAlpha(0);
     opacityView_->setHidden(true);
+    opacityView_->setAccessibilityLabel("關閉");  // a tap on the dimmed screen closes the panel
 }
 
 void SideFilterPanel::setMenuButton(const std::shared_ptr<hv::Button>& button) {

@@ -37,6 +37,8 @@ void PickerSheet::build(const std::string& title) {
     const double width = hv::Screen::mainSize().width;
     setFrame(hv::Rect(0, 0, width, kHeight));
     setBackgroundColor(hv::Color::white());
+    // Open, it stands between the finger and the screen: its 確定 before a bar's.
+    setAccessibilityViewModal(true);
     // Cancel, confirm, then the wheels: the order hv numbers them in.
     auto button = [&](const char* text, double x, bool confirms) {
         auto b = std::make_shared<hv::Button>();

@@ -73,14 +73,16 @@ TEST_F(RoadConditionTest, RefreshAsksThePageToReloadTheLastAddressQuoted) {
     settle();
     ASSERT_TRUE(page->bodyWebView->activateLink(0));
     settle();
-    page->refreshBtnClick();
+    // The bar's picture button reads as what it does.
+    EXPECT_NE(driver().screen().find("| [1] 刷新 =="), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("刷新")) << driver().screen();
     const std::string north = server().url("vlhb/resources/web/highway/north.html");
     EXPECT_EQ(page->bodyWebView->evaluatedScripts().back(), "changeSrc('" + north + "');");
     EXPECT_TRUE(overlayTexts().empty());
 
     // An address the page made up cannot break out of the argument.
     page->currentUrl = "http://x/a');alert(document.cookie);('\\\n";
-    page->refreshBtnClick();
+    ASSERT_TRUE(driver().tap("刷新"));
     EXPECT_EQ(page->bodyWebView->evaluatedScripts().back(),
               "changeSrc('http://x/a\\');alert(document.cookie);(\\'\\\\\\n');");
 }

@@ -240,30 +240,31 @@ TEST_F(PreferenceTableViewControllerTest, RecommendingTheApp) {
     hv::ShareMenu::shared().setAppKey("0123456789abcdef01234567");
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 4));
-    auto sheets = hv::ActionSheet::visibleSheets();
-    ASSERT_EQ(sheets.size(), 1u);
-    std::vector<std::string> titles;
-    for (int i = 0; i < sheets[0]->numberOfButtons(); ++i) titles.push_back(sheets[0]->buttonTitleAtIndex(i));
-    EXPECT_EQ(titles, (std::vector<std::string>{"SMS", "Sina Weibo", "WeChat", "WeChat Moments", "Renren", "Cancel"}));
+    // The kit's sheet reads as on a phone set to Chinese.
+    const std::string screen = driver().screen();
+    EXPECT_NE(screen.find("sheet: 分享到\n  [9] 短信\n  [10] 新浪微博\n  [11] 微信好友\n  [12] 微信朋友圈\n  [13] 人人网\n"
+                          "  [14] 取消\n"),
+              std::string::npos)
+        << screen;
     auto& targets = hv::ShareMenu::shared().defaultData().targets;
     EXPECT_EQ(targets["wxsession"].title, "嵐舟之家分享");
     EXPECT_EQ(targets["wxtimeline"].url, "https://apps.campus.example/vlhb/appDownload.jsp");
 
     // SMS gets the text with the plain address; success shows the message.
-    sheets[0]->tapButtonAtIndex(0);
+    ASSERT_TRUE(driver().tap("短信"));
     auto alerts = hv::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->message(),
               "嵐舟之家，鳳陵澄岳員工的專屬App，點擊網址進入下載頁面！http://apps.campus.example/vlhb/appDownload.jsp");
-    driver().tapAlertButton("Share");
+    ASSERT_TRUE(driver().tap("分享"));
     EXPECT_TRUE(containsOverlay("已分享!"));
 
     // A failed share shows nothing.
     hv::ProgressOverlay::hideAllHUDsForView(window, false);
     ASSERT_TRUE(driver().tapRow(hv::Driver::Target(), 0, 4));
-    hv::ActionSheet::visibleSheets()[0]->tapButtonAtIndex(2);
+    ASSERT_TRUE(driver().tap("微信好友"));
     EXPECT_NE(hv::AlertView::visibleAlerts()[0]->message().find("快下載使用吧"), std::string::npos);
-    driver().tapAlertButton("Fail");
+    ASSERT_TRUE(driver().tap("分享失败"));
     EXPECT_TRUE(overlayTexts().empty());
 }
 

@@ -6,12 +6,15 @@
 #include "news/contributions/ContributeStatus.h"
 #include "news/contributions/ContributeUserInfo.h"
 #include "news/contributions/ContributionCountsViewController.h"
+#include "news/contributions/ContributionsHomeViewController.h"
 #include "news/contributions/DeptRankCell.h"
 #include "news/contributions/DeptRankView.h"
 #include "news/contributions/IWantToContributeForPhotosViewController.h"
 #include "news/contributions/IWantToContributeForWordsViewController.h"
+#include "news/contributions/MineRankView.h"
 #include "news/contributions/MyContributionsTableViewController.h"
 #include "news/contributions/ContributionThemeViewController.h"
+#include "news/contributions/UserRankView.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/AlertView.h"
@@ -443,6 +446,50 @@ TEST_F(FormTest, SavingAndSubmittingShowTheirBusyTextUntilTheAnswer) {
     EXPECT_FALSE(shows(overlayTexts(), "提交中..."));
     EXPECT_TRUE(shows(overlayTexts(), "已提交"));
     EXPECT_EQ(form->navigationController()->topViewController().get(), form.get());  // a refused submit stays
+}
+
+
+// The rankings' two segments: the chosen one reads as selected and the other not, and
+// the list below is the chosen ranking's.
+TEST_F(HistoryTest, TheRankingsSegmentReadsItsChoiceAndShowsThatList) {
+    const char* monthPath = "hr/Contribute_queryContributeNumByMonth.action";
+    answer(ContributionsHomeViewController::kThemesPath, Json{{"contributeInfoList", Json::array()}});
+    answer(MineRankView::kPath, Json{{"contributeUserInfo", {{"rankNum", "5"}}}});
+    answer(UserRankView::kPath, Json{{"contributeUserInfoList",
+                                      {{{"empNo", "B0001"}, {"empName", "趙建國"}, {"topDeptName", "資訊處"},
+                                        {"userConNum", 12}}}},
+                                     {"totalCount", 1}});
+    answer(monthPath, Json{{"contributeUserInfoList",
+                            {{{"departmentLevelNo", "DP1"}, {"topDeptName", "總務處"}, {"accessNum", 3}, {"deptConNum", 8}}}}});
+    auto home = Storyboard::storyboardWithName(ContributionsHomeViewController::kStoryboard)
+                    ->instantiateViewControllerWithIdentifier(ContributionsHomeViewController::kIdentifier);
+    auto window = show(std::make_shared<NavigationController>(home));
+    settle();
+    struct Seen {
+        const char* tapped;
+        const char* selected;
+        const char* other;
+        const char* row;     // the chosen ranking's row
+        const char* hidden;  // the other ranking's row
+    } steps[] = {
+        {nullptr, "大咖排行", "產品處排行", "趙建國", "DP1-總務處"},
+        {"產品處排行", "產品處排行", "大咖排行", "DP1-總務處", "趙建國"},
+        {"大咖排行", "大咖排行", "產品處排行", "趙建國", "DP1-總務處"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tapped ? step.tapped : "opened");
+        if (step.tapped) {
+            ASSERT_TRUE(driver().tap(step.tapped)) << driver().screen();
+            driver().wait(1);
+        }
+        const std::string screen = driver().screen();
+        EXPECT_NE(screen.find(std::string("button: ") + step.selected + " (selected)"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string("button: ") + step.other), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(std::string("button: ") + step.other + " (selected)"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(step.row), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(step.hidden), std::string::npos) << screen;
+    }
+    EXPECT_EQ(sent(monthPath).back().json(), (Json{{"keyword", ContributePeriod::currentMonth().keyword()}}));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ShareMenuTest, EachEndingIsReportedWithItsCode) {
         const char* button;  // on the target's stand-in screen
         State state;
         int code;
-    } cases[] = {{"Share", State::Success, 200}, {"Fail", State::Failure, 500}, {"Cancel", State::Cancel, 5005}};
+    } cases[] = {{"分享", State::Success, 200}, {"分享失败", State::Failure, 500}, {"取消", State::Cancel, 5005}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         recorder->responses.clear();

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -612,5 +613,81 @@ TEST(Driver, PicksARowByWhatItShows) {
         EXPECT_EQ(picked.ok, c.ok) << picked.message;
         EXPECT_EQ(picker->selectedRowInComponent(0), c.count);
         EXPECT_EQ(picker->selectedRowInComponent(1), c.size);
+    }
+}
+
+// While a sheet is open over the screen, a tap by a name goes to the sheet's own control
+// before the bar's button of the same title; once it closes, to the bar's.
+TEST(Driver, ATapByANameGoesToTheOpenSheetFirst) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    int barTaps = 0, sheetTaps = 0;
+    screen->navigationItem().setRightBarButtonItem(
+        BarButtonItem::withTitle("確定", BarButtonItem::Style::Plain, [&](BarButtonItem&) { ++barTaps; }));
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto field = std::make_shared<TextField>(Rect(15, 100, 345, 30));
+    field->setAccessibilityLabel("簽核人");
+    screen->view()->addSubview(field);
+    // A panel with its own 確定, which closes what opened it.
+    auto panel = [&](std::function<void()> close) {
+        auto sheet = std::make_shared<View>(Rect(0, 367, 375, 300));
+        auto confirm = std::make_shared<Button>();
+        confirm->setTitle("確定");
+        confirm->setFrame(Rect(305, 8, 50, 30));
+        confirm->addTarget(ControlEvent::TouchUpInside, [&sheetTaps, close](Control&) {
+            ++sheetTaps;
+            close();
+        });
+        sheet->addSubview(confirm);
+        return sheet;
+    };
+    struct Case {
+        const char* sheet;
+        std::function<void()> open;
+    } cases[] = {
+        {"a panel marked modal over the screen",
+         [&] {
+             auto shown = std::make_shared<std::weak_ptr<View>>();
+             auto sheet = panel([shown] {
+                 if (auto s = shown->lock()) s->removeFromSuperview();
+             });
+             *shown = sheet;
+             sheet->setAccessibilityViewModal(true);
+             app.window->addSubview(sheet);
+         }},
+        {"a picker panel in place of the keyboard",
+         [&] {
+             field->setInputView(panel([weak = std::weak_ptr<TextField>(field)] {
+                 if (auto f = weak.lock()) f->resignFirstResponder();
+             }));
+             field->becomeFirstResponder();
+         }},
+        {"an alert",
+         [&] {
+             std::make_shared<AlertView>("簽核", "", "取消", std::vector<std::string>{"確定"},
+                                         [&](AlertView& a, int i) { sheetTaps += a.buttonTitleAtIndex(i) == "確定"; })
+                 ->show();
+         }},
+        {"an action sheet",
+         [&] {
+             std::make_shared<ActionSheet>("簽核", "取消", "", std::vector<std::string>{"確定"},
+                                           [&](ActionSheet& a, int i) { sheetTaps += a.buttonTitleAtIndex(i) == "確定"; })
+                 ->showInView(screen->view());
+         }},
+    };
+    Driver driver;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        barTaps = sheetTaps = 0;
+        c.open();
+        auto tapped = driver.tap("確定");
+        EXPECT_TRUE(tapped) << tapped.message << "\n" << driver.screen();
+        EXPECT_EQ(sheetTaps, 1);
+        EXPECT_EQ(barTaps, 0);
+        // The sheet has closed: the bar's button is the one left.
+        EXPECT_TRUE(driver.tap("確定"));
+        EXPECT_EQ(sheetTaps, 1);
+        EXPECT_EQ(barTaps, 1) << driver.screen();
     }
 }

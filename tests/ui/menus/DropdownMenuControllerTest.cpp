@@ -4,6 +4,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
 #include "ui/menus/DropdownItem.h"
 #include "ui/menus/DropdownMenuController.h"
@@ -162,8 +164,14 @@ TEST_F(DropdownMenuControllerTest, AnyHideMenuClosesTheMaskAndTheMaskTapClosesTh
     EXPECT_TRUE(menu->mask()->isHidden());
     EXPECT_EQ(menu->view()->frame().height(), 40);
 
+    // On a screen: the dimmed screen below the open list reads as what a tap on it does.
+    auto host = std::make_shared<hv::ViewController>();
+    auto window = show(host);
+    host->addChildViewController(menu);
+    host->view()->addSubview(menu->view());
     ASSERT_NO_FATAL_FAILURE(tapTitle(0));
-    ASSERT_TRUE(menu->mask()->tap());
+    EXPECT_NE(driver().screen().find("tap: 關閉"), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("關閉")) << driver().screen();
     finishAnimations();
     EXPECT_FALSE(isOpen());
 }
