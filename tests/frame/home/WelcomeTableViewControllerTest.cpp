@@ -417,7 +417,9 @@ TEST_F(WelcomeTest, CarouselTapsAskForTheirRecordAndThePlaceholderIsIgnored) {
 
 TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown) {
     signIn();
-    home()->viewWillAppear(false);
+    // The person comes back to the home tab: the page asks the counts a moment later.
+    ASSERT_TRUE(driver().selectTab(1).ok);
+    ASSERT_TRUE(driver().selectTab(0).ok);
     settle();
     clock().advance(Seconds(3.0));
     settle();
