@@ -527,7 +527,7 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
 
     ASSERT_TRUE(driver().type(login->smsCodeTxt, *code == "000000" ? "000001" : "000000").ok);
     ASSERT_NO_FATAL_FAILURE(pressLogin());
-    EXPECT_TRUE(overlayShows("468:驗證碼錯誤"));
+    EXPECT_TRUE(overlayShows("468:驗證碼錯誤")) << driver().screen();
     EXPECT_TRUE(sent(kLoginPath).empty());
 
     ASSERT_TRUE(driver().clear(login->smsCodeTxt).ok);
