@@ -525,12 +525,13 @@ TEST_F(LoginViewControllerTest, ClientRouteSendsAndCommitsThroughTheService) {
     auto code = sms->codeSentTo("13312345678");
     ASSERT_TRUE(code);
 
-    login->smsCodeTxt->setText(*code == "000000" ? "000001" : "000000");
+    ASSERT_TRUE(driver().type(login->smsCodeTxt, *code == "000000" ? "000001" : "000000").ok);
     ASSERT_NO_FATAL_FAILURE(pressLogin());
-    EXPECT_TRUE(overlayShows("468:驗證碼錯誤"));
+    EXPECT_TRUE(overlayShows("468:驗證碼錯誤")) << driver().screen();
     EXPECT_TRUE(sent(kLoginPath).empty());
 
-    login->smsCodeTxt->setText(*code);
+    ASSERT_TRUE(driver().clear(login->smsCodeTxt).ok);
+    ASSERT_TRUE(driver().type(login->smsCodeTxt, *code).ok);
     ASSERT_NO_FATAL_FAILURE(pressLogin());
     EXPECT_EQ(sent(kLoginPath).size(), 1u);
     EXPECT_TRUE(AppDelegate::shared().isLogined());

@@ -82,18 +82,27 @@ std::string scriptPath(const std::string& name) {
 // when it goes.
 class SandboxProcess {
 public:
-    // `errors`: a file that takes what it prints on standard error (else the test's own).
-    explicit SandboxProcess(const std::string& errors = {}) {
+    // `errors`: a file that takes what it prints on standard error (else the test's own);
+    // `options` follow "--port 0"; `smsCode`: the code its text messages carry (else a
+    // random one).
+    explicit SandboxProcess(const std::string& errors = {}, const std::vector<std::string>& options = {},
+                            const std::string& smsCode = {}) {
+        std::vector<std::string> words{HV_SANDBOX_PROGRAM, "--port", "0"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             if (!errors.empty())
                 if (FILE* err = std::fopen(errors.c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
+            if (!smsCode.empty()) setenv("HV_SANDBOX_SMS_CODE", smsCode.c_str(), 1);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(HV_SANDBOX_PROGRAM, HV_SANDBOX_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+            execv(HV_SANDBOX_PROGRAM, argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -178,6 +187,22 @@ TEST(HvSandboxProgram, ASecondPhoneOfAnAccountLogsInAgainstItAsATestServer) {
         EXPECT_NE(run.out.find("A0002-李美麗"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("驗證碼輸入有誤"), std::string::npos) << run.out;
     }
+}
+
+// Started with --production it plays the production server, and hv marks it as such: a
+// phone it does not know is offered the code field, the code goes to the account's phone
+// on file, and the login takes it.
+TEST(HvSandboxProgram, ANewPhoneLogsInWithACodeAgainstItAsTheProductionServer) {
+    SandboxProcess sandbox({}, {"--production"}, "2468");
+    ASSERT_FALSE(sandbox.origin().empty());
+    hv::test::TempHome home;
+    HvRun run = runHv(home,
+                      "wait 5.5\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField a0001\ntype passwordField demo1234\n"
+                      "tap loginBtn\nwait 2\ntap smsCodeBtn\nwait 1\ntype smsCodeTxt 2468\ntap loginBtn\nwait 2\n",
+                      "--logged-out --server " + sandbox.origin(), "HV_PRODUCTION_HOST=127.0.0.1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("驗證碼將發送至手機：138****5678"), std::string::npos) << run.out;
+    EXPECT_NE(lastScreen(run.terminal).find("A0001-"), std::string::npos) << run.terminal;
 }
 
 // A push notification delivered as the platform does: the Mine tab takes its count and

@@ -29,6 +29,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/RawHttpRecorder.h"
 
 using namespace hv;
 
@@ -339,9 +340,6 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
     settle();
 
     ASSERT_EQ(home()->tableView()->numberOfRowsInSection(0), 10u);  // at most ten rows
-    // Nobody is logged in: the page's user query carries no "token" header at all.
-    ASSERT_FALSE(sent("au/queryUser.action").empty());
-    EXPECT_FALSE(sent("au/queryUser.action").back().header("token").has_value());
     EXPECT_NE(driver().screen().find("新聞1"), std::string::npos);
     auto body = Json::parse(sent("nau/announcement_queryCategoryAnnounce.action").back().body);
     EXPECT_EQ(body, (Json{{"menuNo", "vlhbgonghui_gg"}, {"page", "1"}, {"pageSize", "10"}}));
@@ -375,6 +373,33 @@ TEST_F(WelcomeTest, HomeListsFillFromTheServerAndRefreshOnPull) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "網絡不給力"), texts.end());
 }
 
+// Nobody logged in, the page's user query carries no "token" header at all, not even an
+// empty one: read in the bytes that reach the server. Logged in, it carries the stored token.
+TEST_F(WelcomeTest, TheUserQueryCarriesATokenHeaderOnlyWhenOneIsStored) {
+    test::RawHttpRecorder wire;
+    struct ServerBack {  // the other tests' server again, however this one ends
+        std::string url = AppDelegate::shared().baseUrlStr;
+        ~ServerBack() { AppDelegate::shared().baseUrlStr = url; }
+    } serverBack;
+    AppDelegate::shared().baseUrlStr = wire.origin() + "/vlhb/";
+    // The page asks as it comes back into view.
+    auto comeBack = [this] {
+        ASSERT_TRUE(driver().selectTab(1).ok);
+        ASSERT_TRUE(driver().selectTab(0).ok);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(comeBack());
+    auto heads = wire.headsFor("/vlhb/au/queryUser.action");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_FALSE(test::headCarries(heads[0], "token")) << heads[0];
+
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(comeBack());
+    heads = wire.headsFor("/vlhb/au/queryUser.action");
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NE(heads[1].find("\r\ntoken: token\r\n"), std::string::npos) << heads[1];
+}
+
 TEST_F(WelcomeTest, CarouselTapsAskForTheirRecordAndThePlaceholderIsIgnored) {
     home()->foucusImageFrameDidSelectItem(*home()->imageFrame(), CarouselItem("", "placeholder", "-99999"));
     settle();
@@ -392,7 +417,9 @@ TEST_F(WelcomeTest, CarouselTapsAskForTheirRecordAndThePlaceholderIsIgnored) {
 
 TEST_F(WelcomeTest, UnreadBadgeFollowsTheCountsAndTheNotificationOnlyWhileShown) {
     signIn();
-    home()->viewWillAppear(false);
+    // The person comes back to the home tab: the page asks the counts a moment later.
+    ASSERT_TRUE(driver().selectTab(1).ok);
+    ASSERT_TRUE(driver().selectTab(0).ok);
     settle();
     clock().advance(Seconds(3.0));
     settle();

@@ -352,6 +352,35 @@ TEST_F(HistoryTest, LastMonthAndAThemesLastDayAreTheCampussInEveryZone) {
     });
 }
 
+// The division ranking's period sheet confirms with 确定, as the rankings' sheets do: the
+// year picked there is what the ranking names and asks for.
+TEST_F(HistoryTest, TheDivisionRankingsPeriodSheetConfirmsWithItsOwnButton) {
+    const char* path = "hr/Contribute_queryContributeNumByMonth.action";
+    const char* byYearPath = "hr/Contribute_queryContributeNumByYear.action";
+    answer(byYearPath, Json{{"contributeUserInfoList", Json::array()}});
+    answer(ContributionsHomeViewController::kThemesPath, Json{{"contributeInfoList", Json::array()}});
+    answer(path, Json{{"contributeUserInfoList", Json::array()}});
+    auto home = std::dynamic_pointer_cast<ContributionsHomeViewController>(
+        Storyboard::storyboardWithName(ContributionsHomeViewController::kStoryboard)
+            ->instantiateViewControllerWithIdentifier(ContributionsHomeViewController::kIdentifier));
+    ASSERT_TRUE(home);
+    auto window = show(home);
+    settle();
+    ASSERT_TRUE(driver().tap("產品處排行").ok) << driver().screen();
+    settle();
+    ASSERT_TRUE(driver().tap("年度").ok) << driver().screen();
+    const std::string sheet = driver().screen();
+    EXPECT_NE(sheet.find("button: 确定"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("確定"), std::string::npos) << sheet;
+    ASSERT_TRUE(driver().tap("确定").ok) << sheet;
+    settle();
+    const std::string year = std::to_string(ContributePeriod::currentMonth().year);
+    EXPECT_NE(driver().screen().find("tap: " + year + "年 · "), std::string::npos) << driver().screen();  // the year alone
+    const auto byYear = sent(byYearPath);
+    ASSERT_EQ(byYear.size(), 1u);
+    EXPECT_EQ(byYear[0].json(), (Json{{"keyword", year}}));
+}
+
 TEST_F(FormTest, ThePhotoFormOfTheCountsScreenAsksBeforeTypedInputIsLost) {
     answer("hr/Contribute_queryContributeNumByMonth.action", Json{{"contributeUserInfoList", Json::array()}});
     auto counts = std::make_shared<ContributionCountsViewController>();

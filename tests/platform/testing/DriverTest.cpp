@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -251,6 +252,41 @@ TEST(Driver, ScrollsToWhatIsOutOfSightAndTapsUnderPlainText) {
     EXPECT_TRUE(driver.tap("記錄3").ok);
     EXPECT_EQ(listTaps, 1);
     EXPECT_FALSE(driver.tap("記錄").ok);  // several texts: which one is meant?
+}
+
+// A touch that no control or gesture takes goes to the deepest view under the finger and
+// up from there, as on a phone: a tap on a plain text inside a plain area reaches the view
+// above them that follows touches. Where no view on the way does, the tap is refused.
+TEST(Driver, ATouchNoViewTakesGoesUpToAViewThatFollowsTouches) {
+    test::KitApp app;
+    struct Follower : View {
+        using View::View;
+        int began = 0, ended = 0;
+        void touchesBegan(Point) override { ++began; }
+        void touchesEnded(Point) override { ++ended; }
+    };
+    auto screen = std::make_shared<ViewController>();
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    auto follower = std::make_shared<Follower>(Rect(0, 100, 375, 200));
+    auto area = std::make_shared<View>(Rect(0, 0, 375, 100));  // follows no touch itself
+    auto text = std::make_shared<Label>();
+    text->setFrame(Rect(10, 10, 200, 30));
+    text->setText("備註說明");
+    area->addSubview(text);
+    follower->addSubview(area);
+    screen->view()->addSubview(follower);
+    auto alone = std::make_shared<Label>();
+    alone->setFrame(Rect(10, 400, 200, 30));
+    alone->setText("無人理會");
+    screen->view()->addSubview(alone);
+
+    Driver driver;
+    ASSERT_TRUE(driver.tap("備註說明").ok) << driver.screen();
+    EXPECT_EQ(follower->began, 1);
+    EXPECT_EQ(follower->ended, 1);
+    EXPECT_FALSE(driver.tap("無人理會").ok) << driver.screen();
+    EXPECT_EQ(follower->began, 1);
 }
 
 // A date picker shows its value and limits and takes a date and time as a person spins

@@ -364,17 +364,24 @@ TEST_F(AttachmentPanelTest, ATouchBesideTheThumbnailsEndsDeleteModeForTheOnesItM
 }
 
 // A person ends delete mode with a tap beside the thumbnails, on the panel's own text:
-// the platform hands the panel that touch, which no control takes.
+// the platform hands the panel that touch, which no control takes, and the delete badges go.
 TEST_F(AttachmentPanelTest, ATapOnThePanelsTextEndsDeleteMode) {
     storeThree();
     auto& strip = *panel().scrollV;
     strip.setImgList(panel().photoItem);
     strip.setCanTap(true);
-    ASSERT_EQ(strip.imgViewArray.size(), 3u);
-    strip.shakeAll();
-    ASSERT_TRUE(strip.imgViewArray[0]->hasRotation);
-    ASSERT_TRUE(driver().tap("附件上傳:").ok);
-    for (const auto& item : strip.imgViewArray) EXPECT_FALSE(item->hasRotation);
+    auto badges = [this] {
+        const std::string shown = driver().screen();
+        std::size_t n = 0;
+        for (auto at = shown.find("button: 刪除"); at != std::string::npos; at = shown.find("button: 刪除", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(badges(), 0u) << driver().screen();
+    ASSERT_TRUE(driver().longPress("附件2").ok) << driver().screen();
+    EXPECT_EQ(badges(), 3u) << driver().screen();
+    ASSERT_TRUE(driver().tap("附件上傳:").ok) << driver().screen();
+    EXPECT_EQ(badges(), 0u) << driver().screen();
+    EXPECT_NE(driver().screen().find("tap: 附件3"), std::string::npos) << driver().screen();  // nothing else went
 }
 
 // The joined ID-card picture reaches the panel through its host, is uploaded, and the
