@@ -837,7 +837,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "alert: 結束時間不能小於開始時間", "overlay: 信息已保存",
                     "一廠區 > A棟休息室 > A-03 · 開始時間: · 2030年03月01日", "wheel 0: *B-02*",
                     "alert: 是否放棄編輯", "[2] 編輯 (disabled)", "表單狀態: · 核准"},
-                   "--logged-out", "HV_PRODUCTION_HOST="},
+                   // The period picked is a fixed one ahead of today: the walk pins today.
+                   "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"LoungeNoFiling", "lounge-no-filing.hv", {"暫無申請記錄", "alert: 請先備案再申請"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"IDCard", "idcard.hv",
