@@ -1,10 +1,9 @@
 #include "mall/draw/DrawPaymentViewController.h"
 
-#include <algorithm>
-
 #include "core/ErrorMessage.h"
 #include "core/Navigator.h"
 #include "core/ServerRequest.h"
+#include "mall/records/BonusGoodsInfo.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/CheckedNumber.h"
@@ -61,9 +60,12 @@ void DrawPaymentViewController::viewWillAppear(bool animated) {
 }
 
 long long DrawPaymentViewController::sharesLeft() const {
-    const long long left = hv::saturatingSubtract(hv::clampedInteger<long long>(total_), hv::clampedInteger<long long>(last_));
-    const long long held = std::max(0LL, hv::clampedInteger<long long>(held_));
-    return std::max(0LL, hv::saturatingSubtract(left, held));
+    // Counted as the draw's own pages count them.
+    BonusGoodsInfo draw;
+    draw.totalNeedSell = total_;
+    draw.haveSell = last_;
+    draw.heldSell = held_;
+    return draw.remaining();
 }
 
 hv::TableViewCellPtr DrawPaymentViewController::cellForRowAtIndexPath(hv::TableView& table, hv::IndexPath) {
