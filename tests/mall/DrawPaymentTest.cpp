@@ -22,12 +22,13 @@ protected:
         answer(kOrder, Json{{"bonusOrder", {{"orderNo", "D00000123"}, {"paymentNo", "480215573906"}, {"quantity", 1},
                                             {"state", "1"}}}});
     }
-    static Json values(double total, double sold) {
-        return Json{{"Total", total},         {"Last", sold},          {"TreasureNo", "期號 20160001"},
+    static Json values(double total, double sold, double held = 0) {
+        return Json{{"Total", total}, {"Last", sold}, {"Held", held}, {"TreasureNo", "期號 20160001"},
                     {"Name", "進行中 智能手錶"}, {"BonusGoodsIDInt", 901}, {"imgPath", ""}};
     }
-    std::shared_ptr<DrawPaymentViewController> openPayment(double total, double sold) {
-        return open<DrawPaymentViewController>("Business", "TreasurePayment", values(total, sold));
+    // `held`: shares unpaid orders hold.
+    std::shared_ptr<DrawPaymentViewController> openPayment(double total, double sold, double held = 0) {
+        return open<DrawPaymentViewController>("Business", "TreasurePayment", values(total, sold, held));
     }
     void typeQuantity(DrawPaymentViewController& vc, const std::string& text) {
         auto field = vc.cell()->stepper()->showField();
@@ -91,6 +92,25 @@ TEST_F(DrawPaymentTest, NothingLeftOffersNothingToBuy) {
     EXPECT_FALSE(driver().tap(vc->cell()->stepper()->addBtn()).ok);
     EXPECT_FALSE(driver().tap("付款").ok);
     EXPECT_TRUE(shows("剩餘0人次|總需10人次"));
+    EXPECT_TRUE(sent(kOrder).empty());
+}
+
+// Shares unpaid orders hold are not for sale: held up to the last one, nothing is left.
+TEST_F(DrawPaymentTest, SharesUnpaidOrdersHoldAreNotForSale) {
+    struct Case {
+        double held;
+        const char* left;
+        bool payable;
+    };
+    for (const Case& c : {Case{4, "剩餘1人次|總需10人次", true}, Case{5, "剩餘0人次|總需10人次", false},
+                          Case{-3, "剩餘5人次|總需10人次", true}}) {
+        SCOPED_TRACE(c.held);
+        auto vc = openPayment(10, 5, c.held);
+        ASSERT_TRUE(vc);
+        EXPECT_TRUE(shows(c.left)) << driver().screen();
+        EXPECT_EQ(vc->payment()->isEnabled(), c.payable);
+        if (!c.payable) EXPECT_FALSE(driver().tap("付款").ok);
+    }
     EXPECT_TRUE(sent(kOrder).empty());
 }
 

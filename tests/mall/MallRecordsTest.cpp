@@ -57,6 +57,7 @@ TEST(MallRecordsTest, DrawProgressAndRemainder) {
         int percent;
         double progress;
         long long remaining;
+        std::optional<double> held = std::nullopt;  // shares unpaid orders hold
     };
     const Case cases[] = {
         {200, 37, 18, 0.185, 163},
@@ -64,11 +65,18 @@ TEST(MallRecordsTest, DrawProgressAndRemainder) {
         {0, 0, 0, 0.0, 0},           // no shares: 0 %, an empty bar
         {10, 12, 100, 1.0, 0},       // oversold: the remainder stays at 0
         {std::nullopt, 5, 0, 0.0, 0},
+        // Held shares are neither sold (the bar) nor for sale (the remainder).
+        {200, 37, 18, 0.185, 150, 13},
+        {10, 4, 40, 0.4, 1, 5},
+        {10, 4, 40, 0.4, 0, 6},      // held up to the last share
+        {10, 4, 40, 0.4, 0, 9},
+        {10, 4, 40, 0.4, 6, -2},     // a negative hold frees nothing
     };
     for (const auto& c : cases) {
         BonusGoodsInfo item;
         item.totalNeedSell = c.total;
         item.haveSell = c.sold;
+        item.heldSell = c.held;
         EXPECT_EQ(item.percent(), c.percent) << c.total.value_or(-1) << "/" << c.sold.value_or(-1);
         EXPECT_NEAR(item.progress(), c.progress, 1e-9);
         EXPECT_EQ(item.remaining(), c.remaining);
