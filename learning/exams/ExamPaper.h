@@ -15,4 +15,11 @@ struct ExamPaper {
     bool resumed = false;                     // a saved exam is continued
     hv::Json testHead;                        // the saved head of a resumed paper exam
     int selectedSegmentIndex = 0;
+
+    // The first of an answer's "testHeads", the attempt's head (its "restTime", its
+    // saved answers); none without such a list.
+    static const hv::Json* firstHead(const hv::Json& answer) {
+        const hv::Json* heads = hv::jsonFind(answer, "testHeads");
+        return heads && heads->is_array() && !heads->empty() ? &heads->front() : nullptr;
+    }
 };

@@ -117,12 +117,10 @@ void ExamQuestionsViewController::takeUp() {
 
 void ExamQuestionsViewController::takenUp(const hv::Json& answer) {
     // The countdown starts with the server's clock, from the time the server grants.
-    const hv::Json* heads = hv::jsonFind(answer, "testHeads");
-    if (heads && heads->is_array() && !heads->empty()) {
-        const hv::Json& head = heads->front();
-        if (!hv::jsonText(head, "restTime").empty())
-            secondsLeft_ = ExamRules::secondsFromAllowance(hv::jsonText(head, "restTime"));
-        if (paper_.resumed && head.is_object()) paper_.testHead = head;
+    if (const hv::Json* head = ExamPaper::firstHead(answer)) {
+        const std::string restTime = hv::jsonText(*head, "restTime");
+        if (!restTime.empty()) secondsLeft_ = ExamRules::secondsFromAllowance(restTime);
+        if (paper_.resumed && head->is_object()) paper_.testHead = *head;
     }
     countdown_->setText(ExamRules::countdownText(secondsLeft_));
     saveItem_->setEnabled(true);
@@ -262,13 +260,13 @@ void ExamQuestionsViewController::saved(const hv::Json& answer, bool fresh) {
     submitItem_->setEnabled(true);
     hv::Json head;
     if (fresh) {
-        const hv::Json* heads = hv::jsonFind(answer, "testHeads");
-        if (!heads || !heads->is_array() || heads->empty()) {
+        const hv::Json* first = ExamPaper::firstHead(answer);
+        if (!first) {
             saving_ = submitting_ = submitQueued_ = false;
             MixUtil::showError("還未答題，請先答題!");
             return;
         }
-        head = heads->front();
+        head = *first;
     } else {
         const hv::Json* found = hv::jsonFind(answer, "testHead");
         head = found && found->is_object() ? *found : hv::Json::object();

@@ -93,16 +93,15 @@ void ExamStartViewController::paperArrived(const hv::Json& answer) {
 
     const bool paperExam = exam_.testType.value_or(0) == 1;
     paper_.testHead = nullptr;
-    const hv::Json* heads = hv::jsonFind(answer, "testHeads");
-    const hv::Json head = heads && heads->is_array() && !heads->empty() ? heads->front() : hv::Json();
-    if (paper_.resumed && paperExam) {
-        paper_.testHead = head;
-        paper_.timeLeft = hv::jsonText(head, "restTime");
-        testLength_->setText(paper_.timeLeft);
-    } else if (paperExam && !hv::jsonText(head, "restTime").empty()) {
-        // An attempt already under way (the app ended mid-exam): the time it has left.
-        paper_.timeLeft = hv::jsonText(head, "restTime");
-        testLength_->setText(paper_.timeLeft);
+    const hv::Json* first = ExamPaper::firstHead(answer);
+    const hv::Json head = first ? *first : hv::Json();
+    const std::string restTime = hv::jsonText(head, "restTime");
+    if (paperExam && (paper_.resumed || !restTime.empty())) {
+        // A saved exam continued, or an attempt already under way (the app ended
+        // mid-exam): the time it has left.
+        if (paper_.resumed) paper_.testHead = head;
+        paper_.timeLeft = restTime;
+        testLength_->setText(restTime);
     } else if (!paperExam) {
         testLength_->setText("無限制");
         paper_.timeLeft.clear();
