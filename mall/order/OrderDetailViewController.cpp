@@ -196,8 +196,8 @@ void OrderDetailViewController::didSelectRowAtIndexPath(hv::TableView& table, hv
     } else if (auto goods = order_.goods()) {
         Navigator::push(*this, "Business", "grouponDetails",
                         hv::Json{{"groupGoods", hv::recordToJson(*goods)}, {"isDealDetail", true}});
-    } else if (order_.isDraw() && order_.bonusGoodsInfo.is_object()) {
-        Navigator::push(*this, "Business", "treasureDetails", hv::Json{{"bonusGoodsInfo", order_.bonusGoodsInfo}});
+    } else if (const hv::Json* draw = order_.drawItem()) {
+        Navigator::push(*this, "Business", "treasureDetails", hv::Json{{"bonusGoodsInfo", *draw}});
     }
 }
 

@@ -40,6 +40,8 @@ std::optional<GroupGoods> OrderInfo::goods() const {
     return goods;
 }
 
+const hv::Json* OrderInfo::drawItem() const { return isDraw() ? orderedItem(bonusGoodsInfo) : nullptr; }
+
 std::optional<ShopInfo> OrderInfo::shop() const {
     const hv::Json* item = orderedItem(isWare() ? wares : groupGoods);
     const hv::Json* shop = item ? shopIn(*item) : nullptr;
@@ -49,7 +51,7 @@ std::optional<ShopInfo> OrderInfo::shop() const {
 
 std::string OrderInfo::pictureUrl() const {
     if (isDraw()) {
-        const hv::Json* draw = orderedItem(bonusGoodsInfo);
+        const hv::Json* draw = drawItem();
         const hv::Json* pictures = draw ? hv::jsonFind(*draw, "imgInfo") : nullptr;
         return pictures ? ImgInfo::firstUrlOf(*pictures) : std::string();
     }

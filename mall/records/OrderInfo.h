@@ -45,6 +45,8 @@ struct OrderInfo : BaseProperties {
     std::optional<ShopWares> ware() const;
     // The ordered goods of a group-goods order, their shop as a list of one.
     std::optional<GroupGoods> goods() const;
+    // The draw of a draw order, as the list answered it; none for any other order.
+    const hv::Json* drawItem() const;
     // The shop of the ordered item; nothing without one.
     std::optional<ShopInfo> shop() const;
     // The full address of the item's first picture; empty without one.

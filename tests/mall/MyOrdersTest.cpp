@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mall/draw/DrawDetailViewController.h"
 #include "mall/order/CommentFormViewController.h"
 #include "mall/order/CouponCodeViewController.h"
 #include "mall/order/MyOrdersViewController.h"
@@ -171,6 +172,10 @@ TEST_F(MyOrdersTest, AnUnpaidDrawOrderIsFoundAgainWithItsCodeAndALapsedOneSaysSo
     ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("智能手錶 · 待付款")).ok);
     settle();
     ASSERT_TRUE(dynamic_cast<OrderDetailViewController*>(top())) << driver().screen();
+    ASSERT_TRUE(driver().tap(hv::Driver::Target::parse("智能手錶 · ¥1.00")).ok) << driver().screen();
+    settle();
+    EXPECT_TRUE(dynamic_cast<DrawDetailViewController*>(top())) << driver().screen();
+    EXPECT_NE(driver().screen().find("進行中 智能手錶"), std::string::npos) << driver().screen();
 }
 
 // A refunded order opens its refund's detail: the amount, back the way it was paid, on
