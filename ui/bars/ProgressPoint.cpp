@@ -20,10 +20,10 @@ ProgressPoint::ProgressPoint(hv::Rect frame) : hv::View(frame) {
 
 const char* ProgressPoint::dotImageName(int pointState) {
     switch (pointState) {
-        case 1: return "link_dotBlack";
-        case 2: return "link_greenCircle";
-        case 3: return "link_dotGrayS";
-        case 4: return "link_redCircle";
+        case ProgressBarModel::kPending: return "link_dotBlack";
+        case ProgressBarModel::kCurrent: return "link_greenCircle";
+        case ProgressBarModel::kPassed: return "link_dotGrayS";
+        case ProgressBarModel::kRejected: return "link_redCircle";
         default: return nullptr;
     }
 }

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kLineHeight = 21, kLinePitch = 29, kAidCaptionWidth = 76, kValueX = 84;
-constexpr int kStepPending = ProgressBarModel::kPending, kStepCurrent = ProgressBarModel::kCurrent,
-              kStepPassed = ProgressBarModel::kPassed, kStepRejected = ProgressBarModel::kRejected;
 
 std::shared_ptr<hv::Label> makeLabel(hv::Rect frame, const std::string& text, hv::Color color = hv::Color::black()) {
     auto label = std::make_shared<hv::Label>();
@@ -132,17 +130,17 @@ std::vector<ProgressBarModel> SuccourRecordCell::progressSteps(const SuccourAppl
     const bool fourSteps = kind == "1" || kind == "2";
     std::vector<ProgressBarModel> steps;
     for (const char* name : {"開立", "簽核中", "經管結報中", "現金領取", "結案"})
-        if (!(fourSteps && std::string(name) == "現金領取")) steps.push_back({name, kStepPending});
+        if (!(fourSteps && std::string(name) == "現金領取")) steps.push_back({name, ProgressBarModel::kPending});
     if (state == "X") steps[0].pointName = "駁回";
 
     // The step under way: the ones before it are passed.
     auto reach = [&](std::size_t current) {
-        for (std::size_t i = 0; i < current; ++i) steps[i].pointState = kStepPassed;
-        steps[current].pointState = kStepCurrent;
+        for (std::size_t i = 0; i < current; ++i) steps[i].pointState = ProgressBarModel::kPassed;
+        steps[current].pointState = ProgressBarModel::kCurrent;
     };
     if (state == "0" || state == "1") reach(0);
     else if (state == "S") reach(1);
-    else if (state == "X") steps[0].pointState = kStepRejected;
+    else if (state == "X") steps[0].pointState = ProgressBarModel::kRejected;
     else if (state == "2") reach(2);
     // Cash collection is a step of the visit and condolence kinds only.
     else if (state == "3" && !fourSteps) reach(3);
