@@ -25,8 +25,10 @@ protected:
                             if (state == "B" && page == failPage_.exchange(0)) return hv::test::FakeResponse{500, "{}"};
                             const int total = state == "A" ? 3 : state == "B" ? 25 : 1;
                             Json list = Json::array();
-                            for (int i = (page - 1) * size; i < total && i < page * size; ++i)
+                            for (int i = (page - 1) * size; i < total && i < page * size; ++i) {
                                 list.push_back(card(state + std::to_string(i), state == "A" && i == 0 ? "A" : "B"));
+                                if (list.back()["couponName"] == held_) list.back()["isHeld"] = "Y";
+                            }
                             return hv::test::FakeResponse{200, Json{{"couponList", list}, {"total", total}}.dump()};
                         });
     }
@@ -48,6 +50,7 @@ protected:
         return out;
     }
     std::atomic<int> failPage_{0};
+    std::string held_;  // the card an unpaid order holds
     std::shared_ptr<hv::Window> window_;
 };
 
@@ -77,6 +80,23 @@ TEST_F(GiftCardsTest, EachStateKeepsItsOwnListPageAndTotal) {
     settle();
     EXPECT_EQ(rows(*vc, 2), 1u);
     EXPECT_EQ(rows(*vc, 1), 25u);
+}
+
+// A coupon an unpaid order holds says so where its shop would be; the others keep theirs.
+TEST_F(GiftCardsTest, ACouponAnUnpaidOrderHoldsSaysSoInPlaceOfItsShop) {
+    loginAs("A0001");
+    held_ = "A1";
+    auto vc = open();
+    ASSERT_EQ(rows(*vc, 0), 3u);
+    const std::string shown = driver().screen();
+    EXPECT_NE(shown.find("待付款訂單使用中"), std::string::npos) << shown;
+    const char* const lastLines[] = {"所有商品", "待付款訂單使用中", "甜心奶茶鋪"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto row = std::dynamic_pointer_cast<GiftCardRow>(vc->tabs().table(0)->cellForRowAtIndexPath({0, i}));
+        ASSERT_TRUE(row) << i;
+        EXPECT_EQ(row->title()->text(), "A" + std::to_string(i));
+        EXPECT_EQ(row->usedShop()->text(), lastLines[i]) << i;
+    }
 }
 
 TEST_F(GiftCardsTest, LoggedOutTheLoginOpensOnceAndNothingIsAsked) {
