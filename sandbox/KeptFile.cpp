@@ -1,19 +1,13 @@
 #include "sandbox/KeptFile.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
-Json readKeptFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseJson(text.str()).value_or(Json());
-}
+Json readKeptFile(const std::filesystem::path& file) { return parseJson(readFileBytes(file)).value_or(Json()); }
 
 void writeKeptFile(const std::filesystem::path& file, const Json& json) {
     auto temp = file;

@@ -111,11 +111,13 @@ std::optional<Date> shiftTime(const LeaveData& data, Date day, const char* part,
 
 // How long a leave is, as the server works it out from its schedule days and the shift:
 // the times, the calendar days ("serialDays") and the working days it counts for
-// ("applyDays"). Whatever lengths the client sent are not read.
+// ("applyDays"), and the schedule days it lies on. Whatever lengths the client sent are
+// not read.
 struct LeaveLength {
     Date start, end;
     long serialDays = 0;
     double applyDays = 0;
+    Date firstDay, lastDay;
 };
 
 constexpr double kHour = 3600;
@@ -157,6 +159,8 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
         length.applyDays = hours / 8;
     }
     if (!(length.applyDays > 0)) return std::string("請假實際天數為0，不能申請");
+    length.firstDay = *first;
+    length.lastDay = *last;
     return length;
 }
 
@@ -180,11 +184,8 @@ std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, J
     const auto& worked = std::get<LeaveLength>(length);
     leave["leaveStartTime"] = leaveInstantText(worked.start);
     leave["leaveEndTime"] = leaveInstantText(worked.end);
-    const std::string firstDay = leaveDayText(*leaveDay(jsonText(leave, "scheduleStartDate")));
-    const bool fullDay = jsonText(leave, "applyTypeValueDesc") == "全天假";
-    leave["scheduleStartDate"] = firstDay + "T00:00:00";
-    leave["scheduleEndDate"] =
-        (fullDay ? leaveDayText(*leaveDay(jsonText(leave, "scheduleEndDate"))) : firstDay) + "T00:00:00";
+    leave["scheduleStartDate"] = leaveDayText(worked.firstDay) + "T00:00:00";
+    leave["scheduleEndDate"] = leaveDayText(worked.lastDay) + "T00:00:00";
     leave["agentEmpName"] = employees.text(agent, "empName");
     leave["serialDays"] = worked.serialDays;
     leave["applyDays"] = worked.applyDays;

@@ -25,7 +25,7 @@ Json signOffTasks(const Json& modeles, const std::string& state, const std::stri
                   {"modelType", jsonText(step, "modelType")},
                   {"displayName", jsonText(step, "modelName")},
                   {"actors", signer.empty() ? Json::array() : Json::array({{{"empName", signer}}})}};
-        const bool done = approved || at < rejectedAt || at == rejectedAt;
+        const bool done = approved || at <= rejectedAt;
         if (done) {
             const bool rejected = at == rejectedAt;
             task["taskStatus"] = "3";

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/ImageEncoding.h"
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -109,8 +108,8 @@ bool blankComment(const std::string& text) {
 }
 
 // The pictures of the employee's own photo group, as a comment's picture records: only
-// files that decode as pictures (a group may hold a page of text or HTML too), the
-// first kCommentPictures of them.
+// files the group serves as pictures (it decoded each at its upload; a group may hold a
+// page of text or HTML too), the first kCommentPictures of them.
 constexpr std::size_t kCommentPictures = 4;
 
 Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
@@ -128,7 +127,7 @@ Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const st
             fetch.path = "vlhb/resources/download/" + relative;
             fetch.userNo = userNo;
             const Answer file = serve(fetch);
-            if (file.status != 200 || !decodePicture(file.body)) continue;
+            if (file.status != 200 || !file.contentType.starts_with("image/")) continue;
             pictures.push_back(Json{{"imgInfoId", jsonInt(f, "affixId")}, {"imgGroupNo", group}, {"imgUrl", relative}});
         }
     return pictures;

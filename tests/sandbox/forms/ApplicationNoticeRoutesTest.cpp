@@ -163,7 +163,7 @@ TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
     Json classes = parseJson(call("hr/LeaveApply_queryLeaveType.action", a0001, Json::object()).body)
                        .value_or(Json::object())["leaveApplyBList"];
     EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
-                            [&](const Json& c) { return c["leaveTypeValueDesc"] == leave["leaveTypeValueDesc"]; }))
+                            [&](const Json& c) { return c.value("leaveTypeValueDesc", Json()) == leave["leaveTypeValueDesc"]; }))
         << leave["leaveTypeValueDesc"];
     const std::string agent = jsonText(leave, "agentEmpNo");
     EXPECT_TRUE(std::regex_match(agent, std::regex("^[A-Z0-9][0-9]{5,7}$", std::regex::icase))) << agent;

@@ -148,6 +148,9 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
         EXPECT_EQ(jsonInt(stored, "serialDays", -1), c.serialDays);
         EXPECT_EQ(stored["leaveStartTime"], c.start);
         EXPECT_EQ(stored["leaveEndTime"], c.end);
+        // The schedule days are the server's too: those the leave starts and ends on.
+        EXPECT_EQ(jsonText(stored, "scheduleStartDate"), std::string(c.start).substr(0, 10) + "T00:00:00");
+        EXPECT_EQ(jsonText(stored, "scheduleEndDate"), std::string(c.end).substr(0, 10) + "T00:00:00");
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsR
     const std::string token = sandbox->issueSession("A0002");
     auto records = [&] { return get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", token).second; };
     auto recordOf = [&](const Json& answer, const std::string& no) {
-        for (const auto& r : answer["userStuLog"])
+        for (const auto& r : answer.value("userStuLog", Json::array()))
             if (jsonText(r, "coursewareNo") == no) return r;
         return Json(nullptr);
     };

@@ -169,12 +169,12 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
         auto [status, answer] = post("grouponAu/MyOrder_queryOrders.action",
                                      Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
         for (const Json& row : answer["orders"])
-            if (row["sourceType"] == "C") draws.push_back(row);
+            if (jsonText(row, "sourceType") == "C") draws.push_back(row);
         return draws;
     };
     auto [status, answer] = buy(900, "3", a0002);
     ASSERT_EQ(status, 200) << answer.dump();
-    const Json order = answer["bonusOrder"];
+    Json order = answer["bonusOrder"];
     EXPECT_EQ(jsonInt(listed(false, 900), "heldSell"), 3);
     EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 37);
     Json waiting = unpaid(a0002);
@@ -217,7 +217,7 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
     sandbox->operate("clock", {"advance", "1801"});
     Json lapsed = unpaid(a0002);
     ASSERT_EQ(lapsed.size(), 3u);
-    for (const Json& row : lapsed) EXPECT_EQ(row["state"], "8") << row.dump();
+    for (const Json& row : lapsed) EXPECT_EQ(jsonText(row, "state"), "8") << row.dump();
     EXPECT_EQ(jsonInt(listed(false, 902), "heldSell"), 0);
 }
 

@@ -110,7 +110,7 @@ namespace {
 std::vector<Json> wholeTab(MallRoutesTest& t, const std::string& path) {
     std::vector<Json> rows;
     for (int page = 1; page <= 10; ++page) {
-        const Json answer = t.get(path, {{"page", std::to_string(page)}, {"pageSize", "10"}});
+        Json answer = t.get(path, {{"page", std::to_string(page)}, {"pageSize", "10"}});
         if (!answer.is_object() || answer["groupGoods"].empty()) break;
         for (const Json& row : answer["groupGoods"]) rows.push_back(row);
     }

@@ -239,7 +239,7 @@ TEST_F(MyOrderRoutesTest, PublishedCommentsMoveTheWaresGradeAndTheShopsCount) {
                                 Json{{"categoryNo", ""}, {"page", 1}, {"pageSize", 20}}.dump(), "application/json");
         return res ? parseJson(res->body).value_or(Json())["shops"] : Json();
     };
-    const Json shopList = get("grouponNau/Shop_queryShopsWithConditions.action?category=all&keyword=all&message=all&pageSize=20");
+    Json shopList = get("grouponNau/Shop_queryShopsWithConditions.action?category=all&keyword=all&message=all&pageSize=20");
     const struct {
         const char* where;
         long long shop;
@@ -289,7 +289,7 @@ TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
 // buyers) level with the lunch box (31) and, with more pieces sold, ahead of it.
 TEST_F(MyOrderRoutesTest, PaidGroupOrdersMoveGoodsUpThePopularTab) {
     auto leader = [&] {
-        const Json tab = get("grouponNau/Group_queryAllGroupItemOrderByQuantity.action?page=1&pageSize=10");
+        Json tab = get("grouponNau/Group_queryAllGroupItemOrderByQuantity.action?page=1&pageSize=10");
         return tab["groupGoods"].empty() ? std::string() : jsonText(tab["groupGoods"][0], "goodsName");
     };
     const std::string buyers[] = {a0001, a0002, a0001};
