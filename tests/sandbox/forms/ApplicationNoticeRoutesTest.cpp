@@ -162,9 +162,9 @@ TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
     EXPECT_EQ(jsonText(leave, "scheduleEndDate").substr(0, 10), jsonText(leave, "leaveEndTime").substr(0, 10));
     Json classes = parseJson(call("hr/LeaveApply_queryLeaveType.action", a0001, Json::object()).body)
                        .value_or(Json::object())["leaveApplyBList"];
-    EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
-                            [&](const Json& c) { return c["leaveTypeValueDesc"] == leave["leaveTypeValueDesc"]; }))
-        << leave["leaveTypeValueDesc"];
+    EXPECT_TRUE(std::any_of(classes.begin(), classes.end(), [&](const Json& c) {
+        return c.value("leaveTypeValueDesc", Json()) == leave["leaveTypeValueDesc"];
+    })) << leave["leaveTypeValueDesc"];
     const std::string agent = jsonText(leave, "agentEmpNo");
     EXPECT_TRUE(std::regex_match(agent, std::regex("^[A-Z0-9][0-9]{5,7}$", std::regex::icase))) << agent;
     EXPECT_EQ(parseJson(call("hr/LeaveApply_queryEmpName.action", a0001, Json{{"empNo", agent}}).body)

@@ -83,8 +83,9 @@ TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsR
     const std::string token = sandbox->issueSession("A0002");
     auto records = [&] { return get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", token).second; };
     auto recordOf = [&](const Json& answer, const std::string& no) {
-        for (const auto& r : answer["userStuLog"])
-            if (jsonText(r, "coursewareNo") == no) return r;
+        if (const Json* rows = jsonFind(answer, "userStuLog"))
+            for (const auto& r : *rows)
+                if (jsonText(r, "coursewareNo") == no) return r;
         return Json(nullptr);
     };
     auto ranked = [&] { return std::stoll("0" + jsonText(rankings(token)["userRank"], "studyLength")); };

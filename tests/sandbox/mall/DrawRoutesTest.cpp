@@ -169,7 +169,7 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
         auto [status, answer] = post("grouponAu/MyOrder_queryOrders.action",
                                      Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
         for (const Json& row : answer["orders"])
-            if (row["sourceType"] == "C") draws.push_back(row);
+            if (row.value("sourceType", Json()) == "C") draws.push_back(row);
         return draws;
     };
     auto [status, answer] = buy(900, "3", a0002);
@@ -179,8 +179,8 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
     EXPECT_EQ(jsonInt(listed(false, 900), "haveSell"), 37);
     Json waiting = unpaid(a0002);
     ASSERT_EQ(waiting.size(), 1u) << waiting.dump();
-    EXPECT_EQ(waiting[0]["orderNo"], order["orderNo"]);
-    EXPECT_EQ(waiting[0]["paymentNo"], order["paymentNo"]);
+    EXPECT_EQ(waiting[0]["orderNo"], order.value("orderNo", Json()));
+    EXPECT_EQ(waiting[0]["paymentNo"], order.value("paymentNo", Json()));
     EXPECT_EQ(waiting[0]["state"], "1");
     EXPECT_EQ(waiting[0]["quantity"], "3");
     EXPECT_EQ(jsonDouble(waiting[0], "totalPrice"), 3);
@@ -217,7 +217,7 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
     sandbox->operate("clock", {"advance", "1801"});
     Json lapsed = unpaid(a0002);
     ASSERT_EQ(lapsed.size(), 3u);
-    for (const Json& row : lapsed) EXPECT_EQ(row["state"], "8") << row.dump();
+    for (const Json& row : lapsed) EXPECT_EQ(row.value("state", Json()), "8") << row.dump();
     EXPECT_EQ(jsonInt(listed(false, 902), "heldSell"), 0);
 }
 

@@ -111,8 +111,9 @@ std::vector<Json> wholeTab(MallRoutesTest& t, const std::string& path) {
     std::vector<Json> rows;
     for (int page = 1; page <= 10; ++page) {
         const Json answer = t.get(path, {{"page", std::to_string(page)}, {"pageSize", "10"}});
-        if (!answer.is_object() || answer["groupGoods"].empty()) break;
-        for (const Json& row : answer["groupGoods"]) rows.push_back(row);
+        const Json* goods = jsonFind(answer, "groupGoods");
+        if (!goods || goods->empty()) break;
+        for (const Json& row : *goods) rows.push_back(row);
     }
     return rows;
 }

@@ -247,7 +247,7 @@ TEST_F(MyOrderRoutesTest, PublishedCommentsMoveTheWaresGradeAndTheShopsCount) {
         long long count;
     } places[] = {
         {"shop page", 101, get("grouponNau/Shop_queryShopInfoById.action?id=101")["shopInfo"], 128},
-        {"shop list", 101, shopIn(shopList["shopInfoList"], 101), 128},
+        {"shop list", 101, shopIn(shopList.value("shopInfoList", Json()), 101), 128},
         {"ware page", 101, post("grouponNau/Shop_queryWaresInfo.action", Json{{"shopWaresId", 3002}}, "").second["shopInfo"], 128},
         {"older shop list", 101, shopIn(olderShops(), 101), 128},
         {"other shop", 102, get("grouponNau/Shop_queryShopInfoById.action?id=102")["shopInfo"], 88},
@@ -290,7 +290,8 @@ TEST_F(MyOrderRoutesTest, PaidOrdersCountAsSalesAndARefundTakesThemBack) {
 TEST_F(MyOrderRoutesTest, PaidGroupOrdersMoveGoodsUpThePopularTab) {
     auto leader = [&] {
         const Json tab = get("grouponNau/Group_queryAllGroupItemOrderByQuantity.action?page=1&pageSize=10");
-        return tab["groupGoods"].empty() ? std::string() : jsonText(tab["groupGoods"][0], "goodsName");
+        const Json* goods = jsonFind(tab, "groupGoods");
+        return goods && goods->is_array() && !goods->empty() ? jsonText(goods->front(), "goodsName") : std::string();
     };
     const std::string buyers[] = {a0001, a0002, a0001};
     for (const std::string& buyer : buyers) {
