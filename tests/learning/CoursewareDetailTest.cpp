@@ -9,7 +9,6 @@
 #include "learning/study/CoursewareCommentCell.h"
 #include "core/CampusCalendar.h"
 #include "learning/study/CommentTime.h"
-#include "tests/fixtures/DeviceZones.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

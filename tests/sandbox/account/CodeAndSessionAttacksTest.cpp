@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/AttackWalk.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -17,17 +17,16 @@ using namespace hv::sandbox;
 namespace {
 
 // A hostile client against the server's code and session roads, walked as one story
-// with two employees (A0001 and A0002) besides the unregistered A0003: each step is a
-// request, whom it is sent as, and what the server must answer. Steps keep what later
-// steps need (a code, a photo group, an application) in `kept`.
+// with two employees (A0001 and A0002) besides the unregistered A0003. Steps keep what
+// later steps need (a code, a photo group, an application) in the walk's `kept`.
 class CodeAndSessionAttacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
         Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
-        tokens["A0001 before the reset"] = sandbox.issueSession("A0001");
-        tokens["A0002"] = sandbox.issueSession("A0002");
-        tokens["A0002's other phone"] = sandbox.issueSession("A0002");
+        attack.tokens["A0001 before the reset"] = sandbox.issueSession("A0001");
+        attack.tokens["A0002"] = sandbox.issueSession("A0002");
+        attack.tokens["A0002's other phone"] = sandbox.issueSession("A0002");
         // A0002's number is the SMS-verification service's: it sent her "5791".
         sandbox.setServiceCodeCheck([](const std::string& number, const std::string& code) {
             return number == "13312345678" && code == "5791";
@@ -49,36 +48,9 @@ protected:
         return rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("");
     }
 
-    struct Step {
-        const char* what;
-        const char* as;  // a key of `tokens`; empty: no login
-        const char* path;
-        std::function<Json()> body;
-        int status;
-        std::function<void(const Json&)> then = {};
-        int photos = 0;  // files uploaded with the request
-    };
+    // An ID-card photo as the upload sends it.
+    static std::vector<Request::File> photo() { return {{"file", "證件.jpg", "image/jpeg", test::samplePicture()}}; }
 
-    void walk(const std::vector<Step>& steps) {
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.what);
-            Request r;
-            r.method = "POST";
-            r.path = std::string("vlhb/") + step.path;
-            if (*step.as) r.headers.emplace("token", tokens[step.as]);
-            r.body = step.body().dump();
-            for (int i = 0; i < step.photos; ++i) r.files.push_back({"file", "證件.jpg", "image/jpeg", test::samplePicture()});
-            Answer answer = sandbox.dispatch(r);
-            EXPECT_EQ(answer.status, step.status) << answer.body;
-            if (step.then) step.then(parseJson(answer.body).value_or(Json()));
-        }
-    }
-
-    // A personal-data change application as a form sends it.
-    std::string keptText(const std::string& key) const {
-        auto it = kept.find(key);
-        return it != kept.end() && it->second.is_string() ? it->second.get<std::string>() : std::string();
-    }
     // The first change entry of a stored application; an empty object when it has none.
     static Json firstChange(const Json* record) {
         const Json* changes = record ? jsonFind(*record, "changeFields") : nullptr;
@@ -89,6 +61,7 @@ protected:
         return !code.empty() && std::regex_search(log, std::regex("\\b" + code + "\\b"));
     }
 
+    // A personal-data change application as a form sends it.
     static Json application(const std::string& kind, const std::string& field, const std::string& value,
                             const std::string& previous = "", const std::string& group = "") {
         Json apply{{"applyType", kind},
@@ -99,15 +72,14 @@ protected:
     }
 
     Sandbox sandbox;  // the shipped demo data
-    std::map<std::string, std::string> tokens;
-    std::map<std::string, Json> kept;
+    test::AttackWalk attack{sandbox};
     std::vector<std::string> notices;
     std::string log;
 };
 
 TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
     const std::string a0001Phone = "13812345678";
-    auto code = [this] { return keptText("A0001's code"); };
+    auto code = [this] { return attack.keptText("A0001's code"); };
     auto otherThan = [](const std::string& c) { return c == "0000" ? std::string("1111") : std::string("0000"); };
     auto reset = [this](std::string userNo, std::function<std::string()> typed) {
         return [this, userNo, typed] {
@@ -128,7 +100,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
     auto keep = [this](const char* key, const char* inner, const char* field) {
         return [this, key, inner, field](const Json& answer) {
             const Json* record = jsonFind(answer, inner);
-            kept[key] = record ? Json(jsonFind(*record, field) ? (*record)[field] : Json()) : Json();
+            attack.kept[key] = record ? Json(jsonFind(*record, field) ? (*record)[field] : Json()) : Json();
         };
     };
     auto nothing = [] { return Json::object(); };
@@ -136,7 +108,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         return [this, empNo, group] {
             Json apply = application("E", "MOBILE_PHONE", "13800002222");
             apply["personalInfoApplStatus"] = "V";
-            apply["affixGroupNo"] = kept.count(group) ? keptText(group) : group;
+            apply["affixGroupNo"] = attack.kept.count(group) ? attack.keptText(group) : group;
             return Json{{"personApplyB", apply}, {"empNo", empNo}};
         };
     };
@@ -151,17 +123,17 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
     auto resave = [this](std::string kind, std::string field, std::string value) {
         return [this, kind, field, value] {
             Json apply = application(kind, field, value);
-            apply["personalInfoApplyBId"] = kept["A0001's contacts"];
+            apply["personalInfoApplyBId"] = attack.kept["A0001's contacts"];
             return Json{{"personApplyB", apply}};
         };
     };
 
-    walk({
+    attack.walk({
         // 1. Password reset: the answer to a code request gives nothing away.
         {"a code for A0001's phone", "", "nau/querySmsCode.action",
          [&] { return Json{{"userNo", "A0001"}, {"telphone", a0001Phone}}; }, 200,
          [&](const Json& answer) {
-             kept["A0001's code"] = codeSentTo(a0001Phone);
+             attack.kept["A0001's code"] = codeSentTo(a0001Phone);
              EXPECT_EQ(code().size(), 4u);
              EXPECT_FALSE(answer.contains("smsCode")) << answer.dump();
              EXPECT_EQ(answer.dump().find(md5Hex(code())), std::string::npos);
@@ -177,7 +149,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         {"A0001 logs in with the new password", "", "login/doLogin.action", login("A0001", "newpass88"), 200,
          [&](const Json& answer) {
              EXPECT_EQ(answer.value("loginSuccess", Json()), true);
-             tokens["A0001"] = jsonText(answer, "token");
+             attack.tokens["A0001"] = jsonText(answer, "token");
          }},
         {"A0002's password stayed", "", "login/doLogin.action", login("A0002", "demo1234"), 200,
          [](const Json& answer) { EXPECT_EQ(answer.value("loginSuccess", Json()), true); }},
@@ -197,13 +169,13 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         {"a code for A0003's phone", "", "nau/querySmsCode.action",
          [] { return Json{{"userNo", "A0003"}, {"telphone", "13898765432"}}; }, 200,
          [&](const Json& answer) {
-             kept["A0003's code"] = codeSentTo("13898765432");
+             attack.kept["A0003's code"] = codeSentTo("13898765432");
              EXPECT_FALSE(answer.contains("smsCode")) << answer.dump();
          }},
         {"a registration with a wrong code", "", "nau/insertUserInfo.action",
-         registration([&] { return otherThan(keptText("A0003's code")); }), 552},
+         registration([&] { return otherThan(attack.keptText("A0003's code")); }), 552},
         {"a registration with A0003's code", "", "nau/insertUserInfo.action",
-         registration([&] { return keptText("A0003's code"); }), 200},
+         registration([&] { return attack.keptText("A0003's code"); }), 200},
         {"A0003 logs in", "", "login/doLogin.action", login("A0003", "secret12"), 200,
          [](const Json& answer) { EXPECT_EQ(answer.value("loginSuccess", Json()), true); }},
 
@@ -213,36 +185,36 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         {"a filing with A0001's own photo group", "", "hr_nau/savePhoneWhenNoLogin.action",
          noLoginFiling("A0002", "1001"), 551},
         {"one photo uploaded without a login", "", "hr_nau/permissionImgUpload.action", nothing, 200,
-         [&](const Json& answer) { kept["photos"] = jsonText(answer, "affixGroupNo"); }, 1},
+         [&](const Json& answer) { attack.kept["photos"] = jsonText(answer, "affixGroupNo"); }, photo()},
         {"a filing with one photo", "", "hr_nau/savePhoneWhenNoLogin.action", noLoginFiling("A0002", "photos"), 551},
         {"a second photo", "", "hr_nau/permissionImgUpload.action",
-         [&] { return Json{{"affixGroupNo", kept["photos"]}}; }, 200, {}, 1},
+         [&] { return Json{{"affixGroupNo", attack.kept["photos"]}}; }, 200, {}, photo()},
         {"a filing with two photos", "", "hr_nau/savePhoneWhenNoLogin.action", noLoginFiling("A0002", "photos"), 200,
          keep("planted", "personApplyB", "personalInfoApplyHId")},
         {"the same photos for another employee", "", "hr_nau/savePhoneWhenNoLogin.action",
          noLoginFiling("A0001", "photos"), 551},
         {"the filing sent on", "", "hr_nau/updateInfoEditApplyStateWhenNoLogin.action",
-         [&] { return Json{{"personalInfoApplyHId", kept["planted"]}, {"status", "V"}}; }, 200},
+         [&] { return Json{{"personalInfoApplyHId", attack.kept["planted"]}, {"status", "V"}}; }, 200},
         // ... never blocks A0002: she sees it, open, files her own, and withdraws it.
         {"A0002 lists it", "A0002", "hr/personalApply_queryPersonalApplys.action", nothing, 200,
          [&](const Json& answer) {
              const Json* all = jsonFind(answer, "personApplyBs");
              const Json planted = all && all->is_array() && !all->empty() ? all->front() : Json::object();
-             EXPECT_EQ(planted.value("personalInfoApplyHId", Json()), kept["planted"]) << answer.dump();
+             EXPECT_EQ(planted.value("personalInfoApplyHId", Json()), attack.kept["planted"]) << answer.dump();
              EXPECT_EQ(jsonText(planted, "personalInfoApplStatus"), "0");
              EXPECT_EQ(jsonText(firstChange(&planted), "previousValue"), "13312345678");
-             kept["planted row"] = planted.value("personalInfoApplyBId", Json());
+             attack.kept["planted row"] = planted.value("personalInfoApplyBId", Json());
          }},
         {"A0002 files her own change", "A0002", "hr/personalApply_savePersonalApplys.action",
          ownMobile("13900001111", "5791"), 200, keep("A0002's first", "personApplyB", "personalInfoApplyHId")},
         {"A0002 withdraws the planted filing", "A0002", "hr/personalApply_deletePersonalApply.action",
-         [&] { return Json{{"personalInfoApplyBId", kept["planted row"]}}; }, 200},
+         [&] { return Json{{"personalInfoApplyBId", attack.kept["planted row"]}}; }, 200},
 
         // 6. Only a confirmed, verified or worked-on number change is pending.
         {"a second change while the first is open", "A0002", "hr/personalApply_savePersonalApplys.action",
          ownMobile("13900002222", "5791"), 200},
         {"the first confirmed", "A0002", "hr/personalApply_updateInfoEditApplyState.action",
-         [&] { return Json{{"personalInfoApplyHId", kept["A0002's first"]}, {"status", "1"}}; }, 200},
+         [&] { return Json{{"personalInfoApplyHId", attack.kept["A0002's first"]}, {"status", "1"}}; }, 200},
         {"a third change while one is confirmed", "A0002", "hr/personalApply_savePersonalApplys.action",
          ownMobile("13900003333", "5791"), 551},
 
@@ -257,7 +229,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
          [&](const Json& answer) {
              const Json* stored = jsonFind(answer, "personApplyB");
              EXPECT_EQ(jsonText(firstChange(stored), "previousValue"), "10001001") << answer.dump();
-             kept["A0001's contacts"] = stored ? stored->value("personalInfoApplyBId", Json()) : Json();
+             attack.kept["A0001's contacts"] = stored ? stored->value("personalInfoApplyBId", Json()) : Json();
          }},
         {"the contacts saved again as identity data with an ID number", "A0001",
          "hr/personalApply_savePersonalApplys.action", resave("A", "ID_NUMBER", "44030119900412999X"), 551},
@@ -277,7 +249,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
 
     // No code went to the log: the person reads it on the screen.
     EXPECT_FALSE(logged(code())) << log;
-    EXPECT_FALSE(logged(keptText("A0003's code"))) << log;
+    EXPECT_FALSE(logged(attack.keptText("A0003's code"))) << log;
 }
 
 }  // namespace

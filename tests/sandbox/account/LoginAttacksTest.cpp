@@ -11,6 +11,7 @@
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -139,11 +140,8 @@ TEST_F(LoginAttacksTest, NoStrangerCanLockAnAccountsCodeRoad) {
     std::vector<std::future<int>> racers;
     for (int i = 0; i < 20; ++i)
         racers.push_back(std::async(std::launch::async, [this, code] {
-            Request r;
-            r.method = "POST";
-            r.path = "vlhb/nau/updateUserPasswor.action";
-            r.body = reset("A0001", [code] { return code; })().dump();
-            return sandbox.dispatch(r).status;
+            const Json body = reset("A0001", [code] { return code; })();
+            return test::postToSandbox(sandbox, "nau/updateUserPasswor.action", "", body).status;
         }));
     int won = 0;
     for (auto& racer : racers) won += racer.get() == 200;
@@ -236,21 +234,18 @@ TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
     test::TempHome home;
     const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
     auto loginFrom = [](Sandbox& sandbox, const std::string& userNo, const std::string& device) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/login/doLogin.action";
-        r.body = Json{{"userNo", userNo},
-                      {"passwd", rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("")},
-                      {"clientImeiNo", device}}
-                     .dump();
-        return parseJson(sandbox.dispatch(r).body).value_or(Json()).value("loginSuccess", Json()) == Json(true);
+        const Json body{{"userNo", userNo},
+                        {"passwd", rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("")},
+                        {"clientImeiNo", device}};
+        return parseJson(test::postToSandbox(sandbox, "login/doLogin.action", "", body).body)
+                   .value_or(Json())
+                   .value("loginSuccess", Json()) == Json(true);
     };
     auto deviceValid = [](Sandbox& sandbox, const std::string& userNo, const std::string& device) {
-        Request r;
-        r.method = "POST";
-        r.path = "vlhb/login/validUserDevice.action";
-        r.body = Json{{"userNo", userNo}, {"clientImeiNo", device}}.dump();
-        return parseJson(sandbox.dispatch(r).body).value_or(Json()).value("deviceValid", Json()) == Json(true);
+        const Json body{{"userNo", userNo}, {"clientImeiNo", device}};
+        return parseJson(test::postToSandbox(sandbox, "login/validUserDevice.action", "", body).body)
+                   .value_or(Json())
+                   .value("deviceValid", Json()) == Json(true);
     };
     {
         Sandbox before;

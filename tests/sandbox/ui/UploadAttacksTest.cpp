@@ -147,12 +147,9 @@ TEST_F(UploadAttacksTest, AttachmentsAreOfTheAppsKindsAndServedAsPicturesOrDownl
         EXPECT_EQ(attachment, c.download);
     }
     // The page of HTML the demo data holds is served only as a download too.
-    Request seeded;
-    seeded.method = "POST";
-    seeded.path = "vlhb/hr/queryAffix.action";
-    seeded.headers.emplace("token", attack.tokens["A0001"]);
-    seeded.body = Json{{"affixGroupNo", "1002"}}.dump();
-    for (const Json& f : parseJson(sandbox.dispatch(seeded).body).value_or(Json()).value("fileInfoList", Json::array())) {
+    const Answer seeded =
+        test::postToSandbox(sandbox, "hr/queryAffix.action", attack.tokens["A0001"], Json{{"affixGroupNo", "1002"}});
+    for (const Json& f : parseJson(seeded.body).value_or(Json()).value("fileInfoList", Json::array())) {
         Request r;
         r.method = "GET";
         r.path = "vlhb/resources/download/" + jsonText(f, "filePath") + "/" + jsonText(f, "fileName");
