@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/CurlLoopDriver.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TempHome.h"
@@ -386,6 +387,31 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess) {
     RunLoop::main().runUntil([&] { return unwritable->calls > 0; }, Seconds(10));
     ASSERT_TRUE(unwritable->error);
     EXPECT_EQ(unwritable->error->kind, HttpError::Kind::File);
+}
+
+// Many requests at once to one host go over a few connections, as a browser keeps to:
+// a server that caps each peer's connections is not met with a crowd, and every request
+// is still answered.
+TEST_F(HttpClientTest, ManyRequestsToOneHostShareAFewConnections) {
+    std::atomic<int> running{0}, most{0};
+    server.answer("GET", "/api/slow", [&](const RecordedRequest&) {
+        int now = ++running;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        --running;
+        return FakeResponse{200, "{}", "application/json"};
+    });
+    constexpr int kRequests = 12;
+    int answered = 0, failures = 0;
+    for (int i = 0; i < kRequests; ++i)
+        HttpClient::shared().send(HttpRequest::get(server.url("api/slow")), [&](const auto&) { ++answered; },
+                                  [&](const auto&) { ++failures; });
+    RunLoop::main().runUntil([&] { return answered + failures == kRequests; }, Seconds(20));
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(most.load(), 2) << "the requests run side by side";
+    EXPECT_LE(most.load(), CurlLoopDriver::kConnectionsPerHost);
 }
 
 TEST_F(HttpClientTest, DownloadsRunAFewAtATimeAndTheRestWaitTheirTurn) {
