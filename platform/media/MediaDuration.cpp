@@ -37,8 +37,12 @@ std::optional<MediaDuration> MediaDuration::of(std::string_view bytes, std::int6
     if (auto playlist = fromPlaylist(bytes)) return playlist;
     VideoFile::Fault fault = VideoFile::Fault::None;
     if (auto video = VideoFile::inspect(bytes, totalBytes, &fault)) return MediaDuration{video->seconds, false};
-    // A video that does not play is not read again as a song.
-    if (fault == VideoFile::Fault::NoLength || fault == VideoFile::Fault::DoesNotDecode) return std::nullopt;
+    if (VideoFile::isUnplayableVideo(fault)) return std::nullopt;
+    return ofNonVideo(bytes, totalBytes);
+}
+
+std::optional<MediaDuration> MediaDuration::ofNonVideo(std::string_view bytes, std::int64_t totalBytes) {
+    if (auto playlist = fromPlaylist(bytes)) return playlist;
     if (auto mp3 = Mp3Audio::inspect(bytes, totalBytes)) return MediaDuration{mp3->seconds, false};
     return std::nullopt;
 }

@@ -17,6 +17,9 @@ struct MediaDuration {
     // Whichever of these the bytes are; `totalBytes` is the whole file's length when the
     // bytes are only its start (-1: they are all of it).
     static std::optional<MediaDuration> of(std::string_view bytes, std::int64_t totalBytes = -1);
+    // The same for bytes the video library has read already and found no video: a
+    // playlist or an MP3.
+    static std::optional<MediaDuration> ofNonVideo(std::string_view bytes, std::int64_t totalBytes = -1);
 };
 
 }  // namespace hv

@@ -22,6 +22,8 @@ bool isRemote(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
 
+constexpr const char* kUnreadable = "無法讀取的媒體文件";
+
 std::string localPath(const std::string& address) {
     return address.rfind("file://", 0) == 0 ? address.substr(7) : address;
 }
@@ -112,9 +114,7 @@ void MediaPlayer::openLocal(std::uint64_t generation) {
         totalBytes_ = heldBytes_ = total;
         return loadedVideo(*video);
     }
-    // A video that does not play is not read again as a song.
-    if (reading.fault == VideoFile::Fault::NoLength || reading.fault == VideoFile::Fault::DoesNotDecode)
-        return failed(generation, "無法讀取的媒體文件");
+    if (VideoFile::isUnplayableVideo(reading.fault)) return failed(generation, kUnreadable);
     in.seekg(0);
     std::string bytes(std::size_t(kProbeBytes), '\0');
     in.read(bytes.data(), kProbeBytes);
@@ -171,6 +171,7 @@ void MediaPlayer::readPieces(std::uint64_t generation) {
     constexpr int kMostIndexReads = 8;
     if (reading.fault == VideoFile::Fault::NeedsBytes && reading.wantedByte >= 0 && ++indexReads_ <= kMostIndexReads)
         return fetchRange(generation, reading.wantedByte);
+    if (VideoFile::isUnplayableVideo(reading.fault)) return failed(generation, kUnreadable);
     const auto start = pieces_.find(0);
     loaded(generation, start == pieces_.end() ? std::string() : start->second, totalBytes_);
 }
@@ -201,8 +202,9 @@ double MediaPlayer::playableEnd() const { return video_ ? readable_ : length_; }
 void MediaPlayer::loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes) {
     if (generation != generation_) return;
     pieces_.clear();
-    auto duration = MediaDuration::of(bytes, totalBytes);
-    if (!duration) return failed(generation, "無法讀取的媒體文件");
+    // Its callers have read the bytes as a video already.
+    auto duration = MediaDuration::ofNonVideo(bytes, totalBytes);
+    if (!duration) return failed(generation, kUnreadable);
     status_ = Status::ReadyToPlay;
     live_ = duration->live;
     length_ = readable_ = duration->seconds;

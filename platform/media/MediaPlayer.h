@@ -78,6 +78,7 @@ public:
 
 private:
     MediaPlayer() = default;
+    // The item's start, found no video: a playlist or a song.
     void loaded(std::uint64_t generation, const std::string& bytes, std::int64_t totalBytes = -1);
     void loadedVideo(const VideoFile& video);
     void openLocal(std::uint64_t generation);

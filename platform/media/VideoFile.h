@@ -36,6 +36,9 @@ struct VideoFile {
         Fault fault = Fault::None;
         std::int64_t wantedByte = -1;
     };
+    // Whether `fault` still found a video, one that does not play: such bytes are not
+    // to be read again as a song.
+    static bool isUnplayableVideo(Fault fault) { return fault == Fault::NoLength || fault == Fault::DoesNotDecode; }
 
     // Pieces of a file held in memory, each by the offset of its first byte; `totalBytes`
     // is the whole file's length (-1 when the pieces are all of it).

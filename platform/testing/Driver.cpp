@@ -60,6 +60,17 @@ std::string quoted(const ScreenElement& e) {
     return "[" + std::to_string(e.number) + "] '" + e.text + "'";
 }
 
+// Taps a text field or text view that is not being edited, as a finger does before
+// typing; whether it is being edited then.
+bool startEditing(View& view) {
+    auto editing = [&view] {
+        auto* field = dynamic_cast<TextField*>(&view);
+        return field ? field->isEditing() : dynamic_cast<TextView&>(view).isEditing();
+    };
+    if (!editing()) view.tap();
+    return editing();
+}
+
 }  // namespace
 
 // ---- targets ----------------------------------------------------------------------------
@@ -442,12 +453,9 @@ ActionResult Driver::typeInto(const ScreenElement& e, const std::string& text) {
     if (!view) return ActionResult::failed(name + " is gone");
     if (e.kind != Kind::Field && e.kind != Kind::TextView) return ActionResult::failed(name + " is not a text field");
     if (!view->isActionable()) return unusable(*view, name);
+    if (!startEditing(*view)) return ActionResult::failed(name + " would not start editing");
     auto* field = dynamic_cast<TextField*>(view.get());
     auto* area = dynamic_cast<TextView*>(view.get());
-    bool editing = field ? field->isEditing() : area->isEditing();
-    if (!editing) view->tap();
-    editing = field ? field->isEditing() : area->isEditing();
-    if (!editing) return ActionResult::failed(name + " would not start editing");
     std::size_t wanted = Text::composedCharacters(text).size();
     std::size_t taken = field ? field->typeText(text) : area->typeText(text);
     if (taken < wanted)
@@ -484,11 +492,9 @@ ActionResult Driver::onTextInput(const Target& named,
 
 ActionResult Driver::paste(const Target& target, const std::string& text) {
     return onTextInput(target, [&text](View& view, const std::string& name) {
+        if (!startEditing(view)) return ActionResult::failed(name + " would not start editing");
         auto* field = dynamic_cast<TextField*>(&view);
-        auto* area = dynamic_cast<TextView*>(&view);
-        if (!(field ? field->isEditing() : area->isEditing())) view.tap();
-        if (!(field ? field->isEditing() : area->isEditing())) return ActionResult::failed(name + " would not start editing");
-        if (!(field ? field->insertText(text) : area->insertText(text)))
+        if (!(field ? field->insertText(text) : dynamic_cast<TextView&>(view).insertText(text)))
             return ActionResult::done("the field refused the paste");
         return ActionResult::done();
     });
@@ -496,9 +502,9 @@ ActionResult Driver::paste(const Target& target, const std::string& text) {
 
 ActionResult Driver::clear(const Target& target) {
     return onTextInput(target, [](View& view, const std::string& name) {
+        startEditing(view);
         auto* field = dynamic_cast<TextField*>(&view);
         auto* area = dynamic_cast<TextView*>(&view);
-        if (!(field ? field->isEditing() : area->isEditing())) view.tap();
         const std::string& text = field ? field->text() : area->text();
         if (text.empty()) return ActionResult::done();
         Range all{0, Text::utf16Length(text)};

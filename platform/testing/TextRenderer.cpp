@@ -811,21 +811,27 @@ private:
             return;
         }
         for (const auto& path : visible) print(path);
-        // Which way the items out of sight lie, so a person knows where to scroll.
         if (total <= printed) return;
         std::size_t first = 0;
         if (!visible.empty()) {
             for (std::size_t s = 0; s < visible.front().section; ++s) first += c.numberOfItemsInSection(s);
             first += visible.front().row;
         }
-        const std::size_t before = std::min(first, total - printed), after = total - printed - before;
         const bool across = c.layout().scrollDirection == CollectionViewFlowLayout::ScrollDirection::Horizontal;
+        outOfSight(inner, std::min(first, total - printed), total - printed, "items", across);
+    }
+
+    // Which way the `unseen` entries out of sight lie, `before` of them ahead of those in
+    // view (above, or to the left of a list that runs across), so a person knows where
+    // to scroll.
+    void outOfSight(int indent, std::size_t before, std::size_t unseen, const std::string& entries, bool across = false) {
+        const std::size_t after = unseen - before;
         const std::string back = across ? " to the left" : " above", on = across ? " to the right" : " below";
-        const std::string where = before && after ? std::to_string(before) + " items" + back + ", " +
+        const std::string where = before && after ? std::to_string(before) + " " + entries + back + ", " +
                                                         std::to_string(after) + on
-                                  : before ? std::to_string(before) + " more items" + back
-                                           : std::to_string(after) + " more items" + on;
-        line(inner, "(" + where + ": more, or show all)");
+                                  : before ? std::to_string(before) + " more " + entries + back
+                                           : std::to_string(after) + " more " + entries + on;
+        line(indent, "(" + where + ": more, or show all)");
     }
 
     void web(WebView& w, int indent) {
@@ -1000,7 +1006,6 @@ private:
             sectionEdge(t.footerTitleForSection(s), t.footerViewForSection(s), inner);
         }
         if (moved) t.setContentOffset(start);
-        // Which way the rows out of sight lie, so a person knows where to scroll.
         if (!options_.wholeLists && total > printed) {
             std::size_t first = 0;
             if (!visible.empty()) {
@@ -1009,13 +1014,7 @@ private:
             }
             above = std::min(first, total - printed);
         }
-        if (total > printed) {
-            const std::size_t below = total - printed - above;
-            std::string where = above && below ? std::to_string(above) + " rows above, " + std::to_string(below) + " below"
-                                : above    ? std::to_string(above) + " more rows above"
-                                           : std::to_string(below) + " more rows below";
-            line(inner, "(" + where + ": more, or show all)");
-        }
+        if (total > printed) outOfSight(inner, above, total - printed, "rows");
         if (t.tableFooterView() && isShown(*t.tableFooterView())) {
             std::vector<Atom> atoms;
             collect(*t.tableFooterView(), atoms);

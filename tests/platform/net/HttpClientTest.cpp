@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/CurlLoopDriver.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/TempHome.h"
@@ -27,6 +28,19 @@ struct Outcome {
     std::optional<HttpError> error;
     bool onMainThread = false;
     int calls = 0;
+};
+
+// A slow answer that counts the requests being served at once, and the most there were.
+struct SideBySide {
+    std::atomic<int> running{0}, most{0};
+    FakeResponse serve(std::chrono::milliseconds takes, FakeResponse answer) {
+        int now = ++running;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(takes);
+        --running;
+        return answer;
+    }
 };
 
 struct HttpClientTest : ::testing::Test {
@@ -388,16 +402,31 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess) {
     EXPECT_EQ(unwritable->error->kind, HttpError::Kind::File);
 }
 
+// Many requests at once to one host go over a few connections, as a browser keeps to:
+// a server that caps each peer's connections is not met with a crowd, and every request
+// is still answered.
+TEST_F(HttpClientTest, ManyRequestsToOneHostShareAFewConnections) {
+    SideBySide served;
+    server.answer("GET", "/api/slow", [&](const RecordedRequest&) {
+        return served.serve(std::chrono::milliseconds(150), FakeResponse{200, "{}", "application/json"});
+    });
+    constexpr int kRequests = 12;
+    int answered = 0, failures = 0;
+    for (int i = 0; i < kRequests; ++i)
+        HttpClient::shared().send(HttpRequest::get(server.url("api/slow")), [&](const auto&) { ++answered; },
+                                  [&](const auto&) { ++failures; });
+    RunLoop::main().runUntil([&] { return answered + failures == kRequests; }, Seconds(20));
+    EXPECT_EQ(answered, kRequests);
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(served.most.load(), 2) << "the requests run side by side";
+    EXPECT_LE(served.most.load(), CurlLoopDriver::kConnectionsPerHost);
+}
+
 TEST_F(HttpClientTest, DownloadsRunAFewAtATimeAndTheRestWaitTheirTurn) {
     test::TempHome home;
-    std::atomic<int> running{0}, most{0};
+    SideBySide served;
     server.answer("GET", "/resources/download/f.pdf", [&](const RecordedRequest&) {
-        int now = ++running;
-        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        --running;
-        return FakeResponse{200, "%PDF", "application/pdf"};
+        return served.serve(std::chrono::milliseconds(60), FakeResponse{200, "%PDF", "application/pdf"});
     });
     server.answer("GET", "/ping", 200, "{}");
     auto& client = HttpClient::shared();
@@ -414,8 +443,8 @@ TEST_F(HttpClientTest, DownloadsRunAFewAtATimeAndTheRestWaitTheirTurn) {
     RunLoop::main().runUntil([&] { return done + failures == kFiles - 1; }, Seconds(20));
     EXPECT_EQ(done, kFiles - 1);
     EXPECT_EQ(failures, 0);
-    EXPECT_GE(most.load(), 2);
-    EXPECT_LE(most.load(), 4);
+    EXPECT_GE(served.most.load(), 2);
+    EXPECT_LE(served.most.load(), 4);
     EXPECT_FALSE(std::filesystem::exists(home / ("f" + std::to_string(kFiles - 1) + ".pdf")));
     EXPECT_TRUE(std::filesystem::exists(home / "f0.pdf"));
     RunLoop::main().runUntil([&] { return client.inFlight() == 0; }, Seconds(5));
