@@ -1,5 +1,6 @@
 #include "matchmaking/member/MeetingHeadImgCell.h"
 
+#include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
 #include "core/records/User.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 #include "ui/controls/PictureNames.h"
 
 namespace {
@@ -166,4 +168,9 @@ void MeetingHeadImgCell::zanned(const hv::Json&) {
     zanBtn->setTitle(std::to_string(count));
 }
 
-void MeetingHeadImgCell::zanFailed(const hv::HttpError&) { zanBtn->setEnabled(true); }
+// A zan the server refused says why (its own count of the day is the one that holds).
+void MeetingHeadImgCell::zanFailed(const hv::HttpError& error) {
+    zanBtn->setEnabled(true);
+    auto target = delegate.lock();
+    ErrorMessage::showError(error, true, dynamic_cast<hv::ViewController*>(target.get()));
+}

@@ -56,5 +56,5 @@ private:
     void zanFailed(const hv::HttpError& error);
 
     std::shared_ptr<DatingMember> datingMember_;
-    std::string zanDay_;  // the GMT day of the zan in flight
+    std::string zanDay_;  // the campus day of the zan in flight
 };

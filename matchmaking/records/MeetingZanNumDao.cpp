@@ -2,12 +2,11 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "core/CampusCalendar.h"
 #include "core/DBConnect.h"
 #include "core/MixUtil.h"
 #include "core/records/User.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/core/Log.h"
-#include "platform/foundation/TimeZone.h"
 
 namespace {
 std::string loggedInNumber() {
@@ -37,7 +36,7 @@ Result withZanTable(Body body, Result failed) {
 }  // namespace
 
 std::string MeetingZanNumDao::dayOf(hv::Date moment) {
-    return hv::DateFormatter("yyyyMMdd", std::nullopt, hv::TimeZone::gmt()).format(moment);
+    return CampusCalendar::text(moment, "yyyyMMdd");
 }
 
 int MeetingZanNumDao::queryZanNumByEmpNo(const std::string& empNo) {

@@ -4,12 +4,13 @@
 #include "platform/foundation/Date.h"
 
 // The phone's count of zans per logged-in employee, member and day (table
-// "MeetingZanNum" of the app's database). Days are "yyyyMMdd" in GMT. Keeps no state.
+// "MeetingZanNum" of the app's database). Days are "yyyyMMdd" at the campus, the day
+// the server counts its ten by, whatever the phone's zone. Keeps no state.
 class MeetingZanNumDao {
 public:
     static constexpr int kMaxZansPerDay = 10;
 
-    // The GMT day of a moment, "yyyyMMdd".
+    // The campus day of a moment, "yyyyMMdd".
     static std::string dayOf(hv::Date moment);
 
     // Rows of the member for the logged-in employee (0 or 1).

@@ -1,6 +1,7 @@
 #include "sandbox/matchmaking/MeetingRoutes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/profile/EmployeeBook.h"
@@ -20,7 +22,37 @@ namespace {
 
 constexpr int kZansPerDay = 10;
 constexpr std::size_t kBatch = 6;
+// The profile editor's cap on each free text, in the phone's UTF-16 units.
+constexpr std::size_t kFreeTextLimit = 200;
 
+// Whether `text` is `least` to `most` characters, each one `allowed`.
+template <class Allowed>
+bool madeOf(const std::string& text, std::size_t least, std::size_t most, Allowed allowed) {
+    return text.size() >= least && text.size() <= most && std::all_of(text.begin(), text.end(), allowed);
+}
+
+// A WeChat id as WeChat gives them out: 6 to 20 letters, digits, "_" or "-".
+bool isWeChatId(const std::string& id) {
+    return madeOf(id, 6, 20, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+}
+
+// A QQ number: 5 to 11 digits, never led by a 0.
+bool isQqNumber(const std::string& number) {
+    return !number.empty() && number.front() != '0' &&
+           madeOf(number, 5, 11, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The first of the dating fields that is out of bounds, by the message that says so;
+// nothing when all hold.
+std::optional<std::string> datingFieldsRefusal(const Json& in) {
+    if (!isWeChatId(Text::trim(jsonText(in, "weChatNo")))) return "微信號須為6至20位字母、數字、下劃線或減號！";
+    if (!isQqNumber(Text::trim(jsonText(in, "qqNo")))) return "QQ號須為5至11位數字！";
+    for (const auto& [key, caption] : {std::pair{"intresting", "興趣愛好"}, {"partnerRequirment", "擇偶標準"},
+                                       {"loveDeclaration", "愛情宣言"}})
+        if (Text::utf16Length(Text::trim(jsonText(in, key))) > kFreeTextLimit)
+            return std::string(caption) + "不能超過" + std::to_string(kFreeTextLimit) + "字！";
+    return std::nullopt;
+}
 
 // The display text of a code of the member table; empty when the code is not in it.
 std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
@@ -131,9 +163,10 @@ public:
         if (!m) return Answer::error(551, "會員不存在！");
         const std::string target = jsonText(*m, "empNo");
         if (target == viewer) return Answer::error(551, "自己不能給自己點讚！");
-        // Ten a campus day.
+        // Ten a campus day, the day the phone counts by too, refused in the phone's words.
         int& count = zans_[{viewer, target, clock_->text("yyyyMMdd")}];
-        if (count >= kZansPerDay) return Answer::error(551, "每天最多點10個讚！");
+        if (count >= kZansPerDay)
+            return Answer::error(551, "每天最多給ta點" + std::to_string(kZansPerDay) + "個贊哦。");
         ++count;
         (*m)["likeNum"] = jsonInt(*m, "likeNum") + 1;
         return Answer::json(Json{{"success", true}});
@@ -276,9 +309,14 @@ public:
         if (height < 1 || height > 999) return Answer::error(551, "身高不正確！");
         const std::string shown = jsonText(*in, "isPersonalPublic");
         if (shown != "Y" && shown != "N") return Answer::error(551, "資料不完整！");
+        if (auto refused = datingFieldsRefusal(*in)) return Answer::error(551, *refused);
+        // A code is one of its table's, as the editor's pickers offer them.
         const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(*in, "bloodType"));
+        if (bloodName.empty()) return Answer::error(551, "請選擇血型！");
         const std::string signName = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(*in, "constellation"));
+        if (signName.empty()) return Answer::error(551, "請選擇星座！");
         const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(*in, "incomeRange"));
+        if (incomeName.empty()) return Answer::error(551, "請選擇月收入範圍！");
 
         std::lock_guard lock(mutex_);
         Json* own = nullptr;
@@ -304,9 +342,9 @@ public:
         }
         Json& m = *own;
         m["height"] = height;
-        for (const char* key : {"bloodType", "constellation", "incomeRange", "weChatNo", "qqNo", "intresting",
-                                "partnerRequirment", "loveDeclaration"})
-            m[key] = jsonText(*in, key);
+        for (const char* key : {"bloodType", "constellation", "incomeRange"}) m[key] = jsonText(*in, key);
+        for (const char* key : {"weChatNo", "qqNo", "intresting", "partnerRequirment", "loveDeclaration"})
+            m[key] = Text::trim(jsonText(*in, key));
         m["bloodTypeName"] = bloodName;
         m["constellationName"] = signName;
         m["incomeRangeName"] = incomeName;
@@ -438,7 +476,8 @@ private:
 };
 
 // The module is for single employees, and HR's book, not the app, says who is married:
-// a married employee's writes are refused whatever the client let through.
+// a married employee is refused its reads and writes alike, whatever the client let
+// through, so that nobody's profile reaches them.
 Sandbox::Handler unmarriedOnly(std::shared_ptr<const EmployeeBook> employees, Sandbox::Handler handler) {
     return [employees = std::move(employees), handler = std::move(handler)](const Request& r) {
         if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::error(551, "已婚人員勿入！");
@@ -454,38 +493,36 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
     auto book = std::make_shared<MeetingBook>(seed, employees.get(), sandbox.sharedClock());
-    sandbox.handle("vlhb/hr/dating_queryTop5.action", [book](const Request& r) { return book->top5(r.userNo); });
-    sandbox.handle("vlhb/hr/dating_queryMemberByEmpNo.action",
-                   [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });
-    sandbox.handle("vlhb/hr/dating_queryMembers.action", [book](const Request& r) { return book->batch(r.userNo); });
-    auto write = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
+    auto route = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
         sandbox.handle(path, unmarriedOnly(employees, std::move(handler)));
     };
-    write("vlhb/hr/dating_insertInterestInfo.action",
+    route("vlhb/hr/dating_queryTop5.action", [book](const Request& r) { return book->top5(r.userNo); });
+    route("vlhb/hr/dating_queryMemberByEmpNo.action",
+          [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });
+    route("vlhb/hr/dating_queryMembers.action", [book](const Request& r) { return book->batch(r.userNo); });
+    route("vlhb/hr/dating_insertInterestInfo.action",
           [book](const Request& r) { return book->like(r.userNo, r.intParam("datingMemberId", -1)); });
-    write("vlhb/hr/dating_updateLikeNum.action",
+    route("vlhb/hr/dating_updateLikeNum.action",
           [book](const Request& r) { return book->zan(r.userNo, r.intParam("datingMemberId", -1)); });
-    write("vlhb/hr/dating_secretInfoApply.action",
+    route("vlhb/hr/dating_secretInfoApply.action",
           [book](const Request& r) { return book->secretApply(r.userNo, r.intParam("datingMemberId", -1)); });
     for (bool secret : {false, true})
-        sandbox.handle(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action",
-                       [book, secret](const Request& r) { return book->requestList(r.userNo, secret, r); });
+        route(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action",
+              [book, secret](const Request& r) { return book->requestList(r.userNo, secret, r); });
     for (bool secret : {false, true})
-        write(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action",
+        route(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action",
               [book, secret](const Request& r) {
                   return book->answerRequest(r.userNo, secret, r.intParam("applyId", -1), r.param("state"));
               });
-    write("vlhb/hr/dating_insertMatchRec.action",
+    route("vlhb/hr/dating_insertMatchRec.action",
           [book](const Request& r) { return book->askHand(r.userNo, r.intParam("datingMemberId", -1)); });
-    write("vlhb/hr/dating_partCompany.action",
+    route("vlhb/hr/dating_partCompany.action",
           [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
-    sandbox.handle("vlhb/hr/dating_queryInterestList.action",
-                   [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
-    write("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
+    route("vlhb/hr/dating_queryInterestList.action", [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
+    route("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
         return book->save(sandbox, employees.get(), r.userNo, r.json());
     });
-    sandbox.handle("vlhb/hr/dating_queryMemberByCon.action",
-                   [book](const Request& r) { return book->search(r.userNo, r); });
+    route("vlhb/hr/dating_queryMemberByCon.action", [book](const Request& r) { return book->search(r.userNo, r); });
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
+#include "tests/fixtures/DeviceZones.h"
 #include "tests/matchmaking/MeetingTestSupport.h"
 
 namespace hv::test {
@@ -58,10 +59,21 @@ TEST_F(MeetingZanNumDaoTest, AQuoteInANumberIsData) {
     EXPECT_EQ(dao.queryZanNumByEmpNo("B1001", "20260101"), 0);
 }
 
-TEST_F(MeetingZanNumDaoTest, TheDayIsTheGmtDay) {
-    // 2026-01-01 20:00 GMT is already the 2nd on the campus clock: the day stays the 1st.
-    const Date evening = *DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt()).parse("2026-01-01 20:00");
-    EXPECT_EQ(MeetingZanNumDao::dayOf(evening), "20260101");
+// The day the server counts its ten by: the campus's, whatever the phone's zone.
+TEST_F(MeetingZanNumDaoTest, TheDayIsTheCampusDay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026-01-01 15:59", "20260101"},  // campus 23:59
+        {"2026-01-01 16:00", "20260102"},  // campus midnight
+        {"2026-01-01 23:59", "20260102"},  // campus 07:59
+        {"2026-01-02 00:00", "20260102"},  // campus 08:00, a new GMT day
+    };
+    for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+        DeviceZone device(zone);
+        for (const auto& [gmt, day] : cases) {
+            const Date moment = *DateFormatter("yyyy-MM-dd HH:mm", std::nullopt, TimeZone::gmt()).parse(gmt);
+            EXPECT_EQ(MeetingZanNumDao::dayOf(moment), day) << gmt << " GMT in " << zone;
+        }
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct MeetingProfileRoutesTest : ::testing::Test {
     }
     static Json profile(const std::string& group) {
         return Json{{"height", 172}, {"bloodType", "O"}, {"constellation", "05"}, {"incomeRange", "3"},
-                    {"incomeRangeName", "anything"}, {"weChatNo", "wx_c"}, {"qqNo", "3003"}, {"intresting", "跑步"},
+                    {"incomeRangeName", "anything"}, {"weChatNo", "wx_a0003"}, {"qqNo", "30003"}, {"intresting", "跑步"},
                     {"partnerRequirment", "善良"}, {"loveDeclaration", "你好"}, {"isPersonalPublic", "N"},
                     {"imgGroupNo", group}, {"empName", "冒名"}, {"likeNum", 999}, {"memberLvl", 5}};
     }
