@@ -19,10 +19,11 @@ struct Mp3Audio {
     bool gapless = false;
 
     // The file's facts; `totalBytes` is the whole file's length when `bytes` is only its
-    // start (a remote item's first range), -1 when they are all. A whole file's frames
-    // are counted, not taken from its summary frame, and a file whose summary frame
-    // claims other than its frames is no MP3 to believe; a start can only be taken at
-    // its summary frame's word.
+    // start (a remote item's first range), -1 when they are all. A whole file is its
+    // frames (after an ID3v2 tag, before an ID3v1 tag) and nothing else, and as long as
+    // all of them: one with other bytes among or after its frames, or whose summary
+    // frame claims other than its frames, is no MP3 to believe. A start can only be
+    // taken at its summary frame's word.
     static std::optional<Mp3Audio> inspect(std::string_view bytes, std::int64_t totalBytes = -1);
 
     // Every sample, 16-bit signed, channels interleaved.

@@ -107,6 +107,42 @@ TEST(Mp3AudioTest, AWholeFilesFramesAreCountedAndASummaryThatLiesIsNoMp3) {
     EXPECT_FALSE(MediaDuration::of(liar));
 }
 
+// A whole file is as long as all its frames and holds nothing else: bytes among or
+// after the frames make it no MP3, whatever the frames before them would say; tags
+// where tags go are no such bytes.
+TEST(Mp3AudioTest, AWholeFileIsItsFramesAndNothingElse) {
+    const std::string five = test::voiceMp3(5);
+    std::string id3v1 = "TAG" + std::string(125, ' ');
+    std::string id3v2("ID3\x04\0\0\0\0\0\x20", 10);  // a tag of 32 bytes, all padding
+    id3v2 += std::string(32, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        double seconds;  // 0: no MP3
+    };
+    const Case cases[] = {
+        {"5 s", five, 5},
+        {"5 s under an ID3v2 tag", id3v2 + five, 5},
+        {"5 s closed by an ID3v1 tag", five + id3v1, 5},
+        {"5 s and 183 s of frames back to back", test::bareVoiceMp3(5) + test::bareVoiceMp3(183), 188},
+        {"5 s, then 512 KB that is no audio", five + std::string(512 * 1024, 'x'), 0},
+        {"5 s, then 512 KB of silence bytes", five + std::string(512 * 1024, '\0'), 0},
+        {"5 s, a gap, then 183 s more", five + std::string(4096, '\0') + test::bareVoiceMp3(183), 0},
+        {"5 s whose last frame is cut", five.substr(0, five.size() - 20), 0},
+        {"5 s, then frames at another rate", five + test::bareVoiceMp3(1, 8000, 8), 0},
+    };
+    for (const Case& c : cases) {
+        auto audio = Mp3Audio::inspect(c.bytes);
+        if (c.seconds == 0) {
+            EXPECT_FALSE(audio) << c.what << ": " << (audio ? audio->seconds : 0) << " s";
+            EXPECT_FALSE(MediaDuration::of(c.bytes)) << c.what;
+        } else {
+            ASSERT_TRUE(audio) << c.what;
+            EXPECT_NEAR(audio->seconds, c.seconds, kFrameSlack) << c.what;
+        }
+    }
+}
+
 class Mp3PlayerTest : public ::testing::Test {
 protected:
     Mp3PlayerTest() { RunLoop::main().reset(); }

@@ -209,6 +209,11 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
                  {"30.5 s", mp3(30.5), "30.000000", 400, 0},
                  {"4.5 s without gapless information", test::bareVoiceMp3(4.5), "5.000000", 200, 5},
                  {"20 s under a summary frame claiming 138 frames", test::withSummaryClaiming(mp3(20), 138),
+                  "5.000000", 400, 0},
+                 {"5 s, then 512 KB that is no audio", mp3(5) + std::string(512 * 1024, 'x'), "5.000000", 400, 0},
+                 {"5 s, a gap, then 183 s more", mp3(5) + std::string(4096, '\0') + test::bareVoiceMp3(183),
+                  "5.000000", 400, 0},
+                 {"5 s and 183 s of frames back to back", test::bareVoiceMp3(5) + test::bareVoiceMp3(183),
                   "5.000000", 400, 0}};
     std::set<std::string> paths;
     std::size_t taken = 0;
