@@ -106,6 +106,19 @@ long long DrawBook::heldShares(long long drawId) const {
     return held;
 }
 
+long long DrawBook::lapsedShares(const std::string& userNo, long long drawId) const {
+    const std::time_t now = clock_->seconds();
+    long long shares = 0;
+    for (const Json& order : unpaid_.ofEmployee(userNo)) {
+        if (jsonText(order, "state") != "8" || jsonInt(order, "bonusGoodsId") != drawId) continue;
+        const auto placed = readDrawClock(jsonText(order, "orderDate"));
+        if (!placed) continue;
+        const std::time_t lapsedAt = *placed + OrderShelf::kPayMinutes * 60;
+        if (now - lapsedAt < kLapsedHoldHours * 3600) shares += jsonInt(order, "quantity");
+    }
+    return shares;
+}
+
 void DrawBook::seedPurchases(const Json& seed, std::time_t now) {
     std::vector<Json> crowd;
     if (const Json* c = jsonFind(seed, "crowd"); c && c->is_array()) crowd.assign(c->begin(), c->end());
@@ -289,6 +302,13 @@ Answer DrawBook::buy(const Request& request) {
     }
     if (unpaid >= kUnpaidOrders) return Answer::error(kRefused, "未付款的奪寶訂單過多，請先付款！");
     if (*shares > left) return Answer::error(kRefused, "剩餘人次不足！");
+    const long long lapsed = lapsedShares(request.userNo, *drawId);
+    if (lapsed > 0 && *shares > left - lapsed) {
+        const long long most = std::max(0LL, left - lapsed);
+        return Answer::error(kRefused, most == 0 ? "您有未付款而失效的本期訂單，24小時內暫不能再購買！"
+                                                 : "您有未付款而失效的本期訂單，24小時內最多可購買" +
+                                                       std::to_string(most) + "人次！");
+    }
     char number[24];
     std::snprintf(number, sizeof number, "D%08lld", ++lastOrder_);
     Json made{{"orderNo", number},          {"paymentNo", codes_->issue()}, {"bonusGoodsId", *drawId},

@@ -39,6 +39,7 @@ public:
     static constexpr std::size_t kCounted = 50;
     static constexpr int kRefused = 551;
     static constexpr std::size_t kUnpaidOrders = 3;
+    static constexpr long long kLapsedHoldHours = 24;
 
     DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
              std::shared_ptr<OrderCodes> codes);
@@ -54,7 +55,11 @@ public:
     // {"bonusOrder": {"quantity", "bonusGoodsId"}} for the token's employee: an unpaid
     // order of shares still free (neither sold nor held by another unpaid order). An
     // employee holds at most one unpaid order of a draw and kUnpaidOrders in all, so
-    // that nobody keeps shares from others by ordering without paying.
+    // that nobody keeps shares from others by ordering without paying. For
+    // kLapsedHoldHours after an order of a draw lapses unpaid, its shares count against
+    // the employee's next orders of that draw: they take at most the shares left less
+    // those, so that nobody keeps a whole draw off sale for ever by holding all it has
+    // left again each time a hold lapses: half an hour a day at most.
     Answer buy(const Request& request);
     // The employee's draw orders as the order list shows an order (source type "C", the
     // draw under "bonusGoodsInfo"): those unpaid, and those that lapsed unpaid.
@@ -87,6 +92,9 @@ private:
 
     void seedPurchases(const Json& seed, std::time_t now);
     long long heldShares(long long drawId) const;
+    // The shares of the employee's orders of the draw that lapsed unpaid within the
+    // last kLapsedHoldHours.
+    long long lapsedShares(const std::string& userNo, long long drawId) const;
     // The draw's record with the shares unpaid orders hold now.
     Json withHeld(const Draw& draw) const;
     Purchase& record(Draw& draw, Purchase purchase);

@@ -221,4 +221,35 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
     EXPECT_EQ(jsonInt(listed(false, 902), "heldSell"), 0);
 }
 
+// A hold let lapse counts against the holder's next orders of the draw for a day: A0002,
+// who held all 50 shares of 902, may hold none of them again for 24 hours, while A0001
+// buys as before; one who held 100 of 900's 163 left may hold 63 more.
+TEST_F(DrawRoutesTest, ALapsedHoldCountsAgainstTheHoldersNextForADay) {
+    auto said = [](const std::pair<int, Json>& answer) {
+        return answer.first == 200 ? std::string("taken") : jsonText(answer.second, "errormessage");
+    };
+    auto advance = [&](long long seconds) { sandbox->operate("clock", {"advance", std::to_string(seconds)}); };
+    ASSERT_EQ(buy(902, "50", a0002).first, 200);
+    EXPECT_EQ(said(buy(902, "1", a0001)), "剩餘人次不足！");
+    advance(1801);  // lapsed a second ago
+    const char* none = "您有未付款而失效的本期訂單，24小時內暫不能再購買！";
+    EXPECT_EQ(said(buy(902, "50", a0002)), none);
+    EXPECT_EQ(said(buy(902, "1", a0002)), none);
+    EXPECT_EQ(jsonInt(listed(false, 902), "heldSell"), 0);
+    EXPECT_EQ(said(buyAndPay(902, "10", a0001)), "taken");
+    advance(24 * 3600 - 2);  // a second short of a day since it lapsed
+    EXPECT_EQ(said(buy(902, "1", a0002)), none);
+    advance(1);
+    EXPECT_EQ(said(buy(902, "40", a0002)), "taken");
+
+    struct Case {
+        const char* quantity;
+        const char* said;
+    };
+    ASSERT_EQ(buy(900, "100", a0001).first, 200);
+    advance(1801);
+    for (const Case& c : {Case{"64", "您有未付款而失效的本期訂單，24小時內最多可購買63人次！"}, Case{"63", "taken"}})
+        EXPECT_EQ(said(buy(900, c.quantity, a0001)), c.said) << c.quantity;
+}
+
 }  // namespace
