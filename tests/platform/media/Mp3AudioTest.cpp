@@ -129,7 +129,7 @@ TEST(Mp3AudioTest, AWholeFileIsItsFramesAndNothingElse) {
         {"5 s, then 512 KB of silence bytes", five + std::string(512 * 1024, '\0'), 0},
         {"5 s, a gap, then 183 s more", five + std::string(4096, '\0') + test::bareVoiceMp3(183), 0},
         {"5 s whose last frame is cut", five.substr(0, five.size() - 20), 0},
-        {"5 s, then frames at another rate", five + test::bareVoiceMp3(1, 8000, 8), 0},
+        {"5 s, then frames at another rate", test::bareVoiceMp3(5) + test::bareVoiceMp3(1, 8000, 8), 0},
     };
     for (const Case& c : cases) {
         auto audio = Mp3Audio::inspect(c.bytes);
