@@ -215,8 +215,12 @@ void LoginViewController::login(hv::Control&) {
         MixUtil::showError("請填寫好工號和密碼再登陸！");
         return;
     }
+    hv::Json params{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}};
+    // The server shows the number on file whole only with the account's password: the
+    // SMS-verification service needs it whole; otherwise the code goes by the server.
+    if (auto encrypted = pk_ ? RSA::encryptString(passwd_, *pk_) : std::nullopt) params["passwd"] = *encrypted;
     ServerRequest::post("login/validUserDevice.action")
-        .params(hv::Json{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}})
+        .params(std::move(params))
         .busy("驗證設備中...")
         .send(this, &LoginViewController::onDeviceChecked)
         .orElse([this](const hv::HttpError& error) {

@@ -26,6 +26,7 @@ struct Request {
     };
     std::vector<File> files;
     std::string userNo;  // the account of a valid "token" header, empty without one
+    std::string peer;    // the address the request came from; empty when called in-process
 
     // The body read as JSON; null when it is empty or not JSON.
     Json json() const {

@@ -210,8 +210,8 @@ void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) 
         saveSessionsLocked();
 }
 
-bool Sandbox::takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
-                       ServiceRoute service) {
+bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
+                       const std::string& code, ServiceRoute service) {
     // The numbers whose codes the SMS-verification service sends, as the app routes them.
     static const Regex serviceNumber("^(?:133|1349|153|180|181|189)\\d{7,8}$");
     auto serviceNumbers = [&](const std::function<bool(const std::string&)>& test) {
@@ -220,7 +220,7 @@ bool Sandbox::takeCode(const std::string& userNo, const std::vector<std::string>
         });
     };
     return smsCodes_.takeSentToOrElsewhere(
-        userNo, numbers, code,
+        userNo, requester, numbers, code,
         [&] { return serviceNumbers([&](const std::string& number) { return serviceSent(number, code); }); },
         [&] {
             return serviceCodeWaiting_ &&
@@ -376,6 +376,7 @@ bool Sandbox::start(int port) {
         Request request;
         request.method = req.method;
         request.path = req.path;
+        request.peer = req.remote_addr;
         request.body = req.body;
         for (const auto& [name, value] : req.headers) request.headers.emplace(lower(name), value);
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);

@@ -132,11 +132,11 @@ public:
     // Whether `code` proves that the asker holds one of `numbers` of the account: the
     // live code this server sent there, or a code the SMS-verification service sent
     // (to the service's own numbers, or to any number where the app always asks the
-    // service). The one check of every route that takes a code: a locked account takes
-    // none, and a wrong try counts against its budget.
+    // service). The one check of every route that takes a code: a locked requester takes
+    // none, and a wrong try counts against its budget. `requester` is the request's peer.
     enum class ServiceRoute { ServiceNumbers, AnyNumber };
-    bool takeCode(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
-                  ServiceRoute service = ServiceRoute::ServiceNumbers);
+    bool takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
+                  const std::string& code, ServiceRoute service = ServiceRoute::ServiceNumbers);
     // Whether a new device of an account that has logged in before must prove itself with
     // a text-message code, as the production server asks (the default). A test server
     // asks none, and the app offers no code field against one.
@@ -150,6 +150,8 @@ public:
     KnownDevices& knownDevices() { return devices_; }
     // The failure budget of password logins.
     LoginFailures& loginFailures() { return loginFailures_; }
+    // Wrong old passwords of logged-in password changes: per account and per session.
+    LoginFailures& passwordChangeFailures() { return passwordChangeFailures_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
@@ -182,6 +184,7 @@ private:
     SmsCodes smsCodes_;
     KnownDevices devices_;
     LoginFailures loginFailures_;
+    LoginFailures passwordChangeFailures_;
     ServiceCodeCheck serviceCodeCheck_;
     ServiceCodeWaiting serviceCodeWaiting_;
     std::unique_ptr<QuietHttpServer> server_;

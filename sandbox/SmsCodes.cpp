@@ -12,8 +12,12 @@ void SmsCodes::forgetBefore(Times& times, Clock::time_point limit) {
     while (!times.empty() && times.front() <= limit) times.pop_front();
 }
 
-bool SmsCodes::lockedLocked(const std::string& userNo, Clock::time_point now) {
-    auto it = failures_.find(userNo);
+std::string SmsCodes::holder(const std::string& userNo, const std::string& requester) {
+    return userNo + '\n' + requester;
+}
+
+bool SmsCodes::lockedLocked(const std::string& key, Clock::time_point now) {
+    auto it = failures_.find(key);
     if (it == failures_.end()) return false;
     forgetBefore(it->second, now - kFailureWindow);
     return static_cast<int>(it->second.size()) >= kFailureBudget && now - it->second.back() < kLockTime;
@@ -21,79 +25,89 @@ bool SmsCodes::lockedLocked(const std::string& userNo, Clock::time_point now) {
 
 void SmsCodes::clearFailures(const std::string& userNo) {
     std::lock_guard lock(mutex_);
-    failures_.erase(userNo);
+    const std::string prefix = userNo + '\n';
+    std::erase_if(failures_, [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
 }
 
-bool SmsCodes::isLocked(const std::string& userNo, Clock::time_point now) {
+bool SmsCodes::isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return lockedLocked(userNo, now);
+    return lockedLocked(holder(userNo, requester), now);
 }
 
-SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now) {
+SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perWindow, bool paced) {
     forgetBefore(sent, now - kIssueWindow);
-    if (!sent.empty() && now - sent.back() < kResendInterval) return Issue::TooSoon;
-    if (static_cast<int>(sent.size()) >= kIssuesPerWindow) return Issue::TooMany;
+    if (paced && !sent.empty() && now - sent.back() < kResendInterval) return Issue::TooSoon;
+    if (static_cast<int>(sent.size()) >= perWindow) return Issue::TooMany;
     return Issue::Sent;
 }
 
-SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& number, const std::string& code,
-                                Clock::time_point now) {
+SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& requester, const std::string& number,
+                                const std::string& code, Clock::time_point now, Target target) {
     std::lock_guard lock(mutex_);
-    if (lockedLocked(userNo, now)) return Issue::Locked;
-    Times& byAccount = sentTo_["account:" + userNo];
-    Times& byNumber = sentTo_["number:" + number];
-    for (Times* sent : {&byAccount, &byNumber})
-        if (Issue refusal = throttled(*sent, now); refusal != Issue::Sent) return refusal;
-    byAccount.push_back(now);
-    byNumber.push_back(now);
-    codes_[userNo] = Issued{code, number, now + kLifetime, kTries};
+    const std::string key = holder(userNo, requester);
+    if (lockedLocked(key, now)) return Issue::Locked;
+    Times& byHolder = sent_[key];
+    Times& byRequester = sent_["requester:" + requester];
+    Times* byNumber = target == Target::TypedNumber ? &sent_["number:" + number] : nullptr;
+    if (Issue refusal = throttled(byHolder, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
+    if (Issue refusal = throttled(byRequester, now, kIssuesPerRequester, false); refusal != Issue::Sent) return refusal;
+    if (byNumber)
+        if (Issue refusal = throttled(*byNumber, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
+    byHolder.push_back(now);
+    byRequester.push_back(now);
+    if (byNumber) byNumber->push_back(now);
+    codes_[key] = Issued{code, number, now + kLifetime, kTries};
     return Issue::Sent;
 }
 
-bool SmsCodes::take(const std::string& userNo, const std::string& code, Clock::time_point now) {
+bool SmsCodes::take(const std::string& userNo, const std::string& requester, const std::string& code,
+                    Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return takeLocked(userNo, nullptr, code, now);
+    return takeLocked(holder(userNo, requester), nullptr, code, now);
 }
 
-bool SmsCodes::takeSentTo(const std::string& userNo, const std::vector<std::string>& numbers,
-                          const std::string& code, Clock::time_point now) {
+bool SmsCodes::takeSentTo(const std::string& userNo, const std::string& requester,
+                          const std::vector<std::string>& numbers, const std::string& code, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return takeLocked(userNo, &numbers, code, now);
+    return takeLocked(holder(userNo, requester), &numbers, code, now);
 }
 
-bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::vector<std::string>& numbers,
-                                     const std::string& code, const std::function<bool()>& provenElsewhere,
+bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
+                                     const std::vector<std::string>& numbers, const std::string& code,
+                                     const std::function<bool()>& provenElsewhere,
                                      const std::function<bool()>& liveElsewhere, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    if (lockedLocked(userNo, now)) return false;
+    const std::string key = holder(userNo, requester);
+    if (lockedLocked(key, now)) return false;
     // Asked before the code is tried there, since a right code is used up by the try.
     const bool waitingElsewhere = liveElsewhere && liveElsewhere();
     if (!code.empty() && provenElsewhere && provenElsewhere()) {
-        failures_.erase(userNo);
+        failures_.erase(key);
         return true;
     }
-    return takeLocked(userNo, &numbers, code, now, waitingElsewhere);
+    return takeLocked(key, &numbers, code, now, waitingElsewhere);
 }
 
-bool SmsCodes::takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
+bool SmsCodes::takeLocked(const std::string& key, const std::vector<std::string>* numbers, const std::string& code,
                           Clock::time_point now, bool liveElsewhere) {
-    if (lockedLocked(userNo, now)) return false;
-    auto it = codes_.find(userNo);
+    if (lockedLocked(key, now)) return false;
+    auto it = codes_.find(key);
     if (it != codes_.end() && now >= it->second.expires) {
         codes_.erase(it);
         it = codes_.end();
     }
     if (it == codes_.end()) {
-        if (liveElsewhere) failures_[userNo].push_back(now);
+        if (liveElsewhere) failures_[key].push_back(now);
         return false;
     }
-    if (code.empty() || code != it->second.code || (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {
-        failures_[userNo].push_back(now);
-        if (--it->second.triesLeft <= 0 || lockedLocked(userNo, now)) codes_.erase(it);
+    if (code.empty() || code != it->second.code ||
+        (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {
+        failures_[key].push_back(now);
+        if (--it->second.triesLeft <= 0 || lockedLocked(key, now)) codes_.erase(it);
         return false;
     }
     codes_.erase(it);
-    failures_.erase(userNo);
+    failures_.erase(key);
     return true;
 }
 

@@ -13,44 +13,54 @@ namespace hv::sandbox {
 inline constexpr const char* kLockedText = "驗證碼錯誤次數過多，請稍後再試！";
 inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請稍後再試！";
 
-// The text-message codes the server has sent, one per account: a code is good for
-// ten minutes, for one use, and for five wrong tries; a new code replaces the old.
+// The text-message codes the server has sent. Each requester (the address a request
+// comes from) has its own code of an account: a code is good for ten minutes, for one
+// use, and for five wrong tries, and only from the requester that asked for it; a new
+// code of that requester replaces its old one. So what a stranger asks for or gets
+// wrong touches the stranger's own codes and budgets only: nothing he sends keeps the
+// owner, who reads the code on her phone, from asking for one and using it.
 // What keeps a four-digit code from being guessed across codes:
-// - a failure budget per account that a new code does not refill: past it the
-//   account's code road (sending and checking) is locked for a short while after each
-//   further failure, until old failures age out or the owner lifts the lock by
-//   logging in;
+// - a failure budget per account and requester that a new code does not refill: past
+//   it that requester's code road (sending and checking) is locked for a short while
+//   after each further failure, until old failures age out or the owner lifts the lock
+//   by logging in;
 // - only a try at a live code is a failure: a try when no code is live (none was
-//   asked for, or a parallel try already used it) could not have been right, and
-//   counting it would let anyone lock anyone's code road;
-// - sending is throttled per account and per number (one a minute, a few an hour).
+//   asked for, or a parallel try already used it) could not have been right;
+// - sending is throttled per account and requester (one a minute, a few an hour), per
+//   requester over all accounts, and per number for numbers typed by a logged-in employee.
 class SmsCodes {
 public:
     using Clock = std::chrono::steady_clock;
 
     enum class Issue { Sent, TooSoon, TooMany, Locked };
-    // Sends `code` to the account at `number`, unless throttled or locked.
-    Issue issue(const std::string& userNo, const std::string& number, const std::string& code,
-                Clock::time_point now = Clock::now());
-    // Whether `code` is the live code of the account; a match uses it up and clears
-    // the account's failures. Always false while the account is locked.
-    bool take(const std::string& userNo, const std::string& code, Clock::time_point now = Clock::now());
+    // Sends `code` to the account at `number` for `requester`, unless throttled or locked.
+    // A number a logged-in employee typed (a new number of his) is also throttled as a
+    // number, whoever asks, so that no one floods another's phone; the number on file is
+    // not, since that would let a stranger hold the owner's codes back.
+    enum class Target { NumberOnFile, TypedNumber };
+    Issue issue(const std::string& userNo, const std::string& requester, const std::string& number,
+                const std::string& code, Clock::time_point now = Clock::now(), Target target = Target::NumberOnFile);
+    // Whether `code` is the requester's live code of the account; a match uses it up and
+    // clears the requester's failures. Always false while the requester is locked.
+    bool take(const std::string& userNo, const std::string& requester, const std::string& code,
+              Clock::time_point now = Clock::now());
     // As take, and the code must have gone to one of `numbers`: a code sent to one
     // number proves nothing about another (a mismatch counts as a wrong try).
-    bool takeSentTo(const std::string& userNo, const std::vector<std::string>& numbers, const std::string& code,
-                    Clock::time_point now = Clock::now());
+    bool takeSentTo(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
+                    const std::string& code, Clock::time_point now = Clock::now());
     // As takeSentTo, where a code may also have come from elsewhere (the SMS-verification
     // service): `provenElsewhere` says whether it did, and `liveElsewhere` whether a code
     // of the service was waiting, so that a wrong try counts when it was a try at one.
-    bool takeSentToOrElsewhere(const std::string& userNo, const std::vector<std::string>& numbers,
-                               const std::string& code, const std::function<bool()>& provenElsewhere,
-                               const std::function<bool()>& liveElsewhere, Clock::time_point now = Clock::now());
+    bool takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
+                               const std::vector<std::string>& numbers, const std::string& code,
+                               const std::function<bool()>& provenElsewhere, const std::function<bool()>& liveElsewhere,
+                               Clock::time_point now = Clock::now());
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
-    bool isLocked(const std::string& userNo, Clock::time_point now = Clock::now());
-    // Forgets the account's failures, which lifts its lock: its owner has proved
-    // themself another way (the password on a known device).
+    bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
+    // Forgets the account's failures from every requester, which lifts their locks: its
+    // owner has proved themself another way (the password on a known device).
     void clearFailures(const std::string& userNo);
     // What a code route answers for a refused issue; none when the code was sent.
     static const char* refusalText(Issue issue) {
@@ -59,8 +69,9 @@ public:
 
     static constexpr auto kLifetime = std::chrono::minutes(10);
     static constexpr int kTries = 5;
-    // Wrong codes an account may send in a day, whatever the number of codes sent; past
-    // them each further failure locks the code road for a quarter of an hour.
+    // Wrong codes a requester may send for an account in a day, whatever the number of
+    // codes sent; past them each further failure locks its code road for a quarter of
+    // an hour.
     static constexpr int kFailureBudget = 10;
     static constexpr auto kFailureWindow = std::chrono::hours(24);
     static constexpr auto kLockTime = std::chrono::minutes(15);
@@ -68,6 +79,8 @@ public:
     static constexpr auto kResendInterval = std::chrono::seconds(60);
     static constexpr int kIssuesPerWindow = 5;
     static constexpr auto kIssueWindow = std::chrono::hours(1);
+    // One requester asking for many accounts' codes.
+    static constexpr int kIssuesPerRequester = 20;
 
 private:
     struct Issued {
@@ -78,15 +91,17 @@ private:
     };
     using Times = std::deque<Clock::time_point>;
     static void forgetBefore(Times& times, Clock::time_point limit);
-    bool lockedLocked(const std::string& userNo, Clock::time_point now);
-    Issue throttled(Times& sent, Clock::time_point now);
-    bool takeLocked(const std::string& userNo, const std::vector<std::string>* numbers, const std::string& code,
+    // The key of an account's codes and failures from one requester.
+    static std::string holder(const std::string& userNo, const std::string& requester);
+    bool lockedLocked(const std::string& key, Clock::time_point now);
+    Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced);
+    bool takeLocked(const std::string& key, const std::vector<std::string>* numbers, const std::string& code,
                     Clock::time_point now, bool liveElsewhere = false);
 
     std::mutex mutex_;
-    std::map<std::string, Issued> codes_;
-    std::map<std::string, Times> failures_;  // per account, within the failure window
-    std::map<std::string, Times> sentTo_;    // per "account:" or "number:" key, within the issue window
+    std::map<std::string, Issued> codes_;    // by holder
+    std::map<std::string, Times> failures_;  // by holder, within the failure window
+    std::map<std::string, Times> sent_;      // by holder, "requester:" or "number:" key, within the issue window
 };
 
 }  // namespace hv::sandbox

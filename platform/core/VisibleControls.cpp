@@ -4,13 +4,21 @@ namespace hv {
 
 namespace {
 
-// Whether `text` holds a bidirectional embedding, override or isolate control (U+202A
-// to U+202E, U+2066 to U+2069) at `i`: one of them reorders the rest of the line, so a
-// name could show as another.
+// Whether `text` holds a bidirectional control at `i`: an embedding, override or isolate
+// (U+202A to U+202E, U+2066 to U+2069) or a mark (U+200E, U+200F), three bytes long. One
+// of them reorders the rest of the line or the characters about it, so a name could
+// show as another.
 bool isBidiControlAt(std::string_view text, std::size_t i) {
     if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xe2) return false;
     auto second = static_cast<unsigned char>(text[i + 1]), third = static_cast<unsigned char>(text[i + 2]);
-    return (second == 0x80 && third >= 0xaa && third <= 0xae) || (second == 0x81 && third >= 0xa6 && third <= 0xa9);
+    return (second == 0x80 && ((third >= 0xaa && third <= 0xae) || third == 0x8e || third == 0x8f)) ||
+           (second == 0x81 && third >= 0xa6 && third <= 0xa9);
+}
+
+// The Arabic letter mark (U+061C), the one bidirectional control of two bytes.
+bool isArabicLetterMarkAt(std::string_view text, std::size_t i) {
+    return i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xd8 &&
+           static_cast<unsigned char>(text[i + 1]) == 0x9c;
 }
 
 }  // namespace
@@ -32,6 +40,9 @@ std::string visibleControls(std::string_view text, bool lineBreaks) {
             out += "\\u00";
             out += hex[next >> 4];
             out += hex[next & 15];
+        } else if (isArabicLetterMarkAt(text, i)) {
+            out += "\\u061c";
+            ++i;
         } else if (isBidiControlAt(text, i)) {
             const unsigned codePoint = ((static_cast<unsigned char>(text[i + 1]) & 0x3fu) << 6 |
                                         (static_cast<unsigned char>(text[i + 2]) & 0x3fu)) | 0x2000u;

@@ -42,7 +42,11 @@ double VideoFile::secondsReadable(std::int64_t heldBytes) const {
         if (frame.endByte > heldBytes) return reached;
         reached = frame.endSeconds;
     }
-    return seconds;
+    // Every frame is held. A container may claim more time than its frames fill: the
+    // video then stops after its last frame, as one cut short does; a little more (a
+    // longer sound track, rounding) is the video's own end.
+    constexpr double kLengthBeyondFrames = 1.0;
+    return frames.empty() || seconds - reached <= kLengthBeyondFrames ? seconds : reached;
 }
 
 std::string VideoFile::makeClip(long long milliseconds, int width, int height, std::size_t padTo, ClipShape shape) {

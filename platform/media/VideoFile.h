@@ -56,7 +56,8 @@ struct VideoFile {
     static std::optional<VideoFile> open(const std::string& path, Reading* reading = nullptr);
 
     // How far the video plays with the file's first `heldBytes` bytes: up to the end of
-    // the last frame before the first one whose bytes are not all held.
+    // the last frame before the first one whose bytes are not all held, and never past
+    // the last frame, whatever length the container claims.
     double secondsReadable(std::int64_t heldBytes) const;
 
     // A short real clip: MP4 with MPEG-4 video of `width` x `height` (even numbers) whose

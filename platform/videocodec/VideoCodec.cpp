@@ -166,9 +166,14 @@ std::vector<VideoFile::Frame> framesOf(AVStream& stream, double seconds) {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
     const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
     std::vector<VideoFile::Frame> frames(entries.size());
+    const auto secondsAt = [&](std::size_t i) { return double(entries[i].time - start) * av_q2d(stream.time_base); };
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        // A frame shows until the next one starts; the last one to the end.
-        const double end = i + 1 < entries.size() ? double(entries[i + 1].time - start) * av_q2d(stream.time_base) : seconds;
+        // A frame shows until the next one starts; the last one as long as the one before
+        // it, not to whatever end the container claims (one that claims more time than its
+        // frames fill has nothing to show after them).
+        const double end = i + 1 < entries.size() ? secondsAt(i + 1)
+                           : i > 0               ? 2 * secondsAt(i) - secondsAt(i - 1)
+                                                 : seconds;
         frames[i] = {std::clamp(end, 0.0, seconds), entries[i].endByte};
     }
     return frames;

@@ -10,6 +10,7 @@ namespace {
 
 // The campus server's refusals come as 552 with a message the app shows.
 constexpr int kRefused = 552;
+constexpr const char* kTooManyPasswordTriesText = "原密碼錯誤次數過多，請稍後再試！";
 
 // The password of a request, decrypted; nothing when it does not decrypt or breaks
 // the length rule the forms apply.
@@ -69,8 +70,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account) return Answer::error(kRefused, "無此工號");
         if (s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "該用戶已註冊！");
-        if (!s->takeCode(userNo, {account->mobile}, request.param("smsCode")))
-            return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼輸入有誤！");
+        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+            return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼輸入有誤！");
         if (!s->accounts().enrol(userNo, *password)) return Answer::error(kRefused, "該用戶已註冊！");
         HV_LOG("sandbox: account created for " + userNo);
         return Answer::json(Json{{"success", true}});
@@ -85,8 +86,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "無此用戶");
         // Only the code sent to the account's phone resets its password.
-        if (!s->takeCode(userNo, {account->mobile}, request.param("smsCode")))
-            return Answer::error(kRefused, s->smsCodes().isLocked(userNo) ? kLockedText : "驗證碼填寫有誤！");
+        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+            return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
         if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
         // Whoever held a session of the account (a lost phone, an intruder) logs in anew;
         // the owner's code lifts what wrong passwords held against the account.
@@ -105,15 +106,27 @@ void addAccountRoutes(Sandbox& sandbox) {
     // A logged-in change: the token's own account, and only with its current password.
     s->handle("vlhb/au/changeUserPass.action", [s](const Request& request) {
         if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        const auto token = request.headers.find("token");
+        const std::string session = token == request.headers.end() ? std::string() : token->second;
+        // The old password is guessed no faster here than at the login: a session that
+        // keeps failing, or an account failed from many sessions, waits before the next
+        // try is even checked.
+        LoginFailures& failures = s->passwordChangeFailures();
+        const auto now = LoginFailures::Clock::now();
+        if (failures.wait(request.userNo, session, now) > LoginFailures::Clock::duration::zero())
+            return Answer::error(kRefused, kTooManyPasswordTriesText);
         auto old = s->decryptBase64(request.param("oldPassword"));
-        if (!old || !s->accounts().checkPassword(request.userNo, *old)) return Answer::error(kRefused, "原密碼錯誤！");
+        if (!old || !s->accounts().checkPassword(request.userNo, *old)) {
+            failures.fail(request.userNo, session, now);
+            return Answer::error(kRefused, "原密碼錯誤！");
+        }
+        failures.succeed(request.userNo, session);
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         s->accounts().setPassword(request.userNo, *password);
         // As after a reset, every other session of the account logs in anew; the phone
         // that changed it stays logged in.
-        const auto token = request.headers.find("token");
-        s->endSessionsOf(request.userNo, token == request.headers.end() ? std::string() : token->second);
+        s->endSessionsOf(request.userNo, session);
         HV_LOG("sandbox: password changed for " + request.userNo);
         return Answer::json(Json{{"success", true}});
     });
@@ -126,7 +139,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
         const std::string number = request.param("telphoneNo");
         if (!mobile.matches(number)) return Answer::error(kRefused, "請輸入正確的手機號");
-        if (!s->takeCode(request.userNo, {account->mobile}, request.param("smsCode"), Sandbox::ServiceRoute::AnyNumber))
+        if (!s->takeCode(request.userNo, request.peer, {account->mobile}, request.param("smsCode"),
+                         Sandbox::ServiceRoute::AnyNumber))
             return Answer::error(kRefused, "驗證碼填寫有誤！");
         if (!s->accounts().setMobile(request.userNo, number)) return Answer::error(kRefused, "該手機號已被使用！");
         return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},

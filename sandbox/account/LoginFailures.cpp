@@ -22,11 +22,13 @@ LoginFailures::Clock::duration LoginFailures::waitLocked(const std::string& key,
     return until > now ? until - now : Clock::duration::zero();
 }
 
-LoginFailures::Clock::duration LoginFailures::wait(const std::string& userNo, const std::string& device,
-                                                   Clock::time_point now) {
+LoginFailures::Clock::duration LoginFailures::wait(const std::string& userNo, const std::string& device, Clock::time_point now,
+                                                   Device kind) {
     std::lock_guard lock(mutex_);
     forgetOld(now);
-    return std::max(waitLocked(accountKey(userNo), now), waitLocked(deviceKey(device), now));
+    const Clock::duration ownWait = waitLocked(deviceKey(device), now);
+    if (kind == Device::KnownToAccount) return ownWait;
+    return std::max(waitLocked(accountKey(userNo), now), ownWait);
 }
 
 void LoginFailures::failLocked(const std::string& key, Clock::time_point now) {
@@ -36,9 +38,9 @@ void LoginFailures::failLocked(const std::string& key, Clock::time_point now) {
     record.last = now;
 }
 
-void LoginFailures::fail(const std::string& userNo, const std::string& device, Clock::time_point now) {
+void LoginFailures::fail(const std::string& userNo, const std::string& device, Clock::time_point now, Device kind) {
     std::lock_guard lock(mutex_);
-    failLocked(accountKey(userNo), now);
+    if (kind == Device::Unknown) failLocked(accountKey(userNo), now);
     failLocked(deviceKey(device), now);
 }
 

@@ -13,6 +13,9 @@ inline constexpr const char* kTooManyLoginsText = "登錄失敗次數過多，�
 // password guessed from many devices) and per device (many accounts tried from one).
 // The first few failures are free; from then on each failure makes the account, or
 // the device, wait twice as long as the last before the next try is even checked.
+// A device the account has logged in from before answers for its own failures only:
+// what strangers' devices did to the account's budget neither counts nor holds there,
+// so no one without the owner's phone can shut the owner out of it.
 // A success clears both; a password reset clears the account's.
 class LoginFailures {
 public:
@@ -20,8 +23,11 @@ public:
 
     // How long a login of the account from the device must still wait; zero when it may
     // be tried now. An empty account or device counts for nothing.
-    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
-    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
+    enum class Device { Unknown, KnownToAccount };
+    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now(),
+                         Device kind = Device::Unknown);
+    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now(),
+              Device kind = Device::Unknown);
     void succeed(const std::string& userNo, const std::string& device);
     void clearAccount(const std::string& userNo);
 

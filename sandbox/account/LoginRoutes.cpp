@@ -47,6 +47,26 @@ bool isDeviceToken(const std::string& text) {
     return digits > 0 && digits <= 64 && digits % 2 == 0;
 }
 
+// A mobile number as strangers may see it: the first three and the last four digits.
+std::string maskedMobile(const std::string& number) {
+    if (number.size() != 11 || number.find_first_not_of("0123456789") != std::string::npos) return "****";
+    return number.substr(0, 3) + "****" + number.substr(7);
+}
+
+// Whether `encrypted` is the account's password, tried within the login's budget.
+bool passwordProven(Sandbox& sandbox, const Account& account, const std::string& device, const std::string& encrypted) {
+    if (encrypted.empty()) return false;
+    LoginFailures& failures = sandbox.loginFailures();
+    const auto kind = sandbox.knownDevices().contains(account.userNo, device) ? LoginFailures::Device::KnownToAccount
+                                                                              : LoginFailures::Device::Unknown;
+    const auto now = LoginFailures::Clock::now();
+    if (failures.wait(account.userNo, device, now, kind) > LoginFailures::Clock::duration::zero()) return false;
+    auto password = sandbox.decryptBase64(encrypted);
+    if (password && sandbox.accounts().checkPassword(account.userNo, *password)) return true;
+    failures.fail(account.userNo, device, now, kind);
+    return false;
+}
+
 Answer refused(const char* message) {
     return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
 }
@@ -54,24 +74,36 @@ Answer refused(const char* message) {
 }  // namespace
 
 void addLoginRoutes(Sandbox& sandbox) {
+    // The check is asked before the login, by anyone who types an employee number: the
+    // number on file is shown masked, and whole only to a device that sends the
+    // account's password with the check (which the phone needs to have the code sent
+    // through the SMS-verification service). Such a password counts against the login's
+    // budget as a login does.
     sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox](const Request& request) {
         std::string userNo = request.param("userNo");
+        const std::string device = request.param("clientImeiNo");
         const Account* account = sandbox.accounts().find(userNo);
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
         // A test server asks no device for a code.
-        bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, request.param("clientImeiNo"));
-        return Answer::json(Json{{"deviceValid", valid}, {"telphone", account->mobile}});
+        bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, device);
+        return Answer::json(Json{{"deviceValid", valid},
+                                 {"telphone", passwordProven(sandbox, *account, device, request.param("passwd"))
+                                                  ? account->mobile
+                                                  : maskedMobile(account->mobile)}});
     });
 
     sandbox.handle("vlhb/nau/querySmsCode.action", [&sandbox](const Request& request) {
         const Account* account = sandbox.accounts().find(request.param("userNo"));
         std::string number = request.param("telphone");
-        if (!account || number.empty() || account->mobile != number)
+        // The number as the device check showed it, masked or whole; the code goes to
+        // the number on file.
+        if (!account || number.empty() || (account->mobile != number && maskedMobile(account->mobile) != number))
             return Answer::error(400, "手機號碼與工號不符！");
+        number = account->mobile;
         std::string code = SmsCodes::newCode();
-        if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, number, code)))
+        if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, request.peer, number, code)))
             return Answer::error(kCodeRefused, refusal);
         // The sandbox's text message is a note on the person's screen, never a log line.
         // The answer carries neither the code nor its digest: four digits are ten
@@ -87,20 +119,25 @@ void addLoginRoutes(Sandbox& sandbox) {
         // Failures of numbers that are no account's count for the device only.
         const std::string budgetOf = account ? userNo : std::string();
         LoginFailures& failures = sandbox.loginFailures();
+        // The owner's phone answers for its own failures only, whatever strangers tried.
+        const auto kind = account && sandbox.knownDevices().contains(userNo, device) ? LoginFailures::Device::KnownToAccount
+                                                                                     : LoginFailures::Device::Unknown;
+        const auto now = LoginFailures::Clock::now();
         // While an account or a device waits, no password is even checked.
-        if (failures.wait(budgetOf, device) > LoginFailures::Clock::duration::zero()) return refused(kTooManyLoginsText);
+        if (failures.wait(budgetOf, device, now, kind) > LoginFailures::Clock::duration::zero())
+            return refused(kTooManyLoginsText);
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
-        if (needsCode && sandbox.smsCodes().isLocked(userNo)) return refused(kLockedText);
+        if (needsCode && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
         auto password = sandbox.decryptBase64(request.param("passwd"));
         if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password)) {
-            failures.fail(budgetOf, device);
+            failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
         }
         // Another device of a known account proves itself with the code sent to the
         // account's phone.
-        if (needsCode && !sandbox.takeCode(userNo, {account->mobile}, request.param("smsCode"))) {
-            failures.fail(budgetOf, device);
+        if (needsCode && !sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"))) {
+            failures.fail(budgetOf, device, now, kind);
             return refused(kWrongPasswordOrCode);
         }
         std::string token = sandbox.issueSession(userNo);

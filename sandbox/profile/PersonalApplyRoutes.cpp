@@ -386,7 +386,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         const std::string number = request.param("telephone");
         if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
         const std::string code = SmsCodes::newCode();
-        if (const char* refusal = SmsCodes::refusalText(server->smsCodes().issue(request.userNo, number, code)))
+        const auto issued = server->smsCodes().issue(request.userNo, request.peer, number, code, SmsCodes::Clock::now(),
+                                                     SmsCodes::Target::TypedNumber);
+        if (const char* refusal = SmsCodes::refusalText(issued))
             return Answer::error(552, refusal);
         hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
@@ -413,9 +415,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
             if (!isMobileNumber(to)) return Answer::error(551, "請輸入正確的手機號");
             // Refused before the code is looked at, so the refusal does not use it up.
             if (book->hasPendingMobile(request.userNo)) return Answer::error(551, kMobilePending);
-            if (!server->takeCode(request.userNo, {to, employees->text(request.userNo, "mobilePhone")},
+            if (!server->takeCode(request.userNo, request.peer, {to, employees->text(request.userNo, "mobilePhone")},
                                   request.param("smsCode")))
-                return Answer::error(551, server->smsCodes().isLocked(request.userNo) ? kLockedText : "驗證碼填寫有誤！");
+                return Answer::error(551, server->smsCodes().isLocked(request.userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
         }
         return book->save(*employees, request.userNo, apply);
     });

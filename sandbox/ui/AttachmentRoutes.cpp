@@ -1,6 +1,8 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 
 #include <algorithm>
+#include <ctime>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -37,14 +39,50 @@ struct Group {
     std::vector<StoredFile> files;
     // Serves a filing: takes no upload and no delete.
     bool frozen = false;
+    // For a group made without a login: when it was made (campus clock seconds).
+    std::time_t made = 0;
+};
+
+// What anyone may upload without a login, for the photos of a number change: pictures
+// only, each of a phone photo's size, a few a group; per address a few groups and bytes
+// a day; and a group no filing took is gone after a day.
+struct NoLoginBounds {
+    static constexpr std::size_t kFileBytes = 5u << 20;
+    static constexpr std::size_t kGroupFiles = 9;
+    static constexpr int kGroupsPerPeer = 5;
+    static constexpr std::size_t kBytesPerPeer = 30u << 20;
+    static constexpr std::time_t kDay = 24 * 3600;
+};
+
+// The no-login uploads of one address within the last day.
+struct PeerUploads {
+    std::deque<std::pair<std::time_t, std::size_t>> uploads;  // when, bytes
+    std::deque<std::time_t> groups;                            // when a group was made
 };
 
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
+constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
+constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
 
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
+    std::map<std::string, PeerUploads> peers;
     long long nextId = 1;
+
+    // Forgets what is a day old: unfiled no-login groups and the addresses' counts.
+    void forgetOld(std::time_t now) {
+        const std::time_t dayAgo = now - NoLoginBounds::kDay;
+        std::erase_if(groups, [dayAgo](const auto& entry) {
+            const Group& g = entry.second;
+            return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= dayAgo;
+        });
+        for (auto& [peer, counts] : peers) {
+            while (!counts.uploads.empty() && counts.uploads.front().first <= dayAgo) counts.uploads.pop_front();
+            while (!counts.groups.empty() && counts.groups.front() <= dayAgo) counts.groups.pop_front();
+        }
+        std::erase_if(peers, [](const auto& entry) { return entry.second.uploads.empty() && entry.second.groups.empty(); });
+    }
 
     // The caller's group by number; null when there is none or it is someone else's.
     Group* reachable(const std::string& number, const std::string& owner) {
@@ -209,22 +247,44 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     };
     auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
+            std::size_t bytes = 0;
             for (const auto& part : r.files) {
                 if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
                 if (isPictureNamed(part) && !decodePicture(part.content)) return Answer::error(551, "圖片格式有誤！");
+                if (noLogin && (pictureTypeOf(part.content).empty() || part.content.size() > NoLoginBounds::kFileBytes))
+                    return Answer::error(551, kNoLoginPicturesOnly);
+                bytes += part.content.size();
             }
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
+            const std::time_t now = sandbox.clock().seconds();
+            PeerUploads* peer = nullptr;
+            if (noLogin) {
+                store->forgetOld(now);
+                peer = &store->peers[r.peer];
+                std::size_t dayBytes = bytes;
+                for (const auto& upload : peer->uploads) dayBytes += upload.second;
+                if (dayBytes > NoLoginBounds::kBytesPerPeer || r.files.size() > NoLoginBounds::kGroupFiles ||
+                    (number.empty() && static_cast<int>(peer->groups.size()) >= NoLoginBounds::kGroupsPerPeer))
+                    return Answer::error(551, kNoLoginTooMuch);
+            }
             Group* group = nullptr;
             if (number.empty()) {
                 number = store->newGroupNumber();
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
+                group->made = now;
+                if (peer) peer->groups.push_back(now);
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
             }
             if (!group) return Answer::error(551, "附件組號無效");
             if (group->frozen) return Answer::error(551, kFrozen);
+            if (noLogin) {
+                if (group->files.size() + r.files.size() > NoLoginBounds::kGroupFiles)
+                    return Answer::error(551, kNoLoginTooMuch);
+                peer->uploads.emplace_back(now, bytes);
+            }
             auto& files = group->files;
             bool cover = r.param("isCoverImg") == "Y";
             if (dating) {

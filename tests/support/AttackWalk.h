@@ -22,6 +22,7 @@ struct AttackStep {
     int status;
     std::function<void(const Json&)> then = {};
     std::vector<hv::sandbox::Request::File> files = {};
+    const char* from = "";  // the address the request comes from
 };
 
 class AttackWalk {
@@ -37,6 +38,7 @@ public:
             if (*step.as) r.headers.emplace("token", tokens[step.as]);
             r.body = step.body().dump();
             r.files = step.files;
+            r.peer = step.from;
             hv::sandbox::Answer answer = sandbox_.dispatch(r);
             EXPECT_EQ(answer.status, step.status) << answer.body;
             if (step.then) step.then(hv::parseJson(answer.body).value_or(hv::Json()));

@@ -48,6 +48,39 @@ test::FakeResponse rangeOf(const std::string& file, const test::RecordedRequest&
             {{"Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(file.size())}}};
 }
 
+// A clip whose container claims `factor` times the time its frames fill: the durations of
+// its movie, track and media headers (version 0 boxes) are multiplied.
+std::string claimingLonger(std::string clip, std::uint32_t factor) {
+    auto scale = [&clip, factor](const char* box, std::size_t durationAt) {
+        const auto at = clip.find(box);
+        if (at == std::string::npos || at + 4 + durationAt + 4 > clip.size()) return false;
+        auto* p = reinterpret_cast<unsigned char*>(clip.data() + at + 4 + durationAt);
+        std::uint32_t value = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        value *= factor;
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+        return true;
+    };
+    // After each box's name: version and flags, two stamps, then the timescale or track id.
+    const bool scaled = scale("mvhd", 16) && scale("tkhd", 20) && scale("mdhd", 16);
+    return scaled ? clip : std::string();
+}
+
+// A whole file whose container claims twice the time of its frames plays to its last
+// frame and stops there, as a file cut short does; an honest one plays to its end.
+TEST(VideoFileTest, AContainerClaimingMoreTimeThanItsFramesStopsAtTheLastFrame) {
+    const std::string honest = VideoFile::makeClip(6000);
+    const std::string lying = claimingLonger(honest, 2);
+    ASSERT_FALSE(lying.empty());
+    auto real = VideoFile::inspect(honest);
+    auto claimed = VideoFile::inspect(lying);
+    ASSERT_TRUE(real);
+    ASSERT_TRUE(claimed);
+    EXPECT_DOUBLE_EQ(real->seconds, 6);
+    EXPECT_DOUBLE_EQ(claimed->seconds, 12);
+    EXPECT_DOUBLE_EQ(real->secondsReadable(std::int64_t(honest.size())), 6);
+    EXPECT_DOUBLE_EQ(claimed->secondsReadable(std::int64_t(lying.size())), 6);
+}
+
 TEST(VideoFileTest, KnowsHowFarTheBytesHeldOfAClipPlay) {
     for (bool indexFirst : {false, true}) {
         const std::string& clip = longClip(indexFirst);
@@ -236,6 +269,26 @@ TEST_F(MediaPlayerTest, AVideoWithItsIndexAtTheEndPlaysFromADownloadAndFromAStre
         askedForIndex |= first > std::size_t(MediaPlayer::kProbeBytes) && first <= indexAt(clip);
     }
     EXPECT_TRUE(askedForIndex);
+}
+
+// A whole file whose container claims twice its frames' time stops after its last frame
+// instead of playing on over nothing.
+TEST_F(MediaPlayerTest, AFileClaimingMoreTimeThanItsFramesStopsAtItsLastFrame) {
+    const std::string lying = claimingLonger(VideoFile::makeClip(6000), 2);
+    ASSERT_FALSE(lying.empty());
+    auto player = MediaPlayer::make();
+    bool ended = false;
+    player->onPlayedToEnd = [&] { ended = true; };
+    player->replaceCurrentItem(file("claims-more.mp4", lying));
+    player->play();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    EXPECT_EQ(player->duration(), 12.0);
+    clock_.clock().advance(Seconds(20));
+    RunLoop::main().runUntilIdle();
+    EXPECT_DOUBLE_EQ(player->currentTime(), 6);
+    EXPECT_EQ(player->rate(), 0);
+    EXPECT_TRUE(player->isStalled());
+    EXPECT_FALSE(ended);
 }
 
 // A stream that stops delivering stalls where its bytes end and goes on once they come

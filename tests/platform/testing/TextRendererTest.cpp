@@ -97,6 +97,29 @@ TEST(TextRenderer, ControlCharactersInTextsAreShownEscaped) {
     EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
 }
 
+// The bidirectional marks reorder the characters about them as the overrides do: each is
+// shown escaped, and the letters beside it are kept whole.
+TEST(TextRenderer, BidirectionalMarksAreShownEscaped) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        const char* raw;
+    } cases[] = {
+        {"甲\u200e乙", "甲\\u200e乙", "\u200e"},
+        {"甲\u200f乙", "甲\\u200f乙", "\u200f"},
+        {"甲\u061c乙", "甲\\u061c乙", "\u061c"},
+        {"\u0627\u0644", "\u0627\u0644", nullptr},  // Arabic letters next to the mark's bytes stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        test::KitApp app;
+        app.form->welcome->setText(c.text);
+        const std::string text = TextRenderer().render().text;
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        if (c.raw) EXPECT_EQ(text.find(c.raw), std::string::npos) << text;
+    }
+}
+
 TEST(TextRenderer, NamesWhatAPersonSeesAndNumbersOnlyWhatTakesTouches) {
     test::KitApp app;
     auto screen = std::make_shared<ViewController>();

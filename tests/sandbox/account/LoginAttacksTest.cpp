@@ -109,9 +109,12 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
          loginSays(false, kWrongPasswordOrCode)},
         {"the right password for A0002 from device 5: the account waits", "", login,
          this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kTooManyLoginsText)},
-        {"A0002 from her own phone waits as well", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200,
-         loginSays(false, kTooManyLoginsText)},
-        // Her own code lifts it: she resets her password.
+        {"the account waits on another stranger's device", "", login,
+         this->login("A0002", "demo1234", "ROGUE-6", noCode), 200, loginSays(false, kTooManyLoginsText)},
+        // Strangers' failures neither count nor hold on a device the account knows.
+        {"A0002 from her own phone is not held by the strangers' failures", "", login,
+         this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
+        // Her own code works as well: she resets her password.
         {"A0002 asks a code", "", "nau/querySmsCode.action", askCode("A0002", "13312345678"), 200},
         {"A0002 resets her password with it", "", "nau/updateUserPasswor.action",
          reset("A0002", [this] { return codeSentTo("13312345678"); }), 200},
@@ -153,7 +156,7 @@ TEST_F(LoginAttacksTest, NoStrangerCanLockAnAccountsCodeRoad) {
         {"A0001 logs in on a new device: the code road is not locked", "", "login/doLogin.action",
          login("A0001", "newpass88", "A-PHONE"), 200, loginSays(true, nullptr)},
     });
-    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001", ""));
 }
 
 // A stranger's guesses at a live code do lock the road, for a short while; the owner
@@ -164,20 +167,20 @@ TEST_F(LoginAttacksTest, TheOwnerLiftsALockByLoggingInOnHerPhone) {
     const auto now = SmsCodes::Clock::now();
     int guess = 1000;
     for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
-        ASSERT_EQ(sandbox.smsCodes().issue("A0001", "13812345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
+        ASSERT_EQ(sandbox.smsCodes().issue("A0001", "", "13812345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
                   SmsCodes::Issue::Sent);
         for (int i = 0; i < SmsCodes::kTries; ++i)
             attack.walk({{"a guess at A0001's live code", "", "nau/updateUserPasswor.action",
                           reset("A0001", [g = guess++] { return std::to_string(g); }), 552}});
     }
-    ASSERT_TRUE(sandbox.smsCodes().isLocked("A0001"));
+    ASSERT_TRUE(sandbox.smsCodes().isLocked("A0001", ""));
     attack.walk({
         {"the right password on a stranger's device while locked", "", "login/doLogin.action",
          login("A0001", "demo1234", "ROGUE", [] { return std::string("9999"); }), 200, loginSays(false, kLockedText)},
         {"A0001 logs in on her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
          loginSays(true, nullptr)},
     });
-    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001", ""));
 }
 
 // A wrong try at a service number counts only while the service holds a code for it.
@@ -187,13 +190,121 @@ TEST_F(LoginAttacksTest, AServiceNumbersTriesCountOnlyAgainstAWaitingCode) {
     sandbox.setServiceCodeWaiting([&waiting](const std::string& number) { return waiting && number == "13312345678"; });
     auto tryCodes = [this] {
         for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
-            EXPECT_FALSE(sandbox.takeCode("A0002", {"13312345678"}, std::to_string(2000 + i)));
+            EXPECT_FALSE(sandbox.takeCode("A0002", "", {"13312345678"}, std::to_string(2000 + i)));
     };
     tryCodes();
-    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0002"));
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0002", ""));
     waiting = true;
     tryCodes();
-    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002"));
+    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002", ""));
+}
+
+// Failures from devices the account never logged in from do not lock its known phone:
+// not five of them, nor one more each time a wait ends.
+TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
+    const char* login = "login/doLogin.action";
+    std::vector<test::AttackStep> steps{
+        {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
+    for (int i = 0; i < LoginFailures::kFreeFailures + 2; ++i)
+        steps.push_back({"a wrong password for A0001 from a made-up device", "", login,
+                         this->login("A0001", "guess00" + std::to_string(i), "MADE-UP-" + std::to_string(i)), 200,
+                         loginSays(false, nullptr)});
+    steps.push_back({"a stranger's device now waits for the account", "", login,
+                     this->login("A0001", "demo1234", "MADE-UP-99", [] { return std::string("0000"); }), 200,
+                     loginSays(false, kTooManyLoginsText)});
+    steps.push_back({"A0001's known phone with the right password is let in", "", login,
+                     this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)});
+    attack.walk(steps);
+}
+
+// A stranger reads the number the device check shows, asks for codes and sends wrong
+// resets from his address: the owner, from hers, still gets a code on her phone and
+// resets with it, and logs in on her known phone.
+TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
+    const char* stranger = "127.0.0.9";
+    const char* owner = "127.0.0.5";
+    std::string shown;
+    std::vector<test::AttackStep> steps{
+        {"A0001 enrols her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+         loginSays(true, nullptr), {}, owner},
+        {"the stranger reads A0001's number on a made-up device", "", "login/validUserDevice.action",
+         [] { return Json{{"userNo", "A0001"}, {"clientImeiNo", "MADE-UP"}}; }, 200,
+         [&shown](const Json& answer) { shown = jsonText(answer, "telphone"); }, {}, stranger},
+        {"the stranger asks a code to the number shown", "", "nau/querySmsCode.action",
+         [&shown] { return Json{{"userNo", "A0001"}, {"telphone", shown}}; }, 200, {}, {}, stranger},
+        {"and another at once", "", "nau/querySmsCode.action",
+         [&shown] { return Json{{"userNo", "A0001"}, {"telphone", shown}}; }, 552, says(kTooOftenText), {}, stranger},
+    };
+    for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+        steps.push_back({"a wrong reset from the stranger", "", "nau/updateUserPasswor.action",
+                         reset("A0001", [i] { return std::to_string(1000 + i); }), 552, {}, {}, stranger});
+    steps.push_back({"the stranger is refused another code", "", "nau/querySmsCode.action",
+                     [&shown] { return Json{{"userNo", "A0001"}, {"telphone", shown}}; }, 552, says(kTooOftenText), {},
+                     stranger});
+    steps.push_back({"the owner asks a code", "", "nau/querySmsCode.action", askCode("A0001", "13812345678"), 200, {},
+                     {}, owner});
+    steps.push_back({"the owner resets with the code on her phone", "", "nau/updateUserPasswor.action",
+                     reset("A0001", [this] { return codeSentTo("13812345678"); }), 200, {}, {}, owner});
+    steps.push_back({"the owner logs in on her known phone", "", "login/doLogin.action",
+                     login("A0001", "newpass88", "A-PHONE"), 200, loginSays(true, nullptr), {}, owner});
+    attack.walk(steps);
+    EXPECT_EQ(shown, "138****5678");
+}
+
+// Anyone may ask the device check: it shows the number on file masked, and whole only
+// with the account's password, which counts against the login's budget.
+TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheWholeNumberOnlyWithThePassword) {
+    auto check = [this](const std::string& userNo, const std::string& password) {
+        Json body{{"userNo", userNo}, {"clientImeiNo", "MADE-UP"}};
+        if (!password.empty()) body["passwd"] = rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("");
+        return parseJson(test::postToSandbox(sandbox, "login/validUserDevice.action", "", body).body).value_or(Json());
+    };
+    struct Case {
+        const char* userNo;
+        const char* password;
+        const char* shown;
+    } cases[] = {
+        {"A0006", "", "139****4567"},
+        {"A0006", "guess001", "139****4567"},
+        {"A0006", "demo1234", "13901234567"},
+        {"A0001", "demo1234", "13812345678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.userNo) + " with '" + c.password + "'");
+        Json answer = check(c.userNo, c.password);
+        EXPECT_EQ(jsonText(answer, "telphone"), c.shown) << answer.dump();
+    }
+    // Wrong passwords here spend the login's budget: past it even the right one shows
+    // the masked number, and the login waits.
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) check("A0006", "guess00" + std::to_string(i));
+    EXPECT_EQ(jsonText(check("A0006", "demo1234"), "telphone"), "139****4567");
+    attack.walk({{"the login from that device waits", "", "login/doLogin.action", login("A0006", "demo1234", "MADE-UP"),
+                  200, loginSays(false, kTooManyLoginsText)}});
+}
+
+// A logged-in password change spends the login's budget for wrong old passwords: five
+// are free, then even the right one waits.
+TEST_F(LoginAttacksTest, APasswordChangeCannotGuessTheOldPasswordQuickly) {
+    std::string token;
+    attack.walk({{"A0001 logs in", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+                  [&token](const Json& answer) { token = jsonText(answer, "token"); }}});
+    ASSERT_FALSE(token.empty());
+    attack.tokens["a0001"] = token;
+    auto change = [this](const std::string& old) {
+        return [this, old] {
+            return Json{{"oldPassword", rsaEncryptBase64(old, sandbox.publicKeyBase64()).value_or("")},
+                        {"passwd", rsaEncryptBase64("newpass88", sandbox.publicKeyBase64()).value_or("")}};
+        };
+    };
+    std::vector<test::AttackStep> steps;
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i)
+        steps.push_back({"a wrong old password", "a0001", "au/changeUserPass.action",
+                         change("guess00" + std::to_string(i)), 552, says("原密碼錯誤！")});
+    steps.push_back({"the right old password now waits", "a0001", "au/changeUserPass.action", change("demo1234"), 552,
+                     says("原密碼錯誤次數過多，請稍後再試！")});
+    attack.walk(steps);
+    attack.walk({{"the password never changed", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+                  loginSays(true, nullptr)}});
 }
 
 // Each failure past the free ones doubles the wait, up to its longest; a success clears it.

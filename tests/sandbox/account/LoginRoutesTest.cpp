@@ -107,7 +107,7 @@ TEST_F(LoginRoutesTest, TheLoginRecordCarriesTheEmployeesHrFields) {
 TEST_F(LoginRoutesTest, DevicesBecomeKnownByLoggingIn) {
     auto first = post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}});
     EXPECT_EQ(first["deviceValid"], false);
-    EXPECT_EQ(first["telphone"], "13812345678");
+    EXPECT_EQ(first["telphone"], "138****5678");  // whole only with the password
     ASSERT_EQ(doLogin("A0001", "demo1234", "DEVICE-1")["loginSuccess"], true);
     EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}})["deviceValid"], true);
     EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-2"}})["deviceValid"], false);
@@ -141,16 +141,16 @@ TEST_F(LoginRoutesTest, PasswordResetNeedsTheCodeSentToThatAccount) {
     // Codes sent minutes ago, a few minutes apart (one a minute at most).
     const auto now = SmsCodes::Clock::now();
     reset("A0001", "1234", 552);  // no code was sent
-    sandbox.smsCodes().issue("A0002", "13312345678", "1234", now - std::chrono::minutes(5));
+    sandbox.smsCodes().issue("A0002", "", "13312345678", "1234", now - std::chrono::minutes(5));
     reset("A0001", "1234", 552);  // sent to another account
-    sandbox.smsCodes().issue("A0001", "13812345678", "4321", now - std::chrono::minutes(5));
+    sandbox.smsCodes().issue("A0001", "", "13812345678", "4321", now - std::chrono::minutes(5));
     reset("A0001", "1234", 552);
     reset("A0001", "4321", 200);
     EXPECT_EQ(doLogin("A0001", "newpass1")["loginSuccess"], true);
     reset("A0001", "4321", 552);  // used up
 
     // Five wrong tries end the code.
-    sandbox.smsCodes().issue("A0001", "13812345678", "5555", now - std::chrono::minutes(3));
+    sandbox.smsCodes().issue("A0001", "", "13812345678", "5555", now - std::chrono::minutes(3));
     for (int i = 0; i < SmsCodes::kTries; ++i) reset("A0001", std::to_string(1000 + i), 552);
     reset("A0001", "5555", 552);
 }
@@ -169,23 +169,25 @@ TEST_F(LoginRoutesTest, WrongCodesAcrossNewCodesLockTheAccountsCodeRoad) {
     const auto now = SmsCodes::Clock::now();
     int guess = 1000;
     for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
-        ASSERT_EQ(sandbox.smsCodes().issue("A0002", "13312345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
+        ASSERT_EQ(sandbox.smsCodes().issue("A0002", "", "13312345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
                   SmsCodes::Issue::Sent);
         for (int i = 0; i < SmsCodes::kTries; ++i) EXPECT_EQ(reset(std::to_string(guess++)).status, 552);
     }
-    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002"));
+    EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002", ""));
     auto asked = post("nau/querySmsCode.action", Json{{"userNo", "A0002"}, {"telphone", "13312345678"}}, 552);
     EXPECT_EQ(asked["errormessage"], kLockedText);
-    EXPECT_EQ(sandbox.smsCodes().issue("A0002", "13312345678", "9999", now), SmsCodes::Issue::Locked);
+    EXPECT_EQ(sandbox.smsCodes().issue("A0002", "", "13312345678", "9999", now), SmsCodes::Issue::Locked);
     auto right = reset("9999");
     EXPECT_EQ(right.status, 552);
     EXPECT_NE(right.body.find(kLockedText), std::string::npos) << right.body;
     EXPECT_EQ(doLogin("A0002", "newpass1")["loginSuccess"], false);  // the password never changed
     // Another account is not locked by A0002's failures.
-    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001"));
+    EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001", ""));
 }
 
-TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndPerNumber) {
+// Sending is throttled per account and requester, and per requester over all accounts:
+// what one requester asks for never holds another's codes back.
+TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndRequester) {
     post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
     auto again = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}}, 552);
     EXPECT_EQ(again["errormessage"], "驗證碼發送過於頻繁，請稍後再試！");
@@ -195,25 +197,33 @@ TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndPerNumber) {
     SmsCodes codes;
     struct Step {
         const char* userNo;
-        const char* number;
+        const char* requester;
         int atSeconds;
         SmsCodes::Issue expected;
     } steps[] = {
-        {"A0001", "13800000001", 0, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 30, SmsCodes::Issue::TooSoon},  // the same account within the minute
-        {"A0002", "13800000001", 40, SmsCodes::Issue::TooSoon},  // the same number for another account
-        {"A0001", "13800000001", 61, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 122, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 183, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 244, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 305, SmsCodes::Issue::TooMany},  // five an hour
-        {"A0001", "13800000009", 310, SmsCodes::Issue::TooMany},  // whatever the number
-        {"A0002", "13800000002", 310, SmsCodes::Issue::Sent},
-        {"A0001", "13800000001", 3601, SmsCodes::Issue::Sent},  // the hour has passed
+        {"A0001", "127.0.0.9", 0, SmsCodes::Issue::Sent},
+        {"A0001", "127.0.0.9", 30, SmsCodes::Issue::TooSoon},  // the same requester within the minute
+        {"A0001", "127.0.0.5", 40, SmsCodes::Issue::Sent},     // another requester of the account
+        {"A0001", "127.0.0.9", 60, SmsCodes::Issue::Sent},     // a minute on, the boundary
+        {"A0001", "127.0.0.9", 122, SmsCodes::Issue::Sent},
+        {"A0001", "127.0.0.9", 183, SmsCodes::Issue::Sent},
+        {"A0001", "127.0.0.9", 244, SmsCodes::Issue::Sent},
+        {"A0001", "127.0.0.9", 305, SmsCodes::Issue::TooMany},  // five an hour
+        {"A0001", "127.0.0.5", 310, SmsCodes::Issue::Sent},     // not for the other requester
+        {"A0002", "127.0.0.9", 310, SmsCodes::Issue::Sent},     // nor for another account
+        {"A0001", "127.0.0.9", 3601, SmsCodes::Issue::Sent},    // the hour has passed
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(std::string(step.userNo) + " at " + std::to_string(step.atSeconds));
-        EXPECT_EQ(codes.issue(step.userNo, step.number, "1234", start + seconds(step.atSeconds)), step.expected);
+        SCOPED_TRACE(std::string(step.userNo) + " from " + step.requester + " at " + std::to_string(step.atSeconds));
+        EXPECT_EQ(codes.issue(step.userNo, step.requester, "13800000001", "1234", start + seconds(step.atSeconds)),
+                  step.expected);
+    }
+    // One requester asking for many accounts: twenty an hour, the twenty-first refused.
+    SmsCodes many;
+    for (int i = 0; i <= SmsCodes::kIssuesPerRequester; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(many.issue("B" + std::to_string(3000 + i), "127.0.0.9", "13800000001", "1234", start + seconds(i)),
+                  i < SmsCodes::kIssuesPerRequester ? SmsCodes::Issue::Sent : SmsCodes::Issue::TooMany);
     }
 }
 
@@ -225,21 +235,21 @@ TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
     auto minutes = [&](int n) { return start + std::chrono::minutes(n); };
     for (int i = 0; i < SmsCodes::kFailureBudget; ++i) {
         if (i % SmsCodes::kTries == 0)
-            ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
-        EXPECT_FALSE(codes.take("A0001", "0000", minutes(2 * i)));
+            ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
+        EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(2 * i)));
     }
     const int last = 2 * (SmsCodes::kFailureBudget - 1);
-    EXPECT_TRUE(codes.isLocked("A0001", minutes(last) + SmsCodes::kLockTime - std::chrono::seconds(1)));
-    EXPECT_FALSE(codes.isLocked("A0001", minutes(last) + SmsCodes::kLockTime));
+    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(last) + SmsCodes::kLockTime - std::chrono::seconds(1)));
+    EXPECT_FALSE(codes.isLocked("A0001", "", minutes(last) + SmsCodes::kLockTime));
     // One more wrong code the same day locks it again.
     const int again = last + 20;
-    ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", minutes(again)), SmsCodes::Issue::Sent);
-    EXPECT_FALSE(codes.take("A0001", "0000", minutes(again)));
-    EXPECT_TRUE(codes.isLocked("A0001", minutes(again + 1)));
+    ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(again)), SmsCodes::Issue::Sent);
+    EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(again)));
+    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(again + 1)));
     const auto later = start + SmsCodes::kFailureWindow + std::chrono::hours(1);
-    EXPECT_FALSE(codes.isLocked("A0001", later));
-    ASSERT_EQ(codes.issue("A0001", "13812345678", "4321", later), SmsCodes::Issue::Sent);
-    EXPECT_TRUE(codes.take("A0001", "4321", later));
+    EXPECT_FALSE(codes.isLocked("A0001", "", later));
+    ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", later), SmsCodes::Issue::Sent);
+    EXPECT_TRUE(codes.take("A0001", "", "4321", later));
 }
 
 TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {

@@ -34,7 +34,7 @@ TEST(MobileChangeRoutesTest, ANumberAnotherAccountHoldsIsRefusedTheOwnOrAFreeOne
     int minutesAgo = 9;  // codes a few minutes apart (one a minute at most)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(sandbox.smsCodes().issue("A0001", c.sentTo, "2468", now - std::chrono::minutes(minutesAgo)),
+        ASSERT_EQ(sandbox.smsCodes().issue("A0001", "", c.sentTo, "2468", now - std::chrono::minutes(minutesAgo)),
                   SmsCodes::Issue::Sent);
         minutesAgo -= 2;
         Answer answer =

@@ -130,16 +130,17 @@ TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
         const char* type;
         std::string bytes;
         int status;
+        int noLoginStatus;  // without a login only pictures are taken
     } cases[] = {
-        {"證明.jpg", "image/jpeg", html, 551},
-        {"證明.JPG", "application/octet-stream", html, 551},
-        {"證明.png", "image/png", "\x89PNG\r\n\x1a\n broken", 551},
-        {"證明", "image/jpeg", html, 551},
-        {"證明.gif", "image/gif", "GIF89a", 551},
-        {"證明.jpg", "image/jpeg", test::samplePicture(), 200},
-        {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200},
-        {"醫院證明.pdf", "application/pdf", "%PDF-1.4", 200},
-        {"醫院證明.html", "text/html", html, 551},
+        {"證明.jpg", "image/jpeg", html, 551, 551},
+        {"證明.JPG", "application/octet-stream", html, 551, 551},
+        {"證明.png", "image/png", "\x89PNG\r\n\x1a\n broken", 551, 551},
+        {"證明", "image/jpeg", html, 551, 551},
+        {"證明.gif", "image/gif", "GIF89a", 551, 551},
+        {"證明.jpg", "image/jpeg", test::samplePicture(), 200, 200},
+        {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200, 551},
+        {"醫院證明.pdf", "application/pdf", "%PDF-1.4", 200, 551},
+        {"醫院證明.html", "text/html", html, 551, 551},
     };
     for (const char* path : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action",
                              "hr_nau/permissionImgUpload.action"})
@@ -149,7 +150,9 @@ TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
             r.path = std::string("vlhb/") + path;
             r.headers.emplace("token", a0002);
             r.files.push_back({"file", c.name, c.type, c.bytes});
-            EXPECT_EQ(sandbox.dispatch(r).status, c.status) << path << " " << c.name << " " << c.type;
+            const bool noLogin = std::string(path).starts_with("hr_nau/");
+            EXPECT_EQ(sandbox.dispatch(r).status, noLogin ? c.noLoginStatus : c.status)
+                << path << " " << c.name << " " << c.type;
         }
 }
 

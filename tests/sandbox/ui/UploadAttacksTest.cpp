@@ -74,6 +74,7 @@ protected:
 };
 
 TEST_F(UploadAttacksTest, EachNoLoginGroupIsItsOwnAndFrozenOnceFiled) {
+    const char* kStranger = "127.0.0.66";
     const char* upload = "hr_nau/permissionImgUpload.action";
     const char* list = "hr_nau/queryAffix.action";
     const char* remove = "hr_nau/deletePermissionImg.action";
@@ -82,13 +83,14 @@ TEST_F(UploadAttacksTest, EachNoLoginGroupIsItsOwnAndFrozenOnceFiled) {
     std::vector<test::AttackStep> steps = {
         {"A0002's ID card and badge, before she logs in", "", upload, nothing, 200, keepGroup("hers"), photos(2)},
         {"she lists her group", "", list, inGroup("hers"), 200, keepFirst("hers")},
-        {"a stranger makes a group of his own", "", upload, nothing, 200, keepGroup("his"), photos(1)},
+        {"a stranger makes a group of his own", "", upload, nothing, 200, keepGroup("his"), photos(1), kStranger},
         {"the stranger deletes her photo by its id alone", "", remove,
-         [this] { return Json{{"affixId", attack.kept["hers id"]}}; }, 551},
+         [this] { return Json{{"affixId", attack.kept["hers id"]}}; }, 551, {}, {}, kStranger},
         {"the stranger deletes her photo through his own group", "", remove,
-         [this] { return Json{{"affixGroupNo", attack.keptText("his")}, {"affixId", attack.kept["hers id"]}}; }, 551},
-        {"two text files as the ID card and the badge", "", upload, nothing, 200, keepGroup("texts"),
-         {{"files", "身份證.txt", "text/plain", "身份證"}, {"files", "廠牌.txt", "text/plain", "廠牌"}}},
+         [this] { return Json{{"affixGroupNo", attack.keptText("his")}, {"affixId", attack.kept["hers id"]}}; }, 551,
+         {}, {}, kStranger},
+        {"two text files as the ID card and the badge: pictures only", "", upload, nothing, 551, keepGroup("texts"),
+         {{"files", "身份證.txt", "text/plain", "身份證"}, {"files", "廠牌.txt", "text/plain", "廠牌"}}, kStranger},
         {"a filing for A0004 with the text files", "", file, filing("A0004", "texts", "13800009999"), 551},
         {"A0002 files with her photos", "", file, filing("A0002", "hers", "13800001111"), 200},
         {"a photo deleted from the filed group", "", remove, inGroup("hers", "hers"), 551},
@@ -156,6 +158,61 @@ TEST_F(UploadAttacksTest, AttachmentsAreOfTheAppsKindsAndServedAsPicturesOrDownl
         const Answer answer = sandbox.dispatch(r);
         EXPECT_NE(answer.contentType, "text/html") << jsonText(f, "fileOldName");
     }
+}
+
+// Anyone may upload without a login, for the photos of a number change: pictures only, at
+// most 5 MB each and nine a group; an address makes at most five groups and sends at most
+// 30 MB a day; and a group no filing took is gone after a day.
+TEST_F(UploadAttacksTest, NoLoginUploadsAreBoundedPerFileGroupAndAddress) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    constexpr std::size_t kMost = 5u << 20;
+    const std::string picture = test::samplePicture();
+    auto pictureOf = [&picture](std::size_t size) {
+        std::string bytes = picture;
+        bytes.resize(size, '\0');  // a JPEG read ends at its end mark: what follows is padding
+        return file("相片.jpg", "image/jpeg", bytes);
+    };
+    auto fresh = [] { return Json::object(); };
+    auto says = [](const char* message) -> std::function<void(const Json&)> {
+        return [message](const Json& answer) { EXPECT_EQ(jsonText(answer, "errormessage"), message); };
+    };
+    std::vector<test::AttackStep> steps;
+    for (int i = 0; i < 20; ++i) {
+        const char* from[] = {"127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24"};
+        steps.push_back({"a 15 MB archive", "", upload, fresh, 551, says("只能上傳5MB以內的圖片！"),
+                         file("資料.zip", "application/zip", std::string(15u << 20, 'z')), from[i % 4]});
+    }
+    steps.push_back({"a picture of 5 MB and a byte", "", upload, fresh, 551, {}, pictureOf(kMost + 1), "127.0.0.31"});
+    steps.push_back({"a picture of exactly 5 MB", "", upload, fresh, 200, keepGroup("first"), pictureOf(kMost),
+                     "127.0.0.31"});
+    steps.push_back({"eight more in its group: nine", "", upload, inGroup("first"), 200, {}, photos(8), "127.0.0.31"});
+    steps.push_back({"a tenth", "", upload, inGroup("first"), 551, says("上傳的附件過多，請明天再試！"), photos(1),
+                     "127.0.0.31"});
+    for (int i = 2; i <= 5; ++i)
+        steps.push_back({"another group from the same address", "", upload, fresh, 200, {}, photos(1), "127.0.0.31"});
+    steps.push_back({"a sixth group from it the same day", "", upload, fresh, 551, says("上傳的附件過多，請明天再試！"),
+                     photos(1), "127.0.0.31"});
+    steps.push_back({"a group from another address", "", upload, fresh, 200, {}, photos(1), "127.0.0.32"});
+    // 30 MB a day from one address: six pictures of 5 MB, not a byte more.
+    steps.push_back({"5 MB from a third address", "", upload, fresh, 200, keepGroup("third"), pictureOf(kMost),
+                     "127.0.0.33"});
+    for (int i = 2; i <= 6; ++i)
+        steps.push_back({"5 MB more", "", upload, inGroup("third"), 200, {}, pictureOf(kMost), "127.0.0.33"});
+    steps.push_back({"a small picture past 30 MB", "", upload, inGroup("third"), 551, says("上傳的附件過多，請明天再試！"),
+                     photos(1), "127.0.0.33"});
+    attack.walk(steps);
+    auto listed = [this](const std::string& key) {
+        const Answer a = test::postToSandbox(sandbox, "hr_nau/queryAffix.action", "",
+                                             Json{{"affixGroupNo", attack.keptText(key)}});
+        return parseJson(a.body).value_or(Json()).value("fileInfoList", Json::array()).size();
+    };
+    EXPECT_EQ(listed("first"), 9u);
+
+    // A day on, the groups nobody filed are gone and the addresses may upload again.
+    sandbox.operate("clock", {"advance", std::to_string(24 * 3600)});
+    attack.walk({{"a new group from the first address a day on", "", upload, fresh, 200, {}, photos(1), "127.0.0.31"}});
+    EXPECT_EQ(listed("first"), 0u);
+    EXPECT_EQ(listed("third"), 0u);
 }
 
 }  // namespace
