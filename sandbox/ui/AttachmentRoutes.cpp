@@ -40,6 +40,7 @@ struct Group {
 };
 
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
+constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 
 struct Store {
     std::mutex mutex;
@@ -161,6 +162,10 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
     const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
     const Json* files = jsonFind(photos, "fileInfoList");
     return files && files->is_array() && !files->empty() ? group : std::string();
+}
+
+bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    return !group.empty() && !userNo.empty() && sandbox.operate(kPhotoGroupOwner, {group}) == userNo;
 }
 
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
@@ -314,6 +319,14 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",
                           "vlhb/hr/deleteImgs.action"})
         sandbox.handle(p, deleteGroup);
+
+    // Whose a group is, for the routes that keep a group number (not over HTTP).
+    sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";
+        std::lock_guard lock(store->mutex);
+        auto it = store->groups.find(words[0]);
+        return it == store->groups.end() ? std::string() : it->second.owner;
+    });
 
     return [store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);
