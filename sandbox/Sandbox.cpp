@@ -252,7 +252,7 @@ void Sandbox::addBuiltInRoutes() {
     addSalaryRoutes(*this, data_.find("salary-seed.json"));
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
-    addContributionRoutes(*this, data_.find("contributions.json"));
+    addContributionRoutes(*this, data_.find("contributions.json"), employees);
     addWorkflowRoutes(*this, applications, employees, data_.find("sign-off.json"));
     addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"), fileNoLoginGroup);

@@ -1,5 +1,6 @@
 #include "sandbox/forms/CodeTableRoutes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,16 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
     sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", answer);
     // Matchmaking asks its education list on its own path, of the same tables.
     sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", answer);
+}
+
+bool isTableCode(const Sandbox& sandbox, const std::string& userNo, const std::string& table, const std::string& column,
+                 const std::string& code) {
+    const Json answer = sandbox.answerAs(userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
+                                         Json{{"tableName", table}, {"columnName", column}});
+    const Json* types = jsonFind(answer, "types");
+    if (code.empty() || !types || !types->is_array()) return false;
+    return std::any_of(types->begin(), types->end(),
+                       [&code](const Json& entry) { return jsonText(entry, "columnValue") == code; });
 }
 
 bool complaintScopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope) {

@@ -17,6 +17,10 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file);
 // replaces an earlier one's).
 void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::path>& files);
 
+// Whether `code` is one of the codes of a table's column, as the pickers offer them.
+bool isTableCode(const Sandbox& sandbox, const std::string& userNo, const std::string& table, const std::string& column,
+                 const std::string& code);
+
 // Whether the scope text is one of a kind's in the complaint code table
 // ("QD_COMPLAINT_REC" / "TARGETSCOPE": a scope's code starts with its kind's code and a "-").
 bool complaintScopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope);

@@ -9,10 +9,15 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -21,7 +26,8 @@ namespace {
 
 class ContributionBook {
 public:
-    ContributionBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    ContributionBook(Json seed, std::shared_ptr<const CampusClock> clock, std::shared_ptr<const EmployeeBook> employees)
+        : seed_(std::move(seed)), clock_(std::move(clock)), employees_(std::move(employees)) {}
 
     Json themes() const {
         Json out = Json::array();
@@ -59,28 +65,51 @@ public:
         return rows;
     }
 
-    Answer save(const std::string& userNo, Json record) {
-        if (!record.is_object()) return Answer::error(551, "缺少投稿內容！");
+    // A new contribution answers a theme running today (by the campus calendar) of its
+    // kind; an update changes only the columns its form fills, and only while the record
+    // is open or refused. Who contributes and from which department is HR's word.
+    Answer save(const std::string& userNo, const Json& sent, bool hasPhotos) {
+        if (!sent.is_object()) return Answer::error(551, "缺少投稿內容！");
         std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
-        std::string id = jsonText(record, "userContributeId");
+        std::string id = jsonText(sent, "userContributeId");
         Json* stored = find(list, id);
         if (!id.empty() && !stored) return Answer::error(551, "投稿記錄不存在！");
         if (stored && !changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
-        record["empNo"] = userNo;  // the contributor is the session's employee
-        record["status"] = "0";
+        const std::string type = stored ? jsonText(*stored, "contributeType") : jsonText(sent, "contributeType");
+        if (type != "A" && type != "B") return Answer::error(551, "投稿類型有誤！");
+        const Json* answered = nullptr;
         if (!stored) {
-            id = std::to_string(++lastId_);
-            record["userContributeId"] = id;
-            record["contributeNo"] = "WX" + id;
-            record["contributeDate"] = clock_->day(0);
-            if (const Json* t = theme(jsonText(record, "contributeInfoId")))
-                record["contributeSubject"] = jsonText(*t, "contributeSubject");
-            list.insert(list.begin(), record);
-            return Answer::json(Json{{"contributeUserInfo", list.front()}});
+            answered = theme(jsonText(sent, "contributeInfoId"));
+            if (!answered) return Answer::error(551, "投稿主題不存在！");
+            if (!running(*answered)) return Answer::error(551, "該主題不在徵稿期間！");
+            const std::string asked = jsonText(*answered, "contributeType");
+            if ((asked == "A" || asked == "B") && asked != type) return Answer::error(551, "該主題不徵集此類稿件！");
         }
-        for (auto it = record.begin(); it != record.end(); ++it) (*stored)[it.key()] = it.value();
-        return Answer::json(Json{{"contributeUserInfo", *stored}});
+        if (std::string why = formRefusal(type, sent, hasPhotos); !why.empty()) return Answer::error(551, why);
+        Json record = stored ? *stored : Json::object();
+        for (const char* key : formColumns(type)) {
+            if (const Json* value = jsonFind(sent, key); value && !value->is_null()) record[key] = jsonAsText(*value);
+            else record.erase(key);
+        }
+        record["empNo"] = userNo;
+        record["empName"] = employees_->text(userNo, "empName");
+        record["empTelephone"] = employees_->text(userNo, "telephone");
+        record["departmentLevelNo"] = employees_->text(userNo, "departmentNo");
+        if (stored) {
+            *stored = std::move(record);
+            return Answer::json(Json{{"contributeUserInfo", *stored}});
+        }
+        id = std::to_string(++lastId_);
+        record["userContributeId"] = id;
+        record["contributeNo"] = "WX" + id;
+        record["contributeDate"] = clock_->day(0);
+        record["contributeInfoId"] = jsonText(*answered, "contributeInfoId");
+        record["contributeSubject"] = jsonText(*answered, "contributeSubject");
+        record["contributeType"] = type;
+        record["status"] = "0";
+        list.insert(list.begin(), std::move(record));
+        return Answer::json(Json{{"contributeUserInfo", list.front()}});
     }
 
     Answer setState(const std::string& userNo, const std::string& id, bool remove) {
@@ -97,6 +126,30 @@ public:
     }
 
 private:
+    // The columns each kind's form fills in.
+    static std::vector<const char*> formColumns(const std::string& type) {
+        if (type == "A") return {"contributeName", "contributeArticle", "affixGroupNo"};
+        return {"contributeName", "contributeDesc", "photoPlace", "photoDate", "affixGroupNo"};
+    }
+    // What the form refuses to send: the first missing field, by its form's message.
+    // Photos are required of a photo contribution, in its own group.
+    static std::string formRefusal(const std::string& type, const Json& sent, bool hasPhotos) {
+        auto empty = [&sent](const char* key) { return Text::trim(jsonText(sent, key)).empty(); };
+        if (empty("contributeName")) return "名稱不能為空！";
+        if (type == "A") return empty("contributeArticle") ? "正文不能為空！若附件為正文的內容，請在正文中進行說明。" : "";
+        if (empty("contributeDesc")) return "描述不能為空！";
+        if (empty("photoDate")) return "拍攝時間不能為空！";
+        if (!CampusClock::read(jsonText(sent, "photoDate"))) return "拍攝時間有誤！";
+        if (empty("photoPlace")) return "拍攝地點不能為空！";
+        if (!hasPhotos) return "請上傳附件！";
+        return "";
+    }
+    // Whether a theme takes contributions today: from its first day to its last, both
+    // included, as the theme page offers its button.
+    bool running(const Json& theme) const {
+        const std::string today = clock_->day(0);
+        return clock_->day(jsonInt(theme, "startInDays")) <= today && today <= clock_->day(jsonInt(theme, "endInDays"));
+    }
     static bool changeable(const Json& r) {
         std::string s = jsonText(r, "status");
         return s == "0" || s == "X";
@@ -127,6 +180,7 @@ private:
 
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
+    std::shared_ptr<const EmployeeBook> employees_;
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long lastId_ = 1000;
@@ -175,8 +229,9 @@ Answer divisionCounts(const CampusClock& clock, const Json& seeded, const std::s
 
 }  // namespace
 
-void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile), sandbox.sharedClock());
+void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                           std::shared_ptr<const EmployeeBook> employees) {
+    auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile), sandbox.sharedClock(), std::move(employees));
     for (const char* span : {"Month", "Year"}) {
         std::string route = std::string("hr/Contribute_queryContributeNumBy") + span + ".action";
         auto seeded = std::make_shared<Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
@@ -196,10 +251,16 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         return Answer::json(Json{{"contributeUserInfoList",
                                   book->page(request.userNo, requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10))}});
     });
-    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", [book](const Request& request) {
+    Sandbox* server = &sandbox;
+    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", [book, server](const Request& request) {
         Json body = request.json();
         const Json* record = body.is_object() ? jsonFind(body, "contributeUserInfo") : nullptr;
-        return book->save(request.userNo, record ? *record : Json());
+        const std::string group = record && record->is_object() ? jsonText(*record, "affixGroupNo") : std::string();
+        // A group named is the contributor's own, though its files may all be gone.
+        if (!group.empty() && !isOwnPhotoGroupNumber(*server, request.userNo, group))
+            return Answer::error(551, "附件不存在或不是您的附件！");
+        const bool hasPhotos = !ownPhotoGroup(*server, request.userNo, group).empty();
+        return book->save(request.userNo, record ? *record : Json(), hasPhotos);
     });
     sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", [book](const Request& request) {
         return book->setState(request.userNo, request.param("userContributeId"), false);

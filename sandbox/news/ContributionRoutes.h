@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace hv::sandbox {
 
+class EmployeeBook;
 class Sandbox;
 
 // The contribution themes, rankings and each employee's own contributions, seeded from
@@ -11,9 +13,12 @@ class Sandbox;
 //   {"themes": [... with "startInDays"/"endInDays" counted from today ...],
 //    "history": {"<userNo>": [...]}, "employees": [...]}.
 // Saving, submitting and deleting concern only the asking employee's own records and
-// last for the run.
+// last for the run. A new contribution answers a running theme of its kind; a save
+// keeps only its form's columns; the contributor's name and department are HR's
+// (`employees`).
 // Division counts differ by period; the month three before this one fails.
-void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
+                           std::shared_ptr<const EmployeeBook> employees);
 
 class CampusClock;
 

@@ -1,7 +1,9 @@
 #include "sandbox/profile/PersonalApplyRoutes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,8 +13,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 
@@ -97,6 +101,105 @@ std::optional<Json> checkedChanges(const EmployeeBook& employees, const std::str
     return out;
 }
 
+// How a column's new value is checked, as its form checks it before a save: a typed
+// value against its pattern (or length), a picked one against its choices, a day as a
+// day. Mobile numbers have their own road.
+struct ValueRule {
+    enum class Kind { Pattern, Length, Day, TableCode, Choice };
+    Kind kind;
+    const char* detail;   // the pattern; "TABLE.COLUMN"; the choices, comma-separated
+    const char* message;  // the form's message for a value it refuses
+    const char* caption = nullptr;  // the row's caption when the empty-field message names it otherwise
+};
+const ValueRule* valueRuleOf(const std::string& code) {
+    using K = ValueRule::Kind;
+    static const char* kIdNumber = "^([0-9]{15}$)|^([0-9]{17}([0-9]|X)$)";
+    static const char* kIdMessage = "身份證號只能是數字或最後一位為X或x，請重新填寫";
+    static const std::map<std::string, ValueRule> rules = {
+        {"EMP_NAME", {K::Pattern, "^([一-龥]{2,50})$", "姓名只能是漢字或字母，請重新填寫"}},
+        {"ID_NUMBER", {K::Pattern, kIdNumber, kIdMessage}},
+        {"ID_CARD_ADDRESS", {K::Length, "", "由2～50個字組成,且不能與原來值相同"}},
+        {"ID_CARD_ENDDATE", {K::Day, "", "身份證結束日期有誤！"}},
+        {"NATION", {K::TableCode, "HR_PERSON_CHANGE_FIELD.NATION", "民族有誤！"}},
+        {"REGISTRATION_TYPE", {K::TableCode, "PD_EMPLOYEE.REGISTRATION_TYPE", "戶口類型有誤！"}},
+        {"EMERGENCY_PERSON_NAM", {K::Pattern, "^([一-龥]{2,50})$", "聯繫人姓名只能是漢字或字母，請重新填寫"}},
+        {"EMERGENCY_PERSON_TEL",
+         {K::Pattern, "^(0?1[3584]\\d{9})$|^((0(10|2[1-3]|[3-9]\\d{2}))-?[1-9]\\d{6,7})$",
+          "聯繫人電話只能是固話或手機號碼，請重新填寫", "緊急聯繫電話"}},
+        {"QQ_NO", {K::Pattern, "^[1-9][0-9]{4,9}$", "QQ號只能是數字，請重新填寫", "QQ號碼"}},
+        {"WE_CHAT_NO", {K::Pattern, "^[a-zA-Z0-9_]{5,20}$", "微信號只能是數字、字母、下劃線，請重新填寫", "微信號碼"}},
+        {"IS_MARRIED", {K::Choice, "1,0", "婚否有誤！"}},
+        {"PARTNER_NAME", {K::Pattern, "^([一-龥]{2,50}|[a-zA-Z]{3,50})$", "配偶姓名只能是漢字或字母，請重新填寫"}},
+        {"PARTNER_ID_NUMBER", {K::Pattern, kIdNumber, kIdMessage}},
+        {"PARTNER_EMP_NO", {K::Pattern, "^[A-Z0-9][0-9]{5,7}$", "工號可為數字、字母，請重新填寫"}},
+        {"DEGRESS", {K::TableCode, "HR_PERSON_CHANGE_FIELD.DEGRESS", "學歷有誤！"}},
+        {"COLLEGE", {K::Pattern, "^[一-龥]{2,50}$", "學校名稱必須為漢字，請重新填寫"}},
+        {"PROFESSION", {K::Pattern, "^[一-龥]{2,50}$", "專業名稱必須為漢字，請重新填寫"}},
+        {"GRADUATE_DATE", {K::Day, "", "畢業日期有誤！"}},
+    };
+    auto it = rules.find(code);
+    return it == rules.end() ? nullptr : &it->second;
+}
+
+// A day as the forms send one: the server's stamp or "yyyy-MM-dd".
+std::optional<std::string> dayOfValue(const std::string& value) {
+    if (!CampusClock::read(value) && !CampusClock::read(value, "yyyy-MM-dd")) return std::nullopt;
+    return value.substr(0, 10);
+}
+
+bool valueFits(const Sandbox& sandbox, const std::string& empNo, const ValueRule& rule, const std::string& value) {
+    using K = ValueRule::Kind;
+    switch (rule.kind) {
+    case K::Pattern: return Regex(rule.detail, Regex::CaseInsensitive).matches(value);
+    case K::Length: {
+        const std::size_t length = Text::utf16Length(value);
+        return length >= 2 && length <= 50;
+    }
+    case K::Day: return dayOfValue(value).has_value();
+    case K::TableCode: {
+        const std::string detail = rule.detail;
+        const auto dot = detail.find('.');
+        return isTableCode(sandbox, empNo, detail.substr(0, dot), detail.substr(dot + 1), value);
+    }
+    case K::Choice: {
+        const std::string choices = std::string(",") + rule.detail + ",";
+        return value.find(',') == std::string::npos && choices.find("," + value + ",") != std::string::npos;
+    }
+    }
+    return false;
+}
+
+std::string upperCased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+// Why the form would not have sent these entries (already the kind's columns, each
+// once); empty when it would. A value must be given, fit its column, and differ from
+// what HR holds; a spouse is neither the applicant's own name nor number.
+std::string entriesRefusal(const Sandbox& sandbox, const EmployeeBook& employees, const std::string& empNo,
+                           const Json& changes) {
+    for (const Json& change : changes) {
+        const std::string code = jsonText(change, "changedFieldNo");
+        const ValueRule* rule = valueRuleOf(code);
+        if (!rule) continue;
+        const std::string value = Text::trim(jsonText(change, "currentValue"));
+        const std::string name = jsonText(change, "changedFieldName");
+        if (value.empty()) return (rule->caption ? rule->caption : name) + "處於編輯狀態不能為空";
+        if (!valueFits(sandbox, empNo, *rule, value)) return rule->message;
+        if (code == "PARTNER_NAME" && value == employees.text(empNo, "empName")) return rule->message;
+        if (code == "PARTNER_EMP_NO" && upperCased(value) == upperCased(empNo)) return rule->message;
+        const std::string held = jsonText(change, "previousValue");
+        const bool same = rule->kind == ValueRule::Kind::Day ? dayOfValue(held) == dayOfValue(value) : held == value;
+        if (same) return "修改值與原來值相同";
+    }
+    return {};
+}
+
+// The kinds whose papers are checked behind their photos: they need photos stored.
+bool needsProof(const std::string& kind) { return kind == "A" || kind == "C" || kind == "D"; }
+constexpr const char* kProofNeeded = "請上傳所需附件";
+
 bool changesMobile(const Json& changes) {
     return std::any_of(changes.begin(), changes.end(),
                        [](const Json& change) { return jsonText(change, "changedFieldNo") == "MOBILE_PHONE"; });
@@ -178,7 +281,7 @@ public:
         stored["applyDate"] = clock_->text();
         stored["creater"] = empNo;
         stored["createrName"] = employees.text(empNo, "empName");
-        stored["personalInfoFormNo"] = "PI2016" + std::to_string(8000 + n);
+        stored["personalInfoFormNo"] = "PI" + std::to_string(clock_->today().year) + std::to_string(8000 + n);
         stored["personalInfoApplStatus"] = "0";
         stored["applyType"] = kind;
         stored["applyDeptNo"] = employees.text(empNo, "deptNo");
@@ -235,7 +338,8 @@ public:
         return pendingMobileIn(listOf(empNo));
     }
 
-    Answer setState(const std::string& empNo, long long hId, const std::string& status) {
+    Answer setState(const std::string& empNo, long long hId, const std::string& status,
+                    const std::function<bool(const Json&)>& proofHeld) {
         std::lock_guard lock(mutex_);
         for (auto& stored : listOf(empNo)) {
             if (personalIdOf(stored, "personalInfoApplyHId") != hId) continue;
@@ -245,6 +349,7 @@ public:
             if (status != current) {
                 if (!isOpenPersonalCode(current) || (status != "0" && status != submit))
                     return Answer::error(551, "申請單當前狀態不能進行此操作！");
+                if (status != "0" && !proofHeld(stored)) return Answer::error(551, kProofNeeded);
                 stored["personalInfoApplStatus"] = status;
             }
             std::string msg = status == "V" ? "提交成功，請攜帶相關證件原件及複印件到一站式服務中心驗證" : "";
@@ -408,6 +513,10 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
         if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo")) return *refused;
+        if (std::string why = entriesRefusal(*server, *employees, request.userNo, *changes); !why.empty())
+            return Answer::error(551, why);
+        if (needsProof(kind) && ownPhotoGroup(*server, request.userNo, jsonText(apply, "affixGroupNo")).empty())
+            return Answer::error(551, kProofNeeded);
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
         if (changesMobile(*changes)) {
@@ -421,8 +530,15 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         }
         return book->save(*employees, request.userNo, apply);
     });
-    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book](const Request& request) {
-        return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"));
+    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book, server](const Request& request) {
+        // The photos may have been deleted since the save: a kind that needs them is
+        // sent on only while they are there.
+        auto proofHeld = [server, &request](const Json& stored) {
+            return !needsProof(jsonText(stored, "applyType")) ||
+                   !ownPhotoGroup(*server, request.userNo, jsonText(stored, "affixGroupNo")).empty();
+        };
+        return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"),
+                              proofHeld);
     });
     sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", [book](const Request& request) {
         return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1));

@@ -63,6 +63,7 @@ struct PeerUploads {
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
+constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 
 struct Store {
     std::mutex mutex;
@@ -199,6 +200,10 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
     const Json photos = sandbox.answerAs(userNo, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
     const Json* files = jsonFind(photos, "fileInfoList");
     return files && files->is_array() && !files->empty() ? group : std::string();
+}
+
+bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    return !group.empty() && !userNo.empty() && sandbox.operate(kPhotoGroupOwner, {group}) == userNo;
 }
 
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
@@ -374,6 +379,14 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",
                           "vlhb/hr/deleteImgs.action"})
         sandbox.handle(p, deleteGroup);
+
+    // Whose a group is, for the routes that keep a group number (not over HTTP).
+    sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";
+        std::lock_guard lock(store->mutex);
+        auto it = store->groups.find(words[0]);
+        return it == store->groups.end() ? std::string() : it->second.owner;
+    });
 
     return [store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);

@@ -31,6 +31,8 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
 // employee's own and holds photos, else empty, so that another employee's photos never
 // join a record. Every route that stores a group asks this.
 std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// Whether `group` is a group `userNo` made, with photos in it or none left.
+bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,

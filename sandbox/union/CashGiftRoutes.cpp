@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 
+#include "platform/foundation/Regex.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -43,6 +46,29 @@ year_month_day lastDayToApply(const year_month_day& event, int months) {
     year_month target = year_month(event.year(), event.month()) + std::chrono::months(months);
     year_month_day day{target.year(), target.month(), event.day()};
     return day.ok() ? day : year_month_day(year_month_day_last(target.year(), month_day_last(target.month())));
+}
+
+// What the form refuses to save, in its order and with its messages: a gift of one of
+// the two types, the spouse named (name of 2 to 20 Han characters, a valid ID number),
+// and the event: the certificate's day of a marriage, the child of a birth.
+std::string giftFormRefusal(const Json& gift) {
+    static const Regex name("[一-龥]{2,20}"), id("[0-9]{15}|[0-9]{17}[0-9X]", Regex::CaseInsensitive),
+        certificate("[0-9A-Za-z]{9,20}");
+    auto text = [&gift](const char* key) { return Text::trim(jsonText(gift, key)); };
+    const std::string type = text("cashType");
+    if (type.empty()) return "禮金類型不能為空";
+    if (type != "1" && type != "2") return "禮金類型有誤！";
+    if (text("spouseName").empty()) return "配偶姓名不能為空";
+    if (text("spouseId").empty()) return "配偶身份證號不能為空";
+    if (!name.matches(text("spouseName"))) return "配偶姓名只能是2～20個漢字！";
+    if (!id.matches(text("spouseId"))) return "配偶身份證號有誤！";
+    if (type == "1") return giftDay(text("registDate")) ? "" : "領證日期不能為空";
+    if (!giftDay(text("childrenBirthDate"))) return "小孩出生日期不能為空";
+    if (text("childrenName").empty()) return "小孩姓名不能為空";
+    if (text("childrenBirthno").empty()) return "生育證號不能為空";
+    if (!name.matches(text("childrenName"))) return "小孩姓名只能是2～20個漢字！";
+    if (!certificate.matches(text("childrenBirthno"))) return "生育證號有誤！";
+    return {};
 }
 
 class CashGiftBook {
@@ -97,7 +123,8 @@ public:
         auto born = giftDay(employees_->text(userNo, "datBir"));
         auto joined = giftDay(employees_->text(userNo, "datGroup"));
         if (!event || !born || !joined) return "申請資料不全！";
-        if (yearsFrom(*joined, *event) < 2) return "年資需為2年以上（含）方可申請";
+        // The seniority as the form shows it, two decimals of 365-day years: its whole years.
+        if (static_cast<int>(fractionalYears(*joined, *event)) < 2) return "年資需為2年以上（含）方可申請";
         if (performance(userNo) != "是") return "績效不合標準";
         const bool woman = employees_->text(userNo, "empSex") == "0";
         const int least = marriage ? (woman ? 23 : 25) : (woman ? 24 : 26);
@@ -162,6 +189,13 @@ public:
                 if (stored->contains(key)) gift[key] = (*stored)[key];
                 else gift.erase(key);
         }
+        if (std::string why = giftFormRefusal(gift); !why.empty()) return {Json(), why};
+        // A gift type keeps only its own event's columns.
+        for (const char* key : jsonText(gift, "cashType") == "1"
+                                   ? std::initializer_list<const char*>{"childrenName", "childrenBirthDate", "childrenBirthno"}
+                                   : std::initializer_list<const char*>{"registDate"})
+            gift.erase(key);
+        if (std::string why = repeatRefusal(userNo, gift); !why.empty()) return {Json(), why};
         if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
         fillApplicant(userNo, gift);
         if (insert) {
@@ -190,6 +224,23 @@ public:
     }
 
 private:
+    // One gift for one event: a marriage by its certificate's day, a birth by its birth
+    // certificate, whatever the state of the member's other gift for it.
+    std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
+        const bool marriage = jsonText(gift, "cashType") == "1";
+        const char* key = marriage ? "registDate" : "childrenBirthno";
+        const std::string event = marriage ? jsonText(gift, key).substr(0, 10) : Text::trim(jsonText(gift, key));
+        const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
+        for (const auto& other : applications_->page(userNo, kCashGifts, 1, 10000).first) {
+            if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
+                continue;
+            const std::string theirs = marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key));
+            if (theirs == event)
+                return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
+        }
+        return {};
+    }
+
     static bool openOrRejected(const Json& gift) {
         std::string state = jsonText(gift, "status");
         return state == "0" || state == "X";
@@ -244,6 +295,8 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
             if (!gift || !gift->is_object()) return Answer::error(551, "缺少申請記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix")) return *refused;
+            if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
+                return Answer::error(551, "請先上傳所需照片!");
             auto [saved, why] = book->save(request.userNo, *gift, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"cashgiftB", saved}});

@@ -40,6 +40,11 @@ public:
         if (targetType.size() != 1 || targetType[0] < 'A' || targetType[0] > 'D' ||
             !complaintScopeOfKind(sandbox, r, targetType, jsonText(complain, "targetScope")))
             return Answer::error(552, "請選擇投訴對象類型和範圍");
+        // Photos are optional, but a group named is the complainant's own: another's
+        // group, or none that exists, is refused rather than filed without its photos.
+        const std::string group = jsonText(complain, "affixGroupNo");
+        if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
+            return Answer::error(551, "附件不存在或不是您的附件！");
         Json record = Json::object();
         for (const char* key : {"complainType", "isRealName", "targetType", "targetScope", "target", "complainContent",
                                 "affixGroupNo"})

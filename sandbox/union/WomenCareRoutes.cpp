@@ -58,6 +58,9 @@ public:
             for (auto it = who->rbegin(); it != who->rend(); ++it) {
                 Json filing = *it;
                 clock_->datesFromToday(filing);
+                // A seeded nursing filing's figures follow from its child's birthday as a
+                // saved one's do, on whatever day the seed's days fall.
+                if (jsonText(filing, "applyType") == "2") nursingFigures(who.key(), filing);
                 applications_->add(who.key(), kWomenCareFilings, std::move(filing));
             }
         }
@@ -90,13 +93,21 @@ public:
         if (std::none_of(shifts.begin(), shifts.end(), [&](const Json& s) { return jsonText(s, "workClassNo") == shift; }))
             return "哺乳期班別不存在！";
         filing["workid"] = shift;
+        nursingFigures(userNo, filing);
+        return {};
+    }
+
+    // The child's birthday as a day, the last day of nursing and late childbirth, from a
+    // filing's readable child's birthday and HR's birthday of the mother.
+    void nursingFigures(const std::string& userNo, Json& filing) const {
+        const auto child = Request::readDay(jsonText(filing, "childBirthday"), '-');
+        if (!child) return;
         filing["childBirthday"] = storedDay(*child);
         filing["lastBreastfeedingDate"] = storedDay(lastNursingDay(*child));
         const auto mother = Request::readDay(employees_->text(userNo, "datBir"), '-');
         // Unknown without HR's birthday of the mother, as the form leaves it.
         if (mother) filing["isLateChildbirth"] = lateChildbirth(*mother, *child) ? "Y" : "N";
         else filing.erase("isLateChildbirth");
-        return {};
     }
 
     std::pair<Json, std::string> save(const std::string& userNo, Json filing, bool insert) {

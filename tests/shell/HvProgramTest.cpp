@@ -734,9 +734,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"當前手機號:15387654321", "注:請上傳身份證和廠牌照片", "請輸入正確的手機號", "請上傳所需圖片",
                     "請上傳身份證和廠牌照片（至少2張）", "savePhoneWhenNoLogin.action 551",
                     "savePhoneWhenNoLogin.action 200", "updateInfoEditApplyStateWhenNoLogin.action 200",
-                    "提交成功!請到一站式服務中心驗證附件的原件", "手機號碼變更 · 表單編號: · PI20168001",
+                    "提交成功!請到一站式服務中心驗證附件的原件", "手機號碼變更 · 表單編號: · PI20268001",
                     "表單狀態: · 開立", "deletePersonalApply.action 200"},
-                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
+                   // The form number carries the campus year: the walk pins its instant.
+                   "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_SANDBOX_SMS_CODE=2468"},
         ScriptWalk{"UserInformation", "user-info.hv",
                    {"工會小組 · 資訊處工會小組 >", "A0004 · 張淑芬(宣傳委員)", "personImgUpload.action 200",
                     "密碼長度應在6﹣16位之間", "原密碼錯誤！", "changeUserPass.action 200", "修改密碼成功",

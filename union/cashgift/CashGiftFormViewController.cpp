@@ -319,7 +319,7 @@ void CashGiftFormViewController::showAgeAndSeniority() {
     if (!empInfo_) return;
     if (auto born = CashGiftRules::dayOf(empInfo_->datBir)) age->setText(std::to_string(CashGiftRules::completedYears(*born, *day)));
     if (auto joined = CashGiftRules::dayOf(empInfo_->datGroup))
-        seniority->setText(CashGiftRules::yearsText(CashGiftRules::yearsBetween(*joined, *day), 2));
+        seniority->setText(CashGiftRules::yearsText(CashGiftRules::seniorityYears(*joined, *day), 2));
 }
 
 bool CashGiftFormViewController::checkInfo() {
@@ -328,7 +328,7 @@ bool CashGiftFormViewController::checkInfo() {
     const Employee hr = empInfo_.value_or(Employee{});
     auto joined = CashGiftRules::dayOf(hr.datGroup);
     auto born = CashGiftRules::dayOf(hr.datBir);
-    if (day && joined) a.seniorityYears = CashGiftRules::completedYears(*joined, *day);
+    if (day && joined) a.seniorityYears = static_cast<int>(CashGiftRules::seniorityYears(*joined, *day));
     if (day && born) a.age = CashGiftRules::completedYears(*born, *day);
     a.performancePassed = prePerformance_ == kYes;
     a.marriage = !birthShown();

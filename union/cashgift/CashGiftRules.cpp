@@ -28,21 +28,16 @@ int completedYears(const Day& from, const Day& to) {
     return years < 0 ? 0 : years;
 }
 
-double yearsBetween(const Day& from, const Day& to) {
-    if (sys_days(to) <= sys_days(from)) return 0;
-    int whole = completedYears(from, to);
-    sys_days last{addYears(from, whole)}, next{addYears(from, whole + 1)};
-    double part = double((sys_days(to) - last).count()) / double((next - last).count());
-    return whole + part;
+double seniorityYears(const Day& from, const Day& to) {
+    const auto days = (sys_days(to) - sys_days(from)).count();
+    if (days <= 0) return 0;
+    return std::round(double(days) / 365.0 * 100.0) / 100.0;
 }
 
 std::string yearsText(double years, int decimals) {
     if (!(years > 0)) return "0";
-    double scale = std::pow(10.0, decimals);
-    // Cut, never rounded up: 1.999 years are not yet 2.
-    double cut = std::floor(years * scale + 1e-9) / scale;
     char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, cut);
+    std::snprintf(text, sizeof text, "%.*f", decimals, years);
     return text;
 }
 

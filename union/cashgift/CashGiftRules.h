@@ -33,11 +33,11 @@ using CampusDays::dayText;
 // Whole years completed from `from` to `to` (a birthday on 29 February completes on
 // 1 March in other years); never negative.
 int completedYears(const Day& from, const Day& to);
-// Years from `from` to `to` with the part of the year begun: completed calendar years
-// plus the days since the last anniversary over that year's days; 0 when `to` is not
-// after `from`.
-double yearsBetween(const Day& from, const Day& to);
-// `years` cut (never rounded up) to `decimals`; "0" for none.
+// Seniority from `from` to `to` as the form shows it and the server keeps it: years of
+// 365 days, rounded to two decimals; 0 when `to` is not after `from`. Its whole years
+// are what the seniority rule counts.
+double seniorityYears(const Day& from, const Day& to);
+// `years` written with `decimals` decimals, rounded; "0" for none.
 std::string yearsText(double years, int decimals);
 
 // The least age for the gift: marriage 23 for women ("0"), 25 for men; birth 24 and 26.

@@ -6,6 +6,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/news/ContributionRoutes.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -46,6 +47,133 @@ TEST_F(ContributionRoutesTest, DivisionCountsDifferByPeriodAndOneMonthFails) {
     EXPECT_NE(before.second, now.second);
     EXPECT_NE(older.second, before.second);
     EXPECT_NE(counts(monthBefore(clock, 3)).first, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped themes, counted from today at the campus: T1 (text, running), T2 (photos,
+// from today), T3 (either kind, running), T4 (text, opens in 5 days), T5 (photos, ended
+// yesterday). A0001's own contributions: 901 open, 903 in review, 904 accepted, 905
+// refused; A0002 has none. Photo groups 1001 are A0001's, 1201 A0002's.
+class ContributionSaveTest : public test::TwoEmployeesSandboxTest {
+protected:
+    Answer save(const std::string& who, const Json& record) {
+        return call("hr/Contribute_saveContributeUserInfo.action", who, Json{{"contributeUserInfo", record}});
+    }
+    // The employee's own contribution of an id as the history lists it; null when none.
+    Json own(const std::string& who, const std::string& id) {
+        Json list = json(call("hr/Contribute_queryContributeRecordByEmpNo.action", who,
+                              Json{{"page", 1}, {"pageSize", 100}}))["contributeUserInfoList"];
+        for (auto row : list)
+            if (jsonText(row, "userContributeId") == id) {
+                row.erase("totalCount");  // the list's, not the record's
+                return row;
+            }
+        return nullptr;
+    }
+};
+
+Json text(const char* theme) {
+    return {{"contributeInfoId", theme}, {"contributeType", "A"}, {"contributeName", "車間小記"},
+            {"contributeArticle", "交接班時確認設備已停機。"}, {"status", "0"}};
+}
+Json photos(const char* theme, const char* group) {
+    Json r{{"contributeInfoId", theme}, {"contributeType", "B"}, {"contributeName", "園區秋色"},
+           {"contributeDesc", "銀杏大道"}, {"photoPlace", "北門"}, {"photoDate", "2026-10-01T00:00:00"}, {"status", "0"}};
+    if (*group) r["affixGroupNo"] = group;
+    return r;
+}
+Json with(Json record, const Json& more) {
+    for (const auto& [key, value] : more.items()) record[key] = value;
+    return record;
+}
+
+// A new contribution answers a theme that runs today and asks for its kind, with what
+// its form requires; whoever sends it, the contributor is HR's record of the session.
+TEST_F(ContributionSaveTest, ANewContributionAnswersARunningThemeOfItsKind) {
+    struct Case {
+        const char* name;
+        Json record;
+        const char* refusal;
+    };
+    const Json forged{{"empNo", "A0001"}, {"empName", "王小明"}, {"departmentLevelNo", "D999"},
+                      {"contributeNo", "WX1"}, {"contributeDate", "2016-01-01T00:00:00"}, {"status", "2"},
+                      {"rejectReason", "無"}, {"contributeSubject", "別的主題"}};
+    const Case cases[] = {
+        {"a theme that has ended", photos("T5", "1201"), "該主題不在徵稿期間！"},
+        {"a theme not yet open", text("T4"), "該主題不在徵稿期間！"},
+        {"no such theme", text("T9"), "投稿主題不存在！"},
+        {"no theme named", with(text("T1"), {{"contributeInfoId", ""}}), "投稿主題不存在！"},
+        {"a text to a photo theme", text("T2"), "該主題不徵集此類稿件！"},
+        {"photos to a text theme", photos("T1", "1201"), "該主題不徵集此類稿件！"},
+        {"a kind of no form", with(text("T3"), {{"contributeType", "C"}}), "投稿類型有誤！"},
+        {"no title", with(text("T1"), {{"contributeName", " "}}), "名稱不能為空！"},
+        {"no body", with(text("T1"), {{"contributeArticle", ""}}), "正文不能為空！若附件為正文的內容，請在正文中進行說明。"},
+        {"photos without a day", with(photos("T2", "1201"), {{"photoDate", ""}}), "拍攝時間不能為空！"},
+        {"photos on no day", with(photos("T2", "1201"), {{"photoDate", "not-a-date"}}), "拍攝時間有誤！"},
+        {"photos without pictures", photos("T2", ""), "請上傳附件！"},
+        {"another's pictures", photos("T2", "1001"), "附件不存在或不是您的附件！"},
+        {"photos to a theme opened today", photos("T2", "1201"), ""},
+        {"a text to a theme of either kind", text("T3"), ""},
+        {"a text with another's name and a made-up department", with(text("T1"), forged), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = save("A0002", c.record);
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+        if (*c.refusal) continue;
+        Json saved = json(a)["contributeUserInfo"];
+        EXPECT_EQ(saved["empNo"], "A0002");
+        EXPECT_EQ(saved["empName"], "李美麗");
+        EXPECT_EQ(saved["departmentLevelNo"], sandbox->answerAs("A0002", "vlhb/hr/personalApply_queryPersonalInfo.action",
+                                                               Json::object())["emp"]["departmentNo"]);
+        EXPECT_EQ(saved["status"], "0");
+        EXPECT_EQ(saved["contributeNo"], "WX" + jsonText(saved, "userContributeId"));
+        EXPECT_EQ(saved["contributeDate"], sandbox->clock().day(0));
+        EXPECT_FALSE(saved.contains("rejectReason"));
+        EXPECT_EQ(own("A0002", jsonText(saved, "userContributeId")), saved);
+    }
+}
+
+// An update changes the columns of its form only, and only of the caller's own record
+// while it is open or refused: the number, day, theme, kind, state and reviewer's reason
+// stay the server's.
+TEST_F(ContributionSaveTest, AnUpdateChangesOnlyItsFormsColumnsOfTheCallersOpenRecord) {
+    const Json open = own("A0001", "901"), refused = own("A0001", "905");
+    ASSERT_FALSE(open.is_null());
+    ASSERT_FALSE(refused.is_null());
+    const Json forged{{"contributeNo", "WX1"}, {"contributeDate", "2016-01-01T00:00:00"}, {"status", "2"},
+                      {"rejectReason", "無"}, {"contributeInfoId", "T4"}, {"contributeSubject", "別的主題"},
+                      {"contributeType", "B"}, {"contributeName", "新標題"}, {"contributeArticle", "新正文"},
+                      {"empName", "李美麗"}, {"departmentLevelNo", "D999"}};
+    struct Case {
+        const char* name;
+        const char* who;
+        const char* id;
+        const char* refusal;
+        Json kept;  // the stored record the update starts from
+    };
+    const Case cases[] = {
+        {"another's open record", "A0002", "901", "投稿記錄不存在！", nullptr},
+        {"a record in review", "A0001", "903", "稿件審核中，不能修改！", nullptr},
+        {"an accepted record", "A0001", "904", "稿件審核中，不能修改！", nullptr},
+        {"an open record", "A0001", "901", "", open},
+        {"a refused record", "A0001", "905", "", refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = save(c.who, with(forged, {{"userContributeId", c.id}}));
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+        if (*c.refusal) continue;
+        Json expected = c.kept;
+        expected["contributeName"] = "新標題";
+        expected["contributeArticle"] = "新正文";
+        expected["empTelephone"] = "560-1234";
+        EXPECT_EQ(json(a)["contributeUserInfo"], expected);
+        EXPECT_EQ(own("A0001", c.id), expected);
+    }
 }
 
 }  // namespace

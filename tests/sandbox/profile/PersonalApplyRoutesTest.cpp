@@ -8,14 +8,15 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
 
-// The sandbox over its own data folder: the shipped employee book and code tables, and
-// a few applications of A0001.
+// The sandbox over its own data folder: the shipped employee book, code tables and
+// photo groups (1001 A0001's, 1201 A0002's), and a few applications of A0001.
 class PersonalApplyRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,9 +25,10 @@ protected:
         for (const char* file : {"employees.json", "profile-code-tables.json"})
             std::filesystem::copy_file(Sandbox::defaultDataDir() / "profile" / file, data / "profile" / file);
         std::filesystem::copy_file(Sandbox::defaultDataDir() / "app" / "accounts.json", data / "accounts.json");
+        std::filesystem::copy_file(Sandbox::defaultDataDir() / "ui" / "attachments.json", data / "attachments.json");
         Json seed = Json::parse(R"({"A0001": [
             {"personalInfoApplyBId": 1, "personalInfoApplyHId": 11, "creater": "A0001", "applyType": "A",
-             "personalInfoApplStatus": "0"},
+             "personalInfoApplStatus": "0", "affixGroupNo": "1001"},
             {"personalInfoApplyBId": 2, "personalInfoApplyHId": 12, "creater": "A0001", "applyType": "B",
              "personalInfoApplStatus": "V"},
             {"personalInfoApplyBId": 3, "personalInfoApplyHId": 13, "creater": "A0009", "applyType": "C",
@@ -116,7 +118,7 @@ TEST_F(PersonalApplyRoutesTest, EachEmployeeSeesAndChangesOnlyTheirOwn) {
     EXPECT_EQ(list(mine).size(), 3u);
     EXPECT_TRUE(list(other).empty());
 
-    Json apply{{"applyType", "A"}, {"creater", "A0001"}, {"empNo", "A0001"},
+    Json apply{{"applyType", "A"}, {"creater", "A0001"}, {"empNo", "A0001"}, {"affixGroupNo", "1201"},
                {"changeFields", {{{"changedFieldNo", "EMP_NAME"}, {"currentValue", "王曉明"}}}}};
     Json saved = json(call("personalApply_savePersonalApplys.action", other, Json{{"personApplyB", apply}}))["personApplyB"];
     // Filed by the asker for the asker, whatever the body claims.
@@ -167,7 +169,7 @@ TEST_F(PersonalApplyRoutesTest, StatesMoveOnlyFromOpenToOpenOrTheKindsSubmitCode
     EXPECT_EQ(list(mine)[0]["personalInfoApplStatus"], "V");
     // A submitted application is deleted no more; an open one is.
     EXPECT_EQ(call("personalApply_deletePersonalApply.action", mine, Json{{"personalInfoApplyBId", 1}}).status, 551);
-    Json apply{{"applyType", "B"}, {"changeFields", {{{"changedFieldNo", "QQ_NO"}, {"currentValue", "1"}}}}};
+    Json apply{{"applyType", "B"}, {"changeFields", {{{"changedFieldNo", "QQ_NO"}, {"currentValue", "20002001"}}}}};
     Json saved = json(call("personalApply_savePersonalApplys.action", mine, Json{{"personApplyB", apply}}))["personApplyB"];
     EXPECT_EQ(call("personalApply_deletePersonalApply.action", mine,
                    Json{{"personalInfoApplyBId", saved["personalInfoApplyBId"]}})
@@ -369,21 +371,122 @@ TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
         std::string token;
         Json changes;
         std::string padding;  // more bytes in the body beside the application
-        int status;
+        const char* refusal;  // "" when saved
     } cases[] = {
-        {"a text of 500 characters", other, rows(1, longest), "", 200},
-        {"a text of 501 characters", mine, rows(1, tooLong), "", 551},
-        {"a body just under 64 KB", other, rows(1, "1"), std::string(64 * 1024 - 200, 'x'), 200},
-        {"a body beyond 64 KB", mine, rows(1, "1"), std::string(64 * 1024, 'x'), 551},
-        {"20,000 rows", other, rows(20000, "1"), "", 551},
-        {"one field twice", mine, rows(2, "1"), "", 551},
+        // Read as far as its value, which no QQ number could be.
+        {"a text of 500 characters", other, rows(1, longest), "", "QQ號只能是數字，請重新填寫"},
+        {"a text of 501 characters", mine, rows(1, tooLong), "", "申請內容過多！"},
+        {"a body just under 64 KB", other, rows(1, "20002001"), std::string(64 * 1024 - 200, 'x'), ""},
+        {"a body beyond 64 KB", mine, rows(1, "20002001"), std::string(64 * 1024, 'x'), "申請內容過多！"},
+        {"20,000 rows", other, rows(20000, "20002001"), "", "申請內容過多！"},
+        {"one field twice", mine, rows(2, "20002001"), "", "申請內容有誤！"},
     };
     for (const auto& c : cases) {
         Json body{{"personApplyB", {{"applyType", "B"}, {"changeFields", c.changes}}}};
         if (!c.padding.empty()) body["note"] = c.padding;
         Answer answer = call("personalApply_savePersonalApplys.action", c.token, body);
-        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.substr(0, 200);
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.what << ": " << answer.body.substr(0, 200);
+        EXPECT_EQ(*c.refusal ? jsonText(json(answer), "errormessage") : "", c.refusal) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped data: A0001's seeded applications (60001 an open identity-data change with
+// the photos of group 1001) and photo groups 1001 (A0001's) and 1201 (A0002's).
+class PersonalApplyValuesTest : public test::TwoEmployeesSandboxTest {
+protected:
+    Answer save(const std::string& who, const char* kind, const Json& changes, const char* group) {
+        Json apply{{"applyType", kind}, {"changeFields", changes}};
+        if (*group) apply["affixGroupNo"] = group;
+        return call("hr/personalApply_savePersonalApplys.action", who, Json{{"personApplyB", apply}});
+    }
+};
+
+Json entry(const char* code, const char* value) { return Json::array({{{"changedFieldNo", code}, {"currentValue", value}}}); }
+
+// A value is saved only as its form would send it: given, of its pattern, code table or
+// day, not what HR holds; identity data, marriage and education only with the
+// employee's own photos of the papers behind them.
+TEST_F(PersonalApplyValuesTest, AChangeIsSavedOnlyWithValuesItsFormAcceptsAndItsPapers) {
+    struct Case {
+        const char* name;
+        const char* who;
+        const char* kind;
+        Json changes;
+        const char* group;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"an ID number of letters", "A0001", "A", entry("ID_NUMBER", "hello"), "1001",
+         "身份證號只能是數字或最後一位為X或x，請重新填寫"},
+        {"an empty name", "A0001", "A", entry("EMP_NAME", " "), "1001", "姓名處於編輯狀態不能為空"},
+        {"a name of Latin letters", "A0001", "A", entry("EMP_NAME", "Wang"), "1001", "姓名只能是漢字或字母，請重新填寫"},
+        {"the name HR holds", "A0001", "A", entry("EMP_NAME", "王小明"), "1001", "修改值與原來值相同"},
+        {"an address of one character", "A0001", "A", entry("ID_CARD_ADDRESS", "廣"), "1001",
+         "由2～50個字組成,且不能與原來值相同"},
+        {"an end date that is no date", "A0001", "A", entry("ID_CARD_ENDDATE", "not-a-date"), "1001", "身份證結束日期有誤！"},
+        {"a nation of no code", "A0001", "A", entry("NATION", "ZZ"), "1001", "民族有誤！"},
+        {"a registration of no code", "A0001", "A", entry("REGISTRATION_TYPE", "9"), "1001", "戶口類型有誤！"},
+        {"identity data without photos", "A0001", "A", entry("ID_NUMBER", "44030119900412123X"), "",
+         "請上傳所需附件"},
+        {"identity data with another's photos", "A0001", "A", entry("ID_NUMBER", "44030119900412123X"), "1201",
+         "附件不存在或不是您的附件！"},
+        {"identity data with one's own photos", "A0002", "A", entry("ID_NUMBER", "44030119930920123x"), "1201", ""},
+        {"an end date as a day", "A0001", "A", entry("ID_CARD_ENDDATE", "2040-05-01T00:00:00"), "1001", ""},
+        {"a QQ number of letters", "A0001", "B", entry("QQ_NO", "abc"), "", "QQ號只能是數字，請重新填寫"},
+        {"an empty QQ number", "A0001", "B", entry("QQ_NO", ""), "", "QQ號碼處於編輯狀態不能為空"},
+        {"a telephone too short", "A0001", "B", entry("EMERGENCY_PERSON_TEL", "1390000"), "",
+         "聯繫人電話只能是固話或手機號碼，請重新填寫"},
+        {"contacts without photos", "A0001", "B", entry("EMERGENCY_PERSON_TEL", "0755-26001234"), "", ""},
+        {"a marriage code of no state", "A0001", "C", entry("IS_MARRIED", "ZZ"), "1001", "婚否有誤！"},
+        {"one's own name as the spouse's", "A0002", "C", entry("PARTNER_NAME", "李美麗"), "1201",
+         "配偶姓名只能是漢字或字母，請重新填寫"},
+        {"a spouse number of no pattern", "A0002", "C", entry("PARTNER_EMP_NO", "A-1"), "1201", "工號可為數字、字母，請重新填寫"},
+        {"marriage without photos", "A0002", "C", entry("PARTNER_NAME", "王大同"), "", "請上傳所需附件"},
+        {"marriage with photos", "A0002", "C", entry("PARTNER_NAME", "王大同"), "1201", ""},
+        {"a graduation that is no date", "A0001", "D", entry("GRADUATE_DATE", "not-a-date"), "1001", "畢業日期有誤！"},
+        {"the graduation HR holds, as a day", "A0001", "D", entry("GRADUATE_DATE", "2012-07-01"), "1001",
+         "修改值與原來值相同"},
+        {"a degree of no code", "A0001", "D", entry("DEGRESS", "ZZ"), "1001", "學歷有誤！"},
+        {"a school in Latin letters", "A0001", "D", entry("COLLEGE", "MIT"), "1001", "學校名稱必須為漢字，請重新填寫"},
+        {"education without photos", "A0001", "D", entry("COLLEGE", "清華大學"), "", "請上傳所需附件"},
+        {"education with photos", "A0001", "D", entry("GRADUATE_DATE", "2013-07-01"), "1001", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = save(c.who, c.kind, c.changes, c.group);
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+        if (*c.refusal) continue;
+        // Numbered in the campus clock's year.
+        const std::string year = std::to_string(sandbox->clock().today().year);
+        EXPECT_EQ(jsonText(json(a)["personApplyB"], "personalInfoFormNo").substr(0, 6), "PI" + year);
+    }
+}
+
+// A change whose papers must be checked goes on for checking only while its photos are
+// there: removed after the save, the submit is refused.
+TEST_F(PersonalApplyValuesTest, AChangeNeedingPapersIsSentOnOnlyWhileItsPhotosAreThere) {
+    auto submit = [&](const std::string& who, const Json& saved, const char* status) {
+        return call("hr/personalApply_updateInfoEditApplyState.action", who,
+                    Json{{"personalInfoApplyHId", saved["personalInfoApplyHId"]}, {"status", status}});
+    };
+    Json contacts = json(save("A0002", "B", entry("QQ_NO", "20002001"), ""))["personApplyB"];
+    Json identity = json(save("A0002", "A", entry("NATION", "05"), "1201"))["personApplyB"];
+    ASSERT_TRUE(identity.contains("personalInfoApplyHId"));
+    EXPECT_EQ(refusal(submit("A0002", contacts, "1")), "");  // contacts need no papers
+    Json photos = json(call("hr/queryAffix.action", "A0002", Json{{"affixGroupNo", "1201"}}));
+    ASSERT_FALSE(photos["fileInfoList"].empty());
+    for (const auto& photo : photos["fileInfoList"])
+        ASSERT_EQ(call("hr/deleteImg.action", "A0002", Json{{"keyword", photo["affixId"]}}).status, 200);
+    EXPECT_EQ(refusal(submit("A0002", identity, "V")), "請上傳所需附件");
+    EXPECT_EQ(refusal(submit("A0002", identity, "0")), "");  // still open, and may be saved again
+    // A0001's seeded identity change keeps its photos and goes on.
+    EXPECT_EQ(refusal(call("hr/personalApply_updateInfoEditApplyState.action", "A0001",
+                           Json{{"personalInfoApplyHId", 60501}, {"status", "V"}})),
+              "");
 }
 
 }  // namespace

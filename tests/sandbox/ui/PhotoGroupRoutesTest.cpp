@@ -93,23 +93,55 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
     }
 }
 
-// A complaint drops a group that is not the filer's own rather than keep it.
-TEST_F(PhotoGroupRoutesTest, AComplaintFiledWithAnotherEmployeesGroupKeepsNoPhotos) {
+// A complaint's photos are optional, but a group it names is the filer's own: another
+// employee's group, or one nobody holds, is refused rather than filed without its
+// photos; the filer's own group with no photos left files as one without photos.
+TEST_F(PhotoGroupRoutesTest, AComplaintNamingAGroupNotTheFilersOwnIsRefused) {
     Json complain{{"complainType", "A"}, {"isRealName", "Y"}, {"targetType", "A"}, {"targetScope", ""},
-                  {"complainContent", "食堂排隊太久"}, {"affixGroupNo", "1101"}};
+                  {"complainContent", "食堂排隊太久"}};
     const Json table = sandbox->answerAs("A0002", "vlhb/hr/certificateApply_queryColumnDesc.action",
                                          Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}});
     for (const Json& entry : table.value("types", Json::array()))
         if (jsonText(entry, "columnValue").starts_with("A-")) complain["targetScope"] = jsonText(entry, "valueDesc");
-    Answer filed = test::postToSandbox(*sandbox, "party/partyComplaintRec_saveComplaint.action", tokens["A0002"],
-                                       Json{{"complain", complain}});
-    ASSERT_EQ(filed.status, 200) << filed.body;
-    Json list = parseJson(test::postToSandbox(*sandbox, "party/partyComplaintRec_queryComplaints.action",
-                                              tokens["A0002"], Json::object())
-                              .body)
-                    .value_or(Json::object());
-    ASSERT_FALSE(list.value("complaintRecList", Json::array()).empty()) << list.dump();
-    EXPECT_EQ(jsonText(list["complaintRecList"][0], "affixGroupNo"), "");
+    auto newest = [&] {
+        Json list = parseJson(test::postToSandbox(*sandbox, "party/partyComplaintRec_queryComplaints.action",
+                                                  tokens["A0002"], Json::object())
+                                  .body)
+                        .value_or(Json::object());
+        const Json rows = list.value("complaintRecList", Json::array());
+        return rows.empty() ? Json() : rows[0];
+    };
+    // A0002 empties her own group 1201.
+    const Json photos = sandbox->answerAs("A0002", "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", "1201"}});
+    for (const Json& photo : photos.value("fileInfoList", Json::array()))
+        ASSERT_EQ(test::postToSandbox(*sandbox, "hr/deleteImg.action", tokens["A0002"], Json{{"keyword", photo["affixId"]}})
+                      .status,
+                  200);
+    struct Case {
+        const char* name;
+        const char* group;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"another's group", "1101", kNotYours},
+        {"a group nobody holds", "9999", kNotYours},
+        {"her own group, emptied", "1201", ""},
+        {"no group", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json before = newest();
+        complain["affixGroupNo"] = c.group;
+        Answer filed = test::postToSandbox(*sandbox, "party/partyComplaintRec_saveComplaint.action", tokens["A0002"],
+                                           Json{{"complain", complain}});
+        EXPECT_EQ(errorOf(filed), c.refusal) << filed.body;
+        if (*c.refusal) {
+            EXPECT_EQ(newest(), before);  // nothing filed
+            continue;
+        }
+        EXPECT_EQ(filed.status, 200);
+        EXPECT_EQ(jsonText(newest(), "affixGroupNo"), "");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -70,15 +71,15 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     late["registDate"] = CampusClock().day(-70);
     Json refused = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", late}}));
     EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
-    // A0001 (a man born 1990-04-12) joined the group on 2012-07-15: two years in the group
-    // and the age of 25 both count from the day itself; each refusal passed shows the
-    // check before it held.
+    // A0001 (a man born 1990-04-12) joined the group on 2012-07-15: the age of 25 counts
+    // from the day itself; each refusal passed shows the check before it held.
     struct Case {
         const char* registDate;
         const char* refusal;
     };
-    for (const Case& c : {Case{"2014-07-14", "年資需為2年以上（含）方可申請"},  // a day short of two years
-                          Case{"2014-07-15", "不符合晚婚條件，不得申請"},       // two years to the day, aged 24
+    // Seniority counts 365-day years to two decimals, as the form shows it.
+    for (const Case& c : {Case{"2014-07-13", "年資需為2年以上（含）方可申請"},  // 728 days: 1.99 years
+                          Case{"2014-07-14", "不符合晚婚條件，不得申請"},       // 729 days: 2.00 years, aged 24
                           Case{"2015-04-11", "不符合晚婚條件，不得申請"},       // a day short of 25
                           Case{"2015-04-12", "結婚禮金需在領證後2個月內申請"}}) {  // 25 to the day
         Json dated = fresh;
@@ -181,6 +182,82 @@ TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
     EXPECT_EQ(start(mine, 62001).status, 200);
     Json list = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
     EXPECT_EQ(list["marryCashBs"][0]["status"], "S");
+}
+
+// The shipped gifts: A0001's open marriage gift 61001 (certificate 20 days ago), his
+// rejected one of 2013-05-01 and his birth gift in work for certificate GD2026100188;
+// A0002's open marriage gift (15 days ago). Photo groups 1101 are A0001's, 1201 A0002's.
+class CashGiftSaveTest : public test::TwoEmployeesSandboxTest {};
+
+Json marriage(const std::string& day, const char* group = "1101") {
+    return {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"}, {"registDate", day},
+            {"appendix", group}};
+}
+Json birth(const char* certificate) {
+    return {{"cashType", "2"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+            {"childrenName", "王小華"}, {"childrenBirthDate", CampusClock().day(-30)}, {"childrenBirthno", certificate},
+            {"appendix", "1101"}};
+}
+Json changed(Json gift, const Json& more) {
+    for (const auto& [key, value] : more.items()) gift[key] = value;
+    return gift;
+}
+
+// A gift is saved only as its form would send it (a gift type, the spouse, the event and
+// the member's own photos), and once for one event: a certificate's day, a birth's
+// certificate; another member's gift for that day is no bar.
+TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
+    const std::string soon = CampusClock().day(-5), open = CampusClock().day(-20);
+    struct Case {
+        const char* name;
+        const char* who;
+        bool insert;
+        Json gift;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a type of no gift", "A0001", true, changed(marriage(soon), {{"cashType", "9"}}), "禮金類型有誤！"},
+        {"no type", "A0001", true, changed(marriage(soon), {{"cashType", ""}}), "禮金類型不能為空"},
+        {"a marriage with no spouse", "A0001", true, changed(marriage(soon), {{"spouseName", ""}, {"spouseId", ""}}),
+         "配偶姓名不能為空"},
+        {"no spouse's ID number", "A0001", true, changed(marriage(soon), {{"spouseId", " "}}), "配偶身份證號不能為空"},
+        {"a spouse's name in letters", "A0001", true, changed(marriage(soon), {{"spouseName", "Chen"}}),
+         "配偶姓名只能是2～20個漢字！"},
+        {"a spouse's ID of 16 digits", "A0001", true, changed(marriage(soon), {{"spouseId", "4403011991050612"}}),
+         "配偶身份證號有誤！"},
+        {"a marriage without its day", "A0001", true, changed(marriage(soon), {{"registDate", "not-a-date"}}),
+         "領證日期不能為空"},
+        {"a birth without the child's name", "A0001", true, changed(birth("GD2026999999"), {{"childrenName", ""}}),
+         "小孩姓名不能為空"},
+        {"a birth certificate too short", "A0001", true, birth("GD1"), "生育證號有誤！"},
+        {"no photos", "A0001", true, marriage(soon, ""), "請先上傳所需照片!"},
+        {"another's photos", "A0002", true, marriage(soon, "1101"), "附件不存在或不是您的附件！"},
+        {"the day of one's open gift", "A0001", true, marriage(open), "此領證日期已申請過結婚禮金，不能重複申請！"},
+        {"the day of one's rejected gift", "A0001", true, marriage("2013-05-01T00:00:00"),
+         "此領證日期已申請過結婚禮金，不能重複申請！"},
+        {"the certificate of one's birth gift in work", "A0001", true, birth("GD2026100188"),
+         "此生育證號已申請過生育禮金，不能重複申請！"},
+        {"another member's day", "A0002", true, marriage(open, "1201"), "績效不合標準"},
+        {"a new day", "A0001", true, marriage(soon), ""},
+        {"that day again", "A0001", true, marriage(soon), "此領證日期已申請過結婚禮金，不能重複申請！"},
+        {"a new birth", "A0001", true, birth("GD2026999999"), ""},
+        {"the open gift saved again on its own day", "A0001", false,
+         changed(marriage(open), {{"cashgiftApplyBId", 61001}, {"spouseName", "陳美華"}}), ""},
+        {"the open gift turned into a birth gift already given", "A0001", false,
+         changed(birth("GD2026100188"), {{"cashgiftApplyBId", 61001}}), "此生育證號已申請過生育禮金，不能重複申請！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = call(c.insert ? "hr/cashgiftApply_insertCashgiftApply.action" : "hr/cashgiftApply_updateCashgift.action",
+                        c.who, Json{{"cashgiftB", c.gift}, {"deptNo", "D100"}});
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+        if (*c.refusal) continue;
+        Json saved = json(a)["cashgiftB"];
+        EXPECT_EQ(saved["cashType"], c.gift["cashType"]);
+        // A gift keeps only its own type's event.
+        EXPECT_EQ(saved.contains("registDate"), jsonText(saved, "cashType") == "1");
+        EXPECT_EQ(saved.contains("childrenBirthno"), jsonText(saved, "cashType") == "2");
+    }
 }
 
 }  // namespace

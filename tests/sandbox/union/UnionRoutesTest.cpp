@@ -114,14 +114,19 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
 }
 
+// A complaint keeps the filer's own photos; one naming another's group is refused, not
+// filed without them.
 TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
     // Group "1001" holds A0001's photos.
     const Json complain = {{"complainType", "A"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
                            {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", "1001"}};
-    for (const auto& [token, kept] : {std::pair{a, "1001"}, std::pair{b, ""}}) {
-        EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", token, {{"complain", complain}})["$status"], 200);
-        EXPECT_EQ(complaints(token, 1)["complaintRecList"][0]["affixGroupNo"], kept);
-    }
+    EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", complain}})["$status"], 200);
+    EXPECT_EQ(complaints(a, 1)["complaintRecList"][0]["affixGroupNo"], "1001");
+    const Json before = complaints(b, 1);
+    Json refused = post("party/partyComplaintRec_saveComplaint.action", b, {{"complain", complain}});
+    EXPECT_EQ(refused["$status"], 551);
+    EXPECT_EQ(refused["errormessage"], "附件不存在或不是您的附件！");
+    EXPECT_EQ(complaints(b, 1), before);
 }
 
 TEST_F(UnionRoutesTest, AJoinIsTheEmployeesOwnAndItsSignOffMustStartWithTheClubChief) {

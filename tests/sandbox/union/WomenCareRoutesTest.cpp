@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
@@ -144,6 +147,42 @@ TEST_F(WomenCareRoutesTest, OnlyTheApplicantSetsAHeadBackToOpenFromOpenOrRejecte
                       .status,
                   c.status)
             << c.who << " " << c.head << " " << c.state;
+}
+
+// The seeded nursing filings keep the nursing rule on whatever day the seed's days fall:
+// filed after the child's birth, the last day of nursing the day before its first
+// birthday, late childbirth as HR's birthday of the mother says (A0002 born 1993-09-20;
+// HR has none of A0004's, so it is not known).
+TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
+    using namespace std::chrono;
+    auto dayOf = [](const Json& filing, const char* key) { return Request::readDay(jsonText(filing, key), '-'); };
+    std::size_t checked = 0;
+    for (const auto& [token, mother] : {std::pair{mine, std::optional(1993y / September / 20d)},
+                                        std::pair{other, std::optional<year_month_day>()}}) {
+        Json listed = json(call("hr/specialWomanApply_querySpecialWomanApply.action", token));
+        for (const Json& filing : listed["womanFeedBs"]) {
+            const std::string formNo = jsonText(filing, "specialWomanFormNo");
+            SCOPED_TRACE(formNo);
+            const auto child = dayOf(filing, "childBirthday"), filed = dayOf(filing, "applyDate"),
+                       last = dayOf(filing, "lastBreastfeedingDate");
+            ASSERT_TRUE(child && filed && last) << filing.dump();
+            EXPECT_GE(sys_days(*filed), sys_days(*child));
+            const year_month_day dayBefore =
+                child->day() != 1d ? year_month_day{child->year() + years(1), child->month(), child->day() - days(1)}
+                : child->month() == January ? year_month_day{child->year(), December, 31d}
+                                            : year_month_day{year_month_day_last{child->year() + years(1),
+                                                                                 month_day_last{child->month() - months(1)}}};
+            EXPECT_EQ(sys_days(*last), sys_days(dayBefore));
+            if (!mother) {
+                EXPECT_FALSE(filing.contains("isLateChildbirth"));
+                continue;
+            }
+            const year_month_day twentyFourth{mother->year() + years(24), mother->month(), mother->day()};
+            EXPECT_EQ(jsonText(filing, "isLateChildbirth"), sys_days(*child) > sys_days(twentyFourth) ? "Y" : "N");
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4u);  // A0002's four nursing filings
 }
 
 }  // namespace

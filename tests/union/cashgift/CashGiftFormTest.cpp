@@ -126,7 +126,7 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
     EXPECT_EQ(form->formHeaderView()->weChatLabel->text(), "暫無數據");
     EXPECT_EQ(form->spoNameTxt->text(), "陳美玲");
     // Before the day is chosen the member's figures stand as of today, from his HR record.
-    EXPECT_NE(driver().screen().find("年齡: · 26 · 年資: · 3.87"), std::string::npos) << driver().screen();
+    EXPECT_NE(driver().screen().find("年齡: · 26 · 年資: · 3.88"), std::string::npos) << driver().screen();
     ASSERT_NO_FATAL_FAILURE(pick(form->giftType, 1));
     EXPECT_EQ(form->giftType->text(), "結婚");
     ASSERT_NO_FATAL_FAILURE(pick(form->spoIsGroupTxt, 1));
@@ -134,7 +134,7 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
     ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     EXPECT_EQ(form->marrayDateTxt->text(), "2016-05-20");
     EXPECT_EQ(form->age->text(), "26");
-    EXPECT_EQ(form->seniority->text(), "3.84");
+    EXPECT_EQ(form->seniority->text(), "3.85");
     EXPECT_EQ(form->giftMoney->text(), "800元");
     EXPECT_EQ(sent(kGiftAmount).back().json().value(), (Json{{"cashType", "1"}, {"idLongevity", "5"}}));
     // Without a stored photo neither button is offered.
@@ -145,7 +145,7 @@ TEST_F(CashGiftFormTest, ANewMarriageGiftIsSavedSetOpenAndHandedToSignOff) {
 
     Json saved = storedGift("0");
     saved.update(Json{{"cashgiftApplyHId", 77}, {"formNo", "GA77"}, {"registDate", "2016-05-20T00:00:00"},
-                      {"applyJobAge", 3.84}, {"applyAge", 26}, {"applyLongevity", "5"}, {"appendix", "G1"}});
+                      {"applyJobAge", 3.85}, {"applyAge", 26}, {"applyLongevity", "5"}, {"appendix", "G1"}});
     answer(kGiftInsert, Json{{"cashgiftB", saved}});
     answer(kGiftState, Json{{"success", true}});
     ASSERT_TRUE(press(form->saveBtn()).ok);
@@ -220,7 +220,9 @@ TEST_F(CashGiftFormTest, SubmitStopsAtTheDeadlineOrTheFirstRuleTheMemberFails) {
         {"in time", {}, {}, "是", nullptr},
         {"late marriage", {{"registDate", "2016-04-01T00:00:00"}}, {}, "是", "結婚禮金需在領證後2個月內申請"},
         {"last day passed", {{"registDate", "2016-03-31T00:00:00"}}, {}, "是", "結婚禮金需在領證後2個月內申請"},
-        {"seniority", {}, {{"datGroup", "2014-05-11T00:00:00"}}, "是", "年資需為2年以上（含）方可申請"},
+        // Seniority is shown in 365-day years to two decimals, and its whole years count.
+        {"seniority of 728 days (1.99)", {}, {{"datGroup", "2014-05-13T00:00:00"}}, "是", "年資需為2年以上（含）方可申請"},
+        {"seniority of 729 days (2.00)", {}, {{"datGroup", "2014-05-12T00:00:00"}}, "是", nullptr},
         {"performance", {}, {}, "否", "績效不合標準"},
         {"age", {}, {{"datBir", "1991-05-11T00:00:00"}}, "是", "不符合晚婚條件，不得申請"},
         {"woman of 23", {{"empSex", "0"}}, {{"datBir", "1993-05-10T00:00:00"}}, "是", nullptr},
@@ -315,7 +317,7 @@ TEST_F(CashGiftFormTest, AWrongSpouseNameOrIdKeepsTheButtonsOffOutsideTheGroupTo
 TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatDay) {
     ASSERT_NO_FATAL_FAILURE(open(storedGift("X", "2")));
     EXPECT_EQ(form->age->text(), "25");  // born 1990-04-12, child born 2016-03-01
-    EXPECT_EQ(form->seniority->text(), "3.62");
+    EXPECT_EQ(form->seniority->text(), "3.63");
     form->rightBarItemClick();
     ASSERT_TRUE(driver().tap(form->giftType).ok);
     ASSERT_TRUE(driver().pickRow("myPicker", 0).ok);
@@ -325,7 +327,7 @@ TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatD
     settle();
     ASSERT_NO_FATAL_FAILURE(pickDay(form->birthSection()->babyBreakDate, "2016-05-01"));
     EXPECT_EQ(form->age->text(), "26");
-    EXPECT_EQ(form->seniority->text(), "3.79");
+    EXPECT_EQ(form->seniority->text(), "3.80");
     storePhotos();
     answer(kGiftUpdate, Json{{"cashgiftB", storedGift("0", "2")}});
     answer(kGiftState, Json{{"success", true}});
@@ -333,7 +335,7 @@ TEST_F(CashGiftFormTest, APickedBirthDayOnAStoredGiftGivesAgeAndSeniorityAtThatD
     Json gift = sent(kGiftUpdate).at(0).json().value()["cashgiftB"];
     EXPECT_EQ(gift["childrenBirthDate"], "2016-05-01T00:00:00");
     EXPECT_EQ(gift["applyAge"], 26);
-    EXPECT_DOUBLE_EQ(gift["applyJobAge"].get<double>(), 3.79);
+    EXPECT_DOUBLE_EQ(gift["applyJobAge"].get<double>(), 3.80);
     EXPECT_EQ(gift["validDate"], "2016-06-01T00:00:00");  // as it came
     EXPECT_EQ(gift["status"], "0");
     EXPECT_FALSE(gift.contains("registDate"));
@@ -352,13 +354,13 @@ TEST_F(CashGiftFormTest, PickedDaysAreTheCampusOnesInEveryZone) {
         pickDay(form->marrayDateTxt, "2016-05-20");
         EXPECT_EQ(form->marrayDateTxt->text(), "2016-05-20");
         EXPECT_EQ(form->age->text(), "26");
-        EXPECT_EQ(form->seniority->text(), "3.84");
+        EXPECT_EQ(form->seniority->text(), "3.85");
 
         open(storedGift("X", "2"));
         form->rightBarItemClick();
         pickDay(form->birthSection()->babyBreakDate, "2016-05-01");
         EXPECT_EQ(form->birthSection()->babyBreakDate->text(), "2016-05-01");
-        EXPECT_EQ(form->seniority->text(), "3.79");
+        EXPECT_EQ(form->seniority->text(), "3.80");
     });
 }
 

@@ -8,28 +8,30 @@ using namespace CashGiftRules;
 
 Day day(const char* text) { return dayOf(text).value(); }
 
-// Age and seniority count calendar years at the event's day: never rounded up, no
-// 365-day drift over leap years, never negative.
-TEST(CashGiftRulesTest, AgeAndSeniorityCountCalendarYears) {
+// Age counts calendar years at the event's day: never rounded up, no 365-day drift over
+// leap years, never negative. Seniority counts 365-day years, written with two decimals
+// rounded, as the server keeps it; its whole years are what its rule counts.
+TEST(CashGiftRulesTest, AgeCountsCalendarYearsAndSeniority365DayYears) {
     struct Case {
         const char *from, *to;
         int completed;
         const char* seniority;
     } cases[] = {
-        {"1993-09-20", "2016-09-19", 22, "22.99"},  // 22.99 years: not yet 23
-        {"1993-09-20", "2016-09-20", 23, "23.00"},
-        {"1993-09-20", "2016-04-20", 22, "22.58"},  // 22.6 years is still 22 completed
-        {"2014-03-01", "2016-02-29", 1, "1.99"},    // 1.997 is cut, not rounded up to 2.00
+        {"1993-09-20", "2016-09-19", 22, "23.01"},  // 22 years and 364 days: not yet 23 of age
+        {"1993-09-20", "2016-09-20", 23, "23.02"},
+        {"1993-09-20", "2016-04-20", 22, "22.60"},  // 22.597 rounds up
+        {"2014-03-01", "2016-02-29", 1, "2.00"},    // 730 days are two seniority years
+        {"2014-03-02", "2016-02-28", 1, "1.99"},    // 728 days: 1.9945 rounds down
         {"2014-03-01", "2016-03-01", 2, "2.00"},
-        {"1992-02-29", "2015-02-28", 22, "22.99"},  // born on 29 February: completes on 1 March
-        {"1992-02-29", "2015-03-01", 23, "23.00"},
+        {"1992-02-29", "2015-02-28", 22, "23.01"},  // born on 29 February: completes on 1 March
+        {"1992-02-29", "2015-03-01", 23, "23.02"},
         {"2016-06-01", "2016-05-01", 0, "0"},       // joined after the event
     };
     for (const auto& c : cases) {
         EXPECT_EQ(completedYears(day(c.from), day(c.to)), c.completed) << c.from << " to " << c.to;
-        EXPECT_EQ(yearsText(yearsBetween(day(c.from), day(c.to)), 2), c.seniority) << c.from << " to " << c.to;
+        EXPECT_EQ(yearsText(seniorityYears(day(c.from), day(c.to)), 2), c.seniority) << c.from << " to " << c.to;
     }
-    EXPECT_EQ(yearsText(yearsBetween(day("2014-03-01"), day("2016-09-01")), 1), "2.5");
+    EXPECT_EQ(yearsText(seniorityYears(day("2014-03-01"), day("2016-09-01")), 1), "2.5");
 }
 
 TEST(CashGiftRulesTest, DeadlinesFallOnTheMonthsLastDayWhenTheDayIsMissing) {
