@@ -326,7 +326,7 @@ void Sandbox::addBuiltInRoutes() {
     addComplaintRoutes(*this, data_.find("complaints.json"));
     {
         auto clubs = data_.find("clubs.json");
-        addClubRoutes(*this, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
+        addClubRoutes(*this, applications, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
     }
     addSuccourRoutes(*this, data_.find("succour.json"));
     addUnionPolicyRoutes(*this, data_.find("union-policies.json"));
