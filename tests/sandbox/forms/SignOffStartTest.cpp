@@ -89,6 +89,7 @@ TEST_F(SignOffStartTest, OnlyTheCallersOwnApplicationInAnOpenOrRejectedStateStar
         {"rejected marriage-and-birth certificate", "A0001", "PU008-VLHB", 9507, "", ""},
         {"certificate in sign-off", "A0001", "PU008-VLHB", 9501, kInSignOff, ""},
         {"confirmed certificate", "A0001", "PU008-VLHB", 9502, kState, ""},
+        {"certificate taken up", "A0001", "PU008-VLHB", 9503, kState, ""},
         {"open certificate taken up without sign-off", "A0001", "PU008-VLHB", 9500, "此證明無需簽核！", ""},
         {"another's certificate", "A0002", "PU008-VLHB", 9508, kNotYours, ""},
         {"open cash gift", "A0001", "HRM038-VLHB", 62001, "", ""},
