@@ -322,11 +322,11 @@ void Sandbox::addBuiltInRoutes() {
     addMessageRoutes(*this, data_.find("messages.json"));
     addApplicationNoticeRoutes(*this, applications);
     addAnnouncementRoutes(*this, data_.find("announcements.json"), data_.find("documents.json"));
-    // After the routes they share paths with (complaint saves, sign-off starts, announcements).
+    // After the routes they share paths with (complaint saves, sign-off histories, announcements).
     addComplaintRoutes(*this, data_.find("complaints.json"));
     {
         auto clubs = data_.find("clubs.json");
-        addClubRoutes(*this, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
+        addClubRoutes(*this, applications, clubs, clubs.empty() ? clubs : clubs.parent_path() / "files");
     }
     addSuccourRoutes(*this, data_.find("succour.json"));
     addUnionPolicyRoutes(*this, data_.find("union-policies.json"));

@@ -90,15 +90,23 @@ bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& 
     return false;
 }
 
-bool ApplicationBook::setStateOfHead(const std::string& userNo, long long headId, const std::string& state) {
+bool ApplicationBook::setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                                    const std::string& state) {
     std::lock_guard lock(mutex_);
-    for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
-        for (auto& record : listOf(userNo, *k))
-            if (jsonInt(record, k->headField, -1) == headId) {
-                record[k->stateField] = state;
-                return true;
-            }
+    for (auto& record : listOf(userNo, kind))
+        if (jsonInt(record, kind.headField, -1) == headId) {
+            record[kind.stateField] = state;
+            return true;
+        }
     return false;
+}
+
+bool ApplicationBook::seeded(const std::string& userNo, const ApplicationKind& kind, long long headId) const {
+    const Json* mine = jsonFind(seed_, userNo);
+    const Json* list = mine ? jsonFind(*mine, kind.seedKey) : nullptr;
+    if (!list || !list->is_array()) return false;
+    return std::any_of(list->begin(), list->end(),
+                       [&](const Json& r) { return jsonInt(r, kind.headField, -1) == headId; });
 }
 
 std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
@@ -116,11 +124,6 @@ std::string ApplicationBook::reopen(const std::string& userNo, const Application
     return "申請記錄不存在或不是您的申請！";
 }
 
-std::string ApplicationBook::ownerOfHead(long long headId) {
-    auto found = headRecord(headId);
-    return found ? found->owner : std::string();
-}
-
 std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> accounts;
@@ -133,25 +136,57 @@ std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) {
     return std::nullopt;
 }
 
-void ApplicationBook::addStartCheck(StartCheck check) {
+std::variant<Json, std::string> ApplicationBook::startable(const std::string& userNo, const ApplicationKind& kind,
+                                                           long long headId, const std::string& states) {
     std::lock_guard lock(mutex_);
-    startChecks_.push_back(std::move(check));
-}
-
-std::string ApplicationBook::startRefusal(const std::string& userNo, long long headId) {
-    std::vector<StartCheck> checks;
-    {
-        std::lock_guard lock(mutex_);
-        checks = startChecks_;
+    auto hasHead = [&](const Json& r) { return jsonInt(r, kind.headField, -1) == headId; };
+    const Json& mine = listOf(userNo, kind);
+    auto own = std::find_if(mine.begin(), mine.end(), hasHead);
+    if (own == mine.end()) {
+        std::vector<std::string> accounts;
+        for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
+        for (const auto& [who, lists] : byUser_) accounts.push_back(who);
+        for (const auto& who : accounts) {
+            const Json& theirs = listOf(who, kind);
+            if (who != userNo && std::any_of(theirs.begin(), theirs.end(), hasHead))
+                return std::string("不能為他人的申請發起簽核！");
+        }
+        return std::string("申請記錄不存在！");
     }
-    for (const auto& check : checks)
-        if (std::string refusal = check(userNo, headId); !refusal.empty()) return refusal;
-    return {};
+    const std::string state = jsonText(*own, kind.stateField);
+    if (state.size() == 1 && states.find(state) != std::string::npos) return *own;
+    if (state == "S") return std::string("表單已提交簽核，不能重複提交！");
+    return std::string("表單狀態不能提交簽核！");
 }
 
-long long ApplicationBook::nextId() {
+void ApplicationBook::addSignOffStart(const std::string& processCode, SignOffStart start) {
     std::lock_guard lock(mutex_);
-    return ++nextId_;
+    signOffStarts_[processCode] = std::move(start);
+}
+
+std::optional<SignOffStart> ApplicationBook::signOffStart(const std::string& processCode) {
+    std::lock_guard lock(mutex_);
+    auto it = signOffStarts_.find(processCode);
+    if (it == signOffStarts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ApplicationBook::addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule) {
+    // The book outlives nothing it registers with: its own entries may hold it plainly.
+    const ApplicationKind* k = &kind;
+    addSignOffStart(kind.processCode,
+                    {[this, k, states, rule](const std::string& userNo, long long headId, const Json&) {
+                         auto found = startable(userNo, *k, headId, states);
+                         if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
+                         return rule ? rule(userNo, std::get<Json>(found)) : std::string();
+                     },
+                     [this, k](const std::string& userNo, long long headId) { setStateOfHead(userNo, *k, headId, "S"); }});
+}
+
+long long ApplicationBook::nextNumber(const ApplicationKind& kind) {
+    std::lock_guard lock(mutex_);
+    auto [it, fresh] = nextNumbers_.try_emplace(kind.seedKey, 900000);
+    return ++it->second;
 }
 
 }  // namespace hv::sandbox

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -12,24 +13,36 @@
 namespace hv::sandbox {
 
 // One kind of application: its seed list, the id its deletion names, its head id (the
-// sign-off order's), its state and the process its sign-off runs.
+// sign-off order's), its state and the process its sign-off runs. A new application's
+// head id is its number plus `headBase`, so no two kinds ever share a head id.
 struct ApplicationKind {
     const char* seedKey;
     const char* idField;
     const char* headField;
     const char* stateField;
     const char* processCode;
+    long long headBase = 0;
 };
-inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus", "HRM003-VLHB"};
+inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus", "HRM003-VLHB", 0};
 inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
                                           "cardExceptApplyStatus", "HRM002-VLHB"};
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
                                            "certificateApplyStatus", "PU008-VLHB"};
-inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status", "HRM038-VLHB"};
+inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status", "HRM038-VLHB",
+                                        500000};
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
-                                               "specialWomanApplyStatus", "HR005-VLHB"};
+                                               "specialWomanApplyStatus", "HR005-VLHB", 1500000};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
-                                                 "state", "PU007"};
+                                                 "state", "PU007", 2500000};
+
+// How one process's applications go to sign-off, answered by the book that keeps them.
+struct SignOffStart {
+    // Whether the caller's application with this head id may go to sign-off along the
+    // posted steps: the refusal's text, or empty.
+    std::function<std::string(const std::string& userNo, long long headId, const Json& steps)> refusal;
+    // Records that it went (the application is in sign-off from now on).
+    std::function<void(const std::string& userNo, long long headId)> started;
+};
 
 // An application found by its head id: whose it is, of which kind, and the record.
 struct HeadRecord {
@@ -63,26 +76,38 @@ public:
     // when it has none.
     bool replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
                  const char* key = nullptr);
-    // Sets the state of the account's application whose head id this is, of any kind;
-    // false when the account has none.
-    bool setStateOfHead(const std::string& userNo, long long headId, const std::string& state);
+    // Sets the state of the account's application of `kind` whose head id this is; false
+    // when the account has none.
+    bool setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                        const std::string& state);
+    // Whether the account's record of `kind` with this head id came with the seed (HR's
+    // figures of the run's start count it already).
+    bool seeded(const std::string& userNo, const ApplicationKind& kind, long long headId) const;
     // Sets the account's own application with this head id back to open ("0", the only
     // state asked for this way), from open or rejected only; the refusal's text, or empty.
     std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
                        const std::string& state);
-    // The account whose application has this head id, by leave, card-exception or
-    // certificate head; empty when nobody's.
-    std::string ownerOfHead(long long headId);
     // The application with this head id, of any employee and kind; nothing when none has it.
     std::optional<HeadRecord> headRecord(long long headId);
-    // A number not used yet for new ids.
-    long long nextId();
+    // The next number of a kind's new applications (each kind counts on its own); its head
+    // id is the number plus the kind's `headBase`.
+    long long nextNumber(const ApplicationKind& kind);
 
-    // What a kind checks again before its application goes to sign-off: an error text, or
-    // empty to let it start. The sign-off start asks every check.
-    using StartCheck = std::function<std::string(const std::string& userNo, long long headId)>;
-    void addStartCheck(StartCheck check);
-    std::string startRefusal(const std::string& userNo, long long headId);
+    // The caller's application of `kind` with this head id, when its state is one of
+    // `states` (one code a character, e.g. "0X"); else the refusal: no such application,
+    // another employee's, or one whose state does not go to sign-off.
+    std::variant<Json, std::string> startable(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                                              const std::string& states);
+
+    // The sign-off of each process, by its code: the books register theirs, the sign-off
+    // service asks. A code no book registered has nothing.
+    void addSignOffStart(const std::string& processCode, SignOffStart start);
+    std::optional<SignOffStart> signOffStart(const std::string& processCode);
+    // Registers a kind of this book: the caller's own application in one of `states`,
+    // passing `rule` (the kind's own checks of the stored record: a refusal's text, or
+    // empty), goes to sign-off ("S").
+    using StartRule = std::function<std::string(const std::string& userNo, const Json& record)>;
+    void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {});
 
 private:
     Json& listOf(const std::string& userNo, const ApplicationKind& kind);
@@ -90,8 +115,8 @@ private:
     Json seed_;
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
-    long long nextId_ = 900000;
-    std::vector<StartCheck> startChecks_;
+    std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
+    std::map<std::string, SignOffStart> signOffStarts_;
 };
 
 }  // namespace hv::sandbox

@@ -174,6 +174,12 @@ Json objectParam(const Request& request, const char* key) {
 
 void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                               const std::filesystem::path& seedFile) {
+    // Only an open or rejected application goes to sign-off, and of the certificates only
+    // the one that asks for it; the others are taken up without one.
+    applications->addSignOffKind(kCardExcepts, "0X");
+    applications->addSignOffKind(kCertificates, "0X", [](const std::string&, const Json& certificate) {
+        return jsonText(certificate, "certificateTypeDesc") == "婚育證明" ? std::string() : std::string("此證明無需簽核！");
+    });
     auto book = std::make_shared<CardCertificateBook>(readCardCertificateSeed(seedFile), std::move(applications), sandbox.sharedClock());
     sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [book](const Request& request) {
         std::string day = request.param("leaveStartTime").substr(0, 10);

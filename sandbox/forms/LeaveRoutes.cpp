@@ -204,7 +204,7 @@ Answer insertLeave(const LeaveData& data, const EmployeeBook& employees, Applica
     if (jsonText(leave, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
     if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
-    long long id = book.nextId();
+    long long id = book.nextNumber(kLeaves) + kLeaves.headBase;
     leave["leaveApplyHId"] = id;
     leave["leaveApplyBId"] = id + 500000;
     leave["leaveFormNo"] = "LA" + std::to_string(id);
@@ -246,23 +246,35 @@ Answer resetState(ApplicationBook& book, const Request& request) {
     return Answer::json(Json{{"success", true}});
 }
 
-Answer submitCheck(const LeaveData& data, ApplicationBook& book, const Request& request) {
-    Json leave = leaveOf(request);
-    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
-    long long id = jsonInt(leave, "leaveApplyHId", -1);
-    auto stored = book.find(request.userNo, kLeaves, id);
-    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
-    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能重複提交！");
-    std::string leaveClass = jsonText(*stored, "leaveTypeValueDesc");
-    if (leaveNeedsAttachment(leaveClass) && jsonText(*stored, "affixGroupNo").empty())
-        return Answer::error(551, "此假別需上傳附件，請先上傳附件！");
-    double days = jsonDouble(*stored, "applyDays", 0);
-    if (auto balance = balanceFor(balanceOf(data, request.userNo), leaveClass); balance && days > *balance)
-        return Answer::error(551, "所請天數超出剩餘假期，不能提交！");
-    auto start = leaveInstant(jsonText(*stored, "leaveStartTime"));
-    auto end = leaveInstant(jsonText(*stored, "leaveEndTime"));
-    if (!start || !end) return Answer::error(551, "請假時間有誤！");
-    auto [all, total] = book.page(request.userNo, kLeaves, 1, 100000);
+// Live leaves draw on the balance until HR closes them: in sign-off, confirmed, approved
+// or being processed.
+bool drawsOnBalance(const Json& leave) {
+    const std::string state = jsonText(leave, "leaveApplyStatus");
+    return state == "S" || state == "1" || state == "2" || state == "3";
+}
+
+// Why the applicant's stored leave may not go to sign-off: its class's attachments, the
+// balance less the class's other live leaves of this run (HR's balance counts the seeded
+// ones already), an overlap with another leave; empty when it may.
+std::string submitProblem(const LeaveData& data, ApplicationBook& book, const std::string& userNo,
+                          const Json& stored) {
+    const long long id = jsonInt(stored, "leaveApplyHId", -1);
+    const std::string leaveClass = jsonText(stored, "leaveTypeValueDesc");
+    if (leaveNeedsAttachment(leaveClass) && jsonText(stored, "affixGroupNo").empty())
+        return "此假別需上傳附件，請先上傳附件！";
+    auto start = leaveInstant(jsonText(stored, "leaveStartTime"));
+    auto end = leaveInstant(jsonText(stored, "leaveEndTime"));
+    if (!start || !end) return "請假時間有誤！";
+    auto [all, total] = book.page(userNo, kLeaves, 1, 100000);
+    double days = jsonDouble(stored, "applyDays", 0);
+    for (const auto& other : all) {
+        const long long otherId = jsonInt(other, "leaveApplyHId", -2);
+        if (otherId != id && jsonText(other, "leaveTypeValueDesc") == leaveClass && drawsOnBalance(other) &&
+            !book.seeded(userNo, kLeaves, otherId))
+            days += jsonDouble(other, "applyDays", 0);
+    }
+    if (auto balance = balanceFor(balanceOf(data, userNo), leaveClass); balance && days > *balance)
+        return "所請天數超出剩餘假期，不能提交！";
     for (const auto& other : all) {
         if (jsonInt(other, "leaveApplyHId", -2) == id) continue;
         std::string state = jsonText(other, "leaveApplyStatus");
@@ -270,8 +282,20 @@ Answer submitCheck(const LeaveData& data, ApplicationBook& book, const Request& 
         auto otherStart = leaveInstant(jsonText(other, "leaveStartTime"));
         auto otherEnd = leaveInstant(jsonText(other, "leaveEndTime"));
         if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end)
-            return Answer::error(551, "該時段已有請假記錄" + jsonText(other, "leaveFormNo") + "，不能重複申請！");
+            return "該時段已有請假記錄" + jsonText(other, "leaveFormNo") + "，不能重複申請！";
     }
+    return {};
+}
+
+Answer submitCheck(const LeaveData& data, ApplicationBook& book, const Request& request) {
+    Json leave = leaveOf(request);
+    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
+    long long id = jsonInt(leave, "leaveApplyHId", -1);
+    auto stored = book.find(request.userNo, kLeaves, id);
+    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
+    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能重複提交！");
+    if (std::string problem = submitProblem(data, book, request.userNo, *stored); !problem.empty())
+        return Answer::error(551, problem);
     return Answer::json(Json{{"moreOrEqual14", jsonInt(*stored, "serialDays", 0) >= 14 ? "Y" : "N"}});
 }
 
@@ -334,6 +358,13 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                    [book](const Request& request) { return resetState(*book, request); });
     sandbox.handle("vlhb/hr/LeaveApply_isChecked.action",
                    [data, book](const Request& request) { return submitCheck(*data, *book, request); });
+    // The start of a leave's sign-off runs the submit check again: an open or rejected
+    // leave of the applicant that passes it now. (The book holds this rule; the rule
+    // holds the book plainly, as the book outlives its own entries.)
+    ApplicationBook* leaves = book.get();
+    book->addSignOffKind(kLeaves, "0X", [data, leaves](const std::string& userNo, const Json& leave) {
+        return submitProblem(*data, *leaves, userNo, leave);
+    });
 }
 
 }  // namespace hv::sandbox

@@ -16,8 +16,9 @@ class Sandbox;
 //     and class, dates that read and do not run backwards, days above 0, a reason of 2
 //     to 200 characters, an agent who exists and is not the applicant), the state reset;
 //   - the submit check: only an open or rejected leave of the applicant, with the
-//     attachments its class needs, within the balance, not overlapping another leave;
-//     it answers "moreOrEqual14".
+//     attachments its class needs, within the balance less the class's other live
+//     leaves of this run, not overlapping another leave; it answers "moreOrEqual14". The
+//     start of a leave's sign-off runs the same check.
 // Data from "leave.json" of the data folder; the leaves live in the application book;
 // applicants and agents are the employee book's.
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,

@@ -14,7 +14,8 @@ namespace hv::sandbox {
 
 namespace {
 
-// The sign-off orders started in this run, by the application's head id.
+// The sign-off orders started in this run, by the application's head id (no two kinds
+// share one), with the applicant who started it.
 struct Order {
     std::string owner;
     Json tasks;
@@ -25,18 +26,30 @@ public:
     SignOffService(Json data, std::shared_ptr<ApplicationBook> book, std::shared_ptr<const EmployeeBook> employees)
         : data_(std::move(data)), book_(std::move(book)), employees_(std::move(employees)) {}
 
-    // The process model of a code: {"formName", "modeles"}.
-    Json modelOf(const std::string& formNo) const {
+    // The process model of a code as `userNo` sees it: {"formName", "modeles"}, the
+    // signers of a department's step ("signersOf": its role) those of his department.
+    Json modelOf(const std::string& formNo, const std::string& userNo) const {
         const Json* models = jsonFind(data_, "models");
         const Json* own = models ? jsonFind(*models, formNo) : nullptr;
         if (!own && models) own = jsonFind(*models, "default");
-        return own && own->is_object() ? *own : Json{{"modeles", Json::array()}};
+        Json model = own && own->is_object() ? *own : Json{{"modeles", Json::array()}};
+        const Json* departments = jsonFind(data_, "departments");
+        const Json* department = departments ? jsonFind(*departments, employees_->text(userNo, "deptNo")) : nullptr;
+        if (model.contains("modeles") && model["modeles"].is_array())
+            for (auto& step : model["modeles"]) {
+                const std::string role = jsonText(step, "signersOf");
+                if (role.empty()) continue;
+                const Json* signers = department ? jsonFind(*department, role) : nullptr;
+                step["signActores"] = signers && signers->is_array() ? *signers : Json::array();
+                step.erase("signersOf");
+            }
+        return model;
     }
 
     Answer model(const Request& r) const {
         const std::string formNo = r.param("formNo");
         if (formNo.empty()) return Answer::error(551, "缺少流程代碼！");
-        Json answer = modelOf(formNo);
+        Json answer = modelOf(formNo, r.userNo);
         answer["formNo"] = formNo;
         return Answer::json(answer);
     }
@@ -48,26 +61,23 @@ public:
         if (!body.contains("vars") || !body["vars"].is_object()) return Answer::error(551, "缺少流程變量！");
         if (!body.contains("userOrderId") || !body["userOrderId"].is_number_integer())
             return Answer::error(551, "缺少申請單號！");
+        const std::string formNo = jsonText(body, "formNo");
         const long long headId = body["userOrderId"].get<long long>();
-        std::string owner = book_->ownerOfHead(headId);
-        if (!owner.empty() && owner != request.userNo) return Answer::error(551, "不能為他人的申請發起簽核！");
+        // The book that keeps the process's applications says whether this one may go.
+        auto kind = book_->signOffStart(formNo);
+        if (!kind) return Answer::error(551, "流程代碼有誤！");
         const Json& posted = body.contains("modeles") ? body["modeles"] : Json();
         if (!posted.is_array()) return Answer::error(551, "缺少簽核流程！");
+        // One start at a time: two starts of one application never both pass its check.
+        std::lock_guard lock(mutex_);
+        if (std::string refusal = kind->refusal(request.userNo, headId, posted); !refusal.empty())
+            return Answer::error(551, refusal);
         Json chain = Json::array();
-        if (std::string refusal = checkChain(modelOf(jsonText(body, "formNo"))["modeles"], posted, chain);
+        if (std::string refusal = checkChain(modelOf(formNo, request.userNo)["modeles"], posted, request.userNo, chain);
             !refusal.empty())
             return Answer::error(551, refusal);
-        if (std::string refusal = book_->startRefusal(request.userNo, headId); !refusal.empty())
-            return Answer::error(551, refusal);
-        {
-            std::lock_guard lock(mutex_);
-            auto it = orders_.find(headId);
-            if (it != orders_.end() && it->second.owner != request.userNo)
-                return Answer::error(551, "不能為他人的申請發起簽核！");
-            orders_[headId] = {request.userNo, signOffTasks(chain, "S", "")};
-        }
-        // A started application is in sign-off from now on.
-        book_->setStateOfHead(request.userNo, headId, "S");
+        orders_[headId] = {request.userNo, signOffTasks(chain, "S", "")};
+        kind->started(request.userNo, headId);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -87,7 +97,7 @@ public:
         if (const Json* histories = jsonFind(data_, "histories"))
             if (const Json* seeded = jsonFind(*histories, std::to_string(*id)); seeded && seeded->is_object())
                 return Answer::json(*seeded);
-        Json tasks = signOffTasks(modelOf(found->kind->processCode)["modeles"], found->state(),
+        Json tasks = signOffTasks(modelOf(found->kind->processCode, found->owner)["modeles"], found->state(),
                                   jsonText(found->record, "rejectReason"));
         return Answer::json(Json{{"userOrderId", *id}, {"taskes", tasks}});
     }
@@ -96,7 +106,7 @@ private:
     // The chain to start, built from the model's own steps: the posted steps must be the
     // model's in its order, leaving out only optional signing steps, and name one signer
     // of each signing step's scope. The refusal's text, or empty.
-    std::string checkChain(const Json& model, const Json& posted, Json& chain) const {
+    std::string checkChain(const Json& model, const Json& posted, const std::string& applicant, Json& chain) const {
         std::size_t at = 0;
         for (const auto& step : posted) {
             const std::string no = step.is_object() ? jsonText(step, "modelNo") : std::string();
@@ -111,6 +121,10 @@ private:
             if (at == model.size()) return "簽核流程與表單的流程不符！";
             Json kept = model[at++];
             if (isSigningStep(kept)) {
+                if (step.contains("signActores") && step["signActores"].is_array() &&
+                    std::any_of(step["signActores"].begin(), step["signActores"].end(),
+                                [&](const Json& a) { return jsonText(a, "actorEmpNo") == applicant; }))
+                    return "申請人不能簽核自己的申請！";
                 Json signer = signerOf(kept, step);
                 if (signer.is_null()) return jsonText(kept, "modelName") + "節點的簽核人錯誤！";
                 kept["signActores"] = Json::array({signer});

@@ -169,10 +169,10 @@ public:
     std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, bool insert) {
         Json gift = memberColumns(sent);
         if (insert) {
-            long long n = applications_->nextId();
+            long long n = applications_->nextNumber(kCashGifts);
             gift["formNo"] = "GA" + std::to_string(n);
             gift["cashgiftApplyBId"] = n;
-            gift["cashgiftApplyHId"] = n + 500000;
+            gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
             gift["applyEmpNo"] = gift["empNo"] = userNo;
             gift["applyEmpName"] = gift["empName"] = employees_->text(userNo, "empName");
             gift["applyDate"] = clock_->day(0);
@@ -215,14 +215,6 @@ public:
         return {};
     }
 
-    // Before sign-off: the member's own open gift, still within the rules.
-    std::string startRefusal(const std::string& userNo, long long headId) {
-        auto stored = applications_->find(userNo, kCashGifts, headId, kCashGifts.headField);
-        if (!stored) return {};  // another kind's application
-        if (jsonText(*stored, "status") != "0") return "表單狀態不能提交簽核！";
-        return refusal(userNo, *stored);
-    }
-
 private:
     // One gift for one event: a marriage by its certificate's day, a birth by its birth
     // certificate, whatever the state of the member's other gift for it.
@@ -259,9 +251,10 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     auto book = std::make_shared<CashGiftBook>(readGiftSeed(seedFile), applications, std::move(employees), sandbox.sharedClock());
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<CashGiftBook> weakBook = book;
-    applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {
+    // Her own open or rejected gift goes to sign-off while it still meets the rules.
+    applications->addSignOffKind(kCashGifts, "0X", [weakBook](const std::string& userNo, const Json& gift) {
         auto gifts = weakBook.lock();
-        return gifts ? gifts->startRefusal(userNo, headId) : std::string();
+        return gifts ? gifts->refusal(userNo, gift) : std::string();
     });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };

@@ -9,13 +9,13 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/forms/SignOffHistory.h"
 
 namespace hv::sandbox {
 
 namespace {
 
-constexpr const char* kStartPath = "vlhb/workflow/workFlow_startProcessByFormNo.action";
 constexpr const char* kHistoryPath = "vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action";
 constexpr const char* kModelPath = "vlhb/workflow/workFlow_queryFormModel.action";
 constexpr const char* kAnnouncementPath = "vlhb/nau/announcement_queryAnnounceById.action";
@@ -26,6 +26,7 @@ constexpr std::size_t kTextLimit = 250;
 constexpr const char* kClubKeys[] = {"unionInfoId", "unionName",  "unionDesc", "unionManagerEmpNo", "unionManagerEmpName",
                                      "telephone",   "logoUrl",    "bgUrl",     "unionManagerMail"};
 constexpr const char* kApplicationKeys[] = {"isUnionMember", "status", "unionEnterId", "formNo", "experience", "honor"};
+constexpr const char* kOthersApplication = "不能為他人的申請發起簽核！";
 
 class ClubBook {
 public:
@@ -84,20 +85,24 @@ public:
         return Answer::json(Json{{"unionApply", withApplication(*club, application)}});
     }
 
-    // Nothing when the start may go on to the common checks; else the refusal.
-    std::optional<Answer> refuseStart(const Request& r, const Json& body, long long& clubId) {
-        const Json& order = body.contains("userOrderId") ? body["userOrderId"] : Json();
-        if (!order.is_number_integer()) return Answer::error(551, "缺少申請單號！");
-        const std::string enterId = std::to_string(order.get<long long>());
+    // Whether the employee's application with this id may go to sign-off along `steps`:
+    // his own, just submitted ("0"), its first signer the club's chief; the refusal's
+    // text, or empty.
+    std::string startRefusal(const std::string& userNo, long long enterId, const Json& steps) {
         std::lock_guard lock(mutex_);
+        const std::string id = std::to_string(enterId);
         const Json* club = nullptr;
-        for (auto& [id, application] : byUser_[r.userNo])
-            if (jsonText(application, "unionEnterId") == enterId) {
-                club = clubOf(id);
-                clubId = id;
+        std::string status;
+        for (const auto& own : clubs_) {
+            const Json& application = applicationOf(userNo, jsonInt(own, "unionInfoId", -1));
+            if (jsonText(application, "unionEnterId") == id) {
+                club = &own;
+                status = jsonText(application, "status");
             }
-        if (!club) return Answer::error(551, "不能為他人的申請發起簽核！");
-        const Json& steps = body.contains("modeles") ? body["modeles"] : Json();
+        }
+        if (!club) return someoneHas(userNo, id) ? kOthersApplication : "申請記錄不存在！";
+        if (status == "S") return "表單已提交簽核，不能重複提交！";
+        if (status != "0") return "表單狀態不能提交簽核！";
         if (steps.is_array())
             for (const auto& step : steps) {
                 const std::string type = step.is_object() ? jsonText(step, "modelType") : std::string();
@@ -105,10 +110,10 @@ public:
                 const Json& actors = step.contains("signActores") ? step["signActores"] : Json();
                 if (actors.is_array() && actors.size() == 1 &&
                     jsonText(actors[0], "actorEmpNo") == jsonText(*club, "unionManagerEmpNo"))
-                    return std::nullopt;
+                    return {};
                 break;
             }
-        return Answer::error(551, "第一簽核人須為社團負責人！");
+        return "第一簽核人須為社團負責人！";
     }
 
     // The state of the employee's own application with this id, and its club's manager;
@@ -123,9 +128,12 @@ public:
         return std::nullopt;
     }
 
-    void started(const std::string& userNo, long long clubId) {
+    void started(const std::string& userNo, long long enterId) {
         std::lock_guard lock(mutex_);
-        applicationOf(userNo, clubId)["status"] = "S";
+        for (const auto& club : clubs_) {
+            Json& application = applicationOf(userNo, jsonInt(club, "unionInfoId", -1));
+            if (jsonText(application, "unionEnterId") == std::to_string(enterId)) application["status"] = "S";
+        }
     }
 
     const Json& announcement() const { return seed_.contains("announcement") ? seed_["announcement"] : empty_; }
@@ -136,17 +144,34 @@ private:
             if (jsonInt(club, "unionInfoId", -1) == id) return &club;
         return nullptr;
     }
-    // The employee's application of a club, seeded from the club's sample state.
+    // The employee's application of a club: his own seeded one ("applications" by
+    // employee), else none yet.
     Json& applicationOf(const std::string& userNo, long long clubId) {
         auto& mine = byUser_[userNo];
         auto [it, fresh] = mine.try_emplace(clubId, Json::object());
         if (fresh)
-            if (const Json* clubs = jsonFind(seed_, "clubs"); clubs && clubs->is_array())
-                for (const auto& club : *clubs)
-                    if (jsonInt(club, "unionInfoId", -1) == clubId)
-                        for (const char* key : kApplicationKeys)
-                            if (club.contains(key)) it->second[key] = club[key];
+            if (const Json* all = jsonFind(seed_, "applications"))
+                if (const Json* seeded = jsonFind(*all, userNo); seeded && seeded->is_array())
+                    for (const auto& application : *seeded)
+                        if (jsonInt(application, "unionInfoId", -1) == clubId)
+                            for (const char* key : kApplicationKeys)
+                                if (application.contains(key)) it->second[key] = application[key];
         return it->second;
+    }
+    // Whether an employee other than `userNo` has the application with this id, seeded or
+    // made in this run.
+    bool someoneHas(const std::string& userNo, const std::string& enterId) {
+        std::vector<std::string> others;
+        if (const Json* all = jsonFind(seed_, "applications"); all && all->is_object())
+            for (auto who = all->begin(); who != all->end(); ++who) others.push_back(who.key());
+        for (const auto& [who, applications] : byUser_) others.push_back(who);
+        for (const auto& who : others) {
+            if (who == userNo) continue;
+            for (const auto& club : clubs_)
+                if (jsonText(applicationOf(who, jsonInt(club, "unionInfoId", -1)), "unionEnterId") == enterId)
+                    return true;
+        }
+        return false;
     }
     static Json withApplication(const Json& club, const Json& application) {
         Json record = club;
@@ -163,23 +188,18 @@ private:
 
 }  // namespace
 
-void addClubRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
+void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications, const std::filesystem::path& seedFile,
+                   const std::filesystem::path& filesDir) {
     auto book = std::make_shared<ClubBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
     sandbox.handle("vlhb/party/union_queryAllUnions.action", [book](const Request&) { return book->all(); });
     sandbox.handle("vlhb/party/union_queryUnionInfoById.action", [book](const Request& r) { return book->detail(r); });
     sandbox.handle("vlhb/party/union_submitUnionApply.action", [book](const Request& r) { return book->join(r); });
 
-    auto start = sandbox.handlerOf(kStartPath);
-    sandbox.handle(kStartPath, [book, start](const Request& r) {
-        Json body = r.json();
-        if (!body.is_object() || jsonText(body, "formNo") != kJoinProcess || r.userNo.empty())
-            return start ? start(r) : Answer::error(404, "no sign-off");
-        long long clubId = 0;
-        if (auto refused = book->refuseStart(r, body, clubId)) return *refused;
-        Answer answer = start ? start(r) : Answer::error(404, "no sign-off");
-        if (answer.status == 200) book->started(r.userNo, clubId);
-        return answer;
-    });
+    applications->addSignOffStart(
+        kJoinProcess, {[book](const std::string& userNo, long long enterId, const Json& steps) {
+                           return book->startRefusal(userNo, enterId, steps);
+                       },
+                       [book](const std::string& userNo, long long enterId) { book->started(userNo, enterId); }});
 
     // A seeded application's history: its state along the joining process, signed by the
     // club's manager. One started in this run is the sign-off service's own.

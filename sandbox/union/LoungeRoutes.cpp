@@ -133,8 +133,8 @@ public:
             for (const char* key : {"formNo", "specialWroomApplyHId"}) apply[key] = (*stored)[key];
             applications_->replace(userNo, kLoungeApplications, apply);
         } else {
-            const long long n = applications_->nextId();
-            apply["specialWroomApplyHId"] = n;
+            const long long n = applications_->nextNumber(kLoungeApplications);
+            apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
             apply["formNo"] = "PU" + std::to_string(n);
             applications_->add(userNo, kLoungeApplications, apply);
         }
@@ -164,6 +164,8 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     auto parsed = parseJson(readFileBytes(seedFile));
     Json seed = parsed && parsed->is_object() ? *parsed : Json::object();
     auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees), sandbox.sharedClock());
+    // Her own open or rejected application goes to sign-off.
+    applications->addSignOffKind(kLoungeApplications, "0X");
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

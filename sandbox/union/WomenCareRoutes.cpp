@@ -115,10 +115,10 @@ public:
         if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
         long long head = -1;
         if (insert) {
-            const long long n = applications_->nextId();
+            const long long n = applications_->nextNumber(kWomenCareFilings);
             filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
             filing["specialWomanApplyBId"] = n;
-            filing["specialWomanApplyHId"] = head = n + 500000;
+            filing["specialWomanApplyHId"] = head = n + kWomenCareFilings.headBase;
             filing["applyEmpNo"] = filing["empNo"] = userNo;
             filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
             filing["applyDate"] = clock_->day(0);
@@ -148,14 +148,6 @@ public:
         return {filing, {}};
     }
 
-    // Before sign-off: her own open filing, and no other of its type in progress.
-    std::string startRefusal(const std::string& userNo, long long headId) {
-        auto stored = applications_->find(userNo, kWomenCareFilings, headId, kWomenCareFilings.headField);
-        if (!stored) return {};  // another kind's application
-        if (jsonText(*stored, kWomenCareFilings.stateField) != "0") return "表單狀態不能提交簽核！";
-        return inProgress(userNo, jsonText(*stored, "applyType"), headId);
-    }
-
 private:
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;
@@ -175,9 +167,13 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     auto book = std::make_shared<FilingBook>(readFilingSeed(seedFile), applications, std::move(employees), sandbox.sharedClock());
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<FilingBook> weakBook = book;
-    applications->addStartCheck([weakBook](const std::string& userNo, long long headId) {
+    // Her own open or rejected filing goes to sign-off while no other of its type is in
+    // progress.
+    applications->addSignOffKind(kWomenCareFilings, "0X", [weakBook](const std::string& userNo, const Json& filing) {
         auto filings = weakBook.lock();
-        return filings ? filings->startRefusal(userNo, headId) : std::string();
+        return filings ? filings->inProgress(userNo, jsonText(filing, "applyType"),
+                                             jsonInt(filing, kWomenCareFilings.headField, -1))
+                       : std::string();
     });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };

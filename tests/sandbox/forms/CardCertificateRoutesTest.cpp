@@ -25,6 +25,8 @@ protected:
                  {"exceptionTypeDesc", "上班未刷卡"}, {"empNo", "A0001"}};
         std::ofstream(data / "applications.json") << Json{{"A0001", {{"cardExcepts", Json::array({row})}}}}.dump();
         std::filesystem::copy_file(Sandbox::defaultDataDir() / "forms" / "sign-off.json", data / "sign-off.json");
+        // The sign-off's department steps are signed in the applicant's department.
+        std::filesystem::copy_file(Sandbox::defaultDataDir() / "profile" / "employees.json", data / "employees.json");
         sandbox = std::make_unique<Sandbox>(data);
         mine = sandbox->issueSession("A0001");
         other = sandbox->issueSession("A0002");
@@ -115,7 +117,8 @@ TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards
     start.body = Json{{"formNo", "HRM002-VLHB"}, {"userOrderId", card["cardExceptApplyHId"]}, {"vars", Json::object()},
                       {"modeles", test::signOffChain(*sandbox, mine, "HRM002-VLHB")}}
                      .dump();
-    EXPECT_EQ(sandbox->dispatch(start).status, 200);
+    Answer started = sandbox->dispatch(start);
+    EXPECT_EQ(started.status, 200) << started.body;
     EXPECT_EQ(list("CardExceptApply_queryCardExcepts.action", "cardException")[0]["cardExceptApplyStatus"], "S");
 }
 

@@ -220,6 +220,11 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
                {"vars", Json::object()},
                {"userOrderId", first["leaveApplyHId"]},
                {"modeles", test::signOffChain(*sandbox, mine, "HRM003-VLHB")}};
+    // The start runs the same check: the overlapping leave keeps the first from starting
+    // until it is gone.
+    EXPECT_NE(refusal(call("workflow/workFlow_startProcessByFormNo.action", mine, start)).find("該時段已有請假記錄"),
+              std::string::npos);
+    ASSERT_EQ(call("hr/LeaveApply_deleteLeave.action", mine, Json{{"leaveApplyHId", second["leaveApplyHId"]}}).status, 200);
     // Only the applicant starts the sign-off of a leave kept in this run.
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);

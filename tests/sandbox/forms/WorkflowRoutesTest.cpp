@@ -9,8 +9,8 @@ using namespace hv::sandbox;
 namespace {
 
 // The shipped data: the leave process's model (課級主管 fixed to 王課長, 部級主管 chosen
-// from 李經理 and 陳經理 and optional, 人資確認 entered by number and optional), A0001 and
-// A0002 applying for leave.
+// from 李經理 and 陳經理 and optional, 人資確認 entered by number, 張專員 offered, and
+// optional), A0001 and A0002 applying for annual leave.
 class WorkflowRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
     // A new open leave of `who` (a working day of December 2016): its head id.
@@ -18,7 +18,7 @@ protected:
         char date[16];
         std::snprintf(date, sizeof date, "2016-12-%02d", day);
         Json leave{{"applyEmpNo", who},          {"applyTypeValueDesc", "全天假"},
-                   {"leaveTypeValueDesc", "事假"}, {"leaveStartTime", std::string(date) + "T08:00:00"},
+                   {"leaveTypeValueDesc", "年休假"}, {"leaveStartTime", std::string(date) + "T08:00:00"},
                    {"leaveEndTime", std::string(date) + "T17:30:00"},
                    {"scheduleStartDate", std::string(date) + "T00:00:00"},
                    {"scheduleEndDate", std::string(date) + "T00:00:00"},
@@ -80,7 +80,7 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
          },
          "簽核流程與表單的流程不符！"},
         {"the fixed signer replaced", "A0002",
-         [](Json& s) { stepOf(s, "n1")["signActores"] = Json::array({{{"actorEmpNo", "A0002"}, {"actorEmpName", "李美麗"}}}); },
+         [](Json& s) { stepOf(s, "n1")["signActores"] = Json::array({{{"actorEmpNo", "A0005"}, {"actorEmpName", "林志遠"}}}); },
          "課級主管節點的簽核人錯誤！"},
         {"the fixed signer's name only", "A0001",
          [](Json& s) { stepOf(s, "n1")["signActores"] = Json::array({{{"actorEmpName", "王課長"}}}); },
@@ -173,8 +173,8 @@ TEST_F(WorkflowRoutesTest, EachOrderShowsItsOwnChainAndUnknownOrdersAreRefused) 
             EXPECT_EQ(jsonText(got[i], "signResult"), s.results[i]) << i;
         }
     }
-    // A club's application in review waits for the club's manager.
-    Json club = history("A0002", 8701)["taskes"];
+    // Her own club application in review waits for the club's manager.
+    Json club = history("A0002", 8711)["taskes"];
     ASSERT_EQ(club.size(), 2u) << club.dump();
     EXPECT_EQ(club[1]["taskStatus"], "2");
     EXPECT_EQ(club[1]["actors"][0]["empName"], "陳美玲");

@@ -178,7 +178,7 @@ TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
         return call("workflow/workFlow_startProcessByFormNo.action", token, body);
     };
     EXPECT_EQ(start(other, 62001).status, 551);
-    EXPECT_EQ(start(mine, 62002).status, 551);  // rejected: set back to open first
+    EXPECT_EQ(jsonText(json(start(mine, 62002)), "errormessage"), "年資需為2年以上（含）方可申請");  // rejected, short of seniority
     EXPECT_EQ(start(mine, 62001).status, 200);
     Json list = json(call("hr/cashgiftApply_queryCashgiftApply.action", mine));
     EXPECT_EQ(list["marryCashBs"][0]["status"], "S");
