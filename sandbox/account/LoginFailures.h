@@ -4,24 +4,28 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/Clock.h"
+
 namespace hv::sandbox {
 
-// What the login answers while an account or a device must wait.
-inline constexpr const char* kTooManyLoginsText = "登錄失敗次數過多，請稍後再試！";
+// What the login answers while an account or a device must wait: how long, in whole
+// seconds under a minute, else in whole minutes, rounded up ("登錄失敗次數過多，請30秒後再試！").
+std::string tooManyLoginsText(std::chrono::steady_clock::duration wait);
 
 // The failure budget of password logins, apart from the code budget: per account (a
 // password guessed from many devices) and per device (many accounts tried from one).
 // The first few failures are free; from then on each failure makes the account, or
 // the device, wait twice as long as the last before the next try is even checked.
-// A success clears both; a password reset clears the account's.
+// A success clears both; a password reset clears the account's. Time is the process
+// clock's (a script's clock inside hv).
 class LoginFailures {
 public:
     using Clock = std::chrono::steady_clock;
 
     // How long a login of the account from the device must still wait; zero when it may
     // be tried now. An empty account or device counts for nothing.
-    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
-    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now());
+    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = hv::Clock::current()->now());
+    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = hv::Clock::current()->now());
     void succeed(const std::string& userNo, const std::string& device);
     void clearAccount(const std::string& userNo);
 

@@ -47,7 +47,7 @@ bool isDeviceToken(const std::string& text) {
     return digits > 0 && digits <= 64 && digits % 2 == 0;
 }
 
-Answer refused(const char* message) {
+Answer refused(const std::string& message) {
     return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
 }
 
@@ -88,7 +88,8 @@ void addLoginRoutes(Sandbox& sandbox) {
         const std::string budgetOf = account ? userNo : std::string();
         LoginFailures& failures = sandbox.loginFailures();
         // While an account or a device waits, no password is even checked.
-        if (failures.wait(budgetOf, device) > LoginFailures::Clock::duration::zero()) return refused(kTooManyLoginsText);
+        if (const auto wait = failures.wait(budgetOf, device); wait > LoginFailures::Clock::duration::zero())
+            return refused(tooManyLoginsText(wait));
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
         if (needsCode && sandbox.smsCodes().isLocked(userNo)) return refused(kLockedText);

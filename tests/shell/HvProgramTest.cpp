@@ -668,7 +668,23 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
                     "提交成功！", "保存成功！", "courseTest_updateTest.action 200",
-                    "courseTest_submitReportContent.action 200", "審核中"}},
+                    "courseTest_submitReportContent.action 200", "審核中",
+                    // Ticks read as ticks, fresh and on the paper continued; a second tap unticks.
+                    "[4] 乘坐電梯離開 · ☑",
+                    "[3] 立即報警 · ☑\n[4] 乘坐電梯離開 · ☐\n[5] 使用滅火器撲救初起火災 · ☑",
+                    "消防器材使用考試試卷 · 12:03\n多選題(40.0分)\n發現火情時應當（多選）：\n[3] 立即報警 · ☑"}},
+        // The countdown stood still while the app was suspended: back, it takes the server's
+        // time; the server's time-up refusal ends the exam whatever the countdown shows.
+        // The login's wait after five wrong passwords: told how long, ended on the script's clock.
+        ScriptWalk{"LoginWait", "login-wait.hv",
+                   {"overlay: 工號或密碼錯誤！", "overlay: 登錄失敗次數過多，請29秒後再試！", "> wait 28\n",
+                    "overlay: 登陸成功！"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"ExamSuspended", "exam-suspended.hv",
+                   {"> suspend 600\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 50:00",
+                    "> tap 保存\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 49:59",
+                    "overlay: 服務器未響應！",
+                    "> tap 提交\n== [1] < 返回 | 考試 |", "overlay: 考試時間已到，本次答案未能保存！"}},
         ScriptWalk{"Courseware", "courseware.hv",
                    {"課件詳情  學習時長：3分鐘18秒  學習進度：40%", "3分鐘18秒(33%)", "button: 已緩存 (disabled)",
                     "button: 禁止 (disabled)", "加入成功！", "該課程已加入收藏，無需再加入了!", "昨天 17:30",
@@ -756,6 +772,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "表單編號: · MB20160528001"}},
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
+                    "status: opened http://www.campus.example/meeting",
                     "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200",
                     "我們車間已經組隊報名了！ · 2016-06-03 09:10\n    [4] button: 讚 1 (disabled)"}},

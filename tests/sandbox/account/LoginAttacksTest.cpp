@@ -79,6 +79,8 @@ protected:
 TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice) {
     const char* login = "login/doLogin.action";
     auto noCode = [] { return std::string("0000"); };
+    // The first wait, told as it stands right after the failure that started it.
+    static const std::string kWaitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     attack.walk({
         {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
         {"A0002 enrols her phone", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
@@ -95,7 +97,7 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
         {"a number of nobody's on the stranger's device", "", login, this->login("NOBODY", "guess004", "ROGUE"), 200,
          loginSays(false, kWrongPassword)},
         {"a sixth try from the stranger's device, at a number it never tried", "", login,
-         this->login("A0004", "demo1234", "ROGUE"), 200, loginSays(false, kTooManyLoginsText)},
+         this->login("A0004", "demo1234", "ROGUE"), 200, loginSays(false, kWaitHalfAMinute.c_str())},
         {"A0001 from her own phone is not held by the stranger's failures", "", login,
          this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
         // The account's budget: A0002 has one failure; four more from devices that change.
@@ -108,9 +110,9 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
         {"a wrong password for A0002 from device 4", "", login, this->login("A0002", "guess008", "ROGUE-4"), 200,
          loginSays(false, kWrongPasswordOrCode)},
         {"the right password for A0002 from device 5: the account waits", "", login,
-         this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kTooManyLoginsText)},
+         this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kWaitHalfAMinute.c_str())},
         {"A0002 from her own phone waits as well", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200,
-         loginSays(false, kTooManyLoginsText)},
+         loginSays(false, kWaitHalfAMinute.c_str())},
         // Her own code lifts it: she resets her password.
         {"A0002 asks a code", "", "nau/querySmsCode.action", askCode("A0002", "13312345678"), 200},
         {"A0002 resets her password with it", "", "nau/updateUserPasswor.action",
@@ -226,6 +228,21 @@ TEST(LoginFailures, TheWaitDoublesWithEachFailureUpToItsLongest) {
     // Failures a day old are forgotten.
     for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "", start);
     EXPECT_EQ(failures.wait("A0001", "", start + LoginFailures::kMemory), seconds(0));
+}
+
+// The refusal says how long is left to wait, rounded up: seconds under a minute, else minutes.
+TEST(LoginFailures, TheRefusalSaysHowLongToWait) {
+    using std::chrono::milliseconds;
+    const std::pair<milliseconds, const char*> cases[] = {
+        {milliseconds(30000), "登錄失敗次數過多，請30秒後再試！"},
+        {milliseconds(29200), "登錄失敗次數過多，請30秒後再試！"},
+        {milliseconds(300), "登錄失敗次數過多，請1秒後再試！"},
+        {milliseconds(59001), "登錄失敗次數過多，請1分鐘後再試！"},
+        {milliseconds(60000), "登錄失敗次數過多，請1分鐘後再試！"},
+        {milliseconds(61000), "登錄失敗次數過多，請2分鐘後再試！"},
+        {milliseconds(30 * 60000), "登錄失敗次數過多，請30分鐘後再試！"},
+    };
+    for (const auto& [wait, text] : cases) EXPECT_EQ(tooManyLoginsText(wait), text) << wait.count() << " ms";
 }
 
 // The known devices are kept beside the sessions: after a restart the owner's phone is
