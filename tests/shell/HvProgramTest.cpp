@@ -247,7 +247,7 @@ TEST(HvProgram, ThePhoneReportsItsPushDeviceTokenAtTheStart) {
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
-    HvRun run = runHv(home, "show\nwait 5.5\ntab 我的\n");
+    HvRun run = runHv(home, "show\nwait 5.5\nalert 否\ntab 我的\n");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
@@ -307,7 +307,7 @@ TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_NE(first.out.find("A0002-李美麗"), std::string::npos) << first.out;
 
-    HvRun again = runHv(home, "wait 5.5\ntab 我的\n", "", "HV_PRODUCTION_HOST=");
+    HvRun again = runHv(home, "wait 5.5\nalert 否\ntab 我的\n", "", "HV_PRODUCTION_HOST=");
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("A0002-李美麗"), std::string::npos) << again.out;  // not the first demo user's
     EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
@@ -348,7 +348,7 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
 TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
-                      "gallery\n"
+                      "gallery\nwait 2.5\nalert 否\n"
                       "tap 下拉條件菜單\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
                       "tap 折線圖\nback\n"
                       "tap 表格\ntap 資訊處\nback\n"
@@ -393,9 +393,9 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
         std::string script, flags, environment, expected;
     };
     const Flow flows[] = {
-        {"launch, tabs, quit", "wait 6\ntab 我的\ntab 優惠\ntab 公告\nquit\n", "", "", "首頁"},
+        {"launch, tabs, quit", "wait 6\nalert 否\ntab 我的\ntab 優惠\ntab 公告\nquit\n", "", "", "首頁"},
         {"login, quit",
-         "wait 6\ntab 我的\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
+         "wait 6\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
          "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001-王小明"},  // the Mine header, signed in
     };
     for (const auto& flow : flows) {
@@ -441,7 +441,7 @@ TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
     const Flow flows[] = {
         {"an application list's own button", leaves + "back\n", 0, "*首頁*", "請假申請記錄"},
         {"a form's own button, back to its list", leaves + "tap 4\nwait 1\nback\n", 0, "請假申請記錄", "編輯"},
-        {"the gallery opened during the launch", "gallery 表格\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
+        {"the gallery opened during the launch", "gallery 表格\nwait 5\nalert 否\nback\nback\n", 0, "*首頁*", "名次"},
         {"the home page", "wait 5.5\nalert 否\nback\n", 1, "cannot: there is nothing to go back to", "首頁 |"},
     };
     for (const auto& flow : flows) {
