@@ -158,9 +158,11 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
         sandbox.handle(prefix + relative, [&sandbox, read = std::move(read), type = std::move(type),
                                            plain = extra.withoutLength.count(relative) > 0,
                                            slowFrom = extra.slowFrom](const Request& r) {
-            Answer answer = rangedFileAnswer(r, read(), type);
+            const std::string bytes = read();
+            Answer answer = rangedFileAnswer(r, bytes, type);
             answer.withoutLength = plain && answer.status == 200;
-            if (answer.body.size() >= slowFrom) answer.bytesPerSecond = sandbox.downloadRate();
+            // A large file's ranges (a player streams one a range at a time) come at its pace too.
+            if (bytes.size() >= slowFrom) answer.bytesPerSecond = sandbox.downloadRate();
             return answer;
         }, false);
     };

@@ -34,7 +34,8 @@ struct DownloadFolder {
     std::set<std::string> withoutLength;           // relative paths sent without a length
     std::map<std::string, long long> videoMilliseconds;  // made files that are MP4 videos of that length
     std::map<std::string, int> documentPages;  // PDF documents made with that many pages and their links
-    // Files at least this long go at the sandbox's download rate; smaller ones at once.
+    // Files at least this long go at the sandbox's download rate, whole or a range at a
+    // time; smaller ones at once.
     std::size_t slowFrom = 512 * 1024;
     // Read from a seed file {"madeFiles": {path: bytes}, "withoutLength": [path],
     // "madeVideos": {path: milliseconds}, "madeDocuments": {path: pages}}; empty without one.

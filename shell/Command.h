@@ -23,6 +23,7 @@ struct Command {
         Hold,      // hold button `target` for `seconds`, then lift (`number` 0) or slide off (1)
         Network,   // the phone's network: `number` 0 none, 1 mobile data, 2 Wi-Fi
         Background, // leave the app for `seconds` (it resigns active), then come back
+        Suspend,    // leave the app and let the phone suspend it for `seconds`, then come back
         Push        // a remote notification as the platform delivers it: `text` its JSON payload
     };
     Kind kind = Kind::Empty;

@@ -60,6 +60,8 @@ const char* CommandParser::helpText() {
            "  shake               shake the phone\n"
            "  push JSON           a push notification arrives with that payload ({\"aps\":{\"badge\":3}})\n"
            "  background SECONDS  leave the app (home button) for SECONDS, then come back to it\n"
+           "  suspend SECONDS     leave the app and let the phone suspend it for SECONDS (its timers\n"
+           "                      stand still, the server's clock runs on), then come back to it\n"
            "  network off|mobile|wifi  the phone's network from now on (default wifi)\n"
            "  till pay|use|refund CODE  the sandbox's shop till pays, uses or refunds the order of\n"
            "                      payment number CODE; a CODE ending in a colon is a caption: the\n"
@@ -259,13 +261,13 @@ Command CommandParser::parse(std::string_view line) {
         c.text = rest.empty() ? "image" : std::string(rest);
         return c;
     }
-    if (verb == "background") {
+    if (verb == "background" || verb == "suspend") {
         std::string text(rest);
         char* end = nullptr;
         double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
         if (text.empty() || *end || !std::isfinite(seconds) || seconds < 0)
-            return invalid("usage: background SECONDS");
-        c.kind = Command::Kind::Background;
+            return invalid("usage: " + std::string(verb) + " SECONDS");
+        c.kind = verb == "suspend" ? Command::Kind::Suspend : Command::Kind::Background;
         c.seconds = seconds;
         return c;
     }

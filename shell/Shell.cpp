@@ -19,6 +19,7 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -378,8 +379,11 @@ bool Shell::execute(const Command& c) {
         case K::Shake: result = driver_.shake(); break;
         case K::Push: result = push(c.text); break;
         case K::Background: result = driver_.background(c.seconds); break;
+        case K::Suspend: result = driver_.suspend(c.seconds); break;
         case K::Network:
             Reachability::overrideStatus(c.number);
+            // Offline, what is still sent goes unanswered.
+            HttpClient::setOffline(c.number == Reachability::NotReachable);
             RunLoop::main().runUntilIdle();
             result = ActionResult::done();
             break;

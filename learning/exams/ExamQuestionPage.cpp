@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/controls/PictureNames.h"
 
 std::shared_ptr<ExamQuestionPage> ExamQuestionPage::make(hv::Rect frame, const hv::Json& question, double score) {
     std::vector<Option> options;
@@ -98,6 +99,8 @@ hv::TableViewCellPtr ExamQuestionPage::cellForRowAtIndexPath(hv::TableView&, hv:
     if (multiple()) {
         cell->setSelectionStyle(hv::TableViewCell::SelectionStyle::None);
         cell->imageView()->setImage(hv::Image::named(chosen ? "fanged" : "box"));
+        // The tick is a picture: it says whether the option is ticked.
+        cell->imageView()->setAccessibilityLabel(PictureNames::tickBox(chosen));
     } else {
         cell->textLabel()->setFont(hv::Font::systemFontOfSize(12));
         cell->setAccessoryType(chosen ? hv::TableViewCell::AccessoryType::Checkmark

@@ -13,6 +13,7 @@
 #include "learning/exams/ExamRules.h"
 #include "platform/core/Guarded.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -30,6 +31,10 @@ constexpr double kPagerTop = 60, kBottomBar = 50;
 ExamQuestionsViewController::ExamQuestionsViewController() {
     setTitle("在線考試");
     setHidesBottomBarWhenPushed(true);
+}
+
+ExamQuestionsViewController::~ExamQuestionsViewController() {
+    if (activeObserver_) hv::NotificationCenter::defaultCenter().removeObserver(activeObserver_);
 }
 
 double ExamQuestionsViewController::scoreOf(long long type) const {
@@ -97,6 +102,9 @@ void ExamQuestionsViewController::viewDidLoad() {
     counter_->setTextAlignment(hv::TextAlignment::Center);
     view()->addSubview(counter_);
     showPage(0);
+    activeObserver_ = hv::NotificationCenter::defaultCenter().addObserver(
+        hv::kApplicationDidBecomeActiveNotification, hv::guarded(this, [this](const hv::Notification&) { askTimeLeft(); }),
+        weak_from_this());
     takeUp();
 }
 
@@ -133,6 +141,34 @@ void ExamQuestionsViewController::takeUpFailed(const hv::HttpError& error) {
     // The exam did not start: back to the start page, whose paper says why.
     if (auto* nav = navigationController(); nav && nav->topViewController().get() == this)
         nav->popViewControllerAnimated(true);
+}
+
+void ExamQuestionsViewController::askTimeLeft() {
+    // Only a countdown that runs has a time to correct; a look takes no attempt up.
+    if (!timer_.isValid()) return;
+    ServerRequest::get(paper_.resumed ? ExamStartViewController::kSavedOperation
+                                      : ExamStartViewController::kPaperOperation)
+        .learning()
+        .query("coursewareNo", paper_.coursewareNo)
+        .loginOnExpiry()
+        .send(this, &ExamQuestionsViewController::timeLeftArrived)
+        .orElse([](const hv::HttpError&) {});  // unanswered: the countdown goes on as it was
+}
+
+void ExamQuestionsViewController::timeLeftArrived(const hv::Json& answer) {
+    if (!timer_.isValid()) return;
+    // No attempt under way any more: its time is over.
+    const hv::Json* head = ExamPaper::firstHead(answer);
+    const std::string restTime = head ? hv::jsonText(*head, "restTime") : std::string();
+    secondsLeft_ = head ? (restTime.empty() ? secondsLeft_ : ExamRules::secondsFromAllowance(restTime)) : 0;
+    countdown_->setText(ExamRules::countdownText(secondsLeft_));
+    if (secondsLeft_ > 0) {
+        // The countdown goes on from the server's time, a second at a time from now.
+        timer_.start(hv::Seconds(1.0), hv::guarded(this, [this] { tick(); }), true);
+        return;
+    }
+    timer_.invalidate();
+    submitInit();
 }
 
 void ExamQuestionsViewController::viewDidDisappear(bool animated) {
@@ -190,7 +226,11 @@ void ExamQuestionsViewController::nextQueBtnClick() {
 void ExamQuestionsViewController::tick() {
     --secondsLeft_;
     countdown_->setText(ExamRules::countdownText(secondsLeft_));
-    if (secondsLeft_ > 0) return;
+    if (secondsLeft_ > 0) {
+        // The countdown goes on from the server's time, a second at a time from now.
+        timer_.start(hv::Seconds(1.0), hv::guarded(this, [this] { tick(); }), true);
+        return;
+    }
     timer_.invalidate();
     submitInit();
 }
@@ -314,8 +354,11 @@ void ExamQuestionsViewController::submitFailed(const hv::HttpError& error) {
 }
 
 bool ExamQuestionsViewController::leaveWhenTimeIsUp(const hv::HttpError& error) {
-    // The server refused the answers and the time is over: nothing is left to do here.
-    if (secondsLeft_ > 0 || !error.response || error.response->status != 551) return false;
+    // The server refused the answers and the time is over, by the countdown or by the
+    // server's own clock (the countdown stands still while the app is suspended):
+    // nothing is left to do here.
+    if (!error.response || error.response->status != 551) return false;
+    if (secondsLeft_ > 0 && !ExamRules::isTimeUp(ErrorMessage::textFor(error))) return false;
     submitQueued_ = false;
     timer_.invalidate();
     ExamReturn::toList(*this);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "learning/exams/ExamPaper.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -30,6 +31,7 @@ public:
     static constexpr const char* kSubmitOperation = "courseTest_submitTest.action";
 
     ExamQuestionsViewController();
+    ~ExamQuestionsViewController() override;
     void setPaper(ExamPaper paper) { paper_ = std::move(paper); }
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
@@ -57,6 +59,10 @@ private:
     void takeUp();
     void takenUp(const hv::Json& answer);
     void takeUpFailed(const hv::HttpError& error);
+    // Back in the foreground: the countdown stood still while the app was suspended, the
+    // server's clock did not. Its time left is asked again and taken.
+    void askTimeLeft();
+    void timeLeftArrived(const hv::Json& answer);
     bool leaveWhenTimeIsUp(const hv::HttpError& error);
     void tick();
     void save(bool submit);
@@ -74,6 +80,7 @@ private:
     hv::Json bodies_ = hv::Json::array();  // the saved bodies of the head in hand
     long long secondsLeft_ = 0;
     hv::ScopedTimer timer_;
+    hv::ObserverToken activeObserver_ = 0;
     std::size_t page_ = 0;
     bool saving_ = false;         // a save or a submission is under way
     bool submitting_ = false;     // the save under way goes on to submit

@@ -86,3 +86,9 @@ std::string ExamRules::countdownText(long long seconds) {
     std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
     return text;
 }
+
+bool ExamRules::isTimeUp(const std::string& refusal) {
+    // "考試時間已到，本次答案未能保存！" and its like.
+    static const std::string kTimeIsUp = "考試時間已到";
+    return refusal.starts_with(kTimeIsUp);
+}

@@ -33,4 +33,6 @@ struct ExamRules {
     static long long secondsFromAllowance(const std::string& allowance);
     // Seconds as the countdown shows them ("%d:%02d").
     static std::string countdownText(long long seconds);
+    // Whether the server's refusal of a save says the exam's time is over.
+    static bool isTimeUp(const std::string& refusal);
 };

@@ -327,6 +327,17 @@ void RunLoop::advanceManualClock(ManualClock& clock, TimePoint target) {
     runUntilIdle();
 }
 
+void RunLoop::dropMissedRepeats(TimePoint now) {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, timer] : timers_) {
+        if (!timer.repeats || timer.interval.count() <= 0 || timer.due > now) continue;
+        const auto interval = std::chrono::duration_cast<TimePoint::duration>(timer.interval);
+        if (interval.count() <= 0) continue;
+        // The last fire due by now stays due; the ones before it are dropped.
+        timer.due += ((now - timer.due) / interval) * interval;
+    }
+}
+
 void ScopedTimer::start(Seconds delay, std::function<void()> fn, bool repeats) {
     invalidate();
     id_ = RunLoop::main().schedule(delay, std::move(fn), repeats);

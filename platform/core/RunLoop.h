@@ -86,6 +86,10 @@ public:
     void reset();
 
     void advanceManualClock(ManualClock& clock, TimePoint target);
+    // After the app was suspended (its timers stood still while the clock moved on): a
+    // repeating timer that missed fires fires once, not once per fire missed, and goes
+    // on at its own pace from there.
+    void dropMissedRepeats(TimePoint now);
 
 private:
     RunLoop();

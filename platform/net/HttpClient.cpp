@@ -31,11 +31,15 @@ namespace {
 std::atomic<double> gConnectTimeout{10.0};
 std::atomic<double> gTotalTimeout{30.0};
 std::atomic<std::size_t> gMaxAnswerBytes{8u << 20};
+std::atomic<bool> gOffline{false};
 std::atomic<std::size_t> gMaxDownloadBytes{512u << 20};
 // Bytes of answers taken in from the sockets, by every client.
 std::atomic<std::uint64_t> gBytesTakenIn{0};
 constexpr long kMaxRedirects = 20;
 constexpr const char* kProtocols = "http,https";
+
+// An offline phone has no network to open a connection on.
+curl_socket_t noSocket(void*, curlsocktype, curl_sockaddr*) { return CURL_SOCKET_BAD; }
 
 long toMillis(Seconds s) { return s.count() <= 0 ? 0L : std::max(1L, static_cast<long>(s.count() * 1000.0)); }
 
@@ -577,6 +581,11 @@ bool HttpClient::Impl::prepare(Engine& engine, Transfer& t, std::string& error) 
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      toMillis(r.connectTimeout.value_or(Seconds(gConnectTimeout.load()))));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(r.totalTimeout.value_or(Seconds(gTotalTimeout.load()))));
+    if (gOffline.load()) {
+        // Not even a kept-alive connection answers.
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &noSocket);
+    }
 
     std::string method = r.method.empty() ? "GET" : r.method;
     std::transform(method.begin(), method.end(), method.begin(),
@@ -1056,6 +1065,8 @@ void HttpClient::setSizeLimits(std::size_t maxAnswerBytes, std::size_t maxDownlo
 }
 
 std::size_t HttpClient::maxAnswerBytes() { return gMaxAnswerBytes.load(); }
+void HttpClient::setOffline(bool offline) { gOffline = offline; }
+bool HttpClient::isOffline() { return gOffline.load(); }
 std::size_t HttpClient::maxDownloadBytes() { return gMaxDownloadBytes.load(); }
 
 }  // namespace hv

@@ -117,6 +117,11 @@ public:
     static std::size_t maxAnswerBytes();
     static std::size_t maxDownloadBytes();
 
+    // The phone without any network (the terminal front end's `network off`): requests
+    // started from now on fail at once as unanswered (NoAnswer), as on an offline phone.
+    static void setOffline(bool offline);
+    static bool isOffline();
+
 private:
     struct Impl;
     std::shared_ptr<Impl> impl_;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <thread>
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
@@ -126,13 +127,30 @@ ActionResult Driver::unusable(const View& v, const std::string& name) {
     return ActionResult::failed(name + " is not something one can act on");
 }
 
+// The alert or action sheet open over the screen, as a person reads its title; empty
+// when none is. While one is open a finger reaches nothing but it.
+std::string Driver::openAlert() {
+    auto alerts = AlertView::visibleAlerts();
+    if (!alerts.empty()) return "alert '" + alerts.back()->title() + "'";
+    auto sheets = ActionSheet::visibleSheets();
+    if (!sheets.empty()) return "sheet '" + sheets.back()->title() + "'";
+    return {};
+}
+
+ActionResult Driver::underAlert(const ScreenElement& e, const std::string& alert) {
+    return ActionResult::failed(quoted(e) + " lies under the open " + alert + ": answer it first");
+}
+
 std::optional<ScreenElement> Driver::element(const Target& target, ActionResult* why) {
     auto fail = [why](ActionResult r) -> std::optional<ScreenElement> {
         if (why) *why = std::move(r);
         return std::nullopt;
     };
+    const std::string alert = openAlert();
+    auto reachable = [&alert](const ScreenElement& e) { return alert.empty() || e.onAlert; };
     if (target.number) {
         if (const ScreenElement* e = rendering_.element(target.number)) {
+            if (!reachable(*e)) return fail(underAlert(*e, alert));
             if (auto found = inItsRow(ScreenElement(*e))) return found;
             return fail(ActionResult::failed("the row of " + target.describe() + " is gone"));
         }
@@ -166,21 +184,23 @@ std::optional<ScreenElement> Driver::element(const Target& target, ActionResult*
         return fail(ActionResult::failed("no row shows '" + target.row + "'"));
     for (const auto& e : rendering_.elements) {
         auto v = e.view.lock();
-        if (e.kind != Kind::Row && v && v->accessibilityIdentifier() == target.text && inRow(e)) return e;
+        if (e.kind != Kind::Row && v && v->accessibilityIdentifier() == target.text && inRow(e))
+            return reachable(e) ? std::optional<ScreenElement>(e) : fail(underAlert(e, alert));
     }
     // Typing goes to a field of that name before a label or a choice showing the same words.
     if (target.typedInto) {
         auto field = named(target, [&](const ScreenElement& e) {
-            return inRow(e) && (e.kind == Kind::Field || e.kind == Kind::TextView);
+            return inRow(e) && reachable(e) && (e.kind == Kind::Field || e.kind == Kind::TextView);
         });
         if (field.found || field.ambiguity) return field.found ? field.found : fail(*field.ambiguity);
     }
     // While a sheet is open over the screen what lies under it is out of a finger's reach:
     // a name is looked for on the sheet first (a picker's 確定 before the bar's).
-    auto onSheet = named(target, [&](const ScreenElement& e) { return e.onSheet && inRow(e); });
+    auto onSheet = named(target, [&](const ScreenElement& e) { return e.onSheet && inRow(e) && reachable(e); });
     if (onSheet.found) return onSheet.found;
     if (onSheet.ambiguity) return fail(*onSheet.ambiguity);
     auto any = named(target, inRow);
+    if (any.found && !reachable(*any.found)) return fail(underAlert(*any.found, alert));
     if (any.found) return any.found;
     if (any.ambiguity) return fail(*any.ambiguity);
     if (auto v = findById(target.text)) return fail(unusable(*v, target.describe()));
@@ -271,6 +291,7 @@ std::optional<ScreenElement> Driver::inItsRow(ScreenElement e) {
 // ---- actions ----------------------------------------------------------------------------
 
 ActionResult Driver::act(const ScreenElement& e) {
+    if (const std::string alert = openAlert(); !alert.empty() && !e.onAlert) return underAlert(e, alert);
     auto view = e.view.lock();
     std::string name = quoted(e);
     if (!view && !e.barItem) return ActionResult::failed(name + " is gone");
@@ -352,6 +373,8 @@ ActionResult Driver::act(const ScreenElement& e) {
 ActionResult Driver::tap(const Target& target) {
     ActionResult why;
     auto e = element(target, &why);
+    // Under an open alert nothing is scrolled to or tapped through.
+    if (!e && !openAlert().empty()) return why;
     if (!e) e = scrolledIntoView(target);
     if (!e) {
         if (auto under = tapUnderText(target)) return *under;
@@ -871,6 +894,21 @@ ActionResult Driver::background(double seconds) {
     wait(seconds);
     app.enterForeground();
     RunLoop::main().runUntilIdle();
+    return ActionResult::done();
+}
+
+ActionResult Driver::suspend(double seconds) {
+    auto& app = Application::shared();
+    auto& loop = RunLoop::main();
+    app.enterBackground();
+    loop.runUntilIdle();
+    const auto span = std::chrono::duration_cast<TimePoint::duration>(Seconds(std::max(0.0, seconds)));
+    auto clock = Clock::current();
+    if (auto manual = std::dynamic_pointer_cast<ManualClock>(clock)) manual->stepTo(manual->now() + span);
+    else std::this_thread::sleep_for(span);
+    loop.dropMissedRepeats(clock->now());
+    app.enterForeground();
+    loop.runUntilIdle();
     return ActionResult::done();
 }
 

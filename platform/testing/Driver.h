@@ -140,6 +140,11 @@ public:
     // The person leaves the app (it resigns active and goes to the background), lets
     // `seconds` pass, and comes back to it.
     ActionResult background(double seconds);
+    // The person leaves the app and the phone suspends it, as phones do with an app in the
+    // background: for `seconds` nothing of it runs (its timers stand still, its requests
+    // wait) while the clock, and a server, go on. Then the person comes back: a repeating
+    // timer fires once for what it missed, and the app becomes active again.
+    ActionResult suspend(double seconds);
     // Runs the main loop until no request is in flight and nothing is ready to run;
     // false when that does not happen within the timeout.
     // With `background` false the background downloads are not waited for (a person
@@ -162,6 +167,10 @@ private:
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
+    // The alert or action sheet open over the screen ("alert '是否刪除此附件？'"), empty
+    // when none is; and the refusal of a touch on `e` beneath it.
+    static std::string openAlert();
+    static ActionResult underAlert(const ScreenElement& e, const std::string& alert);
     // What a text names among the elements `admit` lets through: the one found, or why
     // it is not one (several show it); neither when none does.
     struct Named {

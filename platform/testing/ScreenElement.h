@@ -35,6 +35,9 @@ struct ScreenElement {
     // input view standing in for the keyboard, a view marked modal): a name is looked for
     // there first.
     bool onSheet = false;
+    // It is the alert or action sheet open over the screen, or lies on it: while one is
+    // open, nothing else can be touched.
+    bool onAlert = false;
 };
 
 }  // namespace hv

@@ -279,6 +279,7 @@ private:
         }
         if (e.kind == Kind::Row) e.rowText = e.text;
         e.onSheet = e.onSheet || readingSheet_ || onModalView(e.view.lock().get());
+        e.onAlert = e.onAlert || readingAlert_;
         e.number = ++counter_;
         rendering_.elements.push_back(std::move(e));
         return counter_;
@@ -291,6 +292,7 @@ private:
     // Listed for actions that take it, but shown without a number: it takes no tap.
     void addUnnumbered(ScreenElement e) {
         e.onSheet = e.onSheet || readingSheet_ || onModalView(e.view.lock().get());
+        e.onAlert = e.onAlert || readingAlert_;
         e.number = 0;
         rendering_.elements.push_back(std::move(e));
     }
@@ -1247,8 +1249,10 @@ private:
     // The alert or action sheet on top, if any (an alert stands above a sheet).
     void alert() {
         const bool outer = std::exchange(readingSheet_, true);
+        const bool outerAlert = std::exchange(readingAlert_, true);
         alertOrSheet();
         readingSheet_ = outer;
+        readingAlert_ = outerAlert;
     }
     void alertOrSheet() {
         auto alerts = AlertView::visibleAlerts();
@@ -1310,6 +1314,7 @@ private:
     std::set<const View*> namedPictures_;
     // The input views or the alert are being read: what they hold lies on a sheet.
     bool readingSheet_ = false;
+    bool readingAlert_ = false;  // what is added lies on the alert or action sheet
 };
 
 }  // namespace

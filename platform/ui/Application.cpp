@@ -89,6 +89,9 @@ bool Application::openURL(const std::string& url) {
     if (url.rfind("tel:", 0) == 0) {
         const auto number = url.find_first_not_of('/', 4);
         Log::notice("dialling " + (number == std::string::npos ? std::string() : url.substr(number)));
+    } else {
+        // Nothing outside the app shows here: the person is told what was opened.
+        Log::notice("opened " + url);
     }
     return true;
 }

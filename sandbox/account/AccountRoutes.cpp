@@ -112,7 +112,7 @@ void addAccountRoutes(Sandbox& sandbox) {
         // keeps failing, or an account failed from many sessions, waits before the next
         // try is even checked.
         LoginFailures& failures = s->passwordChangeFailures();
-        const auto now = LoginFailures::Clock::now();
+        const auto now = hv::Clock::current()->now();
         if (failures.wait(request.userNo, session, now) > LoginFailures::Clock::duration::zero())
             return Answer::error(kRefused, kTooManyPasswordTriesText);
         auto old = s->decryptBase64(request.param("oldPassword"));

@@ -11,6 +11,14 @@ std::string deviceKey(const std::string& device) { return device.empty() ? std::
 
 }  // namespace
 
+std::string tooManyLoginsText(std::chrono::steady_clock::duration wait) {
+    using namespace std::chrono;
+    const auto seconds = duration_cast<std::chrono::seconds>(ceil<std::chrono::seconds>(wait)).count();
+    const std::string span = seconds < 60 ? std::to_string(std::max<long long>(seconds, 1)) + "秒"
+                                          : std::to_string((seconds + 59) / 60) + "分鐘";
+    return "登錄失敗次數過多，請" + span + "後再試！";
+}
+
 LoginFailures::Clock::duration LoginFailures::waitLocked(const std::string& key, Clock::time_point now) {
     auto it = records_.find(key);
     if (key.empty() || it == records_.end() || it->second.failures < kFreeFailures) return Clock::duration::zero();

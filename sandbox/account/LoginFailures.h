@@ -4,10 +4,13 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/Clock.h"
+
 namespace hv::sandbox {
 
-// What the login answers while an account or a device must wait.
-inline constexpr const char* kTooManyLoginsText = "登錄失敗次數過多，請稍後再試！";
+// What the login answers while an account or a device must wait: how long, in whole
+// seconds under a minute, else in whole minutes, rounded up ("登錄失敗次數過多，請30秒後再試！").
+std::string tooManyLoginsText(std::chrono::steady_clock::duration wait);
 
 // The failure budget of password logins, apart from the code budget: per account (a
 // password guessed from many devices) and per device (many accounts tried from one).
@@ -16,7 +19,8 @@ inline constexpr const char* kTooManyLoginsText = "登錄失敗次數過多，�
 // A device the account has logged in from before answers for its own failures only:
 // what strangers' devices did to the account's budget neither counts nor holds there,
 // so no one without the owner's phone can shut the owner out of it.
-// A success clears both; a password reset clears the account's.
+// A success clears both; a password reset clears the account's. Time is the process
+// clock's (a script's clock inside hv).
 class LoginFailures {
 public:
     using Clock = std::chrono::steady_clock;
@@ -24,9 +28,9 @@ public:
     // How long a login of the account from the device must still wait; zero when it may
     // be tried now. An empty account or device counts for nothing.
     enum class Device { Unknown, KnownToAccount };
-    Clock::duration wait(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now(),
-                         Device kind = Device::Unknown);
-    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = Clock::now(),
+    Clock::duration wait(const std::string& userNo, const std::string& device,
+                         Clock::time_point now = hv::Clock::current()->now(), Device kind = Device::Unknown);
+    void fail(const std::string& userNo, const std::string& device, Clock::time_point now = hv::Clock::current()->now(),
               Device kind = Device::Unknown);
     void succeed(const std::string& userNo, const std::string& device);
     void clearAccount(const std::string& userNo);

@@ -59,7 +59,7 @@ bool passwordProven(Sandbox& sandbox, const Account& account, const std::string&
     LoginFailures& failures = sandbox.loginFailures();
     const auto kind = sandbox.knownDevices().contains(account.userNo, device) ? LoginFailures::Device::KnownToAccount
                                                                               : LoginFailures::Device::Unknown;
-    const auto now = LoginFailures::Clock::now();
+    const auto now = hv::Clock::current()->now();
     if (failures.wait(account.userNo, device, now, kind) > LoginFailures::Clock::duration::zero()) return false;
     auto password = sandbox.decryptBase64(encrypted);
     if (password && sandbox.accounts().checkPassword(account.userNo, *password)) return true;
@@ -67,7 +67,7 @@ bool passwordProven(Sandbox& sandbox, const Account& account, const std::string&
     return false;
 }
 
-Answer refused(const char* message) {
+Answer refused(const std::string& message) {
     return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
 }
 
@@ -122,10 +122,10 @@ void addLoginRoutes(Sandbox& sandbox) {
         // The owner's phone answers for its own failures only, whatever strangers tried.
         const auto kind = account && sandbox.knownDevices().contains(userNo, device) ? LoginFailures::Device::KnownToAccount
                                                                                      : LoginFailures::Device::Unknown;
-        const auto now = LoginFailures::Clock::now();
+        const auto now = hv::Clock::current()->now();
         // While an account or a device waits, no password is even checked.
-        if (failures.wait(budgetOf, device, now, kind) > LoginFailures::Clock::duration::zero())
-            return refused(kTooManyLoginsText);
+        if (const auto wait = failures.wait(budgetOf, device, now, kind); wait > LoginFailures::Clock::duration::zero())
+            return refused(tooManyLoginsText(wait));
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
         if (needsCode && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);

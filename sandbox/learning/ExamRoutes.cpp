@@ -39,6 +39,9 @@ struct EmployeeExam {
     long long headId = 0;
     long long restSeconds = 0;          // the time left when the clock last stopped
     std::optional<double> openedAt;     // while the clock runs: since when
+    // The head of the last attempt that ended when its time ran out, until another
+    // starts: a save or a submission that still comes for it is told so.
+    long long timedOutHead = 0;
 
     std::map<std::string, std::string> answers;  // question id -> chosen option ids
     std::optional<double> score;                 // a submitted paper's score
@@ -212,6 +215,7 @@ Answer examRefused(const std::string& message) { return Answer::error(551, messa
 // The attempt whose time is over ends as it stands: what it saved in time is graded, an
 // attempt with nothing saved is spent.
 Answer examTimeIsUp(const Json& paper, EmployeeExam& e, const CampusClock& clock) {
+    e.timedOutHead = e.headId;
     if (e.saved) {
         e.score = examGrade(paper, e);
         e.createDate = clock.day(0);
@@ -293,6 +297,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         EmployeeExam& e = mine[no];
         // An attempt whose time ran out with nothing saved is over.
         if (e.issued && !e.saved && e.openedAt && examRest(e) <= 0) {
+            e.timedOutHead = e.headId;
             e.issued = false;
             e.openedAt.reset();
         }
@@ -305,6 +310,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                 e.headId = book->nextId++;
                 e.restSeconds = jsonInt(*paper, "testLength") * 60;
                 e.answers.clear();
+                e.timedOutHead = 0;
             }
             if (e.issued) {
                 if (r.param("start") == "Y") openExam(e);
@@ -333,7 +339,8 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const Json* paper = book->paper(no);
         if (!paper || !isPaperExam(*paper)) return examRefused("沒有此課件的考試");
         EmployeeExam& e = mine[no];
-        if (!e.issued) return examRefused("請先開始考試");
+        // A save of the attempt whose time ran out is late, not early.
+        if (!e.issued) return examRefused(e.timedOutHead ? kExamTimeIsUp : "請先開始考試");
         std::map<std::string, std::string> answers;
         if (const Json* entries = jsonFind(body, "qusAns"); entries && entries->is_array())
             for (const auto& entry : *entries) {
@@ -356,6 +363,9 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const std::string no = head ? jsonText(*head, "coursewareNo") : std::string();
         const Json* paper = book->paper(no);
         auto it = mine.find(no);
+        if (head && paper && it != mine.end() && it->second.timedOutHead &&
+            jsonInt(*head, "testHeadId") == it->second.timedOutHead)
+            return examRefused(kExamTimeIsUp);
         if (!paper || it == mine.end() || !it->second.saved || jsonInt(*head, "testHeadId") != it->second.headId)
             return examRefused("沒有保存的考試");
         EmployeeExam& e = it->second;
@@ -378,6 +388,9 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const Json* paper = book->paper(no);
         auto it = mine.find(no);
         const Json* head = jsonFind(body, "testHead");
+        if (paper && it != mine.end() && head && it->second.timedOutHead &&
+            jsonInt(*head, "testHeadId") == it->second.timedOutHead)
+            return examRefused(kExamTimeIsUp);
         if (!paper || it == mine.end() || !it->second.saved || !head || jsonInt(*head, "testHeadId") != it->second.headId)
             return examRefused("本次考試已提交");
         EmployeeExam& e = it->second;

@@ -9,6 +9,7 @@
 #include "learning/exams/ExamQuestionsViewController.h"
 #include "learning/exams/ExamStartViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -56,6 +57,22 @@ protected:
         for (const auto& row : answer["score"])
             if (hv::jsonText(row, "coursewareNo") == coursewareNo) return row;
         return nullptr;
+    }
+    // A save of a fresh paper sent for the employee by hand, as a client would: the sandbox's answer.
+    hv::sandbox::Answer saveDirectly(const std::string& coursewareNo) {
+        hv::sandbox::Request r;
+        r.method = "POST";
+        r.path = "vlhb/kvt/mobilejuri/courseTest_saveTest.action";
+        r.headers.emplace("token", hv::UserDefaults::standard().stringForKey("inNetToken").value_or(""));
+        r.headers.emplace("content-type", "application/json");
+        r.body = Json{{"coursewareNo", coursewareNo}, {"qusAns", Json::array({{{"id", "101"}, {"value", "1011"}}})}}.dump();
+        return sandbox_.dispatch(r);
+    }
+    std::shared_ptr<ExamQuestionsViewController> startExam(const std::string& coursewareNo) {
+        openStart(coursewareNo, "Y");
+        if (!driver().tap("開始考試").ok) return nullptr;
+        settle();
+        return std::dynamic_pointer_cast<ExamQuestionsViewController>(top());
     }
     void waitFor(double seconds) {
         clock().advance(hv::Seconds(seconds));
@@ -119,6 +136,42 @@ TEST_F(ExamClockTest, AnExamTheAppLeftGoesOnFromTheServersTime) {
     EXPECT_EQ(top(), list_);
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("提交成功！")), 0);
     EXPECT_EQ(hv::jsonDouble(result("KJ-E01"), "testScore"), 30);  // the one answer given
+}
+
+// Suspended ten minutes into an exam, the phone's countdown stood still while the server's
+// clock ran on; back in the foreground the countdown takes the time the server kept.
+TEST_F(ExamClockTest, BackFromSuspensionTheCountdownTakesTheServersTime) {
+    auto exam = startExam("KJ-E01");
+    ASSERT_TRUE(exam);
+    waitFor(5);
+    EXPECT_EQ(exam->countdown()->text(), "59:55");
+    ASSERT_TRUE(driver().suspend(600).ok);
+    settle();
+    EXPECT_EQ(exam->countdown()->text(), "49:55");
+    waitFor(1);
+    EXPECT_EQ(exam->countdown()->text(), "49:54");
+}
+
+// The server's time ran out while the app was suspended, and the phone came back offline
+// so it could not ask: its countdown still runs, but the server's time-up refusal ends the
+// exam page. A save that still comes for that attempt is refused as late, not as early.
+TEST_F(ExamClockTest, TheServersTimeUpEndsTheExamWhateverTheCountdownShows) {
+    auto exam = startExam("KJ-E01");
+    ASSERT_TRUE(exam);
+    ASSERT_TRUE(driver().tap("佩戴安全帽").ok);
+    hv::HttpClient::setOffline(true);
+    ASSERT_TRUE(driver().suspend(3700).ok);
+    settle();
+    hv::HttpClient::setOffline(false);
+    EXPECT_EQ(exam->countdown()->text(), "59:59");
+    ASSERT_TRUE(driver().tap("提交").ok);
+    settle();
+    EXPECT_EQ(top(), list_);
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("考試時間已到，本次答案未能保存！")), 0);
+
+    auto late = saveDirectly("KJ-E01");
+    EXPECT_EQ(late.status, 551);
+    EXPECT_EQ(hv::jsonText(hv::parseJson(late.body).value_or(Json()), "errormessage"), "考試時間已到，本次答案未能保存！");
 }
 
 }  // namespace

@@ -151,6 +151,31 @@ TEST_F(ExamTakingTest, APaperRunsPageByPageAndSendsItsChoices) {
     EXPECT_NE(std::ranges::count(overlayTexts(), std::string("保存成功！")), 0);
 }
 
+// A ticked option of a multiple-choice question reads ticked, fresh or restored from
+// a saved exam, and a second tap visibly unticks it.
+TEST_F(ExamTakingTest, ATickedOptionReadsTickedAndASecondTapUnticksIt) {
+    Json saved = examPaper();
+    saved["testHeads"] = Json::array({{{"testHeadId", 7}, {"restTime", "12:05"},
+                                       {"bodys", {{{"qsBsHeadId", 2}, {"testAns", "12"}, {"testBodyId", 1}}}}}});
+    for (const char* isSubmit : {"", "N"}) {
+        SCOPED_TRACE(*isSubmit ? "a resumed exam" : "a fresh exam");
+        auto exam = openPaper(std::string(isSubmit) == "N" ? saved : examPaper(), isSubmit);
+        ASSERT_TRUE(exam);
+        ASSERT_TRUE(driver().tap("下一題").ok);
+        if (!*isSubmit) ASSERT_TRUE(driver().tap("丑").ok);
+        std::string screen = driver().screen();
+        EXPECT_NE(screen.find("丑 · ☑"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("子 · ☐"), std::string::npos) << screen;
+        ASSERT_TRUE(driver().tap("丑").ok);
+        screen = driver().screen();
+        EXPECT_NE(screen.find("丑 · ☐"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("☑"), std::string::npos) << screen;
+        EXPECT_EQ(exam->pages()[1]->value(), "");
+        list->navigationController()->popToViewController(list.get(), false);
+        settle();
+    }
+}
+
 TEST_F(ExamTakingTest, AResumedExamComesBackAndSavesTheTimeItHasLeftNow) {
     Json saved = examPaper();
     Json head{{"testHeadId", 7}, {"restTime", "12:05"}, {"other", "kept"},

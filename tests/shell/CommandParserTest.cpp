@@ -62,6 +62,8 @@ TEST(CommandParser, ReadsEachCommandAndRejectsBadArguments) {
         {"background 30", K::Background, "", "", 0},
         {"background", K::Invalid, "", "", 0},
         {"background -1", K::Invalid, "", "", 0},
+        {"suspend 3600", K::Suspend, "", "", 0},
+        {"suspend", K::Invalid, "", "", 0},
         {"page 5 next", K::Page, "5", "", 1},
         {"page 第四章 用電檢查卡 previous", K::Page, "第四章 用電檢查卡", "", -1},
         {"page next", K::Invalid, "", "", 0},

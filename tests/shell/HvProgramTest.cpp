@@ -247,7 +247,7 @@ TEST(HvProgram, ThePhoneReportsItsPushDeviceTokenAtTheStart) {
 
 TEST(HvProgram, StartsTheAppAgainstTheSandboxAndShowsTheTabFrame) {
     hv::test::TempHome home;
-    HvRun run = runHv(home, "show\nwait 5.5\ntab 我的\n");
+    HvRun run = runHv(home, "show\nwait 5.5\nalert 否\ntab 我的\n");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("For iOS V"), std::string::npos) << run.out;  // the launch wait screen
     EXPECT_NE(run.out.find("首頁"), std::string::npos) << run.out;
@@ -307,7 +307,7 @@ TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_NE(first.out.find("A0002-李美麗"), std::string::npos) << first.out;
 
-    HvRun again = runHv(home, "wait 5.5\ntab 我的\n", "", "HV_PRODUCTION_HOST=");
+    HvRun again = runHv(home, "wait 5.5\nalert 否\ntab 我的\n", "", "HV_PRODUCTION_HOST=");
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("A0002-李美麗"), std::string::npos) << again.out;  // not the first demo user's
     EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
@@ -348,7 +348,7 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
 TEST(HvProgram, TheGalleryShowsTheSharedWidgetsWithSampleData) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
-                      "gallery\n"
+                      "gallery\nwait 2.5\nalert 否\n"
                       "tap 下拉條件菜單\ntap 全部分類\ntap 購物\ntap 服飾\nback\n"
                       "tap 折線圖\nback\n"
                       "tap 表格\ntap 資訊處\nback\n"
@@ -393,9 +393,9 @@ TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
         std::string script, flags, environment, expected;
     };
     const Flow flows[] = {
-        {"launch, tabs, quit", "wait 6\ntab 我的\ntab 優惠\ntab 公告\nquit\n", "", "", "首頁"},
+        {"launch, tabs, quit", "wait 6\nalert 否\ntab 我的\ntab 優惠\ntab 公告\nquit\n", "", "", "首頁"},
         {"login, quit",
-         "wait 6\ntab 我的\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
+         "wait 6\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField A0001\ntype passwordField demo1234\ntap 登錄\nquit\n",
          "--logged-out", "HV_PRODUCTION_HOST=prod.invalid", "A0001-王小明"},  // the Mine header, signed in
     };
     for (const auto& flow : flows) {
@@ -441,7 +441,7 @@ TEST(HvProgram, BackPressesTheBackButtonTheScreenShows) {
     const Flow flows[] = {
         {"an application list's own button", leaves + "back\n", 0, "*首頁*", "請假申請記錄"},
         {"a form's own button, back to its list", leaves + "tap 4\nwait 1\nback\n", 0, "請假申請記錄", "編輯"},
-        {"the gallery opened during the launch", "gallery 表格\nwait 5\nback\nback\n", 0, "*首頁*", "名次"},
+        {"the gallery opened during the launch", "gallery 表格\nwait 5\nalert 否\nback\nback\n", 0, "*首頁*", "名次"},
         {"the home page", "wait 5.5\nalert 否\nback\n", 1, "cannot: there is nothing to go back to", "首頁 |"},
     };
     for (const auto& flow : flows) {
@@ -668,7 +668,23 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Exams", "exams.hv",
                    {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
                     "提交成功！", "保存成功！", "courseTest_updateTest.action 200",
-                    "courseTest_submitReportContent.action 200", "審核中"}},
+                    "courseTest_submitReportContent.action 200", "審核中",
+                    // Ticks read as ticks, fresh and on the paper continued; a second tap unticks.
+                    "[4] 乘坐電梯離開 · ☑",
+                    "[3] 立即報警 · ☑\n[4] 乘坐電梯離開 · ☐\n[5] 使用滅火器撲救初起火災 · ☑",
+                    "消防器材使用考試試卷 · 12:03\n多選題(40.0分)\n發現火情時應當（多選）：\n[3] 立即報警 · ☑"}},
+        // The countdown stood still while the app was suspended: back, it takes the server's
+        // time; the server's time-up refusal ends the exam whatever the countdown shows.
+        // The login's wait after five wrong passwords: told how long, ended on the script's clock.
+        ScriptWalk{"LoginWait", "login-wait.hv",
+                   {"overlay: 工號或密碼錯誤！", "overlay: 登錄失敗次數過多，請29秒後再試！", "> wait 28\n",
+                    "overlay: 登陸成功！"},
+                   "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"ExamSuspended", "exam-suspended.hv",
+                   {"> suspend 600\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 50:00",
+                    "> tap 保存\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 49:59",
+                    "overlay: 服務器未響應！",
+                    "> tap 提交\n== [1] < 返回 | 考試 |", "overlay: 考試時間已到，本次答案未能保存！"}},
         ScriptWalk{"Courseware", "courseware.hv",
                    {"課件詳情  學習時長：3分鐘18秒  學習進度：40%", "3分鐘18秒(33%)", "button: 已緩存 (disabled)",
                     "button: 禁止 (disabled)", "加入成功！", "該課程已加入收藏，無需再加入了!", "昨天 17:30",
@@ -757,6 +773,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "表單編號: · MB20160528001"}},
         ScriptWalk{"MessageCentre", "messages.hv",
                    {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
+                    "status: opened http://www.campus.example/meeting",
                     "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200",
                     "我們車間已經組隊報名了！ · 2016-06-03 09:10\n    [4] button: 讚 1 (disabled)"}},

@@ -9,12 +9,18 @@
 
 namespace {
 
-const char* kLinkPattern =
-    "((http[s]{0,1}|ftp)://[a-zA-Z0-9\\.\\-]+\\.([a-zA-Z]{2,4})(:\\d+)?(/[a-zA-Z0-9\\.\\-~!@#$%^&*+?:_/=<>]*)?)|"
-    "(www.[a-zA-Z0-9\\.\\-]+\\.([a-zA-Z]{2,4})(:\\d+)?(/[a-zA-Z0-9\\.\\-~!@#$%^&*+?:_/=<>]*)?)";
+// A host is taken whole, label by label, and only then must end in a label of letters:
+// a longer last label ("example") is never cut to its first letters ("exam"), and a host
+// that ends otherwise is no link at all. A dot after the host (a sentence's end) stays out.
+const std::string& linkPattern() {
+    static const std::string host = "[a-zA-Z0-9\\-]++(?:\\.[a-zA-Z0-9\\-]++)++(?<=\\.[a-zA-Z]{2,63})";
+    static const std::string tail = "(:\\d+)?(/[a-zA-Z0-9\\.\\-~!@#$%^&*+?:_/=<>]*)?";
+    static const std::string pattern = "((http[s]{0,1}|ftp)://" + host + tail + ")|(www." + host + tail + ")";
+    return pattern;
+}
 
 const hv::Regex& linkRegex() {
-    static const hv::Regex regex(kLinkPattern, hv::Regex::CaseInsensitive);
+    static const hv::Regex regex(linkPattern(), hv::Regex::CaseInsensitive);
     return regex;
 }
 

@@ -97,6 +97,8 @@ TEST_F(GestureLockViewControllerTest, CreateMismatchKeepsTheFirstDrawingAndStart
     EXPECT_EQ(recorder->results, std::vector<std::string>{"createSuccess"});
     EXPECT_TRUE(stored("123"));
     clock().advance(hv::Seconds(0.5));
+    // The success alert is answered before anything under it can be touched.
+    ASSERT_TRUE(driver().tapAlertButton("确定"));
 
     auto again = present(GestureLockViewController::Create);
     again->lockview->drawPattern("789");

@@ -727,3 +727,87 @@ TEST(Driver, ATapByANameGoesToTheOpenSheetFirst) {
         EXPECT_EQ(barTaps, 1) << driver.screen();
     }
 }
+
+// An open alert or action sheet is all a finger can reach: a name or a number of what
+// lies under it, the back button and the tabs are refused, and nothing of them acts.
+// Once it is answered they work again.
+TEST(Driver, NothingUnderAnOpenAlertOrSheetCanBeTouched) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    int saves = 0, answered = 0;
+    screen->navigationItem().setRightBarButtonItem(
+        BarButtonItem::withTitle("保存", BarButtonItem::Style::Plain, [&](BarButtonItem&) { ++saves; }));
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* refusal;
+    } cases[] = {
+        {"an alert",
+         [&] {
+             std::make_shared<AlertView>("是否刪除此附件？", "", "否", std::vector<std::string>{"是"},
+                                         [&](AlertView&, int) { ++answered; })
+                 ->show();
+         },
+         "lies under the open alert '是否刪除此附件？': answer it first"},
+        {"an action sheet",
+         [&] {
+             std::make_shared<ActionSheet>("選擇圖片", "取消", "", std::vector<std::string>{"拍照"},
+                                           [&](ActionSheet&, int) { ++answered; })
+                 ->showInView(screen->view());
+         },
+         "lies under the open sheet '選擇圖片': answer it first"},
+    };
+    Driver driver;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saves = answered = 0;
+        driver.render();
+        int saveNumber = 0;
+        for (const auto& e : driver.lastRendering().elements)
+            if (e.text == "保存") saveNumber = e.number;
+        ASSERT_NE(saveNumber, 0) << driver.screen();
+        c.open();
+        for (const Driver::Target& target : {Driver::Target("保存"), Driver::Target(saveNumber)}) {
+            auto refused = driver.tap(target);
+            EXPECT_FALSE(refused.ok) << target.describe();
+            EXPECT_NE(refused.message.find(c.refusal), std::string::npos) << refused.message;
+        }
+        EXPECT_FALSE(driver.goBack().ok);
+        EXPECT_FALSE(driver.selectTab(1).ok);
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(app.tabs->selectedIndex(), 0u);
+        EXPECT_EQ(app.nav->topViewController(), screen);
+
+        auto answer = driver.tap(c.name == std::string("an alert") ? "否" : "取消");
+        EXPECT_TRUE(answer) << answer.message << "\n" << driver.screen();
+        EXPECT_EQ(answered, 1);
+        EXPECT_TRUE(driver.tap("保存"));
+        EXPECT_EQ(saves, 1);
+    }
+}
+
+// A suspended app's timers stand still while the clock goes on; back in the
+// foreground a repeating timer fires once for all it missed and keeps its pace.
+TEST(Driver, ASuspendedAppsTimersStandStillAndFireOnceOnItsReturn) {
+    test::KitApp app;
+    Application::shared().becomeActive();
+    Driver driver;
+    int ticks = 0, activated = 0;
+    const TimePoint start = Clock::current()->now();
+    TimerId timer = RunLoop::main().schedule(Seconds(1), [&] { ++ticks; }, true);
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        kApplicationDidBecomeActiveNotification, [&](const Notification&) { ++activated; });
+    EXPECT_TRUE(driver.suspend(600.5));
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(activated, 1);
+    EXPECT_NEAR(Seconds(Clock::current()->now() - start).count(), 600.5, 1e-6);
+    EXPECT_EQ(Application::shared().applicationState(), Application::State::Active);
+    driver.advance(0.5);
+    EXPECT_EQ(ticks, 2);  // on its own pace: due at 601 s
+    driver.advance(1);
+    EXPECT_EQ(ticks, 3);
+    RunLoop::main().cancel(timer);
+}

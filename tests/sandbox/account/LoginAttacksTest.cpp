@@ -79,6 +79,8 @@ protected:
 TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice) {
     const char* login = "login/doLogin.action";
     auto noCode = [] { return std::string("0000"); };
+    // The first wait, told as it stands right after the failure that started it.
+    static const std::string kWaitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     attack.walk({
         {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
         {"A0002 enrols her phone", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
@@ -95,7 +97,7 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
         {"a number of nobody's on the stranger's device", "", login, this->login("NOBODY", "guess004", "ROGUE"), 200,
          loginSays(false, kWrongPassword)},
         {"a sixth try from the stranger's device, at a number it never tried", "", login,
-         this->login("A0004", "demo1234", "ROGUE"), 200, loginSays(false, kTooManyLoginsText)},
+         this->login("A0004", "demo1234", "ROGUE"), 200, loginSays(false, kWaitHalfAMinute.c_str())},
         {"A0001 from her own phone is not held by the stranger's failures", "", login,
          this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
         // The account's budget: A0002 has one failure; four more from devices that change.
@@ -108,9 +110,9 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
         {"a wrong password for A0002 from device 4", "", login, this->login("A0002", "guess008", "ROGUE-4"), 200,
          loginSays(false, kWrongPasswordOrCode)},
         {"the right password for A0002 from device 5: the account waits", "", login,
-         this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kTooManyLoginsText)},
+         this->login("A0002", "demo1234", "ROGUE-5", noCode), 200, loginSays(false, kWaitHalfAMinute.c_str())},
         {"the account waits on another stranger's device", "", login,
-         this->login("A0002", "demo1234", "ROGUE-6", noCode), 200, loginSays(false, kTooManyLoginsText)},
+         this->login("A0002", "demo1234", "ROGUE-6", noCode), 200, loginSays(false, kWaitHalfAMinute.c_str())},
         // Strangers' failures neither count nor hold on a device the account knows.
         {"A0002 from her own phone is not held by the strangers' failures", "", login,
          this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
@@ -202,6 +204,7 @@ TEST_F(LoginAttacksTest, AServiceNumbersTriesCountOnlyAgainstAWaitingCode) {
 // Failures from devices the account never logged in from do not lock its known phone:
 // not five of them, nor one more each time a wait ends.
 TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
+    const std::string waitTwoMinutes = tooManyLoginsText(std::chrono::minutes(2));
     const char* login = "login/doLogin.action";
     std::vector<test::AttackStep> steps{
         {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
@@ -211,7 +214,7 @@ TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
                          loginSays(false, nullptr)});
     steps.push_back({"a stranger's device now waits for the account", "", login,
                      this->login("A0001", "demo1234", "MADE-UP-99", [] { return std::string("0000"); }), 200,
-                     loginSays(false, kTooManyLoginsText)});
+                     loginSays(false, waitTwoMinutes.c_str())});
     steps.push_back({"A0001's known phone with the right password is let in", "", login,
                      this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)});
     attack.walk(steps);
@@ -254,6 +257,7 @@ TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
 // Anyone may ask the device check: it shows the number on file masked, and whole only
 // with the account's password, which counts against the login's budget.
 TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheWholeNumberOnlyWithThePassword) {
+    const std::string waitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     auto check = [this](const std::string& userNo, const std::string& password) {
         Json body{{"userNo", userNo}, {"clientImeiNo", "MADE-UP"}};
         if (!password.empty()) body["passwd"] = rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("");
@@ -279,7 +283,7 @@ TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheWholeNumberOnlyWithThePassword) {
     for (int i = 0; i < LoginFailures::kFreeFailures; ++i) check("A0006", "guess00" + std::to_string(i));
     EXPECT_EQ(jsonText(check("A0006", "demo1234"), "telphone"), "139****4567");
     attack.walk({{"the login from that device waits", "", "login/doLogin.action", login("A0006", "demo1234", "MADE-UP"),
-                  200, loginSays(false, kTooManyLoginsText)}});
+                  200, loginSays(false, waitHalfAMinute.c_str())}});
 }
 
 // A logged-in password change spends the login's budget for wrong old passwords: five
@@ -337,6 +341,21 @@ TEST(LoginFailures, TheWaitDoublesWithEachFailureUpToItsLongest) {
     // Failures a day old are forgotten.
     for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "", start);
     EXPECT_EQ(failures.wait("A0001", "", start + LoginFailures::kMemory), seconds(0));
+}
+
+// The refusal says how long is left to wait, rounded up: seconds under a minute, else minutes.
+TEST(LoginFailures, TheRefusalSaysHowLongToWait) {
+    using std::chrono::milliseconds;
+    const std::pair<milliseconds, const char*> cases[] = {
+        {milliseconds(30000), "登錄失敗次數過多，請30秒後再試！"},
+        {milliseconds(29200), "登錄失敗次數過多，請30秒後再試！"},
+        {milliseconds(300), "登錄失敗次數過多，請1秒後再試！"},
+        {milliseconds(59001), "登錄失敗次數過多，請1分鐘後再試！"},
+        {milliseconds(60000), "登錄失敗次數過多，請1分鐘後再試！"},
+        {milliseconds(61000), "登錄失敗次數過多，請2分鐘後再試！"},
+        {milliseconds(30 * 60000), "登錄失敗次數過多，請30分鐘後再試！"},
+    };
+    for (const auto& [wait, text] : cases) EXPECT_EQ(tooManyLoginsText(wait), text) << wait.count() << " ms";
 }
 
 // The known devices are kept beside the sessions: after a restart the owner's phone is

@@ -105,6 +105,15 @@ TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSet
     EXPECT_EQ(slow->body.size(), 3145728u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_EQ(slow->get_header_value("Content-Length"), "3145728");
+
+    // A player's range of the large file comes at the same pace: 64 KB at 64 KB a second.
+    sandbox.setDownloadRate(64 << 10);
+    const auto asked = std::chrono::steady_clock::now();
+    auto range = get(kVideo, {{"Range", "bytes=262144-327679"}});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->status, 206);
+    EXPECT_EQ(range->body.size(), 65536u);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(900));
 }
 
 TEST_F(ChapterDownloadRoutesTest, LearnersPortraitsAreServedUnderBothContextPaths) {

@@ -34,6 +34,13 @@ TEST_F(LinkTextViewTest, FindsLinksByTheRulesOfTheirForm) {
         {"請看 www.campus.cn/news?id=3&p=1 謝謝", {"www.campus.cn/news?id=3&p=1"}},
         {"HTTPS://Host.example.com:8080/a/b 見", {"HTTPS://Host.example.com:8080/a/b"}},
         {"ftp://files.org 與 http://a.io/x", {"ftp://files.org", "http://a.io/x"}},
+        // A last label longer than four letters is the host's whole end, never a cut one.
+        {"詳情見 http://www.campus.example/meeting 。", {"http://www.campus.example/meeting"}},
+        {"見 www.campus.example/app 。", {"www.campus.example/app"}},
+        {"https://intranet.campus.technology:8443/a?b=1 與 http://mail.campus.museum。",
+         {"https://intranet.campus.technology:8443/a?b=1", "http://mail.campus.museum"}},
+        {"句末的點不算 http://a.io.", {"http://a.io"}},
+        {"末段不是字母的不是鏈接 http://www.campus.example2/x", {}},
         {"只寫 campus.cn 不算", {}},
         {"沒有鏈接的文字", {}},
     };
