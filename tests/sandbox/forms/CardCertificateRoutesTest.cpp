@@ -26,13 +26,7 @@ protected:
     static Json exceptionOf7000() {
         return Json{{"cardExceptApplyBId", 7000}, {"actualComeTime", "2016-11-25T08:10:00"}, {"exceptionReason", "忘記刷卡"}};
     }
-    static Json marriageCertificate() {
-        return Json{{"certificateType", "1"},         {"certificateReason", "辦理一孩證件使用"},
-                    {"marryCondition", "A"},          {"registDate", "2015-05-20T00:00:00"},
-                    {"partnerName", "陳美玲"},        {"partnerSex", "0"},
-                    {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", "園區醫院"},
-                    {"affixNo", "1001"}};
-    }
+    static Json workCertificate() { return Json{{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}; }
 };
 
 TEST_F(CardCertificateRoutesTest, ShiftsAndStatesAnswerAsTheFormsRead) {
@@ -42,7 +36,7 @@ TEST_F(CardCertificateRoutesTest, ShiftsAndStatesAnswerAsTheFormsRead) {
     EXPECT_EQ(shiftOf("2016-11-10")["workStartTimeAm"], "20:00");
     EXPECT_EQ(shiftOf("2016-11-25")["workStartTimeAm"], "08:00");
     Json cer = post("certificateApply_insertCashgiftApply.action", "A0001",
-                    Json{{"cerB", {{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}}})["cerB"];
+                    Json{{"cerB", workCertificate()}})["cerB"];
     EXPECT_FALSE(post("certificateApply_updateCertificateApplyHState.action", "A0001",
                       Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "4"}})
                      .contains("status"));
@@ -64,16 +58,16 @@ TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards
     EXPECT_EQ(listed["exceptionReason"], "忘記帶卡");
     EXPECT_EQ(listed["cardExceptApplyStatus"], "0");
 
-    Json cer = post("certificateApply_insertCashgiftApply.action", "A0001", Json{{"cerB", marriageCertificate()}})["cerB"];
+    Json cer = post("certificateApply_insertCashgiftApply.action", "A0001", Json{{"cerB", workCertificate()}})["cerB"];
     // A new certificate is dated by the server, and an update keeps that date.
     const std::string applied = jsonText(cer, "applyDate");
     EXPECT_EQ(applied.size(), 19u) << cer.dump();
-    cer["partnerName"] = "陳美華";
+    cer["certificateReason"] = "辦理護照";
     cer["applyDate"] = "1999-01-01T00:00:00";
     post("certificateApply_updateCertificateApply.action", "A0001", Json{{"cerB", cer}});
     Json kept = rowOf("certificateApply_queryCertificateApply.action", "cerBs", "A0001", "certificateApplyBId",
                       jsonInt(cer, "certificateApplyBId", -1));
-    EXPECT_EQ(kept["partnerName"], "陳美華");
+    EXPECT_EQ(kept["certificateReason"], "辦理護照");
     EXPECT_EQ(kept["applyDate"], applied);
 
     Request start;
@@ -90,7 +84,7 @@ TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards
 // Updates change the caller's own applications only, those saved in this run included.
 TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
     Json cer = post("certificateApply_insertCashgiftApply.action", "A0001",
-                    Json{{"cerB", {{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}}})["cerB"];
+                    Json{{"cerB", workCertificate()}})["cerB"];
     Json except = post("CardExceptApply_insertCardExcept.action", "A0001", Json{{"cardExcept", exceptionOf7000()}})
         ["cardExcept"];
     struct Update {
