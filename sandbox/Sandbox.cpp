@@ -254,7 +254,7 @@ void Sandbox::addBuiltInRoutes() {
     addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"), employees);
     addWorkflowRoutes(*this, applications, employees, data_.find("sign-off.json"));
-    addCardCertificateRoutes(*this, applications, data_.find("card-certificate.json"));
+    addCardCertificateRoutes(*this, applications, employees, data_.find("card-certificate.json"));
     addPersonalApplyRoutes(*this, employees, data_.find("personal-applications.json"), fileNoLoginGroup);
     addEducationRoutes(*this, data_.find("education.json"));
     addCashGiftRoutes(*this, applications, employees, data_.find("cash-gift-applications.json"));

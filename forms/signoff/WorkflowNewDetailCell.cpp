@@ -20,13 +20,15 @@ struct Look {
     hv::Color color;
     const char* dot;
     bool timeLines;
+    // What the dot says where the colours cannot be seen: where the step stands.
+    const char* standing;
 };
 
 std::optional<Look> lookOf(const std::string& state) {
-    if (state == "3") return Look{13, 14, hv::Color::gray(), "link_dotGrayS", true};
-    if (state == "X") return Look{14, 15, hv::Color::red(), "link_redCircle", true};
-    if (state == "2") return Look{14, 15, kGreen, "link_greenCircle", false};
-    if (state == "1") return Look{13, 14, hv::Color::black(), "link_dotBlack", false};
+    if (state == "3") return Look{13, 14, hv::Color::gray(), "link_dotGrayS", true, "已簽核"};
+    if (state == "X") return Look{14, 15, hv::Color::red(), "link_redCircle", true, "在此駁回"};
+    if (state == "2") return Look{14, 15, kGreen, "link_greenCircle", false, "當前待簽核"};
+    if (state == "1") return Look{13, 14, hv::Color::black(), "link_dotBlack", false, "尚未輪到"};
     return std::nullopt;
 }
 }  // namespace
@@ -94,6 +96,7 @@ void WorkflowNewDetailCell::setCellHeight(std::shared_ptr<WorkflowNewDetailCellH
     signPeoTitleLabel_->setTextColor(hv::Color::black());
     stateImgView_->setImage(hv::Image::named("link_dotBlack"));
     auto look = lookOf(cellHeight_->cellState());
+    stateImgView_->setAccessibilityLabel(look ? look->standing : "");
     if (look) {
         signPeoLabel_->setFont(hv::Font::systemFontOfSize(look->lineFont));
         signPeoTitleLabel_->setFont(hv::Font::systemFontOfSize(look->captionFont));

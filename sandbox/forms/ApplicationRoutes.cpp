@@ -32,15 +32,45 @@ Json withTotal(Json rows, long long total) {
     return rows;
 }
 
+bool deletableState(const std::string& state) { return state == "0" || state == "X"; }
+
+// Why the employee may not delete the record in the state it is in; empty when he may:
+// only what is open or rejected, as the lists let him swipe. A card exception without an
+// application is HR's punch record, and an application someone else made for him (its
+// creator is not the employee) is not his to delete.
+std::string deletionRefusal(const ApplicationKind& kind, const Json& record) {
+    const std::string state = jsonText(record, kind.stateField);
+    if (&kind == &kCardExcepts) {
+        if (jsonText(record, "cardExceptApplyNo").empty() || state.empty()) return "異常記錄尚未申請，不能刪除！";
+        if (jsonText(record, "creater") != jsonText(record, "empNo")) return "不能刪除他人建立的申請！";
+    }
+    return deletableState(state) ? std::string() : "表單已提交簽核，不能刪除！";
+}
+
+// A card exception's application leaves HR's exception behind, not applied for again.
+Json withoutApplication(Json row) {
+    for (const char* key : {"cardExceptApplyHId", "cardExceptApplyNo", "cardExceptApplyStatus", "applyEmpNo",
+                            "applyEmpName", "creater", "modifyUser", "exceptionReason", "actualComeTime", "actualGoTime",
+                            "entranceGuardTime", "entranceGuardPos", "affixGroupNo", "rejectReason"})
+        row.erase(key);
+    return row;
+}
+
 Answer deletion(ApplicationBook& book, const Request& request, const ApplicationKind& kind) {
     long long id = 0;
     if (!record_detail::parseInteger(request.param(kind.idField), id)) return Answer::error(551, "缺少表單編號！");
-    switch (book.remove(request.userNo, kind, id)) {
-        case ApplicationBook::Removal::Removed: return Answer::json(Json{{"success", true}});
-        case ApplicationBook::Removal::NotOwn: return Answer::error(551, "不能刪除他人的申請！");
-        case ApplicationBook::Removal::Missing: break;
+    auto stored = book.find(request.userNo, kind, id);
+    if (!stored) {
+        for (const auto& [who, record] : book.everyone(kind))
+            if (jsonInt(record, kind.idField, -1) == id) return Answer::error(551, "不能刪除他人的申請！");
+        return Answer::error(551, "申請記錄不存在！");
     }
-    return Answer::error(551, "申請記錄不存在！");
+    if (std::string refusal = deletionRefusal(kind, *stored); !refusal.empty()) return Answer::error(551, refusal);
+    if (&kind == &kCardExcepts)
+        book.replace(request.userNo, kind, withoutApplication(*stored));
+    else
+        book.remove(request.userNo, kind, id);
+    return Answer::json(Json{{"success", true}});
 }
 
 }  // namespace

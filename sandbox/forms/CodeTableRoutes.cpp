@@ -43,22 +43,43 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
     sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", answer);
 }
 
-bool isTableCode(const Sandbox& sandbox, const std::string& userNo, const std::string& table, const std::string& column,
-                 const std::string& code) {
+namespace {
+
+// The entries of a table's column as the route answers them; empty when there are none.
+Json codeTableEntries(const Sandbox& sandbox, const std::string& userNo, const std::string& table,
+                      const std::string& column) {
     const Json answer = sandbox.answerAs(userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
                                          Json{{"tableName", table}, {"columnName", column}});
     const Json* types = jsonFind(answer, "types");
-    if (code.empty() || !types || !types->is_array()) return false;
-    return std::any_of(types->begin(), types->end(),
-                       [&code](const Json& entry) { return jsonText(entry, "columnValue") == code; });
+    return types && types->is_array() ? *types : Json::array();
+}
+
+}  // namespace
+
+std::string codeTableText(const Sandbox& sandbox, const std::string& userNo, const std::string& table,
+                          const std::string& column, const std::string& code) {
+    for (const Json& entry : codeTableEntries(sandbox, userNo, table, column))
+        if (jsonText(entry, "columnValue") == code) return jsonText(entry, "valueDesc");
+    return {};
+}
+
+bool codeTableHasText(const Sandbox& sandbox, const std::string& userNo, const std::string& table,
+                      const std::string& column, const std::string& text) {
+    for (const Json& entry : codeTableEntries(sandbox, userNo, table, column))
+        if (jsonText(entry, "valueDesc") == text) return true;
+    return false;
+}
+
+bool isTableCode(const Sandbox& sandbox, const std::string& userNo, const std::string& table, const std::string& column,
+                 const std::string& code) {
+    if (code.empty()) return false;
+    for (const Json& entry : codeTableEntries(sandbox, userNo, table, column))
+        if (jsonText(entry, "columnValue") == code) return true;
+    return false;
 }
 
 bool complaintScopeOfKind(const Sandbox& sandbox, const Request& r, const std::string& kind, const std::string& scope) {
-    const Json table = sandbox.answerAs(r.userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
-                                        Json{{"tableName", "QD_COMPLAINT_REC"}, {"columnName", "TARGETSCOPE"}});
-    const Json* types = jsonFind(table, "types");
-    if (!types || !types->is_array()) return false;
-    for (const Json& entry : *types) {
+    for (const Json& entry : codeTableEntries(sandbox, r.userNo, "QD_COMPLAINT_REC", "TARGETSCOPE")) {
         const std::string code = jsonText(entry, "columnValue");
         if (jsonText(entry, "valueDesc") == scope && code.substr(0, code.find('-')) == kind) return true;
     }

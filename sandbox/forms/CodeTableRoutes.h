@@ -20,6 +20,13 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
 // Whether `code` is one of the codes of a table's column, as the pickers offer them.
 bool isTableCode(const Sandbox& sandbox, const std::string& userNo, const std::string& table, const std::string& column,
                  const std::string& code);
+// The display text of `code` in a table's column, as the code-table route answers it to
+// `userNo`; empty when the code is not in it.
+std::string codeTableText(const Sandbox& sandbox, const std::string& userNo, const std::string& table,
+                          const std::string& column, const std::string& code);
+// Whether `text` is the display text of one of a table column's codes.
+bool codeTableHasText(const Sandbox& sandbox, const std::string& userNo, const std::string& table,
+                      const std::string& column, const std::string& text);
 
 // Whether the scope text is one of a kind's in the complaint code table
 // ("QD_COMPLAINT_REC" / "TARGETSCOPE": a scope's code starts with its kind's code and a "-").

@@ -14,6 +14,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
@@ -56,12 +57,7 @@ std::optional<std::string> datingFieldsRefusal(const Json& in) {
 
 // The display text of a code of the member table; empty when the code is not in it.
 std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
-    const Json answer = sandbox.answerAs(userNo, "vlhb/hr/certificateApply_queryColumnDesc.action",
-                                 Json{{"tableName", "QD_DATING_MEMBER"}, {"columnName", column}});
-    if (const Json* types = jsonFind(answer, "types"); types && types->is_array())
-        for (const Json& t : *types)
-            if (jsonText(t, "columnValue") == code) return jsonText(t, "valueDesc");
-    return {};
+    return codeTableText(sandbox, userNo, "QD_DATING_MEMBER", column, code);
 }
 
 // A picture's path under the download folder, from the full address a list gives.

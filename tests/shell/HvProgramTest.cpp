@@ -710,7 +710,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The started chain, none of it signed: the fixed head, the signer picked and
                     // the signer looked up.
                     "field 人資確認: \"張專員\" ✓",
-                    "簽核人: · 王課長 [課級主管]\n簽核人: · 陳經理 [部級主管]\n簽核人: · 張專員 [人資確認]"},
+                    "當前待簽核 · 簽核人: · 王課長 [課級主管]\n尚未輪到 · 簽核人: · 陳經理 [部級主管]\n"
+                    "尚未輪到 · 簽核人: · 張專員 [人資確認]"},
                    "--now 2026-12-14T23:30:00Z", "TZ=UTC"},
         ScriptWalk{"AnnouncementTab", "announcements.hv",
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
@@ -872,7 +873,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "workFlow_startProcessByFormNo.action 200", "overlay: 發起電子簽核成功", "[3] button: 審核中",
                     // The club's chief signs the joining, and the one under review waits for hers.
                     "[3] field 社團負責人: \"林志明\" — [社團負責人]",
-                    "表單編號: · UA00008701 · 表單狀態: · 審核中\n簽核人: · 陳美玲 [社團負責人]",
+                    "表單編號: · UA00008701 · 表單狀態: · 審核中\n當前待簽核 · 簽核人: · 陳美玲 [社團負責人]",
                     "button: 已加入 (disabled)", "field 表單狀態: \"駁回\" (disabled)", "暫無相關介紹",
                     "tap: 附件1 · [6] tap: 附件2 · [7] button: 添加附件 (disabled)", "permissionImgUpload.action 200"}},
         ScriptWalk{"ComplaintsEmpty", "complaints-empty.hv",

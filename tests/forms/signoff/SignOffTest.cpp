@@ -224,5 +224,54 @@ TEST_F(SignOffTest, HistoryMarksTheRejectedStepAndMeasuresRows) {
     EXPECT_EQ(rows[2]->task()->actors.size(), 1u);
 }
 
+// The screen's line that shows `text`; empty when none does.
+std::string lineShowing(const std::string& screen, const std::string& text) {
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(text) != std::string::npos) return line;
+    return {};
+}
+
+// Colours aside, each history row says where its step stands: signed, rejected there,
+// waiting for its signer now, or not come to yet.
+TEST_F(SignOffTest, HistorySaysWhichStepIsDoneWhichWaitsAndWhichIsToCome) {
+    auto task = [](const char* status, const char* signer, const char* name, const char* result = "") {
+        Json t{{"modelType", "TaskModel"}, {"taskStatus", status}, {"displayName", name},
+               {"actors", Json::array({{{"empName", signer}}})}};
+        if (*result) {
+            t["signResult"] = result;
+            t["operateEmpName"] = signer;
+            t["finishTime"] = "2016-11-28T09:30:00";
+        }
+        return t;
+    };
+    const Json start{{"modelType", "StartModel"}, {"taskStatus", "3"}};
+    const struct Order {
+        const char* name;
+        Json taskes;
+        std::vector<std::pair<std::string, std::string>> lines;  // signer line, where it stands
+    } orders[] = {
+        {"in sign-off",
+         Json::array({start, task("3", "王課長", "課級主管", "Y"), task("2", "陳經理", "部級主管"),
+                      task("1", "張專員", "人資確認")}),
+         {{"王課長 [課級主管]", "已簽核 · 簽核人: · 王課長 [課級主管] · 通過 · 時間: · 2016-11-28 09:30:00"},
+          {"陳經理 [部級主管]", "當前待簽核 · 簽核人: · 陳經理 [部級主管]"},
+          {"張專員 [人資確認]", "尚未輪到 · 簽核人: · 張專員 [人資確認]"}}},
+        {"rejected",
+         Json::array({start, task("3", "王課長", "課級主管", "Y"), task("3", "陳經理", "部級主管", "N"),
+                      task("1", "張專員", "人資確認")}),
+         {{"王課長 [課級主管]", "已簽核 · 簽核人: · 王課長 [課級主管] · 通過 · 時間: · 2016-11-28 09:30:00"},
+          {"陳經理 [部級主管]", "在此駁回 · 簽核人: · 陳經理 [部級主管] · 駁回 · 時間: · 2016-11-28 09:30:00"},
+          {"張專員 [人資確認]", "尚未輪到 · 簽核人: · 張專員 [人資確認]"}}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        answer(kOrder, Json{{"taskes", order.taskes}});
+        open(WorkflowTableViewController::kViewMode);
+        const std::string screen = driver().screen();
+        for (const auto& [signer, shown] : order.lines) EXPECT_EQ(lineShowing(screen, signer), shown) << screen;
+    }
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -16,9 +16,11 @@ protected:
         data = home / "data";
         std::filesystem::create_directories(data);
         Json leaves = Json::array();
-        for (int id = 1; id <= 12; ++id) leaves.push_back(Json{{"leaveApplyHId", id}});
-        Json seed = {{"A0001", {{"leaves", leaves}, {"cardExcepts", Json::parse(R"([{"cardExceptApplyBId": 70}])")}}},
-                     {"A0002", {{"certificates", Json::parse(R"([{"certificateApplyBId": 90}])")}}}};
+        for (int id = 1; id <= 12; ++id) leaves.push_back(Json{{"leaveApplyHId", id}, {"leaveApplyStatus", "0"}});
+        Json card = Json::parse(R"({"cardExceptApplyBId": 70, "empNo": "A0001", "cardExceptApplyNo": "CE1",
+                                    "cardExceptApplyStatus": "0", "creater": "A0001"})");
+        Json seed = {{"A0001", {{"leaves", leaves}, {"cardExcepts", Json::array({card})}}},
+                     {"A0002", {{"certificates", Json::parse(R"([{"certificateApplyBId": 90, "certificateApplyStatus": "0"}])")}}}};
         std::ofstream(data / "applications.json") << seed.dump();
         sandbox = std::make_unique<Sandbox>(data);
         mine = sandbox->issueSession("A0001");
@@ -47,7 +49,7 @@ protected:
 TEST_F(ApplicationRoutesTest, PagesCarryTheTotalTheWayEachListReadsIt) {
     Json page2 = json(call("POST", "LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 2}, {"pageSize", 10}}));
     ASSERT_EQ(page2["leaveApplyBList"].size(), 2u);
-    EXPECT_EQ(page2["leaveApplyBList"][0], (Json{{"leaveApplyHId", 11}, {"totalCount", 12}}));
+    EXPECT_EQ(page2["leaveApplyBList"][0], (Json{{"leaveApplyHId", 11}, {"leaveApplyStatus", "0"}, {"totalCount", 12}}));
 
     Json cards = json(call("GET", "CardExceptApply_queryCardExcepts.action", mine, Json{{"page", "1"}, {"pageSize", "10"}}));
     EXPECT_EQ(cards["total"], 1);

@@ -1,133 +1,92 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
 
-class CardCertificateRoutesTest : public ::testing::Test {
+// The shipped data: A0001's exception 7000 (start of shift on 25 November 2016, a door
+// record in the log), not applied for; the night shift of 10 November.
+class CardCertificateRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
-    void SetUp() override {
-        data = home / "data";
-        std::filesystem::create_directories(data);
-        Json seed = {{"personalInfo", {{"A0001", {{"empName", "王小明"}, {"deptNo", "D100"}}}}},
-                     {"nightShiftDays", {"2016-11-10"}},
-                     {"exceptCounts", {{"2016-11", {{"U", 1}}}}}};
-        std::ofstream(data / "card-certificate.json") << seed.dump();
-        // A0001's one exception, not applied for yet; the shipped sign-off models.
-        Json row{{"cardExceptApplyBId", 7000}, {"exceptionDate", "2016-11-25T00:00:00"}, {"exceptionTypeNo", "U"},
-                 {"exceptionTypeDesc", "上班未刷卡"}, {"empNo", "A0001"}};
-        std::ofstream(data / "applications.json") << Json{{"A0001", {{"cardExcepts", Json::array({row})}}}}.dump();
-        std::filesystem::copy_file(Sandbox::defaultDataDir() / "forms" / "sign-off.json", data / "sign-off.json");
-        // The sign-off's department steps are signed in the applicant's department.
-        std::filesystem::copy_file(Sandbox::defaultDataDir() / "profile" / "employees.json", data / "employees.json");
-        sandbox = std::make_unique<Sandbox>(data);
-        mine = sandbox->issueSession("A0001");
-        other = sandbox->issueSession("A0002");
+    Json post(const std::string& path, const std::string& who, const Json& body) {
+        return json(call("hr/" + path, who, body));
     }
-    Json call(const std::string& method, const std::string& path, const std::string& token, const Json& body) {
-        Request r;
-        r.method = method;
-        r.path = "vlhb/hr/" + path;
-        r.headers.emplace("token", token);
-        if (method == "GET")
-            for (auto it = body.begin(); it != body.end(); ++it) r.params.emplace(it.key(), jsonAsText(it.value()));
-        else
-            r.body = body.dump();
-        return parseJson(sandbox->dispatch(r).body).value_or(Json());
+    // The row of `who`'s list whose `key` is `id`; null when there is none.
+    Json rowOf(const char* path, const char* rows, const std::string& who, const char* key, long long id) {
+        Json list = post(path, who, Json{{"page", 1}, {"pageSize", 100}});
+        for (const auto& row : list[rows])
+            if (jsonInt(row, key, -1) == id) return row;
+        return nullptr;
     }
-    Json count(const std::string& token) {
-        return call("GET", "CardExceptApply_queryCardExceptCount.action", token,
-                    Json{{"exceptDate", "2016-11-25T00:00:00"}})["exceptCount"];
+    static Json exceptionOf7000() {
+        return Json{{"cardExceptApplyBId", 7000}, {"actualComeTime", "2016-11-25T08:10:00"}, {"exceptionReason", "忘記刷卡"}};
     }
-
-    test::TempHome home;
-    std::filesystem::path data;
-    std::unique_ptr<Sandbox> sandbox;
-    std::string mine, other;
+    static Json workCertificate() { return Json{{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}; }
 };
-
-TEST_F(CardCertificateRoutesTest, SavedExceptionsCountForTheirOwnerAndMonth) {
-    EXPECT_EQ(count(mine), (Json{{"U", 1}, {"V", 0}}));
-    Json saved = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                      Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}},
-                           {"deptNo", "D100"}})["cardExcept"];
-    EXPECT_FALSE(saved["cardExceptApplyNo"].get<std::string>().empty());
-    EXPECT_EQ(saved["cardExceptApplyStatus"], "0");
-    EXPECT_EQ(saved["applyEmpName"], "王小明");
-    EXPECT_EQ(count(mine)["U"], 2);
-    EXPECT_EQ(count(other)["U"], 1);  // the seeded month, without A0001's new one
-}
 
 TEST_F(CardCertificateRoutesTest, ShiftsAndStatesAnswerAsTheFormsRead) {
     auto shiftOf = [&](const std::string& day) {
-        return call("POST", "LeaveApply_queryWorkClass.action", mine, Json{{"leaveStartTime", day}})["workClass"][0];
+        return post("LeaveApply_queryWorkClass.action", "A0001", Json{{"leaveStartTime", day}})["workClass"][0];
     };
     EXPECT_EQ(shiftOf("2016-11-10")["workStartTimeAm"], "20:00");
     EXPECT_EQ(shiftOf("2016-11-25")["workStartTimeAm"], "08:00");
-    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
-                    Json{{"cerB", {{"certificateTypeDesc", "在職證明"}}}})["cerB"];
-    EXPECT_FALSE(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
+    Json cer = post("certificateApply_insertCashgiftApply.action", "A0001",
+                    Json{{"cerB", workCertificate()}})["cerB"];
+    EXPECT_FALSE(post("certificateApply_updateCertificateApplyHState.action", "A0001",
                       Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "4"}})
                      .contains("status"));
-    EXPECT_EQ(call("POST", "certificateApply_updateCertificateApplyHState.action", mine,
+    EXPECT_EQ(post("certificateApply_updateCertificateApplyHState.action", "A0001",
                    Json{{"certificateApplyHId", cer["certificateApplyHId"]}, {"status", "2"}}),
               (Json{{"status", "2"}}));
 }
 
 // Saves, updates, state changes and sign-off starts are kept: the lists read them back.
 TEST_F(CardCertificateRoutesTest, SavedApplicationsAreWhatTheListsShowAfterwards) {
-    auto list = [&](const char* path, const char* key) {
-        return call("POST", path, mine, Json{{"page", 1}, {"pageSize", 10}})[key];
-    };
-    Json card = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                     Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}},
-                          {"deptNo", "D100"}})["cardExcept"];
+    Json card = post("CardExceptApply_insertCardExcept.action", "A0001",
+                     Json{{"cardExcept", exceptionOf7000()}, {"deptNo", "D100"}})["cardExcept"];
+    ASSERT_TRUE(card.is_object());
     card["exceptionReason"] = "忘記帶卡";
-    EXPECT_EQ(call("POST", "CardExceptApply_updateCardExcept.action", mine, Json{{"cardExceptApplyB", card}}),
+    EXPECT_EQ(post("CardExceptApply_updateCardExcept.action", "A0001", Json{{"cardExceptApplyB", card}}),
               (Json{{"success", true}}));
-    Json cards = list("CardExceptApply_queryCardExcepts.action", "cardException");
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0]["exceptionReason"], "忘記帶卡");
-    EXPECT_EQ(cards[0]["cardExceptApplyStatus"], "0");
+    const char* cards = "CardExceptApply_queryCardExcepts.action";
+    Json listed = rowOf(cards, "cardException", "A0001", "cardExceptApplyBId", 7000);
+    EXPECT_EQ(listed["exceptionReason"], "忘記帶卡");
+    EXPECT_EQ(listed["cardExceptApplyStatus"], "0");
 
-    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
-                    Json{{"cerB", {{"certificateTypeDesc", "婚育證明"}, {"partnerName", "陳美玲"}}}})["cerB"];
+    Json cer = post("certificateApply_insertCashgiftApply.action", "A0001", Json{{"cerB", workCertificate()}})["cerB"];
     // A new certificate is dated by the server, and an update keeps that date.
     const std::string applied = jsonText(cer, "applyDate");
     EXPECT_EQ(applied.size(), 19u) << cer.dump();
-    cer["partnerName"] = "陳美華";
+    cer["certificateReason"] = "辦理護照";
     cer["applyDate"] = "1999-01-01T00:00:00";
-    call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", cer}});
-    Json cers = list("certificateApply_queryCertificateApply.action", "cerBs");
-    ASSERT_EQ(cers.size(), 1u);
-    EXPECT_EQ(cers[0]["partnerName"], "陳美華");
-    EXPECT_EQ(cers[0]["applyDate"], applied);
+    post("certificateApply_updateCertificateApply.action", "A0001", Json{{"cerB", cer}});
+    Json kept = rowOf("certificateApply_queryCertificateApply.action", "cerBs", "A0001", "certificateApplyBId",
+                      jsonInt(cer, "certificateApplyBId", -1));
+    EXPECT_EQ(kept["certificateReason"], "辦理護照");
+    EXPECT_EQ(kept["applyDate"], applied);
 
     Request start;
     start.method = "POST";
     start.path = "vlhb/workflow/workFlow_startProcessByFormNo.action";
-    start.headers.emplace("token", mine);
+    start.headers.emplace("token", tokens["A0001"]);
     start.body = Json{{"formNo", "HRM002-VLHB"}, {"userOrderId", card["cardExceptApplyHId"]}, {"vars", Json::object()},
-                      {"modeles", test::signOffChain(*sandbox, mine, "HRM002-VLHB")}}
+                      {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM002-VLHB")}}
                      .dump();
-    Answer started = sandbox->dispatch(start);
-    EXPECT_EQ(started.status, 200) << started.body;
-    EXPECT_EQ(list("CardExceptApply_queryCardExcepts.action", "cardException")[0]["cardExceptApplyStatus"], "S");
+    EXPECT_EQ(sandbox->dispatch(start).status, 200);
+    EXPECT_EQ(rowOf(cards, "cardException", "A0001", "cardExceptApplyBId", 7000)["cardExceptApplyStatus"], "S");
 }
 
 // Updates change the caller's own applications only, those saved in this run included.
 TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
-    Json cer = call("POST", "certificateApply_insertCashgiftApply.action", mine,
-                    Json{{"cerB", {{"certificateType", "1"}}}})["cerB"];
-    Json except = call("POST", "CardExceptApply_insertCardExcept.action", mine,
-                       Json{{"cardExcept", {{"cardExceptApplyBId", 7000}}}})["cardExcept"];
+    Json cer = post("certificateApply_insertCashgiftApply.action", "A0001",
+                    Json{{"cerB", workCertificate()}})["cerB"];
+    Json except = post("CardExceptApply_insertCardExcept.action", "A0001", Json{{"cardExcept", exceptionOf7000()}})
+        ["cardExcept"];
     struct Update {
         const char* path;
         Json body;
@@ -139,15 +98,15 @@ TEST_F(CardCertificateRoutesTest, UpdatesChangeOnlyTheCallersApplications) {
     };
     for (const auto& update : updates) {
         SCOPED_TRACE(update.path);
-        Json theirs = call("POST", update.path, other, update.body);
+        Json theirs = post(update.path, "A0002", update.body);
         EXPECT_EQ(theirs, (Json{{"errormessage", "申請記錄不存在或不是您的申請！"}}));
-        Json own = call("POST", update.path, mine, update.body);
+        Json own = post(update.path, "A0001", update.body);
         EXPECT_FALSE(own.contains("errormessage")) << own.dump();
     }
     Json unknown = cer;
     unknown["certificateApplyHId"] = 123456789;
     unknown["certificateApplyBId"] = 123456789;
-    EXPECT_EQ(call("POST", "certificateApply_updateCertificateApply.action", mine, Json{{"cerB", unknown}}),
+    EXPECT_EQ(post("certificateApply_updateCertificateApply.action", "A0001", Json{{"cerB", unknown}}),
               (Json{{"errormessage", "申請記錄不存在或不是您的申請！"}}));
 }
 

@@ -69,6 +69,8 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
          [](const std::string& g) { return Json{{"leaveApplyB", {{"applyEmpNo", "A0001"}, {"affixGroupNo", g}}}}; }},
         {"card exception", "hr/CardExceptApply_insertCardExcept.action", "A0001", "1001",
          [](const std::string& g) { return Json{{"cardExcept", {{"exceptionReason", "忘記打卡"}, {"affixGroupNo", g}}}}; }},
+        {"certificate", "hr/certificateApply_insertCashgiftApply.action", "A0001", "1001",
+         [](const std::string& g) { return Json{{"cerB", {{"certificateType", "1"}, {"affixNo", g}}}}; }},
         {"debit card", "hr/DebitCardApply_insertDebitCard.action", "A0001", "1001",
          [](const std::string& g) { return Json{{"debitB", {{"currentBankName", "招商銀行"}, {"affixGroupNo", g}}}}; }},
         {"personal data", "hr/personalApply_savePersonalApplys.action", "A0001", "1001",

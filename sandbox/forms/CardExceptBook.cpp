@@ -1,0 +1,154 @@
+#include "sandbox/forms/CardExceptBook.h"
+
+#include <cmath>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Text.h"
+#include "sandbox/CampusClock.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+// Applications a month takes of each exception type.
+constexpr long long kStartLimit = 2, kEndLimit = 3;
+// How far the actual time may lie from the punch it stands for, both ends inside.
+constexpr double kWindowSeconds = 7 * 3600;
+constexpr double kDaySeconds = 86400;
+constexpr std::size_t kExceptionReasonLimit = 200;
+// A shift that starts later than this is a night shift: it ends the next morning.
+constexpr const char* kNightShiftAfter = "15:00";
+
+bool exceptionChangeable(const Json& record) {
+    const std::string state = jsonText(record, kCardExcepts.stateField);
+    return state.empty() || state == "0" || state == "X";
+}
+
+bool isStart(const Json& row) { return jsonText(row, "exceptionTypeNo") == "U"; }
+const char* actualKey(const Json& row) { return isStart(row) ? "actualComeTime" : "actualGoTime"; }
+
+}  // namespace
+
+CardExceptBook::CardExceptBook(Json seed, std::shared_ptr<ApplicationBook> applications,
+                               std::shared_ptr<const EmployeeBook> employees, const Sandbox& sandbox)
+    : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)), sandbox_(sandbox) {}
+
+Json CardExceptBook::shiftOf(const std::string& day) const {
+    bool night = false;
+    if (const Json* days = jsonFind(seed_, "nightShiftDays"); days && days->is_array())
+        for (const auto& d : *days) night = night || jsonAsText(d) == day;
+    if (night)
+        return Json{{"workClassNo", "N1"}, {"workClassName", "夜班"}, {"workStartTimeAm", "20:00"},
+                    {"workEndTimeAm", "00:00"}, {"workStartTimePm", "01:00"}, {"workEndTimePm", "05:00"}};
+    return Json{{"workClassNo", "D1"}, {"workClassName", "常日班"}, {"workStartTimeAm", "08:00"},
+                {"workEndTimeAm", "12:00"}, {"workStartTimePm", "13:00"}, {"workEndTimePm", "17:00"}};
+}
+
+Json CardExceptBook::doorRecord(const std::string& day, const std::string& type) const {
+    const Json* all = jsonFind(seed_, "doorRecords");
+    const Json* found = all ? jsonFind(*all, day + " " + type) : nullptr;
+    return found && found->is_object() ? *found : Json::object();
+}
+
+Json CardExceptBook::counts(const std::string& userNo, const std::string& month) {
+    std::lock_guard lock(mutex_);
+    return countsLocked(userNo, month);
+}
+
+Json CardExceptBook::countsLocked(const std::string& userNo, const std::string& month) const {
+    Json out{{"U", 0}, {"V", 0}};
+    auto [rows, total] = applications_->page(userNo, kCardExcepts, 1, 100000);
+    for (const auto& row : rows) {
+        if (jsonText(row, "cardExceptApplyNo").empty()) continue;  // HR's exception, not applied for
+        if (jsonText(row, "exceptionDate").substr(0, 7) != month) continue;
+        const std::string type = jsonText(row, "exceptionTypeNo");
+        out[type] = jsonInt(out, type.c_str(), 0) + 1;
+    }
+    return out;
+}
+
+std::string CardExceptBook::timeRefusal(const Json& application, const std::string& actual) const {
+    const bool start = isStart(application);
+    const std::string outside = start ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內";
+    const std::string day = jsonText(application, "exceptionDate").substr(0, 10);
+    const Json shift = shiftOf(day);
+    const std::string startTime = jsonText(shift, "workStartTimeAm");
+    auto anchor = CampusClock::read(day + " " + (start ? startTime : jsonText(shift, "workEndTimePm")), "yyyy-MM-dd HH:mm");
+    auto at = CampusClock::read(actual);
+    if (!anchor || !at) return outside;
+    if (!start && startTime > kNightShiftAfter) *anchor = anchor->dateByAddingTimeInterval(kDaySeconds);
+    return std::fabs(at->timeIntervalSinceDate(*anchor)) <= kWindowSeconds ? std::string() : outside;
+}
+
+std::string CardExceptBook::fillIn(const std::string& userNo, Json& application, const Json& form) const {
+    const bool start = isStart(application);
+    const char* key = actualKey(application);
+    const std::string actual = jsonText(form, key);
+    if (actual.empty()) return start ? "實際上班時間不能為空！" : "實際下班時間不能為空！";
+    if (std::string refusal = timeRefusal(application, actual); !refusal.empty()) return refusal;
+    const std::string reason = jsonText(form, "exceptionReason");
+    if (Text::trim(reason).empty()) return "異常原因不能為空！";
+    if (Text::utf16Length(reason) > kExceptionReasonLimit) return "異常原因不能超過200字！";
+    // The door record is the log's for the actual day, whatever the form says; without
+    // one, the employee's own photos back the time.
+    const Json door = doorRecord(actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
+    auto doorTime = CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss");
+    const std::string doorPlace = jsonText(door, "cardPlace");
+    const std::string photos = ownPhotoGroup(sandbox_, userNo, jsonText(form, "affixGroupNo"));
+    if ((!doorTime || doorPlace.empty()) && photos.empty()) return "請上傳相關監控照片";
+
+    application.erase(start ? "actualGoTime" : "actualComeTime");
+    application[key] = actual;
+    application["exceptionReason"] = reason;
+    if (doorTime && !doorPlace.empty()) {
+        application["entranceGuardTime"] = CampusClock::text(*doorTime);
+        application["entranceGuardPos"] = doorPlace;
+    } else {
+        application.erase("entranceGuardTime");
+        application.erase("entranceGuardPos");
+    }
+    if (photos.empty()) application.erase("affixGroupNo");
+    else application["affixGroupNo"] = photos;
+    return {};
+}
+
+std::pair<Json, std::string> CardExceptBook::insert(const std::string& userNo, const Json& form) {
+    const long long rowId = jsonInt(form, "cardExceptApplyBId", -1);
+    auto row = rowId >= 0 ? applications_->find(userNo, kCardExcepts, rowId) : std::nullopt;
+    if (!row) return {Json(), "異常記錄不存在或不是您的記錄！"};
+    if (!jsonText(*row, "cardExceptApplyNo").empty()) return {Json(), "此異常已申請，請勿重複申請！"};
+    Json application = *row;
+    if (std::string refusal = fillIn(userNo, application, form); !refusal.empty()) return {Json(), refusal};
+    const std::string month = jsonText(*row, "exceptionDate").substr(0, 7);
+    const bool start = isStart(*row);
+    std::lock_guard lock(mutex_);
+    if (jsonInt(countsLocked(userNo, month), start ? "U" : "V", 0) >= (start ? kStartLimit : kEndLimit))
+        return {Json(), start ? "上班異常每月只可以申請2次" : "下班異常每月只可以申請3次"};
+    const long long n = ++next_;
+    application["cardExceptApplyNo"] = "CE2016" + std::to_string(9000 + n);
+    application["cardExceptApplyHId"] = 88000 + n;
+    application["cardExceptApplyStatus"] = "0";
+    application["applyEmpNo"] = userNo;
+    application["applyEmpName"] = employees_->text(userNo, "empName");
+    application["creater"] = userNo;
+    applications_->replace(userNo, kCardExcepts, application);
+    return {application, {}};
+}
+
+std::string CardExceptBook::update(const std::string& userNo, const Json& form) {
+    auto stored = applications_->find(userNo, kCardExcepts, jsonInt(form, "cardExceptApplyHId", -1),
+                                      kCardExcepts.headField);
+    if (!stored) return "申請記錄不存在或不是您的申請！";
+    if (!exceptionChangeable(*stored)) return "表單已提交簽核，不能修改！";
+    if (std::string refusal = fillIn(userNo, *stored, form); !refusal.empty()) return refusal;
+    (*stored)["modifyUser"] = userNo;
+    (*stored)[kCardExcepts.stateField] = "0";
+    applications_->replace(userNo, kCardExcepts, *stored, kCardExcepts.headField);
+    return {};
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Json.h"
+
+namespace hv::sandbox {
+
+class ApplicationBook;
+class EmployeeBook;
+class Sandbox;
+
+// The punch-card exceptions HR holds for each employee and the applications made for them,
+// kept on the exception's own row of the application book. What an application states is
+// checked against HR's own records: the day's shift (the actual time lies within seven
+// hours of the punch it stands for) and the door log (the door record is the log's for
+// the actual day; without one, the employee's own photos must back the time).
+// Seeded from "card-certificate.json": {"nightShiftDays": ["yyyy-MM-dd"],
+// "doorRecords": {"yyyy-MM-dd U": {"cardDate": "yyyy/MM/dd HH:mm:ss", "cardPlace": ...}}}.
+class CardExceptBook {
+public:
+    CardExceptBook(Json seed, std::shared_ptr<ApplicationBook> applications,
+                   std::shared_ptr<const EmployeeBook> employees, const Sandbox& sandbox);
+
+    // The shift of a day ("yyyy-MM-dd"), as the forms read it ("workClass").
+    Json shiftOf(const std::string& day) const;
+    // The door log's record of a day ("yyyy-MM-dd") and punch type ("cardDate",
+    // "cardPlace"); an empty object when it has none.
+    Json doorRecord(const std::string& day, const std::string& type) const;
+
+    // The employee's applications for exceptions of the month ("yyyy-MM"), by type.
+    Json counts(const std::string& userNo, const std::string& month);
+
+    // The application for the employee's own exception that the form names, within the
+    // month's limit of its type; the stored application, or the refusal's text.
+    std::pair<Json, std::string> insert(const std::string& userNo, const Json& form);
+    // What the applicant may change of his open or rejected application; the refusal's
+    // text, or empty.
+    std::string update(const std::string& userNo, const Json& form);
+
+private:
+    Json countsLocked(const std::string& userNo, const std::string& month) const;
+    // Takes the applicant's entries of `form` into `application`, with the door record
+    // from the log; the refusal's text, or empty.
+    std::string fillIn(const std::string& userNo, Json& application, const Json& form) const;
+    std::string timeRefusal(const Json& application, const std::string& actual) const;
+
+    Json seed_;
+    std::shared_ptr<ApplicationBook> applications_;
+    std::shared_ptr<const EmployeeBook> employees_;
+    const Sandbox& sandbox_;
+    std::mutex mutex_;
+    long long next_ = 0;
+};
+
+}  // namespace hv::sandbox

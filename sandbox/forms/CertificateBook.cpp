@@ -1,0 +1,133 @@
+#include "sandbox/forms/CertificateBook.h"
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Text.h"
+#include "sandbox/CampusClock.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/forms/CodeTableRoutes.h"
+#include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+constexpr const char* kTable = "HR_CERTIFICATE_APPLY_B";
+constexpr const char* kMarriageAndBirth = "婚育證明";
+constexpr const char* kSecondChild = "辦理二孩證件使用";
+constexpr std::size_t kCertificateReasonLimit = 100;
+
+// What the applicant fills in; every other column is the server's.
+constexpr const char* kFormColumns[] = {"certificateType", "certificateReason", "affixNo"};
+constexpr const char* kSpouseColumns[] = {"marryCondition", "registDate", "partnerName", "partnerSex",
+                                          "partnerIdNumber", "partnerDepartment"};
+constexpr const char* kChildColumns[] = {"childName", "childSex", "childBirthday", "childBirthNo", "childIdNumber"};
+
+bool certificateChangeable(const Json& record) {
+    const std::string state = jsonText(record, kCertificates.stateField);
+    return state.empty() || state == "0" || state == "X";
+}
+
+bool isSex(const std::string& code) { return code == "1" || code == "0"; }
+bool isDay(const std::string& text) { return CampusClock::read(text).has_value(); }
+bool filled(const Json& record, const char* key) { return !Text::trim(jsonText(record, key)).empty(); }
+
+bool isMarriageAndBirth(const Json& record) { return jsonText(record, "certificateTypeDesc") == kMarriageAndBirth; }
+bool hasChild(const Json& record) {
+    return isMarriageAndBirth(record) && jsonText(record, "certificateReason") == kSecondChild;
+}
+
+}  // namespace
+
+CertificateBook::CertificateBook(std::shared_ptr<ApplicationBook> applications,
+                                 std::shared_ptr<const EmployeeBook> employees, const Sandbox& sandbox)
+    : applications_(std::move(applications)), employees_(std::move(employees)), sandbox_(sandbox) {}
+
+std::string CertificateBook::codeText(const std::string& userNo, const char* column, const std::string& code) const {
+    return code.empty() ? std::string() : codeTableText(sandbox_, userNo, kTable, column, code);
+}
+
+std::string CertificateBook::refusal(const std::string& userNo, const Json& kept) const {
+    if (jsonText(kept, "certificateTypeDesc").empty()) return "證明類別不能為空";
+    const std::string reason = Text::trim(jsonText(kept, "certificateReason"));
+    if (reason.empty()) return "申請原因不能為空";
+    if (Text::utf16Length(reason) > kCertificateReasonLimit) return "申請理由已超過100個字";
+    if (!isMarriageAndBirth(kept)) return {};
+    if (!codeTableHasText(sandbox_, userNo, kTable, "CERTIFICATE_REASON", reason)) return "申請原因不能為空";
+    if (codeText(userNo, "MARRY_CONDITION", jsonText(kept, "marryCondition")).empty()) return "請選擇婚姻狀況";
+    if (!isDay(jsonText(kept, "registDate"))) return "請選擇登記日期";
+    if (!filled(kept, "partnerName")) return "配偶姓名不能為空";
+    if (!isSex(jsonText(kept, "partnerSex"))) return "請選擇配偶性別";
+    if (!filled(kept, "partnerIdNumber")) return "配偶身份證號不能為空";
+    if (!filled(kept, "partnerDepartment")) return "配偶工作單位不能為空";
+    if (hasChild(kept)) {
+        if (!filled(kept, "childName")) return "孩子姓名不能為空";
+        if (!isSex(jsonText(kept, "childSex"))) return "請選擇小孩性別";
+        if (!isDay(jsonText(kept, "childBirthday"))) return "請選擇小孩出生日期";
+        if (!filled(kept, "childBirthNo") && !filled(kept, "childIdNumber")) return "證件號碼不能為空";
+    }
+    if (ownPhotoGroup(sandbox_, userNo, jsonText(kept, "affixNo")).empty())
+        return "請上傳本人廠牌,結婚證,戶口本本人頁,身份證照片";
+    return {};
+}
+
+std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, const Json& form, bool insert) {
+    Json kept = Json::object();
+    if (!insert) {
+        auto stored = applications_->find(userNo, kCertificates, jsonInt(form, "certificateApplyBId", -1));
+        if (!stored) return {Json(), "申請記錄不存在或不是您的申請！"};
+        if (!certificateChangeable(*stored)) return {Json(), "表單已提交，不能修改！"};
+        kept = *stored;
+    }
+    // The form's columns as the applicant filled them in; the spouse's and the child's
+    // only where the type and reason ask for them.
+    auto take = [&](const char* key) {
+        if (const Json* value = jsonFind(form, key); value && !value->is_null()) kept[key] = jsonAsText(*value);
+        else kept.erase(key);
+    };
+    for (const char* key : kFormColumns) take(key);
+    kept["certificateTypeDesc"] = codeText(userNo, "CERTIFICATE_TYPE", jsonText(kept, "certificateType"));
+    for (const char* key : kSpouseColumns)
+        if (isMarriageAndBirth(kept)) take(key);
+        else kept.erase(key);
+    for (const char* key : kChildColumns)
+        if (hasChild(kept)) take(key);
+        else kept.erase(key);
+    if (std::string why = refusal(userNo, kept); !why.empty()) return {Json(), why};
+
+    // The applicant's contacts and company are HR's, whoever the form names.
+    const Json* hr = employees_->find(userNo);
+    for (const auto& [to, from] : {std::pair{"mobilePhone", "mobilePhone"}, {"weChatNo", "weChatNo"}, {"corpNo", "corporation"}})
+        kept[to] = hr ? jsonText(*hr, from) : std::string();
+    kept["certificateApplyStatus"] = "0";
+    if (insert) {
+        std::lock_guard lock(mutex_);
+        const long long n = ++next_;
+        kept["certificateFormNo"] = "MB2016" + std::to_string(7000 + n);
+        kept["certificateApplyHId"] = 97000 + n;
+        kept["certificateApplyBId"] = 96000 + n;
+        kept["applyEmpNo"] = kept["empNo"] = userNo;
+        kept["applyEmpName"] = kept["empName"] = employees_->text(userNo, "empName");
+        kept["applyDeptNo"] = employees_->text(userNo, "deptNo");
+        kept["applyDate"] = sandbox_.clock().text();
+        applications_->add(userNo, kCertificates, kept);
+    } else {
+        applications_->replace(userNo, kCertificates, kept);
+    }
+    return {kept, {}};
+}
+
+std::string CertificateBook::setState(const std::string& userNo, long long headId, const std::string& status) {
+    if (status != "0" && status != "2") return "狀態不正確！";
+    auto stored = applications_->find(userNo, kCertificates, headId, kCertificates.headField);
+    if (!stored) return "申請記錄不存在或不是您的申請！";
+    if (!certificateChangeable(*stored)) return "表單狀態不能修改！";
+    // The marriage-and-birth certificate reaches HR only through its sign-off.
+    if (status == "2" && isMarriageAndBirth(*stored)) return "婚育證明須發起電子簽核！";
+    (*stored)[kCertificates.stateField] = status;
+    applications_->replace(userNo, kCertificates, *stored, kCertificates.headField);
+    return {};
+}
+
+}  // namespace hv::sandbox
