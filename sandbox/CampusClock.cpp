@@ -44,6 +44,12 @@ std::string CampusClock::moment(const Json& seed, const char* daysKey, const cha
     return day(jsonInt(seed, daysKey)).substr(0, 11) + time;
 }
 
+std::string CampusClock::atMostNow(const std::string& stamp) const {
+    // Both in the one fixed-width pattern, so the texts order as the instants do.
+    std::string current = text();
+    return stamp > current ? current : stamp;
+}
+
 void CampusClock::datesFromToday(Json& record) const {
     for (auto it = record.begin(); it != record.end(); ++it)
         if (it->is_string()) {

@@ -49,6 +49,9 @@ public:
     // `seed[daysKey]` days from today at `seed[timeKey]` ("HH:mm:ss", midnight when absent)
     // as a server date text; empty when the seed has no such day.
     std::string moment(const Json& seed, const char* daysKey, const char* timeKey) const;
+    // A server date text of something past, as `stamp` says, or now when `stamp` is still
+    // to come: a seed of "today at 10:00" must not lie in the future at 08:00.
+    std::string atMostNow(const std::string& stamp) const;
     // Replaces each text "@N" among a record's values by day(N).
     void datesFromToday(Json& record) const;
 

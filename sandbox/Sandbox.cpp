@@ -25,6 +25,7 @@
 #include "sandbox/union/LoungeRoutes.h"
 #include "sandbox/union/WomenCareRoutes.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
+#include "sandbox/salary/PayBook.h"
 #include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/salary/WelfareRoutes.h"
@@ -249,9 +250,14 @@ void Sandbox::addBuiltInRoutes() {
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
                                data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});
     addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
-    addSalaryRoutes(*this, data_.find("salary-seed.json"));
+    {
+        // The payslip and the salary report read one pay book.
+        const auto payListSeed = data_.find("paylists-seed.json");
+        auto pay = std::make_shared<const PayBook>(payListSeed);
+        addSalaryRoutes(*this, pay, data_.find("salary-seed.json"));
+        addPayListRoutes(*this, pay, payListSeed);
+    }
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
-    addPayListRoutes(*this, data_.find("paylists-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"), employees);
     addWorkflowRoutes(*this, applications, employees, data_.find("sign-off.json"));
     addCardCertificateRoutes(*this, applications, employees, data_.find("card-certificate.json"));

@@ -28,6 +28,34 @@ Json readAttendanceSeed(const std::filesystem::path& file) {
     return Json::object();
 }
 
+// The part of the seed that is the employee's own: his entry under "employees" ("cycleShift",
+// and any list of the seed he has one of his own); null for an employee with no time
+// records.
+const Json* employeeOf(const Json& seed, const std::string& userNo) {
+    const Json* employees = jsonFind(seed, "employees");
+    const Json* own = employees ? jsonFind(*employees, userNo) : nullptr;
+    return own && own->is_object() ? own : nullptr;
+}
+
+// One employee's view of the seed: his own lists where he has them, the shared ones
+// otherwise, and his place in the cycle of shared days, so that no two employees keep
+// the same days.
+struct EmployeeSeed {
+    const Json& seed;
+    std::string userNo;
+    const Json* own = nullptr;
+
+    EmployeeSeed(const Json& all, const std::string& employee)
+        : seed(all), userNo(employee), own(employeeOf(all, employee)) {}
+
+    const Json* find(const char* key) const {
+        if (own)
+            if (const Json* mine = jsonFind(*own, key)) return mine;
+        return jsonFind(seed, key);
+    }
+    unsigned shift() const { return own ? unsigned(std::max(0LL, jsonInt(*own, "cycleShift"))) : 0; }
+};
+
 // "yyyy/MM/dd" (also without leading zeros); nothing when it does not read.
 std::optional<sys_days> readDay(const std::string& text) {
     auto day = Request::readDay(text, '/');
@@ -54,14 +82,15 @@ bool isWeekend(sys_days day) {
     return wd == 0 || wd == 6;
 }
 
-// The seed entry of a day: weekends take the rest-day entry, work days cycle through
-// the list by day of the month.
-const Json* seedOf(const Json& seed, const char* workKey, const char* restKey, sys_days day) {
-    if (isWeekend(day)) return jsonFind(seed, restKey);
-    const Json* list = jsonFind(seed, workKey);
+// The employee's seed entry of a day: weekends take the rest-day entry, work days cycle
+// through the list by day of the month from the employee's place in it.
+const Json* seedOf(const EmployeeSeed& seed, const char* workKey, const char* restKey, sys_days day) {
+    if (!seed.own) return nullptr;
+    if (isWeekend(day)) return seed.find(restKey);
+    const Json* list = seed.find(workKey);
     if (!list || !list->is_array() || list->empty()) return nullptr;
     unsigned dom = unsigned(year_month_day(day).day());
-    return &(*list)[(dom - 1) % list->size()];
+    return &(*list)[(dom - 1 + seed.shift()) % list->size()];
 }
 
 constexpr const char* kRangeTooLong = "查詢的日期範圍過大！";
@@ -79,7 +108,7 @@ std::vector<sys_days> daysBetween(sys_days a, sys_days b, sys_days today) {
     return days;
 }
 
-Json attendanceDay(const Json& seed, sys_days day) {
+Json attendanceDay(const EmployeeSeed& seed, sys_days day) {
     const Json* entry = seedOf(seed, "workDays", "restDay", day);
     if (!entry) return nullptr;
     Json out = *entry;
@@ -87,21 +116,21 @@ Json attendanceDay(const Json& seed, sys_days day) {
     return out;
 }
 
-Json purchasesOf(const Json& seed, sys_days day) {
+Json purchasesOf(const EmployeeSeed& seed, sys_days day) {
     const Json* entry = seedOf(seed, "mealDays", "mealRestDay", day);
     Json out = Json::array();
     if (!entry || !entry->is_array()) return out;
     for (const auto& meal : *entry) {
         std::string when = serverDate(day, jsonText(meal, "time", "12:00:00"));
         std::string money = jsonText(meal, "money");
-        out.push_back(Json{{"xfposday", when}, {"empno", ""}, {"xfusemoney", money}, {"devName", jsonText(meal, "devName")},
+        out.push_back(Json{{"xfposday", when}, {"empno", seed.userNo}, {"xfusemoney", money}, {"devName", jsonText(meal, "devName")},
                            {"date", when}, {"money", money}, {"isExempt", "N"}});
     }
     return out;
 }
 
 // Cents of the purchases of the days, so that totals add exactly.
-long long centsOf(const Json& seed, const std::vector<sys_days>& days) {
+long long centsOf(const EmployeeSeed& seed, const std::vector<sys_days>& days) {
     long long cents = 0;
     for (sys_days day : days)
         for (const auto& p : purchasesOf(seed, day)) {
@@ -192,7 +221,7 @@ std::string hundredthsText(long long value) { return record_detail::numberText(d
 
 // The counts of a period: days worked, overtime hours by type, leave days by type and
 // exceptions by kind, from the same seed the daily records come from.
-Answer countInfo(const Json& seed, const Request& request, sys_days today) {
+Answer countInfo(const EmployeeSeed& seed, const Request& request, sys_days today) {
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
@@ -213,7 +242,7 @@ Answer countInfo(const Json& seed, const Request& request, sys_days today) {
     }
     std::map<std::string, long long> overtime, leave;
     auto inPeriod = [&](sys_days d) { return !days.empty() && d >= days.front() && d <= days.back(); };
-    if (const Json* list = jsonFind(seed, "overtime"); list && list->is_array() && !days.empty()) {
+    if (const Json* list = seed.find("overtime"); seed.own && list && list->is_array() && !days.empty()) {
         year_month_day first(days.front()), last(days.back());
         for (int y = int(first.year()); y <= int(last.year()); ++y)
             for (unsigned m = 1; m <= 12; ++m)
@@ -224,10 +253,10 @@ Answer countInfo(const Json& seed, const Request& request, sys_days today) {
                         addHundredths(overtime, jsonText(item, "typNo"), jsonText(item, "wkTimeNum2"));
                 }
     }
-    if (!days.empty()) {
+    if (seed.own && !days.empty()) {
         year_month_day first(days.front()), last(days.back());
         for (int y = int(first.year()); y <= int(last.year()); ++y)
-            if (const Json* leaves = jsonFind(seed, "leaves"); leaves && leaves->is_array())
+            if (const Json* leaves = seed.find("leaves"); leaves && leaves->is_array())
                 for (const auto& item : *leaves)
                     if (auto begin = dayOfYear(y, item); begin && inPeriod(*begin))
                         addHundredths(leave, jsonText(item, "lavHld"), jsonText(item, "lavDays"));
@@ -270,9 +299,10 @@ Answer doorReadings(const Json& seed, const Request& request, sys_days today) {
     return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
 }
 
-Json dormitoriesOf(const Json& seed, sys_days today) {
+Json dormitoriesOf(const EmployeeSeed& seed, sys_days today) {
     Json list = Json::array();
-    if (const Json* stays = jsonFind(seed, "dormitories"); stays && stays->is_array())
+    if (!seed.own) return list;
+    if (const Json* stays = seed.find("dormitories"); stays && stays->is_array())
         for (const auto& stay : *stays) {
             Json out = stay;
             out.erase("inMonthsAgo");
@@ -319,19 +349,19 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         if (!day) return Answer::error(551, "日期格式有誤！");
         Json list = Json::array();
         if (*day <= todayAt(*clock))
-            if (Json item = attendanceDay(*seed, *day); !item.is_null()) list.push_back(item);
+            if (Json item = attendanceDay(EmployeeSeed(*seed, r.userNo), *day); !item.is_null()) list.push_back(item);
         return Answer::json(Json{{"attendanceDayStrs", list}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
                    [seed, clock](const Request& r) {
-                       return rangeDays(r, todayAt(*clock), [&](sys_days d) { return attendanceDay(*seed, d); }, "attendanceDayStrs");
+                       return rangeDays(r, todayAt(*clock), [own = EmployeeSeed(*seed, r.userNo)](sys_days d) { return attendanceDay(own, d); }, "attendanceDayStrs");
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed, clock](const Request& r) {
         auto day = readDay(r.param("day"));
         if (!day) return Answer::error(551, "日期格式有誤！");
         Json recs = Json::array();
         if (*day <= todayAt(*clock))
-            for (const auto& p : purchasesOf(*seed, *day))
+            for (const auto& p : purchasesOf(EmployeeSeed(*seed, r.userNo), *day))
                 recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
         return Answer::json(Json{{"recs", recs}});
     });
@@ -339,7 +369,7 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        long long cents = centsOf(*seed, monthDays(*year, *month, todayAt(*clock)));
+        long long cents = centsOf(EmployeeSeed(*seed, r.userNo), monthDays(*year, *month, todayAt(*clock)));
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed, clock](const Request& r) {
@@ -348,13 +378,13 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
             for (sys_days d : monthDays(*year, m, todayAt(*clock))) days.push_back(d);
-        return Answer::json(Json{{"yearPayCount", double(centsOf(*seed, days)) / 100}});
+        return Answer::json(Json{{"yearPayCount", double(centsOf(EmployeeSeed(*seed, r.userNo), days)) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
                    [seed, clock](const Request& r) {
                        return rangeDays(r, todayAt(*clock),
                                         [&](sys_days d) -> Json {
-                                            Json child = purchasesOf(*seed, d);
+                                            Json child = purchasesOf(EmployeeSeed(*seed, r.userNo), d);
                                             if (child.empty()) return nullptr;
                                             return Json{{"day", serverDate(d)}, {"child", child}};
                                         },
@@ -367,7 +397,7 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         return overtimeOfMonth(*seed, *year, *month, todayAt(*clock));
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
-                   [seed, clock](const Request& r) { return countInfo(*seed, r, todayAt(*clock)); });
+                   [seed, clock](const Request& r) { return countInfo(EmployeeSeed(*seed, r.userNo), r, todayAt(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
@@ -376,8 +406,8 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
                    [seed, clock](const Request& r) { return doorReadings(*seed, r, todayAt(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request&) {
-        return Answer::json(Json{{"dormitories", dormitoriesOf(*seed, todayAt(*clock))}});
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request& r) {
+        return Answer::json(Json{{"dormitories", dormitoriesOf(EmployeeSeed(*seed, r.userNo), todayAt(*clock))}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed, &sandbox](const Request& r) {
         int first = sandbox.clock().today().year;

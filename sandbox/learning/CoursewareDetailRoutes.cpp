@@ -3,6 +3,7 @@
 #include "sandbox/learning/CoursewarePages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,7 +30,7 @@ Json wireComment(const Json& seed, const AccountBook& book, const CampusClock& c
     comment["empName"] = account ? account->empName : "";
     comment["empSex"] = account ? jsonText(account->user, "empSex", "1") : "1";
     std::string day = clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10);
-    comment["createDate"] = day + "T" + jsonText(seed, "time", "08:00:00");
+    comment["createDate"] = clock.atMostNow(day + "T" + jsonText(seed, "time", "08:00:00"));
     comment.erase("daysAgo");
     comment.erase("time");
     return comment;
@@ -47,6 +48,28 @@ long long creditableMilliseconds(const CoursewarePages& pages, const std::string
     if (auto last = pages.lastReportAt.find(employee); last != pages.lastReportAt.end())
         since = std::max(since, last->second);
     return static_cast<long long>(std::max(0.0, secondsNow() - since) * 1000.0);
+}
+
+// Whether a chapter is a video the player plays (its share is a share of its length).
+bool playedChapter(const Json& chapter) {
+    std::string url = jsonText(chapter, "fileUrl");
+    const auto dot = url.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = url.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* video : {"mov", "mp4", "mpv", "3gp", "m4v"})
+        if (extension == video) return true;
+    return false;
+}
+
+// The highest rate the study of a chapter bears: a video's share of its length that was
+// credited (a part of a percent counts); a document's or picture's pages once some time
+// was spent in it since it was opened; nothing for a chapter never opened.
+long long rateAllowed(const Json& chapter, long long studyLength, long long creditable) {
+    const long long playTime = jsonInt(chapter, "playTime");
+    if (!playedChapter(chapter) || playTime <= 0) return creditable > 0 ? 100 : 0;
+    return std::min(100LL, (std::max(0LL, studyLength) * 100 + playTime - 1) / playTime);
 }
 
 // Half steps from 0 to 5.
@@ -107,7 +130,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     });
     // A report concerns a chapter of the courseware named, for the token's employee only:
     // the rate never falls, the time never passes the chapter's length and grows by no
-    // more than the time that passed since the chapter was opened.
+    // more than the time that passed since the chapter was opened, and the rate rises no
+    // further than the time credited covers.
     action("updateCoursewareListUserStuLog.action", [pages, clock = sandbox.sharedClock()](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const std::string no = r.param("coursewareNo");
@@ -118,13 +142,16 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             const long long id = jsonInt(chapter, "fileInfoId");
             const Json seeded = pages->chaptersFor(Json::array({chapter}), r.userNo)[0];
             Json& study = pages->study[{r.userNo, id}];
-            const long long rate = std::clamp(r.intParam("studyRate", 0), 0LL, 100LL);
-            const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, jsonInt(chapter, "playTime"));
-            study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
+            const long long playTime = jsonInt(chapter, "playTime");
+            const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, playTime);
             const long long before = jsonInt(seeded, "studyLength");
-            const long long credited = std::min(time, before + creditableMilliseconds(*pages, r.userNo, id));
+            const long long creditable = creditableMilliseconds(*pages, r.userNo, id);
+            const long long credited = std::min(time, before + creditable);
             pages->lastReportAt[r.userNo] = secondsNow();
             study["studyLength"] = std::max(before, credited);
+            const long long rate = std::min(std::clamp(r.intParam("studyRate", 0), 0LL, 100LL),
+                                            rateAllowed(chapter, jsonInt(study, "studyLength"), creditable));
+            study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
             // Time newly studied counts towards the rankings of today.
             const std::string now = clock->text();
             if (credited > before) pages->studyLog.push_back({r.userNo, credited - before, now});

@@ -49,7 +49,8 @@ Json learnerOf(const Sandbox& sandbox, const Json& seedLearners, const std::stri
 Json wireRecord(const Json& seed, const std::string& userNo, const CampusClock& clock) {
     Json record = seed;
     record["userNo"] = userNo;
-    record["stuTime"] = clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00");
+    record["stuTime"] =
+        clock.atMostNow(clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00"));
     record.erase("daysAgo");
     record.erase("time");
     return record;
@@ -72,8 +73,7 @@ std::optional<std::pair<long long, long long>> chapterStudy(const CoursewarePage
 
 // The employee's study records, newest first: the seeded ones with the study their
 // chapters hold now, and a record for each courseware studied for the first time.
-std::vector<Json> studyRecordsOf(const CoursewarePages& pages, const Json& seeded, const std::string& userNo,
-                                 const CampusClock& clock) {
+std::vector<Json> studyRecordsOf(const CoursewarePages& pages, const Json& seeded, const std::string& userNo) {
     std::vector<Json> own;
     std::set<std::string> recorded;
     auto withStudy = [&](Json record) {
@@ -87,7 +87,7 @@ std::vector<Json> studyRecordsOf(const CoursewarePages& pages, const Json& seede
         own.push_back(std::move(record));
     };
     if (const Json* rows = jsonFind(seeded, userNo); rows && rows->is_array())
-        for (const auto& record : *rows) withStudy(wireRecord(record, userNo, clock));
+        for (const auto& record : *rows) withStudy(record);
     for (const auto& [key, at] : pages.lastStudied) {
         if (key.first != userNo || recorded.count(key.second)) continue;
         auto courseware = pages.courseware.find(key.second);
@@ -113,18 +113,24 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
                       const std::filesystem::path& learnersFile) {
     const Json seed = parseJson(readFileBytes(learnersFile)).value_or(Json::object());
     auto learners = std::make_shared<const Json>(seed.value("learners", Json::array()));
-    auto records = std::make_shared<const Json>(seed.value("studyRecords", Json::object()));
+    // The seeded records as the server keeps them, stamped once as the server starts.
+    Json wired = Json::object();
+    const Json seededRecords = seed.value("studyRecords", Json::object());
+    for (const auto& [userNo, rows] : seededRecords.items())
+        for (const auto& row : rows) wired[userNo].push_back(wireRecord(row, userNo, sandbox.clock()));
+    auto records = std::make_shared<const Json>(std::move(wired));
     {
         std::lock_guard lock(pages->mutex);
         const Json log = seed.value("studyLog", Json::array());
         for (const auto& entry : log)
-            pages->studyLog.push_back({jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
-                                       sandbox.clock().day(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00"});
+            pages->studyLog.push_back(
+                {jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
+                 sandbox.clock().atMostNow(sandbox.clock().day(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00")});
         // The study behind the seeded records is in the log too, so that the records,
         // their total and the rankings read the same study.
         for (const auto& [userNo, rows] : records->items())
             for (const auto& row : rows) {
-                const Json record = wireRecord(row, userNo, sandbox.clock());
+                const Json& record = row;
                 const auto study = chapterStudy(*pages, jsonText(record, "coursewareNo"), userNo);
                 pages->studyLog.push_back({userNo, study ? study->first : jsonInt(record, "totalStudyLength"),
                                            jsonText(record, "stuTime")});
@@ -151,9 +157,9 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         return Answer::json(Json{{"msg", "取消收藏成功！"}});
     });
     // The records and their total follow the study reported, as the rankings do.
-    action("studyRecord.action", [pages, records, clock = sandbox.sharedClock()](const Request& r) {
+    action("studyRecord.action", [pages, records](const Request& r) {
         std::lock_guard lock(pages->mutex);
-        const std::vector<Json> own = studyRecordsOf(*pages, *records, r.userNo, *clock);
+        const std::vector<Json> own = studyRecordsOf(*pages, *records, r.userNo);
         long long total = 0;
         for (const auto& entry : pages->studyLog)
             if (entry.userNo == r.userNo) total += entry.milliseconds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/GeoDistance.h"
@@ -179,13 +180,25 @@ Json MallBook::wareComments(const Request& request) const {
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {
-    const Json* rows = jsonFind(groupGoods_, tab);
     std::vector<Json> counted;
     // Deadlines and now are both campus stamps of one pattern, so their texts compare as times.
     const std::string now = clock_->text();
-    if (rows && rows->is_array())
-        for (const Json& row : *rows)
-            if (tab != "expire" || jsonText(row, "goodsExpireDate") > now) counted.push_back(tally_->goodsWithSales(row));
+    if (tab == "expire") {
+        // Every goods on sale whose deadline has not come, whichever list shows it, the
+        // soonest to end first.
+        std::set<long long> listed;
+        for (const auto& [shown, rows] : groupGoods_.items()) {
+            if (shown == "next" || !rows.is_array()) continue;
+            for (const Json& row : rows)
+                if (jsonText(row, "goodsExpireDate") > now && listed.insert(jsonInt(row, "groupGoodsId", -1)).second)
+                    counted.push_back(tally_->goodsWithSales(row));
+        }
+        std::stable_sort(counted.begin(), counted.end(), [](const Json& a, const Json& b) {
+            return jsonText(a, "goodsExpireDate") < jsonText(b, "goodsExpireDate");
+        });
+    } else if (const Json* rows = jsonFind(groupGoods_, tab); rows && rows->is_array()) {
+        for (const Json& row : *rows) counted.push_back(tally_->goodsWithSales(row));
+    }
     // Popular goods: most buyers first (what each row shows), then most pieces.
     if (tab == "hot")
         std::stable_sort(counted.begin(), counted.end(), [](const Json& a, const Json& b) {

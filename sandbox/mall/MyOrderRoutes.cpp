@@ -45,8 +45,9 @@ void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& w
         order["totalPrice"] = yuanFromCents(unitCents * pieces);
         order["orderDate"] = clock.moment(order, "orderInDays", "orderTime");
         order["mobilePhone"] = "13800000001";
-        order.erase("orderInDays");
-        order.erase("orderTime");
+        // A refunded order carries the day of its refund, as one the till refunds does.
+        if (order.contains("payBackInDays")) order["payBackDate"] = clock.moment(order, "payBackInDays", "payBackTime");
+        for (const char* seedOnly : {"orderInDays", "orderTime", "payBackInDays", "payBackTime"}) order.erase(seedOnly);
         const std::string userNo = jsonText(order, "userNo");
         order["paymentNo"] = codes.issue();
         (ware ? wares.shelf() : goods.shelf()).add(userNo, std::move(order));

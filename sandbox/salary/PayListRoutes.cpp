@@ -12,6 +12,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/salary/PayBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
@@ -27,28 +28,11 @@ Json readPayListSeed(const std::filesystem::path& file) {
     return Json::object();
 }
 
-// Cents of a decimal text; the seed's amounts are plain "1234.56" texts.
-long long payListCents(const std::string& text) {
-    long long whole = 0, frac = 0;
-    int digits = 0;
-    bool point = false, negative = !text.empty() && text[0] == '-';
-    for (char c : text) {
-        if (c == '.') point = true;
-        else if (c >= '0' && c <= '9') {
-            if (!point) whole = whole * 10 + (c - '0');
-            else if (digits < 2) { frac = frac * 10 + (c - '0'); ++digits; }
-        }
-    }
-    while (digits++ < 2) frac *= 10;
-    long long cents = whole * 100 + frac;
-    return negative ? -cents : cents;
-}
-
 double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 class PayListService {
 public:
-    PayListService(Json seed, const Sandbox* server) : seed_(std::move(seed)), server_(server) {}
+    PayListService(std::shared_ptr<const PayBook> pay, const Sandbox* server) : pay_(std::move(pay)), server_(server) {}
 
     // Months are counted from year 0; the history ends with last month.
     int latestMonth() const {
@@ -56,32 +40,29 @@ public:
         return c.year * 12 + (c.month - 1) - 1;
     }
 
+    // The asking employee's months of the range that his history holds.
     Answer report(const Request& r) {
         auto startYear = r.yearParam("startYear"), endYear = r.yearParam("endYear");
         auto startMonth = r.monthParam("startMonth"), endMonth = r.monthParam("endMonth");
         if (!startYear || !endYear || !startMonth || !endMonth) return Answer::error(551, "查詢年月有誤！");
         int from = *startYear * 12 + *startMonth - 1;
         int to = *endYear * 12 + *endMonth - 1;
-        const Json* pays = jsonFind(seed_, "netPay");
-        const Json* gifts = jsonFind(seed_, "bonus");
-        std::size_t count = pays && pays->is_array() ? pays->size() : 0;
-        int first = latestMonth() - int(count) + 1;
+        const int latest = latestMonth();
         Json list = Json::array();
         long long salaryTotal = 0, cashTotal = 0;
         int factFirst = -1, factLast = -1;
-        for (int m = std::max(from, first); m <= std::min(to, latestMonth()); ++m) {
-            std::size_t i = std::size_t(m - first);
-            std::string pay = jsonAsText((*pays)[i]);
-            std::string gift = gifts && gifts->is_array() && i < gifts->size() ? jsonAsText((*gifts)[i]) : "0";
-            salaryTotal += payListCents(pay);
-            cashTotal += payListCents(gift);
+        for (int m = from; m <= std::min(to, latest); ++m) {
+            auto pay = pay_->month(r.userNo, m, latest);
+            if (!pay) continue;
+            salaryTotal += PayBook::cents(pay->netPay);
+            cashTotal += PayBook::cents(pay->bonus);
             if (factFirst < 0) factFirst = m;
             factLast = m;
             list.push_back({{"empNo", r.userNo},
                             {"year", std::to_string(m / 12)},
                             {"month", std::to_string(m % 12 + 1)},
-                            {"realPaySalary", pay},
-                            {"bonus1", gift}});
+                            {"realPaySalary", pay->netPay},
+                            {"bonus1", pay->bonus}});
         }
         Json answer = {{"salaryList", list}};
         if (!list.empty()) {
@@ -170,15 +151,11 @@ public:
     }
 
     Answer oldCards(const Request& r) {
-        const Json* byEmployee = jsonFind(seed_, "bankCards");
-        const Json* cards = byEmployee ? jsonFind(*byEmployee, r.userNo) : nullptr;
-        if (!cards && byEmployee) cards = jsonFind(*byEmployee, "*");
         Json list = Json::array();
-        if (cards && cards->is_array())
-            for (auto card : *cards) {
-                card["empNo"] = r.userNo;
-                list.push_back(std::move(card));
-            }
+        for (auto card : pay_->cards(r.userNo)) {
+            card["empNo"] = r.userNo;
+            list.push_back(std::move(card));
+        }
         return Answer::json(Json{{"empDebitCardInfo", list}});
     }
 
@@ -189,36 +166,29 @@ private:
         return nullptr;
     }
 
-    // The employee's applications, made from the seed on first use; every employee
-    // gets ids of his own.
+    // The employee's applications, made from his seeded ones on first use; every
+    // employee gets ids of his own.
     Json& appliesOf(const std::string& userNo) {
         auto found = applies_.find(userNo);
         if (found != applies_.end()) return found->second;
         Json list = Json::array();
-        const Json* byEmployee = jsonFind(seed_, "bankCardApplies");
-        const Json* seeds = byEmployee ? jsonFind(*byEmployee, userNo) : nullptr;
-        if (!seeds && byEmployee) seeds = jsonFind(*byEmployee, "*");
-        if (seeds && seeds->is_array())
-            for (auto apply : *seeds) {
-                long long id = nextId_++;
-                apply["debitCardApplyHId"] = id;
-                apply["debitCardApplyBId"] = id;
-                apply["creater"] = userNo;
-                apply["empNo"] = userNo;
-                // Filed by the employee himself, so open and rejected ones are his to change.
-                if (const Account* account = server_->accounts().find(userNo)) {
-                    apply["createrName"] = account->empName;
-                    apply["empName"] = account->empName;
-                    // The sample every employee gets names the cards' owner after him.
-                    for (const char* owner : {"previousBankCardOwner", "currentBankCardOwner"})
-                        if (jsonText(apply, owner).empty()) apply[owner] = account->empName;
-                }
-                list.push_back(std::move(apply));
+        for (auto apply : pay_->seededApplications(userNo)) {
+            long long id = nextId_++;
+            apply["debitCardApplyHId"] = id;
+            apply["debitCardApplyBId"] = id;
+            apply["creater"] = userNo;
+            apply["empNo"] = userNo;
+            // Filed by the employee himself, so open and rejected ones are his to change.
+            if (const Account* account = server_->accounts().find(userNo)) {
+                apply["createrName"] = account->empName;
+                apply["empName"] = account->empName;
             }
+            list.push_back(std::move(apply));
+        }
         return applies_[userNo] = std::move(list);
     }
 
-    Json seed_;
+    std::shared_ptr<const PayBook> pay_;
     const Sandbox* server_;
     std::mutex mutex_;
     std::map<std::string, Json> applies_;
@@ -227,8 +197,8 @@ private:
 
 }  // namespace
 
-void addPayListRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<PayListService>(readPayListSeed(seedFile), &sandbox);
+void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<PayListService>(std::move(pay), &sandbox);
     auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

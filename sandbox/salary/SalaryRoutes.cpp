@@ -16,6 +16,8 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/CodeTableRoutes.h"
+#include "sandbox/mall/OrderFigures.h"
+#include "sandbox/salary/PayBook.h"
 
 namespace hv::sandbox {
 
@@ -60,6 +62,16 @@ std::string payDate(const PayMonth& m, int day, const std::string& time = "00:00
     return text;
 }
 
+// A card number as a payslip prints it, in groups of four digits.
+std::string groupedCardNumber(const std::string& digits) {
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i && i % 4 == 0) grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 Json readSalarySeed(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -75,12 +87,14 @@ struct SalaryBook {
     std::map<std::string, std::set<int>> signedMonths;  // employee -> yyyymm
     std::set<std::string> seeded;                       // employees whose state was set up
     std::map<std::string, Json> complaints;             // employee -> list of records
+    long long nextComplaintId = 1;                      // one count for all employees
     std::set<std::string> agreed;
 };
 
 class SalaryService {
 public:
-    SalaryService(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    SalaryService(Json seed, std::shared_ptr<const PayBook> pay, std::shared_ptr<const CampusClock> clock)
+        : seed_(std::move(seed)), pay_(std::move(pay)), clock_(std::move(clock)) {}
 
     PayMonth latest() const { return PayMonth{thisMonth(*clock_).index - 1}; }
     PayMonth first() const { return PayMonth{latest().index - int(jsonInt(seed_, "months", 12)) + 1}; }
@@ -102,13 +116,12 @@ public:
         for (PayMonth m = first(); !(latest() < m); m.index++)
             if (!unsignedBack.count(latest().index - m.index)) book_.signedMonths[userNo].insert(m.yyyymm());
         Json list = Json::array();
-        long long id = 1;
         if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
             for (const auto& c : *seeds) {
                 PayMonth m{latest().index - int(jsonInt(c, "monthsBack"))};
                 char target[8];
                 std::snprintf(target, sizeof target, "%06d", m.yyyymm());
-                Json record = {{"complaintRecId", std::to_string(id++)},
+                Json record = {{"complaintRecId", std::to_string(book_.nextComplaintId++)},
                                {"target", target},
                                {"complainType", "C"},
                                {"targetType", "F"},
@@ -130,13 +143,29 @@ public:
         return Answer::json(Json{{"salaryStartDate", payDate(first(), 1)}, {"salaryEndDate", payDate(latest(), 1)}});
     }
 
+    // The employee's own payslip of the month: the pay structure with his own figures and
+    // insurance numbers, the card his pay goes to, and the net pay and bonus the salary
+    // report lists for the month; none for a month payroll has no figures of.
     Answer payslip(const Request& r, const Sandbox& sandbox) {
         auto asked = askedMonth(r);
         if (!asked || !holds(*asked)) return Answer::json(Json::object());
         const PayMonth m = *asked;
+        auto pay = pay_->month(r.userNo, m.index, latest().index);
+        const Json* own = ownPart(r.userNo, "payslip");
+        if (!pay || !own || !own->is_object()) return Answer::json(Json::object());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         Json salary = seed_.value("payslip", Json::object());
+        // The deductions between gross and net stay as the pay structure has them.
+        const long long deducted = PayBook::cents(jsonText(salary, "shouldPaySalay")) -
+                                   PayBook::cents(jsonText(salary, "realPaySalary"));
+        for (const auto& [key, value] : own->items()) salary[key] = value;
+        salary["realPaySalary"] = pay->netPay;
+        salary["shouldPaySalay"] = yuanFromCents(PayBook::cents(pay->netPay) + deducted);
+        salary["bonus1"] = pay->bonus;
+        const Json* card = pay_->payCard(r.userNo);
+        salary["bank"] = card ? jsonText(*card, "bankName") : "";
+        salary["acctno"] = card ? groupedCardNumber(jsonText(*card, "cardNo")) : "";
         salary["salaryInfoId"] = std::to_string(payslipId(r.userNo, m));
         salary["empNo"] = r.userNo;
         if (const Account* account = sandbox.accounts().find(r.userNo)) salary["empNam"] = account->empName;
@@ -150,7 +179,9 @@ public:
         auto asked = askedMonth(r);
         const long long id = r.intParam("salaryId");
         // Only the employee's own payslip of that month can be signed.
-        if (!asked || !holds(*asked) || id != payslipId(r.userNo, *asked)) return Answer::error(551, kNoPayslip);
+        if (!asked || !holds(*asked) || id != payslipId(r.userNo, *asked) ||
+            !pay_->month(r.userNo, asked->index, latest().index))
+            return Answer::error(551, kNoPayslip);
         const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
@@ -208,8 +239,11 @@ public:
         return Answer::json(Json{{"atteemploymentList", dated(r, jsonFind(seed_, seedKey), "whatDate")}});
     }
 
+    // The room the employee's payslip charges for; none for one who lives elsewhere.
     Answer dormitory(const Request& r) {
-        Json room = seed_.value("dormitory", Json::object());
+        const Json* own = ownPart(r.userNo, "dormitory");
+        if (!own || !own->is_object()) return Answer::json(Json{{"dormitorieList", Json::array()}});
+        Json room = *own;
         room["empNo"] = r.userNo;
         return Answer::json(Json{{"dormitorieList", Json::array({room})}});
     }
@@ -279,22 +313,31 @@ public:
         Json record = {{"target", target},       {"complainType", "C"}, {"isRealName", "N"},
                        {"targetType", "F"},      {"status", "1"},
                        {"targetScope", jsonText(*complain, "targetScope")}, {"complainContent", content}};
-        record["complaintRecId"] = std::to_string(list.size() + 1);
+        record["complaintRecId"] = std::to_string(book_.nextComplaintId++);
         record["createDate"] = clock_->text();
         list.push_back(std::move(record));
         return Answer::json(Json{{"success", true}});
     }
 
 private:
+    // The employee's own part of the seed under "employees" ("payslip": his figures and
+    // insurance numbers, "dormitory": his room); null for one payroll does not know.
+    const Json* ownPart(const std::string& userNo, const char* key) const {
+        const Json* employees = jsonFind(seed_, "employees");
+        const Json* own = employees ? jsonFind(*employees, userNo) : nullptr;
+        return own ? jsonFind(*own, key) : nullptr;
+    }
+
     Json seed_;
+    std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const CampusClock> clock_;
     SalaryBook book_;
 };
 
 }  // namespace
 
-void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile), sandbox.sharedClock());
+void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile), std::move(pay), sandbox.sharedClock());
     auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

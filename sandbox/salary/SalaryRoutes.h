@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 
 namespace hv::sandbox {
 
+class PayBook;
 class Sandbox;
 
 // The employee's payslips and what stands behind them: a year of payslips up to last
@@ -10,8 +12,9 @@ class Sandbox;
 // every payslip item, the pay-anomaly reports with HR's answers, the e-salary
 // agreement and the code tables. Everything is answered for the employee of the
 // token, whatever employee number a request carries. Made from the seed
-// "salary-seed.json" (outside the served folders); signatures and reports live in
-// memory.
-void addSalaryRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+// "salary-seed.json" (outside the served folders: the pay structure, each employee's
+// own figures and insurance numbers) and the pay book (each month's net pay and bonus,
+// the card the pay goes to); signatures and reports live in memory.
+void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile);
 
 }  // namespace hv::sandbox

@@ -28,7 +28,8 @@ protected:
                      {"month": 12, "day": 1, "lavHld": "J", "lavDays": "1"}],
           "healthChecks": [{"yearsAgo": 0, "month": 1, "day": 1, "detype": "年度體檢"},
                            {"yearsAgo": 2, "month": 5, "day": 11, "detype": "入職體檢"}],
-          "doorReads": [{"offset": -1, "time": "07:51:08", "pos": "南門"}, {"offset": 1, "time": "17:40:02", "pos": "北門"}]
+          "doorReads": [{"offset": -1, "time": "07:51:08", "pos": "南門"}, {"offset": 1, "time": "17:40:02", "pos": "北門"}],
+          "employees": {"A0001": {}}
         })");
         std::ofstream(data / "attendance-seed.json") << seed.dump();
         sandbox = std::make_unique<Sandbox>(data);

@@ -81,4 +81,21 @@ TEST_F(MovieRoutesTest, RecordsPageForTheirEmployeeAndOnlyUnpaidOnesGo) {
     EXPECT_EQ(records(a)["total"], 21);
 }
 
+// Every seeded record that names the day of its showing names one of its film's showing
+// days.
+TEST_F(MovieRoutesTest, SeededRecordsNameADayTheirFilmIsShown) {
+    for (const char* who : {"A0001", "A0002"}) {
+        Json all = records(sandbox.issueSession(who));
+        ASSERT_FALSE(all["userMoviesList"].empty()) << who;
+        for (const Json& record : all["userMoviesList"]) {
+            const std::string shown = jsonText(record, "movieDate").substr(0, 10);
+            if (shown.empty()) continue;
+            const Json& film = record["movieInfo"];
+            SCOPED_TRACE(jsonText(film, "filmName"));
+            EXPECT_GE(shown, jsonText(film, "movieStartDate").substr(0, 10));
+            EXPECT_LE(shown, jsonText(film, "movieEndDate").substr(0, 10));
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/profile/HeadImageUpload.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -180,6 +181,32 @@ TEST_F(LearnerRoutesTest, RemovingAFavouriteLowersTheTotalAndTheLogoutEndsTheSes
     auto out = post("mobilejuri/kvtLogoutSingle.htmx", Json::object(), token);
     EXPECT_EQ(out.second["logoutSuccess"], true);
     EXPECT_EQ(get("mobilejuri/queryUserInfo.htmx", token).first, 550);
+}
+
+// Early in the campus morning (07:30, before the seeds' usual hours) the study seeded for
+// today already lies behind: the records are stamped no later than now, and today's
+// rankings so far count it.
+TEST_F(LearnerRoutesTest, StudySeededForTodayLiesInThePastAtAnEarlyHour) {
+    clock.clock().setWallNow(WallTime(std::chrono::seconds(1797291000)));  // 2026-12-14T23:30:00Z
+    Sandbox early(Sandbox::defaultDataDir());
+    const std::string now = early.clock().text();
+    ASSERT_EQ(now, "2026-12-15T07:30:00");
+    const std::string token = early.issueSession("A0001");
+    Json records = parseJson(test::postToSandbox(early, "kvt/mobilejuri/studyRecord.action", token,
+                                                 Json{{"page", 1}, {"limit", 100}})
+                                 .body)
+                       .value_or(Json::object());
+    ASSERT_FALSE(records["userStuLog"].empty()) << records.dump();
+    for (const auto& record : records["userStuLog"]) EXPECT_LE(jsonText(record, "stuTime"), now) << record.dump();
+    Json today = parseJson(test::postToSandbox(early, "kvt/mobilejuri/queryStudyRankings.action", token,
+                                               Json{{"page", 1}, {"limit", 100}, {"startDate", "2026-12-15T00:00:00"},
+                                                    {"endDate", now}})
+                               .body)
+                     .value_or(Json::object());
+    std::map<std::string, std::string> studied;
+    for (const auto& row : today["userStudyRankings"]) studied[jsonText(row, "userNo")] = jsonText(row, "studyLength");
+    EXPECT_EQ(studied["B0001"], "18000000") << today.dump();  // the 300 minutes seeded for today
+    EXPECT_FALSE(studied["A0001"].empty()) << today.dump();    // his records of today
 }
 
 }  // namespace

@@ -149,6 +149,17 @@ TEST_F(DrawRoutesTest, AnOrderOfSharesIsUnpaidUntilTheTillTakesItAndHoldsItsShar
     EXPECT_TRUE(listed(true, 901).is_object());
 }
 
+// Every draw on sale has shares to sell, and its sold shares are numbered ones.
+TEST_F(DrawRoutesTest, EveryDrawOnSaleHasSharesAndHasSoldNoMoreThanItHas) {
+    Json page = get("grouponNau/BonusGoods_queryBonusGoodsInfo.action?page=1&pageSize=100");
+    ASSERT_FALSE(page["bonusGoodsInfo"].empty());
+    for (const Json& draw : page["bonusGoodsInfo"]) {
+        SCOPED_TRACE(jsonText(draw, "bonusGoodsName"));
+        EXPECT_GE(jsonInt(draw, "totalNeedSell"), 1);
+        EXPECT_LT(jsonInt(draw, "haveSell"), jsonInt(draw, "totalNeedSell"));  // a sold-out draw is announced
+    }
+}
+
 TEST_F(DrawRoutesTest, ADrawTheSeedShowsSoldOutIsAnnouncedAsTheBookLoads) {
     EXPECT_TRUE(listed(false, 903).is_null());
     const Json announced = listed(true, 903);

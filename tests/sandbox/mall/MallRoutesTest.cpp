@@ -137,27 +137,35 @@ TEST_F(MallRoutesTest, EveryTabSellsNoLessThanItsBuyersAndPopularGoodsComeMostBo
     EXPECT_NE(std::find(all.begin(), all.end(), "摺疊椅 已截止"), all.end());
 }
 
-// The goods ending soon, as the campus clock moves on: the warmer ends 45 minutes from
-// the start, the suitcase and the rice cooker at the next midnight, the lamp at the one
-// after; a goods is gone at its deadline.
-TEST_F(MallRoutesTest, EndingSoonListsNoGoodsWhoseDeadlineHasCome) {
+// The goods ending soon, as the campus clock moves on: every goods on sale, whichever list
+// shows it, the soonest to end first (the warmer 45 minutes from the start, the suitcase
+// and the rice cooker at the next midnight, the lamp at the one after, the cup of the
+// default list at the third); a goods is gone at its deadline.
+TEST_F(MallRoutesTest, EndingSoonListsTheGoodsEndingSoonestFirstAndNoneWhoseDeadlineHasCome) {
     struct Case {
         long long secondsOn;
-        std::vector<std::string> listed;
+        std::vector<std::string> first;
+        std::size_t total;
     };
     const Case cases[] = {
-        {0, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "暖手寶 最後一小時", "保溫壺 新品試賣"}},
-        {45 * 60 - 10, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "暖手寶 最後一小時", "保溫壺 新品試賣"}},
-        {45 * 60, {"行李箱 最後幾天", "檯燈 最後幾天", "電飯煲 最後幾天", "保溫壺 新品試賣"}},
-        {2 * 86400, {"保溫壺 新品試賣"}},
+        {0, {"暖手寶 最後一小時", "行李箱 最後幾天", "電飯煲 最後幾天", "檯燈 最後幾天", "保溫杯 第1款", "運動毛巾 第2款"}, 36},
+        {45 * 60 - 10, {"暖手寶 最後一小時", "行李箱 最後幾天", "電飯煲 最後幾天", "檯燈 最後幾天", "保溫杯 第1款"}, 36},
+        {45 * 60, {"行李箱 最後幾天", "電飯煲 最後幾天", "檯燈 最後幾天", "保溫杯 第1款"}, 35},
+        {2 * 86400, {"保溫杯 第1款", "運動毛巾 第2款"}, 32},
     };
     long long moved = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.secondsOn) + " s on");
         sandbox->operate("clock", {"advance", std::to_string(c.secondsOn - moved)});
         moved = c.secondsOn;
         const auto rows = wholeTab(*this, "Group_queryWillFinishGroupItem.action");
-        EXPECT_EQ(namesOf(rows), c.listed) << c.secondsOn << " s on";
-        if (!rows.empty()) EXPECT_EQ(jsonInt(rows[0], "totalCount"), static_cast<long long>(c.listed.size()));
+        ASSERT_EQ(rows.size(), c.total);
+        const auto names = namesOf(rows);
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(c.first.size())), c.first);
+        EXPECT_EQ(jsonInt(rows[0], "totalCount"), static_cast<long long>(c.total));
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_LE(jsonText(rows[i - 1], "goodsExpireDate"), jsonText(rows[i], "goodsExpireDate")) << names[i];
+        EXPECT_EQ(std::find(names.begin(), names.end(), "摺疊椅 已截止"), names.end());
     }
 }
 

@@ -104,6 +104,17 @@ TEST_F(MyOrderRoutesTest, AnEmployeeSeesOnlyOwnOrdersOfTheStateNewestFirstTenAPa
     EXPECT_EQ(post(kList, Json{{"page", 1}, {"state", "2"}}, "").first, 550);
 }
 
+// A seeded refunded order tells the day of its refund, as one the till refunds does: after
+// the order and not after now.
+TEST_F(MyOrderRoutesTest, ASeededRefundedOrderNamesItsRefundDay) {
+    const Json refunded = orderNamed("A560001", "5", a0001);
+    ASSERT_EQ(jsonText(refunded, "state"), "6") << refunded.dump();
+    const std::string day = jsonText(refunded, "payBackDate");
+    EXPECT_FALSE(day.empty()) << refunded.dump();
+    EXPECT_GT(day, jsonText(refunded, "orderDate"));
+    EXPECT_LE(day, sandbox->clock().text());
+}
+
 TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
     // The seeded orders' codes are given as the sandbox starts: the orders name them.
     const std::string unpaid = jsonText(orderNamed("A510001", "1", a0001), "paymentNo");

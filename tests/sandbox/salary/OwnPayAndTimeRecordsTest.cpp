@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "tests/support/TwoEmployeesSandboxTest.h"
+
+using namespace hv;
+
+namespace {
+
+// The shipped pay and time records of A0001 and A0002, read by each through the routes the
+// payslip, the salary report, the bank-card pages, attendance and the meal card use.
+class OwnPayAndTimeRecordsTest : public test::TwoEmployeesSandboxTest {
+protected:
+    struct Month {
+        int year = 0, month = 0;
+    };
+    // Last month and the month `back` months before it, at the campus.
+    Month monthBack(int back) const {
+        const auto today = sandbox->clock().today();
+        const int index = today.year * 12 + today.month - 1 - 1 - back;
+        return {index / 12, index % 12 + 1};
+    }
+    Json payslip(const std::string& who, Month m) {
+        return json(call("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", who,
+                         Json{{"year", m.year}, {"month", m.month}, {"empNo", "A0001"}}))["salary"];
+    }
+    Json reported(const std::string& who, Month m) {
+        Json list = json(call("hr/wageInfo_querySalaryReport.action", who,
+                              Json{{"startYear", m.year}, {"startMonth", m.month}, {"endYear", m.year},
+                                   {"endMonth", m.month}}))["salaryList"];
+        return list.is_array() && list.size() == 1 ? list[0] : Json();
+    }
+    // The days from `daysBack` days ago to today as the attendance routes take them.
+    Json range(int daysBack) const {
+        auto slashed = [](std::string day) {
+            day = day.substr(0, 10);
+            std::replace(day.begin(), day.end(), '-', '/');
+            return day;
+        };
+        return Json{{"startDateStr", slashed(sandbox->clock().day(-daysBack))},
+                    {"endDateStr", slashed(sandbox->clock().day(0))}};
+    }
+};
+
+// Each employee's payslip carries his own card, insurance and housing-fund numbers and
+// figures, and its net pay and bonus are what the salary report lists for the month.
+TEST_F(OwnPayAndTimeRecordsTest, EachPayslipIsTheEmployeesOwnAndAgreesWithTheReport) {
+    std::map<std::string, Json> latest;
+    for (const char* who : {"A0001", "A0002"})
+        for (int back : {0, 2, 11}) {
+            SCOPED_TRACE(std::string(who) + ", " + std::to_string(back) + " months before last");
+            const Month m = monthBack(back);
+            Json slip = payslip(who, m), row = reported(who, m);
+            ASSERT_TRUE(slip.is_object()) << slip.dump();
+            ASSERT_TRUE(row.is_object());
+            EXPECT_EQ(slip["empNo"], who);
+            EXPECT_EQ(slip["realPaySalary"], row["realPaySalary"]);
+            EXPECT_EQ(slip["bonus1"], row["bonus1"]);
+            if (back == 0) latest[who] = slip;
+        }
+    // The card the pay goes to is the one the bank-card pages show in use.
+    for (const char* who : {"A0001", "A0002"}) {
+        SCOPED_TRACE(who);
+        Json inUse;
+        Json cards = json(call("hr/DebitCardApply_queryOldCards.action", who, Json::object()))["empDebitCardInfo"];
+        for (const Json& card : cards)
+            if (jsonText(card, "state") == "1") inUse = card;
+        ASSERT_TRUE(inUse.is_object());
+        std::string digits = jsonText(latest[who], "acctno");
+        digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+        EXPECT_EQ(digits, jsonText(inUse, "cardNo"));
+        EXPECT_EQ(latest[who]["bank"], inUse["bankName"]);
+    }
+    EXPECT_EQ(latest["A0002"]["bank"], "交通銀行");
+    for (const char* key : {"acctno", "medicalInsurance", "pafAcct", "retiredtAcct", "realPaySalary", "baseSal"})
+        EXPECT_NE(latest["A0001"][key], latest["A0002"][key]) << key;
+}
+
+// Form numbers and anomaly-report ids name one record across all employees.
+TEST_F(OwnPayAndTimeRecordsTest, BankCardFormNumbersAndComplaintIdsAreUniqueAcrossEmployees) {
+    for (const char* more : {"A0003", "A0004", "A0005", "A0006"}) tokens[more] = sandbox->issueSession(more);
+    std::multiset<std::string> forms;
+    for (const auto& [who, token] : tokens) {
+        Json own = json(call("hr/DebitCardApply_queryDebitCards.action", who, Json::object()))["debitCardApplyB"];
+        for (const Json& form : own) forms.insert(jsonText(form, "debitCardFormNo"));
+    }
+    EXPECT_GT(forms.size(), 6u);
+    for (const auto& number : forms) EXPECT_EQ(forms.count(number), 1u) << number;
+
+    const Month m = monthBack(0);
+    char target[8];
+    std::snprintf(target, sizeof target, "%04d%02d", m.year, m.month);
+    ASSERT_EQ(call("party/partyComplaintRec_saveComplaint.action", "A0002",
+                   Json{{"complain", {{"complainType", "C"}, {"target", target}, {"targetScope", "加班費"},
+                                      {"complainContent", "加班費少算了兩小時。"}}}})
+                  .status,
+              200);
+    std::multiset<std::string> ids;
+    for (const char* who : {"A0001", "A0002"})
+        for (int back : {0, 1}) {
+            const Month asked = monthBack(back);
+            Json listed = json(call("hr/wageInfo_queryComplaintsByMonth.action", who,
+                                    Json{{"year", asked.year}, {"month", asked.month}}))["complaintRecList"];
+            for (const Json& c : listed) ids.insert(jsonText(c, "complaintRecId"));
+        }
+    EXPECT_EQ(ids.size(), 7u);  // three seeded each, one new
+    for (const auto& id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
+}
+
+// Attendance, meal-card purchases and dormitory beds are each employee's own.
+TEST_F(OwnPayAndTimeRecordsTest, TimeRecordsAreEachEmployeesOwn) {
+    std::map<std::string, Json> days, meals, beds, rooms;
+    for (const char* who : {"A0001", "A0002"}) {
+        days[who] = json(call("au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", who,
+                              range(20)))["attendanceDayStrs"];
+        meals[who] = json(call("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action", who, range(20)))["days"];
+        beds[who] = json(call("au/employeeSearch_queryEmpDormitories.action", who, Json::object()))["dormitories"];
+        rooms[who] = json(call("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", who, Json::object()))["dormitorieList"];
+        EXPECT_EQ(days[who].size(), 21u) << who;
+        EXPECT_FALSE(meals[who].empty()) << who;
+        EXPECT_FALSE(beds[who].empty()) << who;
+        ASSERT_EQ(rooms[who].size(), 1u) << who;
+        for (const Json& day : meals[who])
+            for (const Json& purchase : day["child"]) EXPECT_EQ(purchase["empno"], who);
+    }
+    EXPECT_NE(days["A0001"], days["A0002"]);
+    EXPECT_NE(meals["A0001"], meals["A0002"]);
+    std::set<std::string> his;
+    for (const Json& stay : beds["A0001"]) his.insert(jsonText(stay, "roomBedName"));
+    EXPECT_TRUE(his.count("B2-F305-3"));
+    for (const Json& stay : beds["A0002"]) EXPECT_FALSE(his.count(jsonText(stay, "roomBedName"))) << stay.dump();
+    EXPECT_NE(jsonText(rooms["A0001"][0], "dormBuildName") + jsonText(rooms["A0001"][0], "dormRoomName"),
+              jsonText(rooms["A0002"][0], "dormBuildName") + jsonText(rooms["A0002"][0], "dormRoomName"));
+}
+
+}  // namespace
