@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshHeader.h"
+#include "ui/bars/SearchBarButton.h"
 
 ParcelListViewController::ParcelListViewController() : hv::TableViewController(hv::TableView::Style::Grouped) {
     setHidesBottomBarWhenPushed(true);
@@ -22,8 +23,8 @@ ParcelListViewController::~ParcelListViewController() = default;
 
 void ParcelListViewController::viewDidLoad() {
     setTitle("快遞信息");
-    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withSystemItem(
-        hv::BarButtonItem::SystemItem::Search, hv::guarded(this, [this](hv::BarButtonItem&) { search(); })));
+    navigationItem().setRightBarButtonItem(
+        SearchBarButton::make(hv::guarded(this, [this](hv::BarButtonItem&) { search(); })));
 
     ListModel::Options o{.path = kListPath,
                          .rowsKey = "expressInfos",

@@ -20,6 +20,21 @@
 #include "ui/menus/BarDropdownMenu.h"
 #include "ui/pickers/PickerSheet.h"
 
+namespace {
+
+// The menu's entry for each kind of period, which names its picker too.
+const char* periodMenuTitle(RankingPeriod::Kind kind) {
+    switch (kind) {
+        case RankingPeriod::Kind::Cumulative: return "累計排名";
+        case RankingPeriod::Kind::Year: return "年度排名";
+        case RankingPeriod::Kind::Month: return "月排名";
+        case RankingPeriod::Kind::Week: return "周排名";
+    }
+    return "";
+}
+
+}  // namespace
+
 RankingsViewController::RankingsViewController() : hv::TableViewController(hv::TableView::Style::Plain) {}
 
 void RankingsViewController::viewDidLoad() {
@@ -115,13 +130,14 @@ void RankingsViewController::periodChanged() {
 
 void RankingsViewController::showMenu() {
     if (!menu_) {
-        auto item = [this](const char* title, const char* image, RankingPeriod::Kind kind) {
-            return BarDropdownMenu::Item{title, image, hv::guarded(this, [this, kind] { openPicker(kind); })};
+        auto item = [this](const char* image, RankingPeriod::Kind kind) {
+            return BarDropdownMenu::Item{periodMenuTitle(kind), image,
+                                         hv::guarded(this, [this, kind] { openPicker(kind); })};
         };
-        menu_ = BarDropdownMenu::make({item("累計排名", "Icon_Home", RankingPeriod::Kind::Cumulative),
-                                       item("年度排名", "Icon_Explore", RankingPeriod::Kind::Year),
-                                       item("月排名", "Icon_Activity", RankingPeriod::Kind::Month),
-                                       item("周排名", "Icon_Profile", RankingPeriod::Kind::Week)});
+        menu_ = BarDropdownMenu::make({item("Icon_Home", RankingPeriod::Kind::Cumulative),
+                                       item("Icon_Explore", RankingPeriod::Kind::Year),
+                                       item("Icon_Activity", RankingPeriod::Kind::Month),
+                                       item("Icon_Profile", RankingPeriod::Kind::Week)});
     }
     menu_->toggleFrom(*this);
 }
@@ -135,6 +151,7 @@ void RankingsViewController::openPicker(RankingPeriod::Kind kind) {
     if (picker_) picker_->cancel();
     // The shown period changes only when a pick is confirmed.
     picker_ = PickerSheet::make(kPickerIdentifier);
+    picker_->setWheelName(periodMenuTitle(kind));
     picker_->setConfirmTitle(PickerSheet::kPeriodConfirmTitle);
     auto chosen = hv::guarded(this, [this, kind](const PickerSheet::Choice& choice) {
         if (choice.rows.empty()) return;

@@ -100,6 +100,9 @@ void GroupGoodsDetailViewController::viewDidLoad() {
     currentCaption->setText("當前價格");
     auto targetCaption = detailLabel(hv::Rect(w / 2, top + 16 + captionHeight, 9 * w / 20 - 2, captionHeight), 12, grey);
     targetCaption->setText("目標價格");
+    // Each price stands above its caption: it is named by it, so it reads with it.
+    currentPriceLabel_->setAccessibilityLabel("當前價格");
+    targetPriceLabel_->setAccessibilityLabel("目標價格");
     desclab_ = detailLabel(hv::Rect(0, line3_->frame().y() + 10, w, 30), 15, white);
     desclab_->setText("圖文詳情");
     webView_ = std::make_shared<hv::WebView>(hv::Rect(0, desclab_->frame().y() + 35, w, h - h / 10 - 30));

@@ -18,6 +18,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "ui/bars/SearchBarButton.h"
 
 namespace {
 const char* const kSortNames[] = {"智能排序", "好評優先", "價格優惠"};
@@ -49,8 +50,8 @@ void ShopsAndDealsViewController::viewDidLoad() {
     segControl_->setFrame(hv::Rect(0, 0, 140, 30));
     segControl_->setSelectedSegmentIndex(0);
     segControl_->addTarget(hv::ControlEvent::ValueChanged, hv::guarded(this, [this](hv::Control&) { pageChange(); }));
-    navigationItem().setRightBarButtonItem(hv::BarButtonItem::withSystemItem(
-        hv::BarButtonItem::SystemItem::Search, hv::guarded(this, [this](hv::BarButtonItem&) { enterSearchPage(); })));
+    navigationItem().setRightBarButtonItem(
+        SearchBarButton::make(hv::guarded(this, [this](hv::BarButtonItem&) { enterSearchPage(); })));
     reloadView();
 }
 

@@ -350,7 +350,9 @@ void MeetingMineDetailInfoTableViewController::rightBarItemClick() {
     }
     if (!snapshot_.differsFrom(record())) {
         cancelState();
-        layoutRows();
+        // Nothing was kept, so the fields show the record again: a refused height ("16a")
+        // is not left standing over the height the record still holds.
+        detailInfo();
         return;
     }
     DiscardQuestion::ask(hv::guarded(this, [this] {

@@ -215,6 +215,8 @@ void ContributionsHomeViewController::openPicker(bool years) {
     if (!years) wheels.push_back(monthTitles);
     if (pickview) pickview->removeFromSuperview();
     pickview = PickerSheet::make();
+    // Named by the period it picks for the department ranking.
+    pickview->setWheelName(years ? "年度排行" : "月度排行");
     pickview->setConfirmTitle(PickerSheet::kPeriodConfirmTitle);
     pickview->setWheels(std::move(wheels), hv::guarded(this, [this](const PickerSheet::Choice& c) {
                             periodChosen(c.joined());

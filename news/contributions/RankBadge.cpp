@@ -28,10 +28,14 @@ double RankBadge::fontSize(long long rank) {
 void RankBadge::show(const std::string& rankNum, hv::ImageView& picture, hv::Label& drawn) {
     if (auto name = pictureName(rankNum)) {
         picture.setImage(hv::Image::named(*name));
+        // The medal says the rank it stands for, as the drawn number does.
+        const long long rank = rankOf(rankNum);
+        picture.setAccessibilityLabel(rank >= 1 ? "第" + std::to_string(rank) + "名" : std::string());
         drawn.setHidden(true);
         return;
     }
     picture.setImage(nullptr);
+    picture.setAccessibilityLabel("");
     picture.setBackgroundColor(hv::Color::white());
     drawn.setHidden(false);
     drawn.setText(rankNum);

@@ -100,13 +100,32 @@ std::string pictureWords(const Image& image) {
     return name;
 }
 
+// A tab in a label is room the label lays out, not a character: a run of them between
+// words reads as one blank, and at either end of a line as nothing.
+std::string laidOut(const std::string& text) {
+    if (text.find('\t') == std::string::npos) return text;
+    std::string out;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\t') {
+            if (text[i] == '\n') lineStart = out.size() + 1;
+            out.push_back(text[i++]);
+            continue;
+        }
+        while (i < text.size() && text[i] == '\t') ++i;
+        const bool lineEnd = i == text.size() || text[i] == '\n';
+        if (out.size() != lineStart && !lineEnd) out.push_back(' ');
+    }
+    return out;
+}
+
 // A label's text as it reads: a struck-through part (a former price) between "~~".
 std::string labelText(const Label& l) {
     const auto& attributed = l.attributedText();
-    if (!attributed) return l.text();
+    if (!attributed) return laidOut(l.text());
     bool anyStruck = false;
     for (const auto& run : attributed->runs()) anyStruck = anyStruck || run.attributes.strikethrough;
-    if (!anyStruck) return l.text();
+    if (!anyStruck) return laidOut(l.text());
     std::string text;
     std::size_t start = 0;
     bool struck = false;
@@ -118,7 +137,7 @@ std::string labelText(const Label& l) {
         start = i;
         struck = here;
     }
-    return text;
+    return laidOut(text);
 }
 
 // What a passive label reads as: a label the screen names (a figure in a column apart
@@ -222,7 +241,24 @@ struct Atom {
     // A view describing its content, in a row that reads its text: only what acts in it
     // beside that text (its links) prints, under the row.
     bool actsOnly = false;
+    // The page (a scroll view whose content is taller than itself) the view lies in, and
+    // the page it floats over (a bar pinned over the page's lower edge): content passes
+    // under what floats, so the two never share a line.
+    const View* page = nullptr;
+    const View* over = nullptr;
 };
+
+// The page a view scrolls with: its nearest enclosing scroll view whose content is taller
+// than the scroll view itself.
+const ScrollView* pageOf(const View& v) {
+    for (const View* p = v.superview(); p; p = p->superview())
+        if (auto* s = dynamic_cast<const ScrollView*>(p); s && s->contentSize().height > s->bounds().height()) return s;
+    return nullptr;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x() < b.maxX() && b.x() < a.maxX() && a.y() < b.maxY() && b.y() < a.maxY();
+}
 
 // What a field shows beside it: its caption and a hint laid over it.
 struct FieldDetails {
@@ -376,6 +412,7 @@ private:
     // Reading order: lines by their vertical place (a view whose middle lies within
     // the first view of a line joins it), each line from left to right.
     static std::vector<std::vector<Atom>> lines(std::vector<Atom> atoms) {
+        seatBadges(atoms);
         std::stable_sort(atoms.begin(), atoms.end(), [](const Atom& a, const Atom& b) {
             if (a.frame.y() != b.frame.y()) return a.frame.y() < b.frame.y();
             return a.frame.x() < b.frame.x();
@@ -392,7 +429,9 @@ private:
                 // Nor does an area one can tap take in what lies inside it (a form that ends
                 // the typing on a tap beside its fields): its insides keep their own lines.
                 const bool holds = out.back().front().holds && a.view && a.view->isDescendantOf(lead);
-                if (!list && !holds && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() &&
+                const Atom& head = out.back().front();
+                const bool apart = (a.over && a.over == head.page) || (head.over && head.over == a.page);
+                if (!list && !holds && !apart && first.height() > 0 && a.frame.height() > 0 && mid >= first.y() &&
                     mid < first.maxY()) {
                     out.back().push_back(a);
                     continue;
@@ -406,6 +445,74 @@ private:
         // its numbers whether or not the area takes taps just now.
         std::stable_partition(out.begin(), out.end(), [](const std::vector<Atom>& line) { return !line.front().holds; });
         return out;
+    }
+
+    // A button laid over the edge of a picture one can tap or that has a name (the delete
+    // badge on a thumbnail's corner) reads on the picture's line, right after it, as it is
+    // seen: it belongs to that picture, not to a row of badges above the pictures.
+    static void seatBadges(std::vector<Atom>& atoms) {
+        for (auto& badge : atoms) {
+            if (!badge.view || badge.tapArea || !as<Button>(*badge.view)) continue;
+            const Rect& b = badge.frame;
+            const Point middle{b.midX(), b.midY()};
+            for (const auto& picture : atoms) {
+                View* v = picture.view;
+                if (!v || !as<ImageView>(*v) || (!takesTaps(*v) && v->accessibilityLabel().empty())) continue;
+                const Rect& p = picture.frame;
+                const bool wholly = b.x() >= p.x() && b.maxX() <= p.maxX() && b.y() >= p.y() && b.maxY() <= p.maxY();
+                if (!p.contains(middle) || wholly || p.width() * p.height() <= b.width() * b.height()) continue;
+                badge.frame = Rect(b.x(), p.y(), b.width(), p.height());
+                break;
+            }
+        }
+    }
+
+    // Marks what floats over a page, or stands below it, and what scrolls in it. A view laid
+    // over the page or below it (a bar pinned to the bottom of the screen, a panel slid up
+    // over the page) reads after all the page's content, as the person meets it at the end
+    // of the page; only one laid over the page's top edge (a header) reads before it.
+    static void seatFloaters(std::vector<Atom>& atoms) {
+        std::vector<const ScrollView*> pages;
+        for (auto& a : atoms) {
+            if (!a.view) continue;
+            const ScrollView* page = pageOf(*a.view);
+            a.page = page;
+            if (page && std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+        }
+        for (const ScrollView* page : pages) {
+            const Rect shown = page->frameInWindow();
+            const double contentEnd = shown.y() - page->contentOffset().y + page->contentSize().height;
+            for (auto& a : atoms) {
+                if (!a.view || a.page == page || a.view->isDescendantOf(page)) continue;
+                // The view laid beside the page that holds this one: it floats as a whole.
+                const View* laid = a.view;
+                while (laid->superview() && !page->isDescendantOf(laid->superview())) laid = laid->superview();
+                const Rect f = laid->frameInWindow();
+                const bool below = f.y() >= shown.maxY() && f.x() < shown.maxX() && shown.x() < f.maxX();
+                if (!below && !overlaps(f, shown)) continue;
+                a.over = page;
+                if (f.y() > shown.y() + 1 && contentEnd > shown.maxY()) a.frame.origin.y += contentEnd - shown.y();
+            }
+        }
+    }
+
+    // A label the screen names by its caption (a figure in a ring, a price above its
+    // caption) reads as that name with its text; the caption beside it is then not read
+    // a second time.
+    void takeNamingCaptions(const std::vector<Atom>& atoms) {
+        for (const auto& a : atoms) {
+            auto* figure = a.view ? as<Label>(*a.view) : nullptr;
+            if (!figure || a.tapArea || takesTaps(*figure) || labelText(*figure).empty()) continue;
+            const std::string name = withoutColon(figure->accessibilityLabel());
+            if (name.empty() || name == figure->text()) continue;
+            for (const auto& b : atoms) {
+                auto* caption = b.view ? as<Label>(*b.view) : nullptr;
+                if (!caption || caption == figure || takesTaps(*caption) || caption->superview() != figure->superview() ||
+                    !caption->accessibilityLabel().empty() || withoutColon(caption->text()) != name)
+                    continue;
+                taken_.insert(caption);
+            }
+        }
     }
 
     static void sortAtoms(std::vector<Atom>& atoms) {
@@ -427,7 +534,9 @@ private:
     // Views that sit side by side and each print on one line (a caption and its value,
     // an item and its amount) print as one line.
     void renderAtoms(std::vector<Atom> atoms, int indent) {
+        takeNamingCaptions(atoms);
         pairFields(atoms);
+        seatFloaters(atoms);
         for (auto& l : lines(std::move(atoms))) {
             if (l.size() == 1) {
                 renderAtom(l.front(), indent);
@@ -838,12 +947,20 @@ private:
 
     void web(WebView& w, int indent) {
         if (!w.text().empty()) textLines(indent, "", w.text());
+        // Pictures a page gives one name ("點擊下載" for each) are told apart by their place
+        // among them, as a carousel's photos are: "點擊下載 1/2", "點擊下載 2/2".
+        std::map<std::string, std::size_t> sharing, seen;
+        for (const auto& link : w.links())
+            if (!link.script.empty()) ++sharing[link.text];
         for (std::size_t i = 0; i < w.links().size(); ++i) {
-            ScreenElement e = element(Kind::Link, w, w.links()[i].text);
+            const WebView::Link& link = w.links()[i];
+            std::string name = link.text;
+            if (!link.script.empty() && sharing[name] > 1)
+                name += " " + std::to_string(++seen[link.text]) + "/" + std::to_string(sharing[link.text]);
+            ScreenElement e = element(Kind::Link, w, name);
             e.index = i;
-            std::string text = e.text;
-            const char* what = w.links()[i].script.empty() ? "link: " : "picture: ";
-            line(indent, tag(add(std::move(e))) + what + text);
+            const char* what = link.script.empty() ? "link: " : "picture: ";
+            line(indent, tag(add(std::move(e))) + what + name);
         }
         // Views an app placed in the page's scroll area, below or over the page.
         std::vector<Atom> inner;
@@ -879,6 +996,7 @@ private:
     }
     std::string groupAtoms(std::vector<Atom> atoms, std::vector<Atom>& controls) {
         sortAtoms(atoms);
+        takeNamingCaptions(atoms);
         pairFields(atoms);
         std::string texts;
         // A picture inside an area one can tap is said as that area's name, not again here.
@@ -1140,9 +1258,11 @@ private:
         e.barItem = b;
         e.text = b->displayTitle();
         Button* button = b->customView() ? dynamic_cast<Button*>(b->customView().get()) : nullptr;
-        if (b->title().empty() && !b->imageName().empty())
-            e.text = !b->accessibilityLabel().empty() ? b->accessibilityLabel()
-                                                      : "picture " + pictureWords(*Image::named(b->imageName()));
+        // An item that shows a picture or a system sign reads by the name the app gives it.
+        if (b->title().empty() && !b->customView() && !b->accessibilityLabel().empty())
+            e.text = b->accessibilityLabel();
+        else if (b->title().empty() && !b->imageName().empty())
+            e.text = "picture " + pictureWords(*Image::named(b->imageName()));
         if (button && (e.text.empty() || b->title().empty())) e.text = buttonTitle(*button);
         std::string text = e.text + (b->isEnabled() ? "" : " (disabled)");
         // A bar item with no action and no control of its own only shows.

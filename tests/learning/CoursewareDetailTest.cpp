@@ -48,6 +48,8 @@ protected:
                             {"coursewareName", "消防器材的使用"},
                             {"avgGradeNum", 3.5},
                             {"totalClickNum", 12},
+                            {"stuLength", 2.5},
+                            {"stuScore", "1"},
                             {"coursewareSource", "1"},
                             {"juriLevel", "2"}}},
                           {"courseList", std::move(chapters)},
@@ -88,6 +90,8 @@ TEST_F(CoursewareDetailTest, LoadsTheCoursewareWithTheLearnersNumberAndCountsThe
     EXPECT_EQ((*sentAction("queryCoursewareUserGrades.action")[0].json())["showCount"], "1");
     EXPECT_EQ(vc->titleLabel()->text(), "消防器材的使用");
     EXPECT_EQ(vc->clickLabel()->text(), "12次點擊");
+    // The courseware's own hours and credits, a number and a numeric text alike.
+    EXPECT_NE(driver().screen().find("學時：2.5    學分：1"), std::string::npos) << driver().screen();
     EXPECT_DOUBLE_EQ(vc->scoreView()->score(), 3.5);
     EXPECT_FALSE(vc->scoreView()->isTouchable());
 }

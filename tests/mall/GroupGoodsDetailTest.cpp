@@ -129,10 +129,15 @@ TEST_F(GroupGoodsDetailTest, ShowsTheItemTheServerDescribesUnderTheOpenersName) 
     answerItem(reply);
     open(goods());
     const std::string screen = driver().screen();
-    // Each figure reads with its caption, though they stand apart.
-    for (const char* shown : {"保溫杯", "目標人數: 30人", "達成率: 40.0%", "剩餘時間: 2天", "199元", "149元",
+    // Each figure and each price reads with its caption, though they stand apart, and the
+    // caption is not read a second time on its own.
+    for (const char* shown : {"保溫杯", "目標人數: 30人", "達成率: 40.0%", "剩餘時間: 2天", "當前價格: 199元 · 目標價格: 149元",
                               "請於截止日期結束之前預定"})
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    for (const std::string caption : {"目標人數", "達成率", "剩餘時間", "當前價格", "目標價格"}) {
+        const auto first = screen.find(caption);
+        EXPECT_EQ(screen.find(caption, first + caption.size()), std::string::npos) << caption << "\n" << screen;
+    }
     EXPECT_EQ(screen.find("另一個名字"), std::string::npos);
     const std::string deadline = ServerDate(hv::jsonText(goods(), "goodsExpireDate")).shown("yyyy年MM月dd日 HH:mm");
     EXPECT_NE(screen.find(deadline), std::string::npos);

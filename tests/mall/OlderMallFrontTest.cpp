@@ -181,7 +181,7 @@ TEST_F(OlderMallFrontTest, AListEndsWhenTheTotalShrankBelowItsRows) {
 // starts, with the line naming it 40 points high; the next pull-down drops it.
 TEST_F(OlderMallFrontTest, ASearchTermGoesWithOnePullDown) {
     ASSERT_NO_FATAL_FAILURE(openFront());
-    ASSERT_TRUE(driver().tap("Search").ok);
+    ASSERT_TRUE(driver().tap("搜索").ok);
     driver().advance(0.5);
     auto search = std::dynamic_pointer_cast<MallSearchViewController>(page_->navigationController()->topViewController());
     ASSERT_TRUE(search);
@@ -212,7 +212,7 @@ TEST_F(OlderMallFrontTest, TheSearchPageSharesItsHistoryAndKeepsEachTextOnce) {
     SearchHistory elsewhere;
     elsewhere.load();
     ASSERT_TRUE(elsewhere.add("奶茶"));
-    ASSERT_TRUE(driver().tap("Search").ok);
+    ASSERT_TRUE(driver().tap("搜索").ok);
     driver().advance(0.5);
     auto search = std::dynamic_pointer_cast<MallSearchViewController>(page_->navigationController()->topViewController());
     ASSERT_TRUE(search);
@@ -228,7 +228,7 @@ TEST_F(OlderMallFrontTest, TheSearchPageSharesItsHistoryAndKeepsEachTextOnce) {
     EXPECT_EQ(kept.searches(), (std::vector<std::string>{"奶茶", "課件"}));
     EXPECT_EQ(jsonText(lastQuery(Front::kShopsPath), "condition"), "奶茶");
 
-    ASSERT_TRUE(driver().tap("Search").ok);
+    ASSERT_TRUE(driver().tap("搜索").ok);
     driver().advance(0.5);
     ASSERT_TRUE(driver().tap("課件").ok);
     settle();

@@ -237,6 +237,22 @@ TEST_F(ProfileEditorTest, GivingUpEditsBringsBackTheCodesNamesAndHeightAfterAski
     EXPECT_TRUE(sent(Editor::kSavePath).empty());
 }
 
+// A refused height changes nothing, so 取消 asks nothing: the editor then shows the height
+// the profile keeps, not the refused text with its cross.
+TEST_F(ProfileEditorTest, CancellingAfterARefusedHeightShowsTheKeptHeight) {
+    loginMember("A0001", "1", true);
+    auto editor = openEditor(ownProfile(), coverOnly());
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    ASSERT_NO_FATAL_FAILURE(retype("height", "16a"));
+    EXPECT_EQ(editor->record().height, 175);
+    ASSERT_TRUE(driver().tap("取消").ok) << driver().screen();
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(editor->isEditing());
+    const std::string screen = driver().screen();
+    EXPECT_NE(screen.find("field 身高(cm): \"175\" (disabled)"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("16a"), std::string::npos) << screen;
+}
+
 TEST_F(ProfileEditorTest, TheHeightHintShowsUnderItsRowWhileTheHeightIsTyped) {
     loginMember("A0001", "1", true);
     auto editor = openEditor(ownProfile(), coverOnly());

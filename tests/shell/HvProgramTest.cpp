@@ -374,13 +374,17 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
     hv::test::TempHome home;
     HvRun run = runHv(home,
                       "wait 4\nalert 否\nattach\ntap 添加附件\nalert 從手機相冊種獲取\ntap IMG_0001.jpg\n"
-                      "tap 完成\nwait 1\npress 附件3\ntap 刪除\nalert 確定\nwait 0.5\ntap 附件1\nwait 0.5\n"
+                      "tap 完成\nwait 1\npress 附件3\ntap 刪除附件3\nalert 確定\nwait 0.5\ntap 附件1\nwait 0.5\n"
                       "press 照片\nalert 保存圖片到手機\nwait 0.5\nalert 确定\nback\nback\n"
                       "attach file\ntap 添加附件\nalert 從手機目錄中獲取文件\ntap 會議紀要.txt\ntap 下一步\n"
                       "wait 1\ntap 附件4\nwait 0.5\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("已存附件：3 組號：1001"), std::string::npos) << run.out;  // two seeded, one uploaded
     EXPECT_NE(run.out.find("已存附件：2 組號：1001"), std::string::npos);             // after the delete
+    // In delete mode each badge reads beside its thumbnail and names what it deletes.
+    EXPECT_NE(run.out.find("[2] tap: 附件1 · [3] button: 刪除附件1 · [4] tap: 附件2 · [5] button: 刪除附件2 · "
+                           "[6] tap: 附件3 · [7] button: 刪除附件3 · [8] button: 添加附件\n"),
+              std::string::npos);
     EXPECT_NE(run.out.find("已存入手机相册"), std::string::npos);
     EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
 }
@@ -628,7 +632,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "> alert 确定\n== [1] 返回 | 電子工資單 ==",
                     "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 96.00元",
                     "[8] button: 平日加班 · 工资 · 平日加班时数: 18小時 · 平日加班工资: 412.76元",
-                    "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元"},
+                    "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元",
+                    // The anomaly field pinned to the screen's bottom, and the report panel slid up
+                    // over the payslip, read after the payslip, not inside its lines.
+                    "] field: (填寫當月薪資異常問題)\n",
+                    "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         // Offline, the list's cover and its reload stand where the rows would; back on
         // Wi-Fi the reload brings the records.
@@ -649,7 +657,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "保存成功", "提交成功", "婚育證明"}},
         ScriptWalk{"Contributions", "contributions.hv",
                    {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
-                    "拍攝地點"}},
+                    "拍攝地點",
+                    // The first three ranks are medals, named by the rank they stand for.
+                    "\n第1名 · 頭像 ·   A1100   李大同 ·   資訊處 · 30篇\n", "\nDP00-資訊處 · 第1名\n",
+                    "\n4 · 頭像 ·   A1103   林淑芬", "picker 年度排行\n  wheel 0: *"}},
         ScriptWalk{"Learning", "learning.hv",
                    {"[2] 下載 [3] 學霸", "segments: [5] 最新 | [6] *熱門*", "-- 課程難度 --", "filterCourseware.action 200",
                     "queryCoursewareByAttrItemAndValue.action 200", "searchCoursewares.action 200",
@@ -659,6 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"您的總學習時長：48小時20分鍾0秒", "學習中 · 未獲得 · 分 · 40% · 0小時3分鍾18秒", "[24] 時間管理",
                     "取消收藏成功！", "六西格瑪綠帶", "personImgUpload.htmx 200", "第2名 · 我的頭像 · 我的排名",
                     "[3] 第1名 · B0001--趙建國", "年度學霸總排行榜", "kvtLogoutSingle.htmx 200", "返回 | 登錄 ==",
+                    "[11] picker 周排名\n  wheel 0: *2026年第51周(12.14-12.20)*", "[8] picker 年度排名\n  wheel 0: *2026年*",
                     "登陸成功！",
                     // Back from the second logout's login: the page, nobody logged in.
                     "> back\n== [1] < 返回 | 我 | [2] 下載 [3] 學霸 ==\n[4] 頭像 · 尚未登錄"},
@@ -686,7 +698,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "overlay: 服務器未響應！",
                     "> tap 提交\n== [1] < 返回 | 考試 |", "overlay: 考試時間已到，本次答案未能保存！"}},
         ScriptWalk{"Courseware", "courseware.hv",
-                   {"課件詳情  學習時長：3分鐘18秒  學習進度：40%", "3分鐘18秒(33%)", "button: 已緩存 (disabled)",
+                   {"課件詳情  學習時長：3分鐘18秒  學習進度：40%", "消防器材的使用 · 學時：2    學分：1.5 · 安全生產", "3分鐘18秒(33%)", "button: 已緩存 (disabled)",
                     "button: 禁止 (disabled)", "加入成功！", "該課程已加入收藏，無需再加入了!", "昨天 17:30",
                     "[5] ½ [6] ☆ · 3.5/5.0", "評論成功", "講解清楚，演練前再看一次。"}},
         ScriptWalk{"Study", "study.hv",
@@ -777,9 +789,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "status: opened http://www.campus.example/meeting",
                     "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200",
-                    "我們車間已經組隊報名了！ · 2016-06-03 09:10\n    [4] button: 讚 1 (disabled)"}},
+                    "我們車間已經組隊報名了！ · 2016-06-03 09:10\n    [4] button: 讚 1 (disabled)",
+                    // The announcement's two pictures, told apart by their place.
+                    "六月九日至十一日放假，共三天。", "[4] picture: 點擊下載 1/2\n[5] picture: 點擊下載 2/2\n"}},
         ScriptWalk{"Parcels", "parcels.hv",
-                   {"重量(kg) · 0.8", "EMS7000190056", "快遞單號 · ZT7000015838", "field: \"張\"", "不存在的單號",
+                   {"重量(kg) · 0.8", "EMS7000190056", "== [1] < 返回 | 快遞信息 | [2] 搜索 ==", "快遞單號 · ZT7000015838",
+                    "field: \"張\"", "不存在的單號",
                     // The picked kept text searched again: the field reads it and parcels are listed.
                     "> tap 張\n== [1] < 返回 | 快遞查詢 ==\n[2] field: \"張\"\n[3] ", "寄件人： · 張麗",
                     "清空歷史紀錄", "快遞單號 · SF1234567890", "(No more data)"}},
@@ -822,7 +837,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Matchmaking", "matchmaking.hv",
                    {"女神TOP5", "恭喜！你喜歡的人也喜歡你哟～～", "已經喜歡對方了哟～", "[3] button: 已讚 30", "QQ · ❤️",
                     "已發起私密請求 (disabled)", "QQ · 10685", "左右可以滑動哟～搖一搖換一批。", "B1004-周欣怡",
-                    "tap: B1007-何曉雯的預設圖片", "tap: B2002-楊俊傑的圖片"},
+                    "tap: B1007-何曉雯的預設圖片", "tap: B2002-楊俊傑的圖片",
+                    // A member's description: sex, age (the year's), height and sign, spaced as the
+                    // row lays them out.
+                    "[3] 1 · 陳雅婷 · 女 ", "歲 163cm 雙子座 · 願得一人心，白首不相離。 · 29\n"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"MatchmakingMarried", "matchmaking-married.hv", {"overlay: 已婚人員勿入！", "[4] 員工便利"}},
         ScriptWalk{"Mall", "mall.hv",
@@ -931,7 +949,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "獲獎者：A1109", "BonusGoods_insertOrder.action 200",
                     "我的 · 本期參與:5人次 · 獲獎者：A1109 · 本期參與：4人次"}},
         ScriptWalk{"GroupGoods", "groupgoods.hv",
-                   {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%", "請選擇商品屬性！", "[15] button: 確認支付",
+                   {"雙層真空不鏽鋼，保溫十二小時，杯蓋可拆洗。", "40.0%",
+                    // Each figure and price reads with its caption, once.
+                    "保溫杯 第1款\n達成率: 0.0%\n目標人數: 40人 · 剩餘時間: 2天\n當前價格: 199元 · 目標價格: 149元\n圖文詳情\n", "請選擇商品屬性！", "[15] button: 確認支付",
                     "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "目標人數: 30人 · 剩餘時間: 44分鐘", "目標人數: 20人 · 剩餘時間: 0秒", "該團購已截止！", "7.5%",
                     "00:00 · 1人已購", "摺疊椅 已截止 · 原價:120元 · 預付款: 10元 · 截止日期:",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
@@ -958,7 +978,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "放棄該活動的報名嗎？", "activity_cancelEnter.action 200", "300人[已報名86人]", "300人 · 85人", "button: 我要報名",
                     "請完善相關信息！", "activity_submitActivityApply.action 200", "40人 · 13人", "40人 · 14人",
                     "中秋聯歡晚會誠邀全體同仁參加，現場有抽獎環節。", "一、開場舞", "link: 比賽規程.pdf",
-                    "2 / 2", "== 8101-rules.pdf | [1] 完成 ==", "PDF 文件", "一、每隊十二人，須為園區在職員工。"}},
+                    "[4] picture: 點擊下載 1/2\n  [5] picture: 點擊下載 2/2\n", "2 / 2", "== 8101-rules.pdf | [1] 完成 ==", "PDF 文件", "一、每隊十二人，須為園區在職員工。"}},
         ScriptWalk{"Credits", "credits.hv",
                    {"合計 · 100.00% · 120 · 0 · 達標", "[4] 專利申請(P12) · 10", "IE學院 · 20 · 20 · 0 · 修滿",
                     "employeeSearch_queryEducationScore.action 200", "課級 · 12 · 無",
@@ -966,7 +986,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "合計 · 0.00% · 不達標"},
                    "", "HV_PRODUCTION_HOST="},
         ScriptWalk{"OlderMall", "oldshop.hv",
-                   {"[6] button: 好評優先", "[19] 全部", "[5] button: 火鍋", "當前搜索條件為:\"奶茶\",下拉可清空搜索條件。",
+                   {"[6] button: 好評優先", "[19] 全部", "== [1] < 返回 | 團購 | [2] 搜索 ==", "[5] button: 火鍋", "當前搜索條件為:\"奶茶\",下拉可清空搜索條件。",
                     "[7] 甜心奶茶鋪 · 廣東省深圳市龍華區宿舍生活區C棟1樓", "-- 優惠信息 --", "北門家常菜館歡迎園區同仁光臨。",
                     "已取消收藏！", "收藏成功！", "tap: 北門家常菜館", "groupon_queryShopById.action 200",
                     "insertUserFavorite.action 200", "[6] 百元代金券 · 北門家常菜館 · 90元 · ~~100元~~",

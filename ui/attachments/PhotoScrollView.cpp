@@ -41,6 +41,8 @@ void PhotoScrollView::setImgList(const std::vector<PhotoItem>& items) {
             label->setText(name == items[i].file.end() ? "" : name->second);
             item->addSubview(label);
         }
+        // The badge says which attachment it deletes: in delete mode every thumbnail has one.
+        if (item->deleteBtn()) item->deleteBtn()->setAccessibilityLabel("刪除" + label);
         imgViewArray.push_back(item);
         addSubview(item);
     }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "ui/bars/PeriodPickerName.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ std::shared_ptr<PeriodSinceToolBar> PeriodSinceToolBar::whDateToolBar(const std:
     picker->setHidden(true);
     bar->addSubview(picker);
     bar->pickerView_ = picker;
+    picker->setAccessibilityLabel(periodPickerName(bar->isMonthType()));
     picker->reloadAllComponents();
 
     hv::Rect f = bar->frame();
@@ -175,6 +177,7 @@ void PeriodSinceToolBar::layoutSubviews() {
     hv::Rect f = frame();
     auto picker = pickerView();
     bool open = picker && !picker->isHidden();
+    if (picker) picker->setAccessibilityLabel(periodPickerName(isMonthType()));
     if (f.height() != (open ? kOpenHeight : kBarHeight)) setFrame({f.x(), f.y(), f.width(), open ? kOpenHeight : kBarHeight});
     applyArrowRules();
     writeTitle();

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "ui/bars/PeriodPickerName.h"
 
 using hv::Button;
 using hv::Rect;
@@ -98,7 +99,9 @@ void PeriodToolBar::build(bool startAtEndDate, std::optional<hv::Date> endDate, 
 
 void PeriodToolBar::setType(std::string t) {
     type_ = std::move(t);
-    if (pickerView_) pickerView_->reloadAllComponents();
+    if (!pickerView_) return;
+    pickerView_->setAccessibilityLabel(periodPickerName(isMonthType()));
+    pickerView_->reloadAllComponents();
 }
 
 std::string PeriodToolBar::periodTitle() const {
@@ -125,6 +128,7 @@ void PeriodToolBar::setButtonStates() {
 void PeriodToolBar::layoutSubviews() {
     if (!labelButton_) return;
     setButtonStates();
+    pickerView_->setAccessibilityLabel(periodPickerName(isMonthType()));
     Rect f = frame();
     double height = pickerView_->isHidden() ? kClosedHeight : kOpenHeight;
     if (f.height() != height) setFrame(Rect(f.x(), f.y(), f.width(), height));

@@ -60,9 +60,15 @@ void PickerSheet::build(const std::string& title) {
     addSubview(titleLabel_);
 }
 
+void PickerSheet::setWheelName(std::string name) {
+    wheelName_ = std::move(name);
+    if (content_) content_->setAccessibilityLabel(wheelName_);
+}
+
 void PickerSheet::setContent(const std::shared_ptr<hv::View>& content) {
     if (content_) content_->removeFromSuperview();
     content_ = content;
+    if (!wheelName_.empty()) content_->setAccessibilityLabel(wheelName_);
     content_->setFrame(hv::Rect(0, kBarHeight, frame().width(), kHeight - kBarHeight));
     addSubview(content_);
 }

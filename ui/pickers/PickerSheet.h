@@ -49,6 +49,9 @@ public:
 
     // `wheelIdentifier` names the wheels (or the date picker) for the driver and hv.
     static std::shared_ptr<PickerSheet> make(std::string wheelIdentifier = {}, std::string title = {});
+    // What a person calls the wheels (or the date picker) of a sheet that serves no field,
+    // such as the period a ranking shows; a field's sheet reads as its field.
+    void setWheelName(std::string name);
     const char* kind() const override { return "PickerSheet"; }
 
     // What the sheet offers; each replaces what it offered before, on wheels that start at
@@ -124,7 +127,7 @@ private:
     void setContent(const std::shared_ptr<hv::View>& content);
     void close();
 
-    std::string wheelIdentifier_;
+    std::string wheelIdentifier_, wheelName_;
     std::vector<std::pair<const hv::TextField*, std::function<void(hv::TextField&)>>> offers_;
     std::vector<std::vector<std::string>> wheels_;
     std::vector<Group> groups_;

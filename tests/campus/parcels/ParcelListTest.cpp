@@ -231,13 +231,13 @@ TEST_F(ParcelListTest, DetailOfAParcelNotSignedForLeavesSignerAndTimeEmpty) {
 TEST_F(ParcelListTest, TheBarsSearchButtonOpensANewSearchEachTime) {
     answerPaged(L::kListPath, "expressInfos", testParcels(1));
     auto screen = open();
-    ASSERT_TRUE(driver().tap("Search").ok) << driver().screen();
+    ASSERT_TRUE(driver().tap("搜索").ok) << driver().screen();
     settle();
     auto search = std::dynamic_pointer_cast<ParcelSearchViewController>(top(*screen));
     ASSERT_TRUE(search);
     ASSERT_TRUE(driver().goBack().ok);
     settle();
-    ASSERT_TRUE(driver().tap("Search").ok);
+    ASSERT_TRUE(driver().tap("搜索").ok);
     settle();
     EXPECT_NE(top(*screen), search);
     EXPECT_TRUE(std::dynamic_pointer_cast<ParcelSearchViewController>(top(*screen)));

@@ -85,7 +85,8 @@ TEST(TextRenderer, ControlCharactersInTextsAreShownEscaped) {
     app.form->welcome->setText("\x1b[31mred\rover\x7f \xc2\x9b" "2J\tend 王\u202egpj.exe \u2066甲\u2069\u2014");
     std::string text = TextRenderer().render().text;
     EXPECT_NE(text.find("| \\x1b]0;owned\\x07登錄 |"), std::string::npos) << text;
-    EXPECT_NE(text.find("\\x1b[31mred\\x0dover\\x7f \\u009b2J\tend 王\\u202egpj.exe \\u2066甲\\u2069\u2014\n"),
+    // A label's tab is room it lays out: it reads as a blank.
+    EXPECT_NE(text.find("\\x1b[31mred\\x0dover\\x7f \\u009b2J end 王\\u202egpj.exe \\u2066甲\\u2069\u2014\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("\u202e"), std::string::npos);

@@ -61,6 +61,21 @@ TEST_F(CoursewareDetailRoutesTest, StudyAndFavouritesBelongToTheTokensEmployeeWh
     EXPECT_EQ(favourite("", "A0001").first, 550);
 }
 
+// The detail page shows each courseware's class hours and credits as the server's record
+// holds them: every courseware has figures of its own.
+TEST_F(CoursewareDetailRoutesTest, EachCoursewareCarriesItsOwnHoursAndCredits) {
+    struct Case {
+        const char* no;
+        double hours, credits;
+    };
+    for (const Case& c : {Case{"KJ001", 2, 1.5}, Case{"KJ003", 3, 2}, Case{"KJ006", 0.5, 0.5}, Case{"KJ007", 4, 3}}) {
+        auto [status, answer] = call("GET", std::string("queryIosDetail.action?coursewareNo=") + c.no, {}, "");
+        ASSERT_EQ(status, 200) << c.no;
+        EXPECT_EQ(answer["courseware"]["stuLength"], c.hours) << c.no;
+        EXPECT_EQ(answer["courseware"]["stuScore"], c.credits) << c.no;
+    }
+}
+
 TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200CharactersAndSignedByTheToken) {
     const std::string token = sandbox->issueSession("A0001");
     std::string longest, tooLong;  // 200 and 201 Chinese characters

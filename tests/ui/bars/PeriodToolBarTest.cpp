@@ -4,7 +4,9 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ViewController.h"
 #include "tests/fixtures/AppFixture.h"
+#include "ui/bars/PeriodSinceToolBar.h"
 #include "ui/bars/PeriodToolBar.h"
 
 namespace {
@@ -200,6 +202,42 @@ TEST_F(PeriodToolBarTest, WithoutADelegateEveryActionStillUpdatesTheBar) {
     // Done applied the rows the step selected (February); the step on needs no bound.
     EXPECT_EQ(title(*bar), "2017年3月");
     EXPECT_EQ(bar->frame().height(), 44);
+}
+
+// The picker a date bar opens serves no field: it reads as what it picks, on both bars
+// and in every kind, also once a host has switched the kind (the statistics do).
+TEST_F(PeriodToolBarTest, TheOpenPickerReadsAsThePeriodItPicks) {
+    today(2017, 3);
+    struct Case {
+        const char* type;
+        const char* switchedTo;  // the kind a host sets after making the bar, if any
+        bool since;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"M", nullptr, false, "picker 年月\n"}, Case{"Y", nullptr, false, "picker 年份\n"},
+                          Case{"M", "Y", false, "picker 年份\n"}, Case{"Y", "M", false, "picker 年月\n"},
+                          Case{"M", nullptr, true, "picker 年月\n"}, Case{"Y", nullptr, true, "picker 年份\n"}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.since ? " since" : "") + (c.switchedTo ? c.switchedTo : ""));
+        auto host = std::make_shared<hv::ViewController>();
+        auto window = show(host);
+        std::shared_ptr<hv::Button> title;
+        if (c.since) {
+            auto bar = PeriodSinceToolBar::whDateToolBar(c.type, hv::Date::fromTimeIntervalSince1970(double(at(2015, 1))));
+            bar->type = c.type;
+            host->view()->addSubview(bar);
+            title = bar->labelButton();
+        } else {
+            auto bar = make(c.type);
+            if (c.switchedTo) bar->setType(c.switchedTo);
+            host->view()->addSubview(bar);
+            title = bar->labelButton();
+        }
+        settle();
+        EXPECT_EQ(driver().screen().find("picker"), std::string::npos) << driver().screen();
+        ASSERT_TRUE(driver().tap(title).ok) << driver().screen();
+        settle();
+        EXPECT_NE(driver().screen().find(c.shown), std::string::npos) << driver().screen();
+    }
 }
 
 }  // namespace
