@@ -47,15 +47,22 @@ test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
 
-# The suite passes on any day in any zone: the walk-throughs that do not pin their instant
-# run again at a campus month's end on a phone in GMT (the phone still in February) and at
-# the campus new year on one in Los Angeles (still New Year's Eve there), and the stand-in
-# server's tests on a machine in Los Angeles.
+# The suite passes on any day in any zone. The walk-throughs that do not pin their instant,
+# the app's tests and the stand-in server's run again at a campus month's first hours on
+# a machine in GMT (1 March at the campus, still 28 February there) and at the campus new
+# year on one in Los Angeles (still New Year's Eve there); the app's and the server's
+# tests also on a machine east of the campus already in the next month (1 April on
+# Kiritimati, still 31 March at the campus). HV_TEST_NOW starts the test programs' clock
+# at the instant, HV_WALK_NOW the walk-throughs' script clock.
+INSTANT_PROGRAMS := ^tests_(app|sandbox)$$
 test-instants: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2027-02-28T17:00:00Z TZ=UTC ctest --output-on-failure -j $(TEST_JOBS) -R HvScript
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2026-12-31T16:30:00Z TZ=America/Los_Angeles \
-	  ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|^tests_sandbox$$'
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2027-02-28T17:00:00Z HV_TEST_NOW=2027-02-28T17:00:00Z TZ=UTC \
+	  ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2026-12-31T16:30:00Z HV_TEST_NOW=2026-12-31T16:30:00Z \
+	  TZ=America/Los_Angeles ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_TEST_NOW=2027-03-31T12:30:00Z TZ=Pacific/Kiritimati \
+	  ctest --output-on-failure -j $(TEST_JOBS) -R '$(INSTANT_PROGRAMS)'
 
 # hv-sandbox is built beside hv, so that the stand-in server also runs on its own.
 run: configure

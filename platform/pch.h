@@ -1,7 +1,7 @@
 // The one precompiled header, built once and reused by every target: the standard
-// library, the JSON header (the heaviest include of the tree), the test framework and
-// the platform headers that most files include. Keep it to headers that rarely change:
-// an edit here rebuilds everything.
+// library, the JSON header (the heaviest include of the tree), the test framework (with
+// how JSON values print in its failures) and the platform headers that most files
+// include. Keep it to headers that rarely change: an edit here rebuilds everything.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -23,4 +23,5 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Json.h"
+#include "platform/testing/JsonFailureText.h"
 #include "platform/ui/View.h"

@@ -2,10 +2,8 @@
 // server inside the process on a free loopback port.
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,6 +19,7 @@
 #include "core/AppConfig.h"
 #include "platform/services/StandInLocationService.h"
 #include "platform/core/Clock.h"
+#include "platform/core/InstantText.h"
 #include "platform/core/RunLoop.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
@@ -51,47 +50,6 @@ void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
         defaults.setString("inNetToken", sandbox.issueSession(sandbox.accounts().all().front().userNo));
     }
     defaults.synchronize();
-}
-
-// An instant written "2026-12-14T23:30:00Z" (seconds may be left out; an offset such as
-// "+08:00" may stand for the Z).
-std::optional<hv::WallTime> parseInstant(const std::string& text) {
-    int year, month, day, hour, minute, second = 0, used = 0;
-    std::tm t{};
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &used) != 5)
-        return std::nullopt;
-    std::string rest = text.substr(static_cast<std::size_t>(used));
-    if (rest.size() >= 3 && rest[0] == ':') {
-        int n = 0;
-        if (std::sscanf(rest.c_str(), ":%2d%n", &second, &n) != 1 || n != 3) return std::nullopt;
-        rest.erase(0, 3);
-    }
-    long offset = 0;
-    if (rest == "Z") {
-        offset = 0;
-    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && rest[3] == ':' &&
-               std::isdigit(static_cast<unsigned char>(rest[1])) && std::isdigit(static_cast<unsigned char>(rest[2])) &&
-               std::isdigit(static_cast<unsigned char>(rest[4])) && std::isdigit(static_cast<unsigned char>(rest[5]))) {
-        const int hours = std::stoi(rest.substr(1, 2)), minutes = std::stoi(rest.substr(4, 2));
-        if (hours > 14 || minutes > 59) return std::nullopt;
-        offset = (rest[0] == '-' ? -1 : 1) * (hours * 3600L + minutes * 60L);
-    } else {
-        return std::nullopt;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1970)
-        return std::nullopt;
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    const std::time_t utc = timegm(&t);
-    // A day past the month's end (2026-02-30) comes back as another day.
-    std::tm back{};
-    gmtime_r(&utc, &back);
-    if (back.tm_mday != day || back.tm_mon != month - 1) return std::nullopt;
-    return hv::WallTime(std::chrono::seconds(utc - offset));
 }
 
 int usage(std::ostream& out, int status) {
@@ -192,7 +150,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--now") {
             std::string instant;
             if (!value(instant)) return badUsage(arg + " needs a value");
-            startTime = parseInstant(instant);
+            startTime = hv::parseInstant(instant);
             if (!startTime)
                 return badUsage("--now takes an instant such as 2026-12-14T23:30:00Z, not '" + instant + "'");
         } else if (arg == "--system-version") {

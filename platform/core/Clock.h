@@ -38,10 +38,17 @@ public:
     static void setCurrent(std::shared_ptr<Clock> clock);
 };
 
+// The machine's time. Its calendar time may start at another instant and run on from
+// there at the machine's pace (a test program run at a chosen hour of a chosen day).
 class RealClock : public Clock {
 public:
+    RealClock() = default;
+    explicit RealClock(WallTime start) : shift_(start - std::chrono::system_clock::now()) {}
     TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    WallTime wallNow() const override { return std::chrono::system_clock::now(); }
+    WallTime wallNow() const override { return std::chrono::system_clock::now() + shift_; }
+
+private:
+    WallTime::duration shift_{};
 };
 
 // Moves only when told to. Its time may be read from any thread; it is moved on the

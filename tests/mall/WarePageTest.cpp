@@ -279,6 +279,36 @@ TEST_F(WarePageTest, TheTypedQuantityIsWhatIsOrderedWithItsOwnTotalAndOneTapIsOn
                       {"quantity", "25"}, {"totalPrice", "312.50"}, {"mobilePhone", "13900000002"}}}}));
 }
 
+// The quantity takes six digits at most, typed one by one or pasted at once: a seventh
+// is refused and the field keeps what it held, with its total.
+TEST_F(WarePageTest, TheQuantityTakesAtMostSixDigits) {
+    loginAs("A0002");
+    auto vc = open();
+    auto panel = openPanel(*vc);
+    ASSERT_TRUE(panel);
+    auto field = panel->stepper()->showField();
+    struct Case {
+        const char* held;
+        bool pasted;
+        const char* added;
+        const char* kept;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"12345", false, "6", "123456", "1543200.00"}, {"123456", false, "7", "123456", "1543200.00"},
+        {"1", true, "23456", "123456", "1543200.00"},  {"1", true, "234567", "1", "12.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + (c.pasted ? " + pasted " : " + typed ") + c.added);
+        ASSERT_TRUE(driver().clear(field).ok);
+        ASSERT_TRUE(driver().type(field, c.held).ok);
+        if (c.pasted) driver().paste(field, c.added);
+        else driver().type(field, c.added);
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(panel->totalPriceTF()->text(), c.total);
+    }
+}
+
 TEST_F(WarePageTest, AnEmptiedQuantityOrdersOnePieceAndThePlacedOrderEndsOnItsPaymentCode) {
     loginAs("A0002");
     auto vc = open();

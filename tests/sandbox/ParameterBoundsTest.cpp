@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -76,7 +75,7 @@ TEST_F(ParameterBoundsTest, YearsAndMonthsOutsideTheCalendarAreRefused) {
                   551);
     }
     // A year that is last month's once cut to 32 bits finds no payslip.
-    auto today = Calendar().components(Date::now());
+    auto today = sandbox.clock().today();
     const int year = today.month == 1 ? today.year - 1 : today.year, month = today.month == 1 ? 12 : today.month - 1;
     const Json real{{"year", year}, {"month", month}};
     ASSERT_TRUE(answerOf("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", real).contains("salary"));

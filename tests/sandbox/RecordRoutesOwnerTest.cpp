@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -25,7 +23,7 @@ protected:
     void SetUp() override {
         a0001 = sandbox.issueSession("A0001");
         a0002 = sandbox.issueSession("A0002");
-        auto today = Calendar().components(Date::now());
+        auto today = sandbox.clock().today();
         year = today.year;
         month = today.month == 1 ? 12 : today.month - 1;
         monthYear = today.month == 1 ? year - 1 : year;

@@ -20,7 +20,8 @@ TEST(GalleryPagesProgram, EachWidgetShowsAndAnswersTheDriver) {
                            "gallery 鏈接文本\ntap www.campus.cn/menu\nback\ntap 關閉\n"
                            "gallery 標籤輸入框與文本框\ntap 檢查\nback\ntap 關閉\n"
                            "gallery 進度條\nback\ntap 關閉\ngallery 分段控件\ntap 產品處排行\nquit\n";
-    std::string command = std::string(HV_PROGRAM) + " --logged-out --home " + home.path().string() + " --script " +
+    // A walk-through's room: a run that does not end is stopped (status 124).
+    std::string command = std::string("timeout -k 10 300 ") + HV_PROGRAM + " --logged-out --home " + home.path().string() + " --script " +
                           file.string() + " 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");

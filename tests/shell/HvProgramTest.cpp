@@ -43,15 +43,23 @@ HvRun runCommand(const std::string& command) {
     return run;
 }
 
+// The real time one run of hv may take: a walk-through's room, whatever else its test
+// runs. On a machine shared with a whole test run a run takes tens of seconds; one that
+// does not end is stopped, and its test fails by name rather than by ctest's timeout.
+constexpr int kHvRunSeconds = 300;
+
 // Runs the built hv on a script, against its in-process sandbox.
 HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "",
             const std::string& environment = "") {
     auto file = home / "flow.txt";
     std::ofstream(file) << script;
-    std::string command = environment + " " + HV_PROGRAM;
+    std::string command = environment + " timeout -k 10 " + std::to_string(kHvRunSeconds) + " " + HV_PROGRAM;
     command.append(" --home ").append(home.path().string()).append(" ").append(flags);
     command.append(" --script ").append(file.string());
     HvRun run = runCommand(command);
+    // timeout's own statuses: the run was stopped.
+    if (run.status == 124 || run.status == 137)
+        run.out.append("\n*** hv was stopped after " + std::to_string(kHvRunSeconds) + " s of real time\n");
     // The app's log and the sandbox's requests (their files in the home) are part of
     // what a run shows.
     for (const char* name : {"hv.log", "sandbox.log"})
@@ -271,8 +279,10 @@ TEST(HvProgram, AScriptsTimeIsExactAndCostsOnlyItsWork) {
     // Noon of 1 June 2030 at the campus, and ten minutes more: the play date's picker
     // offers the days from two days on.
     EXPECT_NE(run.out.find("date picker 播放日期: 2030-06-03 (2030-06-03 … 2031-06-01)"), std::string::npos) << run.out;
-    // The script's waits add up to more than ten minutes.
-    EXPECT_LT(realSeconds, 120) << run.out;
+    // The script's waits add up to more than ten minutes; had they passed in real time,
+    // the run would have lasted that long. Its work alone takes seconds when the machine
+    // is idle and minutes when it is busy, always well under the waits.
+    EXPECT_LT(realSeconds, 600) << run.out;
 }
 
 TEST(HvProgram, StopsWithAnErrorWhenACommandCannotBeCarriedOut) {

@@ -148,6 +148,7 @@ TEST_F(ListTest, RowsShowStatusTextsAndCarryTheFormsText) {
     ASSERT_TRUE(cell(0));
     EXPECT_EQ(cell(0)->formNum()->text(), "LA1");
     EXPECT_EQ(cell(0)->startDate()->text(), "2016年11月28日 08:00");
+    EXPECT_EQ(cell(0)->endDate()->text(), "2016年11月28日 17:30");
     EXPECT_EQ(cell(0)->formState()->text(), "駁回");
     EXPECT_EQ(cell(0)->formState()->textColor(), Color::red());
     EXPECT_EQ(cell(2)->formState()->textColor(), Color::gray());

@@ -56,6 +56,35 @@ TEST_F(MessageCategoriesTest, RowsAndIconFollowTheCounts) {
     }
 }
 
+// Each category reads its own count key, the later personal rows (E before D) as much as
+// the first: every count differs, so a row that reads a neighbour's key shows it.
+TEST_F(MessageCategoriesTest, EveryRowShowsItsOwnCategorysCount) {
+    hv::Application::shared().setApplicationIconBadgeNumber(0);
+    answer(kUnread, Json{{"typeMessageCount",
+                          {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"Y", 6}, {"G", 7}, {"M", 8},
+                           {"A1", 0}, {"B1", 9}, {"C1", 10}}}});
+    auto vc = open();
+    struct Case {
+        std::size_t section, row;
+        const char* title;
+        std::string badge;
+    };
+    const Case cases[] = {
+        {0, 0, "考勤班別", "1"}, {0, 1, "快遞信息", "2"}, {0, 2, "薪資津貼", "3"}, {0, 3, "個人辦理", "5"},
+        {0, 4, "健康體檢", "4"}, {0, 5, "部門通知", "6"}, {0, 6, "溫馨點歌", "7"}, {0, 7, "緣來GO", ""},
+        {1, 0, "公告信息", ""},  {1, 1, "團購優惠", "!"}, {2, 0, "系統消息", "!"},
+    };
+    for (const auto& c : cases) {
+        auto cell = std::dynamic_pointer_cast<MessageCategoryCell>(
+            vc->cellForRowAtIndexPath(*vc->tableView(), hv::IndexPath{c.section, c.row}));
+        ASSERT_TRUE(cell) << c.title;
+        EXPECT_EQ(cell->txtLabel()->text(), c.title);
+        EXPECT_EQ(badge(*vc, c.section, c.row), c.badge) << c.title;
+    }
+    // The icon counts the seven personal categories, 1 to 7.
+    EXPECT_EQ(hv::Application::shared().applicationIconBadgeNumber(), 28);
+}
+
 TEST_F(MessageCategoriesTest, EachRowOpensItsOwnCategory) {
     answer(kUnread, Json{{"typeMessageCount", Json::object()}});
     auto vc = open();

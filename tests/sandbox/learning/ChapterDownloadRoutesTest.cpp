@@ -25,6 +25,9 @@ struct ChapterDownloadRoutesTest : ::testing::Test {
     ChapterDownloadRoutesTest() {
         EXPECT_TRUE(sandbox.start());
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox.port());
+        // A file of megabytes, checked and sent under the sanitizers on a machine busy with
+        // a whole test run, may take longer than the client's five seconds by default.
+        client->set_read_timeout(std::chrono::seconds(120));
     }
     httplib::Result get(const char* path, httplib::Headers headers = {}) { return client->Get(path, headers); }
 };

@@ -3,8 +3,6 @@
 
 #include <set>
 
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -54,7 +52,7 @@ TEST_F(LearningRoutesTest, CatalogueAnswersWithOrWithoutASessionInPagesOfTheLimi
         EXPECT_EQ(seen.size(), std::size_t(total));
     }
     // Creation times of this year and of earlier ones.
-    const std::string year = std::to_string(Calendar().components(Date::now()).year);
+    const std::string year = std::to_string(sandbox->clock().today().year);
     std::set<bool> thisYear;
     Json rows = get("queryNews.action?page=1&limit=30")["coursewareList"];
     for (const auto& row : rows)

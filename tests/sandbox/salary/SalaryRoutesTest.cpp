@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/Calendar.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -14,7 +13,7 @@ protected:
     void SetUp() override {
         mine = sandbox.issueSession("A0001");
         other = sandbox.issueSession("A0002");
-        auto now = Calendar().components(Date::now());
+        auto now = sandbox.clock().today();
         latestYear = now.month == 1 ? now.year - 1 : now.year;
         latestMonth = now.month == 1 ? 12 : now.month - 1;
     }

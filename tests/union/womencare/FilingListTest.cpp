@@ -108,6 +108,33 @@ TEST_F(FilingListTest, RowsShowTheirStatesAndTheLoungeLinkFollowsCodeAndPeriod) 
     EXPECT_FALSE(lounge->oneLoungeApply());
 }
 
+// The nursing period's last day still offers a bed, the day after it no longer; a
+// closed filing offers one only from the child's birthday. Today is 1 June 2016 at the
+// campus (still 31 May on the phone in New York).
+TEST_F(FilingListTest, TheLoungeLinkLastsThroughTheNursingPeriodsLastDay) {
+    struct Case {
+        const char *status, *born, *last;
+        bool link;
+    };
+    const Case cases[] = {
+        {"2", "2016-01-01T00:00:00", "2016-06-01T00:00:00", true},
+        {"2", "2016-01-01T00:00:00", "2016-05-31T00:00:00", false},
+        {"4", "2016-06-01T00:00:00", "2016-06-01T00:00:00", true},
+        {"4", "2016-06-02T00:00:00", "2016-12-31T00:00:00", false},
+    };
+    std::vector<Json> feed;
+    for (const Case& c : cases)
+        feed.push_back(filing(static_cast<long long>(feed.size()) + 1, c.status,
+                              {{"childBirthday", c.born}, {"lastBreastfeedingDate", c.last}}));
+    ASSERT_NO_FATAL_FAILURE(open({}, feed));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto cell = row(0, i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(!cell->applyBtn()->isHidden(), cases[i].link)
+            << cases[i].status << " born " << cases[i].born << ", last " << cases[i].last;
+    }
+}
+
 TEST_F(FilingListTest, OnlyOpenOrRejectedFilingsGoAndAnEmptyListSaysSo) {
     ASSERT_NO_FATAL_FAILURE(open({filing(1, "X", pregnantNow())}, {filing(5, "S", nursingPast())}));
     auto table = list->tableView();
