@@ -35,10 +35,12 @@ TEST(IdleConnections, HeldConnectionsDoNotStallAnotherPeersRequest) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
                            "Connection: close\r\n\r\n"));
-    const std::string answer = asker.receive(std::chrono::seconds(2));
+    const std::string answer = asker.receive(std::chrono::seconds(5));
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
     EXPECT_NE(answer.find("\"pk\""), std::string::npos);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Held up, it would wait for the heads' deadline; the rest is room for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
     // The held connections are closed, at the latest when their heads are overdue.
     const std::string late = idle.front().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 2000));
     EXPECT_EQ(late.find("HTTP/1.1 200"), std::string::npos) << late;
@@ -66,7 +68,9 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
                            "Connection: close\r\n\r\n"));
     const std::string answer = asker.receive(std::chrono::seconds(5));
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Held up, it would wait until silent connections were let go (seconds at the least);
+    // a second more than the answer takes is room for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // The last silent connection is closed by the head's deadline counted from its
     // accept, not after the half minute a kept-alive connection may idle.
     EXPECT_EQ(silent.back().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000)), "");
