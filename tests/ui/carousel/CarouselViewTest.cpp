@@ -1,8 +1,10 @@
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -220,9 +222,17 @@ TEST_F(CarouselViewTest, TapReportsTheCurrentItem) {
 }
 
 TEST_F(CarouselViewTest, PicturesComeThroughTheCache) {
-    server().answer("GET", "/vlhb/pics/new.png", 200, pngBytes(), "image/png");
+    // The server holds its answer until the pages have been looked at once.
+    std::promise<void> looked;
+    std::shared_future<void> lookedAt = looked.get_future().share();
+    const std::string png = pngBytes();
+    server().answer("GET", "/vlhb/pics/new.png", [lookedAt, png](const hv::test::RecordedRequest&) {
+        lookedAt.wait_for(std::chrono::seconds(60));
+        return hv::test::FakeResponse{200, png, "image/png"};
+    });
     auto f = make({{"新", server().url("vlhb/pics/new.png"), "1"}});
     EXPECT_EQ(pages(*f), (std::array<int, 3>{-1, -1, -1}));  // until the download lands
+    looked.set_value();
     settle();
     for (auto& view : {f->leftImageView(), f->centerImageView(), f->rightImageView()}) {
         ASSERT_TRUE(view->image());
