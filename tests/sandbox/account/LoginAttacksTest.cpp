@@ -204,7 +204,8 @@ TEST_F(LoginAttacksTest, AServiceNumbersTriesCountOnlyAgainstAWaitingCode) {
 // Failures from devices the account never logged in from do not lock its known phone:
 // not five of them, nor one more each time a wait ends.
 TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
-    const std::string waitTwoMinutes = tooManyLoginsText(std::chrono::minutes(2));
+    // Past the free failures the account waits and counts no more: half a minute.
+    const std::string waitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     const char* login = "login/doLogin.action";
     std::vector<test::AttackStep> steps{
         {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
@@ -214,7 +215,7 @@ TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
                          loginSays(false, nullptr)});
     steps.push_back({"a stranger's device now waits for the account", "", login,
                      this->login("A0001", "demo1234", "MADE-UP-99", [] { return std::string("0000"); }), 200,
-                     loginSays(false, waitTwoMinutes.c_str())});
+                     loginSays(false, waitHalfAMinute.c_str())});
     steps.push_back({"A0001's known phone with the right password is let in", "", login,
                      this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)});
     attack.walk(steps);
