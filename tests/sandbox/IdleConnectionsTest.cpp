@@ -19,6 +19,23 @@ using hv::test::LoopbackConnection;
 
 namespace {
 
+// One request for the public key from `from`, as another peer sends it: what the server
+// answered and how long the answer took.
+struct Asked {
+    std::string answer;
+    std::chrono::steady_clock::duration took{};
+};
+Asked askFrom(const char* from, int port) {
+    LoopbackConnection asker(from, port);
+    const auto start = std::chrono::steady_clock::now();
+    if (!asker.connected() ||
+        !asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
+                    "Connection: close\r\n\r\n"))
+        return {};
+    std::string answer = asker.receive(std::chrono::seconds(5));
+    return {std::move(answer), std::chrono::steady_clock::now() - start};
+}
+
 // Three hundred connections that each send a request line and nothing more hold no
 // other peer's request up; and the server lets them go once their heads are overdue.
 TEST(IdleConnections, HeldConnectionsDoNotStallAnotherPeersRequest) {
@@ -30,17 +47,11 @@ TEST(IdleConnections, HeldConnectionsDoNotStallAnotherPeersRequest) {
         ASSERT_TRUE(idle.back().connected()) << i;
         ASSERT_TRUE(idle.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\n")) << i;
     }
-    LoopbackConnection asker("127.0.0.2", sandbox.port());
-    ASSERT_TRUE(asker.connected());
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
-                           "Connection: close\r\n\r\n"));
-    const std::string answer = asker.receive(std::chrono::seconds(5));
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
-    EXPECT_NE(answer.find("\"pk\""), std::string::npos);
+    const Asked asked = askFrom("127.0.0.2", sandbox.port());
+    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
+    EXPECT_NE(asked.answer.find("\"pk\""), std::string::npos);
     // Held up, it would wait for the heads' deadline; the rest is room for a busy machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
+    EXPECT_LT(asked.took, std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
     // The held connections are closed, at the latest when their heads are overdue.
     const std::string late = idle.front().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 2000));
     EXPECT_EQ(late.find("HTTP/1.1 200"), std::string::npos) << late;
@@ -61,16 +72,11 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
     }
     // Let the server take them all up.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    LoopbackConnection asker("127.0.0.15", sandbox.port());
-    ASSERT_TRUE(asker.connected());
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
-                           "Connection: close\r\n\r\n"));
-    const std::string answer = asker.receive(std::chrono::seconds(5));
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    const Asked asked = askFrom("127.0.0.15", sandbox.port());
+    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
     // Held up, it would wait until silent connections were let go (seconds at the least);
     // a second more than the answer takes is room for a busy machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(asked.took, std::chrono::seconds(2));
     // The last silent connection is closed by the head's deadline counted from its
     // accept, not after the half minute a kept-alive connection may idle.
     EXPECT_EQ(silent.back().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000)), "");
