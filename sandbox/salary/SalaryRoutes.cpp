@@ -18,6 +18,7 @@
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/salary/PayBook.h"
+#include "sandbox/salary/PayslipFigures.h"
 
 namespace hv::sandbox {
 
@@ -160,6 +161,8 @@ public:
         const long long deducted = PayBook::cents(jsonText(salary, "shouldPaySalay")) -
                                    PayBook::cents(jsonText(salary, "realPaySalary"));
         for (const auto& [key, value] : own->items()) salary[key] = value;
+        const Json* room = ownPart(r.userNo, "dormitory");
+        PayslipFigures::apply(salary, ownDetails(r.userNo), room ? *room : Json());
         salary["realPaySalary"] = pay->netPay;
         salary["shouldPaySalay"] = yuanFromCents(PayBook::cents(pay->netPay) + deducted);
         salary["bonus1"] = pay->bonus;
@@ -189,10 +192,37 @@ public:
         return Answer::json(Json{{"success", true}});
     }
 
+    // The items of one of the payslip's pay items for a month ("month" yyyymm): the
+    // bonus as the month's, social security as the payslip's insurances, the others the
+    // employee's own.
     Answer wagesPlus(const Request& r) {
-        const Json* all = jsonFind(seed_, "wagesPluses");
-        const Json* list = all ? jsonFind(*all, r.param("condition")) : nullptr;
-        Json rows = list ? *list : Json::array();
+        const std::string category = r.param("condition");
+        const std::string asked = r.param("month");
+        Json rows = Json::array();
+        int yyyymm = 0;
+        if (asked.size() != 6 || asked.find_first_not_of("0123456789") != std::string::npos ||
+            (yyyymm = std::stoi(asked), yyyymm % 100 < 1 || yyyymm % 100 > 12))
+            return Answer::json(Json{{"wagesPluses", rows}});
+        const PayMonth m = PayMonth::of(yyyymm / 100, yyyymm % 100);
+        auto pay = holds(m) ? pay_->month(r.userNo, m.index, latest().index) : std::nullopt;
+        if (!pay) return Answer::json(Json{{"wagesPluses", rows}});
+        if (category == PayslipFigures::kBonusCategory) {
+            if (PayBook::cents(pay->bonus) != 0)
+                rows.push_back({{"categoryNo", "B101"},
+                                {"categoryName", "績效獎金"},
+                                {"plusAmount", double(PayBook::cents(pay->bonus)) / 100},
+                                {"plusItem", "當月核發"},
+                                {"mainCategoryNo", category},
+                                {"mainCategoryName", "獎金"}});
+        } else if (category == PayslipFigures::kInsuranceCategory) {
+            // The insurances are the pay structure's unless the employee's own figures say otherwise.
+            Json salary = seed_.value("payslip", Json::object());
+            if (const Json* own = ownPart(r.userNo, "payslip"); own && own->is_object())
+                for (const auto& [key, value] : own->items()) salary[key] = value;
+            rows = PayslipFigures::insuranceItems(salary);
+        } else if (const Json* items = jsonFind(ownDetails(r.userNo), "wagesPluses")) {
+            if (const Json* list = jsonFind(*items, category); list && list->is_array()) rows = *list;
+        }
         for (auto& row : rows) row["empNo"] = r.userNo;
         return Answer::json(Json{{"wagesPluses", rows}});
     }
@@ -214,7 +244,7 @@ public:
     }
 
     Answer overWorks(const Request& r) {
-        const Json* kinds = jsonFind(seed_, "overWorks");
+        const Json* kinds = jsonFind(ownDetails(r.userNo), "overWorks");
         Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "wkDate");
         for (auto& row : rows) {
             row["wkTimeNum2"] = row["hours"];
@@ -225,7 +255,7 @@ public:
     }
 
     Answer leaves(const Request& r) {
-        const Json* kinds = jsonFind(seed_, "leaves");
+        const Json* kinds = jsonFind(ownDetails(r.userNo), "leaves");
         Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "eclsDate");
         for (auto& row : rows) {
             row["lavHour"] = row["hours"];
@@ -236,7 +266,7 @@ public:
     }
 
     Answer attendance(const Request& r, const char* seedKey) {
-        return Answer::json(Json{{"atteemploymentList", dated(r, jsonFind(seed_, seedKey), "whatDate")}});
+        return Answer::json(Json{{"atteemploymentList", dated(r, jsonFind(ownDetails(r.userNo), seedKey), "whatDate")}});
     }
 
     // The room the employee's payslip charges for; none for one who lives elsewhere.
@@ -254,7 +284,7 @@ public:
         PayMonth m = PayMonth::of(int(start->year()), int(unsigned(start->month())));
         Json days = Json::array();
         long long cents = 0;
-        if (const Json* seeds = jsonFind(seed_, "mealCard"); seeds && seeds->is_array())
+        if (const Json* seeds = jsonFind(ownDetails(r.userNo), "mealCard"); seeds && seeds->is_array())
             for (const auto& day : *seeds) {
                 int dom = int(jsonInt(day, "day", 1));
                 Json child = Json::array();
@@ -326,6 +356,14 @@ private:
         const Json* employees = jsonFind(seed_, "employees");
         const Json* own = employees ? jsonFind(*employees, userNo) : nullptr;
         return own ? jsonFind(*own, key) : nullptr;
+    }
+    // The employee's records behind his payslip's items ("details": overtime, leave,
+    // absence, lateness, card exceptions, meals and itemised pay items); an empty object
+    // for one who has none.
+    const Json& ownDetails(const std::string& userNo) const {
+        static const Json none = Json::object();
+        const Json* details = ownPart(userNo, "details");
+        return details && details->is_object() ? *details : none;
     }
 
     Json seed_;

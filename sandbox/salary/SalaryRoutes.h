@@ -13,7 +13,8 @@ class Sandbox;
 // agreement and the code tables. Everything is answered for the employee of the
 // token, whatever employee number a request carries. Made from the seed
 // "salary-seed.json" (outside the served folders: the pay structure, each employee's
-// own figures and insurance numbers) and the pay book (each month's net pay and bonus,
+// own figures, insurance numbers and the records behind his items, from which the
+// payslip's hours, counts and item sums are worked out) and the pay book (each month's net pay and bonus,
 // the card the pay goes to); signatures and reports live in memory.
 void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile);
 

@@ -641,7 +641,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The pattern made on the payslip's way opens the payslip, with no second drawing.
                     "> alert 确定\n== [1] 返回 | 電子工資單 ==",
                     "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 96.00元",
-                    "[8] button: 平日加班 · 工资 · 平日加班时数: 18小時 · 平日加班工资: 412.76元",
+                    "[8] button: 平日加班 · 工资 · 平日加班时数: 18小時 · 平日加班工资: 325.86元",
                     "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元",
                     // The anomaly field pinned to the screen's bottom, and the report panel slid up
                     // over the payslip, read after the payslip, not inside its lines.

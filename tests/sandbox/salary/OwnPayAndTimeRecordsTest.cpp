@@ -79,6 +79,80 @@ TEST_F(OwnPayAndTimeRecordsTest, EachPayslipIsTheEmployeesOwnAndAgreesWithTheRep
         EXPECT_NE(latest["A0001"][key], latest["A0002"][key]) << key;
 }
 
+// The hours, counts and sums a payslip shows are those of the records its items open, and
+// those records are the employee's own: the lists behind one person's payslip are not
+// another's.
+TEST_F(OwnPayAndTimeRecordsTest, EachPayslipItemIsTheSumOfTheEmployeesOwnRecordsBehindIt) {
+    struct Item {
+        const char* field;  // on the payslip
+        const char* path;
+        Json extra;          // besides the month
+        const char* list;
+        std::vector<const char*> summed;  // the record keys the figure adds up (count: none)
+    };
+    const std::vector<Item> items = {
+        {"overtimeFir", "hr/wageInfo_queryOverWorks.action", {{"typeNo", "1"}}, "omsList90DayList", {"wkTimeNum2"}},
+        {"overtimeSen", "hr/wageInfo_queryOverWorks.action", {{"typeNo", "2"}}, "omsList90DayList", {"wkTimeNum2"}},
+        {"overtimeThr", "hr/wageInfo_queryOverWorks.action", {{"typeNo", "3"}}, "omsList90DayList", {"wkTimeNum2"}},
+        {"lavDay", "hr/wageInfo_queryLeaves.action", {{"typeNo", "Y"}}, "lavDetailList", {"lavHour"}},
+        {"sickLavDay", "hr/wageInfo_queryLeaves.action", {{"typeNo", "X"}}, "lavDetailList", {"lavHour"}},
+        {"unworkDay", "hr/wageInfo_queryNoWorks.action", Json::object(), "atteemploymentList", {"sumQq"}},
+        {"lateworkMin", "hr/wageInfo_queryDelayAndLeave.action", Json::object(), "atteemploymentList",
+         {"timeDelay", "timeLeave"}},
+        {"swingCardExceptCount", "hr/wageInfo_queryCardException.action", Json::object(), "atteemploymentList",
+         {"exceptionCount"}},
+    };
+    auto number = [](const Json& value) {
+        double n = 0;
+        if (value.is_number()) n = value.get<double>();
+        else if (value.is_string()) n = std::stod("0" + value.get<std::string>());
+        return n;
+    };
+    const Month m = monthBack(1);
+    const Json month = {{"year", m.year}, {"month", m.month}};
+    char yyyymm[8];
+    std::snprintf(yyyymm, sizeof yyyymm, "%04d%02d", m.year, m.month);
+    std::map<std::string, std::map<std::string, Json>> records;  // who -> field -> records
+    std::map<std::string, Json> slips;
+    for (const char* who : {"A0001", "A0002"}) {
+        const Json slip = slips[who] = payslip(who, m);
+        ASSERT_TRUE(slip.is_object()) << who;
+        for (const Item& item : items) {
+            SCOPED_TRACE(std::string(who) + " " + item.field);
+            Json body = month;
+            body.update(item.extra);
+            const Json rows = json(call(item.path, who, body))[item.list];
+            ASSERT_TRUE(rows.is_array());
+            double sum = 0;
+            for (const Json& row : rows)
+                for (const char* key : item.summed) sum += row.contains(key) ? number(row[key]) : 0;
+            EXPECT_DOUBLE_EQ(number(slip[item.field]), sum);
+            records[who][item.field] = rows;
+        }
+        SCOPED_TRACE(who);
+        // The meal fees are the month's purchases the 伙食費 page lists.
+        const Json meals = json(call("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action",
+                                     who, {{"startDateStr", std::to_string(m.year) + "/" + std::to_string(m.month) + "/1"}}));
+        EXPECT_EQ(slip["foodPay"], meals["cardPosCostFact"]);
+        // Itemised pay items: the additions, the month's bonus and the four insurances.
+        for (const auto& [category, field] : std::map<std::string, std::string>{
+                 {"A1", "addItemsFir"}, {"K2", "skillsAll"}, {"B1", "bonus1"}, {"D1", "socialSecurityDeduct"}}) {
+            SCOPED_TRACE(category);
+            const Json listed = json(call("au/employeeSearch_queryWagesPlus.action", who,
+                                          {{"month", yyyymm}, {"condition", category}}));
+            double sum = 0;
+            for (const Json& row : listed["wagesPluses"]) sum += number(row["plusAmount"]);
+            EXPECT_NEAR(number(slip[field]), sum, 0.001);
+        }
+    }
+    EXPECT_NE(records["A0001"]["overtimeFir"], records["A0002"]["overtimeFir"]);
+    EXPECT_NE(slips["A0001"]["foodPay"], slips["A0002"]["foodPay"]);
+    // A0001's 5.5 weekday hours at his base of 2860.00 over 21.75 days of 8 hours, times 1.5.
+    EXPECT_EQ(slips["A0001"]["overtimeFir"], "5.5");
+    EXPECT_EQ(slips["A0001"]["overtimePayFir"], "135.60");
+    EXPECT_EQ(slips["A0002"]["overtimePayFir"], "325.86");
+}
+
 // Form numbers and anomaly-report ids name one record across all employees.
 TEST_F(OwnPayAndTimeRecordsTest, BankCardFormNumbersAndComplaintIdsAreUniqueAcrossEmployees) {
     for (const char* more : {"A0003", "A0004", "A0005", "A0006"}) tokens[more] = sandbox->issueSession(more);
