@@ -158,10 +158,10 @@ std::vector<sys_days> monthDays(int year, int month, sys_days today) {
     return daysBetween(sys_days(first), sys_days(last), today);
 }
 
-Answer overtimeOfMonth(const Json& seed, int year, int month, sys_days today) {
+Answer overtimeOfMonth(const EmployeeSeed& seed, int year, int month, sys_days today) {
     auto days = monthDays(year, month, today);
     Json records = Json::array(), leaves = Json::array();
-    const Json* list = jsonFind(seed, "overtime");
+    const Json* list = seed.own ? seed.find("overtime") : nullptr;
     if (list && list->is_array() && !days.empty()) {
         double total = 0;
         for (const auto& item : *list) {
@@ -172,14 +172,24 @@ Answer overtimeOfMonth(const Json& seed, int year, int month, sys_days today) {
             rec.erase("day");
             rec["wkDate"] = serverDate(day);
             for (const char* key : {"bgTime1", "edTime1", "bgTime2", "edTime2"})
-                if (rec.contains(key)) rec[key] = serverDate(day, jsonText(item, key));
+                if (!jsonText(item, key).empty()) rec[key] = serverDate(day, jsonText(item, key));
             double hours = 0;
             if (record_detail::parseDouble(jsonText(rec, "wkTimeNum2"), hours)) total += hours;
             records.push_back(std::move(rec));
         }
         for (auto& rec : records) rec["totalWkTime"] = record_detail::numberText(total);
+        // The shift leaves that offset the month's overtime, on their days of the month.
         if (!records.empty())
-            if (const Json* lav = jsonFind(seed, "overtimeLeaves"); lav && lav->is_array()) leaves = *lav;
+            if (const Json* lav = seed.find("overtimeLeaves"); lav && lav->is_array())
+                for (const auto& item : *lav) {
+                    unsigned dom = unsigned(jsonInt(item, "day", 1));
+                    if (dom == 0 || dom > days.size()) continue;
+                    leaves.push_back(Json{{"lavHld", jsonText(item, "lavHld")},
+                                          {"lavDays", jsonText(item, "lavDays")},
+                                          {"lavBegtime", serverDate(days[dom - 1], jsonText(item, "begin", "08:00:00"))},
+                                          {"lavEndtime", serverDate(days[dom - 1], jsonText(item, "end", "17:30:00"))},
+                                          {"lavCause", jsonText(item, "lavCause")}});
+                }
     }
     return Answer::json(Json{{"omsList90Dayslist", records}, {"lavdetaillist", leaves}});
 }
@@ -193,9 +203,9 @@ std::optional<sys_days> dayOfYear(int year, const Json& item, const char* dayKey
 }
 
 // The year's leaves that have begun by today, as the server's leave records.
-Json leavesOfYear(const Json& seed, int year, sys_days today) {
+Json leavesOfYear(const EmployeeSeed& seed, int year, sys_days today) {
     Json list = Json::array();
-    const Json* leaves = jsonFind(seed, "leaves");
+    const Json* leaves = seed.own ? seed.find("leaves") : nullptr;
     if (!leaves || !leaves->is_array()) return list;
     for (const auto& item : *leaves) {
         auto begin = dayOfYear(year, item);
@@ -283,12 +293,12 @@ sys_days monthsBeforeToday(int months, sys_days today) {
 }
 
 // The door readings of the three days around an exception day ("yyyy-MM-dd").
-Answer doorReadings(const Json& seed, const Request& request, sys_days today) {
+Answer doorReadings(const EmployeeSeed& seed, const Request& request, sys_days today) {
     auto read = Request::readDay(request.param("strDate"), '-');
     if (!read) return Answer::error(551, "日期格式有誤！");
     const year_month_day ymd = *read;
     Json days[3] = {Json::array(), Json::array(), Json::array()};
-    if (const Json* reads = jsonFind(seed, "doorReads"); reads && reads->is_array())
+    if (const Json* reads = seed.own ? seed.find("doorReads") : nullptr; reads && reads->is_array())
         for (const auto& read : *reads) {
             int offset = int(jsonInt(read, "offset", 0));
             if (offset < -1 || offset > 1) continue;
@@ -321,7 +331,8 @@ std::vector<Json> healthChecks(const Json& seed, const Request& request, const S
     const std::string empName = account ? account->empName : std::string();
     std::vector<Json> checks;
     int thisYear = sandbox.clock().today().year;
-    if (const Json* list = jsonFind(seed, "healthChecks"); list && list->is_array())
+    const EmployeeSeed own(seed, request.userNo);
+    if (const Json* list = own.own ? own.find("healthChecks") : nullptr; list && list->is_array())
         for (const auto& item : *list) {
             int year = thisYear - int(jsonInt(item, "yearsAgo", 0));
             char date[16];
@@ -394,18 +405,18 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        return overtimeOfMonth(*seed, *year, *month, todayAt(*clock));
+        return overtimeOfMonth(EmployeeSeed(*seed, r.userNo), *year, *month, todayAt(*clock));
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
                    [seed, clock](const Request& r) { return countInfo(EmployeeSeed(*seed, r.userNo), r, todayAt(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
-        return Answer::json(Json{{"lavdetaillist", leavesOfYear(*seed, *year, todayAt(*clock))}});
+        return Answer::json(Json{{"lavdetaillist", leavesOfYear(EmployeeSeed(*seed, r.userNo), *year, todayAt(*clock))}});
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
-                   [seed, clock](const Request& r) { return doorReadings(*seed, r, todayAt(*clock)); });
+                   [seed, clock](const Request& r) { return doorReadings(EmployeeSeed(*seed, r.userNo), r, todayAt(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request& r) {
         return Answer::json(Json{{"dormitories", dormitoriesOf(EmployeeSeed(*seed, r.userNo), todayAt(*clock))}});
     });

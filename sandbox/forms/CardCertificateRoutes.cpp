@@ -51,7 +51,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         return Answer::json(Json{{"exceptCount", cards->counts(request.userNo, date.substr(0, 7))}});
     });
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", [cards](const Request& request) {
-        return Answer::json(cards->doorRecord(request.param("strDate").substr(0, 10), request.param("type")));
+        return Answer::json(cards->doorRecord(request.userNo, request.param("strDate").substr(0, 10), request.param("type")));
     });
     sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");

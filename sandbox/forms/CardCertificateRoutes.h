@@ -13,7 +13,7 @@ class Sandbox;
 // and the saving of both kinds of application, kept in the application book for their owner
 // only (numbers are handed out per run, in memory): see CardExceptBook and CertificateBook.
 // Seeded from "card-certificate.json" of the data folder: {"nightShiftDays": ["yyyy-MM-dd"],
-// "doorRecords": {"yyyy-MM-dd U": {"cardDate", "cardPlace"}}}.
+// "doorRecords": {"<empNo>": {"yyyy-MM-dd U": {"cardDate", "cardPlace"}}}}.
 void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                               std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile);
 

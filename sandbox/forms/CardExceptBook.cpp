@@ -48,9 +48,10 @@ Json CardExceptBook::shiftOf(const std::string& day) const {
                 {"workEndTimeAm", "12:00"}, {"workStartTimePm", "13:00"}, {"workEndTimePm", "17:00"}};
 }
 
-Json CardExceptBook::doorRecord(const std::string& day, const std::string& type) const {
+Json CardExceptBook::doorRecord(const std::string& userNo, const std::string& day, const std::string& type) const {
     const Json* all = jsonFind(seed_, "doorRecords");
-    const Json* found = all ? jsonFind(*all, day + " " + type) : nullptr;
+    const Json* own = all ? jsonFind(*all, userNo) : nullptr;
+    const Json* found = own ? jsonFind(*own, day + " " + type) : nullptr;
     return found && found->is_object() ? *found : Json::object();
 }
 
@@ -95,7 +96,7 @@ std::string CardExceptBook::fillIn(const std::string& userNo, Json& application,
     if (Text::utf16Length(reason) > kExceptionReasonLimit) return "異常原因不能超過200字！";
     // The door record is the log's for the actual day, whatever the form says; without
     // one, the employee's own photos back the time.
-    const Json door = doorRecord(actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
+    const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
     auto doorTime = CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss");
     const std::string doorPlace = jsonText(door, "cardPlace");
     const std::string photos = ownPhotoGroup(sandbox_, userNo, jsonText(form, "affixGroupNo"));

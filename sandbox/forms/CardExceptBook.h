@@ -18,7 +18,7 @@ class Sandbox;
 // hours of the punch it stands for) and the door log (the door record is the log's for
 // the actual day; without one, the employee's own photos must back the time).
 // Seeded from "card-certificate.json": {"nightShiftDays": ["yyyy-MM-dd"],
-// "doorRecords": {"yyyy-MM-dd U": {"cardDate": "yyyy/MM/dd HH:mm:ss", "cardPlace": ...}}}.
+// "doorRecords": {"<empNo>": {"yyyy-MM-dd U": {"cardDate": "yyyy/MM/dd HH:mm:ss", "cardPlace": ...}}}}.
 class CardExceptBook {
 public:
     CardExceptBook(Json seed, std::shared_ptr<ApplicationBook> applications,
@@ -26,9 +26,9 @@ public:
 
     // The shift of a day ("yyyy-MM-dd"), as the forms read it ("workClass").
     Json shiftOf(const std::string& day) const;
-    // The door log's record of a day ("yyyy-MM-dd") and punch type ("cardDate",
-    // "cardPlace"); an empty object when it has none.
-    Json doorRecord(const std::string& day, const std::string& type) const;
+    // The door log's record of the employee's card on a day ("yyyy-MM-dd") for a punch
+    // type ("cardDate", "cardPlace"); an empty object when it has none.
+    Json doorRecord(const std::string& userNo, const std::string& day, const std::string& type) const;
 
     // The employee's applications for exceptions of the month ("yyyy-MM"), by type.
     Json counts(const std::string& userNo, const std::string& month);

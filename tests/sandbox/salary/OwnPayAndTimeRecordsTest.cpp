@@ -210,4 +210,44 @@ TEST_F(OwnPayAndTimeRecordsTest, TimeRecordsAreEachEmployeesOwn) {
               jsonText(rooms["A0002"][0], "dormBuildName") + jsonText(rooms["A0002"][0], "dormRoomName"));
 }
 
+// Overtime, leave, door readings, the door log behind card exceptions and health checks
+// are each employee's own: what one person's pages list is not another's.
+TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmployeesOwn) {
+    const Month m = monthBack(0);
+    const int year = sandbox->clock().today().year;
+    const std::string doorDay = sandbox->clock().day(-1).substr(0, 10);
+    struct Route {
+        const char* path;
+        Json body;
+        const char* list;  // null: the whole answer
+    };
+    const std::vector<Route> routes = {
+        {"au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", {{"year", m.year}, {"month", m.month}}, "omsList90Dayslist"},
+        {"au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", {{"year", year - 1}}, "lavdetaillist"},
+        {"hr/CardExceptApply_queryMenJinInfos.action", {{"strDate", doorDay}}, nullptr},
+        {"au/employeeSearch_queryUserHealthDeType.action", {{"year", year}}, "userHealthList"},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.path);
+        std::map<std::string, Json> seen;
+        for (const char* who : {"A0001", "A0002"}) {
+            const Json answer = json(call(route.path, who, route.body));
+            seen[who] = route.list ? answer[route.list] : answer;
+            EXPECT_FALSE(seen[who].empty()) << who << " " << answer.dump();
+        }
+        EXPECT_NE(seen["A0001"], seen["A0002"]);
+    }
+    // The shift leave that offsets A0001's overtime lies in the month asked for.
+    const Json overtime = json(call("au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", "A0001",
+                                    {{"year", m.year}, {"month", m.month}}));
+    ASSERT_EQ(overtime["lavdetaillist"].size(), 1u) << overtime.dump();
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%04d-%02d-", m.year, m.month);
+    EXPECT_EQ(jsonText(overtime["lavdetaillist"][0], "lavBegtime").substr(0, 8), prefix);
+    // The door log behind a card exception answers for the card's owner only.
+    const Json asked = {{"strDate", "2016-11-11"}, {"type", "V"}};
+    EXPECT_EQ(json(call("hr/CardExceptApply_queryMenJin.action", "A0001", asked))["cardPlace"], "北門閘機");
+    EXPECT_EQ(json(call("hr/CardExceptApply_queryMenJin.action", "A0002", asked)), Json::object());
+}
+
 }  // namespace
