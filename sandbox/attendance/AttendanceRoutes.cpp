@@ -324,24 +324,33 @@ Json dormitoriesOf(const EmployeeSeed& seed, sys_days today) {
     return list;
 }
 
-// The health checks of the employee asking, each in its year (so many years before
-// this one).
+// The health checks of the employee asking, each in its year (so many years before this
+// one), none ahead of today: until this year's first check has come, the whole history
+// stands a year earlier, and a later check of this year is listed once its day has come.
 std::vector<Json> healthChecks(const Json& seed, const Request& request, const Sandbox& sandbox) {
     const Account* account = sandbox.accounts().find(request.userNo);
     const std::string empName = account ? account->empName : std::string();
     std::vector<Json> checks;
-    int thisYear = sandbox.clock().today().year;
+    const sys_days today = todayAt(sandbox.clock());
+    const int thisYear = int(year_month_day(today).year());
     const EmployeeSeed own(seed, request.userNo);
-    if (const Json* list = own.own ? own.find("healthChecks") : nullptr; list && list->is_array())
-        for (const auto& item : *list) {
-            int year = thisYear - int(jsonInt(item, "yearsAgo", 0));
-            char date[16];
-            std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, int(jsonInt(item, "month", 1)), int(jsonInt(item, "day", 1)));
-            Json check{{"dedate", date}, {"empNo", request.userNo}, {"empName", empName}, {"year", year}};
-            for (const char* key : {"detype", "deorganization", "deresult", "demanage", "deitem"})
-                if (!jsonText(item, key).empty()) check[key] = jsonText(item, key);
-            checks.push_back(std::move(check));
-        }
+    const Json* list = own.own ? own.find("healthChecks") : nullptr;
+    if (!list || !list->is_array()) return checks;
+    // Only the first check of this year decides: a later one simply waits for its day.
+    std::optional<sys_days> first;
+    for (const auto& item : *list)
+        if (auto day = dayOfYear(thisYear, item); jsonInt(item, "yearsAgo", 0) == 0 && day && (!first || *day < *first))
+            first = day;
+    const int back = first && *first > today ? 1 : 0;
+    for (const auto& item : *list) {
+        const int year = thisYear - int(jsonInt(item, "yearsAgo", 0)) - back;
+        const auto day = dayOfYear(year, item);
+        if (!day || *day > today) continue;
+        Json check{{"dedate", serverDate(*day).substr(0, 10)}, {"empNo", request.userNo}, {"empName", empName}, {"year", year}};
+        for (const char* key : {"detype", "deorganization", "deresult", "demanage", "deitem"})
+            if (!jsonText(item, key).empty()) check[key] = jsonText(item, key);
+        checks.push_back(std::move(check));
+    }
     return checks;
 }
 

@@ -1,5 +1,6 @@
 #include "sandbox/news/MessageRoutes.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,10 +18,20 @@ namespace hv::sandbox {
 
 namespace {
 
-// "{year}" in a text is this year at the campus.
-std::string withThisYear(std::string text, const CampusClock& clock) {
-    const std::string year = std::to_string(clock.today().year);
-    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}")) text.replace(at, 6, year);
+// The year "{year}" stands for in a message: the year of the latest day named
+// "{year}/MM/dd" in its link that has come at the campus (a report is out only once its
+// day has passed), or this year when the link names no day.
+int messageYear(const std::string& link, const CampusClock& clock) {
+    const auto today = clock.today();
+    const auto at = link.find("{year}/");
+    int month = 0, day = 0;
+    if (at == std::string::npos || std::sscanf(link.c_str() + at + 7, "%2d/%2d", &month, &day) != 2) return today.year;
+    return month > today.month || (month == today.month && day > today.day) ? today.year - 1 : today.year;
+}
+
+std::string withYear(std::string text, int year) {
+    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}"))
+        text.replace(at, 6, std::to_string(year));
     return text;
 }
 
@@ -38,10 +49,11 @@ public:
                 // A message about one employee's own application goes to that employee only.
                 if (m.contains("userNo") && jsonText(m, "userNo") != userNo) continue;
                 m["userNo"] = userNo;
-                // "{year}" in a link and its subject is this year: the health checks are
-                // seeded by years ago, and a message points at one of them.
+                // "{year}" in a link and its subject: the health checks are seeded by years
+                // ago, and a message points at the latest one that has come.
+                const int year = messageYear(jsonText(m, "messageLink"), *clock_);
                 for (const char* key : {"messageLink", "messageSubject"})
-                    if (m.contains(key)) m[key] = withThisYear(jsonText(m, key), *clock_);
+                    if (m.contains(key)) m[key] = withYear(jsonText(m, key), year);
                 copy.push_back(std::move(m));
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;

@@ -659,9 +659,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"OvertimeStatisticsLeave", "overtime-stats-leave.hv",
                    {"加班信息 ==", "實報合計:12.00H = 加班時數:16H-調班時數:4.00H", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
                     "享有天數 · 10", "剩餘天數 · 26.5"}},
+        // This year's checks are listed once their days have come: the walk pins a day after them.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",
-                    "本年度暫無體檢信息"}},
+                    "本年度暫無體檢信息"},
+                   "--now 2026-12-14T15:00:00+08:00"},
         ScriptWalk{"CardExceptionCertificate", "cardexcept-certificate.hv",
                    {"刷卡異常申請", "門禁記錄: · 2016-11-11 05:03:10 · 北門閘機", "已成功保存！", "審核流程確認頁面",
                     "保存成功", "提交成功", "婚育證明"}},
