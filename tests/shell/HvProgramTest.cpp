@@ -636,6 +636,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptWalk{"Payslip", "payslip.hv",
                    {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
+                    // The latest month's bonus, as the pay book holds it, itemised.
+                    "績效獎金 · 900.0元 · 項目:當月核發\n-- 總計:900.00元 --",
                     "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
                     "employeeSearch_signSalary.action 200",
                     // The pattern made on the payslip's way opens the payslip, with no second drawing.
