@@ -302,6 +302,7 @@ void MediaPlayer::stopRunning() {
 
 void MediaPlayer::pause() {
     wantsPlay_ = false;
+    stalled_ = false;  // paused, no longer waiting to play
     if (!running_) return;
     stopRunning();
     fire(onTimeJumped);

@@ -70,7 +70,7 @@ public:
     // The item cannot be read on (its host is out of reach, or the position reached the
     // end of the bytes held): the position stops where it is (rate 0, with a time jump)
     // and runs on by itself once the host can be reached again or more bytes arrived, if
-    // play is still wanted.
+    // play is still wanted. A pause ends the wait.
     std::function<void()> onStalled;
     bool isStalled() const { return stalled_; }
     // Called every `interval` seconds of the clock while an item is current.
