@@ -62,6 +62,10 @@ struct VideoFile {
     // the last frame before the first one whose bytes are not all held, and never past
     // the last frame, whatever length the container claims.
     double secondsReadable(std::int64_t heldBytes) const;
+    // Where the bytes of the frame showing at `seconds` begin at the latest: where the
+    // frame before it ends (0 for the first frame, and when the container keeps no index).
+    // The bytes held from there on play from `seconds` as far as `secondsReadable` says.
+    std::int64_t firstByteAt(double seconds) const;
 
     // A short real clip: MP4 with MPEG-4 video of `width` x `height` (even numbers) whose
     // picture changes once a second (a clip of more than a minute holds each of its 60

@@ -714,18 +714,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Study", "study.hv",
                    {"播放中 00:0", "暫停中 00:0", "updateCoursewareListUserStuLog.action 200", "我的下載", "KB/S",
                     "  暫停", "queryIosStudyDetail.action 200", "播放中 03:18 / 10:00"}},
-        // A stream slower than it plays: loading, buffering to the resume point, playing,
+        // A stream slower than it plays: loading, buffering at the resume point, playing,
         // stopped where the bytes end with the loading shown, then on by itself; only the
-        // time played (42 s + 15 s) is reported.
+        // time played (32 s + 7.7 s) is reported.
         ScriptWalk{"StreamStall", "stream-stall.hv",
                    {"> wait 1\n[1] button: 完成\n努力加載中,請稍候...\n加載中 03:18 / --:--\n",
                     "> wait 99\n[1] button: 完成\n努力加載中,請稍候...\n緩衝中 03:18 / 10:00\n"
                     "[2] button: 後退10秒 · [3] button: 暫停 · [4] button: 前進10秒\n",
-                    "> wait 240\n[1] button: 完成\n播放中 03:37 / 10:00\n",
-                    "> wait 35\n[1] button: 完成\n努力加載中,請稍候...\n緩衝中 04:00 / 10:00\n"
+                    "> wait 40\n[1] button: 完成\n播放中 03:29 / 10:00\n", "status: playing 209.8 / 600.0 s\n",
+                    "> wait 30\n[1] button: 完成\n努力加載中,請稍候...\n緩衝中 03:50 / 10:00\n"
                     "[2] button: 後退10秒 · [3] button: 暫停 · [4] button: 前進10秒\n",
-                    "> wait 25\n[1] button: 完成\n播放中 04:15 / 10:00\n",
-                    "學習時長：4分鐘15秒  學習進度：40%", "第一章 滅火器的種類 · 4分鐘15秒 · 4分鐘12秒(42%)",
+                    "> wait 30\n[1] button: 完成\n播放中 03:57 / 10:00\n", "status: playing 237.7 / 600.0 s\n",
+                    "學習時長：3分鐘57秒  學習進度：40%", "第一章 滅火器的種類 · 3分鐘57秒 · 3分鐘54秒(39%)",
                     "updateCoursewareListUserStuLog.action 200"},
                    "", "HV_SANDBOX_DOWNLOAD_RATE=4096"},
         ScriptWalk{"ChapterKinds", "chapters.hv",

@@ -372,4 +372,47 @@ TEST_F(MediaPlayerTest, PlaysOnlyAsFarAsItsBytesReach) {
     EXPECT_DOUBLE_EQ(player->currentTime(), 120);
 }
 
+// A stream is read from where it plays: started far in, the player asks for the bytes
+// there, not for those before them; a seek to bytes not held stalls there, reads them and
+// plays on.
+TEST_F(MediaPlayerTest, AStreamIsReadFromWhereItPlays) {
+    const std::string clip = VideoFile::makeClip(600000, 96, 64, 3 << 20, {.indexFirst = true, .spread = true});
+    auto video = VideoFile::inspect(clip);
+    ASSERT_TRUE(video);
+    test::FakeServer server;
+    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) { return test::rangeOf(clip, r); });
+    auto asked = [&] {
+        std::vector<std::int64_t> firsts;
+        for (const auto& request : server.requests("/v.mp4")) {
+            long long first = -1;
+            std::sscanf(request.header("Range").value_or("").c_str(), "bytes=%lld-", &first);
+            firsts.push_back(first);
+        }
+        return firsts;
+    };
+    auto player = MediaPlayer::make();
+    player->replaceCurrentItem(server.url("v.mp4"), 300);
+    player->play();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 300);
+    const std::int64_t there = video->firstByteAt(300), probe = MediaPlayer::kProbeBytes;
+    ASSERT_GT(there, 4 * probe);
+    auto firsts = asked();
+    ASSERT_GE(firsts.size(), 2u);
+    EXPECT_EQ(firsts[0], 0);
+    EXPECT_EQ(firsts[1], there);
+    for (auto first : firsts) EXPECT_FALSE(first > 0 && first < there) << first << " is before where it plays";
+
+    // Back to 01:00, whose bytes were never read: it waits there and plays once they came.
+    const std::int64_t minute = video->firstByteAt(60);
+    ASSERT_GT(minute, probe);
+    player->seek(60);
+    EXPECT_TRUE(player->isStalled());
+    EXPECT_EQ(player->rate(), 0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 60);
+    firsts = asked();
+    EXPECT_NE(std::find(firsts.begin(), firsts.end(), minute), firsts.end());
+}
+
 }  // namespace
