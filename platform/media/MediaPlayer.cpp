@@ -129,10 +129,10 @@ void MediaPlayer::fetchRange(std::uint64_t generation, std::int64_t from) {
     requestFrom_ = from;
     request_ = HttpClient::shared().send(
         std::move(ask), guarded(this, [this, generation, from](const HttpResponse& answer) {
-            if (generation == generation_ && from == requestFrom_) rangeArrived(generation, from, answer);
+            if (generation == generation_) rangeArrived(generation, from, answer);
         }),
         guarded(this, [this, generation, from](const HttpError& error) {
-            if (generation != generation_ || from != requestFrom_) return;
+            if (generation != generation_) return;
             rangeFailed(generation, from, error.status() ? "HTTP " + std::to_string(error.status()) : error.description);
         }));
 }

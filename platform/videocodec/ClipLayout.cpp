@@ -153,20 +153,20 @@ std::string spreadFrames(const std::string& clip, std::size_t fileBytes) {
     const std::size_t dataEnd = top->data + top->dataSize;
     std::size_t frameBytes = 0;
     for (const Sample& sample : *samples) {
-        if (sample.at < top->data + 8 || sample.size > dataEnd - sample.at) return {};
+        if (sample.at < top->data + 8 || sample.at > dataEnd || sample.size > dataEnd - sample.at) return {};
         frameBytes += sample.size;
     }
     // One frame a chunk: its own offset, wherever its share of the file puts it.
-    const std::uint32_t description = bigEndian32(clip, findBox(clip, top->movie + 8, top->movie + top->movieSize, "stsc")->first + 16);
+    const std::size_t movieEnd = top->movie + top->movieSize;
+    const std::uint32_t description = bigEndian32(clip, findBox(clip, top->movie + 8, movieEnd, "stsc")->first + 16);
     const std::string runs = bigEndianBytes(28) + "stsc" + bigEndianBytes(0) + bigEndianBytes(1) + bigEndianBytes(1) +
                              bigEndianBytes(1) + bigEndianBytes(description);
     const std::size_t count = samples->size();
     std::string offsets = bigEndianBytes(std::uint32_t(16 + 4 * count)) + "stco" + bigEndianBytes(0) +
                           bigEndianBytes(std::uint32_t(count)) + std::string(4 * count, '\0');
-    const std::size_t movieSize =
-        withChunks(clip, top->movie, top->movie + top->movieSize, runs, offsets).size();
+    const std::size_t movieSize = withChunks(clip, top->movie, movieEnd, runs, offsets).size();
     const std::size_t between = top->movie - dataEnd;
-    const std::size_t laidOut = top->data + 8 + frameBytes + between + movieSize + (clip.size() - top->movie - top->movieSize);
+    const std::size_t laidOut = top->data + 8 + frameBytes + between + movieSize + (clip.size() - movieEnd);
     if (fileBytes < laidOut + count || fileBytes > 0xffffffffu) return {};
     const std::size_t gaps = fileBytes - laidOut;
     std::string data = bigEndianBytes(std::uint32_t(8 + frameBytes + gaps)) + "mdat";
@@ -176,8 +176,7 @@ std::string spreadFrames(const std::string& clip, std::size_t fileBytes) {
         data.append(clip, (*samples)[i].at, (*samples)[i].size);
     }
     return clip.substr(0, top->data) + data + clip.substr(dataEnd, between) +
-           withChunks(clip, top->movie, top->movie + top->movieSize, runs, offsets) +
-           clip.substr(top->movie + top->movieSize);
+           withChunks(clip, top->movie, movieEnd, runs, offsets) + clip.substr(movieEnd);
 }
 
 }  // namespace hv::clip

@@ -146,7 +146,8 @@ TEST_F(ChapterStudyTest, AStreamSlowerThanItPlaysWaitsWhereItsBytesEndAndPlaysOn
     std::atomic<bool> delivering{false};
     server().answer("GET", filePath("a/1.mp4"), [&](const hv::test::RecordedRequest& r) {
         // The range after the first (the index, at the end, comes at once) waits.
-        if (!delivering && r.header("Range").value_or("").starts_with("bytes=" + std::to_string(hv::MediaPlayer::kProbeBytes) + "-"))
+        const std::string next = "bytes=" + std::to_string(hv::MediaPlayer::kProbeBytes) + "-";
+        if (!delivering && r.header("Range").value_or("").starts_with(next))
             return hv::test::FakeResponse{503, "", "text/plain"};
         return hv::test::rangeOf(clip, r);
     });
