@@ -186,14 +186,18 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
             continue;
         }
         // A real clip of the video's length, made the first time it is asked for and
-        // kept, padded to the file's size.
+        // kept: of the file's size, its index first as a file made for streaming, and its
+        // frames spread through it, so that a stream that comes slowly plays only as far
+        // as it came.
         struct Clip {
             std::once_flag made;
             std::string bytes;
         };
         auto clip = std::make_shared<Clip>();
         serve(made.first, [clip, size = made.second, milliseconds = video->second] {
-            std::call_once(clip->made, [&] { clip->bytes = VideoFile::makeClip(milliseconds, 96, 64, size); });
+            std::call_once(clip->made, [&] {
+                clip->bytes = VideoFile::makeClip(milliseconds, 96, 64, size, {.indexFirst = true, .spread = true});
+            });
             return clip->bytes;
         }, typeOfFile(made.first));
     }

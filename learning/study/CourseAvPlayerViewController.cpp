@@ -87,6 +87,7 @@ void CourseAvPlayerViewController::viewDidLoad() {
     player_->onStalled = hv::guarded(this, [this] {
         overLayLabel_->setText(kLoadingText);
         addOverlayView();
+        showTime();
     });
     player_->setPeriodicTimeObserver(hv::Seconds(1), hv::guarded(this, [this] { showTime(); }));
     // Leaving the app ends the stretch and pauses; coming back does not play by itself.
@@ -163,8 +164,11 @@ void CourseAvPlayerViewController::timeJumped() {
         startDate_ = hv::Clock::current()->now();
         hv::Log::line("start date : " + std::to_string(secondsPlayedSince(hv::TimePoint{})));
     } else {
-        if (!startBtn_->superview()) view()->addSubview(startBtn_);
-        startBtn_->setHidden(false);
+        // A stream waiting for its bytes still plays as soon as they come: no start button.
+        if (!waitingForStream()) {
+            if (!startBtn_->superview()) view()->addSubview(startBtn_);
+            startBtn_->setHidden(false);
+        }
         if (startDate_ && playRate_ != 0) sumPlayTime_ += secondsPlayedSince(*startDate_) * 1000;
         startDate_.reset();
     }
@@ -201,9 +205,21 @@ void CourseAvPlayerViewController::closeStretch() {
 void CourseAvPlayerViewController::skip(double seconds) { player_->seek(player_->currentTime() + seconds); }
 
 void CourseAvPlayerViewController::togglePlay() {
-    if (player_->rate() != 0) player_->pause();
-    else player_->play();
+    if (waitingForStream()) {
+        // Paused while waiting: no more loading, the start button instead.
+        player_->pause();
+        removeOverlayView();
+        if (!startBtn_->superview()) view()->addSubview(startBtn_);
+        startBtn_->setHidden(false);
+        showTime();
+    } else if (player_->rate() != 0) {
+        player_->pause();
+    } else {
+        player_->play();
+    }
 }
+
+bool CourseAvPlayerViewController::waitingForStream() const { return !isLocal_ && player_->isStalled(); }
 
 void CourseAvPlayerViewController::done() { dismissViewControllerAnimated(true); }
 
@@ -236,12 +252,12 @@ void CourseAvPlayerViewController::showTime() {
         case hv::MediaPlayer::Status::Loading: state = "加載中"; break;
         case hv::MediaPlayer::Status::Failed: state = "播放失敗"; break;
         case hv::MediaPlayer::Status::NoItem: state = "未播放"; break;
-        default: state = player_->rate() != 0 ? "播放中" : "暫停中";
+        default: state = player_->rate() != 0 ? "播放中" : waitingForStream() ? "緩衝中" : "暫停中";
     }
     const auto length = player_->duration();
     timeLabel_->setText(state + " " + clockText(player_->currentTime()) + " / " +
                         (player_->isLive() ? std::string("直播") : length ? clockText(*length) : std::string("--:--")));
-    if (playBtn_) playBtn_->setTitle(std::string(player_->rate() != 0 ? "暫停" : "播放"));
+    if (playBtn_) playBtn_->setTitle(std::string(player_->rate() != 0 || waitingForStream() ? "暫停" : "播放"));
 }
 
 void CourseAvPlayerViewController::addOverlayView() {

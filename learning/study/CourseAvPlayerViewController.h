@@ -60,6 +60,9 @@ protected:
 
 private:
     void timeJumped();
+    // A stream stalled where its bytes end (or its host went out of reach), to play on as
+    // soon as it can: the screen shows it buffering, not paused.
+    bool waitingForStream() const;
     void playedToEnd();
     void showTime();
     void addOverlayView();

@@ -84,7 +84,7 @@ void MediaPlayer::replaceCurrentItem(const std::string& address, double startSec
     length_ = readable_ = 0;
     pieces_.clear();
     totalBytes_ = -1;
-    heldBytes_ = 0;
+    held_.clear();
     indexReads_ = 0;
     video_.reset();
     error_.clear();
@@ -111,7 +111,8 @@ void MediaPlayer::openLocal(std::uint64_t generation) {
     const std::int64_t total = std::int64_t(in.tellg());
     VideoFile::Reading reading;
     if (auto video = VideoFile::open(path, &reading)) {
-        totalBytes_ = heldBytes_ = total;
+        totalBytes_ = total;
+        hold(0, total);
         return loadedVideo(*video);
     }
     if (VideoFile::isUnplayableVideo(reading.fault)) return failed(generation, kUnreadable);
@@ -125,6 +126,7 @@ void MediaPlayer::openLocal(std::uint64_t generation) {
 void MediaPlayer::fetchRange(std::uint64_t generation, std::int64_t from) {
     auto ask = HttpRequest::get(address_);
     ask.addHeader("Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + kProbeBytes - 1));
+    requestFrom_ = from;
     request_ = HttpClient::shared().send(
         std::move(ask), guarded(this, [this, generation, from](const HttpResponse& answer) {
             if (generation == generation_) rangeArrived(generation, from, answer);
@@ -135,6 +137,26 @@ void MediaPlayer::fetchRange(std::uint64_t generation, std::int64_t from) {
         }));
 }
 
+void MediaPlayer::hold(std::int64_t from, std::int64_t to) {
+    if (to <= from) return;
+    // Joined with the stretches it touches.
+    auto it = held_.upper_bound(from);
+    if (it != held_.begin() && std::prev(it)->second >= from) --it;
+    while (it != held_.end() && it->first <= to) {
+        from = std::min(from, it->first);
+        to = std::max(to, it->second);
+        it = held_.erase(it);
+    }
+    held_[from] = to;
+}
+
+std::int64_t MediaPlayer::heldFrom(std::int64_t from) const {
+    auto it = held_.upper_bound(from);
+    if (it == held_.begin()) return from;
+    --it;
+    return std::max(from, it->second);
+}
+
 void MediaPlayer::rangeArrived(std::uint64_t generation, std::int64_t from, const HttpResponse& answer) {
     request_ = 0;
     // A server that ignores ranges sends the whole file.
@@ -142,11 +164,9 @@ void MediaPlayer::rangeArrived(std::uint64_t generation, std::int64_t from, cons
     const std::int64_t at = ranged ? from : 0;
     if (ranged && totalBytes_ < 0) totalBytes_ = totalOfRange(answer);
     if (!ranged) totalBytes_ = std::int64_t(answer.body.size());
-    if (at <= heldBytes_) heldBytes_ = std::max(heldBytes_, at + std::int64_t(answer.body.size()));
+    hold(at, at + std::int64_t(answer.body.size()));
     if (status_ != Status::Loading) return bytesGrew();  // playing on: what counts is how far the bytes reach
     if (!answer.body.empty()) pieces_[at] = answer.body;
-    for (const auto& [offset, piece] : pieces_)
-        if (offset <= heldBytes_) heldBytes_ = std::max(heldBytes_, offset + std::int64_t(piece.size()));
     readPieces(generation);
 }
 
@@ -154,10 +174,10 @@ void MediaPlayer::rangeFailed(std::uint64_t generation, std::int64_t from, std::
     request_ = 0;
     if (status_ == Status::Loading) return failed(generation, std::move(error));
     // The stream stopped delivering: the position stalls where the bytes end, and the
-    // range is asked for again.
-    retryTimer_ = RunLoop::main().schedule(Seconds(kRetrySeconds), guarded(this, [this, generation, from] {
+    // bytes it then needs are asked for again.
+    retryTimer_ = RunLoop::main().schedule(Seconds(kRetrySeconds), guarded(this, [this, generation] {
                                                retryTimer_ = 0;
-                                               if (generation == generation_) fetchRange(generation, from);
+                                               if (generation == generation_) bytesGrew();
                                            }));
 }
 
@@ -188,13 +208,21 @@ void MediaPlayer::loadedVideo(const VideoFile& video) {
 
 void MediaPlayer::bytesGrew() {
     if (!video_) return;
-    // A file's own length says nothing of where its frames lie: one cut short holds fewer.
-    readable_ = std::min(length_, video_->secondsReadable(totalBytes_ < 0 ? INT64_MAX : heldBytes_));
+    // How far the bytes held reach on from the frame showing now: a stream is read where
+    // it plays, as a seek moves it. A file's own length says nothing of where its frames
+    // lie: one cut short holds fewer.
+    const std::int64_t reach = heldFrom(video_->firstByteAt(currentTime()));
+    readable_ = std::min(length_, video_->secondsReadable(totalBytes_ < 0 ? INT64_MAX : reach));
     if (running_) scheduleEnd();
     else if (stalled_ && wantsPlay_ && position_ < playableEnd()) startRunning();
-    // The rest of a stream is read on while the item is current, up to its last frame.
-    if (!local_ && readable_ < length_ && heldBytes_ < totalBytes_ && !request_ && !retryTimer_)
-        fetchRange(generation_, heldBytes_);
+    // The rest of a stream is read on while the item is current, up to its last frame; a
+    // range asked for elsewhere (before a seek) gives way.
+    if (local_ || readable_ >= length_ || reach >= totalBytes_ || retryTimer_) return;
+    if (request_) {
+        if (requestFrom_ <= reach && reach < requestFrom_ + kProbeBytes) return;
+        HttpClient::shared().cancel(request_);
+    }
+    fetchRange(generation_, reach);
 }
 
 double MediaPlayer::playableEnd() const { return video_ ? readable_ : length_; }
@@ -235,7 +263,10 @@ std::optional<double> MediaPlayer::duration() const {
 void MediaPlayer::play() {
     wantsPlay_ = true;
     if (status_ != Status::ReadyToPlay || running_) return;
-    if (!live_ && position_ >= length_) position_ = 0;  // played to the end: from the start again
+    if (!live_ && position_ >= length_) {
+        position_ = 0;  // played to the end: from the start again
+        bytesGrew();
+    }
     startRunning();
 }
 
@@ -277,10 +308,14 @@ std::shared_ptr<MediaPlayer> MediaPlayer::playingNow() {
     return latest && latest->rate() == 1 ? latest : nullptr;
 }
 
+bool MediaPlayer::waitsForBytes() const {
+    return !streamReadable() || (!live_ && position_ >= playableEnd() && position_ < length_);
+}
+
 void MediaPlayer::startRunning() {
     // Nothing more of the stream arrives (its host is out of reach, or the bytes held end
     // here): the player waits.
-    if (!streamReadable() || (!live_ && position_ >= playableEnd() && position_ < length_)) {
+    if (waitsForBytes()) {
         stalled_ = true;
         fire(onStalled);
         return;
@@ -302,6 +337,7 @@ void MediaPlayer::stopRunning() {
 
 void MediaPlayer::pause() {
     wantsPlay_ = false;
+    stalled_ = false;  // paused, no longer waiting to play
     if (!running_) return;
     stopRunning();
     fire(onTimeJumped);
@@ -314,10 +350,17 @@ void MediaPlayer::seek(double seconds) {
     position_ = std::max(0.0, seconds);
     if (status_ == Status::ReadyToPlay && !live_) position_ = std::min(position_, length_);
     if (status_ != Status::ReadyToPlay) return;  // taken as the start once loaded
-    if (wasRunning) {
-        running_ = true;
-        since_ = Clock::current()->now();
-        scheduleEnd();
+    // How far it plays from here, and the bytes it needs read from here.
+    bytesGrew();
+    if (wasRunning && !running_) {
+        if (waitsForBytes()) {
+            stalled_ = true;
+            fire(onStalled);
+        } else {
+            running_ = true;
+            since_ = Clock::current()->now();
+            scheduleEnd();
+        }
     }
     fire(onTimeJumped);
 }

@@ -22,14 +22,15 @@ struct VideoFile;
 // ranges: its start, then wherever its index lies) and runs its position on the run
 // loop's clock while playing, so a screen sees the times and events a real player gives.
 // A video plays only as far as its frames are held: a remote one's further ranges are
-// read on while it is current, and the position stalls where the bytes end (a file cut
-// short, a stream that stops delivering) until more arrive. Main thread only; made
-// through `make` (it hands itself to its timers weakly).
+// read on from where it plays (a seek moves the reading there) while it is current, and
+// the position stalls where the bytes end (a file cut short, a stream that stops
+// delivering) until more arrive. Main thread only; made through `make` (it hands itself
+// to its timers weakly).
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 public:
     enum class Status { NoItem, Loading, ReadyToPlay, Failed };
     // Bytes fetched from a remote item at a time: its start (enough for a header placed
-    // first), the place its index lies, then the rest in turn.
+    // first), the place its index lies, then on from where it plays.
     static constexpr std::int64_t kProbeBytes = 256 * 1024;
     // A failed range of a stream is asked for again after this long.
     static constexpr double kRetrySeconds = 2;
@@ -70,7 +71,7 @@ public:
     // The item cannot be read on (its host is out of reach, or the position reached the
     // end of the bytes held): the position stops where it is (rate 0, with a time jump)
     // and runs on by itself once the host can be reached again or more bytes arrived, if
-    // play is still wanted.
+    // play is still wanted. A pause ends the wait.
     std::function<void()> onStalled;
     bool isStalled() const { return stalled_; }
     // Called every `interval` seconds of the clock while an item is current.
@@ -87,9 +88,15 @@ private:
     void rangeFailed(std::uint64_t generation, std::int64_t from, std::string error);
     void readPieces(std::uint64_t generation);
     void bytesGrew();
+    // Notes bytes [from, to) of a remote item as held.
+    void hold(std::int64_t from, std::int64_t to);
+    // Where the bytes held from `from` on end (`from` when it is not held).
+    std::int64_t heldFrom(std::int64_t from) const;
     double playableEnd() const;
     void stall();
     void failed(std::uint64_t generation, std::string error);
+    // Whether the position cannot run on from where it stands (no host, or no bytes).
+    bool waitsForBytes() const;
     void startRunning();
     void stopRunning();
     void scheduleEnd();
@@ -116,9 +123,11 @@ private:
     std::uint64_t generation_ = 0;  // answers for an item replaced since are dropped
     std::uint64_t request_ = 0;
     // What is held of a remote item, by offset, while its index is looked for; its
-    // length (-1 unknown), and how many of its first bytes are held.
+    // length (-1 unknown), and the stretches of its bytes held (start to end).
     std::map<std::int64_t, std::string> pieces_;
-    std::int64_t totalBytes_ = -1, heldBytes_ = 0;
+    std::int64_t totalBytes_ = -1;
+    std::map<std::int64_t, std::int64_t> held_;
+    std::int64_t requestFrom_ = -1;  // where the range asked for last starts
     int indexReads_ = 0;
     std::shared_ptr<const VideoFile> video_;  // a video's frames, once read
     double readable_ = 0;  // how far the frames held reach

@@ -49,6 +49,15 @@ double VideoFile::secondsReadable(std::int64_t heldBytes) const {
     return frames.empty() || seconds - reached <= kLengthBeyondFrames ? seconds : reached;
 }
 
+std::int64_t VideoFile::firstByteAt(double seconds) const {
+    std::int64_t start = 0;
+    for (const Frame& frame : frames) {
+        if (frame.endSeconds > seconds) return start;
+        start = frame.endByte;
+    }
+    return start;
+}
+
 std::string VideoFile::makeClip(long long milliseconds, int width, int height, std::size_t padTo, ClipShape shape) {
     const VideoCodec* codec = VideoCodec::load();
     return codec ? codec->makeClip(milliseconds, width, height, padTo, shape) : std::string();

@@ -12,6 +12,9 @@ namespace hv {
 struct VideoClipShape {
     bool indexFirst = false;  // the movie box before the frames (else after them, as recorded)
     bool grainy = false;      // pictures of noise, which take many bytes each
+    // The padding spread between the frames, each at the end of an even share of the
+    // file, as a recording of that size holds them (else all of it after the movie box).
+    bool spread = false;
 };
 
 // A video read with libavformat and checked with libavcodec, as a phone's player does
@@ -59,12 +62,16 @@ struct VideoFile {
     // the last frame before the first one whose bytes are not all held, and never past
     // the last frame, whatever length the container claims.
     double secondsReadable(std::int64_t heldBytes) const;
+    // Where the bytes of the frame showing at `seconds` begin at the latest: where the
+    // frame before it ends (0 for the first frame, and when the container keeps no index).
+    // The bytes held from there on play from `seconds` as far as `secondsReadable` says.
+    std::int64_t firstByteAt(double seconds) const;
 
     // A short real clip: MP4 with MPEG-4 video of `width` x `height` (even numbers) whose
     // picture changes once a second (a clip of more than a minute holds each of its 60
     // pictures longer) and that runs `milliseconds` in all; `padTo` pads
-    // the file with a free box at its end up to that many bytes. Empty when the encoder
-    // fails.
+    // the file up to that many bytes, with a free box at its end or (`shape.spread`)
+    // between its frames. Empty when the encoder fails.
     using ClipShape = VideoClipShape;
     static std::string makeClip(long long milliseconds, int width = 96, int height = 64, std::size_t padTo = 0,
                                 ClipShape shape = {});

@@ -18,6 +18,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/foundation/CheckedNumber.h"
+#include "platform/videocodec/ClipLayout.h"
 
 namespace hv {
 
@@ -234,51 +235,6 @@ std::optional<VideoFile> inspectVideo(const VideoFile::Pieces* pieces, std::int6
     return video;
 }
 
-std::uint32_t bigEndian32(const std::string& s, std::size_t at) {
-    return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
-           std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint32_t(std::uint8_t(s[at + 3]));
-}
-
-void putBigEndian32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
-}
-
-// Adds `shift` to every chunk offset in the boxes of `box` [from, to).
-void shiftChunkOffsets(std::string& box, std::size_t from, std::size_t to, std::uint32_t shift) {
-    while (from + 8 <= to) {
-        const std::size_t size = bigEndian32(box, from);
-        if (size < 8 || size > to - from) return;
-        const std::string type = box.substr(from + 4, 4);
-        if (type == "trak" || type == "mdia" || type == "minf" || type == "stbl") {
-            shiftChunkOffsets(box, from + 8, from + size, shift);
-        } else if (type == "stco" && size >= 16) {
-            const std::size_t count = std::min<std::size_t>(bigEndian32(box, from + 12), (size - 16) / 4);
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t at = from + 16 + 4 * i;
-                putBigEndian32(box, at, bigEndian32(box, at) + shift);
-            }
-        }
-        from += size;
-    }
-}
-
-// Moves the movie box of a clip just made (type, frames, movie) before its frames.
-std::string indexFirst(const std::string& clip) {
-    std::size_t at = 0, data = std::string::npos, movie = std::string::npos, movieSize = 0;
-    while (at + 8 <= clip.size()) {
-        const std::size_t size = bigEndian32(clip, at);
-        if (size < 8 || size > clip.size() - at) return {};
-        const std::string type = clip.substr(at + 4, 4);
-        if (type == "mdat") data = at;
-        if (type == "moov") movie = at, movieSize = size;
-        at += size;
-    }
-    if (data == std::string::npos || movie == std::string::npos || movie < data) return {};
-    std::string moov = clip.substr(movie, movieSize);
-    shiftChunkOffsets(moov, 8, moov.size(), std::uint32_t(movieSize));
-    return clip.substr(0, data) + moov + clip.substr(data, movie - data) + clip.substr(movie + movieSize);
-}
-
 std::string makeVideoClip(long long milliseconds, int width, int height, std::size_t padTo, VideoFile::ClipShape shape) {
     quietLibav();
     if (milliseconds <= 0 || width <= 0 || height <= 0 || width % 2 || height % 2) return {};
@@ -362,7 +318,10 @@ std::string makeVideoClip(long long milliseconds, int width, int height, std::si
     if (!ok || av_write_trailer(format.get()) < 0) return {};
     avio_flush(io.get());
 
-    std::string clip = shape.indexFirst ? indexFirst(file.data) : std::move(file.data);
+    std::string clip = std::move(file.data);
+    if (shape.spread)
+        if (std::string spread = clip::spreadFrames(clip, padTo); !spread.empty()) clip = std::move(spread);
+    if (shape.indexFirst) clip = clip::indexFirst(clip);
     // A free box after the movie: the file's size without changing what plays.
     if (padTo >= clip.size() + 8) {
         const std::size_t box = padTo - clip.size();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <cmath>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "learning/study/StudyProgress.h"
 #include "platform/foundation/Device.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -120,7 +122,7 @@ TEST_F(ChapterStudyTest, AStreamedVideoStallsWithoutTheNetworkAndTheStallIsNotCo
     driver().advance(2);
     setNetwork(0);
     driver().advance(5);
-    EXPECT_EQ(shown->timeLabel()->text(), "暫停中 00:22 / 03:20");
+    EXPECT_EQ(shown->timeLabel()->text(), "緩衝中 00:22 / 03:20");
     EXPECT_NE(driver().screen().find(CourseAvPlayerViewController::kLoadingText), std::string::npos) << driver().screen();
     setNetwork(2);
     driver().advance(3);
@@ -130,6 +132,54 @@ TEST_F(ChapterStudyTest, AStreamedVideoStallsWithoutTheNetworkAndTheStallIsNotCo
     auto sent = sentAction("updateCoursewareListUserStuLog.action");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ((*sent[0].json())["studyTime"], 4000 + 5000);
+}
+
+// A stream that comes slower than it plays waits where its bytes end, buffering, not
+// paused: the loading shows and 暫停 still pauses; the bytes arriving play it on by
+// itself, and the wait is not study time.
+TEST_F(ChapterStudyTest, AStreamSlowerThanItPlaysWaitsWhereItsBytesEndAndPlaysOnWhenTheyCome) {
+    setNetwork(2);
+    // 200 seconds in 60 frames through 2 MB: the first range a player reads holds 7 of
+    // them, to 23.338 s (7 x 3.334 s).
+    const std::string clip = hv::VideoFile::makeClip(200000, 96, 64, 2 << 20, {.spread = true});
+    auto vc = open("a/1.mp4", clip);
+    std::atomic<bool> delivering{false};
+    server().answer("GET", filePath("a/1.mp4"), [&](const hv::test::RecordedRequest& r) {
+        // The range after the first (the index, at the end, comes at once) waits.
+        const std::string next = "bytes=" + std::to_string(hv::MediaPlayer::kProbeBytes) + "-";
+        if (!delivering && r.header("Range").value_or("").starts_with(next))
+            return hv::test::FakeResponse{503, "", "text/plain"};
+        return hv::test::rangeOf(clip, r);
+    });
+    auto shown = playFirstChapter(*vc);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:20 / 03:20");
+    driver().advance(10);
+    const std::string waiting = driver().screen();
+    EXPECT_EQ(shown->timeLabel()->text(), "緩衝中 00:23 / 03:20");
+    EXPECT_NE(waiting.find(CourseAvPlayerViewController::kLoadingText), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find("button: 暫停"), std::string::npos) << waiting;
+    EXPECT_EQ(waiting.find("button: 播放"), std::string::npos) << "no start button while it waits\n" << waiting;
+    // Paused while waiting: paused, and the bytes arriving do not play it.
+    ASSERT_TRUE(driver().tap("暫停").ok);
+    EXPECT_EQ(shown->timeLabel()->text(), "暫停中 00:23 / 03:20");
+    EXPECT_EQ(driver().screen().find(CourseAvPlayerViewController::kLoadingText), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("播放").ok);
+    EXPECT_EQ(shown->timeLabel()->text(), "緩衝中 00:23 / 03:20");
+    // The stream delivers again: the player's next ask brings the bytes, and it plays on.
+    settle();
+    delivering = true;
+    driver().advance(hv::MediaPlayer::kRetrySeconds);
+    settle();
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:23 / 03:20");
+    driver().advance(5);
+    EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:28 / 03:20");
+    EXPECT_EQ(driver().screen().find(CourseAvPlayerViewController::kLoadingText), std::string::npos) << driver().screen();
+    ASSERT_TRUE(driver().tap("完成").ok);
+    settle();
+    auto sent = sentAction("updateCoursewareListUserStuLog.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ((*sent[0].json())["studyTime"], 4000 + 3338 + 5000);
 }
 
 TEST_F(ChapterStudyTest, OnMobileDataTheWarningsGoBackStillReports) {

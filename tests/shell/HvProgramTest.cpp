@@ -718,6 +718,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Study", "study.hv",
                    {"播放中 00:0", "暫停中 00:0", "updateCoursewareListUserStuLog.action 200", "我的下載", "KB/S",
                     "  暫停", "queryIosStudyDetail.action 200", "播放中 03:18 / 10:00"}},
+        // A stream slower than it plays: loading, buffering at the resume point, playing,
+        // stopped where the bytes end with the loading shown, then on by itself; only the
+        // time played (32 s + 7.7 s) is reported.
+        ScriptWalk{"StreamStall", "stream-stall.hv",
+                   {"> wait 1\n[1] button: 完成\n努力加載中,請稍候...\n加載中 03:18 / --:--\n",
+                    "> wait 99\n[1] button: 完成\n努力加載中,請稍候...\n緩衝中 03:18 / 10:00\n"
+                    "[2] button: 後退10秒 · [3] button: 暫停 · [4] button: 前進10秒\n",
+                    "> wait 40\n[1] button: 完成\n播放中 03:29 / 10:00\n", "status: playing 209.8 / 600.0 s\n",
+                    "> wait 30\n[1] button: 完成\n努力加載中,請稍候...\n緩衝中 03:50 / 10:00\n"
+                    "[2] button: 後退10秒 · [3] button: 暫停 · [4] button: 前進10秒\n",
+                    "> wait 30\n[1] button: 完成\n播放中 03:57 / 10:00\n", "status: playing 237.7 / 600.0 s\n",
+                    "學習時長：3分鐘57秒  學習進度：40%", "第一章 滅火器的種類 · 3分鐘57秒 · 3分鐘54秒(39%)",
+                    "updateCoursewareListUserStuLog.action 200"},
+                   "", "HV_SANDBOX_DOWNLOAD_RATE=4096"},
         ScriptWalk{"ChapterKinds", "chapters.hv",
                    {"播放中 00:30 / 02:00", "⋯⋯-_-# 不支持此種文件格式！", "1 / 1", "Page 1 of 1", "1/1",
                     "服務器上未找到此文件！", "您正在使用4G/3G/2G網絡，繼續觀看可能產生超額流量費", "overlay: 網絡不給力",

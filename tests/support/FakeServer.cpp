@@ -4,7 +4,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -286,6 +288,16 @@ void FakeServer::clearRequests() {
 bool FakeServer::waitForRequests(std::size_t count, Seconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+FakeResponse rangeOf(const std::string& file, const RecordedRequest& request) {
+    unsigned long long first = 0, last = file.size() - 1;
+    std::sscanf(request.header("Range").value_or("bytes=0-").c_str(), "bytes=%llu-%llu", &first, &last);
+    if (first >= file.size()) return {416, "", "video/mp4", {{"Content-Range", "bytes */" + std::to_string(file.size())}}};
+    last = std::min<unsigned long long>(last, file.size() - 1);
+    return {206, file.substr(first, last - first + 1), "video/mp4",
+            {{"Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                                   std::to_string(file.size())}}};
 }
 
 }  // namespace hv::test

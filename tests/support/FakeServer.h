@@ -63,6 +63,9 @@ struct FakeResponse {
     std::optional<std::size_t> cutAfter;
 };
 
+// The part of a video `file` a request's range asks for, as a file server answers it.
+FakeResponse rangeOf(const std::string& file, const RecordedRequest& request);
+
 // An HTTP server on 127.0.0.1 (ephemeral port) for tests: answers are set per
 // method and path, and every request is recorded. Started by the constructor on
 // its own thread, stopped by the destructor. Thread-safe. A path with no answer

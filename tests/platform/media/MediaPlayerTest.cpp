@@ -38,16 +38,6 @@ const std::string& longClip(bool indexFirst) {
     return indexFirst ? first : last;
 }
 
-// The part of `file` a request's range asks for, as a file server answers it.
-test::FakeResponse rangeOf(const std::string& file, const test::RecordedRequest& request) {
-    unsigned long long first = 0, last = file.size() - 1;
-    std::sscanf(request.header("Range").value_or("bytes=0-").c_str(), "bytes=%llu-%llu", &first, &last);
-    if (first >= file.size()) return {416, "", "video/mp4", {{"Content-Range", "bytes */" + std::to_string(file.size())}}};
-    last = std::min<unsigned long long>(last, file.size() - 1);
-    return {206, file.substr(first, last - first + 1), "video/mp4",
-            {{"Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(file.size())}}};
-}
-
 // A clip whose container claims `factor` times the time its frames fill: the durations of
 // its movie, track and media headers (version 0 boxes) are multiplied.
 std::string claimingLonger(std::string clip, std::uint32_t factor) {
@@ -117,6 +107,42 @@ TEST(VideoFileTest, KnowsHowFarTheBytesHeldOfAClipPlay) {
     EXPECT_EQ(reading.fault, VideoFile::Fault::NeedsBytes);
     EXPECT_GE(reading.wantedByte, probe);
     EXPECT_LE(reading.wantedByte, std::int64_t(indexAt(clip)));
+}
+
+// A clip padded to a recording's size with its frames spread through the file: the bytes
+// held play only their share of it, wherever the index lies; padded at its end, the first
+// bytes hold all of it.
+TEST(VideoFileTest, AClipSpreadThroughItsFilePlaysOnlyItsShareOfTheBytesHeld) {
+    constexpr std::size_t kFileBytes = 3 << 20;
+    struct Case {
+        const char* what;
+        VideoFile::ClipShape shape;
+        double firstRange;  // seconds the first range a player reads plays, give or take a frame
+    };
+    const std::vector<Case> cases = {
+        {"spread, index last", {.spread = true}, 50},
+        {"spread, index first", {.indexFirst = true, .spread = true}, 50},
+        {"padded at its end", {}, 600},
+    };
+    for (const auto& c : cases) {
+        const std::string clip = VideoFile::makeClip(600000, 96, 64, kFileBytes, c.shape);
+        ASSERT_EQ(clip.size(), kFileBytes) << c.what;
+        auto video = VideoFile::inspect(clip);
+        ASSERT_TRUE(video) << c.what;
+        EXPECT_DOUBLE_EQ(video->seconds, 600) << c.what;
+        ASSERT_EQ(video->frames.size(), 60u) << c.what;
+        EXPECT_NEAR(video->secondsReadable(MediaPlayer::kProbeBytes), c.firstRange, 10) << c.what;
+        EXPECT_DOUBLE_EQ(video->secondsReadable(std::int64_t(kFileBytes)), 600) << c.what;
+        if (!c.shape.spread) continue;
+        // Each tenth of the file plays a tenth of the video, give or take a frame.
+        for (int tenth = 1; tenth <= 9; ++tenth)
+            EXPECT_NEAR(video->secondsReadable(std::int64_t(kFileBytes) * tenth / 10), 60 * tenth, 10)
+                << c.what << " " << tenth;
+        // The last frame ends where the frames' share ends: just before the index, or the file's end.
+        EXPECT_GT(video->frames.back().endByte, std::int64_t(kFileBytes) - 4096) << c.what;
+    }
+    // A file too small to spread the frames through is the clip as made.
+    EXPECT_EQ(VideoFile::makeClip(6000, 96, 64, 0, {.spread = true}), VideoFile::makeClip(6000));
 }
 
 TEST(MediaDurationTest, ReadsTheLengthOfPlayableVideosAndPlaylists) {
@@ -247,7 +273,7 @@ TEST_F(MediaPlayerTest, AMissingOrUnreadableItemFails) {
 TEST_F(MediaPlayerTest, AVideoWithItsIndexAtTheEndPlaysFromADownloadAndFromAStream) {
     const std::string& clip = longClip(false);
     test::FakeServer server;
-    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) { return rangeOf(clip, r); });
+    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) { return test::rangeOf(clip, r); });
     for (const std::string& address : {file("v.mp4", clip), server.url("v.mp4")}) {
         auto player = MediaPlayer::make();
         player->replaceCurrentItem(address, 30);
@@ -302,7 +328,7 @@ TEST_F(MediaPlayerTest, PlaysOnlyAsFarAsItsBytesReach) {
     server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) {
         if (!delivering && r.header("Range").value_or("") != "bytes=0-" + std::to_string(MediaPlayer::kProbeBytes - 1))
             return test::FakeResponse{503, "", "text/plain"};
-        return rangeOf(clip, r);
+        return test::rangeOf(clip, r);
     });
     const std::string cut = clip.substr(0, clip.size() * 2 / 5);
     struct Case {
@@ -344,6 +370,49 @@ TEST_F(MediaPlayerTest, PlaysOnlyAsFarAsItsBytesReach) {
     delivering = true;
     EXPECT_TRUE(playOn(*player, 400));
     EXPECT_DOUBLE_EQ(player->currentTime(), 120);
+}
+
+// A stream is read from where it plays: started far in, the player asks for the bytes
+// there, not for those before them; a seek to bytes not held stalls there, reads them and
+// plays on.
+TEST_F(MediaPlayerTest, AStreamIsReadFromWhereItPlays) {
+    const std::string clip = VideoFile::makeClip(600000, 96, 64, 3 << 20, {.indexFirst = true, .spread = true});
+    auto video = VideoFile::inspect(clip);
+    ASSERT_TRUE(video);
+    test::FakeServer server;
+    server.answer("GET", "/v.mp4", [&](const test::RecordedRequest& r) { return test::rangeOf(clip, r); });
+    auto asked = [&] {
+        std::vector<std::int64_t> firsts;
+        for (const auto& request : server.requests("/v.mp4")) {
+            long long first = -1;
+            std::sscanf(request.header("Range").value_or("").c_str(), "bytes=%lld-", &first);
+            firsts.push_back(first);
+        }
+        return firsts;
+    };
+    auto player = MediaPlayer::make();
+    player->replaceCurrentItem(server.url("v.mp4"), 300);
+    player->play();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 300);
+    const std::int64_t there = video->firstByteAt(300), probe = MediaPlayer::kProbeBytes;
+    ASSERT_GT(there, 4 * probe);
+    auto firsts = asked();
+    ASSERT_GE(firsts.size(), 2u);
+    EXPECT_EQ(firsts[0], 0);
+    EXPECT_EQ(firsts[1], there);
+    for (auto first : firsts) EXPECT_FALSE(first > 0 && first < there) << first << " is before where it plays";
+
+    // Back to 01:00, whose bytes were never read: it waits there and plays once they came.
+    const std::int64_t minute = video->firstByteAt(60);
+    ASSERT_GT(minute, probe);
+    player->seek(60);
+    EXPECT_TRUE(player->isStalled());
+    EXPECT_EQ(player->rate(), 0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return player->rate() == 1; }, Seconds(20)));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 60);
+    firsts = asked();
+    EXPECT_NE(std::find(firsts.begin(), firsts.end(), minute), firsts.end());
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
 }
 
 // The sample videos are real clips of their chapters' lengths: the player's first
-// bytes hold what it needs to decode them.
+// bytes hold what it needs to decode them, and their frames lie through the whole file,
+// so those bytes play only their share of it.
 TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) {
     struct Case {
         const char* path;
@@ -84,6 +85,8 @@ TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) 
         ASSERT_TRUE(video) << c.path;
         EXPECT_DOUBLE_EQ(video->seconds, c.seconds) << c.path;
         EXPECT_GT(video->framesDecoded, 0) << c.path;
+        EXPECT_LT(video->secondsReadable(std::int64_t(start->body.size())), c.seconds * start->body.size() / total + 10)
+            << c.path;
     }
 }
 
