@@ -20,7 +20,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
 #include "ui/controls/PictureNames.h"
 
 namespace {
@@ -168,9 +167,9 @@ void MeetingHeadImgCell::zanned(const hv::Json&) {
     zanBtn->setTitle(std::to_string(count));
 }
 
-// A zan the server refused says why (its own count of the day is the one that holds).
+// A zan the server refused says why (its own count of the day is the one that holds), as
+// the common failure handler says it for a request a view owns.
 void MeetingHeadImgCell::zanFailed(const hv::HttpError& error) {
     zanBtn->setEnabled(true);
-    auto target = delegate.lock();
-    ErrorMessage::showError(error, true, dynamic_cast<hv::ViewController*>(target.get()));
+    ErrorMessage::showError(error, false, nullptr);
 }

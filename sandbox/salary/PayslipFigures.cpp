@@ -14,39 +14,27 @@ namespace {
 constexpr long long kLatenessFine = 1000;
 constexpr long long kCardExceptionFine = 1000;
 
-double numberIn(const Json& value) {
-    double number = 0;
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) record_detail::parseDouble(value.get_ref<const std::string&>(), number);
-    return number;
-}
-
-// A quantity in hundredths, so that sums of hours are exact.
-long long hundredths(const Json& value) { return std::llround(numberIn(value) * 100); }
+// A quantity or an amount (a number or its text) in hundredths, so that sums are exact.
+long long hundredthsOf(const Json& row, const char* key) { return std::llround(jsonDouble(row, key) * 100); }
 
 std::string quantityText(long long hundredths) { return record_detail::numberText(double(hundredths) / 100); }
 
 const Json* listIn(const Json& parent, const char* key) {
-    const Json* list = parent.is_object() ? jsonFind(parent, key) : nullptr;
+    const Json* list = jsonFind(parent, key);
     return list && list->is_array() ? list : nullptr;
 }
 
-// The sum of `key` over the rows of a list, in hundredths.
+// The rows of one kind of a list kept by kind ({"1": [...], "2": [...]}).
+const Json* rowsOfKind(const Json& details, const char* list, const char* kind) {
+    const Json* kinds = jsonFind(details, list);
+    return kinds ? listIn(*kinds, kind) : nullptr;
+}
+
+// The sum of `key` over the rows of a list, in hundredths (cents of money).
 long long sumOf(const Json* rows, const char* key) {
     long long sum = 0;
     if (rows)
-        for (const Json& row : *rows)
-            if (const Json* value = jsonFind(row, key)) sum += hundredths(*value);
-    return sum;
-}
-
-// Cents of the money amounts (numbers or texts) under `key`.
-long long centsOf(const Json* rows, const char* key) {
-    long long sum = 0;
-    if (rows)
-        for (const Json& row : *rows)
-            if (const Json* value = jsonFind(row, key))
-                sum += value->is_string() ? PayBook::cents(value->get<std::string>()) : std::llround(numberIn(*value) * 100);
+        for (const Json& row : *rows) sum += hundredthsOf(row, key);
     return sum;
 }
 
@@ -95,21 +83,19 @@ constexpr Insurance kInsurances[] = {
 }  // namespace
 
 void PayslipFigures::apply(Json& payslip, const Json& details, const Json& dormitory) {
-    const double payDays = numberIn(payslip.value("countDay", Json("21.75")));
+    const double payDays = jsonDouble(payslip, "countDay", 21.75);
     const double hourlyCents = payDays > 0 ? double(PayBook::cents(jsonText(payslip, "baseSal"))) / payDays / 8 : 0;
     auto money = [&](long long hoursHundredths, double factor) {
         return yuanFromCents(std::llround(double(hoursHundredths) / 100 * hourlyCents * factor));
     };
 
     for (const auto& item : kHourlyItems) {
-        const Json* kinds = details.is_object() ? jsonFind(details, item.list) : nullptr;
-        const long long hours = kinds ? sumOf(listIn(*kinds, item.kind), "hours") : 0;
+        const long long hours = sumOf(rowsOfKind(details, item.list, item.kind), "hours");
         payslip[item.hoursField] = quantityText(hours);
         payslip[item.moneyField] = money(hours, item.factor);
     }
     // The medical period is counted in days of eight hours.
-    const Json* leaves = details.is_object() ? jsonFind(details, "leaves") : nullptr;
-    const long long medicalHours = leaves ? sumOf(listIn(*leaves, "O"), "hours") : 0;
+    const long long medicalHours = sumOf(rowsOfKind(details, "leaves", "O"), "hours");
     payslip["medicalDay"] = quantityText(medicalHours / 8);
     payslip["medicalDeduct"] = money(medicalHours, 0.25);
 
@@ -127,18 +113,16 @@ void PayslipFigures::apply(Json& payslip, const Json& details, const Json& dormi
 
     long long meals = 0;
     if (const Json* days = listIn(details, "mealCard"))
-        for (const Json& day : *days) meals += centsOf(listIn(day, "child"), "xfusemoney");
+        for (const Json& day : *days) meals += sumOf(listIn(day, "child"), "xfusemoney");
     payslip["foodPay"] = yuanFromCents(meals);
 
     long long room = 0;
-    if (dormitory.is_object())
-        for (const char* price : {"waterPrice", "electriPrice", "managePrice", "stayPrice"})
-            if (const Json* value = jsonFind(dormitory, price)) room += std::llround(numberIn(*value) * 100);
+    for (const char* price : {"waterPrice", "electriPrice", "managePrice", "stayPrice"})
+        room += hundredthsOf(dormitory, price);
     payslip["dormtoryPay"] = yuanFromCents(room);
 
-    const Json* items = details.is_object() ? jsonFind(details, "wagesPluses") : nullptr;
     for (const auto& item : kItemisedFields)
-        payslip[item.field] = yuanFromCents(items ? centsOf(listIn(*items, item.category), "plusAmount") : 0);
+        payslip[item.field] = yuanFromCents(sumOf(rowsOfKind(details, "wagesPluses", item.category), "plusAmount"));
 
     long long insurance = 0;
     for (const auto& part : kInsurances) insurance += PayBook::cents(jsonText(payslip, part.field));

@@ -36,6 +36,13 @@ struct PayMonth {
     int month() const { return index % 12 + 1; }
     int yyyymm() const { return year() * 100 + month(); }
     bool operator<(const PayMonth& o) const { return index < o.index; }
+    // A month written "yyyyMM"; nothing for anything else.
+    static std::optional<PayMonth> read(const std::string& text) {
+        if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        const int value = std::stoi(text);
+        if (value % 100 < 1 || value % 100 > 12) return std::nullopt;
+        return of(value / 100, value % 100);
+    }
 };
 
 // The month a request names by "year" and "month"; nothing outside the years a date
@@ -156,11 +163,11 @@ public:
         if (!pay || !own || !own->is_object()) return Answer::json(Json::object());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
-        Json salary = seed_.value("payslip", Json::object());
         // The deductions between gross and net stay as the pay structure has them.
-        const long long deducted = PayBook::cents(jsonText(salary, "shouldPaySalay")) -
-                                   PayBook::cents(jsonText(salary, "realPaySalary"));
-        for (const auto& [key, value] : own->items()) salary[key] = value;
+        const Json structure = seed_.value("payslip", Json::object());
+        const long long deducted = PayBook::cents(jsonText(structure, "shouldPaySalay")) -
+                                   PayBook::cents(jsonText(structure, "realPaySalary"));
+        Json salary = ownPayslip(r.userNo);
         const Json* room = ownPart(r.userNo, "dormitory");
         PayslipFigures::apply(salary, ownDetails(r.userNo), room ? *room : Json());
         salary["realPaySalary"] = pay->netPay;
@@ -197,14 +204,9 @@ public:
     // employee's own.
     Answer wagesPlus(const Request& r) {
         const std::string category = r.param("condition");
-        const std::string asked = r.param("month");
+        const auto m = PayMonth::read(r.param("month"));
         Json rows = Json::array();
-        int yyyymm = 0;
-        if (asked.size() != 6 || asked.find_first_not_of("0123456789") != std::string::npos ||
-            (yyyymm = std::stoi(asked), yyyymm % 100 < 1 || yyyymm % 100 > 12))
-            return Answer::json(Json{{"wagesPluses", rows}});
-        const PayMonth m = PayMonth::of(yyyymm / 100, yyyymm % 100);
-        auto pay = holds(m) ? pay_->month(r.userNo, m.index, latest().index) : std::nullopt;
+        auto pay = m && holds(*m) ? pay_->month(r.userNo, m->index, latest().index) : std::nullopt;
         if (!pay) return Answer::json(Json{{"wagesPluses", rows}});
         if (category == PayslipFigures::kBonusCategory) {
             if (PayBook::cents(pay->bonus) != 0)
@@ -215,11 +217,7 @@ public:
                                 {"mainCategoryNo", category},
                                 {"mainCategoryName", "獎金"}});
         } else if (category == PayslipFigures::kInsuranceCategory) {
-            // The insurances are the pay structure's unless the employee's own figures say otherwise.
-            Json salary = seed_.value("payslip", Json::object());
-            if (const Json* own = ownPart(r.userNo, "payslip"); own && own->is_object())
-                for (const auto& [key, value] : own->items()) salary[key] = value;
-            rows = PayslipFigures::insuranceItems(salary);
+            rows = PayslipFigures::insuranceItems(ownPayslip(r.userNo));
         } else if (const Json* items = jsonFind(ownDetails(r.userNo), "wagesPluses")) {
             if (const Json* list = jsonFind(*items, category); list && list->is_array()) rows = *list;
         }
@@ -330,11 +328,7 @@ public:
         if (content.empty()) return Answer::error(552, "反饋內容不完整");
         if (Text::utf16Length(content) > kFeedbackLimit) return Answer::error(552, "異常描述不能超過100字");
         const std::string target = jsonText(*complain, "target");
-        int yyyymm = 0;
-        if (target.size() != 6 || target.find_first_not_of("0123456789") != std::string::npos ||
-            (yyyymm = std::stoi(target), yyyymm % 100 < 1 || yyyymm % 100 > 12) ||
-            !holds(PayMonth::of(yyyymm / 100, yyyymm % 100)))
-            return Answer::error(551, kNoPayslip);
+        if (auto month = PayMonth::read(target); !month || !holds(*month)) return Answer::error(551, kNoPayslip);
         if (!complaintScopeOfKind(sandbox, r, "F", jsonText(*complain, "targetScope")))
             return Answer::error(552, "請選擇薪資項目");
         std::lock_guard lock(book_.mutex);
@@ -356,6 +350,13 @@ private:
         const Json* employees = jsonFind(seed_, "employees");
         const Json* own = employees ? jsonFind(*employees, userNo) : nullptr;
         return own ? jsonFind(*own, key) : nullptr;
+    }
+    // The pay structure with the employee's own figures and insurance numbers over it.
+    Json ownPayslip(const std::string& userNo) const {
+        Json salary = seed_.value("payslip", Json::object());
+        if (const Json* own = ownPart(userNo, "payslip"); own && own->is_object())
+            for (const auto& [key, value] : own->items()) salary[key] = value;
+        return salary;
     }
     // The employee's records behind his payslip's items ("details": overtime, leave,
     // absence, lateness, card exceptions, meals and itemised pay items); an empty object

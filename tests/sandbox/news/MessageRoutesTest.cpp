@@ -127,7 +127,7 @@ TEST(HealthChecksTest, NoneLiesAheadAndTheMessageNamesTheLatestThatHasCome) {
             const Json list = post("au/personalsetupservice_queryUserMessageByType.action",
                                    {{"messageType", "D"}, {"isPubNotice", "N"}});
             ASSERT_FALSE(list.value("message", Json::array()).empty()) << list.dump();
-            const std::string link = jsonText(list["message"][0], "messageLink");
+            const std::string link = jsonText(list.value("message", Json::array()).at(0), "messageLink");
             EXPECT_EQ(link, "D|HC-" + std::to_string(instant.messageYear) + "/03/15");
             const Json named = post("au/employeeSearch_queryUserHealthByDeDate.action", {{"deDate", link.substr(5)}});
             EXPECT_EQ(jsonText(named.value("userHealth", Json::object()), "detype"), "年度體檢") << named.dump();
@@ -137,8 +137,8 @@ TEST(HealthChecksTest, NoneLiesAheadAndTheMessageNamesTheLatestThatHasCome) {
                 if (asked == year) EXPECT_EQ(types.value("userHealthList", Json::array()).size(), listed);
                 for (const Json& type : types.value("userHealthList", Json::array())) {
                     const Json check = post("au/employeeSearch_queryUserHealth.action",
-                                            {{"year", asked}, {"strDeType", type["detype"]}});
-                    EXPECT_LE(jsonText(check["userHealth"], "dedate"), today) << check.dump();
+                                            {{"year", asked}, {"strDeType", jsonText(type, "detype")}});
+                    EXPECT_LE(jsonText(check.value("userHealth", Json::object()), "dedate"), today) << check.dump();
                 }
             }
         }

@@ -115,7 +115,7 @@ TEST_F(OwnPayAndTimeRecordsTest, EachPayslipItemIsTheSumOfTheEmployeesOwnRecords
     std::map<std::string, std::map<std::string, Json>> records;  // who -> field -> records
     std::map<std::string, Json> slips;
     for (const char* who : {"A0001", "A0002"}) {
-        const Json slip = slips[who] = payslip(who, m);
+        Json slip = slips[who] = payslip(who, m);
         ASSERT_TRUE(slip.is_object()) << who;
         for (const Item& item : items) {
             SCOPED_TRACE(std::string(who) + " " + item.field);
@@ -131,14 +131,14 @@ TEST_F(OwnPayAndTimeRecordsTest, EachPayslipItemIsTheSumOfTheEmployeesOwnRecords
         }
         SCOPED_TRACE(who);
         // The meal fees are the month's purchases the 伙食費 page lists.
-        const Json meals = json(call("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action",
+        Json meals = json(call("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action",
                                      who, {{"startDateStr", std::to_string(m.year) + "/" + std::to_string(m.month) + "/1"}}));
         EXPECT_EQ(slip["foodPay"], meals["cardPosCostFact"]);
         // Itemised pay items: the additions, the month's bonus and the four insurances.
         for (const auto& [category, field] : std::map<std::string, std::string>{
                  {"A1", "addItemsFir"}, {"K2", "skillsAll"}, {"B1", "bonus1"}, {"D1", "socialSecurityDeduct"}}) {
             SCOPED_TRACE(category);
-            const Json listed = json(call("au/employeeSearch_queryWagesPlus.action", who,
+            Json listed = json(call("au/employeeSearch_queryWagesPlus.action", who,
                                           {{"month", yyyymm}, {"condition", category}}));
             double sum = 0;
             for (const Json& row : listed["wagesPluses"]) sum += number(row["plusAmount"]);
@@ -232,7 +232,7 @@ TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmploye
         std::map<std::string, Json> seen;
         for (const char* who : {"A0001", "A0002"}) {
             const Json answer = json(call(route.path, who, route.body));
-            seen[who] = route.list ? answer[route.list] : answer;
+            seen[who] = route.list ? answer.value(route.list, Json()) : answer;
             EXPECT_FALSE(seen[who].empty()) << who << " " << answer.dump();
         }
         EXPECT_NE(seen["A0001"], seen["A0002"]);
