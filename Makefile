@@ -54,7 +54,7 @@ test: configure-test
 # tests also on a machine east of the campus already in the next month (1 April on
 # Kiritimati, still 31 March at the campus). HV_TEST_NOW starts the test programs' clock
 # at the instant, HV_WALK_NOW the walk-throughs' script clock.
-INSTANT_PROGRAMS := ^tests_(app|sandbox)$$
+INSTANT_PROGRAMS := ^tests_(app|sandbox)(/|$$)
 test-instants: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2027-02-28T17:00:00Z HV_TEST_NOW=2027-02-28T17:00:00Z TZ=UTC \

@@ -3,6 +3,8 @@
 # once, in one process). A crash or a sanitizer report ends the process inside a test,
 # which would hide every later test's result; so the test it died in is named, and the
 # tests that had not run yet are run in a new process, until one ends on its own.
+# HV_TEST_SHARD=I/N runs only the I-th of N shares of the program's tests (every N-th in
+# the program's own order, from its I-th), so that ctest can run the shares side by side.
 # Usage: run_test_program.sh PROGRAM [GTEST_ARGS...]
 set -u
 program=$1
@@ -10,12 +12,30 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : > "$work/done"     # every test started so far, one a line
+if [ -n "${HV_TEST_SHARD:-}" ]; then
+    index=${HV_TEST_SHARD%/*}
+    count=${HV_TEST_SHARD#*/}
+    # "Suite." (maybe "  # TypeParam = ...") heads its tests' lines, "  Name  # GetParam() = ...".
+    "$program" --gtest_list_tests | awk -v index_="$index" -v count="$count" '
+        /^[A-Za-z_][A-Za-z0-9_\/]*\.( .*)?$/ { suite = $1; next }
+        /^  [^ ]/ && suite != "" { if (n++ % count == index_ - 1) print suite $1 }' > "$work/share"
+    if [ ! -s "$work/share" ]; then
+        echo "*** $(basename "$program"): share $HV_TEST_SHARD holds no test"
+        exit 0
+    fi
+fi
 crashed=()
 status=0
 round=1
 while :; do
     args=("$@")
-    if [ -s "$work/done" ]; then
+    if [ -s "$work/share" ]; then
+        # The share less the tests already started.
+        left=$(grep -vxF -f "$work/done" "$work/share" | paste -sd:)
+        [ -n "$left" ] || break
+        printf -- '--gtest_filter=%s\n' "$left" > "$work/flags"
+        args+=("--gtest_flagfile=$work/flags")
+    elif [ -s "$work/done" ]; then
         # A flag file has no length limit, unlike one argument on the command line.
         printf -- '--gtest_filter=-%s\n' "$(paste -sd: "$work/done")" > "$work/flags"
         args+=("--gtest_flagfile=$work/flags")
