@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/attendance/UpToNow.h"
 
 namespace hv::sandbox {
 
@@ -129,11 +130,11 @@ Json purchasesOf(const EmployeeSeed& seed, sys_days day) {
     return out;
 }
 
-// Cents of the purchases of the days, so that totals add exactly.
-long long centsOf(const EmployeeSeed& seed, const std::vector<sys_days>& days) {
+// Cents of the purchases of the days made by now, so that totals add exactly.
+long long centsOf(const EmployeeSeed& seed, const std::vector<sys_days>& days, const UpToNow& now) {
     long long cents = 0;
     for (sys_days day : days)
-        for (const auto& p : purchasesOf(seed, day)) {
+        for (const auto& p : now.happenedOf(purchasesOf(seed, day), "date")) {
             double value = 0;
             if (record_detail::parseDouble(jsonText(p, "xfusemoney"), value)) cents += (long long)(value * 100 + 0.5);
         }
@@ -158,8 +159,18 @@ std::vector<sys_days> monthDays(int year, int month, sys_days today) {
     return daysBetween(sys_days(first), sys_days(last), today);
 }
 
-Answer overtimeOfMonth(const EmployeeSeed& seed, int year, int month, sys_days today) {
-    auto days = monthDays(year, month, today);
+// An overtime record of the seed on its day.
+Json overtimeOn(const Json& item, sys_days day) {
+    Json rec = item;
+    rec.erase("day");
+    rec["wkDate"] = serverDate(day);
+    for (const char* key : {"bgTime1", "edTime1", "bgTime2", "edTime2"})
+        if (!jsonText(item, key).empty()) rec[key] = serverDate(day, jsonText(item, key));
+    return rec;
+}
+
+Answer overtimeOfMonth(const EmployeeSeed& seed, int year, int month, const UpToNow& now) {
+    auto days = monthDays(year, month, now.today());
     Json records = Json::array(), leaves = Json::array();
     const Json* list = seed.own ? seed.find("overtime") : nullptr;
     if (list && list->is_array() && !days.empty()) {
@@ -167,12 +178,8 @@ Answer overtimeOfMonth(const EmployeeSeed& seed, int year, int month, sys_days t
         for (const auto& item : *list) {
             unsigned dom = unsigned(jsonInt(item, "day", 1));
             if (dom == 0 || dom > days.size()) continue;  // not yet in this month
-            sys_days day = days[dom - 1];
-            Json rec = item;
-            rec.erase("day");
-            rec["wkDate"] = serverDate(day);
-            for (const char* key : {"bgTime1", "edTime1", "bgTime2", "edTime2"})
-                if (!jsonText(item, key).empty()) rec[key] = serverDate(day, jsonText(item, key));
+            Json rec = overtimeOn(item, days[dom - 1]);
+            if (!now.overtimeEnded(rec)) continue;  // still to come today
             double hours = 0;
             if (record_detail::parseDouble(jsonText(rec, "wkTimeNum2"), hours)) total += hours;
             records.push_back(std::move(rec));
@@ -231,7 +238,8 @@ std::string hundredthsText(long long value) { return record_detail::numberText(d
 
 // The counts of a period: days worked, overtime hours by type, leave days by type and
 // exceptions by kind, from the same seed the daily records come from.
-Answer countInfo(const EmployeeSeed& seed, const Request& request, sys_days today) {
+Answer countInfo(const EmployeeSeed& seed, const Request& request, const UpToNow& now) {
+    const sys_days today = now.today();
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
@@ -241,7 +249,7 @@ Answer countInfo(const EmployeeSeed& seed, const Request& request, sys_days toda
     std::map<std::string, int> exceptions;
     std::vector<std::string> exceptionOrder;
     for (sys_days day : days) {
-        if (isWeekend(day)) continue;
+        if (isWeekend(day) || day == today) continue;  // a day is counted once it is over
         const Json* entry = seedOf(seed, "workDays", "restDay", day);
         if (!entry) continue;
         std::string alt = jsonText(*entry, "altStr");
@@ -259,7 +267,7 @@ Answer countInfo(const EmployeeSeed& seed, const Request& request, sys_days toda
                 for (const auto& item : *list) {
                     year_month_day ymd{std::chrono::year(y), std::chrono::month(m),
                                        std::chrono::day(unsigned(jsonInt(item, "day", 1)))};
-                    if (ymd.ok() && inPeriod(sys_days(ymd)))
+                    if (ymd.ok() && inPeriod(sys_days(ymd)) && now.overtimeEnded(overtimeOn(item, sys_days(ymd))))
                         addHundredths(overtime, jsonText(item, "typNo"), jsonText(item, "wkTimeNum2"));
                 }
     }
@@ -293,7 +301,7 @@ sys_days monthsBeforeToday(int months, sys_days today) {
 }
 
 // The door readings of the three days around an exception day ("yyyy-MM-dd").
-Answer doorReadings(const EmployeeSeed& seed, const Request& request, sys_days today) {
+Answer doorReadings(const EmployeeSeed& seed, const Request& request, const UpToNow& now) {
     auto read = Request::readDay(request.param("strDate"), '-');
     if (!read) return Answer::error(551, "日期格式有誤！");
     const year_month_day ymd = *read;
@@ -303,8 +311,9 @@ Answer doorReadings(const EmployeeSeed& seed, const Request& request, sys_days t
             int offset = int(jsonInt(read, "offset", 0));
             if (offset < -1 || offset > 1) continue;
             sys_days day = sys_days(ymd) + std::chrono::days(offset);
-            if (day > today || isWeekend(day)) continue;
-            days[offset + 1].push_back(Json{{"cardtime", serverDate(day, jsonText(read, "time"))}, {"pos", jsonText(read, "pos")}});
+            const std::string cardtime = serverDate(day, jsonText(read, "time"));
+            if (!now.happened(cardtime) || isWeekend(day)) continue;
+            days[offset + 1].push_back(Json{{"cardtime", cardtime}, {"pos", jsonText(read, "pos")}});
         }
     return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
 }
@@ -364,24 +373,34 @@ Json withoutYear(Json check) {
 void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readAttendanceSeed(seedFile));
     auto clock = sandbox.sharedClock();
+    // Each answer stops at the campus clock's now: today's records as far as today has come.
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed, clock](const Request& r) {
         auto day = readDay(r.param("attendenceStr"));
         if (!day) return Answer::error(551, "日期格式有誤！");
+        const UpToNow now(*clock);
         Json list = Json::array();
-        if (*day <= todayAt(*clock))
-            if (Json item = attendanceDay(EmployeeSeed(*seed, r.userNo), *day); !item.is_null()) list.push_back(item);
+        if (*day <= now.today())
+            if (Json item = attendanceDay(EmployeeSeed(*seed, r.userNo), *day); !item.is_null())
+                list.push_back(now.attendance(std::move(item)));
         return Answer::json(Json{{"attendanceDayStrs", list}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
                    [seed, clock](const Request& r) {
-                       return rangeDays(r, todayAt(*clock), [own = EmployeeSeed(*seed, r.userNo)](sys_days d) { return attendanceDay(own, d); }, "attendanceDayStrs");
+                       const UpToNow now(*clock);
+                       return rangeDays(r, now.today(),
+                                        [&now, own = EmployeeSeed(*seed, r.userNo)](sys_days d) -> Json {
+                                            Json item = attendanceDay(own, d);
+                                            return item.is_null() ? item : now.attendance(std::move(item));
+                                        },
+                                        "attendanceDayStrs");
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed, clock](const Request& r) {
         auto day = readDay(r.param("day"));
         if (!day) return Answer::error(551, "日期格式有誤！");
+        const UpToNow now(*clock);
         Json recs = Json::array();
-        if (*day <= todayAt(*clock))
-            for (const auto& p : purchasesOf(EmployeeSeed(*seed, r.userNo), *day))
+        if (*day <= now.today())
+            for (const auto& p : now.happenedOf(purchasesOf(EmployeeSeed(*seed, r.userNo), *day), "date"))
                 recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
         return Answer::json(Json{{"recs", recs}});
     });
@@ -389,22 +408,25 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        long long cents = centsOf(EmployeeSeed(*seed, r.userNo), monthDays(*year, *month, todayAt(*clock)));
+        const UpToNow now(*clock);
+        long long cents = centsOf(EmployeeSeed(*seed, r.userNo), monthDays(*year, *month, now.today()), now);
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
+        const UpToNow now(*clock);
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
-            for (sys_days d : monthDays(*year, m, todayAt(*clock))) days.push_back(d);
-        return Answer::json(Json{{"yearPayCount", double(centsOf(EmployeeSeed(*seed, r.userNo), days)) / 100}});
+            for (sys_days d : monthDays(*year, m, now.today())) days.push_back(d);
+        return Answer::json(Json{{"yearPayCount", double(centsOf(EmployeeSeed(*seed, r.userNo), days, now)) / 100}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
                    [seed, clock](const Request& r) {
-                       return rangeDays(r, todayAt(*clock),
+                       const UpToNow now(*clock);
+                       return rangeDays(r, now.today(),
                                         [&](sys_days d) -> Json {
-                                            Json child = purchasesOf(EmployeeSeed(*seed, r.userNo), d);
+                                            Json child = now.happenedOf(purchasesOf(EmployeeSeed(*seed, r.userNo), d), "date");
                                             if (child.empty()) return nullptr;
                                             return Json{{"day", serverDate(d)}, {"child", child}};
                                         },
@@ -414,10 +436,10 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
-        return overtimeOfMonth(EmployeeSeed(*seed, r.userNo), *year, *month, todayAt(*clock));
+        return overtimeOfMonth(EmployeeSeed(*seed, r.userNo), *year, *month, UpToNow(*clock));
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
-                   [seed, clock](const Request& r) { return countInfo(EmployeeSeed(*seed, r.userNo), r, todayAt(*clock)); });
+                   [seed, clock](const Request& r) { return countInfo(EmployeeSeed(*seed, r.userNo), r, UpToNow(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
@@ -425,7 +447,7 @@ void addAttendanceRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
-                   [seed, clock](const Request& r) { return doorReadings(EmployeeSeed(*seed, r.userNo), r, todayAt(*clock)); });
+                   [seed, clock](const Request& r) { return doorReadings(EmployeeSeed(*seed, r.userNo), r, UpToNow(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request& r) {
         return Answer::json(Json{{"dormitories", dormitoriesOf(EmployeeSeed(*seed, r.userNo), todayAt(*clock))}});
     });

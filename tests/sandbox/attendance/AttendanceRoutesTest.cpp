@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "platform/core/Clock.h"
+#include "platform/foundation/Date.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -11,26 +14,33 @@ using namespace hv::sandbox;
 namespace {
 
 // The attendance routes over a small seed: March 2016 has work days cycling through
-// two entries (normal, late), overtime on the 1st (G1) and 2nd (G2) and leaves in
-// March and December.
+// two entries (normal with overtime until 19:00, late without a punch-out), three
+// purchases a work day, overtime on the 1st (G1), 2nd (G2) and 3rd (G1, 17:30 to 19:00)
+// and leaves in March and December.
 class AttendanceRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = home / "data";
         std::filesystem::create_directories(data);
-        Json seed = Json::parse(R"({
-          "workDays": [{"altStr": "正常,"}, {"altStr": "遲到,"}],
+        Json seed = Json::parse(R"json({
+          "workDays": [{"attStr": "07:58-12:00 13:29-19:02", "altStr": "正常,", "omsStr": "17:30-19:00 加班1.5H",
+                        "mark": "N", "abnormal": false},
+                       {"attStr": "08:12-12:00 13:30-(-)", "altStr": "遲到,", "mark": "T,", "abnormal": true}],
+          "mealDays": [[{"time": "07:32:10", "money": "5.00"}, {"time": "11:58:20", "money": "15.00"},
+                        {"time": "20:45:00", "money": "3.00"}]],
           "restDay": {"altStr": "休息,"},
           "overtime": [{"day": 1, "typNo": "1", "wkTimeNum2": "1.5"}, {"day": 2, "typNo": "2", "wkTimeNum2": "0.25"},
-                       {"day": 3, "typNo": "1", "wkTimeNum2": "2.5"}, {"day": 4, "typNo": "1"}],
+                       {"day": 3, "typNo": "1", "bgTime1": "17:30:00", "edTime1": "19:00:00", "wkTimeNum2": "2.5"},
+                       {"day": 4, "typNo": "1"}],
           "leaves": [{"month": 3, "day": 7, "endDay": 8, "lavHld": "X", "lavDays": "1.5", "lavCause": "感冒"},
                      {"month": 3, "day": 9, "lavHld": "X", "lavDays": "0.5"},
                      {"month": 12, "day": 1, "lavHld": "J", "lavDays": "1"}],
           "healthChecks": [{"yearsAgo": 0, "month": 1, "day": 1, "detype": "年度體檢"},
                            {"yearsAgo": 2, "month": 5, "day": 11, "detype": "入職體檢"}],
-          "doorReads": [{"offset": -1, "time": "07:51:08", "pos": "南門"}, {"offset": 1, "time": "17:40:02", "pos": "北門"}],
+          "doorReads": [{"offset": -1, "time": "07:51:08", "pos": "南門"}, {"offset": 1, "time": "07:55:21", "pos": "北門"},
+                        {"offset": 1, "time": "17:40:02", "pos": "北門"}],
           "employees": {"A0001": {}}
-        })");
+        })json");
         std::ofstream(data / "attendance-seed.json") << seed.dump();
         sandbox = std::make_unique<Sandbox>(data);
         token = sandbox->issueSession("A0001");
@@ -73,7 +83,7 @@ TEST_F(AttendanceRoutesTest, DoorReadsAroundADayAndHealthChecksWithAnEmptyYear) 
     Json door = call("POST", "hr/CardExceptApply_queryMenJinInfos.action", Json{{"strDate", "2016-03-02"}});
     EXPECT_EQ(door["beforeMenJinRecords"], Json::parse(R"([{"cardtime": "2016-03-01T07:51:08", "pos": "南門"}])"));
     EXPECT_EQ(door["todayMenJinRecords"], Json::array());
-    EXPECT_EQ(door["afterMenJinRecords"].size(), 1u);
+    EXPECT_EQ(door["afterMenJinRecords"].size(), 2u);
 
     int thisYear = std::stoi(jsonText(call("POST", "au/employeeSearch_queryFirstCheckYear.action"), "firstCheckYear")) + 2;
     Json types = call("POST", "au/employeeSearch_queryUserHealthDeType.action", Json{{"year", std::to_string(thisYear - 1)}});
@@ -85,6 +95,88 @@ TEST_F(AttendanceRoutesTest, DoorReadsAroundADayAndHealthChecksWithAnEmptyYear) 
     Json byDate = call("POST", "au/employeeSearch_queryUserHealthByDeDate.action", Json{{"deDate", date}});
     EXPECT_EQ(byDate["userHealth"]["detype"], "入職體檢");
     EXPECT_EQ(byDate["deDate"], date);
+}
+
+// Today's records as far as today has come at the campus: at 09:00 the day shows its
+// punch-in and a status that does not call the day done, no overtime, purchase or door
+// reading still to come, and totals of what has been bought; in the evening what has
+// happened since; after midnight the whole day. At 00:30 on New Year's Day nothing yet.
+TEST_F(AttendanceRoutesTest, RecordsOfTodayStopAtTheCampusClock) {
+    struct Instant {
+        const char* campus;    // now at the campus
+        const char* asked;     // the day asked for, "yyyy/MM/dd"
+        const char* attStr;    // that day's punches
+        const char* altStr;    // its status
+        const char* omsStr;    // its overtime ("" none)
+        std::vector<std::string> purchases;  // the times of its purchases
+        double monthTotal;     // spent in its month
+        const char* overtime;  // the month's overtime hours ("" no record)
+        std::vector<std::string> doorAfter;  // readings of the day asked for, asked as the day after
+        const char* workDays;  // the month's days worked
+    };
+    const std::vector<Instant> instants = {
+        {"2016-03-03T09:00:00", "2016/03/03", "07:58-", "考勤未結束,", "", {"07:32:10"}, 46 + 5, "1.75",
+         {"2016-03-03T07:55:21"}, "2"},
+        {"2016-03-03T19:30:00", "2016/03/03", "07:58-12:00 13:29-19:02", "考勤未結束,", "17:30-19:00 加班1.5H",
+         {"07:32:10", "11:58:20"}, 46 + 20, "4.25", {"2016-03-03T07:55:21", "2016-03-03T17:40:02"}, "2"},
+        {"2016-03-02T20:00:00", "2016/03/02", "08:12-12:00 13:30-", "考勤未結束,", "", {"07:32:10", "11:58:20"},
+         23 + 20, "1.5", {"2016-03-02T07:55:21", "2016-03-02T17:40:02"}, "1"},
+        {"2016-03-04T00:30:00", "2016/03/03", "07:58-12:00 13:29-19:02", "正常,", "17:30-19:00 加班1.5H",
+         {"07:32:10", "11:58:20", "20:45:00"}, 69, "4.25", {"2016-03-03T07:55:21", "2016-03-03T17:40:02"}, "3"},
+        // New Year's Day, half an hour old.
+        {"2027-01-01T00:30:00", "2027/01/01", "(-)", "考勤未結束,", "", {}, 0, "", {}, "0"},
+    };
+    for (const Instant& at : instants) {
+        SCOPED_TRACE(at.campus);
+        ManualClockScope scope;
+        auto now = CampusClock::read(at.campus);
+        ASSERT_TRUE(now);
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
+        const std::string day = at.asked, month = day.substr(0, 8);
+
+        Json days = call("GET", "au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", {{"attendenceStr", day}});
+        ASSERT_EQ(days["attendanceDayStrs"].size(), 1u) << days.dump();
+        const Json& record = days["attendanceDayStrs"][0];
+        EXPECT_EQ(record["attStr"], at.attStr);
+        EXPECT_EQ(record["altStr"], at.altStr);
+        EXPECT_EQ(jsonText(record, "omsStr"), at.omsStr);
+        EXPECT_EQ(record["abnormal"], false);
+        // The range's last day is the same record as the day's own.
+        Json range = call("GET", "au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
+                          {{"startDateStr", month + "01"}, {"endDateStr", day}});
+        ASSERT_FALSE(range["attendanceDayStrs"].empty());
+        EXPECT_EQ(range["attendanceDayStrs"].back(), record);
+
+        std::vector<std::string> bought;
+        const Json recs = call("GET", "au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", {{"day", day}})["recs"];
+        for (const Json& p : recs)
+            bought.push_back(jsonText(p, "date").substr(11));
+        EXPECT_EQ(bought, at.purchases);
+        Json meals = call("GET", "au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
+                          {{"startDateStr", day}, {"endDateStr", day}})["days"];
+        EXPECT_EQ(meals.empty() ? 0u : meals[0]["child"].size(), at.purchases.size());
+        const std::string year = day.substr(0, 4), monthNumber = std::to_string(std::stoi(day.substr(5, 2)));
+        Json total = call("GET", "au/employeeSearch_queryMonthPosXfSumByEmp.action", {{"year", year}, {"month", monthNumber}});
+        EXPECT_DOUBLE_EQ(total["monthPayCount"].get<double>(), at.monthTotal);
+
+        Json overtime = call("GET", "au/employeeSearch_queryOverTimeByEmpNoAndMonth.action",
+                             {{"year", year}, {"month", monthNumber}})["omsList90Dayslist"];
+        EXPECT_EQ(overtime.empty() ? "" : jsonText(overtime.back(), "totalWkTime"), at.overtime);
+        for (const Json& rec : overtime) EXPECT_LE(jsonText(rec, "edTime1"), std::string(at.campus));
+
+        // The door log of the day before holds the day asked for as its day after.
+        const Date before = CampusClock::read(day, "yyyy/MM/dd")->dateByAddingTimeInterval(-86400);
+        const Json door = call("POST", "hr/CardExceptApply_queryMenJinInfos.action",
+                               {{"strDate", CampusClock::text(before, "yyyy-MM-dd")}});
+        std::vector<std::string> after;
+        for (const Json& r : door["afterMenJinRecords"])
+            after.push_back(jsonText(r, "cardtime"));
+        EXPECT_EQ(after, at.doorAfter);
+
+        Json counted = call("GET", "au/employeeSearch_queryCountInfo.action",
+                            {{"startDateStr", month + "01"}, {"endDateStr", month + "31"}});
+        EXPECT_EQ(counted["workDayCount"], at.workDays);
+    }
 }
 
 }  // namespace

@@ -215,7 +215,9 @@ TEST_F(OwnPayAndTimeRecordsTest, TimeRecordsAreEachEmployeesOwn) {
 TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmployeesOwn) {
     const Month m = monthBack(0);
     const int year = sandbox->clock().today().year;
-    const std::string doorDay = sandbox->clock().day(-1).substr(0, 10);
+    // A past Wednesday: its day, the day before and the day after are work days whose
+    // readings have all happened, whatever the instant the test runs at.
+    const std::string doorDay = "2016-03-02";
     struct Route {
         const char* path;
         Json body;
