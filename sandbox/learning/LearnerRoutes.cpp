@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Record.h"
+#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/learning/CoursewarePages.h"
@@ -55,13 +55,10 @@ std::string seededStudyEnd(const CampusClock& clock, const Json& seed, long long
     const long long daysAgo = jsonInt(seed, "daysAgo");
     const std::string end = clock.atMostNow(clock.day(-daysAgo).substr(0, 10) + "T" + time);
     if (daysAgo != 0) return end;
-    // "yyyy-MM-ddTHH:mm:ss": the milliseconds from midnight to the end.
-    long long hours = 0, minutes = 0, seconds = 0;
-    const bool read = end.size() >= 19 && record_detail::parseInteger(end.substr(11, 2), hours) &&
-                      record_detail::parseInteger(end.substr(14, 2), minutes) &&
-                      record_detail::parseInteger(end.substr(17, 2), seconds);
-    const long long sinceMidnight = ((hours * 60 + minutes) * 60 + seconds) * 1000;
-    if (read && today + std::max(0LL, milliseconds) <= sinceMidnight) {
+    const auto ended = CampusClock::read(end), midnight = CampusClock::read(clock.day(0));
+    const double sinceMidnight =
+        ended && midnight ? (ended->timeIntervalSince1970() - midnight->timeIntervalSince1970()) * 1000.0 : -1.0;
+    if (double(today + std::max(0LL, milliseconds)) <= sinceMidnight) {
         today += std::max(0LL, milliseconds);
         return end;
     }
