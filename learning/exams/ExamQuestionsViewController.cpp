@@ -152,7 +152,15 @@ void ExamQuestionsViewController::askTimeLeft() {
         .query("coursewareNo", paper_.coursewareNo)
         .loginOnExpiry()
         .send(this, &ExamQuestionsViewController::timeLeftArrived)
-        .orElse([](const hv::HttpError&) {});  // unanswered: the countdown goes on as it was
+        .orElse(&ExamQuestionsViewController::timeLeftRefused);
+}
+
+void ExamQuestionsViewController::timeLeftRefused(const hv::HttpError& error) {
+    // Unanswered: the countdown goes on as it was. Refused: the server holds no time for
+    // this attempt any more (a last attempt that ran out is not even shown), so the
+    // countdown's time no longer exists and the page ends as at time-up.
+    if (!timer_.isValid() || !error.response || error.response->status != 551) return;
+    endRefused(error);
 }
 
 void ExamQuestionsViewController::timeLeftArrived(const hv::Json& answer) {
@@ -359,11 +367,15 @@ bool ExamQuestionsViewController::leaveWhenTimeIsUp(const hv::HttpError& error) 
     // nothing is left to do here.
     if (!error.response || error.response->status != 551) return false;
     if (secondsLeft_ > 0 && !ExamRules::isTimeUp(ErrorMessage::textFor(error))) return false;
+    endRefused(error);
+    return true;
+}
+
+void ExamQuestionsViewController::endRefused(const hv::HttpError& error) {
     submitQueued_ = false;
     timer_.invalidate();
     ExamReturn::toList(*this);
     MixUtil::showError(ErrorMessage::textFor(error));
-    return true;
 }
 
 void ExamQuestionsViewController::finish(const char* message) {

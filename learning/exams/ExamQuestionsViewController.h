@@ -63,7 +63,10 @@ private:
     // server's clock did not. Its time left is asked again and taken.
     void askTimeLeft();
     void timeLeftArrived(const hv::Json& answer);
+    void timeLeftRefused(const hv::HttpError& error);
     bool leaveWhenTimeIsUp(const hv::HttpError& error);
+    // The server refused what the page asked: back on the list with its reason.
+    void endRefused(const hv::HttpError& error);
     void tick();
     void save(bool submit);
     void saved(const hv::Json& answer, bool fresh);

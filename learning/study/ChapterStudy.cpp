@@ -71,11 +71,13 @@ bool ChapterStudy::openChapter(const FileInfoModel& file, bool credited) {
         return true;
     }
     if (file.type != "2") {
+        if (credited_) tellOpened();
         openDocument(file);
         return true;
     }
     auto player = presentPlayer();
     if (!player) return false;
+    if (credited_) tellOpened();
     reporting_ = credited_;
     const double start = StudyProgress::startSeconds(file);
     const auto& centre = FileCacheCenter::shared();
@@ -99,9 +101,7 @@ void ChapterStudy::askStudy(long long fileInfoId, const char* busyText, std::fun
                             std::function<void(const hv::HttpError&)> failed) {
     auto host = host_.lock();
     if (!host) return;
-    const auto& userNo = AppDelegate::shared().userNo;
-    hv::Json body{{"userNo", userNo ? hv::Json(*userNo) : hv::Json()}, {"cid", fileInfoId}};
-    auto reply = ServerRequest::post(kDetailOperation).learning().params(body).busy(busyText).loginOnExpiry().send(
+    auto reply = studyRequest(fileInfoId).busy(busyText).loginOnExpiry().send(
         host.get(), hv::guarded(this, [this, then = std::move(then)](const hv::Json& answer) {
             auto found = answer.find("file");
             file_ = found != answer.end() && found->is_object() ? hv::recordFromJson<FileInfoModel>(*found)
@@ -109,6 +109,19 @@ void ChapterStudy::askStudy(long long fileInfoId, const char* busyText, std::fun
             then();
         }));
     if (failed) reply.orElse(std::move(failed));
+}
+
+void ChapterStudy::tellOpened() {
+    auto host = host_.lock();
+    if (!host || !file_.fileInfoId) return;
+    // Nothing waits for it, and a failure says nothing: the report that follows says it.
+    studyRequest(*file_.fileInfoId).send(host.get(), [](const hv::Json&) {}).orElse([](const hv::HttpError&) {});
+}
+
+ServerRequest ChapterStudy::studyRequest(long long fileInfoId) {
+    const auto& userNo = AppDelegate::shared().userNo;
+    hv::Json body{{"userNo", userNo ? hv::Json(*userNo) : hv::Json()}, {"cid", fileInfoId}};
+    return ServerRequest::post(kDetailOperation).learning().params(std::move(body));
 }
 
 void ChapterStudy::openDownloadedVideo(long long fileInfoId, const std::string& localFile) {

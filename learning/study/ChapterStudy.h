@@ -14,6 +14,7 @@ class ViewController;
 struct HttpError;
 }
 class CourseAvPlayerViewController;
+class ServerRequest;
 class DocumentFetcher;
 
 // Studying one chapter from a page (the courseware page or the downloads page): opens
@@ -66,6 +67,11 @@ private:
     // The learner's study of a chapter (into `file_`), then `then`.
     void askStudy(long long fileInfoId, const char* busyText, std::function<void()> then,
                   std::function<void(const hv::HttpError&)> failed = {});
+    // The server credits a chapter's study from its opening on: a chapter opened from
+    // the courseware page is told as one opened from the downloads page is, by asking its
+    // study, here without waiting for the answer.
+    void tellOpened();
+    static ServerRequest studyRequest(long long fileInfoId);
     void openDocument(const FileInfoModel& file);
     // The photo browser over the host, on the picture in `picture_`.
     void showPicture();

@@ -3,7 +3,6 @@
 #include "sandbox/learning/CoursewarePages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
+constexpr const char* kChapterFiles = "kvt/resources/download/";
 
 // A seed comment as the server sends it: its day counted back from today, signed with
 // the writer's name and sex as the employee book has them.
@@ -50,26 +50,21 @@ long long creditableMilliseconds(const CoursewarePages& pages, const std::string
     return static_cast<long long>(std::max(0.0, secondsNow() - since) * 1000.0);
 }
 
-// Whether a chapter is a video the player plays (its share is a share of its length).
-bool playedChapter(const Json& chapter) {
-    std::string url = jsonText(chapter, "fileUrl");
-    const auto dot = url.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string extension = url.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* video : {"mov", "mp4", "mpv", "3gp", "m4v"})
-        if (extension == video) return true;
-    return false;
-}
-
-// The highest rate the study of a chapter bears: a video's share of its length that was
-// credited (a part of a percent counts); a document's or picture's pages once some time
-// was spent in it since it was opened; nothing for a chapter never opened.
+// The highest rate the study of a chapter bears: the share of its play time that was
+// credited (a part of a percent counts), for a video or a document that has one; the
+// whole of one without a play time once some time was spent in it since it was opened;
+// nothing for a chapter never opened.
 long long rateAllowed(const Json& chapter, long long studyLength, long long creditable) {
     const long long playTime = jsonInt(chapter, "playTime");
-    if (!playedChapter(chapter) || playTime <= 0) return creditable > 0 ? 100 : 0;
+    if (playTime <= 0) return creditable > 0 ? 100 : 0;
     return std::min(100LL, (std::max(0LL, studyLength) * 100 + playTime - 1) / playTime);
+}
+
+// A chapter counts as opened by an employee (and its study as creditable) from the first
+// time its file was served to them or its study asked by them; a page listing it does not
+// open it.
+void markOpened(CoursewarePages& pages, const std::string& employee, long long fileId) {
+    if (!employee.empty()) pages.openedAt.try_emplace({employee, fileId}, secondsNow());
 }
 
 // Half steps from 0 to 5.
@@ -106,6 +101,25 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                 for (const auto& seed : detail["comments"])
                     pages->comments[no].push_back(wireComment(seed, sandbox.accounts(), sandbox.clock()));
     }
+    // A chapter's file served to an employee with a session opens the chapter for them
+    // (the file's own route still answers).
+    std::map<std::string, std::vector<long long>> chaptersByFile;
+    for (const auto& [no, detail] : pages->details.items())
+        for (const auto& chapter : detail.value("chapters", Json::array()))
+            chaptersByFile[jsonText(chapter, "fileUrl")].push_back(jsonInt(chapter, "fileInfoId"));
+    for (const auto& [fileUrl, ids] : chaptersByFile) {
+        const std::string path = std::string(kChapterFiles) + fileUrl;
+        auto serve = sandbox.handlerOf(path);
+        if (!serve) continue;
+        sandbox.handle(path, [pages, serve, ids = ids](const Request& r) {
+            Answer answer = serve(r);
+            if (answer.status == 200 || answer.status == 206) {
+                std::lock_guard lock(pages->mutex);
+                for (long long id : ids) markOpened(*pages, r.userNo, id);
+            }
+            return answer;
+        }, false);
+    }
     // Look-ups answer with or without a session; saving needs one.
     auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
         sandbox.handle(std::string(kDetailActions) + operation, std::move(handler), login);
@@ -119,11 +133,6 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         Json record = found->second;
         record["totalClickNum"] = jsonInt(record, "totalClickNum") + pages->clicks[no];
         const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
-        // The page opens its chapters for the employee asking (the first opening counts:
-        // the page loading again does not take time already spent away).
-        if (!r.userNo.empty())
-            for (const auto& chapter : detail.value("chapters", Json::array()))
-                pages->openedAt.try_emplace({r.userNo, jsonInt(chapter, "fileInfoId")}, secondsNow());
         return Answer::json(Json{{"courseware", record},
                                  {"courseList", pages->chaptersFor(detail.value("chapters", Json::array()), r.userNo)},
                                  {"appendixList", detail.value("appendices", Json::array())}});
@@ -172,7 +181,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         for (const auto& [no, detail] : pages->details.items())
             for (const auto& chapter : detail.value("chapters", Json::array()))
                 if (jsonInt(chapter, "fileInfoId") == id) {
-                    pages->openedAt.try_emplace({r.userNo, id}, secondsNow());
+                    markOpened(*pages, r.userNo, id);
                     Json file = pages->chaptersFor(Json::array({chapter}), r.userNo)[0];
                     file["coursewareNo"] = no;
                     return Answer::json(Json{{"file", file}});

@@ -22,7 +22,7 @@ struct CoursewarePages {
     std::map<std::pair<std::string, long long>, Json> study;
     long long nextLogId = 9000;
     // Study credit grows by no more than the time since the chapter was first opened (its
-    // courseware's page or the chapter itself fetched) or the employee's last report,
+    // file served or its study asked by the employee) or the employee's last report,
     // whichever came later: seconds since 1970.
     std::map<std::pair<std::string, long long>, double> openedAt;  // (employee, chapter file)
     std::map<std::string, double> lastReportAt;                      // employee

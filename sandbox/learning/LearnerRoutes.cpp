@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/learning/CoursewarePages.h"
@@ -45,12 +46,30 @@ Json learnerOf(const Sandbox& sandbox, const Json& seedLearners, const std::stri
     return Json{{"userNo", userNo}, {"empNo", userNo}, {"empName", ""}, {"empSex", ""}, {"portraitPath", ""}};
 }
 
-// A study record as the server sends it: its day counted back from today.
-Json wireRecord(const Json& seed, const std::string& userNo, const CampusClock& clock) {
+// When seeded study of `milliseconds` ended: `seed[daysAgo]` days back at `seed[time]`.
+// Study seeded for today ends no later than now and fits, with the employee's other
+// study seeded for today (`today`, milliseconds), between midnight and its end; else it
+// lies the day before, so that a day never holds more study than it has had time.
+std::string seededStudyEnd(const CampusClock& clock, const Json& seed, long long milliseconds, long long& today) {
+    const std::string time = jsonText(seed, "time", "10:00:00");
+    const long long daysAgo = jsonInt(seed, "daysAgo");
+    const std::string end = clock.atMostNow(clock.day(-daysAgo).substr(0, 10) + "T" + time);
+    if (daysAgo != 0) return end;
+    const auto ended = CampusClock::read(end), midnight = CampusClock::read(clock.day(0));
+    const double sinceMidnight =
+        ended && midnight ? (ended->timeIntervalSince1970() - midnight->timeIntervalSince1970()) * 1000.0 : -1.0;
+    if (double(today + std::max(0LL, milliseconds)) <= sinceMidnight) {
+        today += std::max(0LL, milliseconds);
+        return end;
+    }
+    return clock.day(-1).substr(0, 10) + "T" + time;
+}
+
+// A study record as the server sends it, ended at `stuTime`.
+Json wireRecord(const Json& seed, const std::string& userNo, const std::string& stuTime) {
     Json record = seed;
     record["userNo"] = userNo;
-    record["stuTime"] =
-        clock.atMostNow(clock.day(-jsonInt(seed, "daysAgo")).substr(0, 10) + "T" + jsonText(seed, "time", "08:00:00"));
+    record["stuTime"] = stuTime;
     record.erase("daysAgo");
     record.erase("time");
     return record;
@@ -115,30 +134,32 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
     auto learners = std::make_shared<const Json>(seed.value("learners", Json::array()));
     // The seeded records as the server keeps them, stamped once as the server starts.
     Json wired = Json::object();
-    const Json seededRecords = seed.value("studyRecords", Json::object());
-    for (const auto& [userNo, rows] : seededRecords.items())
-        for (const auto& row : rows) wired[userNo].push_back(wireRecord(row, userNo, sandbox.clock()));
-    auto records = std::make_shared<const Json>(std::move(wired));
     {
         std::lock_guard lock(pages->mutex);
+        std::map<std::string, long long> today;  // employee -> study seeded for today
         const Json log = seed.value("studyLog", Json::array());
-        for (const auto& entry : log)
+        for (const auto& entry : log) {
+            const std::string userNo = jsonText(entry, "userNo");
+            const long long milliseconds = jsonInt(entry, "minutes") * 60000;
             pages->studyLog.push_back(
-                {jsonText(entry, "userNo"), jsonInt(entry, "minutes") * 60000,
-                 sandbox.clock().atMostNow(sandbox.clock().day(-jsonInt(entry, "daysAgo")).substr(0, 10) + "T10:00:00")});
+                {userNo, milliseconds, seededStudyEnd(sandbox.clock(), entry, milliseconds, today[userNo])});
+        }
         // The study behind the seeded records is in the log too, so that the records,
         // their total and the rankings read the same study.
-        for (const auto& [userNo, rows] : records->items())
+        const Json seededRecords = seed.value("studyRecords", Json::object());
+        for (const auto& [userNo, rows] : seededRecords.items())
             for (const auto& row : rows) {
-                const Json& record = row;
-                const auto study = chapterStudy(*pages, jsonText(record, "coursewareNo"), userNo);
-                pages->studyLog.push_back({userNo, study ? study->first : jsonInt(record, "totalStudyLength"),
-                                           jsonText(record, "stuTime")});
+                const auto study = chapterStudy(*pages, jsonText(row, "coursewareNo"), userNo);
+                const long long milliseconds = study ? study->first : jsonInt(row, "totalStudyLength");
+                const std::string end = seededStudyEnd(sandbox.clock(), row, milliseconds, today[userNo]);
+                wired[userNo].push_back(wireRecord(row, userNo, end));
+                pages->studyLog.push_back({userNo, milliseconds, end});
             }
         const Json favourites = seed.value("favourites", Json::object());
         for (const auto& [userNo, numbers] : favourites.items())
             for (const auto& number : numbers) pages->favourites.insert({userNo, jsonAsText(number)});
     }
+    auto records = std::make_shared<const Json>(std::move(wired));
     Sandbox* server = &sandbox;
     auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = true) {
         sandbox.handle(std::string(kLearnerActions) + operation, std::move(handler), login);

@@ -174,4 +174,31 @@ TEST_F(ExamClockTest, TheServersTimeUpEndsTheExamWhateverTheCountdownShows) {
     EXPECT_EQ(hv::jsonText(hv::parseJson(late.body).value_or(Json()), "errormessage"), "考試時間已到，本次答案未能保存！");
 }
 
+// On the last attempt the server's time ran out while the app was suspended: back in the
+// foreground the look at the time is refused (no attempt is left to show), so the
+// countdown's time no longer exists and the page ends as at time-up, saying why.
+TEST_F(ExamClockTest, ARefusedLookAtTheTimeEndsTheExamPage) {
+    // The first two of KJ-E01's three attempts were taken up elsewhere and ran out.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        hv::sandbox::Request r;
+        r.method = "GET";
+        r.path = "vlhb/kvt/mobilejuri/courseTest_queryTestPaper.action";
+        r.params = {{"coursewareNo", "KJ-E01"}, {"start", "Y"}};
+        r.headers.emplace("token", hv::UserDefaults::standard().stringForKey("inNetToken").value_or(""));
+        ASSERT_EQ(sandbox_.dispatch(r).status, 200) << attempt;
+        waitFor(3601);
+    }
+    auto exam = startExam("KJ-E01");
+    ASSERT_TRUE(exam) << driver().screen();
+    EXPECT_EQ(exam->countdown()->text(), "60:00");
+    ASSERT_TRUE(driver().suspend(3700).ok);
+    settle();
+    EXPECT_EQ(top(), list_) << driver().screen();
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("本門考試已無補考機會")), 0);
+    // No countdown runs on behind the list.
+    const std::string stopped = exam->countdown()->text();
+    waitFor(120);
+    EXPECT_EQ(exam->countdown()->text(), stopped);
+}
+
 }  // namespace

@@ -735,7 +735,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"ChapterKinds", "chapters.hv",
                    {"播放中 00:30 / 02:00", "⋯⋯-_-# 不支持此種文件格式！", "1 / 1", "Page 1 of 1", "1/1",
                     "服務器上未找到此文件！", "您正在使用4G/3G/2G網絡，繼續觀看可能產生超額流量費", "overlay: 網絡不給力",
-                    "1/1頁(100%)", "segments: [3] 已完成 | [4] *未完成*", "發生錯誤"}},
+                    "第四章 用電檢查卡 · 1分鐘0秒 · 1/1頁(100%)", "segments: [3] 已完成 | [4] *未完成*", "發生錯誤"}},
         // A phone set to UTC late in its day, the next morning at the campus: the days picked
         // stay the campus days shown.
         ScriptWalk{"Leave", "leave.hv",

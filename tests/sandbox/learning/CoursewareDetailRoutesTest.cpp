@@ -123,9 +123,12 @@ TEST_F(CoursewareDetailRoutesTest, StudyTimeGrowsByNoMoreThanTheTimeSinceTheChap
             if (jsonInt(chapter, "coursewareListId") == listId) return jsonInt(chapter, "studyLength");
         return -1LL;
     };
-    // Never opened: nothing is credited.
-    EXPECT_EQ(report(a0002, 6001, 600000), 0);
+    // Never opened (the courseware's page lists the chapter, it does not open it): nothing
+    // is credited.
     ASSERT_EQ(call("GET", "queryIosDetail.action?coursewareNo=KJ001", {}, a0002).first, 200);
+    pass(5);
+    EXPECT_EQ(report(a0002, 6001, 600000), 0);
+    ASSERT_EQ(call("GET", "queryIosStudyDetail.action?cid=5001", {}, a0002).first, 200);
     struct Step {
         double seconds;
         long long claimed, kept;

@@ -104,9 +104,9 @@ TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsR
     const auto othersBefore = recordOf(get("kvt/mobilejuri/studyRecord.action?page=1&limit=100",
                                            sandbox->issueSession("A0001")).second, "KJ004");
 
-    // Both pages opened; ten minutes of a KJ001 chapter, then two of a KJ004 one.
-    ASSERT_EQ(get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ001", token).first, 200);
-    ASSERT_EQ(get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ004", token).first, 200);
+    // Both chapters opened; ten minutes of the KJ001 one, then two of the KJ004 one.
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosStudyDetail.action?cid=5001", token).first, 200);
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosStudyDetail.action?cid=5021", token).first, 200);
     clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::minutes(10));
     ASSERT_EQ(report("KJ001", 6001, 600000, 100), 200);
     clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::minutes(2));
@@ -207,6 +207,57 @@ TEST_F(LearnerRoutesTest, StudySeededForTodayLiesInThePastAtAnEarlyHour) {
     for (const auto& row : today["userStudyRankings"]) studied[jsonText(row, "userNo")] = jsonText(row, "studyLength");
     EXPECT_EQ(studied["B0001"], "18000000") << today.dump();  // the 300 minutes seeded for today
     EXPECT_FALSE(studied["A0001"].empty()) << today.dump();    // his records of today
+}
+
+// Study seeded for today fits between midnight and now: at 00:10, and at 01:30 on a Monday
+// (the week's ranking then holds that day alone), no learner's day holds more study than
+// the time since midnight; what did not fit lies the day before.
+TEST_F(LearnerRoutesTest, StudySeededForTodayFitsBetweenMidnightAndNow) {
+    struct Case {
+        const char* now;         // at the campus
+        long long wallSeconds;   // the same instant
+        long long sinceMidnight;  // milliseconds
+        const char* periodEnd;   // of the period that began at midnight: the day, or the week begun Monday
+        const char* dayBefore;
+    };
+    for (const Case& c : {Case{"2026-12-15T00:10:00", 1797264600, 600000, "2026-12-15T23:59:59", "2026-12-14"},
+                          Case{"2026-12-14T01:30:00", 1797183000, 5400000, "2026-12-20T23:59:59", "2026-12-13"}}) {
+        SCOPED_TRACE(c.now);
+        clock.clock().setWallNow(WallTime(std::chrono::seconds(c.wallSeconds)));
+        Sandbox at(Sandbox::defaultDataDir());
+        ASSERT_EQ(at.clock().text(), c.now);
+        const std::string midnight = std::string(c.now).substr(0, 10) + "T00:00:00";
+        const std::string token = at.issueSession("A0001");
+        auto ask = [&](const char* operation, const Json& body) {
+            return parseJson(test::postToSandbox(at, std::string("kvt/mobilejuri/") + operation, token, body).body)
+                .value_or(Json::object());
+        };
+        // A0001's records of today hold no more than the time since midnight.
+        Json records = ask("studyRecord.action", Json{{"page", 1}, {"limit", 100}});
+        ASSERT_FALSE(records["userStuLog"].empty()) << records.dump();
+        long long today = 0;
+        for (const auto& record : records["userStuLog"]) {
+            EXPECT_LE(jsonText(record, "stuTime"), std::string(c.now)) << record.dump();
+            if (jsonText(record, "stuTime") >= midnight) today += jsonInt(record, "totalStudyLength");
+            if (jsonText(record, "coursewareNo") == "KJ003")  // two hours: yesterday
+                EXPECT_EQ(jsonText(record, "stuTime"), std::string(c.dayBefore) + "T10:00:00");
+        }
+        EXPECT_GT(today, 0);  // the few minutes that fit stay today
+        EXPECT_LE(today, c.sinceMidnight);
+        // Nobody's ranking of the period begun at midnight holds more than that either.
+        Json ranked = ask("queryStudyRankings.action",
+                          Json{{"page", 1}, {"limit", 100}, {"startDate", midnight}, {"endDate", c.periodEnd}});
+        ASSERT_FALSE(ranked["userStudyRankings"].empty()) << ranked.dump();
+        for (const auto& row : ranked["userStudyRankings"])
+            EXPECT_LE(std::stoll("0" + jsonText(row, "studyLength")), c.sinceMidnight) << row.dump();
+        // B0001's five hours seeded for today lie the day before.
+        Json before = ask("queryStudyRankings.action",
+                          Json{{"page", 1}, {"limit", 100}, {"startDate", std::string(c.dayBefore) + "T00:00:00"},
+                               {"endDate", std::string(c.dayBefore) + "T23:59:59"}});
+        std::map<std::string, std::string> studied;
+        for (const auto& row : before["userStudyRankings"]) studied[jsonText(row, "userNo")] = jsonText(row, "studyLength");
+        EXPECT_EQ(studied["B0001"], "18000000") << before.dump();
+    }
 }
 
 }  // namespace
