@@ -128,7 +128,7 @@ protected:
 // totals add up (the salary report's month is the net).
 TEST_F(PayslipFromAttendanceTest, EachFigureIsTheRuleAppliedToTheEmployeesOwnRecordsOfTheMonth) {
     for (const char* who : {"A0001", "A0002"})
-        for (const Month m : {monthBack(0), monthBack(1), latest(11), latest(2)}) {
+        for (const Month m : {monthBack(0), monthBack(1), latest(11), latest(2), latest(5)}) {
             SCOPED_TRACE(std::string(who) + " " + m.yyyymm());
             const Json slip = payslip(who, m);
             ASSERT_TRUE(slip.is_object());
@@ -217,7 +217,8 @@ TEST_F(PayslipFromAttendanceTest, EachFigureIsTheRuleAppliedToTheEmployeesOwnRec
 // The rule printed under the sheet on the shipped records, whatever the month: A0001's
 // 5.5 weekday hours (his refused report of 2.5 h unpaid) and 8 rest-day hours less his
 // half-day shift leave at (2860 + 420 + 500) / 21.75 / 8; A0002's 4.5, 4 and 8 hours at
-// (2100 + 260 + 300) / 21.75 / 8; leave only where the leave records hold it.
+// (2100 + 260 + 300) / 21.75 / 8; leave only where the leave records hold it, each
+// kind at its factor.
 TEST_F(PayslipFromAttendanceTest, TheRulePrintedUnderTheSheetGivesTheseFigures) {
     const struct {
         const char* who;
@@ -246,6 +247,10 @@ TEST_F(PayslipFromAttendanceTest, TheRulePrintedUnderTheSheetGivesTheseFigures) 
         {"A0002", latest(2), "sickLavDay", "16"},
         {"A0002", latest(2), "sickLavDeduct", "97.84"},
         {"A0002", latest(2), "lavDay", "0"},
+        // A0002's day of 醫療期 on 12 May, at 0.25 of the hourly wage.
+        {"A0002", latest(5), "medicalDay", "1"},
+        {"A0002", latest(5), "medicalDeduct", "30.57"},
+        {"A0001", latest(5), "medicalDay", "0"},
         // The bonus block: payable + additions - deductions - tax.
         {"A0001", monthBack(0), "yearPrizeRealPay", "1464.00"},
         {"A0002", monthBack(0), "yearPrizeRealPay", "1314.00"},
