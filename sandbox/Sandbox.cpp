@@ -24,8 +24,10 @@
 #include "sandbox/union/CashGiftRoutes.h"
 #include "sandbox/union/LoungeRoutes.h"
 #include "sandbox/union/WomenCareRoutes.h"
+#include "sandbox/attendance/AttendanceBook.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayBook.h"
+#include "sandbox/salary/Payroll.h"
 #include "sandbox/salary/PayListRoutes.h"
 #include "sandbox/salary/SalaryRoutes.h"
 #include "sandbox/salary/WelfareRoutes.h"
@@ -249,13 +251,16 @@ void Sandbox::addBuiltInRoutes() {
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
                                data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});
-    addAttendanceRoutes(*this, data_.find("attendance-seed.json"));
     {
-        // The payslip and the salary report read one pay book.
+        // The attendance pages and the payslip read one attendance book; the payslip and
+        // the salary report one payroll.
+        auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"));
+        addAttendanceRoutes(*this, time);
         const auto payListSeed = data_.find("paylists-seed.json");
         auto pay = std::make_shared<const PayBook>(payListSeed);
-        addSalaryRoutes(*this, pay, data_.find("salary-seed.json"));
-        addPayListRoutes(*this, pay, payListSeed);
+        auto payroll = std::make_shared<const Payroll>(data_.find("salary-seed.json"), pay, time, sharedClock());
+        addSalaryRoutes(*this, payroll, pay);
+        addPayListRoutes(*this, payroll, pay, payListSeed);
     }
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"), employees);

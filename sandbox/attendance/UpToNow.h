@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     bool happened(const std::string& stamp) const;
     // The elements of `list` whose `key` is a moment that has happened.
     Json happenedOf(const Json& list, const char* key) const;
+    // Whether a record's `key` is a moment that has happened, as a test of records.
+    std::function<bool(const Json&)> happenedBy(const char* key) const {
+        return [this, key](const Json& record) { return happened(jsonText(record, key)); };
+    }
     // Whether an overtime record ("wkDate", "edTime1", "edTime2") has ended: at its latest
     // end, or with no end given, when its day is over.
     bool overtimeEnded(const Json& record) const;

@@ -44,12 +44,9 @@ const Json* PayBook::field(const std::string& empNo, const char* key) const {
 }
 
 std::optional<PayBook::MonthPay> PayBook::month(const std::string& empNo, int month, int latest) const {
-    const Json* pays = field(empNo, "netPay");
-    if (!pays || month > latest || latest - month >= int(pays->size())) return std::nullopt;
-    const std::size_t i = pays->size() - 1 - std::size_t(latest - month);
     const Json* bonuses = field(empNo, "bonus");
-    return MonthPay{jsonAsText((*pays)[i]),
-                    bonuses && i < bonuses->size() ? jsonAsText((*bonuses)[i]) : std::string("0")};
+    if (!bonuses || month > latest || latest - month >= int(bonuses->size())) return std::nullopt;
+    return MonthPay{jsonAsText((*bonuses)[bonuses->size() - 1 - std::size_t(latest - month)])};
 }
 
 Json PayBook::cards(const std::string& empNo) const {

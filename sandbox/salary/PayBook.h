@@ -8,15 +8,15 @@
 
 namespace hv::sandbox {
 
-// Each employee's pay as payroll keeps it, read once from the pay-list seed:
-// {"employees": {"<empNo>": {"netPay": [...], "bonus": [...], "bankCards": [...],
-// "bankCardApplies": [...]}}}. The history runs month by month up to last month; the
-// payslip and the salary report both read a month's figures here, and the payslip the
-// card pay goes to. Read-only after loading, so the server's threads share it freely.
+// Each employee's bonuses and bank cards as payroll keeps them, read once from the
+// pay-list seed: {"employees": {"<empNo>": {"bonus": [...], "bankCards": [...],
+// "bankCardApplies": [...]}}}. The bonus history runs month by month up to last month;
+// the payslip reads a month's bonus here and the card its pay goes to. Read-only after
+// loading, so the server's threads share it freely.
 class PayBook {
 public:
     struct MonthPay {
-        std::string netPay, bonus;
+        std::string bonus;
     };
 
     // Cents of an amount of the book (a plain "1234.56" text).

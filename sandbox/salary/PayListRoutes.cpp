@@ -1,5 +1,6 @@
 #include "sandbox/salary/PayListRoutes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/salary/PayBook.h"
+#include "sandbox/salary/Payroll.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
@@ -32,37 +34,31 @@ double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 class PayListService {
 public:
-    PayListService(std::shared_ptr<const PayBook> pay, const Sandbox* server) : pay_(std::move(pay)), server_(server) {}
+    PayListService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay, const Sandbox* server)
+        : payroll_(std::move(payroll)), pay_(std::move(pay)), server_(server) {}
 
-    // Months are counted from year 0; the history ends with last month.
-    int latestMonth() const {
-        auto c = server_->clock().today();
-        return c.year * 12 + (c.month - 1) - 1;
-    }
-
-    // The asking employee's months of the range that his history holds.
+    // The asking employee's payslips of the range, with the net pay each one shows.
     Answer report(const Request& r) {
         auto startYear = r.yearParam("startYear"), endYear = r.yearParam("endYear");
         auto startMonth = r.monthParam("startMonth"), endMonth = r.monthParam("endMonth");
         if (!startYear || !endYear || !startMonth || !endMonth) return Answer::error(551, "查詢年月有誤！");
-        int from = *startYear * 12 + *startMonth - 1;
-        int to = *endYear * 12 + *endMonth - 1;
-        const int latest = latestMonth();
+        const int from = std::max(PayMonth::of(*startYear, *startMonth).index, payroll_->first().index);
+        const int to = std::min(PayMonth::of(*endYear, *endMonth).index, payroll_->latest().index);
         Json list = Json::array();
         long long salaryTotal = 0, cashTotal = 0;
         int factFirst = -1, factLast = -1;
-        for (int m = from; m <= std::min(to, latest); ++m) {
-            auto pay = pay_->month(r.userNo, m, latest);
-            if (!pay) continue;
-            salaryTotal += PayBook::cents(pay->netPay);
-            cashTotal += PayBook::cents(pay->bonus);
+        for (int m = from; m <= to; ++m) {
+            auto slip = payroll_->payslip(r.userNo, PayMonth{m});
+            if (!slip) continue;
+            salaryTotal += PayBook::cents(jsonText(*slip, "realPaySalary"));
+            cashTotal += PayBook::cents(jsonText(*slip, "bonus1"));
             if (factFirst < 0) factFirst = m;
             factLast = m;
             list.push_back({{"empNo", r.userNo},
-                            {"year", std::to_string(m / 12)},
-                            {"month", std::to_string(m % 12 + 1)},
-                            {"realPaySalary", pay->netPay},
-                            {"bonus1", pay->bonus}});
+                            {"year", (*slip)["year"]},
+                            {"month", (*slip)["month"]},
+                            {"realPaySalary", (*slip)["realPaySalary"]},
+                            {"bonus1", (*slip)["bonus1"]}});
         }
         Json answer = {{"salaryList", list}};
         if (!list.empty()) {
@@ -188,6 +184,7 @@ private:
         return applies_[userNo] = std::move(list);
     }
 
+    std::shared_ptr<const Payroll> payroll_;
     std::shared_ptr<const PayBook> pay_;
     const Sandbox* server_;
     std::mutex mutex_;
@@ -197,8 +194,9 @@ private:
 
 }  // namespace
 
-void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<PayListService>(std::move(pay), &sandbox);
+void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
+                      const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<PayListService>(std::move(payroll), std::move(pay), &sandbox);
     auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

@@ -52,20 +52,40 @@ constexpr PayItemSum kItemisedFields[] = {
     {"I1", "lotteryPrize"},
 };
 
+// Hourly items: the hours (hundredths) of a list by kind, and their money at a factor
+// (in hundredths) of the hourly wage.
 struct HourlyItem {
     const char* list;
     const char* kind;
+    const char* hoursKey;
     const char* hoursField;
     const char* moneyField;
-    double factor;
+    long long factor;
 };
 constexpr HourlyItem kHourlyItems[] = {
-    {"overWorks", "1", "overtimeFir", "overtimePayFir", 1.5},
-    {"overWorks", "2", "overtimeSen", "overtimePaySen", 2},
-    {"overWorks", "3", "overtimeThr", "overtimePayThr", 3},
-    {"leaves", "Y", "lavDay", "lavDeduct", 1},
-    {"leaves", "X", "sickLavDay", "sickLavDeduct", 0.4},
+    {"overWorks", "1", "wkTimeNum2", "overtimeFir", "overtimePayFir", 150},
+    {"overWorks", "2", "wkTimeNum2", "overtimeSen", "overtimePaySen", 200},
+    {"overWorks", "3", "wkTimeNum2", "overtimeThr", "overtimePayThr", 300},
+    {"leaves", "Y", "lavHour", "lavDay", "lavDeduct", 100},
+    {"leaves", "X", "lavHour", "sickLavDay", "sickLavDeduct", 40},
 };
+
+// The hourly wage the payslip prints: the overtime base over 21.75 days of 8 hours.
+constexpr const char* kOvertimeBase[] = {"baseSal", "examPostAll", "businessAll"};
+constexpr long long kHoursPerMonthHundredths = 2175 * 8;
+
+// The earnings the sheet lists above gross, the deductions it takes from them, and the
+// withholdings it lists between gross and net.
+constexpr const char* kEarnings[] = {
+    "baseSal",   "examPostAll",    "businessAll",    "abilityAdd",     "specialPostAll",
+    "skillsAll", "supperAssistant", "highTemperatureAll", "instructorHourPay", "overtimePayFir",
+    "overtimePayThr", "overtimePaySen", "addItemsFir", "addItemsSen",   "bonus1",
+};
+constexpr const char* kDeductions[] = {"unworkDeduct",   "lavDeduct",      "sickLavDeduct",
+                                       "medicalDeduct",  "lateworkDeduct", "swingCardExceptDeduct"};
+constexpr const char* kWithholdings[] = {"activityMoney", "otherReduceItems", "otherReduceItems2",
+                                         "socialSecurityDeduct", "housingFund", "scottare",
+                                         "goodsDeduct", "dormtoryPay", "foodPay"};
 
 struct Insurance {
     const char* field;
@@ -80,40 +100,57 @@ constexpr Insurance kInsurances[] = {
     {"seriousIllIns", "D104", "大病保險", "定額"},
 };
 
+long long centsOf(const Json& payslip, const char* field) { return PayBook::cents(jsonText(payslip, field)); }
+
 }  // namespace
 
-void PayslipFigures::apply(Json& payslip, const Json& details, const Json& dormitory) {
-    const double payDays = jsonDouble(payslip, "countDay", 21.75);
-    const double hourlyCents = payDays > 0 ? double(PayBook::cents(jsonText(payslip, "baseSal"))) / payDays / 8 : 0;
-    auto money = [&](long long hoursHundredths, double factor) {
-        return yuanFromCents(std::llround(double(hoursHundredths) / 100 * hourlyCents * factor));
+void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormitory) {
+    long long base = 0;
+    for (const char* part : kOvertimeBase) base += centsOf(payslip, part);
+    // Cents of `hours` (hundredths) at `factor` hundredths of the hourly wage, rounded half up.
+    auto money = [&](long long hours, long long factor) {
+        const long long scale = kHoursPerMonthHundredths * 100;
+        const long long product = hours * base * factor;
+        return yuanFromCents((product + (product < 0 ? -scale : scale) / 2) / scale);
     };
 
     for (const auto& item : kHourlyItems) {
-        const long long hours = sumOf(rowsOfKind(details, item.list, item.kind), "hours");
+        const long long hours = sumOf(rowsOfKind(records, item.list, item.kind), item.hoursKey);
         payslip[item.hoursField] = quantityText(hours);
         payslip[item.moneyField] = money(hours, item.factor);
     }
     // The medical period is counted in days of eight hours.
-    const long long medicalHours = sumOf(rowsOfKind(details, "leaves", "O"), "hours");
+    const long long medicalHours = sumOf(rowsOfKind(records, "leaves", "O"), "lavHour");
     payslip["medicalDay"] = quantityText(medicalHours / 8);
-    payslip["medicalDeduct"] = money(medicalHours, 0.25);
+    payslip["medicalDeduct"] = money(medicalHours, 25);
 
-    const long long absence = sumOf(listIn(details, "noWorks"), "sumQq");
+    const long long absence = sumOf(listIn(records, "noWorks"), "sumQq");
     payslip["unworkDay"] = quantityText(absence);
-    payslip["unworkDeduct"] = money(absence, 1);
+    payslip["unworkDeduct"] = money(absence, 100);
 
-    const Json* lateness = listIn(details, "delayAndLeave");
-    payslip["lateworkMin"] = quantityText(sumOf(lateness, "timeDelay") + sumOf(lateness, "timeLeave"));
-    payslip["lateworkDeduct"] = yuanFromCents(kLatenessFine * (lateness ? static_cast<long long>(lateness->size()) : 0));
+    // Minutes late of a late arrival, minutes early of an early leave, as the list totals them.
+    long long minutes = 0, lateDays = 0;
+    if (const Json* lateness = listIn(records, "delayAndLeave"))
+        for (const Json& day : *lateness) {
+            const std::string remk = jsonText(day, "remk");
+            if (remk.find('T') != std::string::npos) minutes += hundredthsOf(day, "timeDelay");
+            else if (remk.find('S') != std::string::npos) minutes += hundredthsOf(day, "timeLeave");
+            ++lateDays;
+        }
+    payslip["lateworkMin"] = quantityText(minutes);
+    payslip["lateworkDeduct"] = yuanFromCents(kLatenessFine * lateDays);
 
-    const long long exceptions = sumOf(listIn(details, "cardException"), "exceptionCount");
+    const long long exceptions = sumOf(listIn(records, "cardException"), "exceptionCount");
     payslip["swingCardExceptCount"] = quantityText(exceptions);
     payslip["swingCardExceptDeduct"] = yuanFromCents(kCardExceptionFine * exceptions / 100);
 
+    // The meal fees are what the card was charged: waived purchases cost nothing.
     long long meals = 0;
-    if (const Json* days = listIn(details, "mealCard"))
-        for (const Json& day : *days) meals += sumOf(listIn(day, "child"), "xfusemoney");
+    if (const Json* days = listIn(records, "mealCard"))
+        for (const Json& day : *days)
+            if (const Json* bought = listIn(day, "child"))
+                for (const Json& purchase : *bought)
+                    if (jsonText(purchase, "isExempt") != "Y") meals += hundredthsOf(purchase, "xfusemoney");
     payslip["foodPay"] = yuanFromCents(meals);
 
     long long room = 0;
@@ -122,11 +159,23 @@ void PayslipFigures::apply(Json& payslip, const Json& details, const Json& dormi
     payslip["dormtoryPay"] = yuanFromCents(room);
 
     for (const auto& item : kItemisedFields)
-        payslip[item.field] = yuanFromCents(sumOf(rowsOfKind(details, "wagesPluses", item.category), "plusAmount"));
+        payslip[item.field] = yuanFromCents(sumOf(rowsOfKind(records, "wagesPluses", item.category), "plusAmount"));
 
     long long insurance = 0;
-    for (const auto& part : kInsurances) insurance += PayBook::cents(jsonText(payslip, part.field));
+    for (const auto& part : kInsurances) insurance += centsOf(payslip, part.field);
     payslip["socialSecurityDeduct"] = yuanFromCents(insurance);
+
+    long long gross = 0, net = 0;
+    for (const char* field : kEarnings) gross += centsOf(payslip, field);
+    for (const char* field : kDeductions) gross -= centsOf(payslip, field);
+    net = gross + centsOf(payslip, "medicalCliam");
+    for (const char* field : kWithholdings) net -= centsOf(payslip, field);
+    payslip["shouldPaySalay"] = yuanFromCents(gross);
+    payslip["realPaySalary"] = yuanFromCents(net);
+
+    payslip["yearPrizeRealPay"] = yuanFromCents(centsOf(payslip, "yearPrizeShouldPay") +
+                                                centsOf(payslip, "yearPrizeAddItems") -
+                                                centsOf(payslip, "yearPrizeReduceItems") - centsOf(payslip, "yearPrizeTax"));
 }
 
 Json PayslipFigures::insuranceItems(const Json& payslip) {
@@ -134,7 +183,7 @@ Json PayslipFigures::insuranceItems(const Json& payslip) {
     for (const auto& part : kInsurances)
         rows.push_back({{"categoryNo", part.code},
                         {"categoryName", part.name},
-                        {"plusAmount", double(PayBook::cents(jsonText(payslip, part.field))) / 100},
+                        {"plusAmount", double(centsOf(payslip, part.field)) / 100},
                         {"plusItem", part.share},
                         {"mainCategoryNo", kInsuranceCategory},
                         {"mainCategoryName", "社保"}});

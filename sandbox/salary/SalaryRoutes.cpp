@@ -2,22 +2,21 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/salary/PayBook.h"
+#include "sandbox/salary/PayMonth.h"
+#include "sandbox/salary/Payroll.h"
 #include "sandbox/salary/PayslipFigures.h"
 
 namespace hv::sandbox {
@@ -28,23 +27,6 @@ constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
 // The longest pay-anomaly report, in UTF-16 units.
 constexpr std::size_t kFeedbackLimit = 100;
 
-// One calendar month as a count of months since year 0.
-struct PayMonth {
-    int index = 0;
-    static PayMonth of(int year, int month) { return {year * 12 + (month - 1)}; }
-    int year() const { return index / 12; }
-    int month() const { return index % 12 + 1; }
-    int yyyymm() const { return year() * 100 + month(); }
-    bool operator<(const PayMonth& o) const { return index < o.index; }
-    // A month written "yyyyMM"; nothing for anything else.
-    static std::optional<PayMonth> read(const std::string& text) {
-        if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-        const int value = std::stoi(text);
-        if (value % 100 < 1 || value % 100 > 12) return std::nullopt;
-        return of(value / 100, value % 100);
-    }
-};
-
 // The month a request names by "year" and "month"; nothing outside the years a date
 // may name.
 std::optional<PayMonth> askedMonth(const Request& r) {
@@ -52,11 +34,6 @@ std::optional<PayMonth> askedMonth(const Request& r) {
     auto month = r.monthParam("month");
     if (!year || !month) return std::nullopt;
     return PayMonth::of(*year, *month);
-}
-
-PayMonth thisMonth(const CampusClock& clock) {
-    auto c = clock.today();
-    return PayMonth::of(c.year, c.month);
 }
 
 std::string payDate(const PayMonth& m, int day, const std::string& time = "00:00:00") {
@@ -80,15 +57,6 @@ std::string groupedCardNumber(const std::string& digits) {
     return grouped;
 }
 
-Json readSalarySeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
-    HV_LOG("Sandbox: no salary seed at " + file.string());
-    return Json::object();
-}
-
 // What changes while the server runs, per employee.
 struct SalaryBook {
     std::mutex mutex;
@@ -101,12 +69,13 @@ struct SalaryBook {
 
 class SalaryService {
 public:
-    SalaryService(Json seed, std::shared_ptr<const PayBook> pay, std::shared_ptr<const CampusClock> clock)
-        : seed_(std::move(seed)), pay_(std::move(pay)), clock_(std::move(clock)) {}
+    SalaryService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
+                  std::shared_ptr<const CampusClock> clock)
+        : payroll_(std::move(payroll)), seed_(payroll_->seed()), pay_(std::move(pay)), clock_(std::move(clock)) {}
 
-    PayMonth latest() const { return PayMonth{thisMonth(*clock_).index - 1}; }
-    PayMonth first() const { return PayMonth{latest().index - int(jsonInt(seed_, "months", 12)) + 1}; }
-    bool holds(const PayMonth& m) const { return !(m < first()) && !(latest() < m); }
+    PayMonth latest() const { return payroll_->latest(); }
+    PayMonth first() const { return payroll_->first(); }
+    bool holds(const PayMonth& m) const { return payroll_->inWindow(m); }
 
     // A stable id per employee and month.
     long long payslipId(const std::string& userNo, const PayMonth& m) const {
@@ -151,46 +120,29 @@ public:
         return Answer::json(Json{{"salaryStartDate", payDate(first(), 1)}, {"salaryEndDate", payDate(latest(), 1)}});
     }
 
-    // The employee's own payslip of the month: the pay structure with his own figures and
-    // insurance numbers, the card his pay goes to, and the net pay and bonus the salary
-    // report lists for the month; none for a month payroll has no figures of.
+    // The employee's own payslip of the month, with the card his pay goes to; none for a
+    // month payroll has no payslip of.
     Answer payslip(const Request& r, const Sandbox& sandbox) {
         auto asked = askedMonth(r);
-        if (!asked || !holds(*asked)) return Answer::json(Json::object());
+        auto salary = asked ? payroll_->payslip(r.userNo, *asked) : std::nullopt;
+        if (!salary) return Answer::json(Json::object());
         const PayMonth m = *asked;
-        auto pay = pay_->month(r.userNo, m.index, latest().index);
-        const Json* own = ownPart(r.userNo, "payslip");
-        if (!pay || !own || !own->is_object()) return Answer::json(Json::object());
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
-        // The deductions between gross and net stay as the pay structure has them.
-        const Json structure = seed_.value("payslip", Json::object());
-        const long long deducted = PayBook::cents(jsonText(structure, "shouldPaySalay")) -
-                                   PayBook::cents(jsonText(structure, "realPaySalary"));
-        Json salary = ownPayslip(r.userNo);
-        const Json* room = ownPart(r.userNo, "dormitory");
-        PayslipFigures::apply(salary, ownDetails(r.userNo), room ? *room : Json());
-        salary["realPaySalary"] = pay->netPay;
-        salary["shouldPaySalay"] = yuanFromCents(PayBook::cents(pay->netPay) + deducted);
-        salary["bonus1"] = pay->bonus;
         const Json* card = pay_->payCard(r.userNo);
-        salary["bank"] = card ? jsonText(*card, "bankName") : "";
-        salary["acctno"] = card ? groupedCardNumber(jsonText(*card, "cardNo")) : "";
-        salary["salaryInfoId"] = std::to_string(payslipId(r.userNo, m));
-        salary["empNo"] = r.userNo;
-        if (const Account* account = sandbox.accounts().find(r.userNo)) salary["empNam"] = account->empName;
-        salary["year"] = std::to_string(m.year());
-        salary["month"] = std::to_string(m.month());
-        salary["signStatus"] = book_.signedMonths[r.userNo].count(m.yyyymm()) ? "1" : "0";
-        return Answer::json(Json{{"salary", salary}});
+        (*salary)["bank"] = card ? jsonText(*card, "bankName") : "";
+        (*salary)["acctno"] = card ? groupedCardNumber(jsonText(*card, "cardNo")) : "";
+        (*salary)["salaryInfoId"] = std::to_string(payslipId(r.userNo, m));
+        if (const Account* account = sandbox.accounts().find(r.userNo)) (*salary)["empNam"] = account->empName;
+        (*salary)["signStatus"] = book_.signedMonths[r.userNo].count(m.yyyymm()) ? "1" : "0";
+        return Answer::json(Json{{"salary", *salary}});
     }
 
     Answer sign(const Request& r) {
         auto asked = askedMonth(r);
         const long long id = r.intParam("salaryId");
         // Only the employee's own payslip of that month can be signed.
-        if (!asked || !holds(*asked) || id != payslipId(r.userNo, *asked) ||
-            !pay_->month(r.userNo, asked->index, latest().index))
+        if (!asked || id != payslipId(r.userNo, *asked) || !payroll_->holds(r.userNo, *asked))
             return Answer::error(551, kNoPayslip);
         const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
@@ -206,102 +158,63 @@ public:
         const std::string category = r.param("condition");
         const auto m = PayMonth::read(r.param("month"));
         Json rows = Json::array();
-        auto pay = m && holds(*m) ? pay_->month(r.userNo, m->index, latest().index) : std::nullopt;
-        if (!pay) return Answer::json(Json{{"wagesPluses", rows}});
+        const auto slip = m ? payroll_->payslip(r.userNo, *m) : std::nullopt;
+        if (!slip) return Answer::json(Json{{"wagesPluses", rows}});
         if (category == PayslipFigures::kBonusCategory) {
-            if (PayBook::cents(pay->bonus) != 0)
+            if (const long long bonus = PayBook::cents(jsonText(*slip, "bonus1")); bonus != 0)
                 rows.push_back({{"categoryNo", "B101"},
                                 {"categoryName", "績效獎金"},
-                                {"plusAmount", double(PayBook::cents(pay->bonus)) / 100},
+                                {"plusAmount", double(bonus) / 100},
                                 {"plusItem", "當月核發"},
                                 {"mainCategoryNo", category},
                                 {"mainCategoryName", "獎金"}});
         } else if (category == PayslipFigures::kInsuranceCategory) {
-            rows = PayslipFigures::insuranceItems(ownPayslip(r.userNo));
-        } else if (const Json* items = jsonFind(ownDetails(r.userNo), "wagesPluses")) {
-            if (const Json* list = jsonFind(*items, category); list && list->is_array()) rows = *list;
+            rows = PayslipFigures::insuranceItems(*slip);
+        } else {
+            rows = listOf(payroll_->records(r.userNo, *m), "wagesPluses", category);
         }
         for (auto& row : rows) row["empNo"] = r.userNo;
         return Answer::json(Json{{"wagesPluses", rows}});
     }
 
-    // Records of the asked month from a seed list whose entries carry a "day".
-    Json dated(const Request& r, const Json* list, const char* dateKey) const {
+    // The records of the asked month behind one of the payslip's items (by kind for a
+    // list kept by kind); none for a month without payslip.
+    Json listed(const Request& r, const char* key, const std::string& kind = std::string()) const {
         auto asked = askedMonth(r);
-        Json rows = Json::array();
-        if (!asked || !list || !list->is_array()) return rows;
-        const PayMonth m = *asked;
-        for (const auto& entry : *list) {
-            Json row = entry;
-            row.erase("day");
-            row[dateKey] = payDate(m, int(jsonInt(entry, "day", 1)));
-            row["empNo"] = r.userNo;
-            rows.push_back(std::move(row));
-        }
-        return rows;
+        return listOf(asked ? payroll_->records(r.userNo, *asked) : Json::object(), key, kind);
     }
 
     Answer overWorks(const Request& r) {
-        const Json* kinds = jsonFind(ownDetails(r.userNo), "overWorks");
-        Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "wkDate");
-        for (auto& row : rows) {
-            row["wkTimeNum2"] = row["hours"];
-            row["typNo"] = r.param("typeNo");
-            row.erase("hours");
-        }
-        return Answer::json(Json{{"omsList90DayList", rows}});
+        return Answer::json(Json{{"omsList90DayList", listed(r, "overWorks", r.param("typeNo"))}});
     }
 
     Answer leaves(const Request& r) {
-        const Json* kinds = jsonFind(ownDetails(r.userNo), "leaves");
-        Json rows = dated(r, kinds ? jsonFind(*kinds, r.param("typeNo")) : nullptr, "eclsDate");
-        for (auto& row : rows) {
-            row["lavHour"] = row["hours"];
-            row["lavHld"] = r.param("typeNo");
-            row.erase("hours");
-        }
-        return Answer::json(Json{{"lavDetailList", rows}});
+        return Answer::json(Json{{"lavDetailList", listed(r, "leaves", r.param("typeNo"))}});
     }
 
-    Answer attendance(const Request& r, const char* seedKey) {
-        return Answer::json(Json{{"atteemploymentList", dated(r, jsonFind(ownDetails(r.userNo), seedKey), "whatDate")}});
+    Answer attendance(const Request& r, const char* key) {
+        return Answer::json(Json{{"atteemploymentList", listed(r, key)}});
     }
 
-    // The room the employee's payslip charges for; none for one who lives elsewhere.
+    // The room the employee's payslip of the month charges for; none for one who lives
+    // elsewhere or a month without payslip.
     Answer dormitory(const Request& r) {
-        const Json* own = ownPart(r.userNo, "dormitory");
-        if (!own || !own->is_object()) return Answer::json(Json{{"dormitorieList", Json::array()}});
+        auto asked = askedMonth(r);
+        const Json* own = payroll_->ownPart(r.userNo, "dormitory");
+        if (!asked || !payroll_->holds(r.userNo, *asked) || !own || !own->is_object())
+            return Answer::json(Json{{"dormitorieList", Json::array()}});
         Json room = *own;
         room["empNo"] = r.userNo;
         return Answer::json(Json{{"dormitorieList", Json::array({room})}});
     }
 
+    // The meal-card purchases of the month the range starts in, by day, and the month's
+    // total; none for a month without payslip.
     Answer mealCard(const Request& r) {
         auto start = Request::readDay(r.param("startDateStr"), '/');
-        if (!start) return Answer::json(Json{{"days", Json::array()}, {"cardPosCostFact", 0}});
-        PayMonth m = PayMonth::of(int(start->year()), int(unsigned(start->month())));
-        Json days = Json::array();
-        long long cents = 0;
-        if (const Json* seeds = jsonFind(ownDetails(r.userNo), "mealCard"); seeds && seeds->is_array())
-            for (const auto& day : *seeds) {
-                int dom = int(jsonInt(day, "day", 1));
-                Json child = Json::array();
-                if (const Json* records = jsonFind(day, "child"); records && records->is_array())
-                    for (const auto& c : *records) {
-                        std::string money = jsonText(c, "xfusemoney");
-                        double value = 0;
-                        if (record_detail::parseDouble(money, value)) cents += static_cast<long long>(value * 100 + 0.5);
-                        child.push_back({{"xfposday", payDate(m, dom, jsonText(c, "time"))},
-                                         {"empno", r.userNo},
-                                         {"devName", jsonText(c, "devName")},
-                                         {"xfusemoney", money},
-                                         {"isExempt", jsonText(c, "isExempt")}});
-                    }
-                days.push_back({{"day", payDate(m, dom)}, {"child", child}});
-            }
-        char total[32];
-        std::snprintf(total, sizeof total, "%lld.%02lld", cents / 100, cents % 100);
-        return Answer::json(Json{{"days", days}, {"cardPosCostFact", total}});
+        const Json records = start ? payroll_->records(r.userNo, PayMonth::of(int(start->year()), int(unsigned(start->month()))))
+                                   : Json::object();
+        return Answer::json(Json{{"days", listOf(records, "mealCard")}, {"cardPosCostFact", records.value("mealCardTotal", Json(0))}});
     }
 
     Answer complaints(const Request& r) {
@@ -344,30 +257,16 @@ public:
     }
 
 private:
-    // The employee's own part of the seed under "employees" ("payslip": his figures and
-    // insurance numbers, "dormitory": his room); null for one payroll does not know.
-    const Json* ownPart(const std::string& userNo, const char* key) const {
-        const Json* employees = jsonFind(seed_, "employees");
-        const Json* own = employees ? jsonFind(*employees, userNo) : nullptr;
-        return own ? jsonFind(*own, key) : nullptr;
-    }
-    // The pay structure with the employee's own figures and insurance numbers over it.
-    Json ownPayslip(const std::string& userNo) const {
-        Json salary = seed_.value("payslip", Json::object());
-        if (const Json* own = ownPart(userNo, "payslip"); own && own->is_object())
-            for (const auto& [key, value] : own->items()) salary[key] = value;
-        return salary;
-    }
-    // The employee's records behind his payslip's items ("details": overtime, leave,
-    // absence, lateness, card exceptions, meals and itemised pay items); an empty object
-    // for one who has none.
-    const Json& ownDetails(const std::string& userNo) const {
-        static const Json none = Json::object();
-        const Json* details = ownPart(userNo, "details");
-        return details && details->is_object() ? *details : none;
+    // The list under `key` of the records (under `kind` within it, when given); empty
+    // when there is none.
+    static Json listOf(const Json& records, const char* key, const std::string& kind = std::string()) {
+        const Json* list = jsonFind(records, key);
+        if (list && !kind.empty()) list = jsonFind(*list, kind);
+        return list && list->is_array() ? *list : Json::array();
     }
 
-    Json seed_;
+    std::shared_ptr<const Payroll> payroll_;
+    const Json& seed_;
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const CampusClock> clock_;
     SalaryBook book_;
@@ -375,8 +274,8 @@ private:
 
 }  // namespace
 
-void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const PayBook> pay, const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<SalaryService>(readSalarySeed(seedFile), std::move(pay), sandbox.sharedClock());
+void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay) {
+    auto service = std::make_shared<SalaryService>(std::move(payroll), std::move(pay), sandbox.sharedClock());
     auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

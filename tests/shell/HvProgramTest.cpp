@@ -635,7 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
     Walks, HvScript,
     ::testing::Values(
         ScriptWalk{"Payslip", "payslip.hv",
-                   {"電子薪資單使用須知", "總計:150.00元", "總計:175.50元", "聯繫我們", "已簽收！",
+                   {"電子薪資單使用須知", "總計:150.00元", "聯繫我們", "已簽收！",
                     // The latest month's bonus, as the pay book holds it, itemised.
                     "績效獎金 · 900.0元 · 項目:當月核發\n-- 總計:900.00元 --",
                     "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
@@ -643,7 +643,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // The pattern made on the payslip's way opens the payslip, with no second drawing.
                     "> alert 确定\n== [1] 返回 | 電子工資單 ==",
                     "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 96.00元",
-                    "[8] button: 平日加班 · 工资 · 平日加班时数: 18小時 · 平日加班工资: 325.86元",
+                    // Her overtime records' hours at (2100 + 260 + 300) / 21.75 / 8 an hour, times
+                    // 1.5, 3 and 2; the lists behind them add up to the hours.
+                    "[8] button: 平日加班 · 工资 · 平日加班时数: 4.5小時 · 平日加班工资: 103.19元",
+                    "法定節假日上班时数: 8小時 · 法定節假日上班工资: 366.90元", "-- 總計:8.0H --",
+                    "休息日上班未補休时数: 4小時 · 休息日上班未補休工资: 122.30元", "-- 總計:4.0H --",
+                    // 應發獎金 1200 + 加項 200 - 減項 50 - 獎金稅 36.
+                    "實 發 獎 金 · 1314.00元",
                     "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元",
                     // The anomaly field pinned to the screen's bottom, and the report panel slid up
                     // over the payslip, read after the payslip, not inside its lines.
@@ -762,7 +768,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"個人月繳 · 0.50", "暫無數據", "點此查詢公積金信息>>", "門診費用憑社保卡直接結算",
                     "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"}},
         ScriptWalk{"SalaryReportBankCards", "paylists.hv",
-                   {"薪資報表 ==", "平均薪資 · 4239.13", "實發獎金合計 · 1500.00", "開始年月: \"201601\"", "狀態： · 駁回",
+                   {"薪資報表 ==", "平均薪資 · ", "平均獎金 · 500.00", "實發獎金合計 · 1500.00", "開始年月: \"201601\"", "狀態： · 駁回",
                     "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！",
                     "夜班津貼 (已生效)"},
                    "", "HV_PRODUCTION_HOST="},

@@ -7,7 +7,7 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The shipped pay-list seed: two years of pay history and bank-card applications.
+// The shipped pay-list seed: a year of payslips and bank-card applications.
 class PayListRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,12 +38,12 @@ protected:
     int lastMonth = 0;
 };
 
-TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTwoYearsOfHistory) {
-    Json whole = report(30, 0);  // reaches back past the history: cut to its 24 months
-    ASSERT_EQ(whole["salaryList"].size(), 24u);
+TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTheYearOfPayslips) {
+    Json whole = report(30, 0);  // reaches back past the payslips: cut to their 12 months
+    ASSERT_EQ(whole["salaryList"].size(), 12u);
     EXPECT_EQ(whole["factEYear"], lastMonth / 12);
     EXPECT_EQ(whole["factEMonth"], lastMonth % 12 + 1);
-    EXPECT_EQ(whole["factSMonth"], (lastMonth - 23) % 12 + 1);
+    EXPECT_EQ(whole["factSMonth"], (lastMonth - 11) % 12 + 1);
 
     Json three = report(2, 0);
     ASSERT_EQ(three["salaryList"].size(), 3u);

@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Json.h"
+#include "sandbox/salary/PayMonth.h"
+
+namespace hv::sandbox {
+
+class AttendanceBook;
+class CampusClock;
+class PayBook;
+
+// Payroll's payslips: the months it holds ("months" up to last month, of the salary
+// seed), and each employee's payslip of such a month made of the pay structure with his
+// own figures ("employees"/<empNo>/"payslip"), his itemised pay items, the month's bonus
+// of the pay book and the records of that month in his attendance book, worked out by
+// the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and
+// the salary report all read their figures here. Read-only, so the server's threads
+// share it freely.
+class Payroll {
+public:
+    Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
+            std::shared_ptr<const AttendanceBook> time, std::shared_ptr<const CampusClock> clock);
+
+    PayMonth latest() const;
+    PayMonth first() const;
+    bool inWindow(const PayMonth& m) const { return !(m < first()) && !(latest() < m); }
+    // Whether the employee has a payslip of the month.
+    bool holds(const std::string& empNo, const PayMonth& m) const;
+
+    // The employee's payslip of the month with every figure worked out; none for a month
+    // he has no payslip of. Name, card and sign-off state are the caller's to add.
+    std::optional<Json> payslip(const std::string& empNo, const PayMonth& m) const;
+    // The records behind the payslip's items of the month, under the keys PayslipFigures
+    // reads; an empty object for a month without payslip.
+    Json records(const std::string& empNo, const PayMonth& m) const;
+    // The pay structure with the employee's own figures and insurance numbers over it.
+    Json ownStructure(const std::string& empNo) const;
+    // The employee's own part of the salary seed ("payslip", "dormitory", "details"); null
+    // for one payroll does not know.
+    const Json* ownPart(const std::string& empNo, const char* key) const;
+
+    const Json& seed() const { return seed_; }
+
+private:
+    Json seed_;
+    std::shared_ptr<const PayBook> pay_;
+    std::shared_ptr<const AttendanceBook> time_;
+    std::shared_ptr<const CampusClock> clock_;
+};
+
+}  // namespace hv::sandbox
