@@ -101,12 +101,14 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
     return false;
 }
 
-bool ApplicationBook::seeded(const std::string& userNo, const ApplicationKind& kind, long long headId) const {
+std::optional<std::string> ApplicationBook::seededState(const std::string& userNo, const ApplicationKind& kind,
+                                                        long long headId) const {
     const Json* mine = jsonFind(seed_, userNo);
     const Json* list = mine ? jsonFind(*mine, kind.seedKey) : nullptr;
-    if (!list || !list->is_array()) return false;
-    return std::any_of(list->begin(), list->end(),
-                       [&](const Json& r) { return jsonInt(r, kind.headField, -1) == headId; });
+    if (list && list->is_array())
+        for (const auto& r : *list)
+            if (jsonInt(r, kind.headField, -1) == headId) return jsonText(r, kind.stateField);
+    return std::nullopt;
 }
 
 std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,

@@ -34,15 +34,20 @@ Json objectParam(const Request& request, const char* key) {
 
 void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                               std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
-    // Only an open or rejected application goes to sign-off, and of the certificates only
-    // the one that asks for it; the others are taken up without one.
-    applications->addSignOffKind(kCardExcepts, "0X");
-    applications->addSignOffKind(kCertificates, "0X", [](const std::string&, const Json& certificate) {
-        return jsonText(certificate, "certificateTypeDesc") == "婚育證明" ? std::string() : std::string("此證明無需簽核！");
-    });
     auto cards = std::make_shared<CardExceptBook>(readCardCertificateSeed(seedFile), applications, employees,
                                                   sandbox);
-    auto certificates = std::make_shared<CertificateBook>(std::move(applications), std::move(employees), sandbox);
+    auto certificates = std::make_shared<CertificateBook>(applications, std::move(employees), sandbox);
+    // Only an open or rejected application goes to sign-off, passing its save's checks as
+    // it stands, and of the certificates only the one that asks for it; the others are
+    // taken up without one. (The books outlive the rules the application book keeps.)
+    CardExceptBook* cardBook = cards.get();
+    CertificateBook* certificateBook = certificates.get();
+    applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {
+        return cardBook->signOffRefusal(userNo, application);
+    });
+    applications->addSignOffKind(kCertificates, "0X", [certificateBook](const std::string& userNo, const Json& stored) {
+        return certificateBook->signOffRefusal(userNo, stored);
+    });
     sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [cards](const Request& request) {
         return Answer::json(Json{{"workClass", Json::array({cards->shiftOf(request.param("leaveStartTime").substr(0, 10))})}});
     });

@@ -1,6 +1,7 @@
 #include "sandbox/forms/CardExceptBook.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
@@ -85,35 +86,53 @@ std::string CardExceptBook::timeRefusal(const Json& application, const std::stri
     return std::fabs(at->timeIntervalSinceDate(*anchor)) <= kWindowSeconds ? std::string() : outside;
 }
 
-std::string CardExceptBook::fillIn(const std::string& userNo, Json& application, const Json& form) const {
+// What backs an actual time: the door log's record of the actual day, else the employee's
+// own photos.
+struct CardExceptBook::Backing {
+    std::optional<Date> doorTime;
+    std::string doorPlace;
+    std::string photos;
+    bool door() const { return doorTime && !doorPlace.empty(); }
+};
+
+std::string CardExceptBook::refusal(const std::string& userNo, const Json& application, const Json& stated,
+                                    Backing& backing) const {
     const bool start = isStart(application);
-    const char* key = actualKey(application);
-    const std::string actual = jsonText(form, key);
+    const std::string actual = jsonText(stated, actualKey(application));
     if (actual.empty()) return start ? "實際上班時間不能為空！" : "實際下班時間不能為空！";
     if (std::string refusal = timeRefusal(application, actual); !refusal.empty()) return refusal;
-    const std::string reason = jsonText(form, "exceptionReason");
+    const std::string reason = jsonText(stated, "exceptionReason");
     if (Text::trim(reason).empty()) return "異常原因不能為空！";
     if (Text::utf16Length(reason) > kExceptionReasonLimit) return "異常原因不能超過200字！";
-    // The door record is the log's for the actual day, whatever the form says; without
-    // one, the employee's own photos back the time.
+    // The door record is the log's for the actual day, whatever the form says.
     const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
-    auto doorTime = CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss");
-    const std::string doorPlace = jsonText(door, "cardPlace");
-    const std::string photos = ownPhotoGroup(sandbox_, userNo, jsonText(form, "affixGroupNo"));
-    if ((!doorTime || doorPlace.empty()) && photos.empty()) return "請上傳相關監控照片";
+    backing = {CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss"), jsonText(door, "cardPlace"),
+               ownPhotoGroup(sandbox_, userNo, jsonText(stated, "affixGroupNo"))};
+    if (!backing.door() && backing.photos.empty()) return "請上傳相關監控照片";
+    return {};
+}
 
-    application.erase(start ? "actualGoTime" : "actualComeTime");
-    application[key] = actual;
-    application["exceptionReason"] = reason;
-    if (doorTime && !doorPlace.empty()) {
-        application["entranceGuardTime"] = CampusClock::text(*doorTime);
-        application["entranceGuardPos"] = doorPlace;
+std::string CardExceptBook::signOffRefusal(const std::string& userNo, const Json& application) const {
+    Backing backing;
+    return refusal(userNo, application, application, backing);
+}
+
+std::string CardExceptBook::fillIn(const std::string& userNo, Json& application, const Json& form) const {
+    Backing backing;
+    if (std::string why = refusal(userNo, application, form, backing); !why.empty()) return why;
+    const char* key = actualKey(application);
+    application.erase(isStart(application) ? "actualGoTime" : "actualComeTime");
+    application[key] = jsonText(form, key);
+    application["exceptionReason"] = jsonText(form, "exceptionReason");
+    if (backing.door()) {
+        application["entranceGuardTime"] = CampusClock::text(*backing.doorTime);
+        application["entranceGuardPos"] = backing.doorPlace;
     } else {
         application.erase("entranceGuardTime");
         application.erase("entranceGuardPos");
     }
-    if (photos.empty()) application.erase("affixGroupNo");
-    else application["affixGroupNo"] = photos;
+    if (backing.photos.empty()) application.erase("affixGroupNo");
+    else application["affixGroupNo"] = backing.photos;
     return {};
 }
 

@@ -39,9 +39,18 @@ public:
     // What the applicant may change of his open or rejected application; the refusal's
     // text, or empty.
     std::string update(const std::string& userNo, const Json& form);
+    // Why the applicant's stored application may not go to sign-off: the save's checks run
+    // on what it states now (its photos those still in his group); empty when it may.
+    std::string signOffRefusal(const std::string& userNo, const Json& application) const;
 
 private:
+    struct Backing;
     Json countsLocked(const std::string& userNo, const std::string& month) const;
+    // The save's checks of what `stated` (the form, or the stored application) says for the
+    // exception `application`: the actual time within the shift's window, a reason, and a
+    // door record of the actual day or the employee's own photos. The refusal's text, or
+    // empty with what backs the time in `backing`.
+    std::string refusal(const std::string& userNo, const Json& application, const Json& stated, Backing& backing) const;
     // Takes the applicant's entries of `form` into `application`, with the door record
     // from the log; the refusal's text, or empty.
     std::string fillIn(const std::string& userNo, Json& application, const Json& form) const;

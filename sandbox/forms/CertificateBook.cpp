@@ -72,6 +72,11 @@ std::string CertificateBook::refusal(const std::string& userNo, const Json& kept
     return {};
 }
 
+std::string CertificateBook::signOffRefusal(const std::string& userNo, const Json& stored) const {
+    if (!isMarriageAndBirth(stored)) return "此證明無需簽核！";
+    return refusal(userNo, stored);
+}
+
 std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, const Json& form, bool insert) {
     Json kept = Json::object();
     if (!insert) {

@@ -29,6 +29,10 @@ public:
     std::pair<Json, std::string> save(const std::string& userNo, const Json& form, bool insert);
     // Open after a save, or taken up ("2") by a submit; the refusal's text, or empty.
     std::string setState(const std::string& userNo, long long headId, const std::string& status);
+    // Why the applicant's stored application may not go to sign-off: a type taken up
+    // without one, or the save's checks failing on it now (its photos those still in his
+    // group); empty when it may.
+    std::string signOffRefusal(const std::string& userNo, const Json& stored) const;
 
 private:
     std::string refusal(const std::string& userNo, const Json& kept) const;

@@ -76,13 +76,15 @@ Json balanceOf(const LeaveData& data, const std::string& userNo) {
     return mine && mine->is_object() ? *mine : Json::object();
 }
 
+// The classes that draw on a balance, and the balance's key in HR's record.
+constexpr std::pair<const char*, const char*> kDrawsOn[] = {
+    {"年休假", "annualLeaveDaysSurplus"},         {"上年度剩餘年假", "annualLeaveDaysPastSurplus"},
+    {"病假", "sickLeaveDaysSurplus"},             {"事假", "absenceLeaveSurplus"},
+    {"彈性調班", "restLeaveDaysSurplus"},         {"產檢假", "gestationCheckDaysSurplus"},
+};
+
 // The balance a class draws on; nothing for a class without one.
 std::optional<double> balanceFor(const Json& holiday, const std::string& leaveClass) {
-    static const std::pair<const char*, const char*> kDrawsOn[] = {
-        {"年休假", "annualLeaveDaysSurplus"},         {"上年度剩餘年假", "annualLeaveDaysPastSurplus"},
-        {"病假", "sickLeaveDaysSurplus"},             {"事假", "absenceLeaveSurplus"},
-        {"彈性調班", "restLeaveDaysSurplus"},         {"產檢假", "gestationCheckDaysSurplus"},
-    };
     for (const auto& [name, key] : kDrawsOn)
         if (leaveClass == name) return std::max(0.0, std::atof(jsonText(holiday, key, "0").c_str()));
     return std::nullopt;
@@ -164,10 +166,24 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
     return length;
 }
 
-// The checks a save must pass; an empty text when it does. A leave that passes gets the
-// server's times and lengths.
-std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, Json& leave,
-                         const std::string& userNo) {
+// What the leave routes work with.
+struct LeaveDesk {
+    const LeaveData& data;
+    const EmployeeBook& employees;
+    ApplicationBook& book;
+    const Sandbox& sandbox;
+};
+
+// What the applicant fills in on the form; every other column is the server's.
+constexpr const char* kLeaveFormColumns[] = {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc",
+                                             "leaveStartTime", "leaveEndTime", "scheduleStartDate", "scheduleEndDate",
+                                             "serialDays", "applyDays", "leaveReason", "agentEmpNo", "agentEmpName",
+                                             "affixGroupNo"};
+
+// The checks a save must pass, run again on the stored leave when it goes to sign-off; an
+// empty text when it passes. A leave that passes gets the server's times and lengths.
+std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& userNo) {
+    const LeaveData& data = desk.data;
     if (!data.knows(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc")))
         return "請選擇請假類型！";
     if (!data.knows(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc")))
@@ -180,13 +196,13 @@ std::string leaveProblem(const LeaveData& data, const EmployeeBook& employees, J
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
     if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
-    if (agent.empty() || agent == userNo || !employees.find(agent)) return "代理人工號有誤！";
+    if (agent.empty() || agent == userNo || !desk.employees.find(agent)) return "代理人工號有誤！";
     const auto& worked = std::get<LeaveLength>(length);
     leave["leaveStartTime"] = leaveInstantText(worked.start);
     leave["leaveEndTime"] = leaveInstantText(worked.end);
     leave["scheduleStartDate"] = leaveDayText(worked.firstDay) + "T00:00:00";
     leave["scheduleEndDate"] = leaveDayText(worked.lastDay) + "T00:00:00";
-    leave["agentEmpName"] = employees.text(agent, "empName");
+    leave["agentEmpName"] = desk.employees.text(agent, "empName");
     leave["serialDays"] = worked.serialDays;
     leave["applyDays"] = worked.applyDays;
     return {};
@@ -198,40 +214,48 @@ Json leaveOf(const Request& request) {
     return leave && leave->is_object() ? *leave : Json();
 }
 
-Answer insertLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
-    Json leave = leaveOf(request);
-    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
-    if (jsonText(leave, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
-    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
+// `leave` with the form's columns of `sent` put in; the other columns stay.
+Json withFormColumns(Json leave, const Json& sent) {
+    for (const char* key : kLeaveFormColumns)
+        if (const Json* value = jsonFind(sent, key)) leave[key] = *value;
+    return leave;
+}
+
+Answer insertLeave(const LeaveDesk& desk, const Request& request) {
+    const Json sent = leaveOf(request);
+    if (!sent.is_object()) return Answer::error(551, "缺少請假信息！");
+    if (jsonText(sent, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
+    Json leave = withFormColumns(Json::object(), sent);
+    if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
-    long long id = book.nextNumber(kLeaves) + kLeaves.headBase;
+    long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
     leave["leaveApplyHId"] = id;
     leave["leaveApplyBId"] = id + 500000;
     leave["leaveFormNo"] = "LA" + std::to_string(id);
     leave["leaveApplyStatus"] = "0";
-    leave["applyDeptNo"] = request.param("deptNo");
-    std::string name = employees.text(request.userNo, "empName");
-    leave["applyEmpName"] = leave["empName"] = name.empty() ? jsonText(leave, "applyEmpName") : name;
-    leave["empNo"] = request.userNo;
-    book.add(request.userNo, kLeaves, leave);
+    // Who applies, when and from which department is the server's word.
+    const EmployeeBook& hr = desk.employees;
+    leave["applyEmpNo"] = leave["empNo"] = request.userNo;
+    leave["applyEmpName"] = leave["empName"] = leave["creater"] = hr.text(request.userNo, "empName");
+    leave["applyDeptNo"] = hr.text(request.userNo, "deptNo");
+    leave["mobilePhoneNo"] = hr.text(request.userNo, "mobilePhone");
+    leave["weChatNo"] = hr.text(request.userNo, "weChatNo");
+    leave["applyDate"] = desk.sandbox.clock().text();
+    desk.book.add(request.userNo, kLeaves, leave);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
-Answer updateLeave(const LeaveData& data, const EmployeeBook& employees, ApplicationBook& book, const Request& request) {
-    Json leave = leaveOf(request);
-    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
-    auto stored = book.find(request.userNo, kLeaves, jsonInt(leave, "leaveApplyHId", -1));
+Answer updateLeave(const LeaveDesk& desk, const Request& request) {
+    const Json sent = leaveOf(request);
+    if (!sent.is_object()) return Answer::error(551, "缺少請假信息！");
+    auto stored = desk.book.find(request.userNo, kLeaves, jsonInt(sent, "leaveApplyHId", -1));
     if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
     if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
-    if (std::string problem = leaveProblem(data, employees, leave, request.userNo); !problem.empty())
+    Json leave = withFormColumns(*stored, sent);
+    if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
-    // What the applicant may change; the rest stays the server's.
-    for (const char* key : {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc", "leaveStartTime",
-                            "leaveEndTime", "scheduleStartDate", "scheduleEndDate", "serialDays", "applyDays",
-                            "leaveReason", "agentEmpNo", "agentEmpName", "affixGroupNo"})
-        if (leave.contains(key)) (*stored)[key] = leave[key];
-    book.replace(request.userNo, kLeaves, *stored);
-    return Answer::json(Json{{"leaveApplyB", *stored}});
+    desk.book.replace(request.userNo, kLeaves, leave);
+    return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
 Answer resetState(ApplicationBook& book, const Request& request) {
@@ -248,33 +272,54 @@ Answer resetState(ApplicationBook& book, const Request& request) {
 
 // Live leaves draw on the balance until HR closes them: in sign-off, confirmed, approved
 // or being processed.
-bool drawsOnBalance(const Json& leave) {
-    const std::string state = jsonText(leave, "leaveApplyStatus");
-    return state == "S" || state == "1" || state == "2" || state == "3";
+bool drawsOnBalance(const std::string& state) { return state == "S" || state == "1" || state == "2" || state == "3"; }
+
+// The days of a class's live leaves that HR's figure does not hold yet, `except` left out:
+// those of this run, and seeded ones that went live since (HR's figure holds a seeded
+// leave only when its seeded state drew on it).
+double daysBeyondHrFigure(ApplicationBook& book, const std::string& userNo, const std::string& leaveClass,
+                          long long except) {
+    auto [all, total] = book.page(userNo, kLeaves, 1, 100000);
+    double days = 0;
+    for (const auto& leave : all) {
+        const long long id = jsonInt(leave, "leaveApplyHId", -2);
+        if (id == except || jsonText(leave, "leaveTypeValueDesc") != leaveClass ||
+            !drawsOnBalance(jsonText(leave, "leaveApplyStatus")))
+            continue;
+        if (auto seeded = book.seededState(userNo, kLeaves, id); seeded && drawsOnBalance(*seeded)) continue;
+        days += jsonDouble(leave, "applyDays", 0);
+    }
+    return days;
 }
 
-// Why the applicant's stored leave may not go to sign-off: its class's attachments, the
-// balance less the class's other live leaves of this run (HR's balance counts the seeded
-// ones already), an overlap with another leave; empty when it may.
-std::string submitProblem(const LeaveData& data, ApplicationBook& book, const std::string& userNo,
-                          const Json& stored) {
-    const long long id = jsonInt(stored, "leaveApplyHId", -1);
-    const std::string leaveClass = jsonText(stored, "leaveTypeValueDesc");
-    if (leaveNeedsAttachment(leaveClass) && jsonText(stored, "affixGroupNo").empty())
-        return "此假別需上傳附件，請先上傳附件！";
-    auto start = leaveInstant(jsonText(stored, "leaveStartTime"));
-    auto end = leaveInstant(jsonText(stored, "leaveEndTime"));
-    if (!start || !end) return "請假時間有誤！";
-    auto [all, total] = book.page(userNo, kLeaves, 1, 100000);
-    double days = jsonDouble(stored, "applyDays", 0);
-    for (const auto& other : all) {
-        const long long otherId = jsonInt(other, "leaveApplyHId", -2);
-        if (otherId != id && jsonText(other, "leaveTypeValueDesc") == leaveClass && drawsOnBalance(other) &&
-            !book.seeded(userNo, kLeaves, otherId))
-            days += jsonDouble(other, "applyDays", 0);
+// The employee's balances as a start of sign-off allows them: HR's figures less the live
+// leaves they do not hold yet, `except` left out. A figure nothing draws on stays HR's text.
+Json balancesLeft(const LeaveDesk& desk, const std::string& userNo, long long except) {
+    Json holiday = balanceOf(desk.data, userNo);
+    for (const auto& [leaveClass, key] : kDrawsOn) {
+        const double pending = daysBeyondHrFigure(desk.book, userNo, leaveClass, except);
+        if (pending > 0) holiday[key] = record_detail::numberText(*balanceFor(holiday, leaveClass) - pending);
     }
-    if (auto balance = balanceFor(balanceOf(data, userNo), leaveClass); balance && days > *balance)
+    return holiday;
+}
+
+// Why the applicant's stored leave may not go to sign-off: the save's own checks, its
+// class's attachments (photos still in the applicant's group), the balance left, an
+// overlap with another leave; empty when it may.
+std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, const Json& stored) {
+    Json leave = stored;
+    if (std::string problem = leaveProblem(desk, leave, userNo); !problem.empty()) return problem;
+    const long long id = jsonInt(leave, "leaveApplyHId", -1);
+    const std::string leaveClass = jsonText(leave, "leaveTypeValueDesc");
+    if (leaveNeedsAttachment(leaveClass) &&
+        ownPhotoGroup(desk.sandbox, userNo, jsonText(leave, "affixGroupNo")).empty())
+        return "此假別需上傳附件，請先上傳附件！";
+    if (auto left = balanceFor(balancesLeft(desk, userNo, id), leaveClass);
+        left && jsonDouble(leave, "applyDays", 0) > *left)
         return "所請天數超出剩餘假期，不能提交！";
+    auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
+    auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
+    auto [all, total] = desk.book.page(userNo, kLeaves, 1, 100000);
     for (const auto& other : all) {
         if (jsonInt(other, "leaveApplyHId", -2) == id) continue;
         std::string state = jsonText(other, "leaveApplyStatus");
@@ -287,14 +332,14 @@ std::string submitProblem(const LeaveData& data, ApplicationBook& book, const st
     return {};
 }
 
-Answer submitCheck(const LeaveData& data, ApplicationBook& book, const Request& request) {
+Answer submitCheck(const LeaveDesk& desk, const Request& request) {
     Json leave = leaveOf(request);
     if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
     long long id = jsonInt(leave, "leaveApplyHId", -1);
-    auto stored = book.find(request.userNo, kLeaves, id);
+    auto stored = desk.book.find(request.userNo, kLeaves, id);
     if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
     if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能重複提交！");
-    if (std::string problem = submitProblem(data, book, request.userNo, *stored); !problem.empty())
+    if (std::string problem = submitProblem(desk, request.userNo, *stored); !problem.empty())
         return Answer::error(551, problem);
     return Answer::json(Json{{"moreOrEqual14", jsonInt(*stored, "serialDays", 0) >= 14 ? "Y" : "N"}});
 }
@@ -330,8 +375,11 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
     sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [data](const Request& request) {
-        Json holiday = balanceOf(*data, request.userNo);
+    // A desk for one request: what the routes below work with.
+    ApplicationBook* leaves = book.get();
+    auto deskOf = [&sandbox, data, employees, leaves] { return LeaveDesk{*data, *employees, *leaves, sandbox}; };
+    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [deskOf, book](const Request& request) {
+        Json holiday = balancesLeft(deskOf(), request.userNo, -1);
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });
@@ -346,24 +394,23 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [&sandbox, data, employees, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
-        return insertLeave(*data, *employees, *book, request);
+        return insertLeave(deskOf(), request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [&sandbox, data, employees, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
-        return updateLeave(*data, *employees, *book, request);
+        return updateLeave(deskOf(), request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
                    [book](const Request& request) { return resetState(*book, request); });
     sandbox.handle("vlhb/hr/LeaveApply_isChecked.action",
-                   [data, book](const Request& request) { return submitCheck(*data, *book, request); });
+                   [deskOf, book](const Request& request) { return submitCheck(deskOf(), request); });
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)
-    ApplicationBook* leaves = book.get();
-    book->addSignOffKind(kLeaves, "0X", [data, leaves](const std::string& userNo, const Json& leave) {
-        return submitProblem(*data, *leaves, userNo, leave);
+    book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
+        return submitProblem(deskOf(), userNo, leave);
     });
 }
 

@@ -9,16 +9,19 @@ class EmployeeBook;
 class Sandbox;
 
 // The leave application's server side, with the rules a real server keeps:
-//   - look-ups: leave types and classes, the employee's balances, contact data, an
+//   - look-ups: leave types and classes, the employee's balances (HR's figures less the
+//     live leaves they do not hold yet: the balance a start allows), contact data, an
 //     agent's name, the shift of a day (rest days from the data), the working days
 //     between two schedule dates;
 //   - insert and update of the asking employee's own leaves only, checked (known type
 //     and class, dates that read and do not run backwards, days above 0, a reason of 2
-//     to 200 characters, an agent who exists and is not the applicant), the state reset;
-//   - the submit check: only an open or rejected leave of the applicant, with the
-//     attachments its class needs, within the balance less the class's other live
-//     leaves of this run, not overlapping another leave; it answers "moreOrEqual14". The
-//     start of a leave's sign-off runs the same check.
+//     to 200 characters, an agent who exists and is not the applicant), keeping the
+//     form's columns only: the applicant, his department and contacts are the employee
+//     book's, the day of application the campus clock's; the state reset;
+//   - the submit check: only an open or rejected leave of the applicant that passes the
+//     save's checks as stored, with the photos its class needs still in his group,
+//     within the balance left, not overlapping another leave; it answers
+//     "moreOrEqual14". The start of a leave's sign-off runs the same check.
 // Data from "leave.json" of the data folder; the leaves live in the application book;
 // applicants and agents are the employee book's.
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,

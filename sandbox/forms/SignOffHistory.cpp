@@ -1,14 +1,38 @@
 #include "sandbox/forms/SignOffHistory.h"
 
+#include "platform/foundation/Date.h"
+#include "sandbox/CampusClock.h"
+
 namespace hv::sandbox {
+
+namespace {
+
+// Step states of a history: to come, waiting for its signer, signed, and closed with an
+// order rejected before it (a step the order will never come to).
+constexpr const char* kToCome = "1";
+constexpr const char* kWaiting = "2";
+constexpr const char* kSigned = "3";
+constexpr const char* kClosed = "4";
+
+constexpr double kDay = 86400;
+
+// When the `nth` signing step (from 1) of an order applied for at `appliedAt` was signed.
+std::string signedAt(const std::string& appliedAt, int nth, const CampusClock& clock) {
+    auto applied = CampusClock::read(appliedAt);
+    if (!applied) return {};
+    return clock.atMostNow(CampusClock::text(applied->dateByAddingTimeInterval(nth * kDay), "yyyy-MM-dd'T10:00:00'"));
+}
+
+}  // namespace
 
 bool isSigningStep(const Json& step) {
     const std::string type = step.is_object() ? jsonText(step, "modelType") : std::string();
     return type == "TaskModel" || type == "CustomModel";
 }
 
-Json signOffTasks(const Json& modeles, const std::string& state, const std::string& rejectReason) {
-    Json tasks = Json::array({{{"taskId", "k0"}, {"modelType", "StartModel"}, {"taskStatus", "3"}}});
+Json signOffTasks(const Json& modeles, const std::string& state, const std::string& rejectReason,
+                  const std::string& appliedAt, const CampusClock& clock) {
+    Json tasks = Json::array({{{"taskId", "k0"}, {"modelType", "StartModel"}, {"taskStatus", kSigned}}});
     if (state == "0" || !modeles.is_array()) return tasks;
     int signing = 0;
     for (const auto& step : modeles)
@@ -25,16 +49,18 @@ Json signOffTasks(const Json& modeles, const std::string& state, const std::stri
                   {"modelType", jsonText(step, "modelType")},
                   {"displayName", jsonText(step, "modelName")},
                   {"actors", signer.empty() ? Json::array() : Json::array({{{"empName", signer}}})}};
-        const bool done = approved || at <= rejectedAt;
-        if (done) {
+        if (approved || at <= rejectedAt) {
             const bool rejected = at == rejectedAt;
-            task["taskStatus"] = "3";
+            task["taskStatus"] = kSigned;
             task["signResult"] = rejected ? "N" : "Y";
             task["auditMsg"] = rejected ? (rejectReason.empty() ? "駁回" : rejectReason) : "同意";
             task["operateEmpName"] = signer;
+            if (std::string signedOn = signedAt(appliedAt, at + 1, clock); !signedOn.empty()) task["finishTime"] = signedOn;
+        } else if (rejectedAt >= 0) {
+            task["taskStatus"] = kClosed;
         } else {
             // In sign-off the first step not signed waits for its signer; the rest are to come.
-            task["taskStatus"] = state == "S" && at == 0 ? "2" : "1";
+            task["taskStatus"] = state == "S" && at == 0 ? kWaiting : kToCome;
         }
         tasks.push_back(std::move(task));
         ++at;

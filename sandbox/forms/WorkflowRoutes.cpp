@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -23,8 +24,9 @@ struct Order {
 
 class SignOffService {
 public:
-    SignOffService(Json data, std::shared_ptr<ApplicationBook> book, std::shared_ptr<const EmployeeBook> employees)
-        : data_(std::move(data)), book_(std::move(book)), employees_(std::move(employees)) {}
+    SignOffService(Json data, std::shared_ptr<ApplicationBook> book, std::shared_ptr<const EmployeeBook> employees,
+                   std::shared_ptr<const CampusClock> clock)
+        : data_(std::move(data)), book_(std::move(book)), employees_(std::move(employees)), clock_(std::move(clock)) {}
 
     // The process model of a code as `userNo` sees it: {"formName", "modeles"}, the
     // signers of a department's step ("signersOf": its role) those of his department.
@@ -76,7 +78,7 @@ public:
         if (std::string refusal = checkChain(modelOf(formNo, request.userNo)["modeles"], posted, request.userNo, chain);
             !refusal.empty())
             return Answer::error(551, refusal);
-        orders_[headId] = {request.userNo, signOffTasks(chain, "S", "")};
+        orders_[headId] = {request.userNo, signOffTasks(chain, "S", "", "", *clock_)};
         kind->started(request.userNo, headId);
         return Answer::json(Json{{"success", true}});
     }
@@ -97,8 +99,12 @@ public:
         if (const Json* histories = jsonFind(data_, "histories"))
             if (const Json* seeded = jsonFind(*histories, std::to_string(*id)); seeded && seeded->is_object())
                 return Answer::json(*seeded);
+        // A card exception has no day of application: it is applied for once its day is over.
+        const Json& record = found->record;
+        std::string appliedAt = jsonText(record, "applyDate");
+        if (appliedAt.empty()) appliedAt = jsonText(record, "exceptionDate");
         Json tasks = signOffTasks(modelOf(found->kind->processCode, found->owner)["modeles"], found->state(),
-                                  jsonText(found->record, "rejectReason"));
+                                  jsonText(record, "rejectReason"), appliedAt, *clock_);
         return Answer::json(Json{{"userOrderId", *id}, {"taskes", tasks}});
     }
 
@@ -165,6 +171,7 @@ private:
     const Json data_;
     std::shared_ptr<ApplicationBook> book_;
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::map<long long, Order> orders_;
 };
@@ -174,7 +181,8 @@ private:
 void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
                        std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& dataFile) {
     Json data = dataFile.empty() ? Json::object() : parseJson(readFileBytes(dataFile)).value_or(Json::object());
-    auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees));
+    auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees),
+                                                    sandbox.sharedClock());
     sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action",
                    [service](const Request& r) { return service->model(r); });
     sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action",

@@ -23,8 +23,8 @@ class Sandbox;
 // puts the application in sign-off.
 // The history of an order started in this run is its kept chain; of a seeded application
 // the one `dataFile`'s "histories" holds for its head id, else the one its state implies
-// along its process's model as its applicant's department has it; for any other id a
-// refusal. Only the applicant sees it.
+// along its process's model as its applicant's department has it, its signed steps timed
+// from the day of application; for any other id a refusal. Only the applicant sees it.
 void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
                        std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& dataFile);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,17 +113,33 @@ public:
         return Answer::json(Json{{"contributeUserInfo", list.front()}});
     }
 
-    Answer setState(const std::string& userNo, const std::string& id, bool remove) {
+    // Deletes the caller's own open or refused record.
+    Answer remove(const std::string& userNo, const std::string& id) {
         std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (jsonText(*it, "userContributeId") != id) continue;
             if (!changeable(*it)) return Answer::error(551, "稿件審核中，不能修改！");
-            if (remove) list.erase(it);
-            else (*it)["status"] = "S";
+            list.erase(it);
             return Answer::json(Json{{"success", true}});
         }
         return Answer::error(551, "投稿記錄不存在！");
+    }
+
+    // Sends the caller's own open or refused record to review, when it still passes its
+    // save's checks as stored; `hasPhotos` says whether a group still holds the caller's
+    // photos (asked of the attachments, which never call back here).
+    Answer submit(const std::string& userNo, const std::string& id,
+                  const std::function<bool(const std::string& group)>& hasPhotos) {
+        std::lock_guard lock(mutex_);
+        Json* stored = find(mine(userNo), id);
+        if (!stored) return Answer::error(551, "投稿記錄不存在！");
+        if (!changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
+        const std::string type = jsonText(*stored, "contributeType");
+        if (std::string why = formRefusal(type, *stored, hasPhotos(jsonText(*stored, "affixGroupNo"))); !why.empty())
+            return Answer::error(551, why);
+        (*stored)["status"] = "S";
+        return Answer::json(Json{{"success", true}});
     }
 
 private:
@@ -262,11 +279,13 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         const bool hasPhotos = !ownPhotoGroup(*server, request.userNo, group).empty();
         return book->save(request.userNo, record ? *record : Json(), hasPhotos);
     });
-    sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", [book](const Request& request) {
-        return book->setState(request.userNo, request.param("userContributeId"), false);
+    sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", [book, server](const Request& request) {
+        return book->submit(request.userNo, request.param("userContributeId"), [&](const std::string& group) {
+            return !ownPhotoGroup(*server, request.userNo, group).empty();
+        });
     });
     sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", [book](const Request& request) {
-        return book->setState(request.userNo, request.param("keyword"), true);
+        return book->remove(request.userNo, request.param("keyword"));
     });
 }
 

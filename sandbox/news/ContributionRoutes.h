@@ -15,7 +15,8 @@ class Sandbox;
 // Saving, submitting and deleting concern only the asking employee's own records and
 // last for the run. A new contribution answers a running theme of its kind; a save
 // keeps only its form's columns; the contributor's name and department are HR's
-// (`employees`).
+// (`employees`). A submit runs the save's checks again on the stored record, its photos
+// those still in the contributor's group.
 // Division counts differ by period; the month three before this one fails.
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                            std::shared_ptr<const EmployeeBook> employees);

@@ -217,7 +217,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
                 break;
             }
         return Answer::json(Json{{"userOrderId", r.intParam("userOrderId", -1)},
-                                 {"taskes", signOffTasks(steps, own->first, "")}});
+                                 {"taskes", signOffTasks(steps, own->first, "", "", sandbox.clock())}});
     });
 
     auto announcement = sandbox.handlerOf(kAnnouncementPath);

@@ -52,4 +52,29 @@ inline std::string samplePicture() {
     return hv::encodeJpeg(pixels, 80).value_or(std::string());
 }
 
+// A new photo group of the session's employee holding one picture: its number.
+inline std::string uploadPicture(hv::sandbox::Sandbox& sandbox, const std::string& token) {
+    hv::sandbox::Request r;
+    r.method = "POST";
+    r.path = "vlhb/hr/permissionImgUpload.action";
+    r.headers.emplace("token", token);
+    r.files.push_back({"file", "照片.jpg", "image/jpeg", samplePicture()});
+    return hv::jsonText(hv::parseJson(sandbox.dispatch(r).body).value_or(hv::Json::object()), "affixGroupNo");
+}
+
+// Deletes every picture of the session's own group one by one, as the attachment panel
+// does, leaving the group empty: how many went.
+inline int removePictures(hv::sandbox::Sandbox& sandbox, const std::string& token, const std::string& group) {
+    hv::Json listed = hv::parseJson(postToSandbox(sandbox, "hr/queryAffix.action", token,
+                                                  hv::Json{{"affixGroupNo", group}})
+                                        .body)
+                          .value_or(hv::Json::object());
+    int removed = 0;
+    const hv::Json* files = hv::jsonFind(listed, "fileInfoList");
+    for (const auto& file : files && files->is_array() ? *files : hv::Json::array())
+        if (postToSandbox(sandbox, "hr/deleteImg.action", token, hv::Json{{"keyword", file["affixId"]}}).status == 200)
+            ++removed;
+    return removed;
+}
+
 }  // namespace hv::test

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -99,6 +100,44 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
     Json updated = json(call("hr/LeaveApply_updateLeave.action", mine, Json{{"leaveApplyB", changed}}))["leaveApplyB"];
     EXPECT_EQ(updated["leaveReason"], "另有原因");
     EXPECT_EQ(updated["leaveApplyStatus"], "0");
+}
+
+// A new leave keeps only what its form fills in; who applies, when, from which department,
+// its state and its rejection are the server's, for each employee his own.
+TEST_F(LeaveRoutesTest, AnInsertKeepsTheFormsColumnsAndTheServerStampsTheRest) {
+    ManualClockScope pinned;  // the stamp is compared to the second
+    const Json forged{{"rejectReason", "已駁回"},     {"applyDate", "2001-01-01T00:00:00"}, {"creater", "冒名者"},
+                      {"applyDeptNo", "D999"},        {"leaveApplyStatus", "2"},            {"applyEmpName", "冒名者"},
+                      {"empName", "冒名者"},          {"mobilePhoneNo", "10000000000"},     {"leaveFormNo", "LA1"},
+                      {"leaveApplyStatusDesc", "核准"}, {"salary", "99999"}};
+    for (const auto& [who, token] : {std::pair{"A0001", mine}, std::pair{"A0002", other}}) {
+        SCOPED_TRACE(who);
+        Json l = leave();
+        l["applyEmpNo"] = who;
+        l["agentEmpNo"] = std::string(who) == "A0001" ? "A0002" : "A0001";
+        for (const auto& [key, value] : forged.items()) l[key] = value;
+        Answer a = call("hr/LeaveApply_insertLeave.action", token, Json{{"leaveApplyB", l}, {"deptNo", "D999"}});
+        ASSERT_EQ(a.status, 200) << a.body;
+        const Json stored = json(a)["leaveApplyB"];
+        const Json hr = sandbox->answerAs(who, "vlhb/hr/personalApply_queryPersonalInfo.action", Json::object())["emp"];
+        EXPECT_FALSE(stored.contains("rejectReason"));
+        EXPECT_FALSE(stored.contains("leaveApplyStatusDesc"));
+        EXPECT_FALSE(stored.contains("salary"));
+        EXPECT_EQ(stored["applyDate"], sandbox->clock().text());
+        EXPECT_EQ(stored["applyDeptNo"], jsonText(hr, "deptNo"));
+        EXPECT_NE(stored["applyDeptNo"], "D999");
+        for (const char* name : {"creater", "applyEmpName", "empName"}) EXPECT_EQ(stored[name], jsonText(hr, "empName")) << name;
+        EXPECT_EQ(stored["mobilePhoneNo"], jsonText(hr, "mobilePhone"));
+        EXPECT_EQ(stored["leaveApplyStatus"], "0");
+        EXPECT_EQ(stored["leaveFormNo"], "LA" + std::to_string(jsonInt(stored, "leaveApplyHId")));
+        EXPECT_EQ(stored["leaveReason"], l["leaveReason"]);
+        // The list shows what was kept.
+        Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", token, Json{{"page", 1}, {"pageSize", 1}}));
+        ASSERT_EQ(page["leaveApplyBList"].size(), 1u);
+        Json listed = page["leaveApplyBList"][0];
+        listed.erase("totalCount");  // the list's, not the record's
+        EXPECT_EQ(listed, stored);
+    }
 }
 
 // The length of a leave is the server's, worked out from its schedule days and the shift;

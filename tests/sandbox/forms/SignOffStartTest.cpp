@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sandbox/Sandbox.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
@@ -35,8 +37,10 @@ protected:
     Json tasksOf(const std::string& who, long long headId) {
         return json(call(kHistory, who, Json{{"userOrderId", headId}}))["taskes"];
     }
-    // A new leave of `who` on the working days from `first` to `last` (December 2016).
-    Json newLeave(const std::string& who, const char* leaveClass, const char* first, const char* last) {
+    // A new leave of `who` on the working days from `first` to `last` (December 2016), with
+    // the photos of `group` when one is named.
+    Json newLeave(const std::string& who, const char* leaveClass, const char* first, const char* last,
+                  const std::string& group = "") {
         Json leave{{"applyEmpNo", who},
                    {"applyTypeValueDesc", "全天假"},
                    {"leaveTypeValueDesc", leaveClass},
@@ -46,6 +50,7 @@ protected:
                    {"scheduleEndDate", std::string(last) + "T00:00:00"},
                    {"leaveReason", "家中有事"},
                    {"agentEmpNo", who == "A0001" ? "A0002" : "A0001"}};
+        if (!group.empty()) leave["affixGroupNo"] = group;
         Answer saved = call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}});
         EXPECT_EQ(saved.status, 200) << saved.body;
         return json(saved)["leaveApplyB"];
@@ -86,7 +91,8 @@ TEST_F(SignOffStartTest, OnlyTheCallersOwnApplicationInAnOpenOrRejectedStateStar
         {"approved card exception", "A0001", "HRM002-VLHB", 8003, kState, ""},
         {"another's card exception", "A0002", "HRM002-VLHB", 8001, kNotYours, ""},
         {"open marriage-and-birth certificate", "A0001", "PU008-VLHB", 9508, "", ""},
-        {"rejected marriage-and-birth certificate", "A0001", "PU008-VLHB", 9507, "", ""},
+        {"rejected marriage-and-birth certificate without its second child", "A0001", "PU008-VLHB", 9507,
+         "孩子姓名不能為空", ""},
         {"certificate in sign-off", "A0001", "PU008-VLHB", 9501, kInSignOff, ""},
         {"confirmed certificate", "A0001", "PU008-VLHB", 9502, kState, ""},
         {"certificate taken up", "A0001", "PU008-VLHB", 9503, kState, ""},
@@ -226,6 +232,103 @@ TEST_F(SignOffStartTest, ALeaveStartsOnlyWithinTheBalanceLessItsClassesOtherLive
         Json leave = newLeave(c.who, c.leaveClass, c.first, c.last);
         EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", c.who, Json{{"leaveApplyB", leave}})), c.refusal);
         Answer started = start(c.who, "HRM003-VLHB", jsonInt(leave, "leaveApplyHId", -1), chainOf(c.who, "HRM003-VLHB"));
+        EXPECT_EQ(refusal(started), c.refusal) << started.body;
+    }
+}
+
+// A seeded leave that was open or rejected in the seed draws on the balance once it goes
+// to sign-off in this run (HR's figure holds only the seeded leaves that were live); the
+// balance the form shows is the one the start allows. Each row keeps the leaves before it.
+TEST_F(SignOffStartTest, ASeededLeaveGoneLiveInThisRunDrawsOnTheBalanceTheFormShows) {
+    struct Case {
+        const char* name;
+        std::function<long long()> leave;  // A0001's annual leave to start: its head id
+        const char* refusal;
+        const char* left;  // A0001's annual leave left as the form reads it afterwards
+    };
+    const char* kOver = "所請天數超出剩餘假期，不能提交！";
+    auto fresh = [&](const char* first, const char* last) {
+        return [=, this] { return jsonInt(newLeave("A0001", "年休假", first, last), "leaveApplyHId", -1); };
+    };
+    // Annual leave left: 6.5 days; the seeded leaves in sign-off or approved are in it already.
+    const Case cases[] = {
+        {"LA20161186, half a day open in the seed", [] { return 3014LL; }, "", "6"},
+        {"five days of this run", fresh("2016-12-05", "2016-12-09"), "", "1"},
+        {"LA20161194, a day rejected in the seed: the last day left", [] { return 3006LL; }, "", "0"},
+        {"one more day", fresh("2016-12-12", "2016-12-12"), kOver, "0"},
+    };
+    auto annualLeft = [&](const std::string& who) {
+        Json holiday = json(call("au/employeeSearch_queryEmployeeHoliday.action", who, Json::object()));
+        return jsonText(holiday["employeeHoliday"], "annualLeaveDaysSurplus");
+    };
+    EXPECT_EQ(annualLeft("A0001"), "6.5");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long id = c.leave();
+        EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", {{"leaveApplyHId", id}}}})),
+                  c.refusal);
+        Answer started = start("A0001", "HRM003-VLHB", id, chainOf("A0001", "HRM003-VLHB"));
+        EXPECT_EQ(refusal(started), c.refusal) << started.body;
+        EXPECT_EQ(annualLeft("A0001"), c.left);
+        EXPECT_EQ(annualLeft("A0002"), "10");  // hers is her own
+    }
+}
+
+// A start runs the save's checks of its kind on the application as stored, its photos
+// those still in the applicant's group: what was deleted or never filled in after the save
+// keeps it from sign-off. Each row on the shipped data.
+TEST_F(SignOffStartTest, AStartRunsTheSavesChecksOnTheApplicationAsStored) {
+    auto withoutPictures = [&](const char* who, const char* group) {
+        EXPECT_GT(test::removePictures(*sandbox, tokens[who], group), 0) << group;
+    };
+    // A sick leave of A0002 with photos of hers, kept or deleted after the save.
+    auto sickLeave = [&](bool keepPictures) {
+        return [=, this] {
+            const std::string group = test::uploadPicture(*sandbox, tokens["A0002"]);
+            const long long id = jsonInt(newLeave("A0002", "病假", "2016-12-07", "2016-12-07", group), "leaveApplyHId", -1);
+            if (!keepPictures) withoutPictures("A0002", group.c_str());
+            return id;
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* who;
+        const char* process;
+        std::function<long long()> application;  // made ready: its head id
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"sick leave with its photos", "A0002", "HRM003-VLHB", sickLeave(true), ""},
+        {"sick leave whose photos were deleted", "A0002", "HRM003-VLHB", sickLeave(false),
+         "此假別需上傳附件，請先上傳附件！"},
+        {"marriage certificate with its photos", "A0001", "PU008-VLHB", [] { return 9508LL; }, ""},
+        {"marriage certificate whose photos were deleted", "A0001", "PU008-VLHB",
+         [&] {
+             withoutPictures("A0001", "1001");
+             return 9508LL;
+         },
+         "請上傳本人廠牌,結婚證,戶口本本人頁,身份證照片"},
+        {"marriage certificate without its second child", "A0001", "PU008-VLHB", [] { return 9507LL; },
+         "孩子姓名不能為空"},
+        {"card exception backed by photos", "A0001", "HRM002-VLHB", [] { return 8006LL; }, ""},
+        {"card exception whose photos were deleted", "A0001", "HRM002-VLHB",
+         [&] {
+             withoutPictures("A0001", "1001");
+             return 8006LL;
+         },
+         "請上傳相關監控照片"},
+        {"card exception backed by the door log, photos deleted", "A0002", "HRM002-VLHB",
+         [&] {
+             withoutPictures("A0002", "1201");
+             return 8101LL;
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const long long id = c.application();
+        Answer started = start(c.who, c.process, id, chainOf(c.who, c.process));
         EXPECT_EQ(refusal(started), c.refusal) << started.body;
     }
 }

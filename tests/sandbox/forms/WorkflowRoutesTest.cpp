@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
@@ -151,18 +152,27 @@ TEST_F(WorkflowRoutesTest, EachOrderShowsItsOwnChainAndUnknownOrdersAreRefused) 
                            Json{{"userOrderId", 123456789}})),
               "簽核單不存在！");
 
-    // A0001's seeded leaves: in sign-off (3001), approved (3003), rejected with its story
-    // (3006), open (3000).
+    // A0001's seeded applications: leaves in sign-off (3001), approved (3003, applied for on
+    // 23 November), rejected with its story (3006), rejected without one (3007, applied for
+    // on 19 November), open (3000); a card exception confirmed (8007, of 18 September). A
+    // signed step carries its time; past a rejection no step is still to come ("1").
     struct Seeded {
         long long id;
         std::vector<std::string> states;
         std::vector<std::string> results;
+        std::vector<std::string> times;
     };
     const Seeded seeded[] = {
-        {3001, {"3", "2", "1", "1"}, {"", "", "", ""}},
-        {3003, {"3", "3", "3", "3"}, {"", "Y", "Y", "Y"}},
-        {3006, {"3", "3", "3", "1"}, {"", "Y", "N", ""}},
-        {3000, {"3"}, {""}},
+        {3001, {"3", "2", "1", "1"}, {"", "", "", ""}, {"", "", "", ""}},
+        {3003,
+         {"3", "3", "3", "3"},
+         {"", "Y", "Y", "Y"},
+         {"", "2016-11-24T10:00:00", "2016-11-25T10:00:00", "2016-11-26T10:00:00"}},
+        {3006, {"3", "3", "3", "4"}, {"", "Y", "N", ""}, {"", "2016-11-21T09:12:00", "2016-11-21T10:30:00", ""}},
+        {3007, {"3", "3", "3", "4"}, {"", "Y", "N", ""}, {"", "2016-11-20T10:00:00", "2016-11-21T10:00:00", ""}},
+        {3000, {"3"}, {""}, {""}},
+        {8007, {"3", "3", "3", "3"}, {"", "Y", "Y", "Y"},
+         {"", "2016-09-19T10:00:00", "2016-09-20T10:00:00", "2016-09-21T10:00:00"}},
     };
     for (const auto& s : seeded) {
         SCOPED_TRACE(s.id);
@@ -171,7 +181,17 @@ TEST_F(WorkflowRoutesTest, EachOrderShowsItsOwnChainAndUnknownOrdersAreRefused) 
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i]["taskStatus"], s.states[i]) << i;
             EXPECT_EQ(jsonText(got[i], "signResult"), s.results[i]) << i;
+            EXPECT_EQ(jsonText(got[i], "finishTime"), s.times[i]) << i;
         }
+    }
+    // Seen on a day its last step's time has not come yet, that step was signed by now.
+    {
+        ManualClockScope pinned;
+        pinned.clock().setWallNow(WallTime(std::chrono::seconds(1480046400)));  // 2016-11-25T12:00:00 at the campus
+        Json got = history("A0001", 3003)["taskes"];
+        ASSERT_EQ(got.size(), 4u) << got.dump();
+        EXPECT_EQ(got[2]["finishTime"], "2016-11-25T10:00:00");
+        EXPECT_EQ(got[3]["finishTime"], "2016-11-25T12:00:00");
     }
     // Her own club application in review waits for the club's manager.
     Json club = history("A0002", 8711)["taskes"];

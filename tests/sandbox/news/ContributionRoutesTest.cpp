@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 
 #include "sandbox/Sandbox.h"
@@ -56,7 +57,8 @@ namespace {
 // The shipped themes, counted from today at the campus: T1 (text, running), T2 (photos,
 // from today), T3 (either kind, running), T4 (text, opens in 5 days), T5 (photos, ended
 // yesterday). A0001's own contributions: 901 open, 903 in review, 904 accepted, 905
-// refused; A0002 has none. Photo groups 1001 are A0001's, 1201 A0002's.
+// refused, 902 open with photos (group 1401); A0002 has none. Photo groups 1001 and 1401
+// are A0001's, 1201 A0002's.
 class ContributionSaveTest : public test::TwoEmployeesSandboxTest {
 protected:
     Answer save(const std::string& who, const Json& record) {
@@ -173,6 +175,52 @@ TEST_F(ContributionSaveTest, AnUpdateChangesOnlyItsFormsColumnsOfTheCallersOpenR
         expected["empTelephone"] = "560-1234";
         EXPECT_EQ(json(a)["contributeUserInfo"], expected);
         EXPECT_EQ(own("A0001", c.id), expected);
+    }
+}
+
+// A submit runs the save's checks again on the record as stored, its pictures those still
+// in the contributor's group: a photo contribution whose pictures were deleted after its
+// save stays open. Only the caller's own open or refused record goes to review.
+TEST_F(ContributionSaveTest, ASubmitRunsTheSavesChecksOnTheStoredRecordPicturesIncluded) {
+    // A0002's photo contribution to T2, saved with a picture of hers: its id.
+    auto photoContribution = [&](bool keepPicture) {
+        const std::string group = test::uploadPicture(*sandbox, tokens["A0002"]);
+        Answer saved = save("A0002", photos("T2", group.c_str()));
+        EXPECT_EQ(saved.status, 200) << saved.body;
+        if (!keepPicture) EXPECT_EQ(test::removePictures(*sandbox, tokens["A0002"], group), 1);
+        return jsonText(json(saved)["contributeUserInfo"], "userContributeId");
+    };
+    struct Case {
+        const char* name;
+        const char* who;    // who submits
+        const char* owner;  // whose record it is
+        std::function<std::string()> id;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"photos kept", "A0002", "A0002", [&] { return photoContribution(true); }, ""},
+        {"photos deleted after the save", "A0002", "A0002", [&] { return photoContribution(false); }, "請上傳附件！"},
+        {"the seeded photo contribution", "A0001", "A0001", [] { return std::string("902"); }, ""},
+        {"the seeded one whose photos were deleted", "A0001", "A0001",
+         [&] {
+             EXPECT_EQ(test::removePictures(*sandbox, tokens["A0001"], "1401"), 1);
+             return std::string("902");
+         },
+         "請上傳附件！"},
+        {"an open text", "A0001", "A0001", [] { return std::string("901"); }, ""},
+        {"a refused text", "A0001", "A0001", [] { return std::string("905"); }, ""},
+        {"a text in review", "A0001", "A0001", [] { return std::string("903"); }, "稿件審核中，不能修改！"},
+        {"another's open record", "A0002", "A0001", [] { return std::string("901"); }, "投稿記錄不存在！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // each row on the shipped data
+        const std::string id = c.id();
+        const Json before = own(c.owner, id);
+        ASSERT_FALSE(before.is_null());
+        Answer a = call("hr/Contribute_submitContributeUserInfo.action", c.who, Json{{"userContributeId", id}});
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+        EXPECT_EQ(jsonText(own(c.owner, id), "status"), *c.refusal ? jsonText(before, "status") : "S");
     }
 }
 
