@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/forms/CardExceptBook.h"
 #include "sandbox/forms/CertificateBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
