@@ -304,6 +304,10 @@ bool SongRequestsViewController::playWishMusicWithPath(const std::string& path, 
         if (same) return false;
     }
     voicePlayer_ = hv::MediaPlayer::make();
+    // A voice that cannot be loaded plays nothing: its bubble stops saying it plays.
+    voicePlayer_->onFailed = hv::guarded(this, [this] {
+        if (voicePlaying_ && voicePlayer_ && voicePlayer_->status() == hv::MediaPlayer::Status::Failed) stopVoice();
+    });
     voicePlayer_->replaceCurrentItem(DownloadAddress::of(path));
     if (songPlayer_ && songPlayer_->rate() == 1) pauseSong();
     voicePlayer_->play();

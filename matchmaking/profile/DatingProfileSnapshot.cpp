@@ -41,8 +41,21 @@ void DatingProfileSnapshot::restoreInto(DatingMember& m) const {
     else m.height.reset();
 }
 
-bool DatingProfileSnapshot::complete(const DatingMember& m) {
-    return m.height && !m.bloodType.empty() && !m.constellation.empty() && !m.incomeRangeName.empty() &&
-           !m.weChatNo.empty() && !m.qqNo.empty() && !m.intresting.empty() && !m.partnerRequirment.empty() &&
-           !m.loveDeclaration.empty() && !m.isPersonalPublic.empty();
+std::vector<std::string> DatingProfileSnapshot::missing(const DatingMember& m) {
+    const std::pair<const char*, bool> fields[] = {
+        {"身高", m.height.has_value()},
+        {"血型", !m.bloodType.empty()},
+        {"星座", !m.constellation.empty()},
+        {"月收入範圍", !m.incomeRange.empty() && !m.incomeRangeName.empty()},
+        {"微信號", !m.weChatNo.empty()},
+        {"QQ號", !m.qqNo.empty()},
+        {"興趣愛好", !m.intresting.empty()},
+        {"擇偶標準", !m.partnerRequirment.empty()},
+        {"愛情宣言", !m.loveDeclaration.empty()},
+        {"公開私密信息", !m.isPersonalPublic.empty()},
+    };
+    std::vector<std::string> empty;
+    for (const auto& [caption, filled] : fields)
+        if (!filled) empty.emplace_back(caption);
+    return empty;
 }

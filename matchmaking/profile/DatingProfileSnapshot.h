@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 struct DatingMember;
 
@@ -17,6 +18,9 @@ struct DatingProfileSnapshot {
     // Puts the snapshot back into the record. A new profile (no id) drops the height.
     void restoreInto(DatingMember& member) const;
 
+    // The captions of the dating fields still empty, in the editor's order. A coded
+    // field counts as filled by its code, which the save sends, not by a name alone.
+    static std::vector<std::string> missing(const DatingMember& member);
     // Every dating field is filled in.
-    static bool complete(const DatingMember& member);
+    static bool complete(const DatingMember& member) { return missing(member).empty(); }
 };

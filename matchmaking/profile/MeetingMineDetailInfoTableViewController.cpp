@@ -198,6 +198,12 @@ void MeetingMineDetailInfoTableViewController::viewDidLoad() {
     saveBtn_->setCornerRadius(6);
     saveBtn_->addTarget(hv::ControlEvent::TouchUpInside, hv::guarded(this, [this](hv::Control&) { saveBtnClick(); }));
     rows_->add(saveBtn_);
+    saveHint_ = std::make_shared<hv::Label>(hv::Rect(20, 0, width - 40, 20));
+    saveHint_->setFont(hv::Font::systemFontOfSize(13));
+    saveHint_->setTextColor(hv::Color::red());
+    saveHint_->setNumberOfLines(0);
+    saveHint_->setHidden(true);
+    rows_->add(saveHint_);
 
     picker_ = PickerSheet::make("profilePicker");
     auto& center = hv::NotificationCenter::defaultCenter();
@@ -314,6 +320,7 @@ void MeetingMineDetailInfoTableViewController::cancelState() {
     }
     lifePhotoView_->setIsEdit(false);
     showPersonalInfo_->setEnabled(false);
+    showSaveHint({});
 }
 
 void MeetingMineDetailInfoTableViewController::editState() {
@@ -389,8 +396,22 @@ bool MeetingMineDetailInfoTableViewController::hasCoverPicture() const {
 
 void MeetingMineDetailInfoTableViewController::saveBtnEnable() {
     if (!isViewLoaded()) return;
-    const bool hasPhoto = hasCoverPicture() || !lifePhotoView_->photoItem.empty();
-    setSaveEnabled(hasPhoto && DatingProfileSnapshot::complete(record()) && snapshot_.differsFrom(record()));
+    std::vector<std::string> lacking;
+    if (!hasCoverPicture() && lifePhotoView_->photoItem.empty()) lacking.emplace_back("照片");
+    for (auto& field : DatingProfileSnapshot::missing(record())) lacking.push_back(std::move(field));
+    setSaveEnabled(lacking.empty() && snapshot_.differsFrom(record()));
+    // 保存 waiting for a photo or a field says which, or the editor gives no reason.
+    showSaveHint(editing_ ? lacking : std::vector<std::string>());
+}
+
+void MeetingMineDetailInfoTableViewController::showSaveHint(const std::vector<std::string>& lacking) {
+    std::string text;
+    for (const auto& caption : lacking) text += (text.empty() ? "" : "、") + caption;
+    if (!text.empty()) text = "保存前請補全：" + text;
+    if (saveHint_->text() == text && saveHint_->isHidden() == text.empty()) return;
+    saveHint_->setText(text);
+    saveHint_->setHidden(text.empty());
+    layoutRows();
 }
 
 double MeetingMineDetailInfoTableViewController::stripContentWidth() const {

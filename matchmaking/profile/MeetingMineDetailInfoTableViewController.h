@@ -96,6 +96,7 @@ private:
     void saved(const hv::Json& answer);
     void saveFailed(const hv::HttpError& error);
     void setSaveEnabled(bool enabled);
+    void showSaveHint(const std::vector<std::string>& lacking);
     bool hasCoverPicture() const;
     void openCoverSheet();
     void openSourceSheet();
@@ -121,6 +122,7 @@ private:
     std::shared_ptr<ReasonField> habitsTxtView_, chooseStandTxtView_, loveDecTxtView_;
     std::shared_ptr<hv::Switch> showPersonalInfo_;
     std::shared_ptr<hv::Button> saveBtn_;
+    std::shared_ptr<hv::Label> saveHint_;  // under 保存: what it waits for while editing
     std::shared_ptr<hv::BarButtonItem> rightBarItem_;
     std::shared_ptr<PickerSheet> picker_;
     std::shared_ptr<hv::ActionSheet> largeImgActionSheet_, photoActionSheet_;

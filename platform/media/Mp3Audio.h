@@ -18,12 +18,14 @@ struct Mp3Audio {
     // leaves them out; without it the length runs over the sound by them.
     bool gapless = false;
 
+    // The frames the decoder read through a whole file (0 when only its start was read).
+    std::int64_t mpegFrames = 0;
+
     // The file's facts; `totalBytes` is the whole file's length when `bytes` is only its
-    // start (a remote item's first range), -1 when they are all. A whole file is its
-    // frames (after an ID3v2 tag, before an ID3v1 tag) and nothing else, and as long as
-    // all of them: one with other bytes among or after its frames, or whose summary
-    // frame claims other than its frames, is no MP3 to believe. A start can only be
-    // taken at its summary frame's word.
+    // start (a remote item's first range), -1 when they are all. A whole file is read
+    // through as a player reads it, passing over what is no audio (tags, a cut last
+    // frame, other bytes after the frames); a start can only be taken at its summary
+    // frame's word.
     static std::optional<Mp3Audio> inspect(std::string_view bytes, std::int64_t totalBytes = -1);
 
     // Every sample, 16-bit signed, channels interleaved.

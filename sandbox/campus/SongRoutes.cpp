@@ -16,6 +16,7 @@
 #include "platform/media/Mp3Encoder.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/campus/FramesOnlyMp3.h"
 #include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
@@ -389,7 +390,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;
-            const auto mp3 = file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : Mp3Audio::inspect(file.content);
+            const auto mp3 =
+                file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : FramesOnlyMp3::inspect(file.content);
             if (!mp3) return Answer::error(400, "語音文件有誤！");
             const double seconds = VoiceUploads::soundSeconds(*mp3);
             if (seconds < VoiceUploads::kShortestSeconds ||

@@ -67,6 +67,38 @@ std::string datingDownloadRelative(const std::string& address) {
     return at == std::string::npos ? address : address.substr(at + folder.size());
 }
 
+// The photos of an employee's own group as a profile lists them: the cover and the
+// life photos, each with its path under the download folder.
+struct GroupPhotos {
+    Json covers = Json::array(), lives = Json::array();
+    bool empty() const { return covers.empty() && lives.empty(); }
+};
+GroupPhotos photosOf(const Sandbox& sandbox, const std::string& owner, const std::string& group) {
+    GroupPhotos photos;
+    if (group.empty()) return photos;
+    const Json listed = sandbox.answerAs(owner, "vlhb/hr/queryImgs.action", Json{{"affixGroupNo", group}});
+    if (const Json* list = jsonFind(listed, "fileInfoList"); list && list->is_array())
+        for (const Json& f : *list) {
+            Json img{{"imgInfoId", f.value("imgInfoId", Json())},
+                     {"imgGroupNo", group},
+                     {"isCoverImg", jsonText(f, "isCoverImg") == "Y" ? "Y" : "N"},
+                     {"imgUrl", datingDownloadRelative(jsonText(f, "imgUrl"))},
+                     {"smallImgUrl", datingDownloadRelative(jsonText(f, "smallImgUrl"))}};
+            (img["isCoverImg"] == "Y" ? photos.covers : photos.lives).push_back(std::move(img));
+        }
+    return photos;
+}
+
+// A profile shows its group's photos: the cover first, then the life photos.
+void showPhotos(Json& member, const std::string& group, const GroupPhotos& photos) {
+    member["imgGroupNo"] = group;
+    Json images = photos.covers;
+    for (const Json& img : photos.lives) images.push_back(img);
+    member["imgList"] = images;
+    if (photos.covers.empty()) member.erase("coverImgInfo");
+    else member["coverImgInfo"] = photos.covers.front();
+}
+
 struct PairRequest {
     long long id = 0;
     std::string applyEmpNo, empNo, status;
@@ -82,16 +114,17 @@ void takeHrFields(Json& member, const Json& hr) {
 
 class MeetingBook {
 public:
-    MeetingBook(const Json& seed, const EmployeeBook* employees, std::shared_ptr<const CampusClock> clock)
+    MeetingBook(const Sandbox& sandbox, const Json& seed, const EmployeeBook* employees,
+                std::shared_ptr<const CampusClock> clock)
         : clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
             for (const Json& member : *list) {
                 Json m = member;
-                if (const Json* hr = employees ? employees->find(jsonText(member, "empNo")) : nullptr)
-                    takeHrFields(m, *hr);
-                if (const Json* images = jsonFind(member, "imgList"); images && images->is_array())
-                    for (const Json& img : *images)
-                        if (jsonText(img, "isCoverImg") == "Y") m["coverImgInfo"] = img;
+                const std::string empNo = jsonText(member, "empNo");
+                if (const Json* hr = employees ? employees->find(empNo) : nullptr) takeHrFields(m, *hr);
+                // A seeded profile shows the photos of its own group, as a saved one does.
+                const std::string group = jsonText(member, "imgGroupNo");
+                showPhotos(m, group, photosOf(sandbox, empNo, group));
                 members_.push_back(std::move(m));
             }
         if (const Json* list = jsonFind(seed, "likes"); list && list->is_array())
@@ -286,21 +319,9 @@ public:
         const Json* in = jsonFind(body, "datingMember");
         if (!in || !in->is_object() || viewer.empty()) return Answer::error(551, "資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");
-        const Json photos = group.empty() ? Json::object()
-                                          : sandbox.answerAs(viewer, "vlhb/hr/queryImgs.action",
-                                                     Json{{"affixGroupNo", group}});
-        Json covers = Json::array(), lives = Json::array();
-        if (const Json* list = jsonFind(photos, "fileInfoList"); list && list->is_array())
-            for (const Json& f : *list) {
-                Json img{{"imgInfoId", f.value("imgInfoId", Json())},
-                         {"imgGroupNo", group},
-                         {"isCoverImg", jsonText(f, "isCoverImg") == "Y" ? "Y" : "N"},
-                         {"imgUrl", datingDownloadRelative(jsonText(f, "imgUrl"))},
-                         {"smallImgUrl", datingDownloadRelative(jsonText(f, "smallImgUrl"))}};
-                (img["isCoverImg"] == "Y" ? covers : lives).push_back(std::move(img));
-            }
-        if (covers.empty() && lives.empty()) return Answer::error(551, "請上傳照片！");
-        if (covers.size() > 1 || lives.size() > 12) return Answer::error(551, "照片數量不正確！");
+        const GroupPhotos photos = photosOf(sandbox, viewer, group);
+        if (photos.empty()) return Answer::error(551, "請上傳照片！");
+        if (photos.covers.size() > 1 || photos.lives.size() > 12) return Answer::error(551, "照片數量不正確！");
         const long long height = jsonInt(*in, "height");
         if (height < 1 || height > 999) return Answer::error(551, "身高不正確！");
         const std::string shown = jsonText(*in, "isPersonalPublic");
@@ -345,12 +366,7 @@ public:
         m["constellationName"] = signName;
         m["incomeRangeName"] = incomeName;
         m["isPersonalPublic"] = shown;
-        m["imgGroupNo"] = group;
-        Json images = covers;
-        for (const Json& img : lives) images.push_back(img);
-        m["imgList"] = images;
-        if (covers.empty()) m.erase("coverImgInfo");
-        else m["coverImgInfo"] = covers.front();
+        showPhotos(m, group, photos);
         return Answer::json(Json{{"datingMember", viewLocked(m, viewer)}});
     }
 
@@ -488,7 +504,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     Json seed = Json::object();
     if (!seedFile.empty())
         if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
-    auto book = std::make_shared<MeetingBook>(seed, employees.get(), sandbox.sharedClock());
+    auto book = std::make_shared<MeetingBook>(sandbox, seed, employees.get(), sandbox.sharedClock());
     auto route = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
         sandbox.handle(path, unmarriedOnly(employees, std::move(handler)));
     };

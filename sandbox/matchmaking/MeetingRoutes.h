@@ -8,7 +8,8 @@ class EmployeeBook;
 class Sandbox;
 
 // The matchmaking members, seeded from "matchmaking.json" of the data folder:
-// {"members": [...profiles, each with "imgList"...], "likes": [[liker, liked], ...],
+// {"members": [...profiles, each with the "imgGroupNo" of its own photo group, whose
+// photos it lists as a saved profile does...], "likes": [[liker, liked], ...],
 //  "secretRequests" and "matches": [{"applyEmpNo", "empNo", "status"}]}. Every answer
 // is for the token's employee: private data ("weChatNo", "qqNo", "mobilePhone",
 // "incomeRangeName") only when public, granted to that employee or their own; the

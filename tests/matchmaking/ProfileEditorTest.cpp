@@ -57,6 +57,7 @@ TEST(DatingProfileRulesTest, TheSaveRuleNeedsEveryDatingFieldAndAChangeAndRestor
         {"another height", [](DatingMember& m) { m.height = 176; }, true, true},
         {"the income's name only", [](DatingMember& m) { m.incomeRangeName = "5000-8000"; }, true, true},
         {"the income's code only", [](DatingMember& m) { m.incomeRange = "3"; }, true, false},
+        {"an income's name without its code", [](DatingMember& m) { m.incomeRange.clear(); }, false, false},
         {"made public", [](DatingMember& m) { m.isPersonalPublic = "Y"; }, true, true},
         {"QQ cleared", [](DatingMember& m) { m.qqNo.clear(); }, false, true},
         {"no height", [](DatingMember& m) { m.height.reset(); }, false, true},
@@ -192,6 +193,32 @@ TEST_F(ProfileEditorTest, AnEditedProfileSendsOnlyItsOwnFieldsAndItsIdServesTheO
     EXPECT_TRUE(OwnProfileId::loggedInHasProfile());
     EXPECT_FALSE(editor->saveButton()->isEnabled());
     EXPECT_TRUE(editor->isEditing());
+}
+
+// While 保存 waits for a photo or a field, the editor says which under it: a profile
+// whose coded fields hold their names alone waits for their codes, picked again.
+TEST_F(ProfileEditorTest, ADisabledSaveNamesWhatItWaitsFor) {
+    loginMember("A0001", "1", true);
+    Json namesOnly = ownProfile();
+    for (const char* code : {"bloodType", "constellation", "incomeRange"}) namesOnly.erase(code);
+    auto editor = openEditor(namesOnly, Json::array());
+    const std::string hint = "保存前請補全：";
+    EXPECT_EQ(driver().screen().find(hint), std::string::npos);  // not while only viewing
+    ASSERT_TRUE(driver().tap("編輯").ok);
+    EXPECT_NE(driver().screen().find(hint + "照片、血型、星座、月收入範圍"), std::string::npos) << driver().screen();
+    ASSERT_NO_FATAL_FAILURE(pickBloodType(0));
+    EXPECT_FALSE(driver().tap(editor->saveButton()).ok);
+    EXPECT_NE(driver().screen().find(hint + "照片、星座、月收入範圍"), std::string::npos) << driver().screen();
+    for (const char* field : {"constellation", "incomeRange"}) {
+        ASSERT_TRUE(driver().tap(field).ok) << driver().screen();
+        ASSERT_TRUE(driver().pickRow("profilePicker", 0).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+    }
+    EXPECT_NE(driver().screen().find(hint + "照片"), std::string::npos) << driver().screen();
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    ASSERT_TRUE(driver().tap("取消").ok);
+    ASSERT_TRUE(driver().tapAlertButton("放棄").ok);
+    EXPECT_EQ(driver().screen().find(hint), std::string::npos);
 }
 
 TEST_F(ProfileEditorTest, AClearedContactNumberIsClearedAndTheSaveWaitsForANewOne) {

@@ -37,4 +37,24 @@ inline std::string withSummaryClaiming(std::string mp3, std::uint32_t frames) {
     return mp3;
 }
 
+// An ID3v1 tag, as players append one: "TAG" and 125 bytes of fields.
+inline std::string id3v1Tag() { return "TAG" + std::string(125, ' '); }
+
+// An APEv2 tag with a header, one title item and a footer, as tag editors append one.
+inline std::string apeTag() {
+    const std::string key = "Title", value = "祝福";
+    auto le = [](std::uint32_t n) {
+        std::string b;
+        for (int i = 0; i < 4; ++i) b += char((n >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const std::string item = le(std::uint32_t(value.size())) + le(0) + key + '\0' + value;
+    const std::uint32_t size = std::uint32_t(item.size()) + 32;  // the items and the footer
+    auto frame = [&](bool header) {
+        const std::uint32_t flags = 0x80000000u | (header ? 0x20000000u : 0);
+        return "APETAGEX" + le(2000) + le(size) + le(1) + le(flags) + std::string(8, '\0');
+    };
+    return frame(true) + item + frame(false);
+}
+
 }  // namespace hv::test

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/Mp3Samples.h"
 
 namespace hv::test {
 namespace {
@@ -291,6 +292,56 @@ TEST_F(SongRequestsTest, AtItsEndASongRewindsAndStaysWhileAVoiceGoesOnToItsOwnEn
     pass(2.5);
     EXPECT_FALSE(cell(screen->allTable(), 1)->isVoiceAnimating());
     EXPECT_EQ(fetched("songs/1.mp3"), 0u);  // nothing moves on to the next request
+}
+
+// A phone plays a voice or a short song with a tag or stray bytes after its frames, for
+// the frames' length; a voice that cannot be played ends its bubble's playing at once.
+TEST_F(SongRequestsTest, AVoiceOrSongWithBytesAfterItsFramesPlaysAndOneThatFailsStops) {
+    const std::string voice = toneMp3(4.37);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool plays;
+    } cases[] = {
+        {"closed by an ID3v1 tag", voice + id3v1Tag(), true},
+        {"closed by an APEv2 tag", voice + apeTag(), true},
+        {"whose last frame is cut", voice.substr(0, voice.size() - 10), true},
+        {"followed by 1 KB that is no audio", voice + std::string(1024, 'x'), true},
+        {"that is a web page", "<html><body>404</body></html>", false},
+    };
+    // Every row a voice wish: rows 0.. hold wishes 1, 3, 5, ...
+    std::vector<Json> rows;
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const int n = int(2 * row + 1);
+        rows.push_back(songRequest(n));
+        server().answer("GET", "/vlhb/resources/download/wishes/" + std::to_string(n) + ".mp3", 200, cases[row].bytes,
+                        "audio/mpeg");
+    }
+    server().answer("GET", "/vlhb/resources/download/songs/1.mp3", 200, toneMp3(20) + apeTag() + id3v1Tag(),
+                    "audio/mpeg");
+    auto screen = open(rows, {});
+    auto playing = [&] { return driver().screen().find("button: 語音播放中") != std::string::npos; };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(cases[row].what);
+        ASSERT_TRUE(tapBubble(screen->allTable(), row));
+        EXPECT_EQ(playing(), cases[row].plays);
+        EXPECT_EQ(cell(screen->allTable(), row)->isVoiceAnimating(), cases[row].plays);
+        if (!cases[row].plays) continue;
+        pass(4);
+        EXPECT_TRUE(playing());
+        pass(0.6);  // 4.37 s of sound, and the frames' own rounding
+        EXPECT_FALSE(playing());
+        EXPECT_FALSE(cell(screen->allTable(), row)->isVoiceAnimating());
+    }
+    // A failed voice leaves nothing playing: the next bubble starts its own at one tap.
+    ASSERT_TRUE(tapBubble(screen->allTable(), 0));
+    EXPECT_TRUE(playing());
+
+    // The short song under two tags plays for its frames' 20 s.
+    ASSERT_TRUE(tapRow(screen->allTable(), 0));
+    EXPECT_FALSE(playing());
+    pass(5.5);
+    EXPECT_EQ(bar(*screen), "歌1 / 歌手1 / 暫停 / 00:05/00:20");
 }
 
 TEST_F(SongRequestsTest, TheOwnAnswerIsNeverWrittenToTheLog) {

@@ -86,9 +86,9 @@ TEST(Mp3AudioTest, BytesThatDoNotStartAsAnMp3AreNone) {
 }
 
 // A whole file's length is its frames counted: exact where a LAME tag tells the
-// encoder's delay and padding, over by them where nothing does, and no length at all
-// where the summary frame claims other frames than the file holds.
-TEST(Mp3AudioTest, AWholeFilesFramesAreCountedAndASummaryThatLiesIsNoMp3) {
+// encoder's delay and padding, over by them where nothing does, and the frames it holds
+// where the summary frame claims others.
+TEST(Mp3AudioTest, AWholeFilesFramesAreCountedWhateverItsSummaryClaims) {
     auto exact = Mp3Audio::inspect(test::voiceMp3(5.05));
     ASSERT_TRUE(exact);
     EXPECT_TRUE(exact->gapless);
@@ -103,43 +103,36 @@ TEST(Mp3AudioTest, AWholeFilesFramesAreCountedAndASummaryThatLiesIsNoMp3) {
     ASSERT_NEAR(Mp3Audio::inspect(song)->seconds, 211, 0.001);
     const std::string liar = test::withSummaryClaiming(song, 138);
     ASSERT_NE(liar, song);
-    EXPECT_FALSE(Mp3Audio::inspect(liar));
-    EXPECT_FALSE(MediaDuration::of(liar));
+    auto read = Mp3Audio::inspect(liar);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(read->seconds, 211, kFrameSlack);
+    EXPECT_NEAR(MediaDuration::of(liar).value_or(MediaDuration{}).seconds, 211, kFrameSlack);
 }
 
-// A whole file is as long as all its frames and holds nothing else: bytes among or
-// after the frames make it no MP3, whatever the frames before them would say; tags
-// where tags go are no such bytes.
-TEST(Mp3AudioTest, AWholeFileIsItsFramesAndNothingElse) {
+// A whole file plays as a player reads it: tags where tags go, a tag of another kind
+// after the frames, a last frame cut short or other bytes after the frames are passed
+// over, and the frames before them keep their length.
+TEST(Mp3AudioTest, AWholeFilePlaysItsFramesWhateverFollowsThem) {
     const std::string five = test::voiceMp3(5);
-    std::string id3v1 = "TAG" + std::string(125, ' ');
     std::string id3v2("ID3\x04\0\0\0\0\0\x20", 10);  // a tag of 32 bytes, all padding
     id3v2 += std::string(32, '\0');
-    struct Case {
-        const char* what;
-        std::string bytes;
-        double seconds;  // 0: no MP3
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"5 s", five},
+        {"5 s under an ID3v2 tag", id3v2 + five},
+        {"5 s closed by an ID3v1 tag", five + test::id3v1Tag()},
+        {"5 s closed by an APEv2 tag", five + test::apeTag()},
+        {"5 s closed by an APEv2 and an ID3v1 tag", five + test::apeTag() + test::id3v1Tag()},
+        {"5 s whose last frame is cut", five.substr(0, five.size() - 20)},
+        {"5 s, then 1 KB that is no audio", five + std::string(1024, 'x')},
+        {"5 s, then 1 KB of silence bytes", five + std::string(1024, '\0')},
     };
-    const Case cases[] = {
-        {"5 s", five, 5},
-        {"5 s under an ID3v2 tag", id3v2 + five, 5},
-        {"5 s closed by an ID3v1 tag", five + id3v1, 5},
-        {"5 s and 183 s of frames back to back", test::bareVoiceMp3(5) + test::bareVoiceMp3(183), 188},
-        {"5 s, then 512 KB that is no audio", five + std::string(512 * 1024, 'x'), 0},
-        {"5 s, then 512 KB of silence bytes", five + std::string(512 * 1024, '\0'), 0},
-        {"5 s, a gap, then 183 s more", five + std::string(4096, '\0') + test::bareVoiceMp3(183), 0},
-        {"5 s whose last frame is cut", five.substr(0, five.size() - 20), 0},
-        {"5 s, then frames at another rate", test::bareVoiceMp3(5) + test::bareVoiceMp3(1, 8000, 8), 0},
-    };
-    for (const Case& c : cases) {
-        auto audio = Mp3Audio::inspect(c.bytes);
-        if (c.seconds == 0) {
-            EXPECT_FALSE(audio) << c.what << ": " << (audio ? audio->seconds : 0) << " s";
-            EXPECT_FALSE(MediaDuration::of(c.bytes)) << c.what;
-        } else {
-            ASSERT_TRUE(audio) << c.what;
-            EXPECT_NEAR(audio->seconds, c.seconds, kFrameSlack) << c.what;
-        }
+    for (const auto& [what, bytes] : cases) {
+        auto audio = Mp3Audio::inspect(bytes);
+        ASSERT_TRUE(audio) << what;
+        EXPECT_NEAR(audio->seconds, 5, kFrameSlack) << what;
+        auto length = MediaDuration::of(bytes);
+        ASSERT_TRUE(length) << what;
+        EXPECT_NEAR(length->seconds, 5, kFrameSlack) << what;
     }
 }
 

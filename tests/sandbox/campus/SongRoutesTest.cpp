@@ -214,7 +214,15 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
                  {"5 s, a gap, then 183 s more", mp3(5) + std::string(4096, '\0') + test::bareVoiceMp3(183),
                   "5.000000", 400, 0},
                  {"5 s and 183 s of frames back to back", test::bareVoiceMp3(5) + test::bareVoiceMp3(183),
-                  "5.000000", 400, 0}};
+                  "5.000000", 400, 0},
+                 // A phone plays these; the server keeps only frames, under an ID3 tag at most.
+                 {"5 s closed by an ID3v1 tag", mp3(5) + test::id3v1Tag(), "5.000000", 200, 5},
+                 {"5 s closed by an APEv2 tag", mp3(5) + test::apeTag(), "5.000000", 400, 0},
+                 {"5 s closed by an APEv2 and an ID3v1 tag", mp3(5) + test::apeTag() + test::id3v1Tag(),
+                  "5.000000", 400, 0},
+                 {"5 s whose last frame is cut", mp3(5).substr(0, mp3(5).size() - 20), "5.000000", 400, 0},
+                 {"5 s, then 1 KB that is no audio", mp3(5) + std::string(1024, 'x'), "5.000000", 400, 0},
+                 {"5 s, then frames at another rate", mp3(5) + test::bareVoiceMp3(1, 8000, 8), "5.000000", 400, 0}};
     std::set<std::string> paths;
     std::size_t taken = 0;
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -24,8 +25,11 @@ struct MeetingProfileRoutesTest : ::testing::Test {
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
     }
     Json post(const std::string& path, const std::string& token, const Json& body = Json::object()) {
+        return postAt("hr/" + path, token, body);
+    }
+    Json postAt(const std::string& path, const std::string& token, const Json& body) {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}, {"token", token}};
-        auto res = client->Post(("/vlhb/hr/" + path).c_str(), headers, body.dump(), "application/json");
+        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
         if (!res) return nullptr;
         Json answer = parseJson(res->body).value_or(Json::object());
         answer["$status"] = res->status;
@@ -89,6 +93,51 @@ TEST_F(MeetingProfileRoutesTest, AGroupKeepsOneCoverAndAtMostTwelveLifePhotos) {
     EXPECT_EQ(saved["datingMember"]["likeNum"], 19);
     EXPECT_EQ(saved["datingMember"]["empName"], "林志遠");
     EXPECT_EQ(saved["datingMember"]["imgList"].size(), 13u);
+}
+
+// Each seeded member, with a session of their own, saves the profile as the editor loads
+// and sends it, changing nothing: the codes are their tables' and name what the profile
+// shows, and the photos are the member's own group's, listed as before.
+TEST_F(MeetingProfileRoutesTest, EverySeededMemberSavesTheirOwnProfileUnchanged) {
+    const Json seed = parseJson(readFileBytes(Sandbox::defaultDataDir() / "matchmaking" / "matchmaking.json"))
+                          .value_or(Json::object());
+    ASSERT_EQ(seed.value("members", Json::array()).size(), 40u);
+    const char* sent[] = {"datingMemberId", "height", "empNo", "incomeRange", "incomeRangeName", "constellation",
+                          "bloodType", "intresting", "loveDeclaration", "partnerRequirment", "weChatNo", "qqNo",
+                          "imgGroupNo", "datBir", "isPersonalPublic"};
+    const char* kept[] = {"bloodTypeName", "constellationName", "incomeRangeName", "imgList", "coverImgInfo",
+                          "empName", "likeNum", "memberLvl"};
+    for (const Json& member : seed["members"]) {
+        const std::string empNo = jsonText(member, "empNo");
+        SCOPED_TRACE(empNo);
+        const std::string token = sandbox->issueSession(empNo);
+        const Json own = post("dating_queryMemberByEmpNo.action", token, {{"empNo", empNo}})["datingMember"];
+        ASSERT_TRUE(own.is_object());
+        Json profile = Json::object();
+        for (const char* key : sent)
+            if (own.contains(key)) profile[key] = own[key];
+        const Json saved = post("dating_updateDatingMember.action", token, {{"datingMember", profile}});
+        ASSERT_EQ(saved["$status"], 200) << saved.dump();
+        for (const char* key : sent) EXPECT_EQ(saved["datingMember"].value(key, Json()), own.value(key, Json())) << key;
+        for (const char* key : kept) EXPECT_EQ(saved["datingMember"].value(key, Json()), own.value(key, Json())) << key;
+        EXPECT_FALSE(own.value("imgList", Json::array()).empty());
+    }
+}
+
+// The module is for the unmarried: its seeded message goes to one of them, not to the
+// married A0001.
+TEST_F(MeetingProfileRoutesTest, TheSeededMatchmakingMessageIsAnUnmarriedMembers) {
+    auto messages = [&](const std::string& userNo) {
+        return postAt("au/personalsetupservice_queryUserMessageByType.action", sandbox->issueSession(userNo),
+                      {{"messageType", "M"}, {"isPubNotice", "N"}})
+            .value("message", Json::array());
+    };
+    EXPECT_EQ(messages("A0001").size(), 0u);
+    const Json a0005 = messages("A0005");
+    ASSERT_EQ(a0005.size(), 1u);
+    EXPECT_EQ(a0005[0]["messageLink"], "M|1");
+    const std::string text = post("dating_queryTop5.action", sandbox->issueSession("A0001"))["errormessage"];
+    EXPECT_EQ(text, "已婚人員勿入！");
 }
 
 TEST_F(MeetingProfileRoutesTest, TheSearchLeavesTheSearcherOutAndWithholdsPrivateData) {
