@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct Mp3Audio {
     // The file tells its encoder's delay and padding (a LAME tag), and the length above
     // leaves them out; without it the length runs over the sound by them.
     bool gapless = false;
+    // The bytes of the ID3v2 tag before the frames (0 without one).
+    std::size_t leadingTagBytes = 0;
 
     // The file's facts; `totalBytes` is the whole file's length when `bytes` is only its
     // start (a remote item's first range), -1 when they are all. A whole file is its
