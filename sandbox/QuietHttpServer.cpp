@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -40,12 +42,19 @@ std::pair<std::string, int> addressOf(const sockaddr_storage& address) {
 
 }  // namespace
 
+// A "Range" header reaches the library under this name (of the same length, so that it
+// can be renamed in place) and the handler under its own again.
+constexpr char kRangeLine[] = "range:";
+constexpr char kHiddenRange[] = "X-Rng";
+static_assert(sizeof kHiddenRange == sizeof kRangeLine - 1);
+
 // The library's stream over one connection: reads are buffered (its request parser
 // reads a byte at a time) and wait for data with the server's read timeout, or until
-// the server stops. While a request's head is read they wait no later than its
-// deadline; the head ends at its first empty line. The bytes of a request are counted
-// as the parser takes them: past the head's or the body's limit the stream answers the
-// refusal itself, and from then on reads nothing and writes nowhere.
+// the server stops. While a request is read they wait no later than its deadline; the
+// head ends at its first empty line. The bytes of a request are counted as the parser
+// takes them: past the head's or the body's limit, or the budget of bodies in flight,
+// the stream answers the refusal itself, and from then on reads nothing and writes
+// nowhere.
 class QuietHttpServer::ConnectionStream : public httplib::Stream {
 public:
     ConnectionStream(QuietHttpServer& server, socket_t sock)
@@ -53,37 +62,51 @@ public:
           readTimeoutMs_(milliseconds(server.read_timeout_sec_, server.read_timeout_usec_)),
           writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {}
 
-    ~ConnectionStream() override { stopWaiting(); }
+    ~ConnectionStream() override {
+        stopWaiting();
+        server_.releaseBodyBytes(bodyBytes_);
+    }
 
     bool hasBuffered() const { return start_ < end_; }
     bool refused() const { return refused_; }
 
     // Waits for a request to begin within `milliseconds` (negative: without limit),
-    // counted as one of the connections waiting for a head until its head is in.
+    // counted as one of the connections waiting until the request is read.
     bool waitForRequest(int milliseconds) {
         if (!waiting_) waiting_ = server_.startWaiting(sock_);
         return hasBuffered() || server_.waitUntilReadable(sock_, milliseconds);
     }
 
-    // A new request starts: its head must be in by `deadline`.
-    void startHead(std::chrono::steady_clock::time_point deadline) {
+    // A new request starts at `start`: its head is due a few seconds later, its body as
+    // it comes at the least rate. The last request's body is let go by now.
+    void startRequest(std::chrono::steady_clock::time_point start) {
         if (!waiting_) waiting_ = server_.startWaiting(sock_);
-        headDeadline_ = deadline;
-        inHead_ = true;
+        server_.releaseBodyBytes(bodyBytes_);
+        requestStart_ = start;
+        reading_ = inHead_ = true;
         atLineStart_ = false;
         headBytes_ = bodyBytes_ = 0;
     }
 
+    // The request is in: the handler answers it.
+    void requestRead() {
+        reading_ = false;
+        stopWaiting();
+    }
+
     bool is_readable() const override {
         if (refused_) return false;
-        if (hasBuffered()) return true;
+        return hasBuffered() || socketReadable();
+    }
+
+    // Waits for the socket itself, within the request's deadline while it is read.
+    bool socketReadable() const {
         int timeoutMs = readTimeoutMs_;
-        if (inHead_) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  headDeadline_ - std::chrono::steady_clock::now())
-                                  .count();
+        if (reading_) {
+            const auto left = millisecondsLeft();
             if (left <= 0) return false;
-            timeoutMs = timeoutMs < 0 ? static_cast<int>(left) : std::min(timeoutMs, static_cast<int>(left));
+            timeoutMs = timeoutMs < 0 ? static_cast<int>(std::min<long long>(left, INT_MAX))
+                                      : static_cast<int>(std::min<long long>(timeoutMs, left));
         }
         return server_.waitUntilReadable(sock_, timeoutMs);
     }
@@ -98,27 +121,28 @@ public:
 
     ssize_t read(char* ptr, size_t size) override {
         if (refused_) return -1;
+        // The head goes out a byte at a time, so that each of its lines can be looked at
+        // before the parser takes its first byte.
+        if (inHead_) size = std::min<std::size_t>(size, 1);
         std::size_t n = 0;
+        if (!hasBuffered() && (inHead_ || size < sizeof buffer_)) {
+            if (!is_readable()) return overdue();
+            ssize_t got = receive(buffer_, sizeof buffer_);
+            if (got <= 0) return got;
+            start_ = 0;
+            end_ = static_cast<std::size_t>(got);
+        }
         if (hasBuffered()) {
+            if (inHead_ && atLineStart_) hideRangeHeader();
             n = std::min(size, end_ - start_);
             std::memcpy(ptr, buffer_ + start_, n);
             start_ += n;
         } else {
-            if (!is_readable()) return -1;
-            // Large reads go straight to the caller; small ones fill the buffer.
-            if (size >= sizeof buffer_) {
-                ssize_t got = receive(ptr, size);
-                if (got <= 0) return got;
-                n = static_cast<std::size_t>(got);
-            } else {
-                ssize_t got = receive(buffer_, sizeof buffer_);
-                if (got <= 0) return got;
-                start_ = 0;
-                end_ = static_cast<std::size_t>(got);
-                n = std::min(size, end_);
-                std::memcpy(ptr, buffer_, n);
-                start_ = n;
-            }
+            // Large reads go straight to the caller.
+            if (!is_readable()) return overdue();
+            ssize_t got = receive(ptr, size);
+            if (got <= 0) return got;
+            n = static_cast<std::size_t>(got);
         }
         return count(ptr, n) ? static_cast<ssize_t>(n) : -1;
     }
@@ -146,31 +170,67 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // What is left of the time the request may take to come in.
+    long long millisecondsLeft() const {
+        const auto due = requestStart_ + std::chrono::milliseconds(kHeadMilliseconds) +
+                         std::chrono::milliseconds(bodyBytes_ * 1000 / kLeastBodyBytesPerSecond);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+    }
+
+    // A read found nothing in time. A body that falls behind is answered 408 and its
+    // connection closed (the library would answer 400 and keep it, its trickle then read
+    // as the next request); a head that does not come in ends the connection unanswered.
+    ssize_t overdue() {
+        if (reading_ && !inHead_ && millisecondsLeft() <= 0) refuse("408 Request Timeout");
+        return -1;
+    }
+
+    // At the start of a header line (in the buffer): a "Range" header is renamed before
+    // the parser reads it. Waits for as much of the line as tells.
+    void hideRangeHeader() {
+        constexpr std::size_t kLength = sizeof kRangeLine - 1;
+        auto mayBeRange = [this] {
+            for (std::size_t i = 0; i < end_ - start_ && i < kLength; ++i)
+                if (std::tolower(static_cast<unsigned char>(buffer_[start_ + i])) != kRangeLine[i]) return false;
+            return true;
+        };
+        while (end_ - start_ < kLength && mayBeRange()) {
+            std::memmove(buffer_, buffer_ + start_, end_ - start_);
+            end_ -= start_;
+            start_ = 0;
+            if (!socketReadable()) return;
+            const ssize_t got = receive(buffer_ + end_, sizeof buffer_ - end_);
+            if (got <= 0) return;
+            end_ += static_cast<std::size_t>(got);
+        }
+        if (end_ - start_ >= kLength && mayBeRange()) std::memcpy(buffer_ + start_, kHiddenRange, kLength - 1);
+    }
+
     // Counts the bytes handed to the parser as head or body, watching for the empty
     // line that ends the head; false once a limit is passed (the refusal is sent).
     bool count(const char* bytes, std::size_t n) {
         std::size_t i = 0;
         for (; i < n && inHead_; ++i) {
             if (bytes[i] == '\n') {
-                if (atLineStart_) {
-                    inHead_ = false;
-                    stopWaiting();
-                }
+                if (atLineStart_) inHead_ = false;
                 atLineStart_ = true;
             } else if (bytes[i] != '\r') {
                 atLineStart_ = false;
             }
         }
         headBytes_ += i;
-        bodyBytes_ += n - i;
         if (headBytes_ > kMaxHeadBytes) return refuse("431 Request Header Fields Too Large");
-        if (bodyBytes_ > server_.payload_max_length_) return refuse("413 Payload Too Large");
+        const std::size_t body = n - i;
+        if (body == 0) return true;
+        if (bodyBytes_ + body > server_.payload_max_length_) return refuse("413 Payload Too Large");
+        if (!server_.holdBodyBytes(body)) return refuse("503 Service Unavailable", "Retry-After: 1\r\n");
+        bodyBytes_ += body;
         return true;
     }
 
-    bool refuse(const char* status) {
-        const std::string answer =
-            std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    bool refuse(const char* status, const char* headers = "") {
+        const std::string answer = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\n" + headers +
+                                   "Connection: close\r\n\r\n";
         if (is_writable()) send(answer.data(), answer.size());
         refused_ = true;
         start_ = end_ = 0;
@@ -202,11 +262,13 @@ private:
     int readTimeoutMs_, writeTimeoutMs_;
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
-    std::chrono::steady_clock::time_point headDeadline_;
-    bool inHead_ = false, atLineStart_ = false, refused_ = false;
+    std::chrono::steady_clock::time_point requestStart_;
+    bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false;
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::optional<std::uint64_t> waiting_;
 };
+
+thread_local QuietHttpServer::ConnectionStream* QuietHttpServer::serving_ = nullptr;
 
 QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     // More threads than one peer may hold, so that others are served at once.
@@ -215,6 +277,22 @@ QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLO
 
 QuietHttpServer::~QuietHttpServer() {
     if (stopFd_ >= 0) ::close(stopFd_);
+}
+
+void QuietHttpServer::answerAll(Handler handler) {
+    auto answer = [handler = std::move(handler)](const httplib::Request& constRequest, httplib::Response& response) {
+        if (serving_) serving_->requestRead();
+        // The request is the handler's to take from: the library reads nothing of it after.
+        auto& request = const_cast<httplib::Request&>(constRequest);
+        if (auto hidden = request.headers.find(kHiddenRange); hidden != request.headers.end()) {
+            std::string range = std::move(hidden->second);
+            request.headers.erase(hidden);
+            request.headers.emplace("Range", std::move(range));
+        }
+        handler(request, response);
+    };
+    Get(R"(/.*)", answer);
+    Post(R"(/.*)", answer);
 }
 
 void QuietHttpServer::stopServing() {
@@ -265,9 +343,21 @@ void QuietHttpServer::stopWaiting(std::uint64_t place) {
     waiting_.erase(place);  // gone already when it was shut down to make room
 }
 
+bool QuietHttpServer::holdBodyBytes(std::size_t bytes) {
+    std::lock_guard lock(peersMutex_);
+    if (bodyBytes_ + bytes > kBodyBytesInFlight) return false;
+    bodyBytes_ += bytes;
+    return true;
+}
+
+void QuietHttpServer::releaseBodyBytes(std::size_t bytes) {
+    std::lock_guard lock(peersMutex_);
+    bodyBytes_ -= std::min(bytes, bodyBytes_);
+}
+
 // The library's keep-alive loop, sleeping between requests instead of polling. The
-// first request's head is due a few seconds after the accept, so a connection that
-// sends nothing is let go as soon as one that sends too little.
+// first request is due counted from the accept, so a connection that sends nothing is
+// let go as soon as one that sends too little.
 bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     const auto accepted = std::chrono::steady_clock::now();
     bool served = false, refused = false;
@@ -286,11 +376,12 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                                                 .count()
                                           : keepAliveMs;
                 if (waitMs <= 0 || !stream.waitForRequest(static_cast<int>(waitMs))) break;
-                stream.startHead(first ? accepted + std::chrono::milliseconds(kHeadMilliseconds)
-                                       : std::chrono::steady_clock::now() + std::chrono::milliseconds(kHeadMilliseconds));
+                stream.startRequest(first ? accepted : std::chrono::steady_clock::now());
                 first = false;
                 bool closed = false;
+                serving_ = &stream;
                 served = process_request(stream, left == 1, closed, nullptr);
+                serving_ = nullptr;
                 if (!served || closed || stream.refused()) break;
             }
             refused = stream.refused();

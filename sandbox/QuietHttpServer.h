@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,18 +14,22 @@ namespace hv::sandbox {
 // - a kept-alive connection sleeps until its next request arrives, its keep-alive time
 //   runs out or the server stops (the library's own loop wakes every 10 ms to look,
 //   which keeps an idle process busy);
-// - a request's head (its request line and headers) must be complete within a few
-//   seconds of the request's start (for a connection's first request, of its accept),
-//   however slowly it trickles in;
+// - a request (its request line, headers and body) must be in within a few seconds of
+//   its start (for a connection's first request, of its accept) and the time its body
+//   takes at a least rate, however slowly it trickles in: past that it is closed;
 // - one peer holds at most a share of the server's threads: its connections beyond
 //   that are closed at once, so idle connections of one peer cannot stall the others;
-// - connections still waiting for a complete head hold at most half the threads over
-//   all peers: a newcomer closes the one that has waited longest, so silent connections
-//   from many addresses cannot stall a request either;
+// - connections still waiting for a whole request (idle, or reading its head or body)
+//   hold at most half the threads over all peers: a newcomer closes the one that has
+//   waited longest, so slow connections from many addresses cannot stall a request;
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
-//   sent (413, with a chunked body too), refused as soon as it passes the limit.
-// The server is stopped with `stopServing`, which also wakes the idle connections so
-// that they close at once.
+//   sent (413, with a chunked body too), refused as soon as it passes the limit; the
+//   bodies being read and served hold a budget of bytes over all connections, and a
+//   body that would pass it is refused (503) as soon as it would;
+// - a "Range" header is the handler's business: the library would answer 416 itself
+//   to ranges it cannot read (a suffix, an end too large for its numbers).
+// Handlers are registered with `answerAll`; the server is stopped with `stopServing`,
+// which also wakes the idle connections so that they close at once.
 class QuietHttpServer : public httplib::Server {
 public:
     QuietHttpServer();
@@ -32,12 +37,21 @@ public:
     QuietHttpServer(const QuietHttpServer&) = delete;
     QuietHttpServer& operator=(const QuietHttpServer&) = delete;
 
+    // Answers every GET and POST with `handler`, once the request is read in full. The
+    // handler may take (move) the request's body and files.
+    using Handler = std::function<void(httplib::Request&, httplib::Response&)>;
+    void answerAll(Handler handler);
+
     void stopServing();
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
     // away (the library listens with room for five).
     void widenBacklog();
 
+    // A request is due this long after its start, and a body's bytes add their time at
+    // the least rate.
     static constexpr int kHeadMilliseconds = 3000;
+    static constexpr std::size_t kLeastBodyBytesPerSecond = 32 * 1024;
+    static constexpr std::size_t kBodyBytesInFlight = 64u << 20;
     static constexpr int kConnectionsPerPeer = 24;
     static constexpr std::size_t kThreads = 64;
     static constexpr std::size_t kWaitingForHeads = kThreads / 2;
@@ -61,6 +75,12 @@ private:
     // The number returned names the connection's place to `stopWaiting`.
     std::uint64_t startWaiting(socket_t sock);
     void stopWaiting(std::uint64_t place);
+    // Counts `bytes` more of bodies in flight; false (counting nothing) past the budget.
+    bool holdBodyBytes(std::size_t bytes);
+    void releaseBodyBytes(std::size_t bytes);
+
+    // The connection whose request this thread reads and answers.
+    static thread_local ConnectionStream* serving_;
 
     int stopFd_ = -1;  // an eventfd, readable once the server is stopping
     std::mutex peersMutex_;
@@ -68,6 +88,7 @@ private:
     // Connections without a complete head, oldest first.
     std::map<std::uint64_t, socket_t> waiting_;
     std::uint64_t nextPlace_ = 0;
+    std::size_t bodyBytes_ = 0;  // bodies read and not yet let go, over all connections
 };
 
 }  // namespace hv::sandbox

@@ -383,22 +383,23 @@ Answer Sandbox::dispatch(Request request) {
 bool Sandbox::start(int port) {
     if (isRunning()) return true;
     server_ = std::make_unique<QuietHttpServer>();
-    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+    auto serve = [this](httplib::Request& req, httplib::Response& res) {
         Request request;
         request.method = req.method;
         request.path = req.path;
         request.peer = req.remote_addr;
-        request.body = req.body;
+        // The body and its files are taken, not copied: a body is held once.
+        request.body = std::move(req.body);
         for (const auto& [name, value] : req.headers) request.headers.emplace(lower(name), value);
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
-        for (const auto& [name, part] : req.files) {
-            if (part.filename.empty()) request.params.emplace(name, part.content);
-            else request.files.push_back({name, part.filename, part.content_type, part.content});
+        for (auto& [name, part] : req.files) {
+            if (part.filename.empty()) request.params.emplace(name, std::move(part.content));
+            else request.files.push_back({name, part.filename, part.content_type, std::move(part.content)});
         }
         // Ranges are the routes' own business (a file route answers them with 206 or
         // 416): the server library would otherwise cut any body to them, whatever the
         // route's status says.
-        const_cast<httplib::Request&>(req).ranges.clear();
+        req.ranges.clear();
         Answer answer = dispatch(std::move(request));
         res.status = answer.status;
         for (const auto& [name, value] : answer.headers) res.set_header(name, value);
@@ -442,8 +443,13 @@ bool Sandbox::start(int port) {
                                      });
     };
     server_->set_payload_max_length(maxRequestBytes_);
-    server_->Get(R"(/.*)", serve);
-    server_->Post(R"(/.*)", serve);
+    server_->answerAll(serve);
+    // The port is this server's alone: the library would let a second server share it
+    // (each taking some of its connections).
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // One short line per request: no bodies, no query, no headers (tokens stay out).
     server_->set_logger([log = requestLog_](const httplib::Request& req, const httplib::Response& res) {
         std::string line = req.method + " " + req.path + " " + std::to_string(res.status);

@@ -1,6 +1,8 @@
 #include "sandbox/SeedFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <vector>
 #include <sstream>
 
@@ -96,6 +100,38 @@ std::string madeDocument(const std::string& path, int pages) {
     return PdfWriter::write(content);
 }
 
+// One byte range as a "Range" header asks it: "bytes=F-" (from F to the end), "bytes=F-L"
+// or "bytes=-N" (the last N bytes); numbers too large for a file stand for the largest.
+// Nothing for anything else (several ranges, an end before the start, another unit): the
+// header is then ignored and the whole file sent.
+struct ByteRange {
+    std::optional<unsigned long long> first, last;  // without a first, `last` is the suffix's length
+};
+std::optional<ByteRange> byteRangeOf(const std::string& header) {
+    constexpr std::string_view kUnit = "bytes=";
+    if (header.size() < kUnit.size() || !std::equal(kUnit.begin(), kUnit.end(), header.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        }))
+        return std::nullopt;
+    std::size_t at = kUnit.size();
+    auto number = [&]() -> std::optional<unsigned long long> {
+        if (at >= header.size() || !std::isdigit(static_cast<unsigned char>(header[at]))) return std::nullopt;
+        unsigned long long value = 0;
+        for (; at < header.size() && std::isdigit(static_cast<unsigned char>(header[at])); ++at) {
+            const unsigned digit = static_cast<unsigned>(header[at] - '0');
+            value = value > (ULLONG_MAX - digit) / 10 ? ULLONG_MAX : value * 10 + digit;
+        }
+        return value;
+    };
+    ByteRange range;
+    range.first = number();
+    if (at >= header.size() || header[at++] != '-') return std::nullopt;
+    range.last = number();
+    if (at != header.size() || (!range.first && !range.last)) return std::nullopt;
+    if (range.first && range.last && *range.last < *range.first) return std::nullopt;
+    return range;
+}
+
 }  // namespace
 
 Answer rangedFileAnswer(const Request& request, const std::string& bytes, const std::string& contentType) {
@@ -107,22 +143,22 @@ Answer rangedFileAnswer(const Request& request, const std::string& bytes, const 
         return it == request.headers.end() ? std::string() : it->second;
     };
     const std::string range = header("range"), ifRange = header("if-range");
-    unsigned long long first = 0, last = 0;
-    char end = 0;
-    // "bytes=N-" to the end, or "bytes=N-M" (a player reading a file's start).
-    const int read = std::sscanf(range.c_str(), "bytes=%llu-%llu%c", &first, &last, &end);
-    const bool fromByte = read == 1 || (read == 2 && last >= first);
-    if (!fromByte || (!ifRange.empty() && ifRange != tag)) {
+    const auto asked = range.empty() || (!ifRange.empty() && ifRange != tag) ? std::nullopt : byteRangeOf(range);
+    if (!asked) {
         answer.body = bytes;
         return answer;
     }
     const std::string total = std::to_string(bytes.size());
-    if (first >= bytes.size()) {
+    const unsigned long long size = bytes.size();
+    // A suffix is the file's last bytes (all of them when it is longer); a first byte
+    // past the end, or no byte at all, cannot be given. An end past the file is its end.
+    const unsigned long long first = asked->first ? *asked->first : size - std::min(*asked->last, size);
+    const unsigned long long final = asked->first && asked->last ? std::min(*asked->last, size - 1) : size - 1;
+    if (first >= size || (!asked->first && *asked->last == 0)) {
         answer.status = 416;
         answer.headers.emplace_back("Content-Range", "bytes */" + total);
         return answer;
     }
-    const unsigned long long final = read == 2 ? std::min<unsigned long long>(last, bytes.size() - 1) : bytes.size() - 1;
     answer.status = 206;
     answer.body = bytes.substr(std::size_t(first), std::size_t(final - first + 1));
     answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(final) + "/" +

@@ -23,9 +23,11 @@ std::string readFileBytes(const std::filesystem::path& file);
 // login, each registered by name, so only what the folder holds is served.
 void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::string& prefix);
 
-// A file's answer as a download server gives it: "ETag" from its content, "Range" from a
-// byte on answered 206 with "Content-Range" (only while "If-Range" still names this
-// content; else 200 with the whole file), 416 for a range past its end.
+// A file's answer as a download server gives it: "ETag" from its content; a "Range" of
+// one byte range (from a byte on, between two bytes, or the last bytes) answered 206 with
+// "Content-Range" (only while "If-Range" still names this content; else 200 with the
+// whole file), an end past the file read as its end, 416 for a range that starts past
+// its end or holds no byte.
 Answer rangedFileAnswer(const Request& request, const std::string& bytes, const std::string& contentType);
 
 // What a download folder holds besides its files on disk.

@@ -123,6 +123,8 @@ private:
 class VoiceUploads {
 public:
     static constexpr std::size_t kMaxBytes = 2u << 20;
+    // A recording's tag names it at most: a tag of more (a picture, padding) is no voice.
+    static constexpr std::size_t kMaxTagBytes = 16 * 1024;
     static constexpr double kShortestSeconds = 1;
     static constexpr long long kLongestSeconds = 30;
     static constexpr std::size_t kUnsentPerEmployee = 5;
@@ -383,8 +385,9 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     sandbox.handle(
         "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action",
         [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
-    // Voice wishes as their employees upload them: an MP3 of at most 2 MB each, served
-    // where its answer says, and taken by a request of that employee only.
+    // Voice wishes as their employees upload them: an MP3 of at most 2 MB each (its tag
+    // at most 16 KB), served where its answer says, and taken by a request of that
+    // employee only.
     auto uploads = std::make_shared<VoiceUploads>();
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
@@ -392,7 +395,7 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             if (file.name != "files") continue;
             const auto mp3 =
                 file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : FramesOnlyMp3::inspect(file.content);
-            if (!mp3) return Answer::error(400, "語音文件有誤！");
+            if (!mp3 || mp3->leadingTagBytes > VoiceUploads::kMaxTagBytes) return Answer::error(400, "語音文件有誤！");
             const double seconds = VoiceUploads::soundSeconds(*mp3);
             if (seconds < VoiceUploads::kShortestSeconds ||
                 VoiceUploads::wholeSeconds(seconds) > VoiceUploads::kLongestSeconds)

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
 #include "platform/media/ImageEncoding.h"
+#include "platform/ui/Image.h"
 #include "sandbox/Sandbox.h"
 
 namespace hv::sandbox {
@@ -45,44 +47,81 @@ struct Group {
 
 // What anyone may upload without a login, for the photos of a number change: pictures
 // only, each of a phone photo's size, a few a group; per address a few groups and bytes
-// a day; and a group no filing took is gone after a day.
+// a day, and over all addresses a few hundred pictures a day; and a group no filing took
+// is gone after a day.
 struct NoLoginBounds {
     static constexpr std::size_t kFileBytes = 5u << 20;
     static constexpr std::size_t kGroupFiles = 9;
     static constexpr int kGroupsPerPeer = 5;
     static constexpr std::size_t kBytesPerPeer = 30u << 20;
+    static constexpr std::size_t kPicturesADay = 200;
+    static constexpr std::size_t kBytesADay = 100u << 20;
     static constexpr std::time_t kDay = 24 * 3600;
+};
+
+// What one employee keeps in attachment groups at most, over all her groups.
+constexpr std::size_t kBytesPerEmployee = 100u << 20;
+
+// The largest picture the app sends: a phone camera's photo (4032 x 3024, either way up),
+// or two of them joined one above the other (the ID card's two sides). A picture whose
+// header claims more is refused without being decoded; and pictures are decoded two at
+// a time, so that the pixels of many at once never add up.
+constexpr double kMaxPicturePixels = 2.0 * 4032 * 3024;
+constexpr double kMaxPictureSide = 2 * 4032;
+constexpr std::ptrdiff_t kDecodingAtOnce = 2;
+
+// Uploads within the last day: when, how many files, how many bytes.
+struct Upload {
+    std::time_t when = 0;
+    std::size_t files = 0, bytes = 0;
 };
 
 // The no-login uploads of one address within the last day.
 struct PeerUploads {
-    std::deque<std::pair<std::time_t, std::size_t>> uploads;  // when, bytes
-    std::deque<std::time_t> groups;                            // when a group was made
+    std::deque<Upload> uploads;
+    std::deque<std::time_t> groups;  // when a group was made
 };
 
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
+constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附件後再上傳！";
+constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
     std::map<std::string, PeerUploads> peers;
+    std::deque<Upload> noLoginUploads;  // over all addresses
     long long nextId = 1;
+    std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
 
-    // Forgets what is a day old: unfiled no-login groups and the addresses' counts.
+    // Forgets what is a day old: unfiled no-login groups and the uploads' counts.
     void forgetOld(std::time_t now) {
         const std::time_t dayAgo = now - NoLoginBounds::kDay;
         std::erase_if(groups, [dayAgo](const auto& entry) {
             const Group& g = entry.second;
             return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= dayAgo;
         });
+        auto trim = [dayAgo](std::deque<Upload>& uploads) {
+            while (!uploads.empty() && uploads.front().when <= dayAgo) uploads.pop_front();
+        };
+        trim(noLoginUploads);
         for (auto& [peer, counts] : peers) {
-            while (!counts.uploads.empty() && counts.uploads.front().first <= dayAgo) counts.uploads.pop_front();
+            trim(counts.uploads);
             while (!counts.groups.empty() && counts.groups.front() <= dayAgo) counts.groups.pop_front();
         }
         std::erase_if(peers, [](const auto& entry) { return entry.second.uploads.empty() && entry.second.groups.empty(); });
+    }
+
+    // The bytes an employee keeps over all her groups.
+    std::size_t bytesOf(const std::string& owner) const {
+        std::size_t bytes = 0;
+        for (const auto& [number, group] : groups)
+            if (group.owner == owner)
+                for (const auto& f : group.files) bytes += f.content.size();
+        return bytes;
     }
 
     // The caller's group by number; null when there is none or it is someone else's.
@@ -136,13 +175,22 @@ bool isPictureNamed(const Request::File& part) {
            (part.contentType.starts_with("image/") && ext != "tif" && ext != "tiff");
 }
 
+// Whether the bytes' header claims a picture larger than the app sends.
+bool largerThanSent(const std::string& bytes) {
+    const Size size = Image::pixelSizeOfData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return size.width > kMaxPictureSide || size.height > kMaxPictureSide ||
+           size.width * size.height > kMaxPicturePixels;
+}
+
 // The type a file is served as a picture with, from its bytes; empty when they are no
-// picture the server decodes.
-std::string pictureTypeOf(const std::string& bytes) {
-    if (!decodePicture(bytes)) return {};
-    if (bytes.starts_with("\xff\xd8")) return "image/jpeg";
-    if (bytes.starts_with("\x89PNG")) return "image/png";
-    return {};
+// picture the server decodes (one larger than the app sends is not decoded).
+std::string pictureTypeOf(Store& store, const std::string& bytes) {
+    std::string type = bytes.starts_with("\xff\xd8") ? "image/jpeg" : bytes.starts_with("\x89PNG") ? "image/png" : "";
+    if (type.empty() || largerThanSent(bytes)) return {};
+    store.decoding.acquire();
+    const bool decodes = decodePicture(bytes).has_value();
+    store.decoding.release();
+    return decodes ? type : std::string();
 }
 
 bool safeGroup(const std::string& g) {
@@ -236,7 +284,7 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                     f.fileName = storedName(f.affixId, f.fileOldName);
                     if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
                     else f.content = jsonAsText(entry.value("text", Json("")));
-                    f.pictureType = pictureTypeOf(f.content);
+                    f.pictureType = pictureTypeOf(*store, f.content);
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
                     group.files.push_back(f);
                     serveFile(sandbox, store, it.key(), f);
@@ -250,71 +298,105 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     auto callerOf = [](const Request& r, bool noLogin) {
         return noLogin ? noLoginOwnerOf(r.param("affixGroupNo")) : r.userNo;
     };
-    auto upload = [&sandbox, store, callerOf](bool noLogin, bool dating = false) {
-        return [&sandbox, store, callerOf, noLogin, dating](const Request& r) {
+    // Why an upload of `files` files of `bytes` bytes cannot be taken, if it cannot: the
+    // caps of the caller and of the group, checked before any picture is decoded and
+    // again, with the store locked, before the files are kept.
+    auto refusal = [store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
+                                     std::size_t bytes) -> std::optional<Answer> {
+        const std::string number = r.param("affixGroupNo");
+        const std::size_t files = r.files.size();
+        if (noLogin) {
+            store->forgetOld(now);
+            std::size_t dayBytes = bytes;
+            if (auto peer = store->peers.find(r.peer); peer != store->peers.end()) {
+                for (const auto& upload : peer->second.uploads) dayBytes += upload.bytes;
+                if (number.empty() && static_cast<int>(peer->second.groups.size()) >= NoLoginBounds::kGroupsPerPeer)
+                    return Answer::error(551, kNoLoginTooMuch);
+            }
+            std::size_t allPictures = files, allBytes = bytes;
+            for (const auto& upload : store->noLoginUploads) {
+                allPictures += upload.files;
+                allBytes += upload.bytes;
+            }
+            if (dayBytes > NoLoginBounds::kBytesPerPeer || files > NoLoginBounds::kGroupFiles ||
+                allPictures > NoLoginBounds::kPicturesADay || allBytes > NoLoginBounds::kBytesADay)
+                return Answer::error(551, kNoLoginTooMuch);
+        } else if (store->bytesOf(r.userNo) + bytes > kBytesPerEmployee) {
+            return Answer::error(551, kEmployeeFull);
+        }
+        // A new group holds nothing yet.
+        static const Group kNew;
+        const Group* group = number.empty() ? &kNew : store->reachable(number, callerOf(r, noLogin));
+        if (!group) return Answer::error(551, "附件組號無效");
+        if (group->frozen) return Answer::error(551, kFrozen);
+        if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::error(551, kNoLoginTooMuch);
+        if (dating) {
+            // A profile's group holds one cover, which a new one replaces, and at most
+            // twelve life photos.
+            constexpr std::size_t kLifePhotos = 12;
+            const bool cover = r.param("isCoverImg") == "Y";
+            const auto lives = static_cast<std::size_t>(std::count_if(
+                group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.cover; }));
+            if (cover && files != 1) return Answer::error(551, "封面只能上傳一張");
+            if (!cover && lives + files > kLifePhotos) return Answer::error(551, "生活照最多12張");
+        }
+        return std::nullopt;
+    };
+    auto upload = [&sandbox, store, callerOf, refusal](bool noLogin, bool dating = false) {
+        return [&sandbox, store, callerOf, refusal, noLogin, dating](const Request& r) {
             std::size_t bytes = 0;
             for (const auto& part : r.files) {
                 if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
-                if (isPictureNamed(part) && !decodePicture(part.content)) return Answer::error(551, "圖片格式有誤！");
-                if (noLogin && (pictureTypeOf(part.content).empty() || part.content.size() > NoLoginBounds::kFileBytes))
-                    return Answer::error(551, kNoLoginPicturesOnly);
+                if (noLogin && part.content.size() > NoLoginBounds::kFileBytes) return Answer::error(551, kNoLoginPicturesOnly);
                 bytes += part.content.size();
+            }
+            {
+                std::lock_guard lock(store->mutex);
+                if (auto refused = refusal(r, noLogin, dating, sandbox.clock().seconds(), bytes)) return *refused;
+            }
+            // Only then are the pictures looked at: their headers, then their pixels.
+            std::vector<std::string> types;
+            for (const auto& part : r.files) {
+                const bool named = isPictureNamed(part);
+                if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
+                types.push_back(pictureTypeOf(*store, part.content));
+                if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
+                if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
             }
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             const std::time_t now = sandbox.clock().seconds();
-            PeerUploads* peer = nullptr;
-            if (noLogin) {
-                store->forgetOld(now);
-                peer = &store->peers[r.peer];
-                std::size_t dayBytes = bytes;
-                for (const auto& upload : peer->uploads) dayBytes += upload.second;
-                if (dayBytes > NoLoginBounds::kBytesPerPeer || r.files.size() > NoLoginBounds::kGroupFiles ||
-                    (number.empty() && static_cast<int>(peer->groups.size()) >= NoLoginBounds::kGroupsPerPeer))
-                    return Answer::error(551, kNoLoginTooMuch);
-            }
+            if (auto refused = refusal(r, noLogin, dating, now, bytes)) return *refused;
             Group* group = nullptr;
             if (number.empty()) {
                 number = store->newGroupNumber();
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
                 group->made = now;
-                if (peer) peer->groups.push_back(now);
+                if (noLogin) store->peers[r.peer].groups.push_back(now);
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
             }
-            if (!group) return Answer::error(551, "附件組號無效");
-            if (group->frozen) return Answer::error(551, kFrozen);
             if (noLogin) {
-                if (group->files.size() + r.files.size() > NoLoginBounds::kGroupFiles)
-                    return Answer::error(551, kNoLoginTooMuch);
-                peer->uploads.emplace_back(now, bytes);
+                store->peers[r.peer].uploads.push_back({now, r.files.size(), bytes});
+                store->noLoginUploads.push_back({now, r.files.size(), bytes});
             }
             auto& files = group->files;
-            bool cover = r.param("isCoverImg") == "Y";
-            if (dating) {
-                // A profile's group holds one cover, which a new one replaces, and at
-                // most twelve life photos.
-                constexpr std::size_t kLifePhotos = 12;
-                const auto lives = static_cast<std::size_t>(
-                    std::count_if(files.begin(), files.end(), [](const StoredFile& f) { return !f.cover; }));
-                if (cover && r.files.size() != 1) return Answer::error(551, "封面只能上傳一張");
-                if (!cover && lives + r.files.size() > kLifePhotos) return Answer::error(551, "生活照最多12張");
-                if (cover) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
-            } else if (cover) {
-                for (auto& f : files) f.cover = false;
-            }
-            for (const auto& part : r.files) {
+            const bool cover = r.param("isCoverImg") == "Y";
+            if (cover && dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
+            else if (cover) for (auto& f : files) f.cover = false;
+            for (std::size_t i = 0; i < r.files.size(); ++i) {
+                const auto& part = r.files[i];
                 StoredFile f;
                 f.affixId = store->nextId++;
                 f.itemNo = static_cast<long long>(files.size()) + 1;
                 f.fileOldName = part.fileName;
                 f.fileName = storedName(f.affixId, part.fileName);
                 f.content = part.content;
-                f.pictureType = pictureTypeOf(f.content);
+                f.pictureType = std::move(types[i]);
                 f.cover = cover;
-                files.push_back(f);
                 serveFile(sandbox, store, number, f);
+                files.push_back(std::move(f));
             }
             return Answer::json(Json{{"affixGroupNo", number}});
         };

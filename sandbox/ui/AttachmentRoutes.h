@@ -23,7 +23,9 @@ using FileNoLoginGroup = std::function<bool(const std::string& group, std::size_
 // served back under "vlhb/resources/download/affix/<group>/". Seeded from
 // "attachments.json": {"groups": {"<group>": [{"fileOldName", "text" | "base64"}]}}.
 // Uploads take the kinds of file the app opens only; pictures must decode, and are
-// served back as pictures, every other file as a download.
+// served back as pictures, every other file as a download. The caps (an employee's bytes
+// over her groups, the no-login uploads' per address and over all) are checked before
+// any picture is looked at, and a picture larger than the app sends is refused unread.
 // A group made without a login is reachable by its number alone, each its own.
 FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -82,6 +83,49 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
     EXPECT_EQ(silent.back().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000)), "");
     EXPECT_LT(std::chrono::steady_clock::now() - opened,
               std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000));
+    sandbox.stop();
+}
+
+// Seventy-two connections from three addresses that send a body a byte at a time hold no
+// other peer's request up (those still reading a body count among the waiting), and each
+// is closed once its body falls behind the least rate: a few seconds after its accept.
+TEST(IdleConnections, SlowBodiesDoNotStallAnotherPeer) {
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.start());
+    const char* from[] = {"127.0.0.41", "127.0.0.42", "127.0.0.43"};
+    std::vector<LoopbackConnection> slow;
+    const auto opened = std::chrono::steady_clock::now();
+    for (int i = 0; i < 72; ++i) {
+        slow.emplace_back(from[i % 3], sandbox.port());
+        ASSERT_TRUE(slow.back().connected()) << i;
+        ASSERT_TRUE(slow.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\n"
+                                     "Content-Length: 1000\r\n\r\nx"))
+            << i;
+    }
+    // Two bytes a second on each until the test is done: each read comes well within the
+    // server's read timeout.
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            for (auto& connection : slow) connection.send("x");
+            for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Asked asked = askFrom("127.0.0.44", sandbox.port());
+    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
+    // Held up, it would wait as long as the bytes trickle; the rest is room for a busy machine.
+    EXPECT_LT(asked.took, std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
+    // Three seconds and a few bytes' worth at the least rate after its accept, each is
+    // closed; three seconds more are room for a busy machine.
+    const auto due = opened + std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000);
+    std::size_t open = 0;
+    for (auto& connection : slow)
+        open += !connection.closesWithin(
+            std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()));
+    EXPECT_EQ(open, 0u);
+    done = true;
+    trickle.join();
     sandbox.stop();
 }
 

@@ -1,46 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/ProcessSize.h"
 
 using namespace hv::sandbox;
 using hv::test::LoopbackConnection;
 
 namespace {
-
-// This process's resident size in bytes.
-std::size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// The most this process held while `work` ran, above what it held before.
-template <typename Work>
-std::size_t growthWhile(Work work) {
-    const std::size_t before = residentBytes();
-    std::atomic<bool> done{false};
-    std::atomic<std::size_t> most{before};
-    std::thread sampler([&] {
-        while (!done) {
-            most = std::max(most.load(), residentBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    work();
-    done = true;
-    sampler.join();
-    return most > before ? most - before : 0;
-}
 
 // Sends `head`, then up to `bodyBytes` of a chunked body in chunks of a megabyte while the
 // server takes them; what the server answered.
@@ -62,7 +35,7 @@ TEST(RequestLimits, AChunkedBodyOverTheLimitIsRefusedEarlyWithoutBeingHeld) {
     sandbox.setMaxRequestBytes(4u << 20);
     ASSERT_TRUE(sandbox.start());
     std::string answer;
-    const std::size_t growth = growthWhile([&] {
+    const std::size_t growth = hv::test::growthWhile(hv::test::residentBytes, [&] {
         LoopbackConnection connection("127.0.0.1", sandbox.port());
         ASSERT_TRUE(connection.connected());
         answer = sendChunked(connection,
@@ -120,6 +93,49 @@ TEST(RequestLimits, AHeadOverItsLimitIsRefused) {
         const std::string answer = connection.receive(std::chrono::seconds(5));
         EXPECT_TRUE(answer.starts_with(c.status)) << answer.substr(0, 200);
     }
+    sandbox.stop();
+}
+
+// Sixty bodies just under the limit, sent at once from three addresses: the server holds
+// at most its budget of bodies at a time, each once (a body past the budget is refused
+// with 503 as soon as it would pass it), and goes on serving.
+TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
+    Sandbox sandbox;  // bodies of at most 16 MB
+    ASSERT_TRUE(sandbox.start());
+    constexpr std::size_t kBody = (16u << 20) - 1;
+    const char* from[] = {"127.0.0.51", "127.0.0.52", "127.0.0.53"};
+    std::vector<std::string> answers;
+    const std::size_t growth = hv::test::growthWhile(hv::test::heapBytesInUse, [&] {
+        // Each head with the body's first megabyte, then a megabyte to each in turn, so that
+        // all of them are being read at once.
+        const std::string chunk(1u << 20, 'x');
+        std::vector<LoopbackConnection> senders;
+        std::vector<bool> sending;
+        for (int i = 0; i < 60; ++i) {
+            senders.emplace_back(from[i % 3], sandbox.port());
+            sending.push_back(senders.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\n"
+                                                  "Connection: close\r\nContent-Length: " +
+                                                  std::to_string(kBody) + "\r\n\r\n" + chunk));
+        }
+        for (std::size_t sent = chunk.size(); sent < kBody; sent += chunk.size())
+            for (std::size_t i = 0; i < senders.size(); ++i)
+                if (sending[i]) sending[i] = senders[i].send(chunk.substr(0, std::min(chunk.size(), kBody - sent)));
+        for (auto& sender : senders) answers.push_back(sender.receive(std::chrono::seconds(5)));
+    });
+    std::size_t refused = 0;
+    for (const auto& answer : answers) {
+        EXPECT_TRUE(answer.empty() || answer.starts_with("HTTP/1.1 200") || answer.starts_with("HTTP/1.1 503"))
+            << answer.substr(0, 200);
+        refused += answer.starts_with("HTTP/1.1 503");
+    }
+    EXPECT_GT(refused, 0u);
+    // Sixty bodies held twice would be almost 2 GB. The budget is 64 MB, and a body's
+    // buffer may hold twice its bytes as it grows, three times while it moves.
+    EXPECT_LT(growth, 4 * QuietHttpServer::kBodyBytesInFlight) << "bodies in flight past the budget";
+    LoopbackConnection after("127.0.0.54", sandbox.port());
+    after.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 2\r\n"
+               "Connection: close\r\n\r\n{}");
+    EXPECT_TRUE(after.receive(std::chrono::seconds(5)).starts_with("HTTP/1.1 200"));
     sandbox.stop();
 }
 

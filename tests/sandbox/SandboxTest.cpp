@@ -235,6 +235,19 @@ TEST(SandboxLifecycle, StopRightAfterStartDoesNotHang) {
     }
 }
 
+// A port another server listens on is refused, not shared with it (each would take some
+// of its connections); once it is free again, it is taken.
+TEST(SandboxLifecycle, APortInUseIsRefused) {
+    Sandbox first, second;
+    ASSERT_TRUE(first.start());
+    const int port = first.port();
+    EXPECT_FALSE(second.start(port));
+    EXPECT_FALSE(second.isRunning());
+    first.stop();
+    EXPECT_TRUE(second.start(port));
+    EXPECT_EQ(second.port(), port);
+}
+
 // Hostile bodies: one too large is refused before it is read whole, one nested too
 // deep is no JSON (rather than a crash), and the server keeps serving.
 TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {

@@ -56,6 +56,19 @@ public:
         }
     }
 
+    // Whether the server ends the connection within `timeout` (what it sends first is read
+    // and dropped).
+    bool closesWithin(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd fd{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+            char buffer[4096];
+            if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+        }
+    }
+
 private:
     int fd_;
     bool connected_ = false;

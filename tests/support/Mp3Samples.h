@@ -57,4 +57,13 @@ inline std::string apeTag() {
     return frame(true) + item + frame(false);
 }
 
+// The MP3 behind an ID3v2 tag of `tagBytes` bytes in all (its ten-byte header and
+// padding).
+inline std::string withId3Tag(const std::string& mp3, std::size_t tagBytes) {
+    const std::size_t body = tagBytes - 10;
+    std::string tag = std::string("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0}) tag += char((body >> shift) & 0x7F);
+    return tag + std::string(body, '\0') + mp3;
+}
+
 }  // namespace hv::test

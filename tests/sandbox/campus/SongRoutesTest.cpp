@@ -172,8 +172,9 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
     EXPECT_EQ(page(kOwn, a0002, 1)["total"], 3);
 }
 
-// A voice wish is an MP3 of 1 to 30 seconds, at a name nobody guesses, filed with the
-// length the MP3 has; an employee holds a few unsent ones, dropped after an hour.
+// A voice wish is an MP3 of 1 to 30 seconds, its tag at most 16 KB, at a name nobody
+// guesses, filed with the length the MP3 has; an employee holds a few unsent ones,
+// dropped after an hour.
 TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     ManualClockScope clock;
     const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
@@ -222,7 +223,10 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
                   "5.000000", 400, 0},
                  {"5 s whose last frame is cut", mp3(5).substr(0, mp3(5).size() - 20), "5.000000", 400, 0},
                  {"5 s, then 1 KB that is no audio", mp3(5) + std::string(1024, 'x'), "5.000000", 400, 0},
-                 {"5 s, then frames at another rate", mp3(5) + test::bareVoiceMp3(1, 8000, 8), "5.000000", 400, 0}};
+                 {"5 s, then frames at another rate", mp3(5) + test::bareVoiceMp3(1, 8000, 8), "5.000000", 400, 0},
+                 {"5 s behind a 16 KB tag", test::withId3Tag(mp3(5), 16 * 1024), "5.000000", 200, 5},
+                 {"5 s behind a tag a byte over 16 KB", test::withId3Tag(mp3(5), 16 * 1024 + 1), "5.000000", 400, 0},
+                 {"5 s behind a 1.5 MB tag", test::withId3Tag(mp3(5), 1536 * 1024), "5.000000", 400, 0}};
     std::set<std::string> paths;
     std::size_t taken = 0;
     for (const auto& c : cases) {

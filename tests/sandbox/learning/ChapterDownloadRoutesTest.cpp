@@ -52,6 +52,15 @@ TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
         {"without If-Range", "bytes=3145727-", "", 206, 3145727, "bytes 3145727-3145727/3145728"},
         {"the file changed since", "bytes=1000000-", "\"old\"", 200, 0, ""},
         {"past the end", "bytes=3145728-", tag, 416, 0, "bytes */3145728"},
+        {"the last byte", "bytes=-1", tag, 206, 3145727, "bytes 3145727-3145727/3145728"},
+        {"the last thousand bytes", "bytes=-1000", "", 206, 3144728, "bytes 3144728-3145727/3145728"},
+        {"more last bytes than the file holds", "bytes=-99999999", "", 206, 0, "bytes 0-3145727/3145728"},
+        {"no last bytes", "bytes=-0", "", 416, 0, "bytes */3145728"},
+        {"to the last byte", "bytes=3145000-3145727", "", 206, 3145000, "bytes 3145000-3145727/3145728"},
+        {"to a byte past the end", "bytes=3145000-3145728", "", 206, 3145000, "bytes 3145000-3145727/3145728"},
+        {"to a byte past any file's end", "bytes=3145000-99999999999999999999", "", 206, 3145000,
+         "bytes 3145000-3145727/3145728"},
+        {"an end before the start: no range", "bytes=10-5", "", 200, 0, ""},
     };
     for (const auto& c : cases) {
         httplib::Headers headers{{"Range", c.range}};

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -30,6 +36,16 @@ protected:
     }
     static std::vector<Request::File> file(const std::string& name, const std::string& type, const std::string& bytes) {
         return {{"files", name, type, bytes}};
+    }
+    // A photo of `size` bytes: the sample picture, padded (a JPEG read ends at its end
+    // mark: what follows is padding).
+    static std::vector<Request::File> pictureOf(std::size_t size) {
+        std::string bytes = test::samplePicture();
+        bytes.resize(size, '\0');
+        return file("相片.jpg", "image/jpeg", bytes);
+    }
+    static std::function<void(const Json&)> says(const char* message) {
+        return [message](const Json& answer) { EXPECT_EQ(jsonText(answer, "errormessage"), message); };
     }
     // The group number an upload answered, kept under `key`.
     std::function<void(const Json&)> keepGroup(const std::string& key) {
@@ -166,16 +182,7 @@ TEST_F(UploadAttacksTest, AttachmentsAreOfTheAppsKindsAndServedAsPicturesOrDownl
 TEST_F(UploadAttacksTest, NoLoginUploadsAreBoundedPerFileGroupAndAddress) {
     const char* upload = "hr_nau/permissionImgUpload.action";
     constexpr std::size_t kMost = 5u << 20;
-    const std::string picture = test::samplePicture();
-    auto pictureOf = [&picture](std::size_t size) {
-        std::string bytes = picture;
-        bytes.resize(size, '\0');  // a JPEG read ends at its end mark: what follows is padding
-        return file("相片.jpg", "image/jpeg", bytes);
-    };
     auto fresh = [] { return Json::object(); };
-    auto says = [](const char* message) -> std::function<void(const Json&)> {
-        return [message](const Json& answer) { EXPECT_EQ(jsonText(answer, "errormessage"), message); };
-    };
     std::vector<test::AttackStep> steps;
     for (int i = 0; i < 20; ++i) {
         const char* from[] = {"127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24"};
@@ -213,6 +220,165 @@ TEST_F(UploadAttacksTest, NoLoginUploadsAreBoundedPerFileGroupAndAddress) {
     attack.walk({{"a new group from the first address a day on", "", upload, fresh, 200, {}, photos(1), "127.0.0.31"}});
     EXPECT_EQ(listed("first"), 0u);
     EXPECT_EQ(listed("third"), 0u);
+}
+
+// Over all addresses, uploads without a login take at most 100 MB and 200 pictures a
+// day: twenty addresses, each within its own caps, fill it, and the server grows by no
+// more than it.
+TEST_F(UploadAttacksTest, NoLoginUploadsOverAllAddressesKeepToADaysBudget) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* kTooMuch = "上傳的附件過多，請明天再試！";
+    auto fresh = [] { return Json::object(); };
+    std::size_t taken = 0;
+    const std::size_t growth = test::growthWhile(test::heapBytesInUse, [&] {
+        // Six photos of 5 MB from each address, 30 MB: its day's bytes.
+        for (int address = 0; address < 20; ++address) {
+            const std::string from = "127.0.1." + std::to_string(address + 1);
+            const std::string group = "from " + from;
+            for (int i = 0; i < 6; ++i) {
+                ++taken;
+                const bool within = taken <= 20;  // the twentieth makes 100 MB
+                attack.walk({{within ? "a photo of 5 MB within the day's 100 MB" : "a photo of 5 MB past them", "",
+                              upload, i == 0 ? std::function<Json()>(fresh) : inGroup(group), within ? 200 : 551,
+                              within ? (i == 0 ? keepGroup(group) : nullptr) : says(kTooMuch), pictureOf(5u << 20),
+                              from.c_str()}});
+            }
+        }
+    });
+    // Their 600 MB would be held; 100 MB are, and the walk's copies of a request.
+    EXPECT_LT(growth, std::size_t(256) << 20) << "twenty addresses' photos grew the server past the day's budget";
+
+    // A day on: small photos, nine a group and five groups an address, 200 in all.
+    sandbox.operate("clock", {"advance", std::to_string(24 * 3600)});
+    std::size_t pictures = 0;
+    for (int address = 0; address < 5; ++address)
+        for (int group = 0; group < 5; ++group) {
+            const std::string from = "127.0.2." + std::to_string(address + 1);
+            const int count = std::min<int>(9, 200 - int(pictures));
+            if (count == 0) break;
+            pictures += std::size_t(count);
+            attack.walk({{"photos within the day's 200", "", upload, fresh, 200, {}, photos(count), from.c_str()}});
+        }
+    ASSERT_EQ(pictures, 200u);
+    attack.walk({{"the 201st photo", "", upload, fresh, 551, says(kTooMuch), photos(1), "127.0.2.9"}});
+}
+
+// An employee keeps at most 100 MB over all her attachment groups: thirty archives of
+// 15 MB grow the server by that at most; past it, files are refused (a picture before
+// it is looked at); deleting makes room, and another employee has her own budget.
+TEST_F(UploadAttacksTest, AnEmployeeKeepsABudgetOfAttachmentBytes) {
+    attack.tokens["A0003"] = sandbox.issueSession("A0003");  // she has no attachments yet
+    const char* upload = "hr/permissionImgUpload.action";
+    const char* kFull = "附件空間已滿，請刪除部分附件後再上傳！";
+    auto fresh = [] { return Json::object(); };
+    auto archive = [](std::size_t bytes) { return file("資料.zip", "application/zip", std::string(bytes, 'z')); };
+    const std::size_t growth = test::growthWhile(test::heapBytesInUse, [&] {
+        for (int i = 0; i < 30; ++i) {
+            const bool within = i < 6;  // 90 MB
+            attack.walk({{within ? "an archive of 15 MB within her 100 MB" : "an archive of 15 MB past them", "A0003",
+                          upload, fresh, within ? 200 : 551, within ? nullptr : says(kFull), archive(15u << 20)}});
+        }
+    });
+    // Her 450 MB would be held; 90 MB are, and the walk's copies of a request.
+    EXPECT_LT(growth, std::size_t(256) << 20) << "her archives grew the server past her budget";
+    attack.walk({
+        {"10 MB and a byte more", "A0003", upload, fresh, 551, says(kFull), archive((10u << 20) + 1)},
+        {"10 MB more: 100 MB", "A0003", upload, fresh, 200, keepGroup("last"), archive(10u << 20)},
+        {"a damaged picture once she is full", "A0003", upload, fresh, 551, says(kFull),
+         file("壞.png", "image/png", "no picture")},
+        {"A0002 has a budget of her own", "A0002", upload, fresh, 200, {}, archive(15u << 20)},
+        {"A0003 deletes her last group", "A0003", "hr/deletePermissionImgs.action", inGroup("last"), 200},
+        {"then a photo fits", "A0003", upload, fresh, 200, {}, photos(1)},
+    });
+}
+
+// A PNG of `width` x `height` black pixels, written a row at a time by `png`: many pixels
+// in few bytes. Only plain data lives across the jump.
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+bool writeBlankPng(png_structp png, png_infop info, std::uint32_t width, std::uint32_t height, unsigned char* row,
+                   std::string* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, appendPng, nullptr);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row);
+    png_write_end(png, nullptr);
+    return true;
+}
+std::string blankPng(std::uint32_t width, std::uint32_t height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<unsigned char> row(std::size_t(width) * 3);
+    std::string bytes;
+    const bool written = info && writeBlankPng(png, info, width, height, row.data(), &bytes);
+    png_destroy_write_struct(&png, &info);
+    return written ? bytes : std::string();
+}
+
+// A picture is measured by its header, after the caps: one larger than the app sends (a
+// phone photo, or two joined one above the other for the ID card's sides) is refused
+// unread, with a login or without; and an address past its caps is refused before its
+// picture is looked at at all.
+TEST_F(UploadAttacksTest, PicturesAreMeasuredByTheirHeadersAfterTheCaps) {
+    struct Case {
+        const char* what;
+        std::uint32_t width, height;
+        int count;
+        const char* as;
+        const char* path;
+        int status;
+    } cases[] = {
+        {"a phone photo", 4032, 3024, 1, "A0001", "hr/permissionImgUpload.action", 200},
+        {"two phone photos joined", 3024, 8064, 1, "A0001", "hr/permissionImgUpload.action", 200},
+        {"a row more", 3024, 8065, 1, "A0001", "hr/permissionImgUpload.action", 551},
+        {"a column wider than two photos side by side", 8065, 100, 1, "A0001", "hr/permissionImgUpload.action", 551},
+        {"8000 x 8000 without a login", 8000, 8000, 1, "", "hr_nau/permissionImgUpload.action", 551},
+        {"nine of them in one request", 8000, 8000, 9, "", "hr_nau/permissionImgUpload.action", 551},
+    };
+    auto fresh = [] { return Json::object(); };
+    for (const auto& c : cases) {
+        const std::string png = blankPng(c.width, c.height);
+        ASSERT_FALSE(png.empty()) << c.what;
+        std::vector<Request::File> files(std::size_t(c.count), {"files", "0.png", "image/png", png});
+        attack.walk({{c.what, c.as, c.path, fresh, c.status, c.status == 200 ? nullptr : says("圖片過大"), files,
+                      "127.0.0.74"}});
+    }
+    std::vector<test::AttackStep> steps;
+    for (int i = 1; i <= 5; ++i)
+        steps.push_back({"a group from an address", "", "hr_nau/permissionImgUpload.action", fresh, 200, {}, photos(1),
+                         "127.0.0.75"});
+    steps.push_back({"a damaged picture in a sixth group from it", "", "hr_nau/permissionImgUpload.action", fresh, 551,
+                     says("上傳的附件過多，請明天再試！"), file("壞.png", "image/png", "no picture"), "127.0.0.75"});
+    attack.walk(steps);
+}
+
+// Twelve of the largest pictures the app sends, uploaded at once: they are decoded two at a
+// time, so the server holds the pixels of two (73 MB each), not of twelve.
+TEST_F(UploadAttacksTest, PicturesUploadedAtOnceAreDecodedTwoAtATime) {
+    const std::string png = blankPng(3024, 8064);
+    ASSERT_FALSE(png.empty());
+    const std::string token = attack.tokens["A0001"];
+    std::vector<int> statuses(12);
+    const std::size_t growth = test::growthWhile(test::heapBytesInUse, [&] {
+        std::vector<std::thread> uploads;
+        for (std::size_t i = 0; i < statuses.size(); ++i)
+            uploads.emplace_back([&, i] {
+                Request r;
+                r.method = "POST";
+                r.path = "vlhb/hr/permissionImgUpload.action";
+                r.headers.emplace("token", token);
+                r.files = {{"files", "0.png", "image/png", png}};
+                statuses[i] = sandbox.dispatch(r).status;
+            });
+        for (auto& upload : uploads) upload.join();
+    });
+    for (int status : statuses) EXPECT_EQ(status, 200);
+    // Twelve at once would hold 876 MB of pixels.
+    EXPECT_LT(growth, std::size_t(256) << 20) << "the pictures' pixels were held all at once";
 }
 
 }  // namespace
