@@ -94,7 +94,6 @@ std::optional<Mp3Audio> Mp3Audio::inspect(std::string_view bytes, std::int64_t t
     audio.gapless = mpg123_getstate(handle.get(), MPG123_ENC_DELAY, &delay, nullptr) == MPG123_OK && delay >= 0;
     audio.frames = std::int64_t(length);
     audio.seconds = double(audio.frames) / double(audio.rate);
-    audio.leadingTagBytes = afterId3v2(bytes);
     return audio;
 }
 

@@ -18,8 +18,6 @@ struct Mp3Audio {
     // The file tells its encoder's delay and padding (a LAME tag), and the length above
     // leaves them out; without it the length runs over the sound by them.
     bool gapless = false;
-    // The bytes of the ID3v2 tag before the frames (0 without one).
-    std::size_t leadingTagBytes = 0;
 
     // The frames the decoder read through a whole file (0 when only its start was read).
     std::int64_t mpegFrames = 0;

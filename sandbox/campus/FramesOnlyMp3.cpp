@@ -9,15 +9,6 @@ namespace {
 
 unsigned byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
-// Where the audio starts: after an ID3v2 tag (and its footer), else at 0.
-std::size_t afterId3v2(std::string_view bytes) {
-    if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3") return 0;
-    const auto b = [&bytes](std::size_t i) { return std::size_t(byteAt(bytes, i) & 0x7F); };
-    std::size_t start = 10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9));
-    if (byteAt(bytes, 5) & 0x10) start += 10;  // a footer
-    return start;
-}
-
 // The length in bytes of the layer III frame whose header starts `at`, and its
 // version and rate bits; nothing when no such header stands there. Free-format
 // frames (no bit rate given) are not taken: their length cannot be read.
@@ -54,7 +45,7 @@ std::optional<FrameHeader> frameAt(std::string_view bytes, std::size_t at) {
 std::optional<std::int64_t> countFrames(std::string_view bytes) {
     std::size_t end = bytes.size();
     if (end >= 128 && bytes.substr(end - 128, 3) == "TAG") end -= 128;
-    std::size_t at = afterId3v2(bytes);
+    std::size_t at = FramesOnlyMp3::leadingTagBytes(bytes);
     std::int64_t frames = 0;
     int stream = -1;
     while (at < end) {
@@ -76,7 +67,7 @@ struct Summary {
     std::int64_t frames = -1;
 };
 Summary summaryOf(std::string_view bytes) {
-    const std::size_t start = afterId3v2(bytes);
+    const std::size_t start = FramesOnlyMp3::leadingTagBytes(bytes);
     if (start >= bytes.size()) return {};
     // The tag follows the frame header and the side information: 36 bytes at most.
     const std::string_view head = bytes.substr(start, 4 + 36 + 4);
@@ -93,6 +84,15 @@ Summary summaryOf(std::string_view bytes) {
 }
 
 }  // namespace
+
+// Where the audio starts: after an ID3v2 tag (and its footer), else at 0.
+std::size_t FramesOnlyMp3::leadingTagBytes(std::string_view bytes) {
+    if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3") return 0;
+    const auto b = [&bytes](std::size_t i) { return std::size_t(byteAt(bytes, i) & 0x7F); };
+    std::size_t start = 10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9));
+    if (byteAt(bytes, 5) & 0x10) start += 10;  // a footer
+    return start;
+}
 
 std::optional<Mp3Audio> FramesOnlyMp3::inspect(std::string_view bytes) {
     auto audio = Mp3Audio::inspect(bytes);

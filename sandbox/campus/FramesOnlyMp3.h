@@ -14,6 +14,8 @@ namespace hv::sandbox {
 // frame that claims other frames than the file holds.
 struct FramesOnlyMp3 {
     static std::optional<Mp3Audio> inspect(std::string_view bytes);
+    // The bytes of the ID3v2 tag (and its footer) before the frames; 0 without one.
+    static std::size_t leadingTagBytes(std::string_view bytes);
 };
 
 }  // namespace hv::sandbox

@@ -395,7 +395,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             if (file.name != "files") continue;
             const auto mp3 =
                 file.content.size() > VoiceUploads::kMaxBytes ? std::nullopt : FramesOnlyMp3::inspect(file.content);
-            if (!mp3 || mp3->leadingTagBytes > VoiceUploads::kMaxTagBytes) return Answer::error(400, "語音文件有誤！");
+            if (!mp3 || FramesOnlyMp3::leadingTagBytes(file.content) > VoiceUploads::kMaxTagBytes)
+                return Answer::error(400, "語音文件有誤！");
             const double seconds = VoiceUploads::soundSeconds(*mp3);
             if (seconds < VoiceUploads::kShortestSeconds ||
                 VoiceUploads::wholeSeconds(seconds) > VoiceUploads::kLongestSeconds)
