@@ -357,7 +357,6 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
             else unsetenv("HV_SANDBOX_SMS_CODE");
         }
     } fixed;
-    const std::string password = rsaEncryptBase64("taken123", sandbox.publicKeyBase64()).value_or("");
     struct Case {
         const char* what;
         const char* userNo;
@@ -374,6 +373,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
         Sandbox fresh;
         notices.clear();
         fresh.knownDevices().add(c.userNo, "HER-PHONE");
+        const std::string password = rsaEncryptBase64("taken123", fresh.publicKeyBase64()).value_or("");
         auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
             Request r;
             r.method = "POST";
@@ -399,7 +399,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
             return notice.starts_with(std::string("text message to ") + c.number);
         });
         EXPECT_EQ(done, 0);
-        EXPECT_LE(texts, SmsCodes::kAccountTextsPerDay);
+        EXPECT_LE(texts, 10);  // a day's texts
         EXPECT_GE(texts, 1);
         if (!fresh.accounts().isRegistered(c.userNo)) continue;
         // The owner's phone lets her in with her password, whatever the strangers spent.
