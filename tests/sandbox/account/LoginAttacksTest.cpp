@@ -362,11 +362,12 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
         const char* userNo;
         const char* number;
         const char* path;  // what a right code does
+        const char* passwordKey;
         int guesses;
     } cases[] = {
-        {"resetting A0006's password", "A0006", "13901234567", "nau/updateUserPasswor.action", kGuesses},
-        {"registering A0003", "A0003", "13898765432", "nau/insertUserInfo.action", kGuesses},
-        {"only asking A0006's codes", "A0006", "13901234567", "nau/updateUserPasswor.action", 0},
+        {"resetting A0006's password", "A0006", "13901234567", "nau/updateUserPasswor.action", "passwd", kGuesses},
+        {"registering A0003", "A0003", "13898765432", "nau/insertUserInfo.action", "password", kGuesses},
+        {"only asking A0006's codes", "A0006", "13901234567", "nau/updateUserPasswor.action", "passwd", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,8 +391,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
                 char guess[8];
                 std::snprintf(guess, sizeof guess, "%04d", address * kGuesses + i);
                 done += post(c.path,
-                             Json{{"userNo", c.userNo}, {"passwd", password}, {"password", password},
-                                  {"union", true}, {"smsCode", guess}},
+                             Json{{"userNo", c.userNo}, {c.passwordKey, password}, {"union", true}, {"smsCode", guess}},
                              from) == 200;
             }
         }
