@@ -84,7 +84,8 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
     if (byNumber)
         if (Issue refusal = throttled(*byNumber, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
     if (byAccount)
-        if (Issue refusal = throttled(*byAccount, now, kAccountTextsPerDay, false, kFailureWindow); refusal != Issue::Sent)
+        if (Issue refusal = throttled(*byAccount, now, kAccountTextsPerDay, false, kFailureWindow);
+            refusal != Issue::Sent)
             return refusal;
     byHolder.push_back(now);
     byRequester.push_back(now);

@@ -123,11 +123,11 @@ private:
                     const std::string& code, Clock::time_point now, bool liveElsewhere = false);
 
     std::mutex mutex_;
-    std::map<std::string, Issued> codes_;            // by holder
-    std::map<std::string, Times> failures_;          // by holder, within the failure window
-    std::map<std::string, Times> accountFailures_;   // by account, within the failure window
-    std::map<std::string, Times> sent_;              // by holder, "requester:" or "number:" key, within the issue window
-    std::map<std::string, Times> accountTexts_;      // by account, within the failure window
+    std::map<std::string, Issued> codes_;           // by holder
+    std::map<std::string, Times> failures_;         // by holder, within the failure window
+    std::map<std::string, Times> accountFailures_;  // by account, within the failure window
+    std::map<std::string, Times> sent_;  // by holder, "requester:" or "number:" key, within the issue window
+    std::map<std::string, Times> accountTexts_;     // by account, within the failure window
     std::map<std::string, Clock::time_point> loginGrants_;  // by holder: until when
 };
 

@@ -169,7 +169,9 @@ TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
         EXPECT_EQ(form->isTelecomPhone(), c.client);
         EXPECT_EQ(sms->sendCount() - before, c.client ? 1 : 0);
         EXPECT_EQ(sent(kResetSmsCode).size() - serverBefore, c.client ? 0u : 1u);
-        if (!c.client) EXPECT_EQ(hv::jsonText(hv::parseJson(sent(kResetSmsCode).back().body).value_or(hv::Json()), "telphone"), c.number);
+        if (!c.client)
+            EXPECT_EQ(hv::jsonText(hv::parseJson(sent(kResetSmsCode).back().body).value_or(hv::Json()), "telphone"),
+                      c.number);
         EXPECT_EQ(form->mobilePhoneTxt->text(), c.number.substr(0, 3) + "****" + c.number.substr(7));
     }
 }

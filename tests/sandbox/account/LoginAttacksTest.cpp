@@ -403,13 +403,11 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
         EXPECT_GE(texts, 1);
         if (!fresh.accounts().isRegistered(c.userNo)) continue;
         // The owner's phone lets her in with her password, whatever the strangers spent.
-        const Json in = parseJson(test::postToSandbox(fresh, "login/doLogin.action", "",
-                                                      Json{{"userNo", c.userNo},
-                                                           {"passwd", rsaEncryptBase64("demo1234", fresh.publicKeyBase64())
-                                                                          .value_or("")},
-                                                           {"clientImeiNo", "HER-PHONE"}})
-                                              .body)
-                            .value_or(Json());
+        const Json herLogin{{"userNo", c.userNo},
+                            {"passwd", rsaEncryptBase64("demo1234", fresh.publicKeyBase64()).value_or("")},
+                            {"clientImeiNo", "HER-PHONE"}};
+        const Json in =
+            parseJson(test::postToSandbox(fresh, "login/doLogin.action", "", herLogin).body).value_or(Json());
         EXPECT_EQ(in.value("loginSuccess", Json()), true) << in.dump();
         EXPECT_FALSE(fresh.smsCodes().isLocked(c.userNo, "127.0.9.9"));
     }
