@@ -215,12 +215,9 @@ void LoginViewController::login(hv::Control&) {
         MixUtil::showError("請填寫好工號和密碼再登陸！");
         return;
     }
-    hv::Json params{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}};
-    // The server shows the number on file whole only with the account's password: the
-    // SMS-verification service needs it whole; otherwise the code goes by the server.
-    if (auto encrypted = pk_ ? RSA::encryptString(passwd_, *pk_) : std::nullopt) params["passwd"] = *encrypted;
+    // The password goes with the login only, where it is tried once.
     ServerRequest::post("login/validUserDevice.action")
-        .params(std::move(params))
+        .params(hv::Json{{"userNo", userNo_}, {"clientImeiNo", hv::Device::identifierForVendor()}})
         .busy("驗證設備中...")
         .send(this, &LoginViewController::onDeviceChecked)
         .orElse([this](const hv::HttpError& error) {
@@ -234,9 +231,7 @@ void LoginViewController::login(hv::Control&) {
 void LoginViewController::onDeviceChecked(const hv::Json& answer) {
     deviceValid_ = hv::jsonBool(answer, "deviceValid");
     // Only the production server asks for a code; any other server never does.
-    const std::string& production = AppConfig::shared().productionHost;
-    if (production.empty() || AppDelegate::shared().baseUrlStr.find(production) == std::string::npos)
-        deviceValid_ = true;
+    if (!AppConfig::shared().isProductionServer(AppDelegate::shared().baseUrlStr)) deviceValid_ = true;
     updateConstraint(deviceValid_);
     if (deviceValid_) {
         loginSubmit();

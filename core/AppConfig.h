@@ -22,6 +22,10 @@ public:
     // Host name that marks the production server: the device check of the login is
     // enforced only there. HV_PRODUCTION_HOST / "productionHost".
     std::string productionHost;
+    // Whether a server root is the production server's: it names the production host.
+    bool isProductionServer(const std::string& serverRoot) const {
+        return !productionHost.empty() && serverRoot.find(productionHost) != std::string::npos;
+    }
     // Keys of the sharing kit, its chat connector and the SMS-verification client.
     std::optional<std::string> shareKitKey;        // HV_SHARE_KEY / "shareKitKey"
     std::optional<std::string> wechatAppId;        // HV_WECHAT_APP_ID / "wechatAppId"

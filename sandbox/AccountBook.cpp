@@ -10,6 +10,11 @@
 
 namespace hv::sandbox {
 
+std::string maskedMobile(const std::string& number) {
+    if (number.size() != 11 || number.find_first_not_of("0123456789") != std::string::npos) return "****";
+    return number.substr(0, 3) + "****" + number.substr(7);
+}
+
 bool AccountBook::load(const std::filesystem::path& file) {
     accounts_.clear();
     std::ifstream in(file, std::ios::binary);

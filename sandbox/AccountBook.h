@@ -23,6 +23,9 @@ struct Account {
     HV_RECORD(Account, userNo, empName, mobile, salt, passwordHash, ownToTestDept, user)
 };
 
+// A mobile number as anyone may see it: the first three and the last four digits.
+std::string maskedMobile(const std::string& number);
+
 // The demo accounts of "accounts.json" in the data folder: a JSON list of Account
 // objects. The demo password of every shipped account is "demo1234". An entry with
 // no password hash is an employee who has not registered for the app yet.

@@ -137,8 +137,8 @@ public:
     enum class ServiceRoute { ServiceNumbers, AnyNumber };
     bool takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
                   const std::string& code, ServiceRoute service = ServiceRoute::ServiceNumbers);
-    // Whether a new device of an account that has logged in before must prove itself with
-    // a text-message code, as the production server asks (the default). A test server
+    // Whether a device an account has not logged in from (its first too) must prove itself
+    // with a text-message code, as the production server asks (the default). A test server
     // asks none, and the app offers no code field against one.
     void setChecksNewDevices(bool checks) { checksNewDevices_ = checks; }
     bool checksNewDevices() const { return checksNewDevices_; }
@@ -150,7 +150,7 @@ public:
     KnownDevices& knownDevices() { return devices_; }
     // The failure budget of password logins.
     LoginFailures& loginFailures() { return loginFailures_; }
-    // Wrong old passwords of logged-in password changes: per account and per session.
+    // Wrong old passwords of logged-in password changes: per session.
     LoginFailures& passwordChangeFailures() { return passwordChangeFailures_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
@@ -170,7 +170,7 @@ public:
     std::vector<std::string> routePaths() const;
 
 private:
-    bool checksNewDevices_ = true;
+    std::atomic<bool> checksNewDevices_{true};
     struct Route {
         Handler handler;
         std::optional<bool> needsLogin;

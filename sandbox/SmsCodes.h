@@ -16,9 +16,10 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 // The text-message codes the server has sent. Each requester (the address a request
 // comes from) has its own code of an account: a code is good for ten minutes, for one
 // use, and for five wrong tries, and only from the requester that asked for it; a new
-// code of that requester replaces its old one. So what a stranger asks for or gets
-// wrong touches the stranger's own codes and budgets only: nothing he sends keeps the
-// owner, who reads the code on her phone, from asking for one and using it.
+// code of that requester replaces its old one. So what one stranger asks for or gets
+// wrong touches his own codes and budgets, and the account's daily ones below, only:
+// the owner, who reads the code on her phone, still asks for one and uses it, and
+// whatever many strangers spend, she logs in on her own phone, which needs no code.
 // What keeps a four-digit code from being guessed across codes:
 // - a failure budget per account and requester that a new code does not refill: past
 //   it that requester's code road (sending and checking) is locked for a short while
@@ -27,7 +28,11 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 // - only a try at a live code is a failure: a try when no code is live (none was
 //   asked for, or a parallel try already used it) could not have been right;
 // - sending is throttled per account and requester (one a minute, a few an hour), per
-//   requester over all accounts, and per number for numbers typed by a logged-in employee.
+//   requester over all accounts, and per number for numbers typed by a logged-in employee;
+// - over all requesters, an account takes a few wrong tries a day: past them its live
+//   codes are void and none is sent or taken until the tries age out or the owner logs
+//   in on her own phone (which needs no code), and its number on file gets a few texts
+//   a day. So many addresses, each with a code and a few guesses, guess no faster than one.
 class SmsCodes {
 public:
     using Clock = std::chrono::steady_clock;
@@ -58,10 +63,16 @@ public:
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
+    // Whether the requester's code road of the account is locked, by its own failures or
+    // by the account's over all requesters.
     bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
     // Forgets the account's failures from every requester, which lifts their locks: its
     // owner has proved themself another way (the password on a known device).
     void clearFailures(const std::string& userNo);
+    // A code that just proved the phone on file from `requester` (a registration) also
+    // stands for the login that follows from there: once, while a code would live.
+    void grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
+    bool takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
     // What a code route answers for a refused issue; none when the code was sent.
     static const char* refusalText(Issue issue) {
         return issue == Issue::Sent ? nullptr : issue == Issue::Locked ? kLockedText : kTooOftenText;
@@ -81,6 +92,11 @@ public:
     static constexpr auto kIssueWindow = std::chrono::hours(1);
     // One requester asking for many accounts' codes.
     static constexpr int kIssuesPerRequester = 20;
+    // One account over all requesters, in the failure window: wrong tries (twice a
+    // requester's, so that one requester meets its own short locks first), and texts to
+    // the number on file.
+    static constexpr int kAccountFailureBudget = 2 * kFailureBudget;
+    static constexpr int kAccountTextsPerDay = 10;
 
 private:
     struct Issued {
@@ -94,14 +110,25 @@ private:
     // The key of an account's codes and failures from one requester.
     static std::string holder(const std::string& userNo, const std::string& requester);
     bool lockedLocked(const std::string& key, Clock::time_point now);
-    Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced);
-    bool takeLocked(const std::string& key, const std::vector<std::string>* numbers, const std::string& code,
-                    Clock::time_point now, bool liveElsewhere = false);
+    bool accountLockedLocked(const std::string& userNo, Clock::time_point now);
+    bool eitherLockedLocked(const std::string& userNo, const std::string& key, Clock::time_point now) {
+        return accountLockedLocked(userNo, now) || lockedLocked(key, now);
+    }
+    // Counts a wrong try of the requester's and of the account's; the account's last one
+    // voids every live code of the account.
+    void failLocked(const std::string& userNo, const std::string& key, Clock::time_point now);
+    static Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
+                           Clock::duration window = kIssueWindow);
+    bool takeLocked(const std::string& userNo, const std::string& key, const std::vector<std::string>* numbers,
+                    const std::string& code, Clock::time_point now, bool liveElsewhere = false);
 
     std::mutex mutex_;
-    std::map<std::string, Issued> codes_;    // by holder
-    std::map<std::string, Times> failures_;  // by holder, within the failure window
-    std::map<std::string, Times> sent_;      // by holder, "requester:" or "number:" key, within the issue window
+    std::map<std::string, Issued> codes_;           // by holder
+    std::map<std::string, Times> failures_;         // by holder, within the failure window
+    std::map<std::string, Times> accountFailures_;  // by account, within the failure window
+    std::map<std::string, Times> sent_;  // by holder, "requester:" or "number:" key, within the issue window
+    std::map<std::string, Times> accountTexts_;     // by account, within the failure window
+    std::map<std::string, Clock::time_point> loginGrants_;  // by holder: until when
 };
 
 }  // namespace hv::sandbox

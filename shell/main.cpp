@@ -236,6 +236,9 @@ int main(int argc, char** argv) {
     // The device's position comes from the settings; without a readable one, location
     // services are off.
     AppConfig::reload();
+    // The sandbox asks new devices for codes exactly when the app takes it for the
+    // production server and so offers the code field; else it is a test server.
+    if (sandbox) sandbox->setChecksNewDevices(AppConfig::shared().isProductionServer(server));
     {
         auto location = hv::StandInLocationService::installShared();
         auto position = hv::StandInLocationService::parsePosition(AppConfig::shared().location);

@@ -43,19 +43,23 @@ std::string contactCard(const Json& user) {
 void addAccountRoutes(Sandbox& sandbox) {
     Sandbox* s = &sandbox;
 
+    // The look-ups of the forms used without a login answer anyone who types a number:
+    // they show the number on file masked (the code goes by this server, to the number
+    // on file), and an employee already registered has none to show.
     s->handle("vlhb/nau/queryEmpNameByEmpNo.action", [s](const Request& request) {
         const Account* account = s->accounts().find(request.param("userNo"));
         if (!account) return Answer::json(Json::object());
-        return Answer::json(Json{{"empName", account->empName},
-                                 {"existUser", s->accounts().isRegistered(account->userNo) ? 1 : 0},
-                                 {"telphoneNo", account->mobile}});
+        if (s->accounts().isRegistered(account->userNo))
+            return Answer::json(Json{{"empName", account->empName}, {"existUser", 1}});
+        return Answer::json(
+            Json{{"empName", account->empName}, {"existUser", 0}, {"telphoneNo", maskedMobile(account->mobile)}});
     });
 
     s->handle("vlhb/nau/queryTelByUserNo.action", [s](const Request& request) {
         std::string userNo = request.param("userNo");
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::json(Json::object());
-        return Answer::json(Json{{"telphoneNo", account->mobile}});
+        return Answer::json(Json{{"telphoneNo", maskedMobile(account->mobile)}});
     });
 
     // An account is made only with the code this server (or the SMS-verification
@@ -65,6 +69,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         std::string userNo = request.param("userNo");
         if (!body.is_object() || body.value("union", Json()) != Json(true))
             return Answer::error(kRefused, "必須加入工會才能註冊");
+        // A locked code road is refused before any costly work.
+        if (s->smsCodes().isLocked(userNo, request.peer)) return Answer::error(kRefused, kLockedText);
         auto password = decryptPassword(*s, request.param("password"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         const Account* account = s->accounts().find(userNo);
@@ -73,6 +79,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼輸入有誤！");
         if (!s->accounts().enrol(userNo, *password)) return Answer::error(kRefused, "該用戶已註冊！");
+        // The code proved the phone: the automatic login that follows needs no second one.
+        s->smsCodes().grantLogin(userNo, request.peer);
         HV_LOG("sandbox: account created for " + userNo);
         return Answer::json(Json{{"success", true}});
     });
@@ -81,6 +89,7 @@ void addAccountRoutes(Sandbox& sandbox) {
         static const Regex code("^\\d{4}$");
         std::string userNo = request.param("userNo");
         if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
+        if (s->smsCodes().isLocked(userNo, request.peer)) return Answer::error(kRefused, kLockedText);
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         const Account* account = s->accounts().find(userNo);
@@ -109,18 +118,19 @@ void addAccountRoutes(Sandbox& sandbox) {
         const auto token = request.headers.find("token");
         const std::string session = token == request.headers.end() ? std::string() : token->second;
         // The old password is guessed no faster here than at the login: a session that
-        // keeps failing, or an account failed from many sessions, waits before the next
-        // try is even checked.
+        // keeps failing waits before its next try is even checked. Each session answers
+        // for its own failures only (a session is had only with the password), so that a
+        // stolen one cannot keep the owner's from changing the password and ending it.
         LoginFailures& failures = s->passwordChangeFailures();
         const auto now = hv::Clock::current()->now();
-        if (failures.wait(request.userNo, session, now) > LoginFailures::Clock::duration::zero())
+        if (failures.wait({}, session, now) > LoginFailures::Clock::duration::zero())
             return Answer::error(kRefused, kTooManyPasswordTriesText);
         auto old = s->decryptBase64(request.param("oldPassword"));
         if (!old || !s->accounts().checkPassword(request.userNo, *old)) {
-            failures.fail(request.userNo, session, now);
+            failures.fail({}, session, now);
             return Answer::error(kRefused, "原密碼錯誤！");
         }
-        failures.succeed(request.userNo, session);
+        failures.succeed({}, session);
         auto password = decryptPassword(*s, request.param("passwd"));
         if (!password) return Answer::error(kRefused, "密碼無效");
         s->accounts().setPassword(request.userNo, *password);

@@ -13,12 +13,6 @@ bool KnownDevices::contains(const std::string& userNo, const std::string& device
     return it != devices_.end() && it->second.count(sha256Hex(device)) > 0;
 }
 
-bool KnownDevices::hasAny(const std::string& userNo) const {
-    std::lock_guard lock(mutex_);
-    auto it = devices_.find(userNo);
-    return it != devices_.end() && !it->second.empty();
-}
-
 void KnownDevices::add(const std::string& userNo, const std::string& device) {
     if (device.empty()) return;
     std::lock_guard lock(mutex_);

@@ -8,15 +8,12 @@
 namespace hv::sandbox {
 
 // The devices each account has logged in from: a known device logs in without a text-
-// message code. Kept in a file when one is named, so that a restart neither lets a
-// stranger's device in as an account's first nor makes the owner's phone new. The file
+// message code. Kept in a file when one is named, so that a restart makes no owner's
+// phone new. The file
 // holds SHA-256 digests of the device identifiers, none that one could send.
 class KnownDevices {
 public:
     bool contains(const std::string& userNo, const std::string& device) const;
-    // Whether the account has ever had a known device: from then on every new one needs
-    // a code.
-    bool hasAny(const std::string& userNo) const;
     // Makes a device known to the account; an empty identifier names no device.
     void add(const std::string& userNo, const std::string& device);
     // Keeps the devices in `file` from now on, and takes up those already there.

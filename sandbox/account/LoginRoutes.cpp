@@ -18,15 +18,13 @@ constexpr const char* kWrongPassword = "工號或密碼錯誤！";
 // wrong, so that the code's refusal does not confirm a guessed password.
 constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤！";
 
-// Whether a login from `device` must bring the code sent to the account's phone: a
-// device the account has not logged in from, once the account has had any. The first
-// device of an account is its enrolment; the devices outlast a restart when the
-// sessions do, so a restart makes no device first again.
+// Whether a login from `device` must bring the code sent to the account's phone: any
+// device the account has not logged in from, its first too (the device check asks the
+// first for a code, and a password alone proves no phone). The devices outlast a restart
+// when the sessions do, so a restart makes no known device new.
 bool deviceNeedsCode(Sandbox& sandbox, const std::string& userNo, const std::string& device) {
     // A test server asks no device for a code.
-    if (!sandbox.checksNewDevices()) return false;
-    KnownDevices& known = sandbox.knownDevices();
-    return !known.contains(userNo, device) && known.hasAny(userNo);
+    return sandbox.checksNewDevices() && !sandbox.knownDevices().contains(userNo, device);
 }
 
 // A device token as phones write it: groups of eight hex digits apart by spaces, at
@@ -47,26 +45,6 @@ bool isDeviceToken(const std::string& text) {
     return digits > 0 && digits <= 64 && digits % 2 == 0;
 }
 
-// A mobile number as strangers may see it: the first three and the last four digits.
-std::string maskedMobile(const std::string& number) {
-    if (number.size() != 11 || number.find_first_not_of("0123456789") != std::string::npos) return "****";
-    return number.substr(0, 3) + "****" + number.substr(7);
-}
-
-// Whether `encrypted` is the account's password, tried within the login's budget.
-bool passwordProven(Sandbox& sandbox, const Account& account, const std::string& device, const std::string& encrypted) {
-    if (encrypted.empty()) return false;
-    LoginFailures& failures = sandbox.loginFailures();
-    const auto kind = sandbox.knownDevices().contains(account.userNo, device) ? LoginFailures::Device::KnownToAccount
-                                                                              : LoginFailures::Device::Unknown;
-    const auto now = hv::Clock::current()->now();
-    if (failures.wait(account.userNo, device, now, kind) > LoginFailures::Clock::duration::zero()) return false;
-    auto password = sandbox.decryptBase64(encrypted);
-    if (password && sandbox.accounts().checkPassword(account.userNo, *password)) return true;
-    failures.fail(account.userNo, device, now, kind);
-    return false;
-}
-
 Answer refused(const std::string& message) {
     return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
 }
@@ -74,11 +52,10 @@ Answer refused(const std::string& message) {
 }  // namespace
 
 void addLoginRoutes(Sandbox& sandbox) {
-    // The check is asked before the login, by anyone who types an employee number: the
-    // number on file is shown masked, and whole only to a device that sends the
-    // account's password with the check (which the phone needs to have the code sent
-    // through the SMS-verification service). Such a password counts against the login's
-    // budget as a login does.
+    // The check is asked before the login, by anyone who types an employee number, so
+    // it shows the number on file masked only. A masked number is no number of the
+    // SMS-verification service's to the phone: the code then goes by this server, to the
+    // number on file.
     sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox](const Request& request) {
         std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
@@ -88,10 +65,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         if (!account) return Answer::json(Json{{"deviceValid", true}});
         // A test server asks no device for a code.
         bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, device);
-        return Answer::json(Json{{"deviceValid", valid},
-                                 {"telphone", passwordProven(sandbox, *account, device, request.param("passwd"))
-                                                  ? account->mobile
-                                                  : maskedMobile(account->mobile)}});
+        return Answer::json(Json{{"deviceValid", valid}, {"telphone", maskedMobile(account->mobile)}});
     });
 
     sandbox.handle("vlhb/nau/querySmsCode.action", [&sandbox](const Request& request) {
@@ -134,9 +108,10 @@ void addLoginRoutes(Sandbox& sandbox) {
             failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
         }
-        // Another device of a known account proves itself with the code sent to the
-        // account's phone.
-        if (needsCode && !sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"))) {
+        // A new device proves itself with the code sent to the account's phone, or with
+        // the registration it just made from there with one.
+        if (needsCode && !sandbox.smsCodes().takeLoginGrant(userNo, request.peer) &&
+            !sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"))) {
             failures.fail(budgetOf, device, now, kind);
             return refused(kWrongPasswordOrCode);
         }

@@ -156,6 +156,27 @@ TEST_F(LoginViewControllerTest, SendsTheTrimmedNumberAndTheEncryptedPassword) {
     }
 }
 
+// The device check carries the number and the device only, on any server: the password
+// goes with the login alone, where a wrong one is one failure.
+TEST_F(LoginViewControllerTest, TheDeviceCheckCarriesNoPassword) {
+    for (bool onProduction : {false, true}) {
+        SCOPED_TRACE(onProduction ? "the production server" : "a test server");
+        server().clearRequests();
+        production(onProduction);
+        answer(kLoginDevice, hv::Json{{"deviceValid", true}});
+        answerLogin(hv::Json{{"loginSuccess", false}, {"loginMessage", "工號或密碼錯誤！"}});
+        ASSERT_NO_FATAL_FAILURE(open());
+        fill("a0001", "wrong001");
+        ASSERT_NO_FATAL_FAILURE(pressLogin());
+        auto device = sent(kLoginDevice);
+        ASSERT_EQ(device.size(), 1u);
+        EXPECT_EQ(hv::parseJson(device[0].body).value_or(hv::Json()),
+                  (hv::Json{{"userNo", "A0001"}, {"clientImeiNo", hv::Device::identifierForVendor()}}));
+        ASSERT_EQ(sent(kLoginPath).size(), 1u);
+        EXPECT_TRUE(overlayShows("工號或密碼錯誤！"));
+    }
+}
+
 TEST_F(LoginViewControllerTest, SuccessStoresTheSessionAndPops) {
     answer(kLoginDevice, hv::Json{{"deviceValid", true}});
     answerLogin(kSuccess);

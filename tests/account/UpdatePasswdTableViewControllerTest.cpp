@@ -156,7 +156,9 @@ TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
                                            {"18012345678", true},
                                            {"18112345678", true},
                                            {"18912345678", true},
-                                           {"13812345678", false}}) {
+                                           {"13812345678", false},
+                                           // As the server shows it: masked, so by the server.
+                                           {"133****5678", false}}) {
         SCOPED_TRACE(c.number);
         lookUp("A0001", c.number);
         int before = sms->sendCount();
@@ -167,6 +169,9 @@ TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
         EXPECT_EQ(form->isTelecomPhone(), c.client);
         EXPECT_EQ(sms->sendCount() - before, c.client ? 1 : 0);
         EXPECT_EQ(sent(kResetSmsCode).size() - serverBefore, c.client ? 0u : 1u);
+        if (!c.client)
+            EXPECT_EQ(hv::jsonText(hv::parseJson(sent(kResetSmsCode).back().body).value_or(hv::Json()), "telphone"),
+                      c.number);
         EXPECT_EQ(form->mobilePhoneTxt->text(), c.number.substr(0, 3) + "****" + c.number.substr(7));
     }
 }

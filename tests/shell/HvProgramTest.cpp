@@ -17,6 +17,7 @@
 #include <sstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempHome.h"
@@ -198,18 +199,20 @@ TEST(HvSandboxProgram, ASecondPhoneOfAnAccountLogsInAgainstItAsATestServer) {
 }
 
 // Started with --production it plays the production server, and hv marks it as such: a
-// phone it does not know is offered the code field, the code goes to the account's phone
-// on file, and the login takes it.
+// phone it does not know, the account's first too, is offered the code field, the code
+// goes to the account's phone on file, and the login takes that code only.
 TEST(HvSandboxProgram, ANewPhoneLogsInWithACodeAgainstItAsTheProductionServer) {
     SandboxProcess sandbox({}, {"--production"}, "2468");
     ASSERT_FALSE(sandbox.origin().empty());
     hv::test::TempHome home;
     HvRun run = runHv(home,
                       "wait 5.5\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField a0001\ntype passwordField demo1234\n"
-                      "tap loginBtn\nwait 2\ntap smsCodeBtn\nwait 1\ntype smsCodeTxt 2468\ntap loginBtn\nwait 2\n",
+                      "tap loginBtn\nwait 2\ntap smsCodeBtn\nwait 1\ntype smsCodeTxt 9999\ntap loginBtn\nwait 2\n"
+                      "type smsCodeTxt 2468\ntap loginBtn\nwait 2\n",
                       "--logged-out --server " + sandbox.origin(), "HV_PRODUCTION_HOST=127.0.0.1");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("驗證碼將發送至手機：138****5678"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("overlay: 工號、密碼或驗證碼錯誤！"), std::string::npos) << run.out;
     EXPECT_NE(lastScreen(run.terminal).find("A0001-"), std::string::npos) << run.terminal;
 }
 
@@ -608,6 +611,8 @@ struct ScriptWalk {
     std::vector<std::string> shown;
     const char* flags = "";
     const char* environment = "";
+    // Texts the walk shows an exact number of times.
+    std::vector<std::pair<std::string, std::size_t>> counted = {};
 };
 
 // Names the walk by its script in test output.
@@ -629,6 +634,11 @@ TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
     HvRun run = runHv(home, text, flags, walk.environment);
     EXPECT_EQ(run.status, 0) << run.out;
     for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+    for (const auto& [text, times] : walk.counted) {
+        std::size_t seen = 0;
+        for (auto at = run.out.find(text); at != std::string::npos; at = run.out.find(text, at + text.size())) ++seen;
+        EXPECT_EQ(seen, times) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -708,10 +718,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The countdown stood still while the app was suspended: back, it takes the server's
         // time; the server's time-up refusal ends the exam whatever the countdown shows.
         // The login's wait after five wrong passwords: told how long, ended on the script's clock.
+        // A new phone: a code sent by the server to the number on file, a wrong one refused.
+        ScriptWalk{"LoginNewPhone", "login-new-phone.hv",
+                   {"驗證碼將發送至手機：139****0237", "overlay: 請輸入驗證碼後再登陸！",
+                    "status: text message to 13913580237: code 2468", "overlay: 工號、密碼或驗證碼錯誤！",
+                    "overlay: 登陸成功！"},
+                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
         ScriptWalk{"LoginWait", "login-wait.hv",
                    {"overlay: 工號或密碼錯誤！", "overlay: 登錄失敗次數過多，請29秒後再試！", "> wait 28\n",
                     "overlay: 登陸成功！"},
-                   "--logged-out", "HV_PRODUCTION_HOST="},
+                   "--logged-out", "HV_PRODUCTION_HOST=",
+                   // Each wrong password counts once: all five are told so.
+                   {{"overlay: 工號或密碼錯誤！", 5}}},
         ScriptWalk{"ExamSuspended", "exam-suspended.hv",
                    {"> suspend 600\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 50:00",
                     "> tap 保存\n== [1] 保存 | 在線考試 | [2] 提交 ==\n安全生產基礎考試試卷 · 49:59",
@@ -794,7 +812,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "申請人: · 張淑芬 · 申請日期:"},
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST="},
         ScriptWalk{"MobileNumberWithoutLogin", "mobile-number-nologin.hv",
-                   {"當前手機號:15387654321", "注:請上傳身份證和廠牌照片", "請輸入正確的手機號", "請上傳所需圖片",
+                   {"當前手機號:153****4321", "注:請上傳身份證和廠牌照片", "請輸入正確的手機號", "請上傳所需圖片",
                     "請上傳身份證和廠牌照片（至少2張）", "savePhoneWhenNoLogin.action 551",
                     "savePhoneWhenNoLogin.action 200", "updateInfoEditApplyStateWhenNoLogin.action 200",
                     "提交成功!請到一站式服務中心驗證附件的原件", "手機號碼變更 · 表單編號: · PI20268001",

@@ -24,6 +24,9 @@ protected:
     void SetUp() override {
         Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
         Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
+        // The phones A0001 and A0002 logged in from before.
+        sandbox.knownDevices().add("A0001", "DEVICE-A0001");
+        sandbox.knownDevices().add("A0002", "DEVICE-A0002");
         attack.tokens["A0001 before the reset"] = sandbox.issueSession("A0001");
         attack.tokens["A0002"] = sandbox.issueSession("A0002");
         attack.tokens["A0002's other phone"] = sandbox.issueSession("A0002");

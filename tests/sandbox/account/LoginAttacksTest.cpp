@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +33,9 @@ class LoginAttacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
+        // The phones A0001 and A0002 logged in from before.
+        sandbox.knownDevices().add("A0001", "A-PHONE");
+        sandbox.knownDevices().add("A0002", "B-PHONE");
     }
     void TearDown() override { Log::setNoticeSink({}); }
 
@@ -82,8 +89,8 @@ TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice)
     // The first wait, told as it stands right after the failure that started it.
     static const std::string kWaitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     attack.walk({
-        {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
-        {"A0002 enrols her phone", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
+        {"A0001 logs in on her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)},
+        {"A0002 logs in on her phone", "", login, this->login("A0002", "demo1234", "B-PHONE"), 200, loginSays(true, nullptr)},
         // On a device the account does not know, a wrong password and a wrong code read the same.
         {"a wrong password for A0001 on a stranger's device", "", login, this->login("A0001", "guess001", "ROGUE"),
          200, loginSays(false, kWrongPasswordOrCode)},
@@ -164,7 +171,7 @@ TEST_F(LoginAttacksTest, NoStrangerCanLockAnAccountsCodeRoad) {
 // A stranger's guesses at a live code do lock the road, for a short while; the owner
 // lifts the lock by logging in on her own phone.
 TEST_F(LoginAttacksTest, TheOwnerLiftsALockByLoggingInOnHerPhone) {
-    attack.walk({{"A0001 enrols her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+    attack.walk({{"A0001 logs in on her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
                   loginSays(true, nullptr)}});
     const auto now = SmsCodes::Clock::now();
     int guess = 1000;
@@ -208,7 +215,7 @@ TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
     const std::string waitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
     const char* login = "login/doLogin.action";
     std::vector<test::AttackStep> steps{
-        {"A0001 enrols her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
+        {"A0001 logs in on her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
     for (int i = 0; i < LoginFailures::kFreeFailures + 2; ++i)
         steps.push_back({"a wrong password for A0001 from a made-up device", "", login,
                          this->login("A0001", "guess00" + std::to_string(i), "MADE-UP-" + std::to_string(i)), 200,
@@ -229,7 +236,7 @@ TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
     const char* owner = "127.0.0.5";
     std::string shown;
     std::vector<test::AttackStep> steps{
-        {"A0001 enrols her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
+        {"A0001 logs in on her phone", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
          loginSays(true, nullptr), {}, owner},
         {"the stranger reads A0001's number on a made-up device", "", "login/validUserDevice.action",
          [] { return Json{{"userNo", "A0001"}, {"clientImeiNo", "MADE-UP"}}; }, 200,
@@ -255,12 +262,11 @@ TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
     EXPECT_EQ(shown, "138****5678");
 }
 
-// Anyone may ask the device check: it shows the number on file masked, and whole only
-// with the account's password, which counts against the login's budget.
-TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheWholeNumberOnlyWithThePassword) {
-    const std::string waitHalfAMinute = tooManyLoginsText(std::chrono::seconds(30));
+// Anyone may ask the device check: it shows the number on file masked, whatever comes with
+// it, and tries no password: passwords sent along spend nothing of the login's budget.
+TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheNumberMaskedAndTriesNoPassword) {
     auto check = [this](const std::string& userNo, const std::string& password) {
-        Json body{{"userNo", userNo}, {"clientImeiNo", "MADE-UP"}};
+        Json body{{"userNo", userNo}, {"clientImeiNo", "A-PHONE"}};
         if (!password.empty()) body["passwd"] = rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("");
         return parseJson(test::postToSandbox(sandbox, "login/validUserDevice.action", "", body).body).value_or(Json());
     };
@@ -271,20 +277,17 @@ TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheWholeNumberOnlyWithThePassword) {
     } cases[] = {
         {"A0006", "", "139****4567"},
         {"A0006", "guess001", "139****4567"},
-        {"A0006", "demo1234", "13901234567"},
-        {"A0001", "demo1234", "13812345678"},
+        {"A0006", "demo1234", "139****4567"},
+        {"A0001", "demo1234", "138****5678"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.userNo) + " with '" + c.password + "'");
         Json answer = check(c.userNo, c.password);
         EXPECT_EQ(jsonText(answer, "telphone"), c.shown) << answer.dump();
     }
-    // Wrong passwords here spend the login's budget: past it even the right one shows
-    // the masked number, and the login waits.
-    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) check("A0006", "guess00" + std::to_string(i));
-    EXPECT_EQ(jsonText(check("A0006", "demo1234"), "telphone"), "139****4567");
-    attack.walk({{"the login from that device waits", "", "login/doLogin.action", login("A0006", "demo1234", "MADE-UP"),
-                  200, loginSays(false, waitHalfAMinute.c_str())}});
+    for (int i = 0; i <= LoginFailures::kFreeFailures; ++i) check("A0001", "guess00" + std::to_string(i));
+    attack.walk({{"the login from that device is not held", "", "login/doLogin.action",
+                  login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}});
 }
 
 // A logged-in password change spends the login's budget for wrong old passwords: five
@@ -310,6 +313,104 @@ TEST_F(LoginAttacksTest, APasswordChangeCannotGuessTheOldPasswordQuickly) {
     attack.walk(steps);
     attack.walk({{"the password never changed", "", "login/doLogin.action", login("A0001", "demo1234", "A-PHONE"), 200,
                   loginSays(true, nullptr)}});
+}
+
+// A stolen session's wrong old passwords hold that session only: the owner's own session
+// changes the password, which ends the stolen one.
+TEST_F(LoginAttacksTest, AStolenSessionCannotBlockTheOwnersPasswordChange) {
+    attack.tokens["thief"] = sandbox.issueSession("A0001");
+    attack.tokens["owner"] = sandbox.issueSession("A0001");
+    auto change = [this](const std::string& old, const std::string& password) {
+        return [this, old, password] {
+            return Json{{"oldPassword", rsaEncryptBase64(old, sandbox.publicKeyBase64()).value_or("")},
+                        {"passwd", rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("")}};
+        };
+    };
+    std::vector<test::AttackStep> steps;
+    for (int i = 0; i <= LoginFailures::kFreeFailures; ++i)
+        steps.push_back({"the thief guesses the old password", "thief", "au/changeUserPass.action",
+                         change("guess00" + std::to_string(i), "stolen99"), 552});
+    steps.push_back({"the thief's session waits", "thief", "au/changeUserPass.action", change("demo1234", "stolen99"),
+                     552, says("原密碼錯誤次數過多，請稍後再試！")});
+    steps.push_back({"the owner changes her password from her own session", "owner", "au/changeUserPass.action",
+                     change("demo1234", "newpass88"), 200});
+    steps.push_back({"the stolen session is over", "thief", "au/queryUser.action", [] { return Json::object(); }, 550});
+    attack.walk(steps);
+}
+
+// Many addresses, each with one code of the account and five guesses at it (together every
+// four-digit code), guess no faster than one: the account's wrong tries a day are few, and
+// past them its codes are void; its number on file gets a few texts a day. Her own phone
+// still lets the owner in, and from there her codes work again.
+TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
+    constexpr int kAddresses = 2000;
+    constexpr int kGuesses = 5;
+    // Every address is sent the same code, so that the sweep of guesses meets it.
+    struct FixedCode {
+        std::optional<std::string> before;
+        FixedCode() {
+            if (const char* set = std::getenv("HV_SANDBOX_SMS_CODE")) before = set;
+            setenv("HV_SANDBOX_SMS_CODE", "4821", 1);
+        }
+        ~FixedCode() {
+            if (before) setenv("HV_SANDBOX_SMS_CODE", before->c_str(), 1);
+            else unsetenv("HV_SANDBOX_SMS_CODE");
+        }
+    } fixed;
+    struct Case {
+        const char* what;
+        const char* userNo;
+        const char* number;
+        const char* path;  // what a right code does
+        const char* passwordKey;
+        int guesses;
+    } cases[] = {
+        {"resetting A0006's password", "A0006", "13901234567", "nau/updateUserPasswor.action", "passwd", kGuesses},
+        {"registering A0003", "A0003", "13898765432", "nau/insertUserInfo.action", "password", kGuesses},
+        {"only asking A0006's codes", "A0006", "13901234567", "nau/updateUserPasswor.action", "passwd", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox fresh;
+        notices.clear();
+        fresh.knownDevices().add(c.userNo, "HER-PHONE");
+        const std::string password = rsaEncryptBase64("taken123", fresh.publicKeyBase64()).value_or("");
+        auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
+            Request r;
+            r.method = "POST";
+            r.path = "vlhb/" + path;
+            r.body = body.dump();
+            r.peer = from;
+            return fresh.dispatch(r).status;
+        };
+        int done = 0;
+        for (int address = 0; address < kAddresses; ++address) {
+            const std::string from = "127.0." + std::to_string(address / 250) + "." + std::to_string(address % 250 + 1);
+            post("nau/querySmsCode.action", Json{{"userNo", c.userNo}, {"telphone", maskedMobile(c.number)}}, from);
+            for (int i = 0; i < c.guesses; ++i) {
+                char guess[8];
+                std::snprintf(guess, sizeof guess, "%04d", address * kGuesses + i);
+                done += post(c.path,
+                             Json{{"userNo", c.userNo}, {c.passwordKey, password}, {"union", true}, {"smsCode", guess}},
+                             from) == 200;
+            }
+        }
+        const auto texts = std::count_if(notices.begin(), notices.end(), [&c](const std::string& notice) {
+            return notice.starts_with(std::string("text message to ") + c.number);
+        });
+        EXPECT_EQ(done, 0);
+        EXPECT_LE(texts, 10);  // a day's texts
+        EXPECT_GE(texts, 1);
+        if (!fresh.accounts().isRegistered(c.userNo)) continue;
+        // The owner's phone lets her in with her password, whatever the strangers spent.
+        const Json herLogin{{"userNo", c.userNo},
+                            {"passwd", rsaEncryptBase64("demo1234", fresh.publicKeyBase64()).value_or("")},
+                            {"clientImeiNo", "HER-PHONE"}};
+        const Json in =
+            parseJson(test::postToSandbox(fresh, "login/doLogin.action", "", herLogin).body).value_or(Json());
+        EXPECT_EQ(in.value("loginSuccess", Json()), true) << in.dump();
+        EXPECT_FALSE(fresh.smsCodes().isLocked(c.userNo, "127.0.9.9"));
+    }
 }
 
 // Each failure past the free ones doubles the wait, up to its longest; a success clears it.
@@ -360,7 +461,7 @@ TEST(LoginFailures, TheRefusalSaysHowLongToWait) {
 }
 
 // The known devices are kept beside the sessions: after a restart the owner's phone is
-// still hers, and a stranger's device is not the account's first.
+// still hers, and any other device is new.
 TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
     test::TempHome home;
     const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
@@ -379,7 +480,9 @@ TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
                    .value("deviceValid", Json()) == Json(true);
     };
     {
+        // A test server first, which asks no phone for a code.
         Sandbox before;
+        before.setChecksNewDevices(false);
         before.keepSessionsIn(sessions);
         ASSERT_TRUE(loginFrom(before, "A0001", "A-PHONE-1234"));
     }
@@ -389,8 +492,8 @@ TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
     EXPECT_FALSE(deviceValid(after, "A0001", "ROGUE"));
     EXPECT_FALSE(loginFrom(after, "A0001", "ROGUE"));  // needs the code now
     EXPECT_TRUE(loginFrom(after, "A0001", "A-PHONE-1234"));
-    // A0002 had no device: her first is still her enrolment.
-    EXPECT_TRUE(loginFrom(after, "A0002", "B-PHONE"));
+    // A0002 had no device: her first needs the code as well.
+    EXPECT_FALSE(loginFrom(after, "A0002", "B-PHONE"));
     // The kept file names no device one could send.
     const auto devices = std::filesystem::path(home.path()) / "sandbox-sessions-devices.json";
     std::ifstream in(devices);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -18,6 +19,9 @@ protected:
     void SetUp() override {
         Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
         Log::setNoticeSink([this](std::string_view text) { notices += std::string(text) + "\n"; });
+        // Each registered employee has logged in from her phone "DEVICE-1" before.
+        for (const auto& account : sandbox.accounts().all())
+            if (sandbox.accounts().isRegistered(account.userNo)) sandbox.knownDevices().add(account.userNo, "DEVICE-1");
     }
     void TearDown() override {
         Log::setNoticeSink({});
@@ -39,10 +43,13 @@ protected:
         EXPECT_EQ(answer.status, expectStatus) << path << " " << answer.body;
         return parseJson(answer.body).value_or(Json());
     }
-    Json doLogin(const std::string& userNo, const std::string& password, const std::string& device = "DEVICE-1") {
+    Json doLogin(const std::string& userNo, const std::string& password, const std::string& device = "DEVICE-1",
+                 const std::optional<std::string>& code = std::nullopt) {
         auto cipher = rsaEncryptBase64(password, sandbox.publicKeyBase64());
         EXPECT_TRUE(cipher);
-        return post("login/doLogin.action", Json{{"userNo", userNo}, {"passwd", cipher.value_or("")}, {"clientImeiNo", device}});
+        Json body{{"userNo", userNo}, {"passwd", cipher.value_or("")}, {"clientImeiNo", device}};
+        if (code) body["smsCode"] = *code;
+        return post("login/doLogin.action", body);
     }
 
     Sandbox sandbox;  // the shipped demo accounts
@@ -105,16 +112,41 @@ TEST_F(LoginRoutesTest, TheLoginRecordCarriesTheEmployeesHrFields) {
 }
 
 TEST_F(LoginRoutesTest, DevicesBecomeKnownByLoggingIn) {
-    auto first = post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}});
+    // The check answers anyone: the number shows masked, whatever comes with it.
+    auto first = post("login/validUserDevice.action",
+                      Json{{"userNo", "A0005"}, {"clientImeiNo", "DEVICE-2"},
+                           {"passwd", rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("")}});
     EXPECT_EQ(first["deviceValid"], false);
-    EXPECT_EQ(first["telphone"], "138****5678");  // whole only with the password
-    ASSERT_EQ(doLogin("A0001", "demo1234", "DEVICE-1")["loginSuccess"], true);
-    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-1"}})["deviceValid"], true);
-    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0001"}, {"clientImeiNo", "DEVICE-2"}})["deviceValid"], false);
+    EXPECT_EQ(first["telphone"], "139****0237");
+    post("nau/querySmsCode.action", Json{{"userNo", "A0005"}, {"telphone", "139****0237"}});
+    ASSERT_EQ(doLogin("A0005", "demo1234", "DEVICE-2", codeTextedTo("13913580237"))["loginSuccess"], true);
+    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0005"}, {"clientImeiNo", "DEVICE-2"}})["deviceValid"], true);
+    EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", "A0005"}, {"clientImeiNo", "DEVICE-3"}})["deviceValid"], false);
     // Unknown employees are not told apart from known devices.
     auto unknown = post("login/validUserDevice.action", Json{{"userNo", "NOBODY"}, {"clientImeiNo", "DEVICE-1"}});
     EXPECT_EQ(unknown["deviceValid"], true);
     EXPECT_FALSE(unknown.contains("telphone"));
+}
+
+// The look-ups of the registration and reset forms answer anyone: the number on file
+// masked, and none for an employee already registered.
+TEST_F(LoginRoutesTest, TheFormsLookUpsShowTheNumberMaskedOnly) {
+    struct Case {
+        const char* path;
+        const char* userNo;
+        Json answer;
+    } cases[] = {
+        {"nau/queryEmpNameByEmpNo.action", "A0003", {{"empName", "陳志強"}, {"existUser", 0}, {"telphoneNo", "138****5432"}}},
+        {"nau/queryEmpNameByEmpNo.action", "A0001", {{"empName", "王小明"}, {"existUser", 1}}},
+        {"nau/queryEmpNameByEmpNo.action", "NOBODY", Json::object()},
+        {"nau/queryTelByUserNo.action", "A0001", {{"telphoneNo", "138****5678"}}},
+        {"nau/queryTelByUserNo.action", "A0002", {{"telphoneNo", "133****5678"}}},
+        {"nau/queryTelByUserNo.action", "A0003", Json::object()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.userNo);
+        EXPECT_EQ(post(c.path, Json{{"userNo", c.userNo}}), c.answer);
+    }
 }
 
 // The code goes to the phone only: neither the answer nor the log carries it or its
@@ -252,20 +284,115 @@ TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
     EXPECT_TRUE(codes.take("A0001", "", "4321", later));
 }
 
-TEST_F(LoginRoutesTest, AnotherDeviceLogsInOnlyWithTheCodeSentToThePhone) {
-    ASSERT_EQ(doLogin("A0001", "demo1234", "DEVICE-1")["loginSuccess"], true);  // the account's first device
-    auto refused = doLogin("A0001", "demo1234", "DEVICE-2");
-    EXPECT_EQ(refused["loginSuccess"], false);
-    EXPECT_FALSE(refused.contains("token"));
+// Every device an account has not logged in from proves itself with the code sent to the
+// account's phone, the account's first as well; a test server asks none.
+// Over all requesters an account takes a few wrong tries a day: the last voids every live
+// code of the account (the owner's right one too) and none is sent, until the tries age
+// out or the owner logs in; its number on file gets a few texts a day, whoever asks.
+TEST_F(LoginRoutesTest, AnAccountsBudgetsHoldOverAllRequesters) {
+    const auto start = SmsCodes::Clock::now();
+    auto at = [&start](int seconds) { return start + std::chrono::seconds(seconds); };
+    auto stranger = [](int i) { return "127.0.1." + std::to_string(i + 1); };
+    const std::string number = "13812345678";
+    struct Case {
+        const char* what;
+        int failures;
+        bool ownerTakesHerCode;
+    } cases[] = {
+        {"one wrong try short of the account's budget", SmsCodes::kAccountFailureBudget - 1, true},
+        {"the account's budget spent", SmsCodes::kAccountFailureBudget, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmsCodes codes;
+        ASSERT_EQ(codes.issue("A0001", "owner", number, "4321", at(0)), SmsCodes::Issue::Sent);
+        // Strangers, each with a code of its own and five wrong tries at it.
+        for (int i = 0; i < c.failures; ++i) {
+            if (i % SmsCodes::kTries == 0)
+                ASSERT_EQ(codes.issue("A0001", stranger(i / SmsCodes::kTries), number, "1234", at(i)),
+                          SmsCodes::Issue::Sent);
+            EXPECT_FALSE(codes.take("A0001", stranger(i / SmsCodes::kTries), "0000", at(i)));
+        }
+        EXPECT_EQ(codes.isLocked("A0001", "owner", at(100)), !c.ownerTakesHerCode);
+        EXPECT_EQ(codes.take("A0001", "owner", "4321", at(100)), c.ownerTakesHerCode);
+        EXPECT_FALSE(codes.isLocked("A0002", "owner", at(100)));  // another account is not held
+        if (c.ownerTakesHerCode) continue;
+        EXPECT_EQ(codes.issue("A0001", "owner", number, "4321", at(120)), SmsCodes::Issue::Locked);
+        EXPECT_FALSE(codes.isLocked("A0001", "owner", start + SmsCodes::kFailureWindow + std::chrono::seconds(100)));
+        // The owner logged in on her phone: her codes work again.
+        codes.clearFailures("A0001");
+        ASSERT_EQ(codes.issue("A0001", "owner", number, "4321", at(180)), SmsCodes::Issue::Sent);
+        EXPECT_TRUE(codes.take("A0001", "owner", "4321", at(181)));
+    }
 
-    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
-    std::string code = codeTextedTo("13812345678");
-    ASSERT_EQ(code.size(), 4u) << notices;
-    auto cipher = rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("");
-    auto withCode = post("login/doLogin.action",
-                         Json{{"userNo", "A0001"}, {"passwd", cipher}, {"clientImeiNo", "DEVICE-2"}, {"smsCode", code}});
-    EXPECT_EQ(withCode["loginSuccess"], true);
-    EXPECT_EQ(doLogin("A0001", "demo1234", "DEVICE-2")["loginSuccess"], true);  // now known
+    SmsCodes texts;
+    for (int i = 0; i < SmsCodes::kAccountTextsPerDay; ++i)
+        EXPECT_EQ(texts.issue("A0001", stranger(i), number, "1234", at(i)), SmsCodes::Issue::Sent) << i;
+    EXPECT_EQ(texts.issue("A0001", "owner", number, "1234", at(60)), SmsCodes::Issue::TooMany);
+    EXPECT_EQ(texts.issue("A0002", "owner", "13312345678", "1234", at(60)), SmsCodes::Issue::Sent);
+    EXPECT_EQ(texts.issue("A0001", "owner", "13800009999", "1234", at(60), SmsCodes::Target::TypedNumber),
+              SmsCodes::Issue::Sent);  // a new number the employee typed is throttled as a number
+    EXPECT_EQ(texts.issue("A0001", "owner", number, "1234", start + SmsCodes::kFailureWindow + std::chrono::seconds(1)),
+              SmsCodes::Issue::Sent);
+}
+
+TEST_F(LoginRoutesTest, ANewDeviceLogsInOnlyWithTheCodeSentToThePhone) {
+    const char* kRefused = "工號、密碼或驗證碼錯誤！";
+    struct Case {
+        const char* what;
+        const char* userNo;
+        const char* number;
+    } cases[] = {
+        {"a second phone", "A0001", "13812345678"},
+        {"the first phone of an account with none", "A0003", "13898765432"},
+    };
+    // A0003 registers: she has a password and no phone yet.
+    ASSERT_TRUE(sandbox.accounts().enrol("A0003", "demo1234"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string device = std::string("NEW-") + c.userNo;
+        EXPECT_EQ(post("login/validUserDevice.action", Json{{"userNo", c.userNo}, {"clientImeiNo", device}})["deviceValid"],
+                  false);
+        EXPECT_EQ(doLogin(c.userNo, "demo1234", device)["loginMessage"], kRefused);
+        post("nau/querySmsCode.action", Json{{"userNo", c.userNo}, {"telphone", maskedMobile(c.number)}});
+        const std::string code = codeTextedTo(c.number);
+        ASSERT_EQ(code.size(), 4u) << notices;
+        auto wrong = doLogin(c.userNo, "demo1234", device, code == "9999" ? "9998" : "9999");
+        EXPECT_EQ(wrong["loginSuccess"], false);
+        EXPECT_EQ(wrong["loginMessage"], kRefused);
+        EXPECT_FALSE(wrong.contains("token"));
+        EXPECT_EQ(doLogin(c.userNo, "demo1234", device, code)["loginSuccess"], true);
+        EXPECT_EQ(doLogin(c.userNo, "demo1234", device)["loginSuccess"], true);  // now known
+    }
+    sandbox.setChecksNewDevices(false);
+    EXPECT_EQ(doLogin("A0005", "demo1234", "ANOTHER")["loginSuccess"], true);
+}
+
+// A registration proves the phone with its code: the automatic login that follows from
+// the same address needs no second code, once; from elsewhere it needs one.
+TEST_F(LoginRoutesTest, ARegistrationsCodeLetsItsOwnAutomaticLoginIn) {
+    auto from = [this](const std::string& path, const Json& body, const std::string& peer) {
+        Request request;
+        request.method = "POST";
+        request.path = "vlhb/" + path;
+        request.body = body.dump();
+        request.peer = peer;
+        return parseJson(sandbox.dispatch(request).body).value_or(Json());
+    };
+    const std::string password = rsaEncryptBase64("secret12", sandbox.publicKeyBase64()).value_or("");
+    from("nau/querySmsCode.action", Json{{"userNo", "A0003"}, {"telphone", "138****5432"}}, "127.0.0.7");
+    from("nau/insertUserInfo.action",
+         Json{{"userNo", "A0003"}, {"password", password}, {"union", true}, {"smsCode", codeTextedTo("13898765432")}},
+         "127.0.0.7");
+    ASSERT_TRUE(sandbox.accounts().isRegistered("A0003"));
+    auto login = [&](const std::string& device, const std::string& peer) {
+        return from("login/doLogin.action", Json{{"userNo", "A0003"}, {"passwd", password}, {"clientImeiNo", device}},
+                    peer)
+            .value("loginSuccess", Json());
+    };
+    EXPECT_EQ(login("HER-PHONE", "127.0.0.8"), false);  // another address
+    EXPECT_EQ(login("HER-PHONE", "127.0.0.7"), true);
+    EXPECT_EQ(login("ANOTHER", "127.0.0.7"), false);  // the grant served once
 }
 
 TEST_F(LoginRoutesTest, LogoutEndsTheToken) {
