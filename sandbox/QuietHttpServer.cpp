@@ -177,11 +177,12 @@ private:
         return std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
     }
 
-    // A read found nothing in time. A body that falls behind is answered 408 and its
-    // connection closed (the library would answer 400 and keep it, its trickle then read
-    // as the next request); a head that does not come in ends the connection unanswered.
+    // A read found nothing in time (the request's deadline, or a silence longer than the
+    // read timeout). A body that falls behind is answered 408 and its connection closed
+    // (the library would answer 400 and keep it, its trickle then read as the next
+    // request); a head that does not come in ends the connection unanswered.
     ssize_t overdue() {
-        if (reading_ && !inHead_ && millisecondsLeft() <= 0) refuse("408 Request Timeout");
+        if (reading_ && !inHead_) refuse("408 Request Timeout");
         return -1;
     }
 

@@ -75,9 +75,10 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Asked asked = askFrom("127.0.0.15", sandbox.port());
     EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
-    // Held up, it would wait until silent connections were let go (seconds at the least);
-    // a second more than the answer takes is room for a busy machine.
-    EXPECT_LT(asked.took, std::chrono::seconds(2));
+    // Held up, it would be answered only once silent connections were let go: when it is
+    // answered, the newest of them is still held, however busy the machine.
+    EXPECT_FALSE(silent.back().closesWithin(std::chrono::milliseconds(0)))
+        << "answered after " << std::chrono::duration_cast<std::chrono::milliseconds>(asked.took).count() << " ms";
     // The last silent connection is closed by the head's deadline counted from its
     // accept, not after the half minute a kept-alive connection may idle.
     EXPECT_EQ(silent.back().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000)), "");

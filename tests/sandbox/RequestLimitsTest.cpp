@@ -124,7 +124,10 @@ TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
     });
     std::size_t refused = 0;
     for (const auto& answer : answers) {
-        EXPECT_TRUE(answer.empty() || answer.starts_with("HTTP/1.1 200") || answer.starts_with("HTTP/1.1 503"))
+        // One thread sends them all, so on a busy machine a body may wait on the others past
+        // the server's patience: it is cut off (408), not held.
+        EXPECT_TRUE(answer.empty() || answer.starts_with("HTTP/1.1 200") || answer.starts_with("HTTP/1.1 503") ||
+                    answer.starts_with("HTTP/1.1 408"))
             << answer.substr(0, 200);
         refused += answer.starts_with("HTTP/1.1 503");
     }
