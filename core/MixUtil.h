@@ -83,7 +83,8 @@ public:
     static void removeDirFile(const std::string& folder);
 
     // The local file for a path the server gave, inside `cacheFolder`; nothing when
-    // the path would lead outside it (".." and the like).
+    // the path would lead outside it (".." and the like) or is longer than 1024 bytes
+    // or deeper than 32 names.
     static std::optional<std::string> cachePathFor(const std::string& cacheFolder, std::string_view serverPath);
     // The folder of an address's origin inside `cacheFolder` ("http_campus.example_80"),
     // so a server configured later never gets an earlier one's files; nothing for an

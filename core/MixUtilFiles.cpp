@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -24,6 +25,10 @@ namespace {
 
 constexpr double kCacheLifetime = 604800;  // seven days, in either direction
 constexpr std::string_view kExcludedFolder = "coursewarecache";
+// The longest and deepest server path kept in the cache. The server's own paths are a few
+// folders deep; one far past these would only cost the main thread a walk of its parents.
+constexpr std::size_t kMaxServerPathBytes = 1024;
+constexpr std::size_t kMaxServerPathDepth = 32;
 
 // A local path that climbs out of its folder ("..") is never a cache file the app
 // made itself: it came from a server path that was joined without care.
@@ -99,11 +104,13 @@ void MixUtil::removeDirFile(const std::string& folder) {
 }
 
 std::optional<std::string> MixUtil::cachePathFor(const std::string& cacheFolder, std::string_view serverPath) {
-    if (serverPath.find('\0') != std::string_view::npos) return std::nullopt;
+    if (serverPath.size() > kMaxServerPathBytes || serverPath.find('\0') != std::string_view::npos) return std::nullopt;
     std::string path = appendPathComponent(cacheFolder, serverPath);
     if (!hv::Folders::isInside(cacheFolder, path)) return std::nullopt;
     fs::path normal = fs::path(path).lexically_normal();
-    if (normal.lexically_relative(fs::path(cacheFolder).lexically_normal()) == ".") return std::nullopt;
+    fs::path relative = normal.lexically_relative(fs::path(cacheFolder).lexically_normal());
+    if (relative == "." || std::distance(relative.begin(), relative.end()) > std::ptrdiff_t(kMaxServerPathDepth))
+        return std::nullopt;
     return normal.string();
 }
 

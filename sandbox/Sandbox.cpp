@@ -299,8 +299,7 @@ void Sandbox::addBuiltInRoutes() {
     {
         auto mall = data_.find("mall.json");
         auto catalogue = addMallRoutes(*this, mall, mall.empty() ? mall : mall.parent_path() / "files");
-        addFavoriteRoutes(*this, data_.find("favorites.json"), data_.find("documents.json"),
-                          [catalogue](const std::string& type, long long id) {
+        addFavoriteRoutes(*this, data_.find("favorites.json"), [catalogue](const std::string& type, long long id) {
                               return type == "B" ? catalogue->ware(id) : type == "C" ? catalogue->shop(id) : Json();
                           });
         auto regions = RegionBook::load(data_.find("regions.json"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <climits>
 #include <system_error>
 #include <vector>
 
@@ -51,6 +52,11 @@ bool Folders::createDirectory(const std::string& path, bool intermediate, std::s
     std::error_code ec;
     if (path.empty()) {
         setError(error, "empty path");
+        return false;
+    }
+    // No file system takes a longer path: refused before a walk of its parents.
+    if (path.size() >= PATH_MAX) {
+        setError(error, std::strerror(ENAMETOOLONG));
         return false;
     }
     if (fs::is_directory(path, ec)) return true;

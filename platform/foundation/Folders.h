@@ -19,7 +19,8 @@ public:
 
     // Creates the folder (and its parents when `intermediate`); true when it exists
     // afterwards. Folders it makes are owner-only (0700); existing ones are left as
-    // they are. On failure `error`, when given, says why.
+    // they are. A path of PATH_MAX bytes or more is refused untouched. On failure
+    // `error`, when given, says why.
     static bool createDirectory(const std::string& path, bool intermediate = true, std::string* error = nullptr);
 
     // Whether `path` (relative paths are taken from `root`) stays inside `root` once

@@ -290,11 +290,46 @@ std::optional<ScreenElement> Driver::inItsRow(ScreenElement e) {
 
 // ---- actions ----------------------------------------------------------------------------
 
+View* Driver::coveringTapTaker(const ScreenElement& e, View& view) const {
+    auto w = window();
+    if (!w || !view.window()) return nullptr;
+    Rect area = view.frameInWindow();
+    if (e.kind == Kind::Row) {
+        auto* table = dynamic_cast<TableView*>(&view);
+        if (!table) return nullptr;
+        const Rect row = table->rectForRowAtIndexPath(e.indexPath);
+        const Point origin = table->convertPointToView(row.origin, nullptr);
+        area = Rect(origin.x, origin.y, row.width(), row.height());
+    }
+    const Point middle{area.midX(), area.midY()};
+    // Only where the element shows: a row scrolled out of its list is reached by the list.
+    if (!view.frameInWindow().contains(middle) || !w->bounds().contains(middle)) return nullptr;
+    View* hit = w->hitTest(middle);
+    if (!hit || hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)) return nullptr;
+    for (View* v = hit; v && !view.isDescendantOf(v); v = v->superview())
+        for (const auto& g : v->gestureRecognizers())
+            if (g->recognizesTap() && g->isEnabled()) return v;
+    return nullptr;
+}
+
 ActionResult Driver::act(const ScreenElement& e) {
     if (const std::string alert = openAlert(); !alert.empty() && !e.onAlert) return underAlert(e, alert);
     auto view = e.view.lock();
     std::string name = quoted(e);
     if (!view && !e.barItem) return ActionResult::failed(name + " is gone");
+    // A finger lands on what lies uppermost there: a dimming mask over a row takes the touch.
+    switch (e.kind) {
+        case Kind::Tappable: case Kind::Button: case Kind::Switch: case Kind::Field: case Kind::TextView:
+        case Kind::Segment: case Kind::Row:
+            if (View* cover = view ? coveringTapTaker(e, *view) : nullptr) {
+                const std::string taker = cover->accessibilityLabel().empty() ? "a view" : "'" + cover->accessibilityLabel() + "'";
+                cover->tap();
+                return ActionResult::done(name + " lies under " + taker + ", which took the tap");
+            }
+            break;
+        default:
+            break;
+    }
     switch (e.kind) {
         case Kind::Tappable:
         case Kind::Button:

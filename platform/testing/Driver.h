@@ -167,6 +167,9 @@ private:
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
+    // What a finger on the middle of `e` touches instead of it: a view laid over it that
+    // takes taps (a menu's dimming mask); null when the element itself is there.
+    View* coveringTapTaker(const ScreenElement& e, View& view) const;
     // The alert or action sheet open over the screen ("alert '是否刪除此附件？'"), empty
     // when none is; and the refusal of a touch on `e` beneath it.
     static std::string openAlert();

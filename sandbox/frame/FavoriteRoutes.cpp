@@ -19,6 +19,9 @@ struct Kind {
     const char* list;
     const char* idField;
 };
+// The route that shows one announcement.
+constexpr const char* kAnnouncementPath = "vlhb/nau/announcement_queryAnnounceById.action";
+
 const std::map<std::string, Kind> kKinds = {
     {"A", {"docs", "htmlDocId"}},
     {"B", {"wares", "shopWaresId"}},
@@ -123,37 +126,30 @@ Json withMallRecords(Json seed, const MallRecordFinder& mallRecord) {
 
 }  // namespace
 
-void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                       const std::filesystem::path& documentsFile, MallRecordFinder mallRecord) {
+void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, MallRecordFinder mallRecord) {
     auto book = std::make_shared<FavoriteBook>(withMallRecords(readSeed(seedFile), mallRecord));
-    Json documents = Json::array();
-    if (!documentsFile.empty()) {
-        std::ifstream in(documentsFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto json = parseJson(text.str()); json && json->is_array()) documents = *json;
-    }
     sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
         return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
                                                               request.intParam("sourceId"))}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, documents, mallRecord](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [&sandbox, book, mallRecord](const Request& request) {
         std::string type = request.param("type");
         auto kind = kKinds.find(type);
         long long id = 0;
         if (kind == kKinds.end() || !record_detail::parseInteger(request.param("sourceId"), id))
             return Answer::error(551, "收藏類型有誤！");
-        Json record = {{kind->second.idField, id}};
-        if (type == "A")
-            for (const auto& doc : documents)
-                if (jsonInt(doc, "htmlDocId", -1) == id) record = doc;
-        if (type != "A") {
-            // Only what the mall sells can be kept: a bare id would make a row of nothing.
-            Json found = mallRecord ? mallRecord(type, id) : Json();
-            if (!found.is_object()) return Answer::error(551, "收藏對象不存在！");
-            record = std::move(found);
+        // Only a record that is there can be kept: a bare id would make a row of nothing. An
+        // announcement is the one its own route shows (columns, documents, clubs' notices).
+        Json found;
+        if (type == "A") {
+            Json answer = sandbox.answerAs(request.userNo, kAnnouncementPath, Json{{"id", std::to_string(id)}});
+            if (const Json* doc = jsonFind(answer, "announcement")) found = *doc;
+        } else if (mallRecord) {
+            found = mallRecord(type, id);
         }
-        book->insert(request.userNo, type, std::move(record));
+        if (!found.is_object() || jsonInt(found, kind->second.idField, -1) != id)
+            return Answer::error(551, "收藏對象不存在！");
+        book->insert(request.userNo, type, std::move(found));
         return Answer::json(Json{{"success", true}});
     });
     sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action",

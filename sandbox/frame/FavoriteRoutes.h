@@ -12,12 +12,11 @@ class Sandbox;
 // The favourites of the Mine tab: listing, removing one and removing several, kept in
 // memory per account and seeded from "favorites.json" of the data folder (outside the
 // served folders): {"docs": [...], "wares": [...], "shops": [...]}.
-// A document added as a favourite is copied from `documentsFile` (an array of
-// documents) when it is there, else kept by its id alone. A ware ("B") or shop ("C")
-// is added whole from `mallRecord` (type, id; null for an unknown id), and refused
-// when the mall has no such record; seeded wares and shops are taken whole from it.
+// An announcement ("A") added as a favourite is kept whole as the announcement route
+// shows it, a ware ("B") or shop ("C") whole from `mallRecord` (type, id; null for an
+// unknown id); one that is not there is refused. Seeded wares and shops are taken
+// whole from the mall.
 using MallRecordFinder = std::function<Json(const std::string& type, long long id)>;
-void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
-                       const std::filesystem::path& documentsFile = {}, MallRecordFinder mallRecord = {});
+void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, MallRecordFinder mallRecord = {});
 
 }  // namespace hv::sandbox

@@ -169,10 +169,8 @@ public:
     std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, bool insert) {
         Json gift = memberColumns(sent);
         if (insert) {
-            long long n = applications_->nextNumber(kCashGifts);
-            gift["formNo"] = "GA" + std::to_string(n);
-            gift["cashgiftApplyBId"] = n;
-            gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
+            // Numbered only once every check passed: a refused insert uses up no form number.
+            gift.erase("cashgiftApplyBId");
             gift["applyEmpNo"] = gift["empNo"] = userNo;
             gift["applyEmpName"] = gift["empName"] = employees_->text(userNo, "empName");
             gift["applyDate"] = clock_->day(0);
@@ -199,6 +197,10 @@ public:
         if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
         fillApplicant(userNo, gift);
         if (insert) {
+            const long long n = applications_->nextNumber(kCashGifts);
+            gift["formNo"] = "GA" + std::to_string(n);
+            gift["cashgiftApplyBId"] = n;
+            gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
             gift["status"] = "0";
             applications_->add(userNo, kCashGifts, gift);
         } else {

@@ -115,10 +115,6 @@ public:
         if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
         long long head = -1;
         if (insert) {
-            const long long n = applications_->nextNumber(kWomenCareFilings);
-            filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
-            filing["specialWomanApplyBId"] = n;
-            filing["specialWomanApplyHId"] = head = n + kWomenCareFilings.headBase;
             filing["applyEmpNo"] = filing["empNo"] = userNo;
             filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
             filing["applyDate"] = clock_->day(0);
@@ -140,6 +136,11 @@ public:
         if (type == "2")
             if (std::string why = fillNursing(userNo, filing); !why.empty()) return {Json(), why};
         if (insert) {
+            // Numbered only once every check passed: a refused insert uses up no form number.
+            const long long n = applications_->nextNumber(kWomenCareFilings);
+            filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
+            filing["specialWomanApplyBId"] = n;
+            filing["specialWomanApplyHId"] = n + kWomenCareFilings.headBase;
             filing[kWomenCareFilings.stateField] = "0";
             applications_->add(userNo, kWomenCareFilings, filing);
         } else {

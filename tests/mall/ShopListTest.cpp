@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "tests/mall/MallFixture.h"
 #include "ui/menus/ConditionDoubleTableView.h"
 #include "ui/menus/DropdownButton.h"
@@ -94,6 +95,34 @@ TEST_F(ShopListTest, EachFilterChoiceSendsItsNumberAndStartsAgain) {
         // The trees are asked again after the choice.
         EXPECT_EQ(sentGet(ShopListView::kCategoryPath).size(), 2u);
     }
+}
+
+// A finger on the dimmed list beneath an open menu lands on the dimming mask: the menu
+// closes, and neither the shop under the finger opens nor the list is asked again.
+TEST_F(ShopListTest, ATapOnTheDimmedListClosesTheMenuAndOpensNoShop) {
+    auto shops = openShops();
+    ASSERT_TRUE(shops);
+    auto& dropdown = *shops->dropdownMenu();
+    ASSERT_TRUE(driver().tap(dropdown.dropdownButton()->item(2)).ok);
+    ASSERT_FALSE(dropdown.mask()->isHidden());
+    // The third shop's row lies below the sort panel, under the mask.
+    const hv::Rect panel = dropdown.showList()->view()->frameInWindow();
+    const auto third = shops->tableView()->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(third);
+    ASSERT_GT(third->frameInWindow().midY(), panel.maxY());
+    auto* screen = window_->topViewController();
+    const auto tapped = driver().tap("第3項");
+    EXPECT_TRUE(tapped.ok) << tapped.message;
+    settle();
+    clock().advance(hv::Seconds(0.5));  // the panel slides away
+    EXPECT_TRUE(dropdown.mask()->isHidden());
+    EXPECT_TRUE(dropdown.showList()->view()->isHidden());
+    EXPECT_EQ(window_->topViewController(), screen) << driver().screen();
+    EXPECT_EQ(sentGet(ShopListView::kShopsPath).size(), 1u);
+    // Closed, the list takes the tap itself.
+    ASSERT_TRUE(driver().tap("第3項").ok);
+    settle();
+    EXPECT_NE(window_->topViewController(), screen);
 }
 
 TEST_F(ShopListTest, AChoiceSendsTheStoredPositionAsStored) {

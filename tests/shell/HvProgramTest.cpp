@@ -75,6 +75,23 @@ std::string lastScreen(const std::string& terminal) {
     return echo == std::string::npos ? terminal : terminal.substr(echo + 1);
 }
 
+// The screen a walk met where it should have shown `expected`: the screen that shows the
+// longest start of it (whole characters), or the last screen when none shows any of it.
+// Only the terminal's part is read: the log and the requests follow it.
+std::string screenMet(const std::string& terminal, const std::string& expected) {
+    std::size_t length = expected.size(), at = std::string::npos;
+    for (; length > 0; --length) {
+        if (length < expected.size() && (static_cast<unsigned char>(expected[length]) & 0xC0) == 0x80) continue;
+        if ((at = terminal.find(expected.substr(0, length))) != std::string::npos) break;
+    }
+    if (at == std::string::npos) return "(none of it shown; the last screen)\n" + lastScreen(terminal);
+    const std::size_t echo = terminal.rfind("\n> ", at);
+    const std::size_t start = echo == std::string::npos ? 0 : echo + 1;
+    const std::size_t end = terminal.find("\n> ", at + length);
+    return "(" + std::to_string(length) + " of " + std::to_string(expected.size()) + " bytes shown)\n" +
+           terminal.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
 // A script of shell/scripts: from the source tree CTest names, else the nearest one
 // above the working folder.
 std::string scriptPath(const std::string& name) {
@@ -633,12 +650,24 @@ TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
         flags.append(" --now ").append(now);
     HvRun run = runHv(home, text, flags, walk.environment);
     EXPECT_EQ(run.status, 0) << run.out;
-    for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+    for (const auto& shown : walk.shown)
+        EXPECT_NE(run.out.find(shown), std::string::npos)
+            << "not shown:\n" << shown << "\nthe screen met there:\n" << screenMet(run.terminal, shown);
     for (const auto& [text, times] : walk.counted) {
         std::size_t seen = 0;
         for (auto at = run.out.find(text); at != std::string::npos; at = run.out.find(text, at + text.size())) ++seen;
         EXPECT_EQ(seen, times) << text;
     }
+}
+
+// A walk's missing line is told with the screen the walk met there: the one showing the
+// longest start of it, else the last.
+TEST(HvScriptFailure, AMissingLineIsToldWithTheScreenMetThere) {
+    const std::string terminal = "== 首頁 ==\n[2] 公共信息\n> tap 公共信息\n== 投稿排行 ==\n第1名 · 李大同\n3 · 張志強\n"
+                                 "> back\n== 首頁 ==\n[2] 公共信息\n";
+    EXPECT_EQ(screenMet(terminal, "\n3 · 張志強 · 生產一處"),
+              "(15 of 31 bytes shown)\n> tap 公共信息\n== 投稿排行 ==\n第1名 · 李大同\n3 · 張志強\n");
+    EXPECT_EQ(screenMet(terminal, "我的投稿"), "(none of it shown; the last screen)\n> back\n== 首頁 ==\n[2] 公共信息\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -690,6 +719,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "拍攝地點",
                     // The first three ranks are medals, named by the rank they stand for.
                     "\n第1名 · 頭像 ·   A1100   李大同 ·   資訊處 · 30篇\n", "\nDP00-資訊處 · 第1名\n",
+                    "\n第2名 · 頭像 ·   A1101   陳美玲 ·   人資處 · 28篇\n",
+                    "\n第3名 · 頭像 ·   A1102   張志強 ·   生產一處 · 26篇\n",
                     "\n4 · 頭像 ·   A1103   林淑芬", "picker 年度排行\n  wheel 0: *"}},
         ScriptWalk{"Learning", "learning.hv",
                    {"[2] 下載 [3] 學霸", "segments: [5] 最新 | [6] *熱門*", "-- 課程難度 --", "filterCourseware.action 200",

@@ -243,7 +243,8 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         // Funeral leave: first kinship 8 days, third 3.
         {4, 0, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2016年12月12日", "8天", ""},
         {4, 2, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2016年12月07日", "3天", ""},
-        // Miscarriage leave: the fourth stage 98 days.
+        // Miscarriage leave: the third stage 42 days, the fourth 98.
+        {5, 2, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年01月15日", "42天", ""},
         {5, 3, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年03月12日", "98天", ""},
         // Annual leave may not cross the turn of the year.
         {2, {}, "2016-12-30", "2017-01-02", "A1", "2016年12月30日 08:00", "", "暫無信息",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,17 @@ TEST(FoldersTest, CreateDirectoryWithAndWithoutParents) {
     std::ofstream(home / "file") << "x";
     EXPECT_FALSE(Folders::createDirectory((home / "file/sub").string(), true, &error));
     EXPECT_FALSE(Folders::createDirectory((home / "file").string(), true, &error));
+}
+
+// A path no file system takes is refused before any of its folders is made.
+TEST(FoldersTest, APathTooLongForAnyFileSystemIsRefusedUntouched) {
+    test::TempHome home;
+    std::string deep = (home / "").string();
+    while (deep.size() < PATH_MAX) deep += "資料夾/";
+    std::string error;
+    EXPECT_FALSE(Folders::createDirectory(deep, true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(home / "資料夾"));
 }
 
 TEST(FoldersTest, WriteFileAtomicallyReplacesWholeFiles) {

@@ -1,10 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/foundation/Json.h"
 #include "platform/testing/JsonFailureText.h"
+#include "platform/testing/ValuePrinters.h"
 
 namespace {
 
@@ -45,6 +48,39 @@ TEST(JsonFailureText, BothSidesOfAJsonAndTextComparisonPrintAsText) {
         EXPECT_NE(c.message.find(c.shown), std::string::npos) << c.check << ":\n" << c.message;
         EXPECT_EQ(c.message.find("0x"), std::string::npos) << c.check << ":\n" << c.message;
     }
+}
+
+// A failed check says what the values are: no raw bytes of a frame, a row, a day or a
+// duration, and a Chinese text as itself, not as escapes of its bytes.
+TEST(ValuePrinters, FailuresShowValuesAsTheyRead) {
+    using namespace std::chrono;
+    const std::string screen = "== 我的投稿 ==\n[3] 第3名 · 頭像";
+    struct Case {
+        const char* check;
+        std::string message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"frames", failureOf([] { EXPECT_EQ(hv::Rect(0, 64, 375, 44), hv::Rect(0, 70, 375, 44)); }),
+         "(0, 64, 375 x 44)"},
+        {"colours", failureOf([] { EXPECT_EQ(hv::Color::red(), hv::Color::white()); }), "rgba(1, 0, 0, 1)"},
+        {"rows", failureOf([] { EXPECT_EQ(hv::IndexPath::forRow(3, 0), hv::IndexPath::forRow(2, 0)); }),
+         "section 0 row 3"},
+        {"days", failureOf([] { EXPECT_EQ(sys_days(2022y / December / 16d), sys_days(2022y / December / 17d)); }),
+         "2022-12-16"},
+        {"calendar days", failureOf([] { EXPECT_EQ(2022y / December / 16d, 2022y / December / 6d); }), "2022-12-06"},
+        {"durations", failureOf([] { EXPECT_EQ(milliseconds(1500), seconds(0)); }), "1.5 s"},
+        {"a Chinese text", failureOf([&] { EXPECT_EQ(screen, "第3名"); }), "[3] 第3名 · 頭像"},
+        {"a Chinese text matched", failureOf([&] { EXPECT_THAT(screen, ::testing::HasSubstr("第2名")); }),
+         "\"== 我的投稿 ==\n[3] 第3名 · 頭像\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.message.find(c.shown), std::string::npos) << c.check << ":\n" << c.message;
+        EXPECT_EQ(c.message.find("-byte object"), std::string::npos) << c.check << ":\n" << c.message;
+        EXPECT_EQ(c.message.find("\\x"), std::string::npos) << c.check << ":\n" << c.message;
+    }
+    // A text that is no UTF-8 still shows its bytes.
+    EXPECT_NE(failureOf([] { EXPECT_EQ(std::string("\xff\x01"), "a"); }).find("\\xFF"), std::string::npos);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST(FavoriteRoutesTest, RemovalsChangeOnlyTheCallersList) {
     EXPECT_EQ(call("queryUserFavoriteByEmpNo", "", Json::object()).status, 550);
 }
 
-// A ware or shop is kept whole from the mall, so it shows in the list at once; an id
-// the mall does not hold is refused rather than kept bare.
-TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
+// An announcement, ware or shop is kept whole as its own route shows it, so it shows in
+// the list at once; an id that is not there is refused rather than kept bare.
+TEST(FavoriteRoutesTest, FavouritesAreWholeRecordsThatExist) {
     test::TempHome home;
     Sandbox sandbox(Sandbox::defaultDataDir());
     const std::string token = sandbox.issueSession("A0001");
@@ -60,6 +60,7 @@ TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
     };
     struct Case { const char* type; long long id; int status; } cases[] = {
         {"B", 3001, 200}, {"C", 101, 200}, {"B", 999999, 551}, {"C", -1, 551},
+        {"A", 501, 200}, {"A", 301, 200}, {"A", 999999, 551}, {"A", 0, 551},
     };
     for (const auto& c : cases)
         EXPECT_EQ(call("insertUserFavorite", Json{{"type", c.type}, {"sourceId", c.id}}).status, c.status) << c.type << c.id;
@@ -70,8 +71,20 @@ TEST(FavoriteRoutesTest, MallFavouritesAreWholeRecordsOfTheMall) {
     EXPECT_FALSE(ware["imgInfos"].empty());
     EXPECT_EQ(jsonInt(list["shops"][0], "shopInfoId"), 101);
     EXPECT_FALSE(list["shops"][0]["shopWaresLists"].empty());
-    for (const char* kind : {"wares", "shops"})
-        for (const Json& kept : list[kind]) EXPECT_NE(jsonInt(kept, "shopWaresId", 0) + jsonInt(kept, "shopInfoId", 0), 999999);
+    ASSERT_GE(list["docs"].size(), 2u);
+    EXPECT_EQ(jsonInt(list["docs"][0], "htmlDocId"), 301);
+    EXPECT_EQ(jsonInt(list["docs"][1], "htmlDocId"), 501);
+    EXPECT_FALSE(jsonText(list["docs"][0], "htmlTitle").empty()) << list["docs"][0].dump();
+    EXPECT_FALSE(jsonText(list["docs"][1], "htmlTitle").empty()) << list["docs"][1].dump();
+    for (const char* kind : {"docs", "wares", "shops"})
+        for (const Json& kept : list[kind])
+            EXPECT_NE(jsonInt(kept, "shopWaresId", 0) + jsonInt(kept, "shopInfoId", 0) + jsonInt(kept, "htmlDocId", 0), 999999);
+    Request exists;
+    exists.method = "POST";
+    exists.path = "vlhb/au/personalsetupservice_queryFavoriteExsit.action";
+    exists.headers.emplace("token", token);
+    exists.body = Json{{"type", "A"}, {"sourceId", 999999}}.dump();
+    EXPECT_EQ(*parseJson(sandbox.dispatch(exists).body), (Json{{"saveSate", false}}));
 }
 
 // The seeded wares and shops are the mall's own records, so each row opens its page.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <set>
 
+#include "platform/core/Clock.h"
 #include "platform/media/ImageEncoding.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
@@ -314,8 +316,13 @@ TEST_F(MyOrderRoutesTest, PaidGroupOrdersMoveGoodsUpThePopularTab) {
     EXPECT_EQ(leader(), "電飯煲 熱賣款");
 }
 
-// A0001's coupon 9002 (kind "A", from ¥50, ¥5 off) at ware 3001 (¥88).
+// A0001's coupon 9002 (kind "A", from ¥50, ¥5 off) at ware 3001 (¥88). The pay deadline
+// is stamped in whole seconds: the clock stands still at a whole second of the run's day,
+// so a second before the half hour is within it however long the calls take.
 TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARefundOrALapse) {
+    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
+    ManualClockScope pinned;
+    pinned.clock().setWallNow(start);
     const long long unused = couponsInState("A", a0001), used = couponsInState("B", a0001);
     auto usable = [&] {
         const auto ids = usableCoupons(101, a0001);

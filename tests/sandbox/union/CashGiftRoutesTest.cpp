@@ -205,7 +205,8 @@ Json changed(Json gift, const Json& more) {
 
 // A gift is saved only as its form would send it (a gift type, the spouse, the event and
 // the member's own photos), and once for one event: a certificate's day, a birth's
-// certificate; another member's gift for that day is no bar.
+// certificate; another member's gift for that day is no bar. Only a stored gift takes a
+// form number.
 TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
     const std::string soon = CampusClock().day(-5), open = CampusClock().day(-20);
     struct Case {
@@ -240,12 +241,15 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         {"another member's day", "A0002", true, marriage(open, "1201"), "績效不合標準"},
         {"a new day", "A0001", true, marriage(soon), ""},
         {"that day again", "A0001", true, marriage(soon), "此領證日期已申請過結婚禮金，不能重複申請！"},
+        {"the open gift's day as a new gift naming its number", "A0001", true,
+         changed(marriage(open), {{"cashgiftApplyBId", 61001}}), "此領證日期已申請過結婚禮金，不能重複申請！"},
         {"a new birth", "A0001", true, birth("GD2026999999"), ""},
         {"the open gift saved again on its own day", "A0001", false,
          changed(marriage(open), {{"cashgiftApplyBId", 61001}, {"spouseName", "陳美華"}}), ""},
         {"the open gift turned into a birth gift already given", "A0001", false,
          changed(birth("GD2026100188"), {{"cashgiftApplyBId", 61001}}), "此生育證號已申請過生育禮金，不能重複申請！"},
     };
+    long long lastNumber = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Answer a = call(c.insert ? "hr/cashgiftApply_insertCashgiftApply.action" : "hr/cashgiftApply_updateCashgift.action",
@@ -253,6 +257,13 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         EXPECT_EQ(refusal(a), c.refusal) << a.body;
         if (*c.refusal) continue;
         Json saved = json(a)["cashgiftB"];
+        if (c.insert) {
+            // The refusals in between used up no form number.
+            const long long number = jsonInt(saved, "cashgiftApplyBId", -1);
+            if (lastNumber != -1) EXPECT_EQ(number, lastNumber + 1);
+            EXPECT_EQ(jsonText(saved, "formNo"), "GA" + std::to_string(number));
+            lastNumber = number;
+        }
         EXPECT_EQ(saved["cashType"], c.gift["cashType"]);
         // A gift keeps only its own type's event.
         EXPECT_EQ(saved.contains("registDate"), jsonText(saved, "cashType") == "1");

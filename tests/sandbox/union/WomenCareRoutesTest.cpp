@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <set>
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -74,6 +75,24 @@ TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdat
     // A filing in sign-off is not changed.
     EXPECT_EQ(save(update, mine, Json{{"specialWomanApplyBId", 71003}, {"applyType", "2"}}).status, 551);
     EXPECT_EQ(save(insert, "", Json{{"applyType", "1"}}).status, 550);
+}
+
+// A form number goes only to a filing that was stored: refused inserts use up none.
+TEST_F(WomenCareRoutesTest, ARefusedInsertUsesUpNoFormNumber) {
+    auto number = [&](const Answer& a) { return jsonInt(json(a)["womanB"], "specialWomanApplyBId", -1); };
+    Answer first = save(insert, mine, Json{{"applyType", "1"}, {"birthTimes", "2"}});
+    ASSERT_EQ(first.status, 200) << first.body;
+    // Her nursing filing in sign-off bars a second; a nursing filing needs a shift on offer.
+    EXPECT_EQ(save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W01"}})
+                  .status,
+              551);
+    EXPECT_EQ(save(insert, other, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W09"}})
+                  .status,
+              551);
+    Answer second = save(insert, mine, Json{{"applyType", "1"}, {"birthTimes", "2"}});
+    ASSERT_EQ(second.status, 200) << second.body;
+    EXPECT_EQ(number(second), number(first) + 1);
+    EXPECT_EQ(jsonText(json(second)["womanB"], "formNo"), "SA" + std::to_string(number(second)));
 }
 
 // One filing in progress per type: the server refuses a second, whether or not the form
@@ -152,10 +171,14 @@ TEST_F(WomenCareRoutesTest, OnlyTheApplicantSetsAHeadBackToOpenFromOpenOrRejecte
 // The seeded nursing filings keep the nursing rule on whatever day the seed's days fall:
 // filed after the child's birth, the last day of nursing the day before its first
 // birthday, late childbirth as HR's birthday of the mother says (A0002 born 1993-09-20;
-// HR has none of A0004's, so it is not known).
+// HR has none of A0004's, so it is not known), a shift of the list on offer.
 TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
     using namespace std::chrono;
     auto dayOf = [](const Json& filing, const char* key) { return Request::readDay(jsonText(filing, key), '-'); };
+    std::set<std::string> shifts;
+    const Json offered = json(call("hr/specialWomanApply_queryWomenWorkClass.action", mine));
+    for (const Json& shift : offered["feedWorkClasses"]) shifts.insert(jsonText(shift, "workClassNo"));
+    ASSERT_FALSE(shifts.empty());
     std::size_t checked = 0;
     for (const auto& [token, mother] : {std::pair{mine, std::optional(1993y / September / 20d)},
                                         std::pair{other, std::optional<year_month_day>()}}) {
@@ -173,6 +196,8 @@ TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
                                             : year_month_day{year_month_day_last{child->year() + years(1),
                                                                                  month_day_last{child->month() - months(1)}}};
             EXPECT_EQ(sys_days(*last), sys_days(dayBefore));
+            EXPECT_TRUE(shifts.count(jsonText(filing, "workClassNo"))) << jsonText(filing, "workClassNo");
+            EXPECT_EQ(jsonText(filing, "workid"), jsonText(filing, "workClassNo"));
             if (!mother) {
                 EXPECT_FALSE(filing.contains("isLateChildbirth"));
                 continue;

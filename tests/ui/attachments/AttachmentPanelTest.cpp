@@ -212,6 +212,54 @@ TEST_F(AttachmentPanelTest, ListLoadFetchesFromTheConfiguredServerAndKeepsPathsI
     EXPECT_EQ(placeholders, 2);
 }
 
+// A server path of absurd length or depth is refused before the disk is touched: its
+// thumbnail is the placeholder, nothing is fetched and no folder is made for it.
+TEST_F(AttachmentPanelTest, AServerPathTooLongOrTooDeepIsRefusedBeforeTheDiskIsTouched) {
+    auto folders = [](const std::string& name, int count) {
+        std::string path;
+        for (int i = 0; i < count; ++i) path += (i ? "/" : "") + name;
+        return path;
+    };
+    struct Row {
+        const char* what;
+        std::string folder;
+        std::string file;
+        bool kept;
+    };
+    // Thirty folders of eleven characters (33 bytes) and their slashes, 1019 bytes, with
+    // "/" and a name of four bytes or five: the whole path 1024 bytes, or 1025.
+    const std::vector<Row> rows = {
+        {"32 names", folders("d1", 31), "r0.jpg", true},
+        {"33 names", folders("d2", 32), "r1.jpg", false},
+        {"1024 bytes", folders("園區附件照片資料目錄甲", 30), "r2.j", true},
+        {"1025 bytes", folders("園區附件照片資料目錄乙", 30), "r3.jp", false},
+        {"200 KB", folders("目錄", 28000), "r4.jpg", false},
+    };
+    ASSERT_EQ(rows[2].folder.size() + 1 + rows[2].file.size(), 1024u);
+    ASSERT_EQ(rows[3].folder.size() + 1 + rows[3].file.size(), 1025u);
+    hv::Json list = hv::Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        list.push_back({{"affixId", 20 + i}, {"itemNo", i + 1}, {"filePath", rows[i].folder}, {"fileName", rows[i].file}});
+    panel().affixGroupNo = "G1";
+    answerList(list);
+    panel().queryAffix();
+    settle();
+
+    EXPECT_EQ(panel().photoItem.size(), rows.size());
+    const std::string cache = AppDelegate::shared().cacheDirectory;
+    auto requests = server().requests();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        bool fetched = std::any_of(requests.begin(), requests.end(), [&](const hv::test::RecordedRequest& r) {
+            return r.path.size() >= row.file.size() && r.path.compare(r.path.size() - row.file.size(), row.file.size(), row.file) == 0;
+        });
+        EXPECT_EQ(fetched, row.kept);
+        std::string top = row.folder.substr(0, row.folder.find('/'));
+        EXPECT_EQ(fs::exists(fs::path(cache) / top), row.kept);
+    }
+    for (auto& item : panel().photoItem) EXPECT_EQ(item.image ? item.image->name() : "", "placeholder");
+}
+
 TEST_F(AttachmentPanelTest, EmptyListPostsNothingAndKeepsTheCount) {
     panel().myPhotoPoint = 2;
     answerList(hv::Json::array());
