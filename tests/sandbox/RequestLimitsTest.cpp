@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sandbox/QuietHttpServer.h"
@@ -106,26 +107,28 @@ TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
     const char* from[] = {"127.0.0.51", "127.0.0.52", "127.0.0.53"};
     std::vector<std::string> answers;
     const std::size_t growth = hv::test::growthWhile(hv::test::heapBytesInUse, [&] {
-        // Each head with the body's first megabyte, then a megabyte to each in turn, so that
-        // all of them are being read at once.
+        // Each connection on a thread of its own, a megabyte at a time, so that all of them
+        // are being read at once and none waits on another's sending.
         const std::string chunk(1u << 20, 'x');
         std::vector<LoopbackConnection> senders;
-        std::vector<bool> sending;
-        for (int i = 0; i < 60; ++i) {
-            senders.emplace_back(from[i % 3], sandbox.port());
-            sending.push_back(senders.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\n"
-                                                  "Connection: close\r\nContent-Length: " +
-                                                  std::to_string(kBody) + "\r\n\r\n" + chunk));
-        }
-        for (std::size_t sent = chunk.size(); sent < kBody; sent += chunk.size())
-            for (std::size_t i = 0; i < senders.size(); ++i)
-                if (sending[i]) sending[i] = senders[i].send(chunk.substr(0, std::min(chunk.size(), kBody - sent)));
+        for (int i = 0; i < 60; ++i) senders.emplace_back(from[i % 3], sandbox.port());
+        std::vector<std::thread> threads;
+        for (auto& sender : senders)
+            threads.emplace_back([&sender, &chunk] {
+                if (!sender.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\n"
+                                 "Connection: close\r\nContent-Length: " +
+                                 std::to_string(kBody) + "\r\n\r\n"))
+                    return;
+                for (std::size_t sent = 0; sent < kBody; sent += chunk.size())
+                    if (!sender.send(chunk.substr(0, std::min(chunk.size(), kBody - sent)))) return;
+            });
+        for (auto& thread : threads) thread.join();
         for (auto& sender : senders) answers.push_back(sender.receive(std::chrono::seconds(5)));
     });
     std::size_t refused = 0;
     for (const auto& answer : answers) {
-        // One thread sends them all, so on a busy machine a body may wait on the others past
-        // the server's patience: it is cut off (408), not held.
+        // On a busy machine a body may come slower than the server's patience: it is cut off
+        // (408), not held.
         EXPECT_TRUE(answer.empty() || answer.starts_with("HTTP/1.1 200") || answer.starts_with("HTTP/1.1 503") ||
                     answer.starts_with("HTTP/1.1 408"))
             << answer.substr(0, 200);
