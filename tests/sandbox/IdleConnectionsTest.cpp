@@ -130,4 +130,22 @@ TEST(IdleConnections, SlowBodiesDoNotStallAnotherPeer) {
     sandbox.stop();
 }
 
+// A body that falls silent for longer than the server's read timeout, though its bytes so
+// far would give it longer, is answered 408 and its connection closed, as one past its
+// deadline is: not the library's 400 with the connection kept for its trickle.
+TEST(IdleConnections, ABodySilentPastTheReadTimeoutIsAnswered408AndClosed) {
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.start());
+    LoopbackConnection connection("127.0.0.45", sandbox.port());
+    ASSERT_TRUE(connection.connected());
+    // 320 KB in at once: ten seconds of the least rate, past the five of the read timeout.
+    const std::size_t sent = 320 * 1024;
+    ASSERT_TRUE(connection.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: " +
+                                std::to_string(2 * sent) + "\r\n\r\n" + std::string(sent, 'x')));
+    const std::string answer = connection.receive(std::chrono::seconds(20));
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 408")) << answer.substr(0, 200);
+    EXPECT_TRUE(connection.closesWithin(std::chrono::seconds(2)));
+    sandbox.stop();
+}
+
 }  // namespace
