@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -16,6 +18,9 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotHers = "申請記錄不存在或不是您的申請！";
+constexpr const char* kNoSuchPlace = "所在樓棟不存在！";
+constexpr const char* kPhotosNeeded =
+    "注:懷孕女工備案需上傳懷孕證明(B超)、結婚証、准生證、夫妻雙方戶口本；哺乳期女工備案需上傳出生證、結婚証、准生證";
 
 bool openOrRejectedFiling(const Json& filing) {
     const std::string state = jsonText(filing, kWomenCareFilings.stateField);
@@ -35,6 +40,55 @@ std::chrono::year_month_day lastNursingDay(const std::chrono::year_month_day& bo
     using namespace std::chrono;
     const year_month_day birthday{born.year() + years(1), born.month(), day(1)};
     return year_month_day(sys_days(birthday) + (born.day() - day(1)) - days(1));
+}
+
+// The earliest pregnancy day the form offers: nine calendar months (the day kept within
+// the month) and 13 days before today.
+std::chrono::year_month_day earliestPregnancyDay(const std::chrono::year_month_day& today) {
+    using namespace std::chrono;
+    const year_month back = year_month(today.year(), today.month()) - months(9);
+    const year_month_day last{year_month_day_last(back.year(), month_day_last(back.month()))};
+    const year_month_day monthsBack{back.year(), back.month(), std::min(today.day(), last.day())};
+    return year_month_day(sys_days(monthsBack) - days(13));
+}
+
+// The earliest child's birthday the form offers: the day after the same day a year ago,
+// or the next day that exists.
+std::chrono::year_month_day earliestChildBirthday(const std::chrono::year_month_day& today) {
+    using namespace std::chrono;
+    const year_month back = year_month(today.year(), today.month()) - years(1);
+    const year_month_day sameDay{back.year(), back.month(), today.day()};
+    const year_month_day lastOfMonth{year_month_day_last(today.year(), month_day_last(today.month()))};
+    if (today == lastOfMonth || !sameDay.ok()) {
+        const year_month next = back + months(1);
+        return year_month_day{next.year(), next.month(), day(1)};
+    }
+    const year_month_day after = year_month_day(sys_days(sameDay) + days(1));
+    return after;
+}
+
+// The expected day of childbirth: nine months and 14 days after the pregnancy day, the
+// day carried over by the length of the pregnancy month; nothing when that names a day
+// the month does not have.
+std::optional<std::chrono::year_month_day> expectedChildbirth(const std::chrono::year_month_day& pregnancy) {
+    using namespace std::chrono;
+    const int y = int(pregnancy.year()), m = int(unsigned(pregnancy.month())), d = int(unsigned(pregnancy.day()));
+    const int n = int(unsigned(year_month_day_last(pregnancy.year(), month_day_last(pregnancy.month())).day()));
+    int ey = y, em = 0, ed = d + 14;
+    const bool carried = ed > n;
+    if (carried) ed -= n;
+    if (m >= 4) {
+        ey = y + 1;
+        em = carried ? m - 2 : m - 3;
+    } else if (m <= 2) {
+        em = carried ? m + 10 : m + 9;
+    } else {
+        em = carried ? 1 : 12;
+        if (carried) ey = y + 1;
+    }
+    const year_month_day expected{year(ey), month(unsigned(em)), day(unsigned(ed))};
+    if (!expected.ok()) return std::nullopt;
+    return expected;
 }
 
 // Late childbirth: the child was born after the mother's 24th birthday.
@@ -110,41 +164,119 @@ public:
         else filing.erase("isLateChildbirth");
     }
 
-    std::pair<Json, std::string> save(const std::string& userNo, Json filing, bool insert) {
-        const std::string type = jsonText(filing, "applyType");
-        if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
-        long long head = -1;
-        if (insert) {
+    // Why the filing's place is not one of the tree's: the area, a building of it when it
+    // has buildings (none when it has none), a floor of that building likewise.
+    std::string placeRefusal(const Json& filing) const {
+        const std::string area = jsonText(filing, "areaNo"), loft = jsonText(filing, "loftNo"),
+                          floor = jsonText(filing, "floorNo");
+        if (area.empty()) return "所在樓棟不能為空";
+        auto named = [](const Json& list, const char* key, const std::string& value) -> const Json* {
+            if (!list.is_array()) return nullptr;
+            for (const Json& entry : list)
+                if (jsonText(entry, key) == value) return &entry;
+            return nullptr;
+        };
+        const Json areas = seedList("areas");
+        const Json* areaRecord = named(areas, "areaNo", area);
+        if (!areaRecord) return kNoSuchPlace;
+        const Json lofts = areaRecord->value("loftList", Json::array());
+        if (lofts.empty()) return loft.empty() && floor.empty() ? std::string() : kNoSuchPlace;
+        const Json* loftRecord = named(lofts, "loftNo", loft);
+        if (!loftRecord) return kNoSuchPlace;
+        const Json floors = loftRecord->value("floorList", Json::array());
+        if (floors.empty()) return floor.empty() ? std::string() : kNoSuchPlace;
+        return named(floors, "floorNo", floor) ? std::string() : kNoSuchPlace;
+    }
+
+    // The record as the server keeps it. Of what the client sent, only the columns the
+    // form fills in: the type, the place, the photos and the type's own fields, each
+    // checked as the form and the filing's rules check it; who filed, when, the numbers,
+    // the state, the department, the HR columns and every computed figure are the
+    // server's. `stored` is the filing an update changes.
+    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos,
+                                      bool insert) {
+        const std::string type = jsonText(sent, "applyType");
+        std::optional<Json> stored;
+        if (!insert) {
+            stored = applications_->find(userNo, kWomenCareFilings, jsonInt(sent, "specialWomanApplyBId", -1));
+            if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return {Json(), kNotHers};
+            if (!openOrRejectedFiling(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
+        }
+        Json filing = Json::object();
+        if (stored) {
+            // Who applied, the numbers, the dates and what HR or the sign-off wrote stay.
+            for (const char* key : {"specialWomanApplyBId", "specialWomanApplyHId", "specialWomanFormNo", "formNo",
+                                    "applyEmpNo", "applyEmpName", "empNo", "empName", "applyDate", "applyDeptNo",
+                                    "rejectReason", "validDate", "isBirthControl"})
+                if (const Json* value = jsonFind(*stored, key)) filing[key] = *value;
+        } else {
             filing["applyEmpNo"] = filing["empNo"] = userNo;
             filing["applyEmpName"] = filing["empName"] = employees_->text(userNo, "empName");
             filing["applyDate"] = clock_->day(0);
             filing["applyDeptNo"] = employees_->text(userNo, "deptNo");
-        } else {
-            auto stored = applications_->find(userNo, kWomenCareFilings, jsonInt(filing, "specialWomanApplyBId", -1));
-            if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return {Json(), kNotHers};
-            if (!openOrRejectedFiling(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
-            head = jsonInt(*stored, kWomenCareFilings.headField, -1);
-            // Who applied, the numbers and the dates stay the server's.
-            for (const char* key : {"formNo", "specialWomanFormNo", "specialWomanApplyHId", "applyEmpNo", "applyEmpName",
-                                    "empNo", "empName", "applyDate", "applyDeptNo", "rejectReason", "validDate",
-                                    kWomenCareFilings.stateField})
-                if (stored->contains(key)) filing[key] = (*stored)[key];
-                else filing.erase(key);
         }
+        // The applicant's contacts, post and work property as HR has them.
+        for (const auto& [key, hrKey] : {std::pair{"mobilePhoneNo", "mobilePhone"}, std::pair{"weChatNo", "weChatNo"},
+                                         std::pair{"workPosition", "workPosition"},
+                                         std::pair{"workProperty", "workProperty"}})
+            if (std::string value = employees_->text(userNo, hrKey); !value.empty()) filing[key] = value;
+        // The form's checks, in its order and with its messages.
+        const std::string birthTimes = Text::trim(jsonText(sent, "birthTimes"));
+        if (type == "1" && Text::utf16Length(birthTimes) != 1) return {Json(), "請輸入正確的孩次"};
+        for (const char* key : {"areaNo", "loftNo", "floorNo"}) filing[key] = jsonText(sent, key);
+        if (jsonText(filing, "areaNo").empty()) return {Json(), "所在樓棟不能為空"};
+        if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
+        filing["applyType"] = type;
+        const auto today = Request::readDay(clock_->day(0), '-');
+        if (type == "1") {
+            if (birthTimes.empty()) return {Json(), "孩次不能為空"};
+            if (jsonText(sent, "pregnancyDate").empty()) return {Json(), "懷孕日期不能為空"};
+        } else {
+            if (jsonText(sent, "childBirthday").empty()) return {Json(), "小孩出生日期不能為空"};
+            if (jsonText(sent, "workClassNo").empty()) return {Json(), "哺乳期班別不能為空"};
+        }
+        if (photos.empty()) return {Json(), kPhotosNeeded};
+        filing["affixGroupNo"] = photos;
         // One filing in progress per type, however the form was opened.
+        const long long head = stored ? jsonInt(*stored, kWomenCareFilings.headField, -1) : -1;
         if (std::string why = inProgress(userNo, type, head); !why.empty()) return {Json(), why};
-        if (type == "2")
+        if (std::string why = placeRefusal(filing); !why.empty()) return {Json(), why};
+        // A day is one the form's picker offers: none after today, none before its
+        // earliest; a day the filing already had stands as it was.
+        auto pickedDay = [&](const char* key, std::chrono::year_month_day earliest)
+            -> std::optional<std::chrono::year_month_day> {
+            auto day = Request::readDay(jsonText(sent, key), '-');
+            if (!day || !today || *day > *today) return std::nullopt;
+            const bool kept = stored && Request::readDay(jsonText(*stored, key), '-') == day;
+            if (*day < earliest && !kept) return std::nullopt;
+            return day;
+        };
+        if (!today) return {Json(), "系統日期有誤！"};
+        if (type == "1") {
+            if (!std::all_of(birthTimes.begin(), birthTimes.end(), [](char c) { return c >= '1' && c <= '9'; }))
+                return {Json(), "請輸入正確的孩次"};
+            auto pregnancy = pickedDay("pregnancyDate", earliestPregnancyDay(*today));
+            if (!pregnancy) return {Json(), "懷孕日期不正確！"};
+            filing["birthTimes"] = birthTimes;
+            filing["pregnancyDate"] = storedDay(*pregnancy);
+            if (auto expected = expectedChildbirth(*pregnancy)) filing["expectedDateOfChildbirth"] = storedDay(*expected);
+        } else {
+            auto child = pickedDay("childBirthday", earliestChildBirthday(*today));
+            if (!child) return {Json(), "小孩出生日期不正確！"};
+            filing["childBirthday"] = storedDay(*child);
+            filing["workClassNo"] = jsonText(sent, "workClassNo");
             if (std::string why = fillNursing(userNo, filing); !why.empty()) return {Json(), why};
-        if (insert) {
+        }
+        filing[kWomenCareFilings.stateField] = "0";
+        if (stored) {
+            applications_->replace(userNo, kWomenCareFilings, filing);
+        } else {
             // Numbered only once every check passed: a refused insert uses up no form number.
             const long long n = applications_->nextNumber(kWomenCareFilings);
             filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
             filing["specialWomanApplyBId"] = n;
             filing["specialWomanApplyHId"] = n + kWomenCareFilings.headBase;
-            filing[kWomenCareFilings.stateField] = "0";
             applications_->add(userNo, kWomenCareFilings, filing);
-        } else {
-            applications_->replace(userNo, kWomenCareFilings, filing);
         }
         return {filing, {}};
     }
@@ -196,7 +328,8 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
             if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
-            auto [saved, why] = book->save(request.userNo, *filing, insert);
+            const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
+            auto [saved, why] = book->save(request.userNo, *filing, photos, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"womanB", saved}});
         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -13,6 +14,28 @@ using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
+
+// The day before a child's first birthday: the last day of nursing.
+std::chrono::year_month_day dayBeforeFirstBirthday(const std::chrono::year_month_day& child) {
+    using namespace std::chrono;
+    if (child.day() != 1d) return year_month_day{child.year() + years(1), child.month(), child.day() - days(1)};
+    if (child.month() == January) return year_month_day{child.year(), December, 31d};
+    return year_month_day{year_month_day_last{child.year() + years(1), month_day_last{child.month() - months(1)}}};
+}
+
+// The earliest child's birthday the nursing form offers on `today`: the day after the
+// same day a year ago; from a month's last day, the first of the next month.
+std::chrono::year_month_day earliestChildBirthday(const std::chrono::year_month_day& today) {
+    using namespace std::chrono;
+    const year_month back = year_month(today.year(), today.month()) - years(1);
+    const bool lastOfMonth = today.day() == year_month_day_last(today.year(), month_day_last(today.month())).day();
+    const year_month_day same{back.year(), back.month(), today.day()};
+    if (lastOfMonth || !same.ok()) {
+        const year_month next = back + months(1);
+        return year_month_day{next.year(), next.month(), 1d};
+    }
+    return year_month_day{sys_days(same) + days(1)};
+}
 
 // The sandbox with the filings as shipped: A0002 has an open and a rejected pregnancy
 // filing and nursing filings in sign-off, approved, in process and closed; A0004 has a
@@ -31,6 +54,21 @@ protected:
     Answer save(const char* path, const std::string& token, const Json& womanB) {
         return call(path, token, Json{{"womanB", womanB}, {"deptNo", "D100"}});
     }
+    // A filing as the form sends it complete: a place of the tree, the photos of the
+    // filer's own group, and the type's fields.
+    static Json pregnancy(const std::string& photos, Json extra = Json::object()) {
+        Json filing{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
+                    {"areaNo", "01"}, {"loftNo", "L01"}, {"floorNo", "F02"}, {"affixGroupNo", photos}};
+        filing.update(extra);
+        return filing;
+    }
+    static Json nursing(const std::string& photos, Json extra = Json::object()) {
+        Json filing{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W01"},
+                    {"areaNo", "02"}, {"loftNo", "L05"}, {"floorNo", "F01"}, {"affixGroupNo", photos}};
+        filing.update(extra);
+        return filing;
+    }
+    std::string photosOf(const std::string& token) { return test::uploadPicture(*sandbox, token); }
 
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
@@ -52,8 +90,8 @@ TEST_F(WomenCareRoutesTest, TheTreeAndTheShiftsNeedALogin) {
 
 TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdates) {
     // The body names someone else: the server takes the employee from the token.
-    Answer added = save(insert, mine, Json{{"applyType", "1"}, {"applyEmpNo", "A0001"}, {"birthTimes", "2"},
-                                           {"specialWomanApplyStatus", "2"}});
+    const std::string photos = photosOf(mine);
+    Answer added = save(insert, mine, pregnancy(photos, {{"applyEmpNo", "A0001"}, {"specialWomanApplyStatus", "2"}}));
     ASSERT_EQ(added.status, 200) << added.body;
     Json filing = json(added)["womanB"];
     EXPECT_EQ(filing["applyEmpNo"], "A0002");
@@ -73,23 +111,20 @@ TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdat
     EXPECT_EQ(json(updated)["womanB"]["applyEmpName"], "李美麗");
 
     // A filing in sign-off is not changed.
-    EXPECT_EQ(save(update, mine, Json{{"specialWomanApplyBId", 71003}, {"applyType", "2"}}).status, 551);
-    EXPECT_EQ(save(insert, "", Json{{"applyType", "1"}}).status, 550);
+    EXPECT_EQ(save(update, mine, nursing(photos, {{"specialWomanApplyBId", 71003}})).status, 551);
+    EXPECT_EQ(save(insert, "", pregnancy(photos)).status, 550);
 }
 
 // A form number goes only to a filing that was stored: refused inserts use up none.
 TEST_F(WomenCareRoutesTest, ARefusedInsertUsesUpNoFormNumber) {
     auto number = [&](const Answer& a) { return jsonInt(json(a)["womanB"], "specialWomanApplyBId", -1); };
-    Answer first = save(insert, mine, Json{{"applyType", "1"}, {"birthTimes", "2"}});
+    const std::string photos = photosOf(mine), hers = photosOf(other);
+    Answer first = save(insert, mine, pregnancy(photos));
     ASSERT_EQ(first.status, 200) << first.body;
     // Her nursing filing in sign-off bars a second; a nursing filing needs a shift on offer.
-    EXPECT_EQ(save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W01"}})
-                  .status,
-              551);
-    EXPECT_EQ(save(insert, other, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W09"}})
-                  .status,
-              551);
-    Answer second = save(insert, mine, Json{{"applyType", "1"}, {"birthTimes", "2"}});
+    EXPECT_EQ(save(insert, mine, nursing(photos)).status, 551);
+    EXPECT_EQ(save(insert, other, nursing(hers, {{"workClassNo", "W09"}})).status, 551);
+    Answer second = save(insert, mine, pregnancy(photos));
     ASSERT_EQ(second.status, 200) << second.body;
     EXPECT_EQ(number(second), number(first) + 1);
     EXPECT_EQ(jsonText(json(second)["womanB"], "formNo"), "SA" + std::to_string(number(second)));
@@ -98,52 +133,147 @@ TEST_F(WomenCareRoutesTest, ARefusedInsertUsesUpNoFormNumber) {
 // One filing in progress per type: the server refuses a second, whether or not the form
 // knew of the first.
 TEST_F(WomenCareRoutesTest, ASecondFilingOfATypeInProgressIsRefused) {
-    Answer nursing = save(insert, mine, Json{{"applyType", "2"}, {"childBirthday", CampusClock().day(-10)}});
-    EXPECT_EQ(nursing.status, 551);
-    EXPECT_NE(nursing.body.find("已有哺乳備案記錄在申請中！"), std::string::npos);
+    const std::string photos = photosOf(mine), hers = photosOf(other);
+    Answer second = save(insert, mine, nursing(photos));
+    EXPECT_EQ(second.status, 551);
+    EXPECT_NE(second.body.find("已有哺乳備案記錄在申請中！"), std::string::npos);
     // A0004's only pregnancy filing has no state yet (not handled): that is in progress too.
-    Answer pregnancy = save(insert, other, Json{{"applyType", "1"}, {"birthTimes", "1"}});
-    EXPECT_EQ(pregnancy.status, 551);
-    EXPECT_NE(pregnancy.body.find("已有懷孕備案記錄在申請中！"), std::string::npos);
+    Answer expecting = save(insert, other, pregnancy(hers, {{"birthTimes", "1"}}));
+    EXPECT_EQ(expecting.status, 551);
+    EXPECT_NE(expecting.body.find("已有懷孕備案記錄在申請中！"), std::string::npos);
     // Her rejected nursing filing is hers to change.
-    EXPECT_EQ(save(update, other, Json{{"specialWomanApplyBId", 71101}, {"applyType", "2"},
-                                       {"childBirthday", CampusClock().day(-10)}, {"workClassNo", "W01"}})
-                  .status,
-              200);
+    EXPECT_EQ(save(update, other, nursing(hers, {{"specialWomanApplyBId", 71101}})).status, 200);
 }
 
 // A nursing filing's last day, late childbirth and shift are the server's: from the
 // child's birthday, HR's birthday of the mother and the shifts it offers.
 TEST_F(WomenCareRoutesTest, TheNursingFiguresAreTheServersOwn) {
     struct Case {
-        const char* child;
-        const char* shift;
-        const char* lastDay;  // empty: refused
+        int childDay;       // days from today
+        const char* shift;  // empty: none
+        bool saved;
     } cases[] = {
-        {"2026-06-15T00:00:00", "W01", "2027-06-14T00:00:00"},
-        {"2026-03-01T00:00:00", "W02", "2027-02-28T00:00:00"},
-        {"2027-03-01T00:00:00", "W01", "2028-02-29T00:00:00"},
-        {"2026-01-01T00:00:00", "W01", "2026-12-31T00:00:00"},
-        {"2026-06-15T00:00:00", "W09", ""},  // no such shift on offer
-        {"2026-06-15T00:00:00", "", ""},
-        {"", "W01", ""},
+        {-1, "W01", true}, {-100, "W02", true}, {0, "W01", true},
+        {-10, "W09", false},  // no such shift on offer
+        {-10, "", false},
     };
+    const std::string hers = photosOf(other);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.childDay);
         // The claims of the body go nowhere.
-        Json filing{{"specialWomanApplyBId", 71101}, {"applyType", "2"}, {"childBirthday", c.child},
-                    {"workClassNo", c.shift}, {"workid", "W77"}, {"lastBreastfeedingDate", "2099-01-01T00:00:00"},
-                    {"isLateChildbirth", "Y"}};
+        Json filing = nursing(hers, {{"specialWomanApplyBId", 71101}, {"childBirthday", CampusClock().day(c.childDay)},
+                                     {"workClassNo", c.shift}, {"workid", "W77"},
+                                     {"lastBreastfeedingDate", "2099-01-01T00:00:00"}, {"isLateChildbirth", "Y"}});
         Answer answer = save(update, other, filing);
-        if (std::string(c.lastDay).empty()) {
-            EXPECT_EQ(answer.status, 551) << c.child << " " << c.shift;
+        if (!c.saved) {
+            EXPECT_EQ(answer.status, 551) << c.shift;
             continue;
         }
-        ASSERT_EQ(answer.status, 200) << c.child << ": " << answer.body;
+        ASSERT_EQ(answer.status, 200) << answer.body;
         Json saved = json(answer)["womanB"];
-        EXPECT_EQ(saved["lastBreastfeedingDate"], c.lastDay) << c.child;
+        const auto child = Request::readDay(CampusClock().day(c.childDay), '-');
+        EXPECT_EQ(Request::readDay(jsonText(saved, "lastBreastfeedingDate"), '-'), dayBeforeFirstBirthday(*child));
         // HR has no birthday of hers: late childbirth is not known.
-        EXPECT_FALSE(saved.contains("isLateChildbirth")) << c.child;
-        EXPECT_EQ(saved["workid"], c.shift) << c.child;
+        EXPECT_FALSE(saved.contains("isLateChildbirth"));
+        EXPECT_EQ(saved["workid"], c.shift);
+    }
+}
+
+// A filing keeps the columns the form fills in, each checked as the form and the
+// filing's rules check it, in the form's order and with its messages; the rest is the
+// server's. Dates are the pickers': a pregnancy day from today less nine months and 13
+// days to today, a child's birthday from the day after a year ago to today.
+TEST_F(WomenCareRoutesTest, AFilingIsRefusedUnlessEachColumnIsOneTheFormOffers) {
+    using namespace std::chrono;
+    const auto today = *Request::readDay(CampusClock().day(0), '-');
+    const year_month back9 = year_month(today.year(), today.month()) - months(9);
+    const year_month_day back9Day{back9.year(), back9.month(),
+                                  std::min(today.day(), year_month_day_last(back9.year(), month_day_last(back9.month())).day())};
+    const long long earliestPregnancy = -(sys_days(today) - (sys_days(back9Day) - days(13))).count();
+    const long long earliestChild = -(sys_days(today) - sys_days(earliestChildBirthday(today))).count();
+    const std::string photos = photosOf(mine), hers = photosOf(other);
+    auto day = [](long long n) { return CampusClock().day(n); };
+    struct Case {
+        const char* what;
+        Json filing;
+        const char* refusal;  // empty: saved
+    } cases[] = {
+        {"child order 99", pregnancy(photos, {{"birthTimes", "99"}}), "請輸入正確的孩次"},
+        {"no child order", pregnancy(photos, {{"birthTimes", ""}}), "請輸入正確的孩次"},
+        {"child order 0", pregnancy(photos, {{"birthTimes", "0"}}), "請輸入正確的孩次"},
+        {"child order 二", pregnancy(photos, {{"birthTimes", "二"}}), "請輸入正確的孩次"},
+        {"child order 9 in spaces", pregnancy(photos, {{"birthTimes", " 9 "}}), ""},
+        {"no area", pregnancy(photos, {{"areaNo", ""}}), "所在樓棟不能為空"},
+        {"an area not in the tree", pregnancy(photos, {{"areaNo", "09"}}), "所在樓棟不存在！"},
+        {"a building not in its area", pregnancy(photos, {{"areaNo", "02"}, {"loftNo", "L07"}}), "所在樓棟不存在！"},
+        {"a floor not in its building", pregnancy(photos, {{"areaNo", "02"}, {"loftNo", "L05"}, {"floorNo", "F09"}}),
+         "所在樓棟不存在！"},
+        {"a building of another area", pregnancy(photos, {{"areaNo", "02"}, {"loftNo", "L01"}}), "所在樓棟不存在！"},
+        {"a building in an area without any", pregnancy(photos, {{"areaNo", "03"}, {"loftNo", "L01"}, {"floorNo", ""}}),
+         "所在樓棟不存在！"},
+        {"a floor in a building without any", pregnancy(photos, {{"areaNo", "02"}, {"loftNo", "L06"}, {"floorNo", "F01"}}),
+         "所在樓棟不存在！"},
+        {"an area without buildings", pregnancy(photos, {{"areaNo", "03"}, {"loftNo", ""}, {"floorNo", ""}}), ""},
+        {"type 9", pregnancy(photos, {{"applyType", "9"}}), "備案類別不能為空"},
+        {"no pregnancy day", pregnancy(photos, {{"pregnancyDate", ""}}), "懷孕日期不能為空"},
+        {"a pregnancy day in 2031", pregnancy(photos, {{"pregnancyDate", "2031-01-01T00:00:00"}}), "懷孕日期不正確！"},
+        {"a pregnancy day tomorrow", pregnancy(photos, {{"pregnancyDate", day(1)}}), "懷孕日期不正確！"},
+        {"a pregnancy day today", pregnancy(photos, {{"pregnancyDate", day(0)}}), ""},
+        {"the earliest pregnancy day", pregnancy(photos, {{"pregnancyDate", day(earliestPregnancy)}}), ""},
+        {"the day before it", pregnancy(photos, {{"pregnancyDate", day(earliestPregnancy - 1)}}), "懷孕日期不正確！"},
+        {"no photos", pregnancy(""), "注:懷孕女工備案需上傳懷孕證明(B超)、結婚証、准生證、夫妻雙方戶口本；哺乳期女工備案需上傳出生證、結婚証、准生證"},
+        {"another employee's photos", pregnancy(hers), "附件不存在或不是您的附件！"},
+        {"a child born in 2031", nursing(hers, {{"childBirthday", "2031-01-01T00:00:00"}}), "小孩出生日期不正確！"},
+        {"a child born tomorrow", nursing(hers, {{"childBirthday", day(1)}}), "小孩出生日期不正確！"},
+        {"a child born on the earliest day", nursing(hers, {{"childBirthday", day(earliestChild)}}), ""},
+        {"a child born the day before it", nursing(hers, {{"childBirthday", day(earliestChild - 1)}}), "小孩出生日期不正確！"},
+        {"no child's birthday", nursing(hers, {{"childBirthday", ""}}), "小孩出生日期不能為空"},
+        {"no shift", nursing(hers, {{"workClassNo", ""}}), "哺乳期班別不能為空"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool nursingFiling = jsonText(c.filing, "applyType") == "2";
+        // A0004's rejected nursing filing takes the nursing rows, as an update.
+        if (nursingFiling) c.filing["specialWomanApplyBId"] = 71101;
+        Answer answer = save(nursingFiling ? update : insert, nursingFiling ? other : mine, c.filing);
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << answer.body;
+        EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal);
+    }
+}
+
+// What the server keeps of a filing: its checked columns and its own; the server-owned
+// columns and unknown keys of the body are not stored, as her list shows.
+TEST_F(WomenCareRoutesTest, AFilingStoresItsCheckedColumnsAndTheServersOwnOnly) {
+    const std::string photos = photosOf(mine);
+    Json forged = pregnancy(photos, {{"birthTimes", "3"},
+                                     {"expectedDateOfChildbirth", "2040-05-05T00:00:00"},
+                                     {"specialWomanApplyStatus", "2"},
+                                     {"rejectReason", "無"},
+                                     {"applyDate", "2000-01-01T00:00:00"},
+                                     {"applyDeptNo", "D999"},
+                                     {"workPosition", "總經理"},
+                                     {"lastBreastfeedingDate", "2099-01-01T00:00:00"},
+                                     {"specialWomanFormNo", "SA1"},
+                                     {"validDate", "2099-01-01T00:00:00"},
+                                     {"padding", std::string(1 << 20, 'x')}});
+    for (const char* path : {insert, update}) {
+        SCOPED_TRACE(path);
+        Answer answer = save(path, mine, forged);
+        ASSERT_EQ(answer.status, 200) << answer.body.substr(0, 200);
+        forged["specialWomanApplyBId"] = json(answer)["womanB"]["specialWomanApplyBId"];
+        Json listed = json(call("hr/specialWomanApply_querySpecialWomanApply.action", mine))["womanBornBs"][0];
+        EXPECT_EQ(listed["specialWomanApplyBId"], forged["specialWomanApplyBId"]);
+        EXPECT_EQ(listed["birthTimes"], "3");
+        EXPECT_EQ(listed["specialWomanApplyStatus"], "0");
+        EXPECT_EQ(listed["applyDate"], CampusClock().day(0));
+        EXPECT_EQ(listed["applyDeptNo"], "D100");
+        EXPECT_EQ(listed["pregnancyDate"], CampusClock().day(-30));
+        EXPECT_NE(jsonText(listed, "expectedDateOfChildbirth"), "2040-05-05T00:00:00");
+        EXPECT_GT(jsonText(listed, "expectedDateOfChildbirth"), CampusClock().day(0));
+        EXPECT_NE(jsonText(listed, "workPosition"), "總經理");
+        EXPECT_NE(jsonText(listed, "specialWomanFormNo"), "SA1");
+        for (const char* key : {"rejectReason", "lastBreastfeedingDate", "validDate", "padding"})
+            EXPECT_FALSE(listed.contains(key)) << key;
     }
 }
 
@@ -190,12 +320,7 @@ TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
                        last = dayOf(filing, "lastBreastfeedingDate");
             ASSERT_TRUE(child && filed && last) << filing.dump();
             EXPECT_GE(sys_days(*filed), sys_days(*child));
-            const year_month_day dayBefore =
-                child->day() != 1d ? year_month_day{child->year() + years(1), child->month(), child->day() - days(1)}
-                : child->month() == January ? year_month_day{child->year(), December, 31d}
-                                            : year_month_day{year_month_day_last{child->year() + years(1),
-                                                                                 month_day_last{child->month() - months(1)}}};
-            EXPECT_EQ(sys_days(*last), sys_days(dayBefore));
+            EXPECT_EQ(sys_days(*last), sys_days(dayBeforeFirstBirthday(*child)));
             EXPECT_TRUE(shifts.count(jsonText(filing, "workClassNo"))) << jsonText(filing, "workClassNo");
             EXPECT_EQ(jsonText(filing, "workid"), jsonText(filing, "workClassNo"));
             if (!mother) {
