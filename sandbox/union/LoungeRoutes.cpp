@@ -1,5 +1,9 @@
 #include "sandbox/union/LoungeRoutes.h"
 
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -12,6 +16,7 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
+constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 
 // A period's day ("yyyy-MM-dd"), comparable as text; empty when the text is no date.
 std::string periodDay(const Json& record, const char* key) {
@@ -20,8 +25,27 @@ std::string periodDay(const Json& record, const char* key) {
     return text.substr(0, 10);
 }
 
-// Holding a bed: every state but a rejection.
-bool holdsBed(const Json& apply) { return jsonText(apply, "state") != "X"; }
+// Holding a bed: an application in sign-off, confirmed or approved. A draft or a
+// rejected one holds none, so that no saved draft takes a bed from everyone's list.
+bool holdsBed(const Json& apply) {
+    const std::string state = jsonText(apply, "state");
+    return state == "S" || state == "1" || state == "2";
+}
+
+// The day a year after `today`, less one: the last day a pregnancy or nursing period can
+// reach from today (nursing ends the day before the child's first birthday), and so the
+// last day the form's end picker offers.
+std::string lastPeriodDay(const std::string& today) {
+    using namespace std::chrono;
+    auto day = Request::readDay(today, '-');
+    if (!day) return {};
+    year_month_day next{day->year() + years(1), day->month(), day->day()};
+    if (!next.ok()) next = year_month_day_last(next.year(), month_day_last(next.month()));
+    const year_month_day last{sys_days(next) - days(1)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(last.year()), unsigned(last.month()), unsigned(last.day()));
+    return text;
+}
 
 bool overlaps(const Json& a, const Json& b) {
     return periodDay(a, "specialBeginDate") <= periodDay(b, "specialEndDate") &&
@@ -97,33 +121,59 @@ public:
         return filings[0];
     }
 
-    std::pair<Json, std::string> save(const std::string& userNo, Json apply) {
-        if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
-        const std::string begin = periodDay(apply, "specialBeginDate"), end = periodDay(apply, "specialEndDate");
-        if (begin.empty() || end.empty()) return {Json(), "請選擇孕期/哺乳期的開始與結束時間！"};
-        if (end < begin) return {Json(), "開始時間不能大於結束時間"};
+    // Why `apply` (her application, under `head` when saved) may not hold its bed for its
+    // period: the bed held by another application for overlapping days, or she holding
+    // another bed then; empty when it may.
+    std::string clash(const std::string& userNo, const Json& apply, long long head) {
         const long long bedId = jsonInt(apply, "specialWomanBedId", -1);
-        auto place = bed(bedId);
-        if (!place) return {Json(), "床位不存在！"};
-        const long long head = jsonInt(apply, "specialWroomApplyHId", -1);
+        for (const auto& [who, other] : applications_->everyone(kLoungeApplications)) {
+            if (jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) || !overlaps(apply, other))
+                continue;
+            if (jsonInt(other, "specialWomanBedId", -2) == bedId) return "該床位在所選期間已被申請！";
+            if (who == userNo) return "您在所選期間已有床位申請！";
+        }
+        return {};
+    }
+
+    // The record as the server keeps it: of what the client sent, the bed, the period and
+    // the photos, each checked; who applies, the names, the age, the cost number, the
+    // contacts, the dates, the type, the state and the numbers are the server's.
+    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos) {
+        if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
+        const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
         std::optional<Json> stored;
-        if (head >= 0) {
+        if (sent.contains("specialWroomApplyHId")) {
             stored = applications_->find(userNo, kLoungeApplications, head);
             if (!stored) return {Json(), kNotHerApplication};
             const std::string state = jsonText(*stored, "state");
             if (state != "0" && state != "X") return {Json(), "表單已提交簽核，不能修改！"};
         }
-        // The same bed never twice for overlapping days, nor two beds for her at once.
-        for (const auto& [who, other] : applications_->everyone(kLoungeApplications)) {
-            if (jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) || !overlaps(apply, other))
-                continue;
-            if (jsonInt(other, "specialWomanBedId", -2) == bedId) return {Json(), "該床位在所選期間已被申請！"};
-            if (who == userNo) return {Json(), "您在所選期間已有床位申請！"};
-        }
+        const std::string begin = periodDay(sent, "specialBeginDate"), end = periodDay(sent, "specialEndDate");
+        if (begin.empty() || end.empty()) return {Json(), "請選擇孕期/哺乳期的開始與結束時間！"};
+        if (end < begin) return {Json(), "開始時間不能大於結束時間"};
+        // The days the form's pickers offer: none before today (a saved start that has
+        // passed stands), none past a year from today.
+        const std::string today = clock_->day(0).substr(0, 10);
+        if (begin < today && !(stored && periodDay(*stored, "specialBeginDate") == begin))
+            return {Json(), "開始時間不能早於今天！"};
+        if (end > lastPeriodDay(today)) return {Json(), kPeriodTooLong};
+        if (photos.empty()) return {Json(), "請先上傳所需照片!"};
+        const long long bedId = jsonInt(sent, "specialWomanBedId", -1);
+        auto place = bed(bedId);
+        if (!place) return {Json(), "床位不存在！"};
+        Json apply{{"specialWomanBedId", bedId}, {"specialBeginDate", begin + "T00:00:00"},
+                   {"specialEndDate", end + "T00:00:00"}, {"applyFile", photos}};
+        if (std::string why = clash(userNo, apply, stored ? head : -2); !why.empty()) return {Json(), why};
         const auto& [room, bedRecord] = *place;
-        // Who applies, the names and the numbers are the server's.
         apply["applyNo"] = apply["empNo"] = userNo;
         apply["applyName"] = employees_->text(userNo, "empName");
+        apply["applyType"] = "1";
+        apply["costNo"] = employees_->text(userNo, "deptNo");
+        if (std::string mobile = employees_->text(userNo, "mobilePhone"); !mobile.empty()) apply["mobilePhone"] = mobile;
+        apply["applyDate"] = clock_->text();
+        // Her age as the form counts it: this year less the year of her birth.
+        if (auto born = Request::readDay(employees_->text(userNo, "datBir"), '-'))
+            apply["age"] = int(Request::readDay(today, '-')->year()) - int(born->year());
         apply["roomName"] = room["roomName"];
         apply["areaType"] = room["areaType"];
         apply["areaTypeDesc"] = room["areaTypeDesc"];
@@ -164,8 +214,13 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     auto parsed = parseJson(readFileBytes(seedFile));
     Json seed = parsed && parsed->is_object() ? *parsed : Json::object();
     auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees), sandbox.sharedClock());
-    // Her own open or rejected application goes to sign-off.
-    applications->addSignOffKind(kLoungeApplications, "0X");
+    // Her own open or rejected application goes to sign-off while its bed is still free
+    // for its period: a draft holds no bed, so the first to go to sign-off takes it.
+    std::weak_ptr<LoungeBook> weakBook = book;
+    applications->addSignOffKind(kLoungeApplications, "0X", [weakBook](const std::string& userNo, const Json& apply) {
+        auto lounge = weakBook.lock();
+        return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
+    });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
@@ -200,7 +255,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
         if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "applyFile")) return *refused;
-        auto [saved, why] = book->save(request.userNo, *apply);
+        auto [saved, why] = book->save(request.userNo, *apply, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"apply", saved}});
     });

@@ -955,7 +955,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Lounge", "lounge.hv",
                    {"[6] button: 點此進行三期女工休息室申請", "alert: 目前該區域名額已滿，請試試其他區域！",
                     "alert: 結束時間不能小於開始時間", "overlay: 信息已保存",
-                    "一廠區 > A棟休息室 > A-03 · 開始時間: · 2030年03月01日", "wheel 0: *B-02*",
+                    "一廠區 > A棟休息室 > A-03 · 開始時間: · 2027年03月01日", "wheel 0: *B-02*",
                     "alert: 是否放棄編輯", "[2] 編輯 (disabled)", "表單狀態: · 核准"},
                    // The period picked is a fixed one ahead of today: the walk pins today.
                    "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST="},

@@ -232,10 +232,15 @@ bool LoungeFormViewController::textFieldShouldBeginEditing(hv::TextField& field)
         return true;
     }
     const bool start = &field == startTimeTF.get();
-    // No day before the one the form was opened on.
+    // No day before the one the form was opened on, none past the last a pregnancy or
+    // nursing period reaches from it (a year less a day: the server refuses later ones).
     sheet.offerDate(
         field, hv::DatePicker::Mode::Date, [this, start](hv::Date date) { return dayPicked(date, start); },
-        [this](hv::DatePicker& picker) { picker.setMinimumDate(loadedAt_); });
+        [this](hv::DatePicker& picker) {
+            const hv::Calendar calendar = CampusCalendar::calendar();
+            picker.setMinimumDate(loadedAt_);
+            picker.setMaximumDate(calendar.addingDays(calendar.addingYears(loadedAt_, 1), -1));
+        });
     return true;
 }
 

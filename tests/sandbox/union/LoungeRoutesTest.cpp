@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <vector>
+
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
@@ -24,9 +28,15 @@ protected:
         return test::postToSandbox(*sandbox, "party/" + path, token, body);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    // Her photos, uploaded once per employee.
+    std::string photosOf(const std::string& token) {
+        std::string& group = photos[token];
+        if (group.empty()) group = test::uploadPicture(*sandbox, token);
+        return group;
+    }
     Answer save(const std::string& token, long long bed, int begin, int end, Json extra = Json::object()) {
         Json apply{{"specialWomanBedId", bed}, {"specialBeginDate", CampusClock().day(begin)}, {"specialEndDate", CampusClock().day(end)},
-                   {"state", "0"}, {"applyType", "1"}, {"empNo", "A0002"}};
+                   {"state", "0"}, {"applyType", "1"}, {"empNo", "A0002"}, {"applyFile", photosOf(token)}};
         apply.update(extra);
         return call("womanZone_saveBedApply.action", token, Json{{"apply", apply}});
     }
@@ -37,6 +47,7 @@ protected:
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
     std::string her, other, third;
+    std::map<std::string, std::string> photos;
 };
 
 TEST_F(LoungeRoutesTest, EachEmployeeSeesHerOwnApplicationsAndFilingWhateverTheBodyNames) {
@@ -47,7 +58,8 @@ TEST_F(LoungeRoutesTest, EachEmployeeSeesHerOwnApplicationsAndFilingWhateverTheB
     EXPECT_EQ(call("womanZone_queryRecordsByEmpNo.action", "").status, 550);
 }
 
-// Free rooms and beds: a full area offers no room, a held or taken bed is not offered.
+// Free rooms and beds: a full area offers no room, a held or taken bed is not offered;
+// A0002's draft holds no bed, her application in sign-off does.
 TEST_F(LoungeRoutesTest, OnlyFreeRoomsAndBedsAreOffered) {
     auto rooms = [&](const char* area) {
         return json(call("womanZone_queryAvailableRoomByAreaType.action", her, Json{{"areaType", area}}))["specialWomanRoomList"];
@@ -55,8 +67,9 @@ TEST_F(LoungeRoutesTest, OnlyFreeRoomsAndBedsAreOffered) {
     EXPECT_EQ(rooms("1").size(), 2u);
     EXPECT_TRUE(rooms("2").empty());
     Json beds = json(call("womanZone_queryAvailabelBedByRoomId.action", her, Json{{"roomId", 11}}))["specialWomanBedList"];
-    ASSERT_EQ(beds.size(), 1u);
-    EXPECT_EQ(beds[0]["bedNo"], "A-03");
+    ASSERT_EQ(beds.size(), 2u);
+    EXPECT_EQ(beds[0]["bedNo"], "A-01");
+    EXPECT_EQ(beds[1]["bedNo"], "A-03");
 }
 
 TEST_F(LoungeRoutesTest, ABedGoesWithAFilingForAnOrderedPeriodAndNeverTwice) {
@@ -69,13 +82,15 @@ TEST_F(LoungeRoutesTest, ABedGoesWithAFilingForAnOrderedPeriodAndNeverTwice) {
     };
     for (const Case& c : {Case{"no filing", other, 113, 100, 120, "請先備案再申請"},
                           Case{"reversed period", her, 113, 120, 100, "開始時間不能大於結束時間"},
-                          // A0002 holds bed A-01 from day 10 to day 60.
-                          Case{"the bed another employee holds, overlapping", third, 111, 50, 80, "該床位在所選期間已被申請！"},
-                          Case{"the bed another employee holds, on her last day", third, 111, 60, 70, "該床位在所選期間已被申請！"},
-                          Case{"another bed of hers on those days", her, 113, 20, 30, "您在所選期間已有床位申請！"},
+                          // A0002's application in sign-off holds bed A-02 up to day 5.
+                          Case{"the bed another employee holds, overlapping", third, 112, 0, 3, "該床位在所選期間已被申請！"},
+                          Case{"the bed another employee holds, on her last day", third, 112, 5, 70, "該床位在所選期間已被申請！"},
+                          Case{"another bed of hers on those days", her, 113, 2, 30, "您在所選期間已有床位申請！"},
                           Case{"no such bed", her, 999, 100, 120, "床位不存在！"},
+                          // Her draft for bed A-01 holds it for nobody.
+                          Case{"the bed of another's draft", third, 111, 10, 60, ""},
                           Case{"a free bed on free days", her, 113, 100, 120, ""},
-                          Case{"the bed another employee held, the day after", third, 111, 61, 70, ""}}) {
+                          Case{"the bed another employee held, the day after", third, 112, 6, 8, ""}}) {
         Answer answer = save(c.token, c.bed, c.begin, c.end);
         const std::string refusal = jsonText(parseJson(answer.body).value_or(Json::object()), "errormessage");
         EXPECT_EQ(answer.status == 200, !*c.refusal) << c.what << ": " << answer.body;
@@ -88,6 +103,86 @@ TEST_F(LoungeRoutesTest, ABedGoesWithAFilingForAnOrderedPeriodAndNeverTwice) {
     // Her rejected one may change; her application in sign-off may not.
     EXPECT_EQ(save(her, 311, 200, 210, {{"specialWroomApplyHId", 81005}}).status, 200);
     EXPECT_EQ(save(her, 311, 300, 310, {{"specialWroomApplyHId", 81002}}).status, 551);
+}
+
+// An application keeps the bed, the period and the photos it was checked for; the period
+// lies within the days the form's pickers offer (from today to a year less a day on);
+// who applies, her age, the type, the dates of filing, the state and the names are the
+// server's, and unknown keys are not kept.
+TEST_F(LoungeRoutesTest, AnApplicationKeepsItsCheckedColumnsAndTheServersOwn) {
+    using namespace std::chrono;
+    const auto today = *Request::readDay(CampusClock().day(0), '-');
+    year_month_day nextYear{today.year() + years(1), today.month(), today.day()};
+    if (!nextYear.ok()) nextYear = year_month_day_last(nextYear.year(), month_day_last(nextYear.month()));
+    const int lastDay = int((sys_days(nextYear) - sys_days(today)).count()) - 1;
+    struct Case {
+        const char* what;
+        Json apply;
+        const char* refusal;  // empty: saved
+    } cases[] = {
+        {"a period from 2020 to 2099",
+         {{"specialBeginDate", "2020-01-01T00:00:00"}, {"specialEndDate", "2099-12-31T00:00:00"}},
+         "開始時間不能早於今天！"},
+        {"a start yesterday", {{"specialBeginDate", CampusClock().day(-1)}}, "開始時間不能早於今天！"},
+        {"a start today", {{"specialBeginDate", CampusClock().day(0)}}, ""},
+        {"an end a year less a day on", {{"specialEndDate", CampusClock().day(lastDay)}}, ""},
+        {"an end a year on", {{"specialEndDate", CampusClock().day(lastDay + 1)}}, "結束時間不能晚於一年之後！"},
+        {"no photos", {{"applyFile", ""}}, "請先上傳所需照片!"},
+        {"another employee's photos", {{"applyFile", photosOf(her)}}, "附件不存在或不是您的附件！"},
+    };
+    // A0004 holds no bed, so that any period of hers may be saved.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer answer = save(third, 113, 100, 120, c.apply);
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << answer.body;
+        EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal);
+    }
+    // Forged columns: an age of 200, a filing date of 2000, type 9, approved, another room.
+    Answer forged = save(her, 113, 100, 120,
+                         {{"age", 200}, {"applyDate", "2000-01-01T00:00:00"}, {"applyType", "9"}, {"state", "2"},
+                          {"roomName", "總經理室"}, {"costNo", "D999"}, {"applyName", "某人"},
+                          {"padding", std::string(1 << 20, 'x')}});
+    ASSERT_EQ(forged.status, 200) << forged.body.substr(0, 200);
+    Json saved = records(her)[0];
+    EXPECT_EQ(saved["formNo"], json(forged)["apply"]["formNo"]);
+    EXPECT_EQ(saved["age"], int(today.year()) - 1993);  // HR has her born in 1993
+    EXPECT_EQ(jsonText(saved, "applyDate").substr(0, 10), CampusClock().day(0).substr(0, 10));
+    EXPECT_EQ(saved["applyType"], "1");
+    EXPECT_EQ(saved["state"], "0");
+    EXPECT_EQ(saved["roomName"], "A棟休息室");
+    EXPECT_EQ(saved["costNo"], "D100");
+    EXPECT_EQ(saved["applyName"], "李美麗");
+    EXPECT_FALSE(saved.contains("padding"));
+}
+
+// A saved draft holds no bed: it stays on everyone's list, and of two drafts for one bed
+// on overlapping days the first to go to sign-off takes it.
+TEST_F(LoungeRoutesTest, ADraftHoldsNoBedAndTheFirstToGoToSignOffTakesIt) {
+    auto bedsOfRoomA = [&](const std::string& token) {
+        std::vector<std::string> beds;
+        const Json offered = json(call("womanZone_queryAvailabelBedByRoomId.action", token, Json{{"roomId", 11}}));
+        for (const Json& bed : offered.value("specialWomanBedList", Json::array())) beds.push_back(jsonText(bed, "bedNo"));
+        return beds;
+    };
+    auto start = [&](const std::string& token, const Json& saved) {
+        return test::postToSandbox(*sandbox, "workflow/workFlow_startProcessByFormNo.action", token,
+                                   Json{{"formNo", "PU007"}, {"vars", Json::object()},
+                                        {"userOrderId", saved["specialWroomApplyHId"]},
+                                        {"modeles", test::signOffChain(*sandbox, token, "PU007")}});
+    };
+    Answer theirs = save(third, 113, 100, 120);
+    ASSERT_EQ(theirs.status, 200) << theirs.body;
+    EXPECT_EQ(bedsOfRoomA(her), (std::vector<std::string>{"A-01", "A-03"}));
+    Answer mine = save(her, 113, 110, 130);
+    ASSERT_EQ(mine.status, 200) << mine.body;
+    Answer started = start(third, json(theirs)["apply"]);
+    ASSERT_EQ(started.status, 200) << started.body;
+    EXPECT_EQ(bedsOfRoomA(her), (std::vector<std::string>{"A-01"}));
+    Answer late = start(her, json(mine)["apply"]);
+    EXPECT_EQ(late.status, 551);
+    EXPECT_EQ(jsonText(json(late), "errormessage"), "該床位在所選期間已被申請！");
+    EXPECT_EQ(save(her, 113, 110, 130, {{"specialWroomApplyHId", json(mine)["apply"]["specialWroomApplyHId"]}}).status,
+              551);
 }
 
 TEST_F(LoungeRoutesTest, OnlyHerOwnOpenOrRejectedApplicationsAreDeleted) {

@@ -308,6 +308,28 @@ TEST_F(LoungeTest, ChoicesAreRefusedInOrderAndPeriodsRunForward) {
     EXPECT_EQ(form->startTimeTF->text(), "2016年06月10日");
 }
 
+// The pickers offer the days from the one the form opened on (1 June 2016) to a year less
+// a day on (31 May 2017), the longest a pregnancy or nursing period runs from today.
+TEST_F(LoungeTest, ThePeriodPickersOfferTheYearFromTheDayTheFormOpened) {
+    ASSERT_NO_FATAL_FAILURE(openForm(std::nullopt));
+    struct Case {
+        std::shared_ptr<FormTextField> field;
+        const char* picked;
+        const char* shown;
+    };
+    for (const Case& c : {Case{form->endTimeTF, "2017-05-31", "2017年05月31日"},
+                          Case{form->endTimeTF, "2017-06-01", "2017年05月31日"},
+                          Case{form->startTimeTF, "2016-05-31", "2016年06月01日"},
+                          Case{form->startTimeTF, "2016-06-01", "2016年06月01日"}}) {
+        SCOPED_TRACE(c.picked);
+        ASSERT_TRUE(driver().tap(c.field).ok) << driver().screen();
+        ASSERT_TRUE(driver().pickDate(form->myDatePicker(), c.picked).ok) << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(c.field->text(), c.shown);
+    }
+}
+
 // The days picked are the campus's, shown and saved as such, on a device in any zone at any hour.
 TEST_F(LoungeTest, PickedDaysAreTheCampusOnesInEveryZone) {
     onEachPickingDevice(clock(), "2016-06-01", [&](const DeviceMoment& moment) {
