@@ -1,5 +1,6 @@
 #include "sandbox/votes/QuestionnaireRoutes.h"
 
+#include <cctype>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -16,6 +17,23 @@ namespace {
 
 constexpr const char* kLetters = "ABCDEFGHIJKLMN";
 constexpr std::size_t kLongestText = 200;
+
+// Anonymous sheets a campus day takes, from one address and over all: enough for the
+// devices behind one address, too few for anyone to set a paper's count.
+constexpr int kSheetsPerAddressADay = 10;
+constexpr int kSheetsADay = 500;
+constexpr const char* kTooManySheets = "提交的問卷過多，請明天再試！";
+
+// A terminal number is the device's vendor identifier as UUID text.
+bool isTerminalNumber(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 long long paperDaySeconds(const std::string& text) {
     std::tm day{};
@@ -115,7 +133,16 @@ public:
         return Answer::json(Json{{"paperHead", headLocked(*paper, nullptr)}, {"paperAnsReports", rows}});
     }
 
-    Answer save(const std::string& who, const Json& body, bool realName) {
+    // An anonymous sheet from `address`: the terminal number must be one, and the day's
+    // sheets of the address and of all addresses must leave room.
+    Answer saveAnonymous(const std::string& address, const Json& body) {
+        const std::string terminal = jsonText(body, "terminalNo");
+        if (terminal.empty()) return Answer::error(551, "缺少答卷人！");
+        if (!isTerminalNumber(terminal)) return Answer::error(551, "終端號有誤！");
+        return save("terminal:" + terminal, body, false, address);
+    }
+
+    Answer save(const std::string& who, const Json& body, bool realName, const std::string& address = {}) {
         std::string paperNo = jsonText(body, "paperNo");
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
@@ -127,6 +154,15 @@ public:
                    {"paperAnsBodies", Json::array()}};
         if (auto refused = checkIdentity(*paper, body, sheet)) return Answer::error(551, *refused);
         if (auto refused = checkAnswers(*paper, body, sheet)) return Answer::error(551, *refused);
+        if (!realName) {
+            const std::string today = clock_->day(0);
+            if (tally_.day != today) tally_ = {today, {}, 0};
+            int& fromAddress = tally_.byAddress[address];
+            if (fromAddress >= kSheetsPerAddressADay || tally_.all >= kSheetsADay)
+                return Answer::error(551, kTooManySheets);
+            ++fromAddress;
+            ++tally_.all;
+        }
         sheets_[paperNo][who] = std::move(sheet);
         return Answer::json(Json{{"success", true}});
     }
@@ -262,6 +298,12 @@ private:
     std::vector<Json> papers_;
     // paperNo -> respondent (an employee number or "terminal:" + a terminal number) -> sheet
     std::map<std::string, std::map<std::string, Json>> sheets_;
+    // The anonymous sheets taken on one campus day, by address and over all.
+    struct DayTally {
+        std::string day;
+        std::map<std::string, int> byAddress;
+        int all = 0;
+    } tally_;
 };
 
 }  // namespace
@@ -303,8 +345,7 @@ void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
     sandbox.handle(nq + "saveAnswersByTerminalNo.action", [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::error(551, "缺少問卷內容！");
-        std::string terminal = jsonText(body, "terminalNo");
-        return book->save(terminal.empty() ? std::string() : "terminal:" + terminal, body, false);
+        return book->saveAnonymous(r.peer, body);
     }, false);
 }
 

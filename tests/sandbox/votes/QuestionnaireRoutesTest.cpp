@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
+
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -8,6 +10,9 @@ using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
+
+// A device's terminal number, as the app sends it.
+const std::string kDevice = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
 // The sandbox with the questionnaires as shipped.
 struct QuestionnaireRoutesTest : ::testing::Test {
@@ -33,6 +38,25 @@ struct QuestionnaireRoutesTest : ::testing::Test {
         std::vector<std::string> out;
         for (Json& head : page["paperHeads"]) out.push_back(head["paperNo"]);
         return out;
+    }
+    // An anonymous sheet answered in-process from `address`: the status and the answer.
+    std::pair<int, Json> sendFrom(const std::string& address, const Json& body) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/nau/questionnaire_saveAnswersByTerminalNo.action";
+        r.body = body.dump();
+        r.peer = address;
+        Answer answer = sandbox->dispatch(r);
+        return {answer.status, parseJson(answer.body).value_or(Json::object())};
+    }
+    // The n-th terminal number of a made-up fleet of devices.
+    static std::string device(int n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
+        return text;
+    }
+    std::string attendance(const char* paperNo) {
+        return jsonText(post("nau/questionnaire_queryReport.action", "", {{"paperNo", paperNo}})["paperHead"], "attendance");
     }
     // A whole sheet for the anonymous shuttle paper Q302.
     static Json shuttleSheet(const std::string& terminal, Json first = {{"paperBodyId", 401}, {"ansA", "Y"}},
@@ -67,30 +91,81 @@ TEST_F(QuestionnaireRoutesTest, ASheetIsTakenOncePerRespondentWithThePapersOwnOp
     };
     const std::vector<Refused> refused = {
         {shuttleSheet(""), "缺少答卷人！"},
-        {shuttleSheet("dev-9", {{"paperBodyId", 401}, {"ansD", "Y"}}), "問卷選項不存在！"},
-        {shuttleSheet("dev-9", {{"paperBodyId", 401}, {"ansA", "Y"}, {"ansB", "Y"}}), "問卷選項內容不正確！"},
-        {shuttleSheet("dev-9", {{"paperBodyId", 401}, {"ansC", longText}}), "問卷選項內容不正確！"},
-        {shuttleSheet("dev-9", {{"paperBodyId", 401}, {"ansA", "Y"}}, longText), "簡答內容須在1到200個字之間！"},
-        {shuttleSheet("dev-9", {{"paperBodyId", 999}, {"ansA", "Y"}}), "問卷題目不存在！"},
+        {shuttleSheet(kDevice, {{"paperBodyId", 401}, {"ansD", "Y"}}), "問卷選項不存在！"},
+        {shuttleSheet(kDevice, {{"paperBodyId", 401}, {"ansA", "Y"}, {"ansB", "Y"}}), "問卷選項內容不正確！"},
+        {shuttleSheet(kDevice, {{"paperBodyId", 401}, {"ansC", longText}}), "問卷選項內容不正確！"},
+        {shuttleSheet(kDevice, {{"paperBodyId", 401}, {"ansA", "Y"}}, longText), "簡答內容須在1到200個字之間！"},
+        {shuttleSheet(kDevice, {{"paperBodyId", 999}, {"ansA", "Y"}}), "問卷題目不存在！"},
     };
     for (const auto& r : refused) {
         Json answer = post("nau/questionnaire_saveAnswersByTerminalNo.action", "", r.body);
         EXPECT_EQ(answer["$status"], 551) << r.message;
         EXPECT_EQ(answer["errormessage"], r.message);
     }
-    Json ended = shuttleSheet("dev-9");
+    Json ended = shuttleSheet(kDevice);
     ended["paperNo"] = "Q305";
     EXPECT_EQ(post("nau/questionnaire_saveAnswersByTerminalNo.action", "", ended)["errormessage"], "問卷未在進行中！");
 
-    Json taken = shuttleSheet("dev-9", {{"paperBodyId", 401}, {"ansC", "騎車"}});
+    Json taken = shuttleSheet(kDevice, {{"paperBodyId", 401}, {"ansC", "騎車"}});
     EXPECT_EQ(post("nau/questionnaire_saveAnswersByTerminalNo.action", "", taken)["$status"], 200);
     EXPECT_EQ(post("nau/questionnaire_saveAnswersByTerminalNo.action", "", taken)["errormessage"], "您已參與過此問卷！");
-    Json back = post("nau/questionnaire_queryAnswersByTerminalNo.action", "", {{"terminalNo", "dev-9"}, {"paperNo", "Q302"}});
+    Json back = post("nau/questionnaire_queryAnswersByTerminalNo.action", "", {{"terminalNo", kDevice}, {"paperNo", "Q302"}});
     EXPECT_EQ(back["paperBodies"][0]["paperAnsBodies"][0]["ansC"], "騎車");
     Json report = post("nau/questionnaire_queryReport.action", "", {{"paperNo", "Q302"}});
     EXPECT_EQ(report["paperHead"]["attendance"], "1");
     EXPECT_EQ(report["paperAnsReports"][0]["ansCCount"], 1);
     EXPECT_EQ(report["paperAnsReports"][2]["qustionTyp"], "簡答題");
+}
+
+// A terminal number is UUID text, and a paper counts one sheet a terminal: a made-up or
+// huge number stores nothing, and no sheet sets the paper's count.
+TEST_F(QuestionnaireRoutesTest, ASheetNeedsATerminalNumberAsUuidText) {
+    const std::string before = attendance("Q302");
+    struct Case {
+        std::string terminal;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"abc", 551, "終端號有誤！"},
+        {std::string(100 * 1024, '7'), 551, "終端號有誤！"},
+        {"6F9619FF-8B86-D011-B42D-00C04FC964F", 551, "終端號有誤！"},    // one digit short
+        {"6F9619FF-8B86-D011-B42D-00C04FC964FFF", 551, "終端號有誤！"},  // one digit over
+        {"6F9619FF_8B86-D011-B42D-00C04FC964FF", 551, "終端號有誤！"},
+        {"6F9619FG-8B86-D011-B42D-00C04FC964FF", 551, "終端號有誤！"},
+        {kDevice, 200, ""},
+        {kDevice, 551, "您已參與過此問卷！"},
+        {"6f9619ff-8b86-d011-b42d-00c04fc964fe", 200, ""},
+    };
+    for (const auto& c : cases) {
+        auto [status, answer] = sendFrom("10.0.0.1", shuttleSheet(c.terminal));
+        EXPECT_EQ(status, c.status) << c.terminal.substr(0, 40);
+        EXPECT_EQ(jsonText(answer, "errormessage"), c.message) << c.terminal.substr(0, 40);
+    }
+    EXPECT_EQ(std::stoi(attendance("Q302")), std::stoi(before) + 2);
+}
+
+// Anonymous sheets a campus day are bounded per address and over all addresses, on the
+// server's clock: the next day an address has room again.
+TEST_F(QuestionnaireRoutesTest, AnonymousSheetsADayAreBoundedPerAddressAndOverAll) {
+    const int before = std::stoi(attendance("Q302"));
+    int sent = 0;
+    auto sheetFrom = [&](const std::string& address) { return sendFrom(address, shuttleSheet(device(++sent))); };
+    // One address: its tenth sheet is taken, its eleventh not.
+    for (int i = 1; i <= 10; ++i) ASSERT_EQ(sheetFrom("10.0.0.1").first, 200) << i;
+    auto [refused, answer] = sheetFrom("10.0.0.1");
+    EXPECT_EQ(refused, 551);
+    EXPECT_EQ(jsonText(answer, "errormessage"), "提交的問卷過多，請明天再試！");
+    // Over all addresses: the five-hundredth sheet of the day is taken, the next not.
+    for (int address = 2; address <= 50; ++address)
+        for (int i = 0; i < 10; ++i)
+            ASSERT_EQ(sheetFrom("10.0.1." + std::to_string(address)).first, 200) << address << " " << i;
+    EXPECT_EQ(std::stoi(attendance("Q302")), before + 500);
+    EXPECT_EQ(sheetFrom("10.0.2.1").first, 551);
+    EXPECT_EQ(std::stoi(attendance("Q302")), before + 500);
+    // The next campus day the bounds start afresh.
+    sandbox->operate("clock", {"advance", "86400"});
+    EXPECT_EQ(sheetFrom("10.0.0.1").first, 200);
+    EXPECT_EQ(std::stoi(attendance("Q302")), before + 501);
 }
 
 }  // namespace
