@@ -436,10 +436,13 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
             return examRefused("沒有保存的心得");
         const std::string text = jsonText(*report, "reportCont");
         if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
-        it->second.reportCont = text;
-        Json saved = *report;
-        saved["userNo"] = r.userNo;
-        return Answer::json(Json{{"report", saved}});
+        EmployeeExam& e = it->second;
+        e.reportCont = text;
+        // The report as kept, as the report's page reads it: not the body sent.
+        return Answer::json(Json{{"report",
+                                  {{"userReportId", e.reportId}, {"paperNo", "P-" + no}, {"userNo", r.userNo},
+                                   {"reportCont", e.reportCont.empty() ? Json(nullptr) : Json(e.reportCont)},
+                                   {"reportTime", e.attempts}, {"testScore", nullptr}, {"coursewareNo", no}}}});
     });
     action("courseTest_submitReportContent.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
