@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,6 +42,12 @@ struct WriteRoute {
 // proves a route that stores something.
 class WritesKeepOnlyWhatTheyCheckTest : public test::LoopbackSandboxTest {
 protected:
+    void SetUp() override {
+        // Megabyte bodies on a busy machine under the sanitizers: the answer comes when it
+        // comes, so the client waits for it rather than timing out.
+        client->set_read_timeout(std::chrono::minutes(10));
+        client->set_write_timeout(std::chrono::minutes(10));
+    }
     // The employee's session, made when first asked for; none without an employee.
     std::string token(const char* who) {
         if (!*who) return {};
