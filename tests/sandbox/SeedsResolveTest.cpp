@@ -43,6 +43,14 @@ std::set<std::string> textsOf(const Json& list, std::string_view key) {
     return out;
 }
 
+// The object `key` holds, an empty one when it holds none; a reference into `json`, so
+// that a loop over it reads a seed that is still there.
+const Json& objectOf(const Json& json, std::string_view key) {
+    static const Json none = Json::object();
+    const Json* object = jsonFind(json, key);
+    return object && object->is_object() ? *object : none;
+}
+
 std::set<std::string> keysOf(const Json& object) {
     std::set<std::string> out;
     if (object.is_object())
@@ -69,8 +77,7 @@ std::set<std::string> publishedAnnouncements() {
 std::map<std::string, std::string> photoGroups() {
     const Json seed = shippedSeed("ui/attachments.json");
     std::map<std::string, std::string> owners;
-    for (const auto& group : keysOf(seed.value("groups", Json::object())))
-        owners[group] = jsonText(seed.value("owners", Json::object()), group);
+    for (const auto& group : keysOf(objectOf(seed, "groups"))) owners[group] = jsonText(objectOf(seed, "owners"), group);
     return owners;
 }
 
@@ -81,7 +88,8 @@ std::set<std::string> mallShops() { return textsOf(itemsOf(shippedSeed("mall/mal
 // The area tree of the women's filings: "area", "area/building" and "area/building/floor".
 std::set<std::string> areaTree() {
     std::set<std::string> places;
-    for (const Json& area : itemsOf(shippedSeed("union/women-care.json"), "areas")) {
+    const Json care = shippedSeed("union/women-care.json");
+    for (const Json& area : itemsOf(care, "areas")) {
         const std::string a = jsonText(area, "areaNo");
         places.insert(a);
         for (const Json& loft : itemsOf(area, "loftList")) {
@@ -96,7 +104,8 @@ std::set<std::string> areaTree() {
 // The shift a card exception's day has: the night shift on the seeded night-shift days,
 // else the day shift.
 std::string cardExceptShiftOf(const std::string& day) {
-    for (const Json& night : itemsOf(shippedSeed("forms/card-certificate.json"), "nightShiftDays"))
+    const Json seed = shippedSeed("forms/card-certificate.json");
+    for (const Json& night : itemsOf(seed, "nightShiftDays"))
         if (jsonAsText(night) == day) return "N1";
     return "D1";
 }
@@ -105,7 +114,8 @@ std::string cardExceptShiftOf(const std::string& day) {
 // ("A1 常日班 08:00-17:30" names A1; "R" marks a rest day, which has no shift).
 std::set<std::string> attendanceShiftList() {
     std::set<std::string> codes{"R"};
-    if (const Json* shift = jsonFind(shippedSeed("forms/leave.json"), "shift")) codes.insert(jsonText(*shift, "workClassNo"));
+    const Json leave = shippedSeed("forms/leave.json");
+    if (const Json* shift = jsonFind(leave, "shift")) codes.insert(jsonText(*shift, "workClassNo"));
     return codes;
 }
 std::set<std::string> attendanceDayShifts() {
@@ -197,7 +207,8 @@ SeedFindings photoGroupsResolve() {
             found.push_back("photo group " + use.group + " backs both " + it->second + " and " + use.where);
     }
     // A dating profile shows the photos of a group of the member's own (checked above).
-    for (const Json& member : itemsOf(shippedSeed("matchmaking/matchmaking.json"), "members"))
+    const Json meeting = shippedSeed("matchmaking/matchmaking.json");
+    for (const Json& member : itemsOf(meeting, "members"))
         if (jsonText(member, "imgGroupNo").empty()) found.push_back("dating member " + jsonText(member, "empNo") + " has no photos");
     return found;
 }
@@ -207,7 +218,7 @@ SeedFindings placesAndShiftsResolve() {
     const auto tree = areaTree();
     const Json care = shippedSeed("union/women-care.json");
     const auto workClasses = textsOf(itemsOf(care, "feedWorkClasses"), "workClassNo");
-    for (const auto& [employee, filings] : care.value("filings", Json::object()).items())
+    for (const auto& [employee, filings] : objectOf(care, "filings").items())
         for (const Json& filing : filings) {
             const std::string id = jsonText(filing, "specialWomanApplyBId");
             std::string place = jsonText(filing, "areaNo");
@@ -217,7 +228,8 @@ SeedFindings placesAndShiftsResolve() {
             if (const std::string shift = jsonText(filing, "workClassNo"); !shift.empty() && !workClasses.count(shift))
                 found.push_back("women's filing " + id + " names nursing shift " + shift);
         }
-    for (const auto& [employee, own] : shippedSeed("forms/applications.json").items())
+    const Json applications = shippedSeed("forms/applications.json");
+    for (const auto& [employee, own] : applications.items())
         for (const Json& row : itemsOf(own, "cardExcepts")) {
             const std::string day = jsonText(row, "exceptionDate").substr(0, 10);
             if (jsonText(row, "workid") != cardExceptShiftOf(day))
@@ -231,7 +243,7 @@ SeedFindings placesAndShiftsResolve() {
     std::set<std::string> beds;
     for (const Json& room : itemsOf(lounge, "rooms"))
         for (const auto& bed : textsOf(itemsOf(room, "beds"), "specialWomanBedId")) beds.insert(bed);
-    for (const auto& [employee, applications] : lounge.value("applications", Json::object()).items())
+    for (const auto& [employee, applications] : objectOf(lounge, "applications").items())
         for (const Json& a : applications)
             if (!beds.count(jsonText(a, "specialWomanBedId")))
                 found.push_back("lounge application " + jsonText(a, "formNo") + " names bed " + jsonText(a, "specialWomanBedId"));
@@ -245,7 +257,8 @@ SeedFindings filingsAreNamedEmployees() {
     for (const Json& account : shippedSeed("app/accounts.json"))
         if (!employees.count(jsonText(account, "userNo"))) found.push_back("account " + jsonText(account, "userNo"));
     auto own = [&](const std::string& where, const Json& byEmployee) {
-        for (const auto& [employee, records] : byEmployee.items()) {
+        for (const auto& [key, records] : byEmployee.items()) {
+            const std::string employee = key;
             if (!employees.count(employee)) found.push_back(where + " keeps records of " + employee + ", no employee");
             std::function<void(const Json&)> check = [&](const Json& json) {
                 if (json.is_array())
@@ -289,9 +302,10 @@ SeedFindings listsNameTheirRecords() {
     const Json mall = shippedSeed("mall/mall.json");
     const auto wares = mallWares(), shops = mallShops();
     std::set<std::string> goods;
-    for (const auto& [list, items] : mall.value("groupGoods", Json::object()).items())
+    for (const auto& [list, items] : objectOf(mall, "groupGoods").items())
         for (const auto& id : textsOf(items, "groupGoodsId")) goods.insert(id);
-    for (const Json& order : itemsOf(shippedSeed("mall/orders.json"), "orders"))
+    const Json orders = shippedSeed("mall/orders.json");
+    for (const Json& order : itemsOf(orders, "orders"))
         within("order " + jsonText(order, "orderNo") + " of source", {jsonText(order, "sourceId")},
                jsonText(order, "sourceType") == "A" ? wares : goods);
     within("a ware's shop", textsOf(itemsOf(mall, "wares"), "shopInfoId"), shops);
@@ -307,12 +321,12 @@ SeedFindings listsNameTheirRecords() {
            textsOf(itemsOf(movies, "offers"), "moviesInfoId"));
     const Json clubs = shippedSeed("union/clubs.json");
     std::set<std::string> joined;
-    for (const auto& [employee, list] : clubs.value("applications", Json::object()).items())
+    for (const auto& [employee, list] : objectOf(clubs, "applications").items())
         for (const auto& id : textsOf(list, "unionInfoId")) joined.insert(id);
     within("application to club", joined, textsOf(itemsOf(clubs, "clubs"), "unionInfoId"));
     const Json unionGroups = shippedSeed("union/union-groups.json");
     std::set<std::string> memberOf;
-    for (const auto& [employee, group] : unionGroups.value("memberOf", Json::object()).items()) memberOf.insert(jsonAsText(group));
+    for (const auto& [employee, group] : objectOf(unionGroups, "memberOf").items()) memberOf.insert(jsonAsText(group));
     within("union group", memberOf, keysOf(unionGroups.value("groups", Json::object())));
     for (const char* file : {"votes/votes.json", "votes/questionnaires.json"}) {
         const Json votes = shippedSeed(file);
@@ -329,11 +343,13 @@ SeedFindings listsNameTheirRecords() {
     const Json messages = shippedSeed("news/messages.json");
     const auto notices = keysOf(messages.value("notices", Json::object()));
     std::set<std::string> careIds, personalIds, giftIds;
-    for (const auto& [employee, list] : shippedSeed("union/women-care.json").value("filings", Json::object()).items())
+    const Json care = shippedSeed("union/women-care.json"), personal = shippedSeed("profile/personal-applications.json"),
+               gifts = shippedSeed("union/cash-gift-applications.json");
+    for (const auto& [employee, list] : objectOf(care, "filings").items())
         for (const auto& id : textsOf(list, "specialWomanApplyBId")) careIds.insert(id);
-    for (const auto& [employee, list] : shippedSeed("profile/personal-applications.json").items())
+    for (const auto& [employee, list] : personal.items())
         for (const auto& id : textsOf(list, "personalInfoApplyBId")) personalIds.insert(id);
-    for (const auto& [employee, list] : shippedSeed("union/cash-gift-applications.json").value("gifts", Json::object()).items())
+    for (const auto& [employee, list] : objectOf(gifts, "gifts").items())
         for (const auto& id : textsOf(list, "cashgiftApplyBId")) giftIds.insert(id);
     const std::map<std::string, const std::set<std::string>*> filings = {{"4", &careIds}, {"5", &personalIds}, {"7", &giftIds}};
     for (const Json& message : itemsOf(messages, "messages")) {
@@ -360,20 +376,21 @@ SeedFindings learningResolves() {
     const auto courseware = catalogueCourseware();
     const auto employees = hrEmployees();
     const Json learners = shippedSeed("learning/learners.json");
-    for (const auto& [employee, records] : learners.value("studyRecords", Json::object()).items())
+    for (const auto& [employee, records] : objectOf(learners, "studyRecords").items())
         for (const auto& no : textsOf(records, "coursewareNo"))
             if (!courseware.count(no)) found.push_back("study record of " + employee + " for " + no);
-    for (const auto& [employee, list] : learners.value("favourites", Json::object()).items())
+    for (const auto& [employee, list] : objectOf(learners, "favourites").items())
         for (const Json& no : list)
             if (!courseware.count(jsonAsText(no))) found.push_back("favourite of " + employee + ": " + jsonAsText(no));
-    for (const auto& [no, detail] : shippedSeed("learning/courseware-details.json").items()) {
+    const Json details = shippedSeed("learning/courseware-details.json");
+    for (const auto& [no, detail] : details.items()) {
         if (!courseware.count(no)) found.push_back("details of " + no + ", no courseware");
         for (const auto& who : textsOf(itemsOf(detail, "chapters"), "studiedBy"))
             if (!employees.count(who)) found.push_back("a chapter of " + no + " studied by " + who);
     }
     const Json exams = shippedSeed("learning/exams.json");
     const auto papers = textsOf(itemsOf(exams, "papers"), "coursewareNo");
-    for (const auto& [employee, taken] : exams.value("employees", Json::object()).items())
+    for (const auto& [employee, taken] : objectOf(exams, "employees").items())
         for (const auto& no : textsOf(taken, "coursewareNo"))
             if (!papers.count(no)) found.push_back("exam of " + employee + " for " + no + ", no paper");
     return found;

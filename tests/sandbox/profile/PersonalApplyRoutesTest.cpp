@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
