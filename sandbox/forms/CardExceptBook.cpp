@@ -149,7 +149,8 @@ std::pair<Json, std::string> CardExceptBook::insert(const std::string& userNo, c
     if (jsonInt(countsLocked(userNo, month), start ? "U" : "V", 0) >= (start ? kStartLimit : kEndLimit))
         return {Json(), start ? "上班異常每月只可以申請2次" : "下班異常每月只可以申請3次"};
     const long long n = ++next_;
-    application["cardExceptApplyNo"] = "CE2016" + std::to_string(9000 + n);
+    // Numbered in the year of the server's clock.
+    application["cardExceptApplyNo"] = "CE" + std::to_string(sandbox_.clock().today().year) + std::to_string(9000 + n);
     application["cardExceptApplyHId"] = 88000 + n;
     application["cardExceptApplyStatus"] = "0";
     application["applyEmpNo"] = userNo;

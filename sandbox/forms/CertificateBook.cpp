@@ -109,7 +109,8 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
     if (insert) {
         std::lock_guard lock(mutex_);
         const long long n = ++next_;
-        kept["certificateFormNo"] = "MB2016" + std::to_string(7000 + n);
+        // Numbered in the year of the server's clock.
+        kept["certificateFormNo"] = "MB" + std::to_string(sandbox_.clock().today().year) + std::to_string(7000 + n);
         kept["certificateApplyHId"] = 97000 + n;
         kept["certificateApplyBId"] = 96000 + n;
         kept["applyEmpNo"] = kept["empNo"] = userNo;

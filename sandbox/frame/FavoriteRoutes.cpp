@@ -28,9 +28,12 @@ const std::map<std::string, Kind> kKinds = {
     {"C", {"shops", "shopInfoId"}},
 };
 
+// The record a favourite of `type` and `id` keeps; null when there is none.
+using RecordFinder = std::function<Json(const std::string& type, long long id)>;
+
 class FavoriteBook {
 public:
-    explicit FavoriteBook(Json seed) : seed_(std::move(seed)) {}
+    FavoriteBook(Json seed, RecordFinder find) : seed_(std::move(seed)), find_(std::move(find)) {}
 
     Json listOf(const std::string& userNo) {
         std::lock_guard lock(mutex_);
@@ -74,6 +77,7 @@ private:
     Json& favoritesOf(const std::string& userNo) {
         auto it = byUser_.find(userNo);
         if (it == byUser_.end()) {
+            resolveSeedLocked();
             Json start = Json::object();
             for (auto& [code, kind] : kKinds) {
                 const Json* list = jsonFind(seed_, kind.list);
@@ -84,7 +88,23 @@ private:
         return it->second;
     }
 
+    // The seed names records by number: each is taken whole as an added one is, once the
+    // routes it comes from are there (they are added after this one), so that each row
+    // opens its page. A number nothing has stays as seeded.
+    void resolveSeedLocked() {
+        if (resolved_ || !find_) return;
+        resolved_ = true;
+        for (auto& [type, kind] : kKinds) {
+            Json* list = seed_.is_object() && seed_.contains(kind.list) ? &seed_[kind.list] : nullptr;
+            if (!list || !list->is_array()) continue;
+            for (auto& item : *list)
+                if (Json found = find_(type, jsonInt(item, kind.idField, -1)); found.is_object()) item = std::move(found);
+        }
+    }
+
     Json seed_;
+    RecordFinder find_;
+    bool resolved_ = false;
     std::mutex mutex_;
     std::map<std::string, Json> byUser_;
 };
@@ -110,45 +130,35 @@ std::set<long long> idList(const std::string& text) {
     return ids;
 }
 
-// Seeded wares and shops name the mall's records by number: each is kept whole, as an
-// added one is, so the list opens the mall's pages. A number the mall lacks stays as seeded.
-Json withMallRecords(Json seed, const MallRecordFinder& mallRecord) {
-    if (!mallRecord) return seed;
-    for (const char* type : {"B", "C"}) {
-        const Kind& kind = kKinds.at(type);
-        Json* list = seed.is_object() && seed.contains(kind.list) ? &seed[kind.list] : nullptr;
-        if (!list || !list->is_array()) continue;
-        for (auto& item : *list)
-            if (Json found = mallRecord(type, jsonInt(item, kind.idField, -1)); found.is_object()) item = std::move(found);
-    }
-    return seed;
-}
-
 }  // namespace
 
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, MallRecordFinder mallRecord) {
-    auto book = std::make_shared<FavoriteBook>(withMallRecords(readSeed(seedFile), mallRecord));
-    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
-        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
-                                                              request.intParam("sourceId"))}});
-    });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [&sandbox, book, mallRecord](const Request& request) {
-        std::string type = request.param("type");
-        auto kind = kKinds.find(type);
-        long long id = 0;
-        if (kind == kKinds.end() || !record_detail::parseInteger(request.param("sourceId"), id))
-            return Answer::error(551, "收藏類型有誤！");
-        // Only a record that is there can be kept: a bare id would make a row of nothing. An
-        // announcement is the one its own route shows (columns, documents, clubs' notices).
+    // An announcement is the one its own route shows (columns, documents, clubs' notices);
+    // a ware or shop the mall's record.
+    RecordFinder find = [&sandbox, mallRecord](const std::string& type, long long id) -> Json {
+        const Kind& kind = kKinds.at(type);
         Json found;
         if (type == "A") {
-            Json answer = sandbox.answerAs(request.userNo, kAnnouncementPath, Json{{"id", std::to_string(id)}});
+            Json answer = sandbox.answerAs("", kAnnouncementPath, Json{{"id", std::to_string(id)}});
             if (const Json* doc = jsonFind(answer, "announcement")) found = *doc;
         } else if (mallRecord) {
             found = mallRecord(type, id);
         }
-        if (!found.is_object() || jsonInt(found, kind->second.idField, -1) != id)
-            return Answer::error(551, "收藏對象不存在！");
+        return found.is_object() && jsonInt(found, kind.idField, -1) == id ? found : Json();
+    };
+    auto book = std::make_shared<FavoriteBook>(readSeed(seedFile), find);
+    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
+        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
+                                                              request.intParam("sourceId"))}});
+    });
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, find](const Request& request) {
+        std::string type = request.param("type");
+        long long id = 0;
+        if (!kKinds.count(type) || !record_detail::parseInteger(request.param("sourceId"), id))
+            return Answer::error(551, "收藏類型有誤！");
+        // Only a record that is there can be kept: a bare id would make a row of nothing.
+        Json found = find(type, id);
+        if (!found.is_object()) return Answer::error(551, "收藏對象不存在！");
         book->insert(request.userNo, type, std::move(found));
         return Answer::json(Json{{"success", true}});
     });

@@ -14,8 +14,8 @@ class Sandbox;
 // served folders): {"docs": [...], "wares": [...], "shops": [...]}.
 // An announcement ("A") added as a favourite is kept whole as the announcement route
 // shows it, a ware ("B") or shop ("C") whole from `mallRecord` (type, id; null for an
-// unknown id); one that is not there is refused. Seeded wares and shops are taken
-// whole from the mall.
+// unknown id); one that is not there is refused. The seed names its records by number
+// only, each taken whole the same way when the favourites are first read.
 using MallRecordFinder = std::function<Json(const std::string& type, long long id)>;
 void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, MallRecordFinder mallRecord = {});
 

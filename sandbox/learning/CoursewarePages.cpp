@@ -6,7 +6,7 @@ namespace hv::sandbox {
 
 Json CoursewarePages::chaptersFor(const Json& seedChapters, const std::string& employee) const {
     Json chapters = Json::array();
-    long long rates = 0;
+    long long rates = 0, total = 0;
     bool reported = false;
     for (Json chapter : seedChapters) {
         const bool own = !employee.empty() && jsonText(chapter, "studiedBy") == employee;
@@ -19,12 +19,13 @@ Json CoursewarePages::chaptersFor(const Json& seedChapters, const std::string& e
             reported = true;
         }
         rates += jsonInt(chapter, "studyRate");
+        total = std::max(total, jsonInt(chapter, "totalStudyRate"));
         chapters.push_back(std::move(chapter));
     }
-    // The courseware's progress follows its chapters once the employee reported one.
-    if (reported && !chapters.empty())
-        for (auto& chapter : chapters)
-            chapter["totalStudyRate"] = std::max(jsonInt(chapter, "totalStudyRate"), rates / (long long)chapters.size());
+    // The courseware's progress is one figure, whichever chapter a screen reads it from;
+    // it follows the chapters once the employee reported one.
+    if (reported && !chapters.empty()) total = std::max(total, rates / (long long)chapters.size());
+    for (auto& chapter : chapters) chapter["totalStudyRate"] = total;
     return chapters;
 }
 

@@ -90,8 +90,7 @@ GroupPhotos photosOf(const Sandbox& sandbox, const std::string& owner, const std
 }
 
 // A profile shows its group's photos: the cover first, then the life photos.
-void showPhotos(Json& member, const std::string& group, const GroupPhotos& photos) {
-    member["imgGroupNo"] = group;
+void showPhotos(Json& member, const GroupPhotos& photos) {
     Json images = photos.covers;
     for (const Json& img : photos.lives) images.push_back(img);
     member["imgList"] = images;
@@ -116,15 +115,15 @@ class MeetingBook {
 public:
     MeetingBook(const Sandbox& sandbox, const Json& seed, const EmployeeBook* employees,
                 std::shared_ptr<const CampusClock> clock)
-        : clock_(std::move(clock)) {
+        : sandbox_(sandbox), clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
             for (const Json& member : *list) {
                 Json m = member;
                 const std::string empNo = jsonText(member, "empNo");
                 if (const Json* hr = employees ? employees->find(empNo) : nullptr) takeHrFields(m, *hr);
-                // A seeded profile shows the photos of its own group, as a saved one does.
-                const std::string group = jsonText(member, "imgGroupNo");
-                showPhotos(m, group, photosOf(sandbox, empNo, group));
+                // The photos are the group's as it is when the profile is read.
+                m.erase("imgList");
+                m.erase("coverImgInfo");
                 members_.push_back(std::move(m));
             }
         if (const Json* list = jsonFind(seed, "likes"); list && list->is_array())
@@ -366,7 +365,7 @@ public:
         m["constellationName"] = signName;
         m["incomeRangeName"] = incomeName;
         m["isPersonalPublic"] = shown;
-        showPhotos(m, group, photos);
+        m["imgGroupNo"] = group;
         return Answer::json(Json{{"datingMember", viewLocked(m, viewer)}});
     }
 
@@ -420,9 +419,10 @@ public:
     }
 
 private:
-    // A member, else an employee who asked without a profile, else nothing.
+    // A member with the photos of her group, else an employee who asked without a
+    // profile, else nothing.
     Json personLocked(const std::string& empNo) const {
-        if (const Json* m = byEmpNoLocked(empNo)) return *m;
+        if (const Json* m = byEmpNoLocked(empNo)) return withPhotos(*m);
         for (const Json& person : applicants_)
             if (jsonText(person, "empNo") == empNo) return person;
         return Json::object();
@@ -458,9 +458,17 @@ private:
         return Json{{idKey, r.id}, {"applyEmpNo", r.applyEmpNo}, {"empNo", r.empNo}, {"status", r.status}};
     }
 
+    // A member with the photos her group holds now: a photo added or deleted after the
+    // profile was saved shows, or is gone, at once.
+    Json withPhotos(const Json& member) const {
+        Json m = member;
+        showPhotos(m, photosOf(sandbox_, jsonText(member, "empNo"), jsonText(member, "imgGroupNo")));
+        return m;
+    }
+
     // A member as `viewer` may see it, with the viewer's likes and requests.
     Json viewLocked(const Json& member, const std::string& viewer) const {
-        Json m = member;
+        Json m = withPhotos(member);
         const std::string empNo = jsonText(m, "empNo");
         const PairRequest* secret = findLocked(secrets_, viewer, empNo);
         const bool visible = jsonText(m, "isPersonalPublic") == "Y" || empNo == viewer ||
@@ -476,6 +484,7 @@ private:
         return m;
     }
 
+    const Sandbox& sandbox_;
     std::shared_ptr<const CampusClock> clock_;
     std::mutex mutex_;
     std::vector<Json> members_;

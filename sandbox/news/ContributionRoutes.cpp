@@ -25,6 +25,38 @@ namespace hv::sandbox {
 
 namespace {
 
+// A text's length as the contribution forms measure it: half the number of non-zero
+// bytes of its UTF-16 units, rounded up (a Chinese character 1, a Latin letter 1/2).
+// Bytes that are no UTF-8 count as U+FFFD.
+long long contributionFormLength(std::string_view text) {
+    long long bytes = 0;
+    auto count = [&bytes](char32_t unit) { bytes += ((unit & 0xFF) != 0) + (((unit >> 8) & 0xFF) != 0); };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t size = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+        char32_t cp = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = size != 0 && i + size <= text.size();
+        for (std::size_t k = 1; valid && k < size; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = next >> 6 == 0x2;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            count(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            count(0xD800 + ((cp - 0x10000) >> 10));
+            count(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            count(cp);
+        }
+        i += size;
+    }
+    return (bytes + 1) / 2;
+}
+
 class ContributionBook {
 public:
     ContributionBook(Json seed, std::shared_ptr<const CampusClock> clock, std::shared_ptr<const EmployeeBook> employees)
@@ -152,12 +184,20 @@ private:
     // Photos are required of a photo contribution, in its own group.
     static std::string formRefusal(const std::string& type, const Json& sent, bool hasPhotos) {
         auto empty = [&sent](const char* key) { return Text::trim(jsonText(sent, key)).empty(); };
+        // The forms' lengths: a title and a place under 16, a description at most 100.
+        auto longer = [&sent](const char* key, long long most) { return contributionFormLength(jsonText(sent, key)) > most; };
         if (empty("contributeName")) return "名稱不能為空！";
-        if (type == "A") return empty("contributeArticle") ? "正文不能為空！若附件為正文的內容，請在正文中進行說明。" : "";
+        if (type == "A") {
+            if (longer("contributeName", 15)) return "名稱長度超限！";
+            return empty("contributeArticle") ? "正文不能為空！若附件為正文的內容，請在正文中進行說明。" : "";
+        }
         if (empty("contributeDesc")) return "描述不能為空！";
+        if (longer("contributeName", 15)) return "名稱長度超限！";
+        if (longer("contributeDesc", 100)) return "描述長度超限！";
         if (empty("photoDate")) return "拍攝時間不能為空！";
         if (!CampusClock::read(jsonText(sent, "photoDate"))) return "拍攝時間有誤！";
         if (empty("photoPlace")) return "拍攝地點不能為空！";
+        if (longer("photoPlace", 15)) return "拍攝地點長度超限！";
         if (!hasPhotos) return "請上傳附件！";
         return "";
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
@@ -110,6 +111,8 @@ struct ValueRule {
     const char* detail;   // the pattern; "TABLE.COLUMN"; the choices, comma-separated
     const char* message;  // the form's message for a value it refuses
     const char* caption = nullptr;  // the row's caption when the empty-field message names it otherwise
+    // A day's bounds, in months from today, as its form's date picker offers them.
+    int earliestMonths = 0, latestMonths = 0;
 };
 const ValueRule* valueRuleOf(const std::string& code) {
     using K = ValueRule::Kind;
@@ -119,7 +122,7 @@ const ValueRule* valueRuleOf(const std::string& code) {
         {"EMP_NAME", {K::Pattern, "^([一-龥]{2,50})$", "姓名只能是漢字或字母，請重新填寫"}},
         {"ID_NUMBER", {K::Pattern, kIdNumber, kIdMessage}},
         {"ID_CARD_ADDRESS", {K::Length, "", "由2～50個字組成,且不能與原來值相同"}},
-        {"ID_CARD_ENDDATE", {K::Day, "", "身份證結束日期有誤！"}},
+        {"ID_CARD_ENDDATE", {K::Day, "", "身份證結束日期有誤！", nullptr, -1, 50 * 12}},
         {"NATION", {K::TableCode, "HR_PERSON_CHANGE_FIELD.NATION", "民族有誤！"}},
         {"REGISTRATION_TYPE", {K::TableCode, "PD_EMPLOYEE.REGISTRATION_TYPE", "戶口類型有誤！"}},
         {"EMERGENCY_PERSON_NAM", {K::Pattern, "^([一-龥]{2,50})$", "聯繫人姓名只能是漢字或字母，請重新填寫"}},
@@ -135,7 +138,7 @@ const ValueRule* valueRuleOf(const std::string& code) {
         {"DEGRESS", {K::TableCode, "HR_PERSON_CHANGE_FIELD.DEGRESS", "學歷有誤！"}},
         {"COLLEGE", {K::Pattern, "^[一-龥]{2,50}$", "學校名稱必須為漢字，請重新填寫"}},
         {"PROFESSION", {K::Pattern, "^[一-龥]{2,50}$", "專業名稱必須為漢字，請重新填寫"}},
-        {"GRADUATE_DATE", {K::Day, "", "畢業日期有誤！"}},
+        {"GRADUATE_DATE", {K::Day, "", "畢業日期有誤！", nullptr, -100 * 12, 8 * 12}},
     };
     auto it = rules.find(code);
     return it == rules.end() ? nullptr : &it->second;
@@ -155,7 +158,17 @@ bool valueFits(const Sandbox& sandbox, const std::string& empNo, const ValueRule
         const std::size_t length = Text::utf16Length(value);
         return length >= 2 && length <= 50;
     }
-    case K::Day: return dayOfValue(value).has_value();
+    case K::Day: {
+        // The picker's bounds count from the phone's today, which may be a day either side
+        // of the campus's: a day more each way.
+        const auto day = dayOfValue(value);
+        const Calendar campus{TimeZone(CampusClock::kZone)};
+        const Date now = sandbox.clock().now();
+        auto bound = [&](int months, int days) {
+            return CampusClock::text(campus.addingDays(campus.addingMonths(now, months), days), "yyyy-MM-dd");
+        };
+        return day && bound(rule.earliestMonths, -1) <= *day && *day <= bound(rule.latestMonths, 1);
+    }
     case K::TableCode: {
         const std::string detail = rule.detail;
         const auto dot = detail.find('.');

@@ -82,6 +82,8 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
         EXPECT_EQ(saved["exceptionDate"], c.day);
         EXPECT_EQ(saved["exceptionTypeNo"], c.type);
         EXPECT_EQ(saved["applyEmpNo"], c.who);
+        // Numbered in the year of the server's clock.
+        EXPECT_EQ(jsonText(saved, "cardExceptApplyNo").substr(0, 6), "CE" + std::to_string(sandbox->clock().today().year));
     }
     // Each counts her own applications of the month.
     EXPECT_EQ(count("A0001", "2016-11-25"), (Json{{"U", 2}, {"V", 3}}));

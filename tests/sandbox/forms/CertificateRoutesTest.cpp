@@ -119,6 +119,8 @@ TEST_F(CertificateRoutesTest, WhatIsNotTheFormsIsTheServers) {
     EXPECT_EQ(saved["mobilePhone"], "13312345678");
     EXPECT_EQ(saved["weChatNo"], "");
     EXPECT_EQ(saved["corpNo"], "C02");
+    // Numbered in the year of the server's clock.
+    EXPECT_EQ(jsonText(saved, "certificateFormNo").substr(0, 6), "MB" + std::to_string(sandbox->clock().today().year));
     // The list shows what was kept.
     Json rows = json(call("hr/certificateApply_queryCertificateApply.action", "A0002", Json{{"page", 1}}))["cerBs"];
     ASSERT_EQ(rows.size(), 1u);

@@ -304,7 +304,7 @@ TEST_F(SignOffStartTest, AStartRunsTheSavesChecksOnTheApplicationAsStored) {
         {"marriage certificate with its photos", "A0001", "PU008-VLHB", [] { return 9508LL; }, ""},
         {"marriage certificate whose photos were deleted", "A0001", "PU008-VLHB",
          [&] {
-             withoutPictures("A0001", "1001");
+             withoutPictures("A0001", "1513");
              return 9508LL;
          },
          "請上傳本人廠牌,結婚證,戶口本本人頁,身份證照片"},
@@ -313,13 +313,21 @@ TEST_F(SignOffStartTest, AStartRunsTheSavesChecksOnTheApplicationAsStored) {
         {"card exception backed by photos", "A0001", "HRM002-VLHB", [] { return 8006LL; }, ""},
         {"card exception whose photos were deleted", "A0001", "HRM002-VLHB",
          [&] {
-             withoutPictures("A0001", "1001");
+             withoutPictures("A0001", "1510");
              return 8006LL;
          },
          "請上傳相關監控照片"},
+        // Each filing keeps photos of its own: those of another filing going leave it whole.
+        {"card exception after a certificate's and another exception's photos were deleted", "A0001", "HRM002-VLHB",
+         [&] {
+             withoutPictures("A0001", "1513");
+             withoutPictures("A0001", "1511");
+             return 8006LL;
+         },
+         ""},
         {"card exception backed by the door log, photos deleted", "A0002", "HRM002-VLHB",
          [&] {
-             withoutPictures("A0002", "1201");
+             withoutPictures("A0002", "1519");
              return 8101LL;
          },
          ""},

@@ -109,4 +109,43 @@ TEST(FavoriteRoutesTest, SeededMallFavouritesAreTheMallsRecords) {
     }
 }
 
+// Each seeded announcement favourite is an announcement the server publishes: it opens,
+// takes a comment, and once removed is added again as the page's 收藏 adds it.
+TEST(FavoriteRoutesTest, SeededAnnouncementsArePublishedAnnouncements) {
+    test::TempHome home;
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    const std::string token = sandbox.issueSession("A0001");
+    auto call = [&](const std::string& path, Json body) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/" + path;
+        r.headers.emplace("token", token);
+        r.body = body.dump();
+        return sandbox.dispatch(r);
+    };
+    auto docs = [&] {
+        return parseJson(call("au/personalsetupservice_queryUserFavoriteByEmpNo.action", Json::object()).body)
+            .value_or(Json::object())
+            .value("docs", Json::array());
+    };
+    const Json seeded = docs();
+    ASSERT_EQ(seeded.size(), 8u);
+    for (const Json& doc : seeded) {
+        const long long id = jsonInt(doc, "htmlDocId");
+        SCOPED_TRACE(id);
+        Answer page = call("nau/announcement_queryAnnounceById.action", Json{{"id", std::to_string(id)}});
+        ASSERT_EQ(page.status, 200) << page.body;
+        EXPECT_EQ(parseJson(page.body).value_or(Json::object())["announcement"], doc);
+        EXPECT_FALSE(jsonText(doc, "htmlTitle").empty());
+        EXPECT_EQ(call("au/announcementMsg_saveReply.action", Json{{"keyword", std::to_string(id)}, {"message", "收到，謝謝。"}})
+                      .status,
+                  200);
+    }
+    const std::string first = std::to_string(jsonInt(seeded[0], "htmlDocId"));
+    ASSERT_EQ(call("au/personalsetupservice_deleteFavorite.action", Json{{"type", "A"}, {"sourceId", first}}).status, 200);
+    EXPECT_EQ(docs().size(), 7u);
+    ASSERT_EQ(call("au/personalsetupservice_insertUserFavorite.action", Json{{"type", "A"}, {"sourceId", first}}).status, 200);
+    EXPECT_EQ(docs(), seeded);
+}
+
 }  // namespace

@@ -80,6 +80,20 @@ TEST_F(LearnerRoutesTest, TheOwnPlaceIsTheTokensWhateverTheQueryNames) {
 // The records, their total, the detail page and the rankings read one study: what A0002
 // studies moves her record of a courseware, adds a record for one studied the first time,
 // and adds the same time to the total and to her place in the rankings.
+// A courseware's progress is one figure: A0001's 用電安全, studied in its first chapter
+// only, shows on its page (which reads it from any chapter, the last one) what her study
+// records show.
+TEST_F(LearnerRoutesTest, ACoursewaresProgressIsOneFigureOnItsPageAndInTheRecords) {
+    const std::string token = sandbox->issueSession("A0001");
+    std::string recorded;
+    for (const auto& r : get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", token).second.value("userStuLog", Json::array()))
+        if (jsonText(r, "coursewareNo") == "KJ004") recorded = jsonText(r, "stuRate");
+    EXPECT_EQ(recorded, "10");
+    Json chapters = get("kvt/mobilejuri/queryIosDetail.action?coursewareNo=KJ004", token).second["courseList"];
+    ASSERT_GT(chapters.size(), 1u);
+    for (const auto& chapter : chapters) EXPECT_EQ(jsonText(chapter, "totalStudyRate"), recorded) << chapter.dump();
+}
+
 TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsRead) {
     const std::string token = sandbox->issueSession("A0002");
     auto records = [&] { return get("kvt/mobilejuri/studyRecord.action?page=1&limit=100", token).second; };

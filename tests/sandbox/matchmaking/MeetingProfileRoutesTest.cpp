@@ -168,4 +168,62 @@ TEST_F(MeetingProfileRoutesTest, TheSearchLeavesTheSearcherOutAndWithholdsPrivat
     EXPECT_EQ(found[0]["empNo"], "B2005");
 }
 
+// A profile's photos are its group's as they are when it is read: after A0006 puts in a
+// new cover, deletes her life photo and adds another, A0005 sees the group as it now is
+// on every screen that shows her, and the photos she took out are no longer served.
+TEST_F(MeetingProfileRoutesTest, AProfileShowsItsGroupsPhotosAsTheyAreWhenRead) {
+    constexpr const char* kHers = "900000000000000101";
+    const std::string a = sandbox->issueSession("A0005"), b = sandbox->issueSession("A0006");
+    ASSERT_EQ(post("dating_insertMatchRec.action", a, {{"datingMemberId", 101}})["$status"], 200);
+    Json before = post("queryImgs.action", b, {{"affixGroupNo", kHers}})["fileInfoList"];
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(before[1]["isCoverImg"], "N");
+    ASSERT_EQ(post("dating_queryMemberByEmpNo.action", a, {{"empNo", "A0006"}})["datingMember"]["imgList"].size(), 2u);
+
+    ASSERT_EQ(upload(b, kHers, "Y"), kHers);  // a new cover takes the old one's place
+    ASSERT_EQ(post("deletePermissionImg.action", b, {{"affixGroupNo", kHers}, {"affixId", before[1]["affixId"]}})["$status"],
+              200);
+    ASSERT_EQ(upload(b, kHers, "N"), kHers);
+    Json now = post("queryImgs.action", b, {{"affixGroupNo", kHers}})["fileInfoList"];
+    ASSERT_EQ(now.size(), 2u);
+    auto relative = [](Json& file) {
+        const std::string url = jsonText(file, "imgUrl");
+        return url.substr(url.find("/vlhb/resources/download/") + std::string("/vlhb/resources/download/").size());
+    };
+    const std::vector<std::string> expected{relative(now[0]), relative(now[1])};
+
+    auto urls = [](Json& member) {
+        std::vector<std::string> out;
+        for (Json& img : member["imgList"]) out.push_back(jsonText(img, "imgUrl"));
+        return out;
+    };
+    auto hers = [](Json& list) {
+        for (Json& row : list)
+            if (row["empNo"] == "A0006") return row;
+        return Json::object();
+    };
+    Json page = post("dating_queryMemberByEmpNo.action", a, {{"empNo", "A0006"}})["datingMember"];
+    Json top = hers(post("dating_queryTop5.action", a)["datMemberGirlList"]);
+    Json batch = hers(post("dating_queryMembers.action", a)["datMemberList"]);
+    Json found = hers(post("dating_queryMemberByCon.action", a,
+                           {{"keyword", "A0006"}, {"page", 1}, {"pageSize", 10}})["datMemberList"]);
+    for (auto [screen, member] : {std::pair{"member page", &page}, {"top five", &top}, {"encounters", &batch},
+                                  {"search", &found}}) {
+        SCOPED_TRACE(screen);
+        EXPECT_EQ(urls(*member), expected);
+        EXPECT_EQ(jsonText((*member)["coverImgInfo"], "imgUrl"), expected[0]);
+    }
+    Json request = hers(post("dating_queryMatchList.action", a, {{"type", "2"}, {"page", 1}, {"pageSize", 50}})["datFollowerList"]);
+    EXPECT_EQ(jsonText(request["coverImgInfo"], "imgUrl"), expected[0]) << request.dump();
+
+    for (Json& gone : before) {
+        auto res = client->Get(("/vlhb/resources/download/" + relative(gone)).c_str());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404) << relative(gone);
+    }
+    auto res = client->Get(("/vlhb/resources/download/" + expected[1]).c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
 }  // namespace

@@ -139,6 +139,51 @@ TEST_F(ContributionSaveTest, ANewContributionAnswersARunningThemeOfItsKind) {
     }
 }
 
+std::string times(const std::string& piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+// The forms' lengths hold on the server too, measured as the forms measure them (a
+// Chinese character 1, a Latin letter 1/2): a title and a place under 16, a description
+// at most 100; a refused save, new or an update, keeps nothing of what it sent.
+TEST_F(ContributionSaveTest, TitlesPlacesAndDescriptionsKeepTheirFormsLengths) {
+    struct Case {
+        const char* name;
+        Json record;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a title of 15 characters", with(text("T1"), {{"contributeName", times("園", 15)}}), ""},
+        {"a title of 16 characters", with(text("T1"), {{"contributeName", times("園", 16)}}), "名稱長度超限！"},
+        {"a title of 300 characters", with(text("T1"), {{"contributeName", times("園", 300)}}), "名稱長度超限！"},
+        {"a title of 30 letters", with(text("T1"), {{"contributeName", std::string(30, 'a')}}), ""},
+        {"a title of 31 letters", with(text("T1"), {{"contributeName", std::string(31, 'a')}}), "名稱長度超限！"},
+        {"14 characters and 2 letters", with(text("T1"), {{"contributeName", times("園", 14) + "ab"}}), ""},
+        {"14 characters and 3 letters", with(text("T1"), {{"contributeName", times("園", 14) + "abc"}}), "名稱長度超限！"},
+        {"a photo title of 16 characters", with(photos("T2", "1201"), {{"contributeName", times("秋", 16)}}),
+         "名稱長度超限！"},
+        {"a description of 100 characters", with(photos("T2", "1201"), {{"contributeDesc", times("銀", 100)}}), ""},
+        {"a description of 101 characters", with(photos("T2", "1201"), {{"contributeDesc", times("銀", 101)}}),
+         "描述長度超限！"},
+        {"a place of 15 characters", with(photos("T2", "1201"), {{"photoPlace", times("北", 15)}}), ""},
+        {"a place of 16 characters", with(photos("T2", "1201"), {{"photoPlace", times("北", 16)}}), "拍攝地點長度超限！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer a = save("A0002", c.record);
+        EXPECT_EQ(refusal(a), c.refusal) << a.body;
+    }
+    // A0001's open contribution 901, updated with a title of 300 characters, stays as it was.
+    const Json before = own("A0001", "901");
+    ASSERT_TRUE(before.is_object());
+    Json update = before;
+    update["contributeName"] = times("園", 300);
+    EXPECT_EQ(refusal(save("A0001", update)), "名稱長度超限！");
+    EXPECT_EQ(own("A0001", "901"), before);
+}
+
 // An update changes the columns of its form only, and only of the caller's own record
 // while it is open or refused: the number, day, theme, kind, state and reviewer's reason
 // stay the server's.

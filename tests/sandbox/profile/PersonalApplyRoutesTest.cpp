@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/foundation/Calendar.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
@@ -463,6 +465,41 @@ TEST_F(PersonalApplyValuesTest, AChangeIsSavedOnlyWithValuesItsFormAcceptsAndIts
         // Numbered in the campus clock's year.
         const std::string year = std::to_string(sandbox->clock().today().year);
         EXPECT_EQ(jsonText(json(a)["personApplyB"], "personalInfoFormNo").substr(0, 6), "PI" + year);
+    }
+}
+
+// A day is one its form's picker offers: an ID card's end from a month ago to fifty years
+// ahead, a graduation from a hundred years ago to eight years ahead, counted from the
+// campus's today with a day's room either way for a phone in another zone.
+TEST_F(PersonalApplyValuesTest, ADayIsWithinItsPickersBounds) {
+    const Calendar campus{TimeZone(CampusClock::kZone)};
+    const Date now = sandbox->clock().now();
+    auto day = [&](int months, int days) {
+        return CampusClock::text(campus.addingDays(campus.addingMonths(now, months), days), "yyyy-MM-dd");
+    };
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* code;
+        std::string value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"an ID card valid to 1900", "A", "ID_CARD_ENDDATE", "1900-01-01", "身份證結束日期有誤！"},
+        {"an ID card ended a month and a day ago", "A", "ID_CARD_ENDDATE", day(-1, -1), ""},
+        {"an ID card ended a month and two days ago", "A", "ID_CARD_ENDDATE", day(-1, -2), "身份證結束日期有誤！"},
+        {"an ID card valid fifty years and a day", "A", "ID_CARD_ENDDATE", day(50 * 12, 1) + "T00:00:00", ""},
+        {"an ID card valid fifty years and two days", "A", "ID_CARD_ENDDATE", day(50 * 12, 2), "身份證結束日期有誤！"},
+        {"a graduation in 2099", "D", "GRADUATE_DATE", "2099-07-01", "畢業日期有誤！"},
+        {"a graduation eight years and a day ahead", "D", "GRADUATE_DATE", day(8 * 12, 1), ""},
+        {"a graduation eight years and two days ahead", "D", "GRADUATE_DATE", day(8 * 12, 2), "畢業日期有誤！"},
+        {"a graduation a hundred years and a day ago", "D", "GRADUATE_DATE", day(-100 * 12, -1), ""},
+        {"a graduation a hundred years and two days ago", "D", "GRADUATE_DATE", day(-100 * 12, -2), "畢業日期有誤！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json changes = Json::array({{{"changedFieldNo", c.code}, {"currentValue", c.value}}});
+        EXPECT_EQ(refusal(save("A0002", c.kind, changes, "1201")), c.refusal) << c.value;
     }
 }
 
