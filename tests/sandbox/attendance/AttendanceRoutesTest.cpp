@@ -40,6 +40,7 @@ protected:
           "mealDays": [[{"time": "07:32:10", "money": "5.00"}, {"time": "11:58:20", "money": "15.00"},
                         {"time": "20:45:00", "money": "3.00"}]],
           "doorGates": ["南門", "北門"],
+          "leaveNames": {"X": "病假", "J": "年休假"},
           "healthChecks": [{"yearsAgo": 0, "month": 1, "day": 1, "detype": "年度體檢"},
                            {"yearsAgo": 2, "month": 5, "day": 11, "detype": "入職體檢"}],
           "employees": {"A0001": {}}

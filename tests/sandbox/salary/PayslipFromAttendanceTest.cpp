@@ -82,7 +82,6 @@ protected:
         for (const Json& leave : leaves.value("lavdetaillist", Json::array()))
             if (jsonText(leave, "lavBegtime").rfind(m.prefix(), 0) == 0) {
                 own.leave[jsonText(leave, "lavHld")] += jsonDouble(leave, "lavDays") * 8;
-                own.leaveDays.insert(jsonText(leave, "lavBegtime").substr(0, 10));
             }
         // The month's days as the attendance page lists them.
         const unsigned last = unsigned(
@@ -94,6 +93,7 @@ protected:
             call("au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", who, range);
         for (const Json& day : days.value("attendanceDayStrs", Json::array())) {
             const std::string date = jsonText(day, "attDate").substr(0, 10), alt = jsonText(day, "altStr");
+            if (!jsonText(day, "lavStr").empty()) own.leaveDays.insert(date);
             if (alt == "曠工,") {
                 own.absentDays.insert(date);
                 double leave = 0;

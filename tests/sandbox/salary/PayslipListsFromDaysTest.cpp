@@ -70,9 +70,11 @@ protected:
             day.shiftEnd = minutes(type.substr(type.size() - 5, 5));
         }
         std::istringstream punches(jsonText(record, "attStr"));
-        for (std::string pair; punches >> pair;)
-            if (auto dash = pair.find('-', 1); pair != "(-)" && dash != std::string::npos)
-                day.punches.push_back({minutes(pair.substr(0, dash)), minutes(pair.substr(dash + 1))});
+        for (std::string pair; punches >> pair;) {  // "08:00-12:00", "(-)-12:00", "13:30-(-)"
+            if (pair == "(-)") continue;
+            const std::size_t dash = pair.rfind("(-)-", 0) == 0 ? 3 : pair.find('-');
+            if (dash != std::string::npos) day.punches.push_back({minutes(pair.substr(0, dash)), minutes(pair.substr(dash + 1))});
+        }
         std::istringstream overtime(jsonText(record, "omsStr"));  // "18:00-20:00 加班2.0H"
         for (std::string word; overtime >> word;)
             if (word.rfind("加班", 0) == 0) day.overtimeHours += std::stod(word.substr(std::string("加班").size()));
@@ -214,8 +216,11 @@ TEST_F(PayslipListsFromDaysTest, EachListBehindThePayslipIsWhatTheMonthsDaysShow
             std::map<std::string, double> backPay;
             bool award = false;
             const char* kindNames[][2] = {{"1", "平日"}, {"2", "休息日"}, {"3", "節假日"}};
-            for (const Json& item : rows("au/employeeSearch_queryWagesPlus.action", who, m,
-                                         {{"condition", "A2"}, {"month", m.year * 100 + m.month}}, "wagesPluses"))
+            auto items = [&](const char* category) {
+                return call("au/employeeSearch_queryWagesPlus.action", who, {{"condition", category}, {"month", m.year * 100 + m.month}})
+                    .value("wagesPluses", Json::array());
+            };
+            for (const Json& item : items("A2"))
                 for (const auto& [kind, name] : kindNames)
                     if (const std::string text = jsonText(item, "plusItem"); text.rfind(std::string("上月") + name + "加班 ", 0) == 0)
                         backPay[kind] += std::stod(text.substr(std::string("上月").size() + std::string(name).size() + std::string("加班 ").size()));
@@ -223,8 +228,7 @@ TEST_F(PayslipListsFromDaysTest, EachListBehindThePayslipIsWhatTheMonthsDaysShow
                 for (const char* kind : {"1", "2", "3"})
                     EXPECT_EQ(hundredths(backPay[kind]), hundredths(carried[kind])) << "back pay of kind " << kind;
             carried = latePaid;
-            for (const Json& item : rows("au/employeeSearch_queryWagesPlus.action", who, m,
-                                         {{"condition", "A1"}, {"month", m.year * 100 + m.month}}, "wagesPluses"))
+            for (const Json& item : items("A1"))
                 if (jsonText(item, "categoryName") == "全勤獎") award = true;
             EXPECT_EQ(award, fullAttendance) << "全勤獎";
 
