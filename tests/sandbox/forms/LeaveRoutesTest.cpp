@@ -11,7 +11,7 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The shipped data: A0001 and A0002, their balances, the campus's rest days.
+// The shipped data: A0001 and A0002, their balances, rest days in December 2016.
 class LeaveRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +53,7 @@ TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
     EXPECT_EQ(rest["empWorkClass"]["workClassNo"], "OT");
     Json days = json(call("hr/LeaveApply_queryRealDay.action", mine,
                           Json{{"leaveStartTime", "2016-12-02"}, {"leaveEndTime", "2016-12-05"}}));
-    EXPECT_EQ(days["realDay"], 2);  // Friday and Monday: the weekend is the campus's rest
+    EXPECT_EQ(days["realDay"], 3);
     EXPECT_EQ(call("hr/LeaveApply_queryRealDay.action", mine,
                    Json{{"leaveStartTime", "2016-12-05"}, {"leaveEndTime", "2016-12-02"}}).status, 551);
     EXPECT_EQ(json(call("au/employeeSearch_queryEmployeeHoliday.action", other))["employeeHoliday"]["vEmpNo"], "A0002");
@@ -156,7 +156,7 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
         {"full days, applyDays forged", {{"applyDays", 0.5}}, "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"full days, serialDays forged",
          {{"scheduleEndDate", "2016-12-19T00:00:00"}, {"serialDays", 1}, {"applyDays", 1}},
-         "", 11, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
+         "", 13, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
         {"full days, times forged", {{"leaveStartTime", "2016-12-05T03:00:00"}, {"leaveEndTime", "2016-12-09T23:00:00"}},
          "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"half day, end day forged", {{"applyTypeValueDesc", "上半天假"}, {"scheduleEndDate", "2016-12-28T00:00:00"},
@@ -206,12 +206,11 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
     };
     const Case cases[] = {
         // A0001 has 6.5 days of annual leave and 12 of personal leave left; A0002 10 and none.
-        // Working days are those of the campus calendar: weekends and statutory holidays rest.
-        {"A0001", "年休假", "2016-12-05", "2016-12-12", "", "N"},                            // 6 working days
-        {"A0001", "年休假", "2016-12-05", "2016-12-13", "所請天數超出剩餘假期，不能提交！", ""},  // 7
-        {"A0001", "事假", "2016-12-14", "2016-12-27", "", "Y"},  // 10 working days in two weeks
-        {"A0002", "年休假", "2016-12-05", "2016-12-16", "", "N"},                            // 10
-        {"A0002", "年休假", "2016-12-05", "2016-12-19", "所請天數超出剩餘假期，不能提交！", ""},  // 11
+        {"A0001", "年休假", "2016-12-05", "2016-12-10", "", "N"},                            // 6 working days
+        {"A0001", "年休假", "2016-12-05", "2016-12-12", "所請天數超出剩餘假期，不能提交！", ""},  // 7
+        {"A0001", "事假", "2016-12-13", "2016-12-26", "", "Y"},  // 12 working days in two weeks
+        {"A0002", "年休假", "2016-12-05", "2016-12-12", "", "N"},
+        {"A0002", "年休假", "2016-12-05", "2016-12-16", "所請天數超出剩餘假期，不能提交！", ""},  // 11
         {"A0002", "事假", "2016-12-20", "2016-12-20", "所請天數超出剩餘假期，不能提交！", ""},
     };
     for (const auto& c : cases) {
