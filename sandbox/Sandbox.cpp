@@ -25,6 +25,7 @@
 #include "sandbox/union/LoungeRoutes.h"
 #include "sandbox/union/WomenCareRoutes.h"
 #include "sandbox/attendance/AttendanceBook.h"
+#include "sandbox/attendance/CampusHolidays.h"
 #include "sandbox/attendance/AttendanceRoutes.h"
 #include "sandbox/salary/PayBook.h"
 #include "sandbox/salary/Payroll.h"
@@ -248,13 +249,15 @@ void Sandbox::addBuiltInRoutes() {
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     const auto& employees = employees_;
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
+    // The campus's statutory holidays: the attendance calendar's days.
+    auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
                                data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});
     {
         // The attendance pages and the payslip read one attendance book; the payslip and
         // the salary report one payroll.
-        auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"));
+        auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays);
         addAttendanceRoutes(*this, time);
         const auto payListSeed = data_.find("paylists-seed.json");
         auto pay = std::make_shared<const PayBook>(payListSeed);

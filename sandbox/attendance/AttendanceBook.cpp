@@ -6,54 +6,152 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/attendance/CampusHolidays.h"
 
 namespace hv::sandbox {
 
 using std::chrono::year_month_day;
+using Kind = EmployeeCalendar::Kind;
 
-AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile) {
+namespace {
+
+constexpr int kDayMinutes = 24 * 60;
+// Minutes between the gate and the clock: in through the gate before punching in, out
+// after punching out.
+constexpr int kGateBeforeIn = 3, kGateAfterOut = 4;
+
+std::string hoursText(double hours) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", hours);
+    return text;
+}
+
+const Json& emptyObject() {
+    static const Json empty = Json::object();
+    return empty;
+}
+
+}  // namespace
+
+AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays)
+    : holidays_(std::move(holidays)) {
     if (auto json = parseJson(readFileBytes(seedFile)); json && json->is_object()) seed_ = std::move(*json);
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
 
-AttendanceBook::Employee::Employee(const Json& seed, std::string empNo) : seed_(seed), empNo_(std::move(empNo)) {
-    const Json* employees = jsonFind(seed, "employees");
+AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo) : book_(book), empNo_(std::move(empNo)) {
+    const Json* employees = jsonFind(book.seed_, "employees");
     const Json* own = employees ? jsonFind(*employees, empNo_) : nullptr;
     own_ = own && own->is_object() ? own : nullptr;
+    if (!own_) return;
+    const Json* shared = jsonFind(book.seed_, "calendar");
+    calendar_.emplace(shared && shared->is_object() ? *shared : emptyObject(), jsonFind(*own_, "calendar"), *book.holidays_);
 }
 
 const Json* AttendanceBook::Employee::find(const char* key) const {
     if (!own_) return nullptr;
     if (const Json* mine = jsonFind(*own_, key)) return mine;
-    return jsonFind(seed_, key);
+    return jsonFind(book_.seed_, key);
 }
 
-// Work days cycle through the list by day of the month from the employee's own place in
-// it, so that no two employees keep the same days.
-const Json* AttendanceBook::Employee::entryOf(const char* workKey, const char* restKey, Day day) const {
-    if (!own_) return nullptr;
-    if (isWeekend(day)) return find(restKey);
-    const Json* list = find(workKey);
-    if (!list || !list->is_array() || list->empty()) return nullptr;
-    const unsigned shift = unsigned(std::max(0LL, jsonInt(*own_, "cycleShift")));
-    const unsigned dom = unsigned(year_month_day(day).day());
-    return &(*list)[(dom - 1 + shift) % list->size()];
+EmployeeCalendar::Month AttendanceBook::Employee::month(int year, int month) const {
+    return calendar_ ? calendar_->month(year, month) : EmployeeCalendar::Month{};
 }
 
-Json AttendanceBook::Employee::day(Day day) const {
-    const Json* entry = entryOf("workDays", "restDay", day);
-    if (!entry) return nullptr;
-    Json out = *entry;
-    out["attDate"] = serverDate(day);
+std::optional<AttendanceBook::CalendarDay> AttendanceBook::Employee::calendarDay(Day day) const {
+    if (!calendar_) return std::nullopt;
+    return calendar_->day(day);
+}
+
+std::vector<AttendanceBook::CalendarDay> AttendanceBook::Employee::daysBetween(Day a, Day b, Day upTo) const {
+    std::vector<CalendarDay> out;
+    if (!calendar_) return out;
+    const auto days = AttendanceBook::daysBetween(a, b, upTo);
+    for (std::size_t i = 0; i < days.size();) {
+        const year_month_day ymd(days[i]);
+        const auto month = calendar_->month(int(ymd.year()), int(unsigned(ymd.month())));
+        for (; i < days.size() && year_month_day(days[i]).month() == ymd.month(); ++i)
+            out.push_back(month.days[unsigned(year_month_day(days[i]).day()) - 1]);
+    }
     return out;
 }
 
-Json AttendanceBook::Employee::purchases(Day day) const {
-    const Json* entry = entryOf("mealDays", "mealRestDay", day);
+Json AttendanceBook::Employee::day(Day d) const {
+    auto found = calendarDay(d);
+    return found ? record(*found) : Json();
+}
+
+Json AttendanceBook::Employee::record(const CalendarDay& day) const {
+    std::string punches;
+    for (const auto& [in, out] : day.punches) {
+        if (!punches.empty()) punches += ' ';
+        punches += (in == EmployeeCalendar::kMissing ? "(-)" : EmployeeCalendar::clock(in)) + "-" +
+                   (out == EmployeeCalendar::kMissing ? "(-)" : EmployeeCalendar::clock(out));
+    }
+    Json rec = {{"attDate", serverDate(day.date)}, {"attStr", punches.empty() ? "(-)" : punches}};
+    std::string alt, mark;
+    if (day.kind != Kind::Work) {
+        alt = "休息,";
+    } else if (day.absentHours > 0) {
+        alt = "曠工,";
+        mark = "A,";
+    } else {
+        if (day.lateMinutes > 0) alt += "遲到,", mark += "T,";
+        if (day.earlyMinutes > 0) alt += "早退,", mark += "S,";
+        if (day.cardCodes.find('U') != std::string::npos) alt += "上班未打卡,", mark += "U,";
+        if (day.cardCodes.find('V') != std::string::npos) alt += "下班未打卡,", mark += "V,";
+        if (alt.empty()) alt = day.punches.empty() ? "請假," : "正常,";
+    }
+    rec["altStr"] = alt;
+    rec["mark"] = mark.empty() ? "N" : mark;
+    rec["abnormal"] = !mark.empty();
+    if (day.lateMinutes > 0) rec["timeDelay"] = day.lateMinutes;
+    if (day.earlyMinutes > 0) rec["timeLeave"] = day.earlyMinutes;
+    std::string overtime;
+    for (const auto& o : day.overtime)
+        if (o.worked())
+            overtime += std::string(overtime.empty() ? "" : " ") + EmployeeCalendar::clock(o.actual->begin) + "-" +
+                        EmployeeCalendar::clock(o.actual->end) + " 加班" + hoursText(o.actualHours) + "H";
+    if (!overtime.empty()) rec["omsStr"] = overtime;
+    std::string leave;
+    for (const auto& l : day.leaves)
+        leave += std::string(leave.empty() ? "" : " ") + book_.leaveName(l.kind) + " " + hoursText(l.hours) + "H (" +
+                 EmployeeCalendar::clock(l.span.begin) + "-" + EmployeeCalendar::clock(l.span.end) + ")";
+    if (!leave.empty()) rec["lavStr"] = leave;
+    if (day.kind == Kind::Work) {
+        rec["workTypeStr"] = day.shift.code + " " + day.shift.name + " " + EmployeeCalendar::clock(day.shift.times[0]) + "-" +
+                             EmployeeCalendar::clock(day.shift.times[3]);
+    } else if (day.kind == Kind::Holiday) {
+        rec["workTypeStr"] = "H 法定節假日 " + day.holiday;
+    } else {
+        rec["workTypeStr"] = "R 休息日";
+    }
+    return rec;
+}
+
+Json AttendanceBook::Employee::purchases(Day d) const {
+    auto found = calendarDay(d);
+    return found ? purchases(*found) : Json::array();
+}
+
+// A day at work has the meals of the canteen cycle by day of the month, from the
+// employee's own place in it; a day off those of a day off.
+Json AttendanceBook::Employee::purchases(const CalendarDay& day) const {
     Json out = Json::array();
+    if (!own_) return out;
+    const Json* entry = nullptr;
+    if (day.kind == Kind::Work && !day.punches.empty()) {
+        const Json* list = find("mealDays");
+        if (list && list->is_array() && !list->empty()) {
+            const unsigned shift = unsigned(std::max(0LL, jsonInt(*own_, "cycleShift")));
+            entry = &(*list)[(unsigned(year_month_day(day.date).day()) - 1 + shift) % list->size()];
+        }
+    } else {
+        entry = find("mealRestDay");
+    }
     if (!entry || !entry->is_array()) return out;
     for (const auto& meal : *entry) {
-        std::string when = serverDate(day, jsonText(meal, "time", "12:00:00"));
+        std::string when = serverDate(day.date, jsonText(meal, "time", "12:00:00"));
         std::string money = jsonText(meal, "money");
         out.push_back(Json{{"xfposday", when}, {"empno", empNo_}, {"xfusemoney", money}, {"devName", jsonText(meal, "devName")},
                            {"date", when}, {"money", money}, {"isExempt", "N"}});
@@ -63,71 +161,95 @@ Json AttendanceBook::Employee::purchases(Day day) const {
 
 long long AttendanceBook::Employee::purchaseCents(const std::vector<Day>& days, const Keep& kept) const {
     long long cents = 0;
-    for (Day day : days)
-        for (const auto& p : purchases(day)) {
-            if (kept && !kept(p)) continue;
-            double value = 0;
-            if (record_detail::parseDouble(jsonText(p, "xfusemoney"), value)) cents += (long long)(value * 100 + 0.5);
-        }
+    if (days.empty()) return cents;
+    for (const auto& day : daysBetween(days.front(), days.back(), days.back()))
+        if (std::binary_search(days.begin(), days.end(), day.date))
+            for (const auto& p : purchases(day)) {
+                if (kept && !kept(p)) continue;
+                double value = 0;
+                if (record_detail::parseDouble(jsonText(p, "xfusemoney"), value)) cents += (long long)(value * 100 + 0.5);
+            }
     return cents;
 }
 
-AttendanceBook::Employee::MonthOvertime AttendanceBook::Employee::overtime(int year, int month, Day upTo,
+Json AttendanceBook::Employee::doorReadings(Day d) const {
+    Json out = Json::array();
+    auto day = calendarDay(d);
+    const Json* gates = find("doorGates");
+    if (!day || !gates || !gates->is_array() || gates->empty()) return out;
+    std::size_t k = 0;
+    auto gate = [&] { return jsonAsText((*gates)[k++ % gates->size()]); };
+    for (const auto& [in, outAt] : day->punches) {
+        if (in != EmployeeCalendar::kMissing) out.push_back(Json{{"cardtime", serverTime(d, in - kGateBeforeIn)}, {"pos", gate()}});
+        else ++k;
+        if (outAt != EmployeeCalendar::kMissing)
+            out.push_back(Json{{"cardtime", serverTime(d, outAt + kGateAfterOut)}, {"pos", gate()}});
+        else ++k;
+    }
+    return out;
+}
+
+const char* AttendanceBook::overtimeKind(Kind kind) {
+    return kind == Kind::Work ? "1" : kind == Kind::Rest ? "2" : "3";
+}
+
+Json AttendanceBook::overtimeRecord(const CalendarDay& day, const EmployeeCalendar::Overtime& o, Day today) {
+    Json rec = {{"wkDate", serverDate(day.date)},
+                {"typNo", overtimeKind(day.kind)},
+                {"bgTime1", serverTime(day.date, o.plan.begin)},
+                {"edTime1", serverTime(day.date, o.plan.end)},
+                {"wkTimeNum1", record_detail::numberText(o.planHours)},
+                {"msttNo", o.stateOn(today)}};
+    if (o.actual) {
+        rec["bgTime2"] = serverTime(day.date, o.actual->begin);
+        rec["edTime2"] = serverTime(day.date, o.actual->end);
+        rec["wkTimeNum2"] = record_detail::numberText(o.actualHours);
+    }
+    return rec;
+}
+
+AttendanceBook::Employee::MonthOvertime AttendanceBook::Employee::overtime(int year, int month, Day upTo, Day today,
                                                                            const Keep& kept) const {
     MonthOvertime out;
-    const auto days = monthDays(year, month, upTo);
-    const Json* list = find("overtime");
-    if (!list || !list->is_array() || days.empty()) return out;
+    const auto m = this->month(year, month);
     double total = 0;
-    for (const auto& item : *list) {
-        unsigned dom = unsigned(jsonInt(item, "day", 1));
-        if (dom == 0 || dom > days.size()) continue;  // not yet in this month
-        Json rec = overtimeOn(item, days[dom - 1]);
-        if (kept && !kept(rec)) continue;
-        double hours = 0;
-        if (record_detail::parseDouble(jsonText(rec, "wkTimeNum2"), hours)) total += hours;
-        out.records.push_back(std::move(rec));
+    for (const auto& day : m.days) {
+        if (day.date > upTo) break;
+        for (const auto& o : day.overtime) {
+            Json rec = overtimeRecord(day, o, today);
+            if (kept && !kept(rec)) continue;
+            if (o.worked()) total += o.actualHours;
+            out.records.push_back(std::move(rec));
+        }
     }
     for (auto& rec : out.records) rec["totalWkTime"] = record_detail::numberText(total);
     if (out.records.empty()) return out;
-    if (const Json* lav = find("overtimeLeaves"); lav && lav->is_array())
-        for (const auto& item : *lav) {
-            unsigned dom = unsigned(jsonInt(item, "day", 1));
-            if (dom == 0 || dom > days.size()) continue;
-            out.shiftLeaves.push_back(Json{{"lavHld", jsonText(item, "lavHld")},
-                                           {"lavDays", jsonText(item, "lavDays")},
-                                           {"lavBegtime", serverDate(days[dom - 1], jsonText(item, "begin", "08:00:00"))},
-                                           {"lavEndtime", serverDate(days[dom - 1], jsonText(item, "end", "17:30:00"))},
-                                           {"lavCause", jsonText(item, "lavCause")}});
-        }
+    for (const auto& leave : m.leaves)
+        if (leave.kind == "L" && leave.first <= upTo) out.shiftLeaves.push_back(leaveRecord(leave));
     return out;
 }
 
 Json AttendanceBook::Employee::leaves(int year, Day upTo) const {
     Json list = Json::array();
-    const Json* leaves = find("leaves");
-    if (!leaves || !leaves->is_array()) return list;
-    for (const auto& item : *leaves) {
-        auto begin = dayOfYear(year, item);
-        auto end = dayOfYear(year, item, "endDay");
-        if (!begin || !end || *begin > upTo) continue;
-        list.push_back(Json{{"lavEmp", ""},
-                            {"lavHld", jsonText(item, "lavHld")},
-                            {"lavDays", jsonText(item, "lavDays")},
-                            {"lavBegtime", serverDate(*begin, jsonText(item, "begin", "08:00:00"))},
-                            {"lavEndtime", serverDate(*end, jsonText(item, "end", "17:30:00"))},
-                            {"lavCause", jsonText(item, "lavCause")}});
-    }
+    for (int m = 1; m <= 12; ++m)
+        for (const auto& leave : month(year, m).leaves)
+            if (leave.first <= upTo) list.push_back(leaveRecord(leave));
     return list;
 }
 
-Json AttendanceBook::overtimeOn(const Json& item, Day day) {
-    Json rec = item;
-    rec.erase("day");
-    rec["wkDate"] = serverDate(day);
-    for (const char* key : {"bgTime1", "edTime1", "bgTime2", "edTime2"})
-        if (!jsonText(item, key).empty()) rec[key] = serverDate(day, jsonText(item, key));
-    return rec;
+Json AttendanceBook::leaveRecord(const EmployeeCalendar::LeaveRecord& leave) {
+    return Json{{"lavEmp", ""},
+                {"lavHld", leave.kind},
+                {"lavDays", record_detail::numberText(leave.days)},
+                {"lavBegtime", serverTime(leave.first, leave.begin)},
+                {"lavEndtime", serverTime(leave.last, leave.end)},
+                {"lavCause", leave.cause}};
+}
+
+std::string AttendanceBook::leaveName(const std::string& kind) const {
+    const Json* names = jsonFind(seed_, "leaveNames");
+    const std::string name = names ? jsonText(*names, kind) : std::string();
+    return name.empty() ? kind : name;
 }
 
 std::string AttendanceBook::serverDate(Day day, const std::string& time) {
@@ -138,9 +260,9 @@ std::string AttendanceBook::serverDate(Day day, const std::string& time) {
     return text;
 }
 
-bool AttendanceBook::isWeekend(Day day) {
-    unsigned wd = std::chrono::weekday(day).c_encoding();  // 0 = Sunday
-    return wd == 0 || wd == 6;
+std::string AttendanceBook::serverTime(Day day, int minutes) {
+    const int days = minutes >= 0 ? minutes / kDayMinutes : -1;
+    return serverDate(day + std::chrono::days(days), EmployeeCalendar::clock(minutes) + ":00");
 }
 
 std::vector<AttendanceBook::Day> AttendanceBook::daysBetween(Day a, Day b, Day upTo) {

@@ -2,73 +2,95 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/attendance/EmployeeCalendar.h"
 
 namespace hv::sandbox {
 
-// The employees' time records, made from "attendance-seed.json": a cycle of typical work
-// days, a rest day, the meal-card purchases of such days, and per employee (under
-// "employees") his place in the cycle ("cycleShift"), overtime and shift leaves by day of
-// the month, leaves by day of the year and any list of his own that replaces a shared
-// one. The attendance pages and the payslip both read a person's days here, so that they
-// tell one story. Read-only after loading, so the server's threads share it freely.
+class CampusHolidays;
+
+// The employees' time records, made from "attendance-seed.json": per employee (under
+// "employees") his calendar of days (EmployeeCalendar, the shared "calendar" with his own
+// keys over it), the meal-card purchases of a day at work and of a day off, his door
+// gates, rooms and health checks. Every attendance page and the payslip read a person's
+// days here, each record a view of his calendar, so that they tell one story. Read-only
+// after loading, so the server's threads share it freely.
 class AttendanceBook {
 public:
     using Day = std::chrono::sys_days;
+    using CalendarDay = EmployeeCalendar::CalendarDay;
     // Which of a list's records to take (a reader that answers only what has happened).
     using Keep = std::function<bool(const Json& record)>;
 
-    // One employee's view of the book: his own lists where he has them, the shared ones
-    // otherwise; an employee the book does not name has no records.
+    // One employee's view of the book; an employee the book does not name has no records.
     class Employee {
     public:
-        Employee(const Json& seed, std::string empNo);
+        Employee(const AttendanceBook& book, std::string empNo);
 
         const std::string& empNo() const { return empNo_; }
         bool hasRecords() const { return own_ != nullptr; }
         // His list or entry under `key` (his own, else the shared one); null when none.
         const Json* find(const char* key) const;
-        // The entry of `day` from a cycle of work days or the rest-day entry on weekends.
-        const Json* entryOf(const char* workKey, const char* restKey, Day day) const;
 
-        // The day's attendance record (punches, exceptions, shift); null without one.
+        // His calendar's month, its day (none without records).
+        EmployeeCalendar::Month month(int year, int month) const;
+        std::optional<CalendarDay> calendarDay(Day day) const;
+        // The calendar days from the earlier to the later of the two, up to `upTo`.
+        std::vector<CalendarDay> daysBetween(Day a, Day b, Day upTo) const;
+
+        // The day's attendance record (punches, exceptions, shift, leave, overtime); null
+        // without one.
         Json day(Day day) const;
+        Json record(const CalendarDay& day) const;
         // The meal-card purchases of the day.
         Json purchases(Day day) const;
+        Json purchases(const CalendarDay& day) const;
         // Cents of the purchases of the days (those `kept`, when given), so that totals add
         // exactly.
         long long purchaseCents(const std::vector<Day>& days, const Keep& kept = {}) const;
-        // The overtime records of the month's days up to `upTo` (those `kept`, when given),
-        // each with its day and times ("totalWkTime": the actually reported hours of them
-        // all), and the shift leaves that offset them (none in a month without overtime).
+        // The door readings of the day: entering before each punch-in, leaving after each
+        // punch-out.
+        Json doorReadings(Day day) const;
+        // The overtime reported for the month's days up to `upTo` (those `kept`, when given),
+        // in their states of `today`, each with the month's hours worked ("totalWkTime": the
+        // actually reported hours of the reports neither refused nor deleted), and the shift
+        // leaves (調班) of the month that offset them (none in a month without overtime).
         struct MonthOvertime {
             Json records = Json::array();
             Json shiftLeaves = Json::array();
         };
-        MonthOvertime overtime(int year, int month, Day upTo, const Keep& kept = {}) const;
+        MonthOvertime overtime(int year, int month, Day upTo, Day today, const Keep& kept = {}) const;
         // The year's leaves that have begun by `upTo`.
         Json leaves(int year, Day upTo) const;
 
     private:
-        const Json& seed_;
+        const AttendanceBook& book_;
         std::string empNo_;
         const Json* own_ = nullptr;
+        std::optional<EmployeeCalendar> calendar_;
     };
 
-    AttendanceBook() = default;
-    explicit AttendanceBook(const std::filesystem::path& seedFile);
+    AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays);
 
-    Employee employee(const std::string& empNo) const { return Employee(seed_, empNo); }
+    Employee employee(const std::string& empNo) const { return Employee(*this, empNo); }
+    const CampusHolidays& holidays() const { return *holidays_; }
 
-    // A seed's overtime entry as the record of `day`, its times on that day.
-    static Json overtimeOn(const Json& item, Day day);
-    // "yyyy-MM-ddTHH:mm:ss" of the day at `time`.
+    // The overtime report's record of `day`, its state that of `today`.
+    static Json overtimeRecord(const CalendarDay& day, const EmployeeCalendar::Overtime& overtime, Day today);
+    // The kind of overtime of a day's kind ("1" weekday, "2" rest day, "3" holiday).
+    static const char* overtimeKind(EmployeeCalendar::Kind kind);
+    // A leave record of the leave pages.
+    static Json leaveRecord(const EmployeeCalendar::LeaveRecord& leave);
+    // The name of a leave kind ("Y" 事假).
+    std::string leaveName(const std::string& kind) const;
+    // "yyyy-MM-ddTHH:mm:ss" of the day at `time`; at `minutes` past its midnight.
     static std::string serverDate(Day day, const std::string& time = "00:00:00");
-    static bool isWeekend(Day day);
+    static std::string serverTime(Day day, int minutes);
     // The days from the earlier to the later of the two, up to `upTo`.
     static std::vector<Day> daysBetween(Day a, Day b, Day upTo);
     // The month's days up to `upTo` (none for a month that does not exist).
@@ -78,6 +100,7 @@ public:
 
 private:
     Json seed_ = Json::object();
+    std::shared_ptr<const CampusHolidays> holidays_;
 };
 
 }  // namespace hv::sandbox

@@ -1,6 +1,7 @@
 #include "sandbox/attendance/AttendanceRoutes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -50,57 +51,35 @@ Answer rangeDays(const Request& request, sys_days today, const std::function<Jso
     return Answer::json(Json{{key, list}});
 }
 
-// Adds `amount` to the total kept under `key` in `totals` (hundredths, so sums are exact).
-void addHundredths(std::map<std::string, long long>& totals, const std::string& key, const std::string& amount) {
-    double value = 0;
-    if (record_detail::parseDouble(amount, value)) totals[key] += (long long)(value * 100 + (value < 0 ? -0.5 : 0.5));
-}
-
 std::string hundredthsText(long long value) { return record_detail::numberText(double(value) / 100); }
 
-// The counts of a period: days worked, overtime hours by type, leave days by type and
-// exceptions by kind, from the same seed the daily records come from.
+// The counts of a period, from the same days the daily records show: the work days at
+// work, the exceptions by kind, the hours of overtime worked by kind (a refused or deleted
+// report is not overtime worked) and the days of leave by kind. A day is counted once it
+// is over, an overtime once it has ended.
 Answer countInfo(const AttendanceBook::Employee& seed, const Request& request, const UpToNow& now) {
     const sys_days today = now.today();
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
     if (!start || !end) return Answer::error(551, "日期格式有誤！");
     if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
-    auto days = AttendanceBook::daysBetween(*start, *end, today);
     int worked = 0;
     std::map<std::string, int> exceptions;
     std::vector<std::string> exceptionOrder;
-    for (sys_days day : days) {
-        if (AttendanceBook::isWeekend(day) || day == today) continue;  // a day is counted once it is over
-        const Json* entry = seed.entryOf("workDays", "restDay", day);
-        if (!entry) continue;
-        std::string alt = jsonText(*entry, "altStr");
-        if (alt != "曠工,") ++worked;
-        if (alt == "正常,") continue;
+    std::map<std::string, long long> overtime, leave;
+    for (const auto& day : seed.daysBetween(*start, *end, today)) {
+        for (const auto& o : day.overtime)
+            if (o.worked() && now.overtimeEnded(AttendanceBook::overtimeRecord(day, o, today)))
+                overtime[AttendanceBook::overtimeKind(day.kind)] += std::llround(o.actualHours * 100);
+        if (day.date == today) continue;
+        for (const auto& l : day.leaves) leave[l.kind] += std::llround(l.hours / 8 * 100);
+        if (day.kind != EmployeeCalendar::Kind::Work) continue;
+        if (!day.punches.empty()) ++worked;
+        const Json record = seed.record(day);
+        const std::string alt = jsonText(record, "altStr");
+        if (jsonText(record, "mark") == "N") continue;
         if (!exceptions.count(alt)) exceptionOrder.push_back(alt);
         ++exceptions[alt];
-    }
-    std::map<std::string, long long> overtime, leave;
-    auto inPeriod = [&](sys_days d) { return !days.empty() && d >= days.front() && d <= days.back(); };
-    if (const Json* list = seed.find("overtime"); seed.hasRecords() && list && list->is_array() && !days.empty()) {
-        year_month_day first(days.front()), last(days.back());
-        for (int y = int(first.year()); y <= int(last.year()); ++y)
-            for (unsigned m = 1; m <= 12; ++m)
-                for (const auto& item : *list) {
-                    year_month_day ymd{std::chrono::year(y), std::chrono::month(m),
-                                       std::chrono::day(unsigned(jsonInt(item, "day", 1)))};
-                    if (ymd.ok() && inPeriod(sys_days(ymd)) &&
-                        now.overtimeEnded(AttendanceBook::overtimeOn(item, sys_days(ymd))))
-                        addHundredths(overtime, jsonText(item, "typNo"), jsonText(item, "wkTimeNum2"));
-                }
-    }
-    if (seed.hasRecords() && !days.empty()) {
-        year_month_day first(days.front()), last(days.back());
-        for (int y = int(first.year()); y <= int(last.year()); ++y)
-            if (const Json* leaves = seed.find("leaves"); leaves && leaves->is_array())
-                for (const auto& item : *leaves)
-                    if (auto begin = AttendanceBook::dayOfYear(y, item); begin && inPeriod(*begin))
-                        addHundredths(leave, jsonText(item, "lavHld"), jsonText(item, "lavDays"));
     }
     Json att = Json::array(), oms = Json::array(), lav = Json::array();
     for (const auto& alt : exceptionOrder)
@@ -123,21 +102,18 @@ sys_days monthsBeforeToday(int months, sys_days today) {
     return sys_days(day);
 }
 
-// The door readings of the three days around an exception day ("yyyy-MM-dd").
+// The door readings of the three days around an exception day ("yyyy-MM-dd"), as the
+// days' punches have them.
 Answer doorReadings(const AttendanceBook::Employee& seed, const Request& request, const UpToNow& now) {
     auto read = Request::readDay(request.param("strDate"), '-');
     if (!read) return Answer::error(551, "日期格式有誤！");
-    const year_month_day ymd = *read;
+    const sys_days asked = sys_days(*read);
     Json days[3] = {Json::array(), Json::array(), Json::array()};
-    if (const Json* reads = seed.hasRecords() ? seed.find("doorReads") : nullptr; reads && reads->is_array())
-        for (const auto& read : *reads) {
-            int offset = int(jsonInt(read, "offset", 0));
-            if (offset < -1 || offset > 1) continue;
-            sys_days day = sys_days(ymd) + std::chrono::days(offset);
-            const std::string cardtime = AttendanceBook::serverDate(day, jsonText(read, "time"));
-            if (!now.happened(cardtime) || AttendanceBook::isWeekend(day)) continue;
-            days[offset + 1].push_back(Json{{"cardtime", cardtime}, {"pos", jsonText(read, "pos")}});
-        }
+    for (int offset = -1; offset <= 1; ++offset) {
+        const sys_days day = asked + std::chrono::days(offset);
+        if (day > now.today()) continue;
+        days[offset + 1] = now.happenedOf(seed.doorReadings(day), "cardtime");
+    }
     return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
 }
 
@@ -260,7 +236,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
         const UpToNow now(*clock);
         const auto overtime = seed->employee(r.userNo).overtime(
-            *year, *month, now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
+            *year, *month, now.today(), now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
         return Answer::json(Json{{"omsList90Dayslist", overtime.records}, {"lavdetaillist", overtime.shiftLeaves}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -17,28 +18,26 @@ namespace hv::sandbox {
 
 namespace {
 
-// The hours of a work day: a day of absence costs a whole one, a day of leave is one.
+// The hours of a work day: a day of leave is one.
 constexpr double kShiftHours = 8;
+// The pay items payroll works out from the calendar, in the pay-item categories they
+// are listed under.
+constexpr const char* kAwardCategory = "A1";
+constexpr const char* kBackPayCategory = "A2";
+constexpr const char* kNightCategory = "K1";
+constexpr const char* kBonusDeductionCategory = "F2";
 
-// Overtime whose actual report was refused or deleted is not paid.
-bool paid(const Json& overtime) {
-    const std::string state = jsonText(overtime, "msttNo");
-    return !jsonText(overtime, "wkTimeNum2").empty() && state != "10" && state != "20";
-}
+struct OvertimeKind {
+    const char* kind;
+    const char* name;
+    long long factor;  // hundredths of the hourly wage
+};
+constexpr OvertimeKind kOvertimeKinds[] = {{"1", "平日", 150}, {"2", "休息日", 200}, {"3", "節假日", 300}};
 
-// The exception codes of a day's record ("T,V," gives "TV").
-std::string codesOf(const Json& day) {
-    std::string codes;
-    for (char c : jsonText(day, "mark"))
-        if (c >= 'A' && c <= 'Z' && c != 'N') codes += c;
-    return codes;
-}
-
-std::string only(const std::string& codes, const char* kept) {
-    std::string out;
-    for (char c : codes)
-        if (std::string(kept).find(c) != std::string::npos) out += c;
-    return out;
+Json payItem(const char* category, const char* mainName, const char* code, const char* name, long long cents,
+             const std::string& item) {
+    return {{"categoryNo", code}, {"categoryName", name}, {"plusAmount", double(cents) / 100}, {"plusItem", item},
+            {"mainCategoryNo", category}, {"mainCategoryName", mainName}};
 }
 
 }  // namespace
@@ -88,89 +87,140 @@ std::optional<Json> Payroll::payslip(const std::string& empNo, const PayMonth& m
 }
 
 // A payslip month is over, so its records are whole days: today's hour plays no part.
+// Each list is a view of the month's calendar days.
 Json Payroll::records(const std::string& empNo, const PayMonth& m) const {
     Json out = Json::object();
     if (!holds(empNo, m)) return out;
     using Day = AttendanceBook::Day;
-    const Day end = Day::max();
+    using Kind = EmployeeCalendar::Kind;
+    const auto c = clock_->today();
+    const Day today = Day(std::chrono::year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
+                                                      std::chrono::day(unsigned(c.day))});
     const auto person = time_->employee(empNo);
+    const auto month = person.month(m.year(), m.month());
+    const PayMonth before{m.index - 1};
+    const auto lastMonth = person.month(before.year(), before.month());
+    if (month.days.empty() || lastMonth.days.empty()) return out;
+    const Day monthEnd = month.days.back().date, lastMonthEnd = lastMonth.days.back().date;
 
-    // Overtime by kind, its actually reported hours; a shift leave is time off in lieu of
-    // rest-day work, so its hours come off the rest-day hours (as far as they go) and
-    // stand in that list as a row of negative hours on the leave's day.
+    // Overtime by kind: the month's overtime worked and approved within the month, its
+    // actually reported hours; a report approved later is paid in its month of approval.
+    // A shift leave is time off in lieu of rest-day work, so its hours come off the
+    // rest-day hours (as far as they go) and stand in that list as a row of negative
+    // hours on the leave's day.
     Json overtime = {{"1", Json::array()}, {"2", Json::array()}, {"3", Json::array()}};
-    const auto month = person.overtime(m.year(), m.month(), end);
     double restHours = 0;
-    for (const Json& record : month.records) {
-        const std::string kind = jsonText(record, "typNo");
-        if (!paid(record) || !overtime.contains(kind)) continue;
-        overtime[kind].push_back({{"wkDate", record["wkDate"]}, {"wkTimeNum2", jsonText(record, "wkTimeNum2")},
-                                  {"typNo", kind}, {"msttNo", jsonText(record, "msttNo")}, {"empNo", empNo}});
-        if (kind == "2") restHours += jsonDouble(record, "wkTimeNum2");
-    }
-    for (const Json& leave : month.shiftLeaves) {
-        const double offset = std::min(restHours, jsonDouble(leave, "lavDays") * kShiftHours);
+    for (const auto& day : month.days)
+        for (const auto& o : day.overtime) {
+            if (!o.worked() || !o.approvedBy(monthEnd)) continue;
+            const char* kind = AttendanceBook::overtimeKind(day.kind);
+            overtime[kind].push_back({{"wkDate", AttendanceBook::serverDate(day.date)},
+                                      {"wkTimeNum2", record_detail::numberText(o.actualHours)},
+                                      {"typNo", kind}, {"msttNo", o.stateOn(today)}, {"empNo", empNo}});
+            if (day.kind == Kind::Rest) restHours += o.actualHours;
+        }
+    for (const auto& leave : month.leaves) {
+        if (leave.kind != "L") continue;
+        const double offset = std::min(restHours, leave.days * kShiftHours);
         if (offset <= 0) continue;
         restHours -= offset;
-        overtime["2"].push_back({{"wkDate", jsonText(leave, "lavBegtime").substr(0, 10) + "T00:00:00"},
+        overtime["2"].push_back({{"wkDate", AttendanceBook::serverDate(leave.first)},
                                  {"wkTimeNum2", record_detail::numberText(-offset)}, {"typNo", "2"},
-                                 {"memo", jsonText(leave, "lavCause")}, {"empNo", empNo}});
+                                 {"memo", leave.cause}, {"empNo", empNo}});
     }
     out["overWorks"] = std::move(overtime);
 
-    // Leaves that begin in the month, by kind, in hours.
+    // Leave, absence, lateness and card exceptions day by day, as the day records show
+    // them; meals from the days' purchases.
     Json leaves = {{"Y", Json::array()}, {"X", Json::array()}, {"O", Json::array()}};
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%04d-%02d-", m.year(), m.month());
-    for (const Json& leave : person.leaves(m.year(), end)) {
-        const std::string kind = jsonText(leave, "lavHld");
-        const std::string begin = jsonText(leave, "lavBegtime");
-        if (!leaves.contains(kind) || begin.rfind(prefix, 0) != 0) continue;
-        leaves[kind].push_back({{"eclsDate", begin.substr(0, 10) + "T00:00:00"},
-                                {"lavHour", record_detail::numberText(jsonDouble(leave, "lavDays") * kShiftHours)},
-                                {"lavHld", kind}, {"lavCause", jsonText(leave, "lavCause")}, {"empNo", empNo}});
-    }
-    out["leaves"] = std::move(leaves);
-
-    // Absence, lateness and card exceptions from the days' attendance records; meals from
-    // the days' purchases.
     Json absence = Json::array(), lateness = Json::array(), exceptions = Json::array(), meals = Json::array();
-    const auto days = AttendanceBook::monthDays(m.year(), m.month(), end);
-    for (Day d : days) {
-        const Json day = person.day(d);
-        const std::string codes = day.is_object() ? codesOf(day) : std::string();
-        const Json row = {{"whatDate", AttendanceBook::serverDate(d)}, {"empNo", empNo}, {"alt", jsonText(day, "altStr")}};
-        if (codes.find('A') != std::string::npos) {
+    int nights = 0;
+    bool fullAttendance = true;
+    std::vector<Day> days;
+    for (const auto& day : month.days) {
+        days.push_back(day.date);
+        for (const auto& leave : day.leaves)
+            if (leaves.contains(leave.kind))
+                leaves[leave.kind].push_back({{"eclsDate", AttendanceBook::serverDate(day.date)},
+                                              {"lavHour", record_detail::numberText(leave.hours)},
+                                              {"lavHld", leave.kind}, {"lavCause", leave.cause}, {"empNo", empNo}});
+        const Json record = person.record(day);
+        const Json row = {{"whatDate", AttendanceBook::serverDate(day.date)}, {"empNo", empNo}, {"alt", jsonText(record, "altStr")}};
+        if (day.absentHours > 0) {
             Json r = row;
             r["remk"] = "A";
-            r["sumQq"] = record_detail::numberText(kShiftHours);
+            r["sumQq"] = record_detail::numberText(day.absentHours);
             absence.push_back(std::move(r));
+            fullAttendance = false;
         }
-        if (const std::string late = only(codes, "TS"); !late.empty()) {
+        if (day.lateMinutes > 0 || day.earlyMinutes > 0) {
             Json r = row;
-            r["remk"] = late;
-            if (late.find('T') != std::string::npos) r["timeDelay"] = day.value("timeDelay", Json(0));
-            if (late.find('S') != std::string::npos) r["timeLeave"] = day.value("timeLeave", Json(0));
+            r["remk"] = std::string(day.lateMinutes > 0 ? "T" : "") + (day.earlyMinutes > 0 ? "S" : "");
+            if (day.lateMinutes > 0) r["timeDelay"] = day.lateMinutes;
+            if (day.earlyMinutes > 0) r["timeLeave"] = day.earlyMinutes;
             lateness.push_back(std::move(r));
+            fullAttendance = false;
         }
-        if (const std::string card = only(codes, "UV"); !card.empty()) {
+        if (!day.cardCodes.empty()) {
             Json r = row;
-            r["remk"] = card;
-            r["exceptionCount"] = std::to_string(card.size());
+            r["remk"] = day.cardCodes;
+            r["exceptionCount"] = std::to_string(day.cardCodes.size());
             exceptions.push_back(std::move(r));
         }
-        if (Json bought = person.purchases(d); !bought.empty())
-            meals.push_back({{"day", AttendanceBook::serverDate(d)}, {"child", std::move(bought)}});
+        if (day.nightShift()) ++nights;
+        if (Json bought = person.purchases(day); !bought.empty())
+            meals.push_back({{"day", AttendanceBook::serverDate(day.date)}, {"child", std::move(bought)}});
     }
+    out["leaves"] = std::move(leaves);
     out["noWorks"] = std::move(absence);
     out["delayAndLeave"] = std::move(lateness);
     out["cardException"] = std::move(exceptions);
     out["mealCard"] = std::move(meals);
     out["mealCardTotal"] = yuanFromCents(person.purchaseCents(days));
 
-    const Json* details = ownPart(empNo, "details");
-    const Json* items = details ? jsonFind(*details, "wagesPluses") : nullptr;
-    out["wagesPluses"] = items && items->is_object() ? *items : Json::object();
+    // The itemised pay items: the employee's own, and those the calendar decides.
+    Json items = Json::object();
+    if (const Json* details = ownPart(empNo, "details"))
+        if (const Json* own = jsonFind(*details, "wagesPluses"); own && own->is_object()) items = *own;
+    auto add = [&](const char* category, Json row) {
+        if (!items.contains(category) || !items[category].is_array()) items[category] = Json::array();
+        items[category].push_back(std::move(row));
+    };
+    const Json* rates = jsonFind(seed_, "attendanceItems");
+    auto rate = [&](const char* key) { return rates ? PayBook::cents(jsonText(*rates, key)) : 0LL; };
+    // 全勤獎: a month without lateness, early leave or absence.
+    if (const long long award = rate("fullAttendanceAward"); award > 0 && fullAttendance)
+        add(kAwardCategory, payItem(kAwardCategory, "補項1", "A101", "全勤獎", award, "當月無遲到早退及曠工"));
+    // Last month's overtime approved this month, by kind, at its kind's rate.
+    const Json structure = ownStructure(empNo);
+    for (const auto& kind : kOvertimeKinds) {
+        double hours = 0;
+        for (const auto& day : lastMonth.days)
+            for (const auto& o : day.overtime)
+                if (o.worked() && AttendanceBook::overtimeKind(day.kind) == std::string(kind.kind) && o.approvedBy(monthEnd) &&
+                    !o.approvedBy(lastMonthEnd))
+                    hours += o.actualHours;
+        if (hours <= 0) continue;
+        const long long cents = PayslipFigures::hourlyCents(structure, std::llround(hours * 100), kind.factor);
+        add(kBackPayCategory, payItem(kBackPayCategory, "補項2", "A201", "上月加班費補發", cents,
+                                      std::string("上月") + kind.name + "加班 " + record_detail::numberText(hours) + " 小時補發"));
+    }
+    // 夜班津貼: the month's night shifts at the day's rate.
+    if (const long long perNight = rate("nightShiftPerDay"); perNight > 0 && nights > 0)
+        add(kNightCategory, payItem(kNightCategory, "夜班津貼", "K101", "夜班津貼", perNight * nights,
+                                    "夜班 " + std::to_string(nights) + " 天，每天 " + record_detail::numberText(double(perNight) / 100) + " 元"));
+    // The bonus's deduction for last month's days of personal leave.
+    double personalHours = 0;
+    for (const auto& day : lastMonth.days)
+        for (const auto& leave : day.leaves)
+            if (leave.kind == "Y") personalHours += leave.hours;
+    if (const long long perDay = rate("personalLeaveBonusPerDay"); perDay > 0 && personalHours > 0) {
+        const double leaveDays = personalHours / kShiftHours;
+        add(kBonusDeductionCategory, payItem(kBonusDeductionCategory, "獎金減項", "F201", "請假扣減",
+                                             std::llround(double(perDay) * leaveDays),
+                                             "上月事假 " + record_detail::numberText(leaveDays) + " 天"));
+    }
+    out["wagesPluses"] = std::move(items);
     return out;
 }
 

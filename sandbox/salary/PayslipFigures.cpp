@@ -92,27 +92,29 @@ struct Insurance {
     const char* code;
     const char* name;
     const char* share;
+    long long tenThousandths;  // of the insurance base; 0 for a fixed amount
 };
 constexpr Insurance kInsurances[] = {
-    {"pensionIns", "D101", "養老保險", "個人繳交 8%"},
-    {"medicalIns", "D102", "醫療保險", "個人繳交 2%"},
-    {"unemployedIns", "D103", "失業保險", "個人繳交 0.25%"},
-    {"seriousIllIns", "D104", "大病保險", "定額"},
+    {"pensionIns", "D101", "養老保險", "個人繳交 8%", 800},
+    {"medicalIns", "D102", "醫療保險", "個人繳交 2%", 200},
+    {"unemployedIns", "D103", "失業保險", "個人繳交 0.25%", 25},
+    {"seriousIllIns", "D104", "大病保險", "定額", 0},
 };
 
 long long centsOf(const Json& payslip, const char* field) { return PayBook::cents(jsonText(payslip, field)); }
 
 }  // namespace
 
-void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormitory) {
+long long PayslipFigures::hourlyCents(const Json& payslip, long long hours, long long factor) {
     long long base = 0;
     for (const char* part : kOvertimeBase) base += centsOf(payslip, part);
-    // Cents of `hours` (hundredths) at `factor` hundredths of the hourly wage, rounded half up.
-    auto money = [&](long long hours, long long factor) {
-        const long long scale = kHoursPerMonthHundredths * 100;
-        const long long product = hours * base * factor;
-        return yuanFromCents((product + (product < 0 ? -scale : scale) / 2) / scale);
-    };
+    const long long scale = kHoursPerMonthHundredths * 100;
+    const long long product = hours * base * factor;
+    return (product + (product < 0 ? -scale : scale) / 2) / scale;
+}
+
+void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormitory) {
+    auto money = [&](long long hours, long long factor) { return yuanFromCents(hourlyCents(payslip, hours, factor)); };
 
     for (const auto& item : kHourlyItems) {
         const long long hours = sumOf(rowsOfKind(records, item.list, item.kind), item.hoursKey);
@@ -134,7 +136,7 @@ void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormi
         for (const Json& day : *lateness) {
             const std::string remk = jsonText(day, "remk");
             if (remk.find('T') != std::string::npos) minutes += hundredthsOf(day, "timeDelay");
-            else if (remk.find('S') != std::string::npos) minutes += hundredthsOf(day, "timeLeave");
+            if (remk.find('S') != std::string::npos) minutes += hundredthsOf(day, "timeLeave");
             ++lateDays;
         }
     payslip["lateworkMin"] = quantityText(minutes);
@@ -162,7 +164,12 @@ void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormi
         payslip[item.field] = yuanFromCents(sumOf(rowsOfKind(records, "wagesPluses", item.category), "plusAmount"));
 
     long long insurance = 0;
-    for (const auto& part : kInsurances) insurance += centsOf(payslip, part.field);
+    const long long insuranceBase = centsOf(payslip, "insuranceBase");
+    for (const auto& part : kInsurances) {
+        if (part.tenThousandths > 0 && insuranceBase > 0)
+            payslip[part.field] = yuanFromCents((insuranceBase * part.tenThousandths + 5000) / 10000);
+        insurance += centsOf(payslip, part.field);
+    }
     payslip["socialSecurityDeduct"] = yuanFromCents(insurance);
 
     long long gross = 0, net = 0;

@@ -16,8 +16,9 @@ namespace hv::sandbox {
 //   it, personal leave and absence at 1, sick leave at 0.4, the medical period at 0.25;
 //   lateness and card exceptions a fixed fine each;
 // - the meal fees ("mealCard": the purchases not waived), the room ("dormitory") and the
-//   sums of the itemised pay items ("wagesPluses" by main category), with social security
-//   the sum of its four insurances;
+//   sums of the itemised pay items ("wagesPluses" by main category), each insurance its
+//   printed share of the employee's own insurance base ("insuranceBase") and social
+//   security the sum of the four;
 // - the totals: gross is the earnings the sheet lists less its leave, absence, lateness
 //   and card-exception deductions; net is gross less the withholdings it lists below
 //   gross, with the medical claim (a reimbursement, outside the taxable gross) paid on
@@ -27,6 +28,9 @@ namespace hv::sandbox {
 class PayslipFigures {
 public:
     static void apply(Json& payslip, const Json& records, const Json& dormitory);
+    // Cents of `hours` (hundredths) at `factor` hundredths of the payslip's hourly wage,
+    // rounded half up.
+    static long long hourlyCents(const Json& payslip, long long hours, long long factor);
     // The social-security items of a payslip, as the pay-item details list them.
     static Json insuranceItems(const Json& payslip);
     // The main category the bonus is itemised under; its items follow the month's bonus.

@@ -93,7 +93,8 @@ public:
         for (PayMonth m = first(); !(latest() < m); m.index++)
             if (!unsignedBack.count(latest().index - m.index)) book_.signedMonths[userNo].insert(m.yyyymm());
         Json list = Json::array();
-        if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
+        // Each employee's own reports on his own payslips, with HR's answers to them.
+        if (const Json* seeds = payroll_->ownPart(userNo, "complaints"); seeds && seeds->is_array())
             for (const auto& c : *seeds) {
                 PayMonth m{latest().index - int(jsonInt(c, "monthsBack"))};
                 char target[8];

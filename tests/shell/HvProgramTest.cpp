@@ -675,26 +675,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptWalk{"Payslip", "payslip.hv",
                    {"電子薪資單使用須知", "總計:150.00元", "聯繫我們", "已簽收！",
+                    // October's items the days decide: 全勤獎 for a month without lateness,
+                    // early leave or absence; September's last overtime, approved in October.
+                    "全勤獎 · 100.0元 · 項目:當月無遲到早退及曠工",
+                    "上月加班費補發 · 34.4元 · 項目:上月平日加班 1.5 小時補發\n-- 總計:34.40元 --",
                     // The latest month's bonus, as the pay book holds it, itemised.
                     "績效獎金 · 900.0元 · 項目:當月核發\n-- 總計:900.00元 --",
                     "加班費 - 八月平日加班少算了兩小時，請核對。", "提交成功！", "要簽收嗎？",
                     "employeeSearch_signSalary.action 200",
                     // The pattern made on the payslip's way opens the payslip, with no second drawing.
                     "> alert 确定\n== [1] 返回 | 電子工資單 ==",
-                    "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 96.00元",
-                    // Her overtime records' hours at (2100 + 260 + 300) / 21.75 / 8 an hour, times
-                    // 1.5, 3 and 2; the lists behind them add up to the hours.
+                    // Her shifts are all day shifts: no night-shift allowance.
+                    "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 0.00元",
+                    // Her approved overtime of October's days at (2100 + 260 + 300) / 21.75 / 8 an
+                    // hour, times 1.5, 3 (1 October) and 2; the lists behind them add up to the hours.
                     "[8] button: 平日加班 · 工资 · 平日加班时数: 4.5小時 · 平日加班工资: 103.19元",
                     "法定節假日上班时数: 8小時 · 法定節假日上班工资: 366.90元", "-- 總計:8.0H --",
                     "休息日上班未補休时数: 4小時 · 休息日上班未補休工资: 122.30元", "-- 總計:4.0H --",
-                    // 應發獎金 1200 + 加項 200 - 減項 50 - 獎金稅 36.
-                    "實 發 獎 金 · 1314.00元",
+                    // 應發獎金 1200 + 加項 200 - 減項 0 (no 事假 in September) - 獎金稅 36.
+                    "實 發 獎 金 · 1364.00元",
                     "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元",
                     // The anomaly field pinned to the screen's bottom, and the report panel slid up
                     // over the payslip, read after the payslip, not inside its lines.
                     "] field: (填寫當月薪資異常問題)\n",
                     "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n"},
-                   "--logged-out", "HV_PRODUCTION_HOST="},
+                   "--logged-out --now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         // Offline, the list's cover and its reload stand where the rows would; back on
         // Wi-Fi the reload brings the records.
         ScriptWalk{"OfflineReload", "offline-reload.hv",
@@ -704,8 +709,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"左滑可刪除開立、駁回的表單", "表單狀態: · 駁回", "LeaveApply_deleteLeave.action 200",
                     "處理狀態: · 未處理", "證明開立申請記錄"}},
         ScriptWalk{"OvertimeStatisticsLeave", "overtime-stats-leave.hv",
-                   {"加班信息 ==", "實報合計:12.00H = 加班時數:16H-調班時數:4.00H", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
-                    "享有天數 · 10", "剩餘天數 · 26.5"}},
+                   // A0001's November: 15.5 h worked less a half day of 調班.
+                   {"加班信息 ==", "實報合計:11.50H = 加班時數:15.5H-調班時數:4.00H", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
+                    "享有天數 · 10", "剩餘天數 · 26.5"},
+                   "--now 2026-12-14T15:00:00+08:00"},
         // This year's checks are listed once their days have come: the walk pins a day after them.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",

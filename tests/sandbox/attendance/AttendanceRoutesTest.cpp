@@ -13,32 +13,36 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The attendance routes over a small seed: March 2016 has work days cycling through
-// two entries (normal with overtime until 19:00, late without a punch-out), three
-// purchases a work day, overtime on the 1st (G1), 2nd (G2) and 3rd (G1, 17:30 to 19:00)
-// and leaves in March and December.
+// The attendance routes over a small calendar: in March 2016 every work day is punched
+// 07:58-12:00 13:29-17:30, except the 2nd work day (late at 08:12, no punch-out); overtime
+// on the 1st and 3rd work days (17:30 to 19:00, approved) and the 1st rest day (09:00 to
+// 11:00); sick leave of a day and a half from the 5th work day and a morning on the 7th;
+// annual leave in December; three purchases a work day; a door at each end of the day.
 class AttendanceRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = home / "data";
         std::filesystem::create_directories(data);
         Json seed = Json::parse(R"json({
-          "workDays": [{"attStr": "07:58-12:00 13:29-19:02", "altStr": "正常,", "omsStr": "17:30-19:00 加班1.5H",
-                        "mark": "N", "abnormal": false},
-                       {"attStr": "08:12-12:00 13:30-(-)", "altStr": "遲到,", "mark": "T,", "abnormal": true}],
+          "calendar": {
+            "shift": {"code": "A1", "name": "常日班", "times": ["08:00", "12:00", "13:30", "17:30"]},
+            "punchCycle": [[-2, 0, -1, 0]],
+            "events": [
+              {"on": "work", "nth": 1, "overtime": {"plan": ["17:30", "19:00"], "actual": ["17:30", "19:00"], "msttNo": "0"}},
+              {"on": "work", "nth": 2, "late": 12, "missed": "out"},
+              {"on": "work", "nth": 3, "overtime": {"plan": ["17:30", "19:00"], "actual": ["17:30", "19:00"], "msttNo": "9"}},
+              {"on": "rest", "nth": 1, "overtime": {"plan": ["09:00", "11:00"], "actual": ["09:00", "11:00"], "msttNo": "0"}},
+              {"on": "work", "nth": 5, "months": [3], "leave": {"kind": "X", "days": 1.5, "cause": "感冒"}},
+              {"on": "work", "nth": 7, "months": [3], "leave": {"kind": "X", "days": 0.5, "part": "am"}},
+              {"on": "work", "nth": 1, "months": [12], "leave": {"kind": "J", "days": 1}}
+            ]
+          },
           "mealDays": [[{"time": "07:32:10", "money": "5.00"}, {"time": "11:58:20", "money": "15.00"},
                         {"time": "20:45:00", "money": "3.00"}]],
-          "restDay": {"altStr": "休息,"},
-          "overtime": [{"day": 1, "typNo": "1", "wkTimeNum2": "1.5"}, {"day": 2, "typNo": "2", "wkTimeNum2": "0.25"},
-                       {"day": 3, "typNo": "1", "bgTime1": "17:30:00", "edTime1": "19:00:00", "wkTimeNum2": "2.5"},
-                       {"day": 4, "typNo": "1"}],
-          "leaves": [{"month": 3, "day": 7, "endDay": 8, "lavHld": "X", "lavDays": "1.5", "lavCause": "感冒"},
-                     {"month": 3, "day": 9, "lavHld": "X", "lavDays": "0.5"},
-                     {"month": 12, "day": 1, "lavHld": "J", "lavDays": "1"}],
+          "doorGates": ["南門", "北門"],
+          "leaveNames": {"X": "病假", "J": "年休假"},
           "healthChecks": [{"yearsAgo": 0, "month": 1, "day": 1, "detype": "年度體檢"},
                            {"yearsAgo": 2, "month": 5, "day": 11, "detype": "入職體檢"}],
-          "doorReads": [{"offset": -1, "time": "07:51:08", "pos": "南門"}, {"offset": 1, "time": "07:55:21", "pos": "北門"},
-                        {"offset": 1, "time": "17:40:02", "pos": "北門"}],
           "employees": {"A0001": {}}
         })json");
         std::ofstream(data / "attendance-seed.json") << seed.dump();
@@ -64,26 +68,51 @@ protected:
     std::string token;
 };
 
-TEST_F(AttendanceRoutesTest, CountsAPeriodFromTheSameSeedAsTheDailyRecords) {
+// The counts of March 2016 are those of its days: 23 work days less the one on leave
+// all day, the late day once, overtime by the kind of its day, a day and a half and a
+// half day of sick leave.
+TEST_F(AttendanceRoutesTest, CountsAPeriodFromTheSameDaysAsTheDailyRecords) {
     Json march = call("GET", "au/employeeSearch_queryCountInfo.action",
                       Json{{"startDateStr", "2016/3/01"}, {"endDateStr", "2016/3/31"}});
-    EXPECT_EQ(march["workDayCount"], "23");  // the work days of March 2016
+    EXPECT_EQ(march["workDayCount"], "22");
     ASSERT_EQ(march["atteemploymentlist"].size(), 1u);
-    EXPECT_EQ(march["atteemploymentlist"][0]["alt"], "遲到,");
+    EXPECT_EQ(march["atteemploymentlist"][0]["alt"], "遲到,下班未打卡,");
     EXPECT_EQ(march["omsList90Dayslist"],
-              Json::parse(R"([{"typNo": "1", "wkCount": "4"}, {"typNo": "2", "wkCount": "0.25"}])"));
+              Json::parse(R"([{"typNo": "1", "wkCount": "3"}, {"typNo": "2", "wkCount": "2"}])"));
     EXPECT_EQ(march["lavdetaillist"], Json::parse(R"([{"lavHld": "X", "lavCount": "2"}])"));
 
     Json leaves = call("GET", "au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", Json{{"year", "2016"}});
     ASSERT_EQ(leaves["lavdetaillist"].size(), 3u);
-    EXPECT_EQ(leaves["lavdetaillist"][0]["lavEndtime"], "2016-03-08T17:30:00");
+    EXPECT_EQ(leaves["lavdetaillist"][0]["lavBegtime"], "2016-03-07T08:00:00");
+    EXPECT_EQ(leaves["lavdetaillist"][0]["lavEndtime"], "2016-03-08T12:00:00");
+    EXPECT_EQ(leaves["lavdetaillist"][0]["lavDays"], "1.5");
+
+    // The days show the same: the leave, the half day at work after it, the rest day's overtime.
+    Json days = call("GET", "au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
+                     Json{{"startDateStr", "2016/3/05"}, {"endDateStr", "2016/3/08"}})["attendanceDayStrs"];
+    ASSERT_EQ(days.size(), 4u);
+    EXPECT_EQ(days[0]["attStr"], "08:56-11:03");
+    EXPECT_EQ(days[0]["omsStr"], "09:00-11:00 加班2.0H");
+    EXPECT_EQ(days[0]["workTypeStr"], "R 休息日");
+    EXPECT_EQ(days[2]["attStr"], "(-)");
+    EXPECT_EQ(days[2]["altStr"], "請假,");
+    EXPECT_EQ(days[2]["lavStr"], "病假 8.0H (08:00-17:30)");
+    EXPECT_EQ(days[3]["attStr"], "13:29-17:30");
+    EXPECT_EQ(days[3]["altStr"], "正常,");
+    EXPECT_EQ(days[3]["lavStr"], "病假 4.0H (08:00-12:00)");
 }
 
 TEST_F(AttendanceRoutesTest, DoorReadsAroundADayAndHealthChecksWithAnEmptyYear) {
+    // Through the gate before each punch-in, out after each punch-out; none for a missed one.
     Json door = call("POST", "hr/CardExceptApply_queryMenJinInfos.action", Json{{"strDate", "2016-03-02"}});
-    EXPECT_EQ(door["beforeMenJinRecords"], Json::parse(R"([{"cardtime": "2016-03-01T07:51:08", "pos": "南門"}])"));
-    EXPECT_EQ(door["todayMenJinRecords"], Json::array());
-    EXPECT_EQ(door["afterMenJinRecords"].size(), 2u);
+    EXPECT_EQ(door["beforeMenJinRecords"], Json::parse(R"([{"cardtime": "2016-03-01T07:55:00", "pos": "南門"},
+        {"cardtime": "2016-03-01T12:04:00", "pos": "北門"}, {"cardtime": "2016-03-01T13:26:00", "pos": "南門"},
+        {"cardtime": "2016-03-01T19:07:00", "pos": "北門"}])"));
+    EXPECT_EQ(door["todayMenJinRecords"].size(), 3u);
+    EXPECT_EQ(door["afterMenJinRecords"].size(), 4u);
+    // A rest day without overtime has none.
+    EXPECT_EQ(call("POST", "hr/CardExceptApply_queryMenJinInfos.action", Json{{"strDate", "2016-03-13"}})["todayMenJinRecords"],
+              Json::array());
 
     int thisYear = std::stoi(jsonText(call("POST", "au/employeeSearch_queryFirstCheckYear.action"), "firstCheckYear")) + 2;
     Json types = call("POST", "au/employeeSearch_queryUserHealthDeType.action", Json{{"year", std::to_string(thisYear - 1)}});
@@ -115,14 +144,16 @@ TEST_F(AttendanceRoutesTest, RecordsOfTodayStopAtTheCampusClock) {
         const char* workDays;  // the month's days worked
     };
     const std::vector<Instant> instants = {
-        {"2016-03-03T09:00:00", "2016/03/03", "07:58-", "考勤未結束,", "", {"07:32:10"}, 46 + 5, "1.75",
-         {"2016-03-03T07:55:21"}, "2"},
-        {"2016-03-03T19:30:00", "2016/03/03", "07:58-12:00 13:29-19:02", "考勤未結束,", "17:30-19:00 加班1.5H",
-         {"07:32:10", "11:58:20"}, 46 + 20, "4.25", {"2016-03-03T07:55:21", "2016-03-03T17:40:02"}, "2"},
-        {"2016-03-02T20:00:00", "2016/03/02", "08:12-12:00 13:30-", "考勤未結束,", "", {"07:32:10", "11:58:20"},
-         23 + 20, "1.5", {"2016-03-02T07:55:21", "2016-03-02T17:40:02"}, "1"},
-        {"2016-03-04T00:30:00", "2016/03/03", "07:58-12:00 13:29-19:02", "正常,", "17:30-19:00 加班1.5H",
-         {"07:32:10", "11:58:20", "20:45:00"}, 69, "4.25", {"2016-03-03T07:55:21", "2016-03-03T17:40:02"}, "3"},
+        {"2016-03-03T09:00:00", "2016/03/03", "07:58-", "考勤未結束,", "", {"07:32:10"}, 46 + 5, "1.5",
+         {"2016-03-03T07:55:00"}, "2"},
+        {"2016-03-03T19:30:00", "2016/03/03", "07:58-12:00 13:29-19:03", "考勤未結束,", "17:30-19:00 加班1.5H",
+         {"07:32:10", "11:58:20"}, 46 + 20, "3",
+         {"2016-03-03T07:55:00", "2016-03-03T12:04:00", "2016-03-03T13:26:00", "2016-03-03T19:07:00"}, "2"},
+        {"2016-03-02T20:00:00", "2016/03/02", "08:12-12:00 13:29-", "考勤未結束,", "", {"07:32:10", "11:58:20"},
+         23 + 20, "1.5", {"2016-03-02T08:09:00", "2016-03-02T12:04:00", "2016-03-02T13:26:00"}, "1"},
+        {"2016-03-04T00:30:00", "2016/03/03", "07:58-12:00 13:29-19:03", "正常,", "17:30-19:00 加班1.5H",
+         {"07:32:10", "11:58:20", "20:45:00"}, 69, "3",
+         {"2016-03-03T07:55:00", "2016-03-03T12:04:00", "2016-03-03T13:26:00", "2016-03-03T19:07:00"}, "3"},
         // New Year's Day, half an hour old.
         {"2027-01-01T00:30:00", "2027/01/01", "(-)", "考勤未結束,", "", {}, 0, "", {}, "0"},
     };

@@ -176,7 +176,7 @@ TEST_F(OwnPayAndTimeRecordsTest, BankCardFormNumbersAndComplaintIdsAreUniqueAcro
                                     Json{{"year", asked.year}, {"month", asked.month}}))["complaintRecList"];
             for (const Json& c : listed) ids.insert(jsonText(c, "complaintRecId"));
         }
-    EXPECT_EQ(ids.size(), 7u);  // three seeded each, one new
+    EXPECT_EQ(ids.size(), 5u);  // two seeded each, one new
     for (const auto& id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
 }
 
@@ -237,13 +237,16 @@ TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmploye
         }
         EXPECT_NE(seen["A0001"], seen["A0002"]);
     }
-    // The shift leave that offsets A0001's overtime lies in the month asked for.
+    // The shift leaves that offset A0001's overtime lie in the month asked for.
     const Json overtime = json(call("au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", "A0001",
                                     {{"year", m.year}, {"month", m.month}}));
-    ASSERT_EQ(overtime["lavdetaillist"].size(), 1u) << overtime.dump();
+    ASSERT_FALSE(overtime["lavdetaillist"].empty()) << overtime.dump();
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%04d-%02d-", m.year, m.month);
-    EXPECT_EQ(jsonText(overtime["lavdetaillist"][0], "lavBegtime").substr(0, 8), prefix);
+    for (const Json& leave : overtime["lavdetaillist"]) {
+        EXPECT_EQ(jsonText(leave, "lavBegtime").substr(0, 8), prefix);
+        EXPECT_EQ(leave["lavHld"], "L");
+    }
     // The door log behind a card exception answers for the card's owner only.
     const Json asked = {{"strDate", "2016-11-11"}, {"type", "V"}};
     EXPECT_EQ(json(call("hr/CardExceptApply_queryMenJin.action", "A0001", asked))["cardPlace"], "北門閘機");

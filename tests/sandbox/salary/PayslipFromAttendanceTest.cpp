@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 
+#include "platform/foundation/Record.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -52,20 +54,26 @@ protected:
         std::map<std::string, double> leave;     // hours of leave begun in the month, by kind
         std::set<std::string> overtimeDays, leaveDays, absentDays, lateDays, cardDays, mealDays;
         double lateMinutes = 0;
+        double absentHours = 0;  // the shift's 8 hours less the day's leave
         double mealTotal = 0;
     };
     OwnRecords ownRecords(const std::string& who, Month m) {
         OwnRecords own;
         const Json month = {{"year", m.year}, {"month", m.month}};
-        // Overtime: the actually reported hours, not of a refused ("10") or deleted ("20")
-        // report; shift leaves come off the rest-day hours.
+        // Overtime: the actually reported hours of the approved reports (審核完成, 已結算);
+        // shift leaves come off the rest-day hours. Which of them the month pays (those
+        // approved within it) the lists behind the payslip tell; the days are tied to them
+        // in full elsewhere.
         const Json overtime = call("au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", who, month);
         for (const Json& record : overtime.value("omsList90Dayslist", Json::array())) {
             const std::string state = jsonText(record, "msttNo");
-            if (jsonText(record, "wkTimeNum2").empty() || state == "10" || state == "20") continue;
-            own.overtime[jsonText(record, "typNo")] += jsonDouble(record, "wkTimeNum2");
+            if (jsonText(record, "wkTimeNum2").empty() || (state != "0" && state != "8" && state != "9")) continue;
             own.overtimeDays.insert(jsonText(record, "wkDate").substr(0, 10));
         }
+        for (const char* kind : {"1", "2", "3"})
+            for (const Json& row : call("hr/wageInfo_queryOverWorks.action", who, {{"year", m.year}, {"month", m.month}, {"typeNo", kind}})
+                                       .value("omsList90DayList", Json::array()))
+                if (jsonDouble(row, "wkTimeNum2") > 0) own.overtime[kind] += jsonDouble(row, "wkTimeNum2");
         double shift = 0;
         for (const Json& leave : overtime.value("lavdetaillist", Json::array())) shift += jsonDouble(leave, "lavDays") * 8;
         own.overtime["2"] = std::max(0.0, own.overtime["2"] - shift);
@@ -74,7 +82,6 @@ protected:
         for (const Json& leave : leaves.value("lavdetaillist", Json::array()))
             if (jsonText(leave, "lavBegtime").rfind(m.prefix(), 0) == 0) {
                 own.leave[jsonText(leave, "lavHld")] += jsonDouble(leave, "lavDays") * 8;
-                own.leaveDays.insert(jsonText(leave, "lavBegtime").substr(0, 10));
             }
         // The month's days as the attendance page lists them.
         const unsigned last = unsigned(
@@ -86,10 +93,17 @@ protected:
             call("au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", who, range);
         for (const Json& day : days.value("attendanceDayStrs", Json::array())) {
             const std::string date = jsonText(day, "attDate").substr(0, 10), alt = jsonText(day, "altStr");
-            if (alt == "曠工,") own.absentDays.insert(date);
-            if (alt == "遲到,") own.lateMinutes += jsonDouble(day, "timeDelay");
-            if (alt == "早退,") own.lateMinutes += jsonDouble(day, "timeLeave");
-            if (alt == "遲到," || alt == "早退,") own.lateDays.insert(date);
+            if (!jsonText(day, "lavStr").empty()) own.leaveDays.insert(date);
+            if (alt == "曠工,") {
+                own.absentDays.insert(date);
+                double leave = 0;
+                std::istringstream words(jsonText(day, "lavStr"));  // "事假 4.0H (13:30-17:30)"
+                for (std::string name, hours, span; words >> name >> hours >> span;) leave += std::stod(hours);
+                own.absentHours += 8 - leave;
+            }
+            if (alt.find("遲到") != std::string::npos) own.lateMinutes += jsonDouble(day, "timeDelay");
+            if (alt.find("早退") != std::string::npos) own.lateMinutes += jsonDouble(day, "timeLeave");
+            if (alt.find("遲到") != std::string::npos || alt.find("早退") != std::string::npos) own.lateDays.insert(date);
             if (alt.find("未打卡") != std::string::npos) own.cardDays.insert(date);
         }
         const Json meals = call("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action", who, range);
@@ -151,8 +165,8 @@ TEST_F(PayslipFromAttendanceTest, EachFigureIsTheRuleAppliedToTheEmployeesOwnRec
                 {"sickLavDeduct", atHourly(slip, leave("X"), 0.4)},
                 {"medicalDay", number(leave("O") / 8)},
                 {"medicalDeduct", atHourly(slip, leave("O"), 0.25)},
-                {"unworkDay", number(8.0 * double(own.absentDays.size()))},
-                {"unworkDeduct", atHourly(slip, 8.0 * double(own.absentDays.size()), 1)},
+                {"unworkDay", number(own.absentHours)},
+                {"unworkDeduct", atHourly(slip, own.absentHours, 1)},
                 {"lateworkMin", number(own.lateMinutes)},
                 {"lateworkDeduct", yuan(1000 * (long long)own.lateDays.size())},
                 {"swingCardExceptCount", number(double(own.cardDays.size()))},
@@ -195,7 +209,7 @@ TEST_F(PayslipFromAttendanceTest, EachFigureIsTheRuleAppliedToTheEmployeesOwnRec
             for (const char* kind : {"1", "2", "3"})
                 for (const Json& row : rowsOf("hr/wageInfo_queryOverWorks.action", {{"typeNo", kind}}, "omsList90DayList"))
                     if (jsonDouble(row, "wkTimeNum2") > 0) overtimeDays.insert(jsonText(row, "wkDate").substr(0, 10));
-            EXPECT_EQ(overtimeDays, own.overtimeDays);
+            for (const auto& day : overtimeDays) EXPECT_TRUE(own.overtimeDays.count(day)) << day;
             std::set<std::string> leaveDays;
             for (const char* kind : {"Y", "X", "O"})
                 for (const auto& day : datesOf(rowsOf("hr/wageInfo_queryLeaves.action", {{"typeNo", kind}}, "lavDetailList"), "eclsDate"))
@@ -214,11 +228,13 @@ TEST_F(PayslipFromAttendanceTest, EachFigureIsTheRuleAppliedToTheEmployeesOwnRec
         }
 }
 
-// The rule printed under the sheet on the shipped records, whatever the month: A0001's
-// 5.5 weekday hours (his refused report of 2.5 h unpaid) and 8 rest-day hours less his
-// half-day shift leave at (2860 + 420 + 500) / 21.75 / 8; A0002's 4.5, 4 and 8 hours at
-// (2100 + 260 + 300) / 21.75 / 8; leave only where the leave records hold it, each
-// kind at its factor.
+// The rule printed under the sheet on the shipped records, whatever the year: A0001's
+// 5.5 weekday hours (his refused report of 2.5 h unpaid, the one of his last work day paid
+// the month after) and 8 rest-day hours less his half-day shift leave at
+// (2860 + 420 + 500) / 21.75 / 8; A0002's 4.5 and 4 hours at (2100 + 260 + 300) / 21.75 / 8;
+// holiday overtime only in a month with a statutory holiday (October's National Day);
+// leave only where the days hold it, each kind at its factor; each insurance its printed
+// share of the employee's own base.
 TEST_F(PayslipFromAttendanceTest, TheRulePrintedUnderTheSheetGivesTheseFigures) {
     const struct {
         const char* who;
@@ -226,39 +242,122 @@ TEST_F(PayslipFromAttendanceTest, TheRulePrintedUnderTheSheetGivesTheseFigures) 
         const char* field;
         const char* expected;
     } rows[] = {
-        {"A0001", monthBack(0), "overtimeFir", "5.5"},
-        {"A0001", monthBack(0), "overtimePayFir", "179.22"},
-        {"A0001", monthBack(0), "overtimeSen", "4"},
-        {"A0001", monthBack(0), "overtimePaySen", "173.79"},
-        {"A0001", monthBack(0), "overtimeThr", "0"},
-        {"A0001", monthBack(0), "overtimePayThr", "0.00"},
-        {"A0002", monthBack(0), "overtimeFir", "4.5"},
-        {"A0002", monthBack(0), "overtimePayFir", "103.19"},
-        {"A0002", monthBack(0), "overtimeSen", "4"},
-        {"A0002", monthBack(0), "overtimePaySen", "122.30"},
-        {"A0002", monthBack(0), "overtimeThr", "8"},
-        {"A0002", monthBack(0), "overtimePayThr", "366.90"},
-        // A0001's day of 事假 on 3 November; A0002 took no leave in November.
+        {"A0001", latest(11), "overtimeFir", "5.5"},
+        {"A0001", latest(11), "overtimePayFir", "179.22"},
+        {"A0001", latest(11), "overtimeSen", "4"},
+        {"A0001", latest(11), "overtimePaySen", "173.79"},
+        {"A0001", latest(11), "overtimeThr", "0"},
+        {"A0001", latest(11), "overtimePayThr", "0.00"},
+        {"A0001", latest(10), "overtimeThr", "4"},
+        {"A0001", latest(10), "overtimePayThr", "260.69"},
+        {"A0002", latest(11), "overtimeFir", "4.5"},
+        {"A0002", latest(11), "overtimePayFir", "103.19"},
+        {"A0002", latest(11), "overtimeSen", "4"},
+        {"A0002", latest(11), "overtimePaySen", "122.30"},
+        {"A0002", latest(11), "overtimeThr", "0"},
+        {"A0002", latest(10), "overtimeThr", "8"},
+        {"A0002", latest(10), "overtimePayThr", "366.90"},
+        // A0001's day of 事假 in November; A0002's afternoon of it.
         {"A0001", latest(11), "lavDay", "8"},
         {"A0001", latest(11), "lavDeduct", "173.79"},
-        {"A0002", latest(11), "lavDay", "0"},
-        {"A0002", latest(11), "lavDeduct", "0.00"},
-        // A0002's two days of 病假 from 10 February, at 0.4 of the hourly wage.
+        {"A0002", latest(11), "lavDay", "4"},
+        {"A0002", latest(11), "lavDeduct", "61.15"},
+        // A0002's November: a day of absence, 12 minutes late and 10 early, two fines.
+        {"A0002", latest(11), "unworkDay", "8"},
+        {"A0002", latest(11), "unworkDeduct", "122.30"},
+        {"A0002", latest(11), "lateworkMin", "22"},
+        {"A0002", latest(11), "lateworkDeduct", "20.00"},
+        // A0002's two days of 病假 in February, at 0.4 of the hourly wage.
         {"A0002", latest(2), "sickLavDay", "16"},
         {"A0002", latest(2), "sickLavDeduct", "97.84"},
         {"A0002", latest(2), "lavDay", "0"},
-        // A0002's day of 醫療期 on 12 May, at 0.25 of the hourly wage.
+        // A0002's day of 醫療期 in May, at 0.25 of the hourly wage.
         {"A0002", latest(5), "medicalDay", "1"},
         {"A0002", latest(5), "medicalDeduct", "30.57"},
         {"A0001", latest(5), "medicalDay", "0"},
-        // The bonus block: payable + additions - deductions - tax.
-        {"A0001", monthBack(0), "yearPrizeRealPay", "1464.00"},
-        {"A0002", monthBack(0), "yearPrizeRealPay", "1314.00"},
+        // Insurance: 8 %, 2 % and 0.25 % of 3780 and of 3280, the serious-illness fee fixed.
+        {"A0001", latest(11), "pensionIns", "302.40"},
+        {"A0001", latest(11), "medicalIns", "75.60"},
+        {"A0001", latest(11), "unemployedIns", "9.45"},
+        {"A0001", latest(11), "socialSecurityDeduct", "392.45"},
+        {"A0002", latest(11), "pensionIns", "262.40"},
+        {"A0002", latest(11), "medicalIns", "65.60"},
+        {"A0002", latest(11), "unemployedIns", "8.20"},
+        {"A0002", latest(11), "socialSecurityDeduct", "341.20"},
+        // The bonus block: payable + additions - deductions - tax, the deduction 50 a day
+        // of last month's 事假 (A0001's November day, A0002's July half day).
+        {"A0001", latest(10), "yearPrizeRealPay", "1464.00"},
+        {"A0001", latest(12), "yearPrizeRealPay", "1414.00"},
+        {"A0002", latest(10), "yearPrizeRealPay", "1364.00"},
+        {"A0002", latest(8), "yearPrizeRealPay", "1339.00"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.who) + " " + row.month.yyyymm() + " " + row.field);
         EXPECT_EQ(jsonText(payslip(row.who, row.month), row.field), row.expected);
     }
+}
+
+// The pay items the calendar decides: 全勤獎 in a month without lateness, early leave or
+// absence; last month's overtime approved this month as back pay at its kind's rate; the
+// bonus's deduction for last month's 事假; 夜班津貼 for the month's night shifts only.
+TEST_F(PayslipFromAttendanceTest, PayItemsTheCalendarDecides) {
+    auto items = [&](const std::string& who, Month m, const char* category) {
+        return call("au/employeeSearch_queryWagesPlus.action", who, {{"condition", category}, {"month", std::stoi(m.yyyymm())}})
+            .value("wagesPluses", Json::array());
+    };
+    auto find = [](const Json& rows, const std::string& name) {
+        for (const Json& row : rows)
+            if (jsonText(row, "categoryName") == name) return row;
+        return Json();
+    };
+    const struct {
+        const char* who;
+        Month month;
+        const char* category;
+        const char* name;
+        const char* item;    // empty: no such item
+        const char* amount;
+    } rows[] = {
+        {"A0002", latest(12), "A1", "全勤獎", "當月無遲到早退及曠工", "100"},
+        {"A0002", latest(11), "A1", "全勤獎", "", ""},  // absent, late and early in November
+        {"A0002", latest(7), "A1", "全勤獎", "當月無遲到早退及曠工", "100"},  // a missed punch is no lateness
+        {"A0001", latest(12), "A1", "全勤獎", "", ""},  // late every month
+        {"A0001", latest(12), "A2", "上月加班費補發", "上月平日加班 2 小時補發", "65.17"},
+        {"A0002", latest(12), "A2", "上月加班費補發", "上月平日加班 1.5 小時補發", "34.4"},
+        {"A0001", latest(12), "F2", "請假扣減", "上月事假 1 天", "50"},
+        {"A0002", latest(8), "F2", "請假扣減", "上月事假 0.5 天", "25"},
+        {"A0002", latest(10), "F2", "請假扣減", "", ""},
+        {"A0002", latest(12), "K1", "夜班津貼", "", ""},  // her shifts are all day shifts
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.who) + " " + row.month.yyyymm() + " " + row.category + " " + row.name);
+        const Json found = find(items(row.who, row.month, row.category), row.name);
+        if (!*row.item) {
+            EXPECT_TRUE(found.is_null()) << found.dump();
+            continue;
+        }
+        ASSERT_TRUE(found.is_object());
+        EXPECT_EQ(jsonText(found, "plusItem"), row.item);
+        EXPECT_EQ(record_detail::numberText(jsonDouble(found, "plusAmount")), row.amount);
+    }
+
+    // A0003 works nights: his allowance is 8 a night of the month's night shifts.
+    const std::string token = sandbox->issueSession("A0003");
+    const Month m = latest(11);
+    const Json days = json(test::postToSandbox(
+        *sandbox, "au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", token,
+        {{"startDateStr", std::to_string(m.year) + "/11/1"}, {"endDateStr", std::to_string(m.year) + "/11/30"}}));
+    int nights = 0;
+    for (const Json& day : days.value("attendanceDayStrs", Json::array()))
+        if (jsonText(day, "workTypeStr").find("夜班") != std::string::npos && jsonText(day, "attStr") != "(-)") ++nights;
+    ASSERT_GT(nights, 15);
+    const Json night = find(json(test::postToSandbox(*sandbox, "au/employeeSearch_queryWagesPlus.action", token,
+                                                     {{"condition", "K1"}, {"month", std::stoi(m.yyyymm())}}))
+                                .value("wagesPluses", Json::array()),
+                            "夜班津貼");
+    ASSERT_TRUE(night.is_object());
+    EXPECT_EQ(jsonText(night, "plusItem"), "夜班 " + std::to_string(nights) + " 天，每天 8 元");
+    EXPECT_EQ(jsonDouble(night, "plusAmount"), 8.0 * nights);
 }
 
 // A month without a payslip (this month, one still to come, one before the year payroll

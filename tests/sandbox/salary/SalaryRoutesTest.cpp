@@ -67,7 +67,10 @@ TEST_F(SalaryRoutesTest, ReportsAreKeptPerEmployeeAndMonth) {
         auto a = call("POST", "hr/wageInfo_queryComplaintsByMonth.action", token, month);
         return parseJson(a.body).value_or(Json())["complaintRecList"];
     };
-    const std::size_t before = list(mine).size();
+    const std::size_t before = list(mine).size(), othersBefore = list(other).size();
+    // Each sees his own seeded reports, HR's answers included, and none of the other's.
+    for (const Json& theirs : list(other))
+        for (const Json& own : list(mine)) EXPECT_NE(theirs["complainContent"], own["complainContent"]);
     char target[8];
     std::snprintf(target, sizeof target, "%04d%02d", latestYear, latestMonth);
     Json report{{"complain",
@@ -75,7 +78,7 @@ TEST_F(SalaryRoutesTest, ReportsAreKeptPerEmployeeAndMonth) {
     EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", mine, report).status, 200);
     EXPECT_EQ(list(mine).size(), before + 1);
     EXPECT_EQ(list(mine).back()["complainContent"], "少算兩小時");
-    EXPECT_EQ(list(other).size(), before);
+    EXPECT_EQ(list(other).size(), othersBefore);
     Json empty{{"complain", {{"target", target}, {"complainContent", ""}}}};
     EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", mine, empty).status, 552);
 }

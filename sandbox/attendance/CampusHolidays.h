@@ -1,0 +1,34 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace hv::sandbox {
+
+// The campus's statutory holidays, year by year, read once from "campus-holidays.json":
+// {"years": {"2026": [{"name": "國慶節", "days": ["10-01", ...]}, ...]}}; a day off in lieu
+// of one ("statutory": false) is a rest day, not a holiday. A year the file does not list
+// has none. Rest days are the weekends and these days; the attendance
+// calendar, holiday overtime and the leave forms all read them here. Read-only after
+// loading, so the server's threads share it freely.
+class CampusHolidays {
+public:
+    using Day = std::chrono::sys_days;
+
+    CampusHolidays() = default;
+    explicit CampusHolidays(const std::filesystem::path& file);
+
+    // The holiday's name on `day`; empty on any other day.
+    std::string holidayOn(Day day) const;
+    bool isHoliday(Day day) const { return days_.count(day) > 0; }
+    static bool isWeekend(Day day);
+    // A weekend day or a statutory holiday.
+    bool isRestDay(Day day) const { return isWeekend(day) || isHoliday(day) || daysOff_.count(day) > 0; }
+
+private:
+    std::map<Day, std::string> days_;
+    std::map<Day, std::string> daysOff_;
+};
+
+}  // namespace hv::sandbox

@@ -1,0 +1,263 @@
+#include "sandbox/attendance/EmployeeCalendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sandbox/attendance/CampusHolidays.h"
+
+namespace hv::sandbox {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+constexpr int kDay = 24 * 60;
+// Minutes between the gate and the clock: a punch-in a few minutes after entering, a
+// punch-out a few before leaving; overtime punches close around the overtime's times.
+constexpr int kBeforeOvertime = 4, kAfterOvertime = 3;
+
+bool isApproved(const std::string& code) { return code == "0" || code == "8" || code == "9"; }
+
+// Minutes of the span outside the shift's meal break (between its 2nd and 3rd times).
+int minutesOutsideBreak(const EmployeeCalendar::Span& span, const EmployeeCalendar::Shift& shift) {
+    const int overlap = std::max(0, std::min(span.end, shift.times[2]) - std::max(span.begin, shift.times[1]));
+    return span.end - span.begin - overlap;
+}
+
+double hoursOf(int minutes) { return std::round(double(minutes) / 30) / 2; }
+
+bool inMonths(const Json& event, int month) {
+    const Json* months = jsonFind(event, "months");
+    if (!months || !months->is_array()) return true;
+    return std::any_of(months->begin(), months->end(), [&](const Json& m) { return m.is_number() && m.get<int>() == month; });
+}
+
+}  // namespace
+
+bool EmployeeCalendar::Overtime::worked() const { return actual && state != "10" && state != "20"; }
+
+std::string EmployeeCalendar::Overtime::stateOn(Day today) const {
+    if (!approvedOn || *approvedOn > today) return state;
+    const year_month_day approved(*approvedOn), now(today);
+    const bool monthOver = approved.year() < now.year() || (approved.year() == now.year() && approved.month() < now.month());
+    return monthOver ? "9" : (state == "8" ? "8" : "0");
+}
+
+double EmployeeCalendar::CalendarDay::leaveHours() const {
+    double hours = 0;
+    for (const auto& leave : leaves) hours += leave.hours;
+    return hours;
+}
+
+EmployeeCalendar::EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays)
+    : shared_(shared), own_(own), holidays_(holidays) {
+    if (const Json* shift = field("shift"); shift && shift->is_object()) {
+        shift_.code = jsonText(*shift, "code");
+        shift_.name = jsonText(*shift, "name");
+        shift_.night = shift->value("night", false);
+        if (const Json* times = jsonFind(*shift, "times"); times && times->is_array() && times->size() == 4)
+            for (int i = 0; i < 4; ++i) {
+                int t = minutesOf(jsonAsText((*times)[std::size_t(i)])).value_or(shift_.times[i]);
+                while (i > 0 && t < shift_.times[i - 1]) t += kDay;  // past midnight
+                shift_.times[i] = t;
+            }
+    }
+}
+
+const Json* EmployeeCalendar::field(const char* key) const {
+    if (own_)
+        if (const Json* mine = jsonFind(*own_, key)) return mine;
+    return jsonFind(shared_, key);
+}
+
+std::optional<int> EmployeeCalendar::minutesOf(const std::string& text) {
+    int h = 0, m = 0;
+    if (text.size() < 5 || std::sscanf(text.c_str(), "%d:%d", &h, &m) != 2 || h < 0 || h > 23 || m < 0 || m > 59)
+        return std::nullopt;
+    return h * 60 + m;
+}
+
+std::string EmployeeCalendar::clock(int minutes) {
+    char text[8];
+    minutes = ((minutes % kDay) + kDay) % kDay;
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+EmployeeCalendar::CalendarDay EmployeeCalendar::day(Day day) const {
+    const year_month_day ymd(day);
+    Month m = month(int(ymd.year()), int(unsigned(ymd.month())));
+    return m.days.at(unsigned(ymd.day()) - 1);
+}
+
+EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
+    Month out;
+    const year_month_day first{std::chrono::year(year), std::chrono::month(unsigned(monthNo)), std::chrono::day(1)};
+    if (!first.ok()) return out;
+    const unsigned last = unsigned(std::chrono::year_month_day_last(first.year(), std::chrono::month_day_last(first.month())).day());
+    std::vector<std::size_t> ofKind[3];
+    for (unsigned d = 1; d <= last; ++d) {
+        CalendarDay day;
+        day.date = Day(first) + std::chrono::days(d - 1);
+        day.holiday = holidays_.holidayOn(day.date);
+        day.kind = !day.holiday.empty() ? Kind::Holiday : holidays_.isRestDay(day.date) ? Kind::Rest : Kind::Work;
+        day.shift = shift_;
+        ofKind[int(day.kind)].push_back(out.days.size());
+        out.days.push_back(std::move(day));
+    }
+    auto kindOf = [](const std::string& name) {
+        return name == "rest" ? Kind::Rest : name == "holiday" ? Kind::Holiday : Kind::Work;
+    };
+
+    // What the events say of each day, before it is squared with the rest of the day.
+    struct Said {
+        int late = 0, early = 0;
+        bool absent = false;
+        std::string missed;
+        std::vector<const Json*> overtime;
+    };
+    std::vector<Said> said(out.days.size());
+    const Json* events = field("events");
+    if (events && events->is_array())
+        for (const Json& event : *events) {
+            if (!inMonths(event, monthNo)) continue;
+            const auto& days = ofKind[int(kindOf(jsonText(event, "on", "work")))];
+            const long long nth = jsonInt(event, "nth", 1);
+            if (days.empty() || nth == 0 || std::llabs(nth) > (long long)days.size()) continue;
+            std::size_t at = nth > 0 ? std::size_t(nth - 1) : days.size() - std::size_t(-nth);
+            Said& s = said[days[at]];
+            s.late = std::max(s.late, int(jsonInt(event, "late", 0)));
+            s.early = std::max(s.early, int(jsonInt(event, "early", 0)));
+            s.absent = s.absent || event.value("absent", false);
+            if (event.contains("missed")) s.missed = jsonText(event, "missed");
+            if (const Json* ot = jsonFind(event, "overtime"); ot && ot->is_object()) s.overtime.push_back(ot);
+            // A leave of several days runs over the following work days of the month.
+            if (const Json* leave = jsonFind(event, "leave"); leave && leave->is_object() && out.days[days[at]].kind == Kind::Work) {
+                double left = std::max(0.5, jsonDouble(*leave, "days"));
+                const std::string part = jsonText(*leave, "part");
+                LeaveRecord record{jsonText(*leave, "kind"), jsonText(*leave, "cause")};
+                const auto& work = ofKind[int(Kind::Work)];
+                for (std::size_t w = at; w < work.size() && left > 0; ++w) {
+                    CalendarDay& day = out.days[work[w]];
+                    if (!day.leaves.empty()) break;  // one leave a day
+                    const bool half = left < 1;
+                    const bool afternoon = half && part == "pm";
+                    Leave taken{record.kind, record.cause};
+                    taken.span = half ? Span{day.shift.times[afternoon ? 2 : 0], day.shift.times[afternoon ? 3 : 1]}
+                                      : Span{day.shift.times[0], day.shift.times[3]};
+                    taken.hours = hoursOf(minutesOutsideBreak(taken.span, day.shift));
+                    taken.record = int(out.leaves.size());
+                    if (record.days == 0) {
+                        record.first = day.date;
+                        record.begin = taken.span.begin;
+                    }
+                    record.last = day.date;
+                    record.end = taken.span.end;
+                    record.days += half ? 0.5 : 1;
+                    left -= half ? 0.5 : 1;
+                    day.leaves.push_back(std::move(taken));
+                }
+                if (record.days > 0) out.leaves.push_back(std::move(record));
+            }
+        }
+
+    const Json* cycle = field("punchCycle");
+    for (std::size_t i = 0; i < out.days.size(); ++i) {
+        CalendarDay& day = out.days[i];
+        const Said& s = said[i];
+        const Shift& shift = day.shift;
+        std::vector<Overtime> overtime;
+        for (const Json* ot : s.overtime) {
+            Overtime o;
+            const Json* plan = jsonFind(*ot, "plan");
+            const Json* actual = jsonFind(*ot, "actual");
+            auto spanOf = [&](const Json* pair) -> std::optional<Span> {
+                if (!pair || !pair->is_array() || pair->size() != 2) return std::nullopt;
+                auto b = minutesOf(jsonAsText((*pair)[0])), e = minutesOf(jsonAsText((*pair)[1]));
+                if (!b || !e) return std::nullopt;
+                Span span{*b, *e};
+                if (shift.night && day.kind == Kind::Work && span.begin < shift.times[0]) span.begin += kDay;
+                if (span.end < span.begin) span.end += kDay;
+                return span;
+            };
+            auto p = spanOf(plan);
+            if (!p) continue;
+            o.plan = *p;
+            o.actual = spanOf(actual);
+            o.planHours = hoursOf(minutesOutsideBreak(o.plan, shift));
+            if (o.actual) o.actualHours = hoursOf(minutesOutsideBreak(*o.actual, shift));
+            o.state = jsonText(*ot, "msttNo");
+            if (isApproved(o.state)) o.approvedOn = day.date;
+            else if (ot->contains("approvedAfter") && o.state != "10" && o.state != "20")
+                o.approvedOn = day.date + std::chrono::days(jsonInt(*ot, "approvedAfter", 0));
+            // Weekday overtime follows the shift: one that starts within it is not overtime.
+            if (day.kind == Kind::Work && (o.plan.begin < shift.times[3] || (o.actual && o.actual->begin < shift.times[3])))
+                continue;
+            overtime.push_back(std::move(o));
+        }
+
+        if (day.kind != Kind::Work) {
+            // A rest day or holiday has punches only around the overtime worked on it.
+            for (auto& o : overtime) {
+                if (o.actual && o.worked()) {
+                    const Span& a = *o.actual;
+                    if (a.begin < shift.times[1] && a.end > shift.times[2]) {
+                        day.punches.push_back({a.begin - kBeforeOvertime, shift.times[1] + 1});
+                        day.punches.push_back({shift.times[2] - 2, a.end + kAfterOvertime});
+                    } else {
+                        day.punches.push_back({a.begin - kBeforeOvertime, a.end + kAfterOvertime});
+                    }
+                }
+                day.overtime.push_back(std::move(o));
+            }
+            continue;
+        }
+
+        // The shift's two halves the day is at work for: a leave takes its half or both.
+        bool present[2] = {true, true};
+        for (const auto& leave : day.leaves)
+            for (int h = 0; h < 2; ++h)
+                if (leave.span.begin <= shift.segmentBegin(h) && leave.span.end >= shift.segmentEnd(h)) present[h] = false;
+        if (!present[0] && !present[1]) continue;  // a whole day of leave: nothing else happens
+        if (s.absent) {
+            day.absentHours = shift.hours() - day.leaveHours();
+            continue;  // no punches, so no overtime either
+        }
+        int offsets[4] = {-3, 1, -2, 2};
+        if (cycle && cycle->is_array() && !cycle->empty()) {
+            const unsigned dom = unsigned(year_month_day(day.date).day());
+            const Json& pattern = (*cycle)[(dom - 1) % cycle->size()];
+            if (pattern.is_array() && pattern.size() == 4)
+                for (std::size_t k = 0; k < 4; ++k) offsets[k] = pattern[k].is_number() ? pattern[k].get<int>() : 0;
+        }
+        for (int h = 0; h < 2; ++h)
+            if (present[h]) day.punches.push_back({shift.segmentBegin(h) + offsets[2 * h], shift.segmentEnd(h) + offsets[2 * h + 1]});
+        auto& firstPunch = day.punches.front();
+        auto& lastPunch = day.punches.back();
+        const int firstBegin = shift.segmentBegin(present[0] ? 0 : 1);
+        const int lastEnd = shift.segmentEnd(present[1] ? 1 : 0);
+        if (s.late > 0) firstPunch.first = firstBegin + s.late;
+        if (s.early > 0) lastPunch.second = lastEnd - s.early;
+        if (s.missed == "in") firstPunch.first = kMissing;
+        if (s.missed == "out") lastPunch.second = kMissing;
+        // Overtime lies after the shift and within the punches: only a day at work until the
+        // shift's end, its punch-out made, runs on into overtime.
+        for (auto& o : overtime) {
+            if (!present[1] || s.early > 0 || lastPunch.second == kMissing) continue;
+            if (o.actual && o.worked()) lastPunch.second = std::max(lastPunch.second, o.actual->end + kAfterOvertime);
+            day.overtime.push_back(std::move(o));
+        }
+        for (int h = 0, p = 0; h < 2; ++h) {
+            if (!present[h]) continue;
+            const auto& [in, outAt] = day.punches[std::size_t(p++)];
+            if (in == kMissing) day.cardCodes += "U";
+            else day.lateMinutes += std::max(0, in - shift.segmentBegin(h));
+            if (outAt == kMissing) day.cardCodes += "V";
+            else day.earlyMinutes += std::max(0, shift.segmentEnd(h) - outAt);
+        }
+    }
+    return out;
+}
+
+}  // namespace hv::sandbox
