@@ -119,14 +119,12 @@ std::set<std::string> attendanceShiftList() {
     return codes;
 }
 std::set<std::string> attendanceDayShifts() {
+    // The calendar's shared shift is every employee's work day unless her own calendar
+    // names another; the leave forms read the shared one, so it must be on their list.
     const Json seed = shippedSeed("attendance/attendance-seed.json");
     std::set<std::string> codes;
-    auto take = [&codes](const Json& day) {
-        const std::string text = jsonText(day, "workTypeStr");
-        if (!text.empty()) codes.insert(text.substr(0, text.find(' ')));
-    };
-    for (const Json& day : itemsOf(seed, "workDays")) take(day);
-    if (const Json* rest = jsonFind(seed, "restDay")) take(*rest);
+    if (const Json* calendar = jsonFind(seed, "calendar"))
+        if (const Json* shift = jsonFind(*calendar, "shift")) codes.insert(jsonText(*shift, "code"));
     return codes;
 }
 
