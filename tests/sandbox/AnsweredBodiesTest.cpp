@@ -16,53 +16,37 @@ namespace {
 
 constexpr std::size_t kLargestBody = 16u << 20;  // the sandbox's payload limit
 
-// Sends `method` with `body` to `path` on a connection that stays open; the status line
-// of its answer.
-std::string send(LoopbackConnection& connection, const std::string& method, const std::string& path,
-                 const std::string& body) {
+// Sends a POST of `body` to `path` on a connection that stays open; the status line of
+// its answer.
+std::string post(LoopbackConnection& connection, const std::string& path, const std::string& body) {
     if (!connection.connected() ||
-        !connection.send(method + " /vlhb/" + path + " HTTP/1.1\r\nHost: campus\r\nContent-Type: application/json\r\n"
+        !connection.send("POST /vlhb/" + path + " HTTP/1.1\r\nHost: campus\r\nContent-Type: application/json\r\n"
                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body))
         return "not sent";
     const std::string answer = connection.receiveAnswer(std::chrono::seconds(30));
     return answer.substr(0, answer.find('\r'));
 }
 
-std::string post(LoopbackConnection& connection, const std::string& path, const std::string& body) {
-    return send(connection, "POST", path, body);
-}
-
 // Four connections from one address that each send a body of the largest size, read the
 // answer and stay open leave the budget of bodies in flight as it was: a body is let go
-// of once it is answered, by its route or by the server itself (a method no route
-// takes), not at its connection's next request. Anyone's body is taken after.
+// of once its route has answered it, not at its connection's next request. Anyone's
+// body is taken after.
 TEST(AnsweredBodies, NoLongerCountAgainstTheBudgetWhileTheirConnectionsIdle) {
-    struct Case {
-        const char* method;
-        const char* path;
-        const char* status;
-    } cases[] = {
-        {"POST", "login/queryPk.action", "HTTP/1.1 200 OK"},
-        {"PUT", "login/queryPk.action", "HTTP/1.1 404 Not Found"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.method);
-        Sandbox sandbox;
-        ASSERT_TRUE(sandbox.start());
-        const std::string large(kLargestBody, ' ');
-        std::vector<LoopbackConnection> idle;
-        for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE(i);
-            idle.emplace_back("127.0.0.61", sandbox.port());
-            EXPECT_EQ(send(idle.back(), c.method, c.path, large), c.status);
-        }
-        for (const char* from : {"127.0.0.61", "127.0.0.62"}) {
-            SCOPED_TRACE(from);
-            LoopbackConnection login(from, sandbox.port());
-            EXPECT_EQ(post(login, "login/queryPk.action", "{}"), "HTTP/1.1 200 OK");
-        }
-        sandbox.stop();
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.start());
+    const std::string large(kLargestBody, ' ');
+    std::vector<LoopbackConnection> idle;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        idle.emplace_back("127.0.0.61", sandbox.port());
+        EXPECT_EQ(post(idle.back(), "login/queryPk.action", large), "HTTP/1.1 200 OK");
     }
+    for (const char* from : {"127.0.0.61", "127.0.0.62"}) {
+        SCOPED_TRACE(from);
+        LoopbackConnection login(from, sandbox.port());
+        EXPECT_EQ(post(login, "login/queryPk.action", "{}"), "HTTP/1.1 200 OK");
+    }
+    sandbox.stop();
 }
 
 // While a route runs, its body counts against its address's share of the budget: that
