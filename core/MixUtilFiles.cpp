@@ -142,7 +142,7 @@ std::optional<std::string> MixUtil::cachePathForAddress(const std::string& cache
 bool MixUtil::isNeedDownLoad(const std::string& path) {
     if (climbsOut(path)) {
         // Answer "fetch" and touch nothing: the download refuses the same path.
-        HV_LOG("拒絕緩存路徑：" + path);
+        HV_LOG("拒絕緩存路徑：" + hv::Log::excerpt(path));
         return true;
     }
     std::string parent = fs::path(path).parent_path().string();

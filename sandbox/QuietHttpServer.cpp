@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <malloc.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -40,6 +42,23 @@ std::pair<std::string, int> addressOf(const sockaddr_storage& address) {
     return {};
 }
 
+// A body is read into a string that doubles as it grows, on whichever of the pool's
+// threads serves it. By its own rule the allocator would raise the size from which it
+// maps a block by itself to the largest block freed so far, and let each thread's arena
+// keep twice that free: rounds of large bodies on many threads would leave the process
+// holding gigabytes it no longer uses. Fixed sizes keep it to what it holds: a large
+// block is mapped by itself and given back when freed, and an arena gives back what it
+// holds free at its end past a few hundred kilobytes. (A process-wide setting: the app
+// that runs the server inside itself keeps it too, at no cost worth the name.)
+void boundTheAllocator() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kLargeBlock = 256 * 1024;
+        ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+        ::mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+    });
+}
+
 }  // namespace
 
 // A "Range" header reaches the library under this name (of the same length, so that it
@@ -60,28 +79,34 @@ public:
     ConnectionStream(QuietHttpServer& server, socket_t sock)
         : server_(server), sock_(sock),
           readTimeoutMs_(milliseconds(server.read_timeout_sec_, server.read_timeout_usec_)),
-          writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {}
+          writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {
+        int port = 0;
+        get_remote_ip_and_port(peer_, port);
+    }
 
     ~ConnectionStream() override {
         stopWaiting();
-        server_.releaseBodyBytes(bodyBytes_);
+        letGoOfBody();
     }
 
+    const std::string& peer() const { return peer_; }
     bool hasBuffered() const { return start_ < end_; }
     bool refused() const { return refused_; }
 
     // Waits for a request to begin within `milliseconds` (negative: without limit),
-    // counted as one of the connections waiting until the request is read.
+    // counted as one of the connections waiting until the request is read: as one
+    // reading it when its first bytes are in already.
     bool waitForRequest(int milliseconds) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_);
+        if (!waiting_) waiting_ = server_.startWaiting(sock_, hasBuffered() || server_.waitUntilReadable(sock_, 0));
         return hasBuffered() || server_.waitUntilReadable(sock_, milliseconds);
     }
 
     // A new request starts at `start`: its head is due a few seconds later, its body as
-    // it comes at the least rate. The last request's body is let go by now.
+    // it comes at the least rate.
     void startRequest(std::chrono::steady_clock::time_point start) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_);
-        server_.releaseBodyBytes(bodyBytes_);
+        if (!waiting_) waiting_ = server_.startWaiting(sock_, true);
+        else server_.startReading(*waiting_);
+        letGoOfBody();
         requestStart_ = start;
         reading_ = inHead_ = true;
         atLineStart_ = false;
@@ -92,6 +117,13 @@ public:
     void requestRead() {
         reading_ = false;
         stopWaiting();
+    }
+
+    // The request has been answered (its handler has returned): its body is gone, and
+    // no longer counts against the budget while the connection waits for another.
+    void letGoOfBody() {
+        server_.releaseBodyBytes(peer_, heldBytes_);
+        heldBytes_ = 0;
     }
 
     bool is_readable() const override {
@@ -224,7 +256,8 @@ private:
         const std::size_t body = n - i;
         if (body == 0) return true;
         if (bodyBytes_ + body > server_.payload_max_length_) return refuse("413 Payload Too Large");
-        if (!server_.holdBodyBytes(body)) return refuse("503 Service Unavailable", "Retry-After: 1\r\n");
+        if (!server_.holdBodyBytes(peer_, body)) return refuse("503 Service Unavailable", "Retry-After: 1\r\n");
+        heldBytes_ += body;
         bodyBytes_ += body;
         return true;
     }
@@ -266,12 +299,15 @@ private:
     std::chrono::steady_clock::time_point requestStart_;
     bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false;
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
+    std::size_t heldBytes_ = 0;  // of the body, counted against the budget
+    std::string peer_;
     std::optional<std::uint64_t> waiting_;
 };
 
 thread_local QuietHttpServer::ConnectionStream* QuietHttpServer::serving_ = nullptr;
 
 QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    boundTheAllocator();
     // More threads than one peer may hold, so that others are served at once.
     new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
 }
@@ -291,6 +327,7 @@ void QuietHttpServer::answerAll(Handler handler) {
             request.headers.emplace("Range", std::move(range));
         }
         handler(request, response);
+        if (serving_) serving_->letGoOfBody();
     };
     Get(R"(/.*)", answer);
     Post(R"(/.*)", answer);
@@ -328,14 +365,16 @@ void QuietHttpServer::release(const std::string& peer) {
     if (auto it = peers_.find(peer); it != peers_.end() && --it->second <= 0) peers_.erase(it);
 }
 
-std::uint64_t QuietHttpServer::startWaiting(socket_t sock) {
+std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading) {
     std::lock_guard lock(peersMutex_);
     if (waiting_.size() >= kWaitingForHeads) {
+        auto evicted = std::find_if(waiting_.begin(), waiting_.end(), [](const auto& w) { return !w.second.reading; });
+        if (evicted == waiting_.end()) evicted = waiting_.begin();
         // Its own thread sees the connection end and lets it go.
-        ::shutdown(waiting_.begin()->second, SHUT_RDWR);
-        waiting_.erase(waiting_.begin());
+        ::shutdown(evicted->second.sock, SHUT_RDWR);
+        waiting_.erase(evicted);
     }
-    waiting_.emplace(nextPlace_, sock);
+    waiting_.emplace(nextPlace_, Waiting{sock, reading});
     return nextPlace_++;
 }
 
@@ -344,17 +383,16 @@ void QuietHttpServer::stopWaiting(std::uint64_t place) {
     waiting_.erase(place);  // gone already when it was shut down to make room
 }
 
-bool QuietHttpServer::holdBodyBytes(std::size_t bytes) {
+void QuietHttpServer::startReading(std::uint64_t place) {
     std::lock_guard lock(peersMutex_);
-    if (bodyBytes_ + bytes > kBodyBytesInFlight) return false;
-    bodyBytes_ += bytes;
-    return true;
+    if (auto it = waiting_.find(place); it != waiting_.end()) it->second.reading = true;
 }
 
-void QuietHttpServer::releaseBodyBytes(std::size_t bytes) {
-    std::lock_guard lock(peersMutex_);
-    bodyBytes_ -= std::min(bytes, bodyBytes_);
+bool QuietHttpServer::holdBodyBytes(const std::string& peer, std::size_t bytes) {
+    return bodies_.hold(peer, bytes, std::max(kBodyBytesPerPeer, payload_max_length_));
 }
+
+void QuietHttpServer::releaseBodyBytes(const std::string& peer, std::size_t bytes) { bodies_.release(peer, bytes); }
 
 // The library's keep-alive loop, sleeping between requests instead of polling. The
 // first request is due counted from the accept, so a connection that sends nothing is
@@ -365,8 +403,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     std::string peer;
     {
         ConnectionStream stream(*this, sock);
-        int port = 0;
-        stream.get_remote_ip_and_port(peer, port);
+        peer = stream.peer();
         if (admit(peer)) {
             const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
             bool first = true;
@@ -383,6 +420,9 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                 serving_ = &stream;
                 served = process_request(stream, left == 1, closed, nullptr);
                 serving_ = nullptr;
+                // Whatever answered it (a handler, or the library: an unknown method, a
+                // bad request), the request and its body are gone by now.
+                stream.letGoOfBody();
                 if (!served || closed || stream.refused()) break;
             }
             refused = stream.refused();

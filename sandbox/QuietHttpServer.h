@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "sandbox/BodyBudget.h"
+
 namespace hv::sandbox {
 
 // cpp-httplib's server with these changes:
@@ -20,12 +22,17 @@ namespace hv::sandbox {
 // - one peer holds at most a share of the server's threads: its connections beyond
 //   that are closed at once, so idle connections of one peer cannot stall the others;
 // - connections still waiting for a whole request (idle, or reading its head or body)
-//   hold at most half the threads over all peers: a newcomer closes the one that has
-//   waited longest, so slow connections from many addresses cannot stall a request;
+//   hold at most half the threads over all peers: a newcomer closes the idle one that
+//   has waited longest, and only when none is idle the one reading the longest, so slow
+//   connections from many addresses cannot stall a request, nor newcomers cut one off;
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
 //   sent (413, with a chunked body too), refused as soon as it passes the limit; the
-//   bodies being read and served hold a budget of bytes over all connections, and a
-//   body that would pass it is refused (503) as soon as it would;
+//   bodies being read and handled hold a budget of bytes over all connections, of which
+//   one address holds at most a share, and a body that would pass either is refused
+//   (503) as soon as it would; a body is let go of once it is answered;
+// - the allocator gives the memory of large bodies back to the system once they are
+//   freed, so that rounds of them on many threads do not leave the process holding
+//   gigabytes;
 // - a "Range" header is the handler's business: the library would answer 416 itself
 //   to ranges it cannot read (a suffix, an end too large for its numbers).
 // Handlers are registered with `answerAll`; the server is stopped with `stopServing`,
@@ -52,6 +59,9 @@ public:
     static constexpr int kHeadMilliseconds = 3000;
     static constexpr std::size_t kLeastBodyBytesPerSecond = 32 * 1024;
     static constexpr std::size_t kBodyBytesInFlight = 64u << 20;
+    // One address's share of the bodies in flight; never less than one body of the
+    // payload limit.
+    static constexpr std::size_t kBodyBytesPerPeer = kBodyBytesInFlight / 4;
     static constexpr int kConnectionsPerPeer = 24;
     static constexpr std::size_t kThreads = 64;
     static constexpr std::size_t kWaitingForHeads = kThreads / 2;
@@ -70,14 +80,18 @@ private:
     // share already.
     bool admit(const std::string& peer);
     void release(const std::string& peer);
-    // A connection starts waiting for a request's head: when half the threads wait
-    // already, the one that has waited longest is shut down to make room.
-    // The number returned names the connection's place to `stopWaiting`.
-    std::uint64_t startWaiting(socket_t sock);
+    // A connection starts waiting for a request (`reading` one already, or idle): when
+    // half the threads wait already, the idle one that has waited longest is shut down
+    // to make room, else the one reading longest. The number returned names the
+    // connection's place to `stopWaiting`.
+    std::uint64_t startWaiting(socket_t sock, bool reading);
     void stopWaiting(std::uint64_t place);
-    // Counts `bytes` more of bodies in flight; false (counting nothing) past the budget.
-    bool holdBodyBytes(std::size_t bytes);
-    void releaseBodyBytes(std::size_t bytes);
+    // The connection waiting in `place` has begun a request: it is no longer idle.
+    void startReading(std::uint64_t place);
+    // Counts `bytes` more of `peer`'s bodies in flight; false (counting nothing) past the
+    // budget or the peer's share.
+    bool holdBodyBytes(const std::string& peer, std::size_t bytes);
+    void releaseBodyBytes(const std::string& peer, std::size_t bytes);
 
     // The connection whose request this thread reads and answers.
     static thread_local ConnectionStream* serving_;
@@ -85,10 +99,15 @@ private:
     int stopFd_ = -1;  // an eventfd, readable once the server is stopping
     std::mutex peersMutex_;
     std::map<std::string, int> peers_;  // address -> connections being served
-    // Connections without a complete head, oldest first.
-    std::map<std::uint64_t, socket_t> waiting_;
+    // Connections without a complete request, oldest first: idle ones (waiting for a
+    // request to begin) and those reading one.
+    struct Waiting {
+        socket_t sock;
+        bool reading;
+    };
+    std::map<std::uint64_t, Waiting> waiting_;
     std::uint64_t nextPlace_ = 0;
-    std::size_t bodyBytes_ = 0;  // bodies read and not yet let go, over all connections
+    BodyBudget bodies_{kBodyBytesInFlight};  // bodies read and not yet let go
 };
 
 }  // namespace hv::sandbox

@@ -134,10 +134,29 @@ void Sandbox::handle(const std::string& path, Handler handler, std::optional<boo
     routes_[trimSlash(path)] = Route{std::move(handler), needsLogin};
 }
 
-Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
+void Sandbox::handleFolder(const std::string& folder, Handler handler, std::optional<bool> needsLogin) {
     std::lock_guard lock(mutex_);
-    auto it = routes_.find(trimSlash(path));
-    return it == routes_.end() ? Handler() : it->second.handler;
+    std::string path = trimSlash(folder);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    folders_[path + "/"] = Route{std::move(handler), needsLogin};
+}
+
+std::optional<Sandbox::Route> Sandbox::routeOf(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = routes_.find(path); it != routes_.end()) return it->second;
+    const Route* found = nullptr;
+    std::size_t longest = 0;
+    for (const auto& [folder, route] : folders_)
+        if (path.size() > folder.size() && path.starts_with(folder) && folder.size() > longest) {
+            found = &route;
+            longest = folder.size();
+        }
+    return found ? std::optional<Route>(*found) : std::nullopt;
+}
+
+Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
+    auto route = routeOf(trimSlash(path));
+    return route ? route->handler : Handler();
 }
 
 Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const Json& body) const {
@@ -357,11 +376,7 @@ Answer Sandbox::dispatch(Request request) {
     if (!underContext(request.path) || !DataFolder::isSafePath(request.path))
         return Answer::error(404, "no such path: /" + request.path);
 
-    std::optional<Route> route;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = routes_.find(request.path); it != routes_.end()) route = it->second;
-    }
+    const std::optional<Route> route = routeOf(request.path);
     DataFolder::Entry entry;
     std::optional<bool> override;
     if (route) {
@@ -454,7 +469,8 @@ bool Sandbox::start(int port) {
     });
     // One short line per request: no bodies, no query, no headers (tokens stay out).
     server_->set_logger([log = requestLog_](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.method + " " + req.path + " " + std::to_string(res.status);
+        // A refused request's method or path may be kilobytes long: the line shows their start.
+        std::string line = Log::excerpt(req.method) + " " + Log::excerpt(req.path) + " " + std::to_string(res.status);
         if (log) log(line);
         else HV_LOG("sandbox: " + line);
     });

@@ -88,8 +88,13 @@ public:
     // leading slash is ignored); a later registration of the same path replaces it.
     // `needsLogin` overrides the group rule.
     void handle(const std::string& path, Handler handler, std::optional<bool> needsLogin = std::nullopt);
-    // The handler registered for a path, else null: a route that serves only some of a
-    // path's requests hands the rest on to the one it replaces.
+    // Registers the answer of every path under `folder` (such as
+    // "vlhb/resources/download/affix/") that has no route of its own, the route of the
+    // longest such folder answering: one route that looks up the files its paths name,
+    // for files that come and go while the server runs.
+    void handleFolder(const std::string& folder, Handler handler, std::optional<bool> needsLogin = std::nullopt);
+    // The handler that answers a path (its own, else its folder's), else null: a route
+    // that serves only some of a path's requests hands the rest on to the one it replaces.
     Handler handlerOf(const std::string& path) const;
     // What the route of `path` answers `userNo` for a JSON body (an empty object when the
     // path has no route or the answer is no JSON): one route reading another's records.
@@ -166,7 +171,7 @@ public:
 
     // Answers one request (what the HTTP side calls; also handy to test routing).
     Answer dispatch(Request request);
-    // The paths with a handler of their own, in order.
+    // The paths with a handler of their own, in order (folders not among them).
     std::vector<std::string> routePaths() const;
 
 private:
@@ -176,6 +181,8 @@ private:
         std::optional<bool> needsLogin;
     };
     void addBuiltInRoutes();
+    // The route of a path (trimmed of its slashes): its own, else its folder's.
+    std::optional<Route> routeOf(const std::string& path) const;
 
     DataFolder data_;
     AccountBook accounts_;
@@ -198,6 +205,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
+    std::map<std::string, Route> folders_;  // by folder, each ending in '/'
     std::map<std::string, Operation> operations_;
     // SHA-256 of the token -> userNo: the kept file holds no token one could send.
     // Writes the sessions to their file, when one is kept; the caller holds the lock.

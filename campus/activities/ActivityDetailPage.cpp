@@ -88,7 +88,7 @@ bool ActivityDetailTableViewController::shouldStartLoadWithRequest(hv::WebView&,
         const std::string& campus = AppDelegate::shared().baseUrlStr;
         // Attachments come from the campus server only.
         if (!DocumentAttachment::onCampusServer(url, campus)) {
-            HV_LOG("ActivityDetail: not an attachment of the campus server: " + url);
+            HV_LOG("ActivityDetail: not an attachment of the campus server: " + hv::Log::excerpt(url));
             return false;
         }
         if (DocumentAttachment::opensAsFile(url, kAttachmentFolder, campus) || !DocumentAttachment::isPage(url)) {
@@ -115,7 +115,7 @@ void ActivityDetailTableViewController::openAttachment(const std::string& url) {
     const auto& app = AppDelegate::shared();
     auto file = DocumentAttachment::cachePath(url, app.cacheDirectory, app.baseUrlStr);
     if (!file) {
-        HV_LOG("ActivityDetail: no cache file for " + url);
+        HV_LOG("ActivityDetail: no cache file for " + hv::Log::excerpt(url));
         return;
     }
     // A copy of the last seven days opens at once; an older one is fetched again.

@@ -222,7 +222,7 @@ bool AnnounceDetailViewController::shouldStartLoadWithRequest(hv::WebView&, cons
         // Attachments come from the campus server only, as pages do.
         const std::string& campus = AppDelegate::shared().baseUrlStr;
         if (!DocumentAttachment::onCampusServer(url, campus)) {
-            HV_LOG("AnnounceDetailViewController: not an attachment of the campus server: " + url);
+            HV_LOG("AnnounceDetailViewController: not an attachment of the campus server: " + hv::Log::excerpt(url));
             return false;
         }
         if (DocumentAttachment::opensAsFile(url, "download/pubnotice", campus) || !DocumentAttachment::isPage(url)) {
@@ -254,7 +254,7 @@ std::optional<PhotoBrowserPhoto> AnnounceDetailViewController::photoBrowserPhoto
 void AnnounceDetailViewController::openAttachment(const std::string& url) {
     auto file = DocumentAttachment::cachePath(url, AppDelegate::shared().cacheDirectory, AppDelegate::shared().baseUrlStr);
     if (!file) {
-        HV_LOG("AnnounceDetailViewController: no cache file for " + url);
+        HV_LOG("AnnounceDetailViewController: no cache file for " + hv::Log::excerpt(url));
         return;
     }
     // Missing or older than seven days: fetched again (a stale copy is deleted).

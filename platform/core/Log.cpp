@@ -33,6 +33,13 @@ void Log::line(std::string_view raw) {
     std::fputc('\n', stderr);
 }
 
+std::string Log::excerpt(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...(" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::setSink(std::function<void(std::string_view)> s) {
     std::lock_guard lock(gLogMutex);
     sink() = std::move(s);

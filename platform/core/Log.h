@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@ namespace hv {
 class Log {
 public:
     static void line(std::string_view text);
+    // Text from outside (a path or address a server sent, a request's path) as a line
+    // shows it: whole up to `most` bytes, else its start, cut before a character, and
+    // its length ("...(204800 bytes)"), so that a line stays a line.
+    static std::string excerpt(std::string_view text, std::size_t most = 200);
     // Replaces the sink (stderr by default); an empty function restores it.
     static void setSink(std::function<void(std::string_view)> sink);
 

@@ -27,9 +27,15 @@ void jpegFail(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+bool withinCap(double width, double height, PictureCap cap) {
+    return Image::decodable(width, height) &&
+           (cap.longestSide <= 0 || (width <= cap.longestSide && height <= cap.longestSide)) &&
+           (cap.mostPixels <= 0 || width * height <= cap.mostPixels);
+}
+
 // Kept out of the functions that call setjmp, so no local with a destructor lives
 // across the jump.
-bool decodeJpegInto(const std::string& bytes, RgbPixels& out) {
+bool decodeJpegInto(const std::string& bytes, PictureCap cap, RgbPixels& out) {
     jpeg_decompress_struct info{};
     JpegError err{};
     info.err = jpeg_std_error(&err.mgr);
@@ -42,8 +48,10 @@ bool decodeJpegInto(const std::string& bytes, RgbPixels& out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&info, TRUE);
-    // The header's size is believed only up to the cap: a few bytes may claim gigabytes.
-    if (!Image::decodable(info.image_width, info.image_height)) {
+    // The size is the one the decoder itself read, believed only up to the cap: a few
+    // bytes may claim gigabytes, and bytes a quick look at the header cannot read (junk
+    // before a marker, which the decoder skips) may hide a size past the caller's cap.
+    if (!withinCap(info.image_width, info.image_height, cap)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -96,11 +104,11 @@ bool encodeJpegInto(const RgbPixels& pixels, int quality, unsigned char** buffer
     return true;
 }
 
-std::optional<RgbPixels> decodePng(const std::string& bytes) {
+std::optional<RgbPixels> decodePng(const std::string& bytes, PictureCap cap) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    if (!Image::decodable(image.width, image.height)) {
+    if (!withinCap(image.width, image.height, cap)) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -118,13 +126,13 @@ std::optional<RgbPixels> decodePng(const std::string& bytes) {
 
 }  // namespace
 
-std::optional<RgbPixels> decodePicture(const std::string& bytes) try {
+std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap) try {
     if (bytes.size() > 8 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes.compare(1, 3, "PNG") == 0)
-        return decodePng(bytes);
+        return decodePng(bytes, cap);
     if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xD8) {
         RgbPixels out;
-        if (decodeJpegInto(bytes, out) && out.width > 0 && out.height > 0) return out;
+        if (decodeJpegInto(bytes, cap, out) && out.width > 0 && out.height > 0) return out;
     }
     return std::nullopt;
 } catch (const std::bad_alloc&) {

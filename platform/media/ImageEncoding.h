@@ -16,7 +16,14 @@ struct RgbPixels {
     int width = 0, height = 0;
     std::string rgb;
 };
-std::optional<RgbPixels> decodePicture(const std::string& bytes);
+// The largest picture a caller takes: one whose header, as the decoder reads it, gives
+// a side longer or more pixels is refused before a pixel is decoded. Zero sets no cap of
+// its own; the decoder's cap for any picture (Image::decodable) always holds.
+struct PictureCap {
+    double longestSide = 0;
+    double mostPixels = 0;
+};
+std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap = {});
 std::optional<std::string> encodeJpeg(const RgbPixels& pixels, int quality);
 
 }  // namespace hv

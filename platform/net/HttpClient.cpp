@@ -789,7 +789,7 @@ void HttpClient::Impl::settle(std::unique_ptr<Transfer> t, CURLcode code) {
     HttpResult result;
     if (!t->limitError.empty()) {
         // The user sees the app's no-answer message; the log says why (no query: it may hold parameters).
-        HV_LOG("HttpClient: " + t->url.substr(0, t->url.find('?')) + ": " + t->limitError);
+        HV_LOG("HttpClient: " + Log::excerpt(std::string_view(t->url).substr(0, t->url.find('?'))) + ": " + t->limitError);
         result = failed(makeError(HttpError::Kind::TooLarge, t->limitError));
     } else if (code != CURLE_OK || status == 0) {
         if (!t->fileError.empty()) result = failed(makeError(HttpError::Kind::File, t->fileError));

@@ -84,7 +84,7 @@ bool Application::sendAction(const std::string& action, Responder* target, Respo
 bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
     openedURLs_.push_back(url);
-    HV_LOG("open URL: " + url);
+    HV_LOG("open URL: " + Log::excerpt(url));
     // No telephone stands behind a call: the person is told what would be dialled.
     if (url.rfind("tel:", 0) == 0) {
         const auto number = url.find_first_not_of('/', 4);

@@ -122,6 +122,8 @@ private:
 // sent with a request within the hour is dropped.
 class VoiceUploads {
 public:
+    // Where uploads are served from, under the downloads.
+    static constexpr const char* kFolder = "songs/wishes/";
     static constexpr std::size_t kMaxBytes = 2u << 20;
     // A recording's tag names it at most: a tag of more (a picture, padding) is no voice.
     static constexpr std::size_t kMaxTagBytes = 16 * 1024;
@@ -159,7 +161,7 @@ public:
         });
         if (std::size_t(unsent) >= kUnsentPerEmployee) return {};
         std::string path;
-        do path = "songs/wishes/" + hexOf(randomBytes(16)) + ".mp3";
+        do path = kFolder + hexOf(randomBytes(16)) + ".mp3";
         while (files_.count(path));
         files_[path] = Voice{owner, std::move(bytes), seconds, now, false};
         return path;
@@ -389,8 +391,7 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     // at most 16 KB), served where its answer says, and taken by a request of that
     // employee only.
     auto uploads = std::make_shared<VoiceUploads>();
-    Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr/voiceUpload.action", [uploads, server](const Request& request) {
+    sandbox.handle("vlhb/hr/voiceUpload.action", [uploads](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;
             const auto mp3 =
@@ -403,15 +404,17 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                 return Answer::error(400, "語音長度須為1至30秒！");
             const std::string path = uploads->add(request.userNo, file.content, seconds);
             if (path.empty()) return Answer::error(400, "未發送的語音過多，請稍後再試！");
-            server->handle("vlhb/resources/download/" + path, [uploads, path](const Request& r) {
-                auto bytes = uploads->bytes(path);
-                if (!bytes) return Answer::error(404, "no such file");
-                return rangedFileAnswer(r, *bytes, "audio/mpeg");
-            }, false);
             return Answer::json(Json{{"voicePath", path}});
         }
         return Answer::error(400, "未收到語音文件！");
     });
+    // One route serves the uploads, looked up as they are asked for, however many come and go.
+    const std::string downloads = "vlhb/resources/download/";
+    sandbox.handleFolder(downloads + VoiceUploads::kFolder, [uploads, downloads](const Request& r) {
+        auto bytes = uploads->bytes(r.path.substr(downloads.size()));
+        if (!bytes) return Answer::error(404, "no such file");
+        return rangedFileAnswer(r, *bytes, "audio/mpeg");
+    }, false);
     sandbox.handle(
         "vlhb/hr_nau/RequestSong_submitRequestSong.action",
         [book, directory, uploads](const Request& request) { return book->file(request, *directory, *uploads); },

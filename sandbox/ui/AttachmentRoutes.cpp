@@ -64,10 +64,10 @@ constexpr std::size_t kBytesPerEmployee = 100u << 20;
 
 // The largest picture the app sends: a phone camera's photo (4032 x 3024, either way up),
 // or two of them joined one above the other (the ID card's two sides). A picture whose
-// header claims more is refused without being decoded; and pictures are decoded two at
-// a time, so that the pixels of many at once never add up.
-constexpr double kMaxPicturePixels = 2.0 * 4032 * 3024;
-constexpr double kMaxPictureSide = 2 * 4032;
+// header claims more, or hides its size, is refused without being decoded, and the
+// decoder holds the size it reads itself to the same cap; pictures are decoded two at a
+// time, so that the pixels of many at once never add up.
+constexpr PictureCap kLargestSent{.longestSide = 2 * 4032, .mostPixels = 2.0 * 4032 * 3024};
 constexpr std::ptrdiff_t kDecodingAtOnce = 2;
 
 // Uploads within the last day: when, how many files, how many bytes.
@@ -175,20 +175,29 @@ bool isPictureNamed(const Request::File& part) {
            (part.contentType.starts_with("image/") && ext != "tif" && ext != "tiff");
 }
 
-// Whether the bytes' header claims a picture larger than the app sends.
+// The type the bytes would be decoded as, from their start: empty when they are no
+// picture the server decodes.
+std::string decodedTypeOf(const std::string& bytes) {
+    return bytes.starts_with("\xff\xd8") ? "image/jpeg" : bytes.starts_with("\x89PNG") ? "image/png" : "";
+}
+
+// Whether the bytes' header claims a picture larger than the app sends, or, starting as
+// a picture, does not tell its size where a picture's header does (a junk byte after a
+// JPEG's start, which its decoder would skip): a size not told is taken as too large.
 bool largerThanSent(const std::string& bytes) {
     const Size size = Image::pixelSizeOfData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    return size.width > kMaxPictureSide || size.height > kMaxPictureSide ||
-           size.width * size.height > kMaxPicturePixels;
+    if (size.width <= 0 || size.height <= 0) return !decodedTypeOf(bytes).empty();
+    return size.width > kLargestSent.longestSide || size.height > kLargestSent.longestSide ||
+           size.width * size.height > kLargestSent.mostPixels;
 }
 
 // The type a file is served as a picture with, from its bytes; empty when they are no
 // picture the server decodes (one larger than the app sends is not decoded).
 std::string pictureTypeOf(Store& store, const std::string& bytes) {
-    std::string type = bytes.starts_with("\xff\xd8") ? "image/jpeg" : bytes.starts_with("\x89PNG") ? "image/png" : "";
+    std::string type = decodedTypeOf(bytes);
     if (type.empty() || largerThanSent(bytes)) return {};
     store.decoding.acquire();
-    const bool decodes = decodePicture(bytes).has_value();
+    const bool decodes = decodePicture(bytes, kLargestSent).has_value();
     store.decoding.release();
     return decodes ? type : std::string();
 }
@@ -200,6 +209,8 @@ bool safeGroup(const std::string& g) {
     return true;
 }
 
+// Where the stored files are served: "<kDownloads><relativeFolder(group)>/<stored name>".
+constexpr const char* kDownloads = "vlhb/resources/download/";
 std::string relativeFolder(const std::string& group) { return "affix/" + group; }
 
 std::string origin(const Request& r) {
@@ -209,7 +220,7 @@ std::string origin(const Request& r) {
 
 Json listOf(const Request& r, const std::vector<StoredFile>& files, const std::string& group) {
     Json list = Json::array();
-    std::string base = origin(r) + "/vlhb/resources/download/";
+    std::string base = origin(r) + "/" + kDownloads;
     for (const auto& f : files) {
         std::string rel = relativeFolder(group) + "/" + f.fileName;
         list.push_back(Json{{"affixId", f.affixId},     {"itemNo", f.itemNo},
@@ -221,15 +232,19 @@ Json listOf(const Request& r, const std::vector<StoredFile>& files, const std::s
     return list;
 }
 
-void serveFile(Sandbox& sandbox, const std::shared_ptr<Store>& store, const std::string& group,
-               const StoredFile& f) {
-    std::string path = "vlhb/resources/download/" + relativeFolder(group) + "/" + f.fileName;
-    long long id = f.affixId;
-    sandbox.handle(path, [store, group, id](const Request&) {
+// The stored files, looked up as they are asked for: one route however many files come
+// and go (a deleted file is gone from its path with it).
+void serveFiles(Sandbox& sandbox, const std::shared_ptr<Store>& store) {
+    const std::string folder = kDownloads + relativeFolder("");
+    sandbox.handleFolder(folder, [store, folder](const Request& r) {
+        const std::string named = r.path.substr(folder.size());
+        const auto slash = named.find('/');
+        if (slash == std::string::npos) return Answer::error(404, "no such file");
+        const std::string group = named.substr(0, slash), fileName = named.substr(slash + 1);
         std::lock_guard lock(store->mutex);
         if (auto it = store->groups.find(group); it != store->groups.end())
             for (const auto& s : it->second.files)
-                if (s.affixId == id) {
+                if (s.fileName == fileName) {
                     // The server's own reading of the bytes decides: a picture is shown,
                     // anything else (a page of HTML among them) only saved.
                     if (!s.pictureType.empty()) return Answer{200, s.pictureType, s.content};
@@ -287,11 +302,12 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                     f.pictureType = pictureTypeOf(*store, f.content);
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
                     group.files.push_back(f);
-                    serveFile(sandbox, store, it.key(), f);
                 }
             }
         }
     }
+
+    serveFiles(sandbox, store);
 
     // Every route acts for its caller: the token's employee, or the holder of a no-login
     // group's number.
@@ -395,7 +411,6 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 f.content = part.content;
                 f.pictureType = std::move(types[i]);
                 f.cover = cover;
-                serveFile(sandbox, store, number, f);
                 files.push_back(std::move(f));
             }
             return Answer::json(Json{{"affixGroupNo", number}});

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/MixUtil.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
@@ -124,6 +127,19 @@ TEST_F(CacheFixture, ServerPathsThatLeaveTheCacheAreRefused) {
     EXPECT_FALSE(fetchCached(server.baseUrl() + "evil", escaped));
     EXPECT_FALSE(fs::exists(fs::path(cache).parent_path() / "escaped.txt"));
     EXPECT_EQ(requestsTo("/evil"), 0u);
+}
+
+// A refused path of 200 KB from a server makes a log line of a line's length.
+TEST_F(CacheFixture, ARefusedLongServerPathIsLoggedCut) {
+    std::vector<std::string> lines;
+    hv::Log::setSink([&](std::string_view line) { lines.emplace_back(line); });
+    const std::string path = cache + "/../" + std::string(200 * 1024, 'p') + ".png";
+    EXPECT_TRUE(MixUtil::isNeedDownLoad(path));
+    hv::Log::setSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(lines[0].size(), 400u);
+    EXPECT_TRUE(lines[0].starts_with("拒絕緩存路徑：" + cache + "/../ppp")) << lines[0].substr(0, 400);
+    EXPECT_TRUE(lines[0].ends_with("(" + std::to_string(path.size()) + " bytes)")) << lines[0].substr(0, 400);
 }
 
 TEST_F(CacheFixture, EmptyingTheCacheKeepsFoldersAndCourseware) {

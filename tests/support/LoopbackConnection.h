@@ -6,8 +6,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace hv::test {
@@ -46,6 +48,33 @@ public:
         std::string got;
         const auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd fd{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return got;
+            char buffer[4096];
+            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return got;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // One whole answer (its head, then as many bytes as its Content-Length says), read
+    // from a connection that stays open after it; what arrived when `timeout` passes or
+    // the connection ends first. An interim answer ("100 Continue") is one too.
+    std::string receiveAnswer(std::chrono::milliseconds timeout) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (const auto headEnd = got.find("\r\n\r\n"); headEnd != std::string::npos) {
+                std::size_t length = 0;
+                const std::string head = got.substr(0, headEnd);
+                for (std::size_t at = head.find("\r\n"); at != std::string::npos; at = head.find("\r\n", at + 2)) {
+                    std::string line = head.substr(at + 2, head.find("\r\n", at + 2) - at - 2);
+                    for (auto& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    if (line.starts_with("content-length:")) length = std::strtoull(line.c_str() + 15, nullptr, 10);
+                }
+                if (got.size() >= headEnd + 4 + length) return got;
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             pollfd fd{fd_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return got;

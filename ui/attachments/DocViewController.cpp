@@ -14,6 +14,6 @@ void DocViewController::setupDocumentControllerWithURL(const std::string& url) {
 void DocViewController::documentInteractionControllerDidEndPreview(hv::DocumentInteractionController& controller) {
     auto d = delegate.lock();
     if (!d) return;
-    HV_LOG("documentInteractionControllerDidEndPreview: " + controller.url());
+    HV_LOG("documentInteractionControllerDidEndPreview: " + hv::Log::excerpt(controller.url()));
     d->docPreviewFinish();
 }

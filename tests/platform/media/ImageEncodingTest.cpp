@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 
@@ -113,6 +114,65 @@ TEST(ImageEncodingTest, PicturesClaimingMorePixelsThanTheCapAreRefusedBeforeDeco
     auto honest = hv::decodePicture(jpegClaiming(16, 16));
     ASSERT_TRUE(honest);
     EXPECT_EQ(honest->width, 16);
+}
+
+// A real picture of the size, plain grey: a JPEG (with `junk` bytes between its start and
+// its first marker, which the decoder skips and a quick look at the header does not), or
+// a PNG.
+std::string jpegOf(int width, int height, std::size_t junk = 0) {
+    hv::RgbPixels p{width, height, std::string(std::size_t(width) * height * 3, '\x60')};
+    std::string bytes = hv::encodeJpeg(p, 80).value_or("");
+    return bytes.substr(0, 2) + std::string(junk, '\x00') + bytes.substr(2);
+}
+
+std::string pngOf(int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    const std::string pixels(std::size_t(width) * height * 3, '\x60');
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+// A caller's cap holds for the size the decoder itself reads, before a pixel is decoded:
+// a picture whose header a quick look cannot read (a junk byte after a JPEG's start) is
+// held to it as much as one that tells its size.
+TEST(ImageEncodingTest, PicturesPastTheCallersCapAreRefusedByTheDecoder) {
+    const hv::PictureCap cap{.longestSide = 64, .mostPixels = 1024};
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"a JPEG at the longest side", jpegOf(64, 8), true},
+        {"a JPEG a column wider", jpegOf(65, 8), false},
+        {"a JPEG a row taller", jpegOf(8, 65), false},
+        {"a JPEG at the most pixels", jpegOf(32, 32), true},
+        {"a JPEG of a row more pixels", jpegOf(32, 33), false},
+        {"a JPEG hiding its size, within the cap", jpegOf(64, 8, 1), true},
+        {"a JPEG hiding its size, a column wider", jpegOf(65, 8, 1), false},
+        {"a JPEG hiding its size, a row more pixels", jpegOf(33, 32, 1), false},
+        {"a PNG at the longest side", pngOf(8, 64), true},
+        {"a PNG a row taller", pngOf(8, 65), false},
+        {"a PNG of a row more pixels", pngOf(33, 32), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        const auto pixels = hv::decodePicture(c.bytes, cap);
+        EXPECT_EQ(pixels.has_value(), c.decodes);
+        // Without a cap of the caller's own, each of them decodes.
+        EXPECT_TRUE(hv::decodePicture(c.bytes));
+    }
+    const hv::Size hidden = hv::Image::pixelSizeOfData(reinterpret_cast<const unsigned char*>(cases[6].bytes.data()),
+                                                       cases[6].bytes.size());
+    EXPECT_EQ(hidden.width, 0) << "the header tells its size after all";
 }
 
 }  // namespace
