@@ -301,11 +301,27 @@ std::optional<ActionResult> Driver::tapCovering(const ScreenElement& e, View& vi
         const Point origin = table->convertPointToView(row.origin, nullptr);
         area = Rect(origin.x, origin.y, row.width(), row.height());
     }
-    const Point middle{area.midX(), area.midY()};
     // Only where the element shows: a row scrolled out of its list is reached by the list.
-    if (!view.frameInWindow().contains(middle) || !w->bounds().contains(middle)) return std::nullopt;
-    View* hit = w->hitTest(middle);
-    if (!hit || hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)) return std::nullopt;
+    const Rect list = view.frameInWindow(), screen = w->bounds();
+    auto shows = [&](Point p) { return list.contains(p) && screen.contains(p); };
+    auto reaches = [&](View* hit) { return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)); };
+    // A person taps the element where it shows, its middle first: one partly covered (a
+    // column's button beneath a fixed one beside it) is tapped on its uncovered part.
+    std::optional<Point> first;
+    View* hit = nullptr;
+    for (double fy : {0.5, 0.25, 0.75})
+        for (double fx : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+            const Point p{area.x() + area.width() * fx, area.y() + area.height() * fy};
+            if (!shows(p)) continue;
+            View* there = w->hitTest(p);
+            if (reaches(there)) return std::nullopt;
+            if (!first) {
+                first = p;
+                hit = there;
+            }
+        }
+    if (!first || !hit) return std::nullopt;
+    const Point middle = *first;
     auto took = [&](const std::string& taker) {
         return ActionResult::done(name + " lies under " + taker + ", which took the tap");
     };

@@ -167,10 +167,10 @@ private:
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
-    // A finger on the middle of `e` where another view lies over it (a menu's dimming mask
-    // or its open panel): what lies uppermost takes the tap (a tap recogniser, a control,
-    // a row of another list); a list there without a row under the finger takes it and
-    // does nothing. Null when the element itself takes the tap.
+    // A finger on `e` where other views lie over all of it that shows (a menu's dimming
+    // mask or its open panel): what lies uppermost takes the tap (a tap recogniser, a
+    // control, a row of another list); a list there without a row under the finger takes
+    // it and does nothing. Null when the element itself takes the tap.
     std::optional<ActionResult> tapCovering(const ScreenElement& e, View& view, const std::string& name);
     // The alert or action sheet open over the screen ("alert '是否刪除此附件？'"), empty
     // when none is; and the refusal of a touch on `e` beneath it.
