@@ -505,7 +505,9 @@ std::optional<std::string> CardExceptApplyTableViewController::timeFailure() con
 }
 
 std::optional<std::string> CardExceptApplyTableViewController::monthLimitMessage() const {
-    long long n = applyCount_.value_or(0);
+    // The month's count holds every application of the type, a stored form's own too:
+    // what the limit weighs is how many others there are.
+    long long n = applyCount_.value_or(0) - (hasRecord() ? 1 : 0);
     if (isStart() && n >= 2) return "上班異常每月只可以申請2次";
     if (!isStart() && n >= 3) return "下班異常每月只可以申請3次";
     return std::nullopt;

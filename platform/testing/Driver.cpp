@@ -290,26 +290,72 @@ std::optional<ScreenElement> Driver::inItsRow(ScreenElement e) {
 
 // ---- actions ----------------------------------------------------------------------------
 
-View* Driver::coveringTapTaker(const ScreenElement& e, View& view) const {
+std::optional<ActionResult> Driver::tapCovering(const ScreenElement& e, View& view, const std::string& name) {
     auto w = window();
-    if (!w || !view.window()) return nullptr;
+    if (!w || !view.window()) return std::nullopt;
     Rect area = view.frameInWindow();
     if (e.kind == Kind::Row) {
         auto* table = dynamic_cast<TableView*>(&view);
-        if (!table) return nullptr;
+        if (!table) return std::nullopt;
         const Rect row = table->rectForRowAtIndexPath(e.indexPath);
         const Point origin = table->convertPointToView(row.origin, nullptr);
         area = Rect(origin.x, origin.y, row.width(), row.height());
     }
-    const Point middle{area.midX(), area.midY()};
     // Only where the element shows: a row scrolled out of its list is reached by the list.
-    if (!view.frameInWindow().contains(middle) || !w->bounds().contains(middle)) return nullptr;
-    View* hit = w->hitTest(middle);
-    if (!hit || hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)) return nullptr;
-    for (View* v = hit; v && !view.isDescendantOf(v); v = v->superview())
+    const Rect list = view.frameInWindow(), screen = w->bounds();
+    auto shows = [&](Point p) { return list.contains(p) && screen.contains(p); };
+    auto reaches = [&](View* hit) { return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)); };
+    // A person taps the element where it shows, its middle first: one partly covered (a
+    // column's button beneath a fixed one beside it) is tapped on its uncovered part.
+    std::optional<Point> first;
+    View* hit = nullptr;
+    for (double fy : {0.5, 0.25, 0.75})
+        for (double fx : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+            const Point p{area.x() + area.width() * fx, area.y() + area.height() * fy};
+            if (!shows(p)) continue;
+            View* there = w->hitTest(p);
+            if (reaches(there)) return std::nullopt;
+            if (!first) {
+                first = p;
+                hit = there;
+            }
+        }
+    if (!first || !hit) return std::nullopt;
+    const Point middle = *first;
+    auto took = [&](const std::string& taker) {
+        return ActionResult::done(name + " lies under " + taker + ", which took the tap");
+    };
+    // From the view under the finger up to what the covering views share with the
+    // element: the first that takes a tap takes it, as a touch would find it. A list laid
+    // over the element keeps the touch even where it shows no row; a message overlay,
+    // which takes nothing, lets it through.
+    bool overList = false;
+    for (View* v = hit; v && !view.isDescendantOf(v); v = v->superview()) {
+        overList = overList || dynamic_cast<ScrollView*>(v);
+        const std::string label = v->accessibilityLabel().empty() ? "a view" : "'" + v->accessibilityLabel() + "'";
         for (const auto& g : v->gestureRecognizers())
-            if (g->recognizesTap() && g->isEnabled()) return v;
-    return nullptr;
+            if (g->recognizesTap() && g->isEnabled()) {
+                v->tap();
+                return took(label);
+            }
+        if (auto* control = dynamic_cast<Control*>(v); control && control->isEnabled() && control->isActionable()) {
+            control->tap();
+            return took(label);
+        }
+        if (auto* table = dynamic_cast<TableView*>(v); table && table->isActionable()) {
+            // A row of an open panel: the one under the finger is chosen.
+            if (auto path = table->indexPathForRowAtPoint(w->convertPointToView(middle, table))) {
+                std::string row = "a row of another list";
+                for (const auto& shown : rendering_.elements)
+                    if (shown.kind == Kind::Row && shown.view.lock().get() == table && shown.indexPath == *path)
+                        row = quoted(shown);
+                if (!table->tapRow(*path)) return ActionResult::failed(name + " lies under " + row + ", which cannot be selected");
+                return took(row);
+            }
+        }
+    }
+    if (overList) return ActionResult::failed(name + " lies under another list there: tap one of its rows");
+    return std::nullopt;
 }
 
 ActionResult Driver::act(const ScreenElement& e) {
@@ -317,15 +363,12 @@ ActionResult Driver::act(const ScreenElement& e) {
     auto view = e.view.lock();
     std::string name = quoted(e);
     if (!view && !e.barItem) return ActionResult::failed(name + " is gone");
-    // A finger lands on what lies uppermost there: a dimming mask over a row takes the touch.
+    // A finger lands on what lies uppermost there: a dimming mask or an open menu's panel
+    // over a row takes the touch.
     switch (e.kind) {
         case Kind::Tappable: case Kind::Button: case Kind::Switch: case Kind::Field: case Kind::TextView:
         case Kind::Segment: case Kind::Row:
-            if (View* cover = view ? coveringTapTaker(e, *view) : nullptr) {
-                const std::string taker = cover->accessibilityLabel().empty() ? "a view" : "'" + cover->accessibilityLabel() + "'";
-                cover->tap();
-                return ActionResult::done(name + " lies under " + taker + ", which took the tap");
-            }
+            if (auto covered = view ? tapCovering(e, *view, name) : std::nullopt) return *covered;
             break;
         default:
             break;

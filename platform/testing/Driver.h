@@ -167,9 +167,11 @@ private:
     // The user's drag of a table's content past its top, or past its end.
     ActionResult dragPastEnd(const Target& target, bool towardEnd);
     static ActionResult unusable(const View& v, const std::string& name);
-    // What a finger on the middle of `e` touches instead of it: a view laid over it that
-    // takes taps (a menu's dimming mask); null when the element itself is there.
-    View* coveringTapTaker(const ScreenElement& e, View& view) const;
+    // A finger on `e` where other views lie over all of it that shows (a menu's dimming
+    // mask or its open panel): what lies uppermost takes the tap (a tap recogniser, a
+    // control, a row of another list); a list there without a row under the finger takes
+    // it and does nothing. Null when the element itself takes the tap.
+    std::optional<ActionResult> tapCovering(const ScreenElement& e, View& view, const std::string& name);
     // The alert or action sheet open over the screen ("alert '是否刪除此附件？'"), empty
     // when none is; and the refusal of a touch on `e` beneath it.
     static std::string openAlert();

@@ -1,5 +1,8 @@
 #include "salary/paylist/SalaryTableViewController.h"
 
+#include <iomanip>
+#include <ostream>
+
 #include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
@@ -24,6 +27,13 @@ std::shared_ptr<SalaryBonusCell> stateCell(hv::TableView& table, const std::stri
     return cell;
 }
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const SalaryTableViewController::PayMonth& month) {
+    const char fill = out.fill('0');
+    out << month.year << '-' << std::setw(2) << month.month;
+    out.fill(fill);
+    return out;
+}
 
 SalaryTableViewController::PayMonth SalaryTableViewController::latestPaidMonth(int year, int month, int day) {
     int back = day < 12 ? 2 : 1;

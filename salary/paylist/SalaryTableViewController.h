@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     struct PayMonth {
         int year = 0, month = 0;
         bool operator==(const PayMonth&) const = default;
+        // "2016-01": how a month reads in a test's failure and in the log.
+        friend std::ostream& operator<<(std::ostream& out, const PayMonth& month);
     };
     // The month whose payslip is the latest one paid on `day`: two months back
     // before the 12th, the previous month from the 12th on.

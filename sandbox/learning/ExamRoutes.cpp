@@ -295,11 +295,14 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
         EmployeeExam& e = mine[no];
-        // An attempt whose time ran out with nothing saved is over.
+        // An attempt whose time ran out with nothing saved is over. The look that finds
+        // it so (the exam page asking for its time back from a suspension) is told that
+        // the time is up, even when that was the last attempt.
         if (e.issued && !e.saved && e.openedAt && examRest(e) <= 0) {
             e.timedOutHead = e.headId;
             e.issued = false;
             e.openedAt.reset();
+            if (!examMayStart(*paper, e)) return examRefused(kExamTimeIsUp);
         }
         if (!e.issued && !examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
         Json heads = Json::array();

@@ -175,8 +175,8 @@ TEST_F(ExamClockTest, TheServersTimeUpEndsTheExamWhateverTheCountdownShows) {
 }
 
 // On the last attempt the server's time ran out while the app was suspended: back in the
-// foreground the look at the time is refused (no attempt is left to show), so the
-// countdown's time no longer exists and the page ends as at time-up, saying why.
+// foreground the look at the time is refused as at time-up (no attempt is left to show),
+// so the countdown's time no longer exists and the page ends, saying the time is up.
 TEST_F(ExamClockTest, ARefusedLookAtTheTimeEndsTheExamPage) {
     // The first two of KJ-E01's three attempts were taken up elsewhere and ran out.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -194,7 +194,8 @@ TEST_F(ExamClockTest, ARefusedLookAtTheTimeEndsTheExamPage) {
     ASSERT_TRUE(driver().suspend(3700).ok);
     settle();
     EXPECT_EQ(top(), list_) << driver().screen();
-    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("本門考試已無補考機會")), 0);
+    EXPECT_NE(std::ranges::count(overlayTexts(), std::string("考試時間已到，本次答案未能保存！")), 0);
+    EXPECT_EQ(std::ranges::count(overlayTexts(), std::string("本門考試已無補考機會")), 0);
     // No countdown runs on behind the list.
     const std::string stopped = exam->countdown()->text();
     waitFor(120);

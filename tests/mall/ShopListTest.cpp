@@ -26,12 +26,15 @@ protected:
         auto vc = open();
         return vc ? vc->specialView() : nullptr;
     }
-    // Opens menu `menu` and taps the left row, then the right one (when given).
+    // Opens menu `menu` and taps the left row, then the right one (when given); the panel
+    // has slid away when it returns.
     void choose(ShopListView& shops, long menu, std::optional<std::size_t> left, std::optional<std::size_t> right) {
         auto& dropdown = *shops.dropdownMenu();
         ASSERT_TRUE(driver().tap(dropdown.dropdownButton()->item(menu)).ok);
         if (left) ASSERT_TRUE(driver().tapRow(dropdown.showList()->firstTableView(), 0, *left).ok);
         if (right) ASSERT_TRUE(driver().tapRow(dropdown.showList()->secondTableView(), 0, *right).ok);
+        settle();
+        clock().advance(hv::Seconds(0.5));
         settle();
     }
     std::map<std::string, std::string> lastQuery() {
@@ -123,6 +126,49 @@ TEST_F(ShopListTest, ATapOnTheDimmedListClosesTheMenuAndOpensNoShop) {
     ASSERT_TRUE(driver().tap("第3項").ok);
     settle();
     EXPECT_NE(window_->topViewController(), screen);
+}
+
+// A finger on a shop beneath an open panel lands on the panel: on its row there, which is
+// chosen, or on its list where it shows no row, which keeps the touch; no shop opens.
+TEST_F(ShopListTest, ATapOnAShopUnderTheOpenPanelLandsOnThePanel) {
+    auto shops = openShops();
+    ASSERT_TRUE(shops);
+    auto& dropdown = *shops->dropdownMenu();
+    auto* screen = window_->topViewController();
+    const auto first = shops->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(first);
+    const hv::Point middle{first->frameInWindow().midX(), first->frameInWindow().midY()};
+
+    // The sort panel's one list spans the screen: the sort under the finger is chosen.
+    ASSERT_TRUE(driver().tap(dropdown.dropdownButton()->item(2)).ok);
+    const auto sorts = dropdown.showList()->secondTableView();
+    ASSERT_TRUE(sorts->frameInWindow().contains(middle)) << driver().screen();
+    const auto under = sorts->indexPathForRowAtPoint(window_->convertPointToView(middle, sorts.get()));
+    ASSERT_TRUE(under);
+    auto tapped = driver().tap("第1項");
+    EXPECT_TRUE(tapped.ok) << tapped.message;
+    EXPECT_NE(tapped.message.find("lies under"), std::string::npos) << tapped.message;
+    settle();
+    clock().advance(hv::Seconds(0.5));  // the panel slides away
+    settle();
+    EXPECT_EQ(window_->topViewController(), screen) << driver().screen();
+    EXPECT_EQ(lastQuery()["message"], "00" + std::to_string(under->row));
+    EXPECT_TRUE(dropdown.mask()->isHidden());
+
+    // The category panel's right list shows no row before a category is chosen: the
+    // finger lands on it and nothing happens.
+    const auto asked = sentGet(ShopListView::kShopsPath).size();
+    ASSERT_TRUE(driver().tap(dropdown.dropdownButton()->item(0)).ok);
+    const auto right = dropdown.showList()->secondTableView();
+    ASSERT_TRUE(right->frameInWindow().contains(middle)) << driver().screen();
+    ASSERT_FALSE(right->indexPathForRowAtPoint(window_->convertPointToView(middle, right.get())));
+    tapped = driver().tap("第1項");
+    EXPECT_FALSE(tapped.ok);
+    EXPECT_NE(tapped.message.find("lies under another list"), std::string::npos) << tapped.message;
+    settle();
+    EXPECT_EQ(window_->topViewController(), screen);
+    EXPECT_FALSE(dropdown.mask()->isHidden());
+    EXPECT_EQ(sentGet(ShopListView::kShopsPath).size(), asked);
 }
 
 TEST_F(ShopListTest, AChoiceSendsTheStoredPositionAsStored) {

@@ -25,6 +25,9 @@ TEST(SalaryPayMonthTest, TheLatestPaidMonthTurnsOnTheTwelfth) {
                  {2016, 12, 31, {2016, 11}}};
     for (const auto& c : cases)
         EXPECT_EQ(PayLists::latestPaidMonth(c.y, c.m, c.d), c.paid) << c.y << "-" << c.m << "-" << c.d;
+    // A failed comparison names the months.
+    EXPECT_EQ(::testing::PrintToString(PayLists::PayMonth{2015, 12}), "2015-12");
+    EXPECT_EQ(::testing::PrintToString(PayLists::PayMonth{2016, 1}), "2016-01");
 }
 
 Json allowanceJson(const std::string& kind, Json state) {

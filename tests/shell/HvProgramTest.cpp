@@ -746,7 +746,10 @@ INSTANTIATE_TEST_SUITE_P(
                    // a week in mid-December.
                    "--now 2026-12-14T15:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"Exams", "exams.hv",
-                   {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05", "合格 · 100", "courseTest_submitTest.action 200",
+                   {"本門考試有2次補考機會，您還剩2次", "多選題(40.0分)", "12:05",
+                    // The result's score, study credit, pass score and full score.
+                    "試卷考試 · 合格 · 100 · 2.0 · 60.0 · 100.0\n", "試卷考試 · 不合格 · 50 · 2.0 · 60.0 · 100.0\n",
+                    "courseTest_submitTest.action 200",
                     "提交成功！", "保存成功！", "courseTest_updateTest.action 200",
                     "courseTest_submitReportContent.action 200", "審核中",
                     // Ticks read as ticks, fresh and on the paper continued; a second tap unticks.
@@ -1071,7 +1074,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "[4] picture: 點擊下載 1/2\n  [5] picture: 點擊下載 2/2\n", "2 / 2", "== 8101-rules.pdf | [1] 完成 ==", "PDF 文件", "一、每隊十二人，須為園區在職員工。"}},
         ScriptWalk{"Credits", "credits.hv",
                    {"合計 · 100.00% · 120 · 0 · 達標", "[4] 專利申請(P12) · 10", "IE學院 · 20 · 20 · 0 · 修滿",
-                    "employeeSearch_queryEducationScore.action 200", "課級 · 12 · 無",
+                    "employeeSearch_queryEducationScore.action 200",
+                    // Each level's own figure: A0001's, then A0002's.
+                    "組級 · 36 · 達標\n部級 · 48 · 達標\n課級 · 36 · 達標\n實際合計 · 120\n",
+                    "組級 · 30 · 達標\n部級 · 40 · 不達標\n課級 · 12 · 無\n實際合計 · 86.5\n",
                     "技術課程 · 40 · 27.5 · 12.5 · 可修", "合計 · 85.50% · 86.5 · 33.5 · 不達標",
                     "合計 · 0.00% · 不達標"},
                    "", "HV_PRODUCTION_HOST="},

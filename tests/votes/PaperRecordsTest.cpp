@@ -142,6 +142,13 @@ TEST(PaperAnswersTest, ChoicesOtherTextsAndShortAnswers) {
     EXPECT_EQ(PaperAnswers::identityAnswers(paper), (Json::array({{{"targetEmpPropId", 3}, {"propVal", "B"}}})));
 }
 
+// A failed comparison of outcomes names them.
+TEST(PaperAnswersTest, ACommitOutcomePrintsByItsName) {
+    EXPECT_EQ(::testing::PrintToString(PaperAnswers::Commit::Stored), "Stored");
+    EXPECT_EQ(::testing::PrintToString(PaperAnswers::Commit::Empty), "Empty");
+    EXPECT_EQ(::testing::PrintToString(PaperAnswers::Commit::TooLong), "TooLong");
+}
+
 TEST(PaperAnswersTest, AVoteSendsOnlyChosenItemsInItemOrder) {
     PaperHeader paper;
     for (long long id : {11, 12, 13}) {

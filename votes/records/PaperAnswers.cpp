@@ -1,5 +1,7 @@
 #include "votes/records/PaperAnswers.h"
 
+#include <ostream>
+
 #include "platform/foundation/Text.h"
 #include "votes/records/PaperHeader.h"
 
@@ -19,6 +21,15 @@ void forgetIfEmpty(PaperBody& question) {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, PaperAnswers::Commit commit) {
+    switch (commit) {
+        case PaperAnswers::Commit::Stored: return out << "Stored";
+        case PaperAnswers::Commit::Empty: return out << "Empty";
+        case PaperAnswers::Commit::TooLong: return out << "TooLong";
+    }
+    return out << "Commit(" << static_cast<int>(commit) << ")";
+}
 
 void PaperAnswers::choose(PaperBody& question, int index) {
     if (index < 0 || index >= PaperBody::kOptions) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     static void unchoose(PaperBody& question, int index);
     // What committing a typed text (an Other text at `index`, or a short answer) did.
     enum class Commit { Stored, Empty, TooLong };
+    // The outcome by its name ("TooLong"), as a test's failure shows it.
+    friend std::ostream& operator<<(std::ostream& out, Commit commit);
     static constexpr std::size_t kMaxTextLength = 200;  // UTF-16 code units
     static constexpr const char* kTooLongMessage = "超過200個字，請修改";
     static Commit commitText(PaperBody& question, int index, const std::string& typed);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "core/AppDelegate.h"
 #include "forms/cardexcept/CardExceptApplyTableViewController.h"
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormStateView.h"
+#include "platform/foundation/UserDefaults.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "sandbox/Sandbox.h"
 #include "tests/fixtures/AppFixture.h"
 #include "tests/fixtures/DeviceZones.h"
 #include "ui/fields/FormTextField.h"
@@ -202,8 +205,9 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
     EXPECT_FALSE(form->saveBtn()->isEnabled());
     EXPECT_TRUE(form->submitBtn()->isEnabled());
 
-    // The month's limit stops a save: two "U" already this month.
-    answer(kCount, Json{{"exceptCount", {{"U", 2}}}}, 200, "GET");
+    // The month's limit stops a save: two "U" this month besides this one (the count holds
+    // the stored form's own application too).
+    answer(kCount, Json{{"exceptCount", {{"U", 3}}}}, 200, "GET");
     ASSERT_NO_FATAL_FAILURE(typeReason("，另補"));
     form->loadData();
     settle();
@@ -211,6 +215,75 @@ TEST_F(CardExceptFormTest, NewExceptionSavesWithinTheMonthsLimitAndBecomesStored
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "上班異常每月只可以申請2次");
     EXPECT_TRUE(sent(kUpdate).empty());
+}
+
+// The month's limit, at its edge: a second start-of-shift and a third end-of-shift are
+// applied for, a third start-of-shift and a fourth end-of-shift are refused, at save and at
+// submit. The month's count of a stored form holds its own application, so the last one
+// allowed, once saved, is still handed to sign-off.
+TEST_F(CardExceptFormTest, TheMonthsLimitTakesTheLastAllowedAndRefusesTheNext) {
+    struct Case {
+        const char* name;
+        const char* type;
+        int count;  // the month's applications of the type, as the server counts them
+        bool stored;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a second start-of-shift, saved", "U", 1, false, ""},
+        {"a third start-of-shift, saved", "U", 2, false, "上班異常每月只可以申請2次"},
+        {"a third end-of-shift, saved", "V", 2, false, ""},
+        {"a fourth end-of-shift, saved", "V", 3, false, "下班異常每月只可以申請3次"},
+        {"the second start-of-shift, stored and submitted", "U", 2, true, ""},
+        {"a third start-of-shift, stored and submitted", "U", 3, true, "上班異常每月只可以申請2次"},
+        {"the third end-of-shift, stored and submitted", "V", 3, true, ""},
+        {"a fourth end-of-shift, stored and submitted", "V", 4, true, "下班異常每月只可以申請3次"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool start = std::string(c.type) == "U";
+        const std::string actual = start ? "2016-11-25T08:16:00" : "2016-11-25T17:41:00";
+        answer(kCount, Json{{"exceptCount", {{c.type, c.count}}}}, 200, "GET");
+        answer(kDoor, Json{{"cardDate", "2016/11/25 " + actual.substr(11)}, {"cardPlace", "東門"}});
+        Json record = exception(c.type);
+        if (c.stored) {
+            record["cardExceptApplyNo"] = "CE7";
+            record["cardExceptApplyHId"] = 87;
+            record["cardExceptApplyStatus"] = "0";
+            record["applyEmpNo"] = "A0001";
+            record["applyEmpName"] = "王小明";
+            record[start ? "actualComeTime" : "actualGoTime"] = actual;
+            record["exceptionReason"] = "忘記帶卡";
+            record["entranceGuardTime"] = actual;
+            record["entranceGuardPos"] = "東門";
+        }
+        answer(kInsert, Json{{"cardExcept", record}});
+        open(record);
+        EXPECT_EQ(form->applyTimesLabel()->text(), std::to_string(c.count) + "次");
+        const std::size_t overlays = overlayTexts().size(), inserts = sent(kInsert).size();
+        if (c.stored) {
+            form->submitBtnClick();
+            settle();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(pickTime(start ? 8 : 17, start ? 16 : 41));
+            ASSERT_NO_FATAL_FAILURE(typeReason("忘記帶卡"));
+            form->saveBtnClick();
+            settle();
+        }
+        const bool handedOver = std::dynamic_pointer_cast<WorkflowTableViewController>(
+                                    form->navigationController()->topViewController()) != nullptr;
+        if (*c.refusal) {
+            ASSERT_GT(overlayTexts().size(), overlays);
+            EXPECT_EQ(overlayTexts().back(), c.refusal);
+            EXPECT_EQ(sent(kInsert).size(), inserts);
+            EXPECT_FALSE(handedOver);
+        } else if (c.stored) {
+            EXPECT_TRUE(handedOver) << driver().screen();
+        } else {
+            EXPECT_EQ(sent(kInsert).size(), inserts + 1);
+            EXPECT_EQ(overlayTexts().back(), "已成功保存！");
+        }
+    }
 }
 
 TEST_F(CardExceptFormTest, StoredFormsRightsAndSubmitChecks) {
@@ -336,6 +409,68 @@ TEST_F(CardExceptFormTest, ANightShiftsOffDutyPunchIsOnTheNextMorning) {
         open(exception(type, "2016-11-10"));
         EXPECT_EQ(form->workDateText()->text(), "2016-11-10") << type;
     }
+}
+
+// Against the stand-in server, which counts a month's applications (a stored form's own
+// among them) and refuses one beyond the limit itself.
+class CardExceptMonthLimitTest : public CardExceptFormTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.start(0));
+        AppDelegate::shared().baseUrlStr = sandbox_.origin() + "/vlhb/";
+        loginAs("A0001", sandbox_.issueSession("A0001"),
+                Json{{"userName", "王小明"}, {"headSignDeptNo", "D100"}, {"deptNo", "D100"}});
+    }
+    // An application for A0001's exception `id` sent by hand, as another phone would,
+    // backed by her photo group 1001: the server's answer.
+    sandbox::Answer applyElsewhere(long long id, const std::string& actualGoTime) {
+        sandbox::Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/CardExceptApply_insertCardExcept.action";
+        r.headers.emplace("token", UserDefaults::standard().stringForKey("inNetToken").value_or(""));
+        r.headers.emplace("content-type", "application/json");
+        r.body = Json{{"cardExcept",
+                       {{"cardExceptApplyBId", id}, {"actualGoTime", actualGoTime}, {"exceptionReason", "忘記刷卡"},
+                        {"affixGroupNo", "1001"}}},
+                      {"deptNo", "D100"}}
+                     .dump();
+        return sandbox_.dispatch(r);
+    }
+    sandbox::Sandbox sandbox_;
+};
+
+// A0001 has one end-of-shift application in November 2016 and one more made on another
+// phone: her third is saved on this one and, counted among the month's three, still
+// handed to sign-off; a fourth is refused by the form and by the server.
+TEST_F(CardExceptMonthLimitTest, TheThirdEndOfShiftIsSavedAndSubmittedTheFourthIsRefused) {
+    ASSERT_EQ(applyElsewhere(7009, "2016-11-16T17:30:00").status, 200);
+    Json third = exception("V", "2016-11-10");  // the night shift's end, the next morning
+    third["cardExceptApplyBId"] = 7015;
+    open(third);
+    EXPECT_EQ(form->applyTimesLabel()->text(), "2次");
+    ASSERT_NO_FATAL_FAILURE(pickTime(5, 3));
+    ASSERT_NO_FATAL_FAILURE(typeReason("夜班下班時閘機故障"));
+    form->saveBtnClick();
+    settle();
+    ASSERT_EQ(overlayTexts().back(), "已成功保存！");
+    EXPECT_EQ(form->applyTimesLabel()->text(), "3次");
+    form->submitBtnClick();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<WorkflowTableViewController>(form->navigationController()->topViewController()))
+        << overlayTexts().back() << driver().screen();
+
+    Json fourth = exception("V", "2016-11-12");
+    fourth["cardExceptApplyBId"] = 7013;
+    open(fourth);
+    EXPECT_EQ(form->applyTimesLabel()->text(), "3次");
+    ASSERT_NO_FATAL_FAILURE(pickTime(17, 30));
+    ASSERT_NO_FATAL_FAILURE(typeReason("忘記刷卡"));
+    form->saveBtnClick();
+    settle();
+    EXPECT_EQ(overlayTexts().back(), "下班異常每月只可以申請3次");
+    sandbox::Answer refused = applyElsewhere(7013, "2016-11-12T17:30:00");
+    EXPECT_EQ(refused.status, 551);
+    EXPECT_EQ(jsonText(parseJson(refused.body).value_or(Json()), "errormessage"), "下班異常每月只可以申請3次");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ const std::string kPath = std::string("/vlhb/") + Credits::kQueryPath;
 
 Json partialRecord() {
     return Json{{"ysxss", 96}, {"dabiao", "85.5"}, {"zzSj", "16"}, {"zzStatus", "1"}, {"zcgStatus", "Y"},
-                {"groupSj", "30"}, {"groupStatus", "1"}, {"deptStatus", "0"}, {"classStatus", "0"},
+                {"groupSj", "30"}, {"deptSj", "40"}, {"classSj", "12"}, {"groupStatus", "1"}, {"deptStatus", "0"}, {"classStatus", "0"},
                 {"totalSj", "86.5"}, {"totalSrl", "33.5"}, {"totalStatus", "0"},
                 {"specialScores", {{{"creditNo", "S01"}, {"creditInfo", "安全生產標兵"}, {"specialScore", "5"}},
                                    {{"creditNo", "T03"}, {"creditInfo", "內部講師"}, {"specialScore", "8"}},
@@ -57,6 +57,7 @@ TEST_F(EducationTest, TheRecordShowsAsTheServerSendsItWithResultsByLevel) {
     const Case cases[] = {
         {"ysxss", "96"},          {"dabiao", "85.50%"},       {"zzSj", "16"},        {"zzStatus", "修滿"},
         {"zcgStatus", "可修"},    {"iexyStatus", "可修"},     {"groupFact", "30"},   {"groupStatus", "達標"},
+        {"deptFact", "40"},       {"classFact", "12"},
         {"deptStatus", "不達標"}, {"classStatus", "無"},      {"totalFact", "86.5"}, {"totalSj", "86.5"},
         {"totalSrl", "33.5"},     {"totalStatus", "不達標"},  {"totalState", "不達標"}, {"zzZrl", ""},
     };

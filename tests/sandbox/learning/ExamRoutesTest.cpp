@@ -222,4 +222,22 @@ TEST_F(ExamRoutesTest, TheAttemptAndTheClockStartWhenThePaperIsTakenUp) {
     EXPECT_EQ(jsonText(refusal, "errormessage"), "考試時間已到，本次答案未能保存！");
 }
 
+// The last attempt left until its time ran out: the look that finds it over (the exam
+// page back from a suspension) is told the time is up; a look after that, that no
+// make-up is left.
+TEST_F(ExamRoutesTest, ALookThatFindsTheLastAttemptOverSaysTheTimeIsUp) {
+    const std::string look = "courseTest_queryTestPaper.action?coursewareNo=KJ-E01";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_EQ(takeUp(a0001, "KJ-E01").first, 200) << attempt;
+        pass(3600 + 1);
+    }
+    auto [status, refusal] = call(a0001, look);
+    EXPECT_EQ(status, 551);
+    EXPECT_EQ(jsonText(refusal, "errormessage"), "考試時間已到，本次答案未能保存！");
+    auto [again, noMore] = call(a0001, look);
+    EXPECT_EQ(again, 551);
+    EXPECT_EQ(jsonText(noMore, "errormessage"), "本門考試已無補考機會");
+    EXPECT_TRUE(takeUp(a0001, "KJ-E01").second.is_null());
+}
+
 }  // namespace
