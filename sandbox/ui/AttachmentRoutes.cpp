@@ -480,10 +480,11 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         };
     };
     // Another's group lists as an empty one: the answer does not tell it exists.
-    auto list = [store, callerOf](bool noLogin) {
-        return [store, callerOf, noLogin](const Request& r) {
+    auto list = [&sandbox, store, callerOf](bool noLogin) {
+        return [&sandbox, store, callerOf, noLogin](const Request& r) {
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
+            if (noLogin) store->forgetOld(sandbox.clock().seconds());
             const Group* group = store->reachable(number, callerOf(r, noLogin));
             return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
         };
@@ -548,8 +549,10 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         return it == store->groups.end() ? std::string() : it->second.owner;
     });
 
-    return [store](const std::string& number, std::size_t leastPictures) {
+    return [&sandbox, store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);
+        // A group let go for its age is filed no more.
+        store->forgetOld(sandbox.clock().seconds());
         Group* group = store->reachable(number, noLoginOwnerOf(number));
         if (number.empty() || !group || group->frozen) return false;
         const auto pictures = static_cast<std::size_t>(std::count_if(

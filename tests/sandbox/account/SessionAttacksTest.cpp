@@ -129,9 +129,10 @@ TEST_F(SessionAttacksTest, ASessionUnusedForAMonthEnds) {
 // A file of the older form (token digest to account) is taken up, each session as just used.
 TEST_F(SessionAttacksTest, AnOlderSessionsFileIsTakenUp) {
     const std::string token = "00112233445566778899aabbccddeeff00112233";
-    std::ofstream(file) << Json{{sha256Hex(token), "A0002"}, {sha256Hex("gone"), "NOBODY"}}.dump();
+    const auto older = std::filesystem::path(home.path()) / "older-sessions.json";
+    std::ofstream(older) << Json{{sha256Hex(token), "A0002"}, {sha256Hex("gone"), "NOBODY"}}.dump();
     Sandbox restarted;
-    restarted.keepSessionsIn(file);
+    restarted.keepSessionsIn(older);
     EXPECT_EQ(restarted.sessionUser(token), "A0002");
     EXPECT_EQ(restarted.sessions().size(), 1u);
 }

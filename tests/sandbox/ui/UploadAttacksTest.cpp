@@ -227,6 +227,7 @@ TEST_F(UploadAttacksTest, NoLoginUploadsAreBoundedPerFileGroupAndAddress) {
 // leave room for an employee's own number change: over all addresses only the bytes held
 // are bounded, not the pictures.
 TEST_F(UploadAttacksTest, StrangersSmallPicturesLeaveRoomForAnEmployeesNumberChange) {
+    ManualClockScope still;  // the hour is the test's to step
     const char* upload = "hr_nau/permissionImgUpload.action";
     auto fresh = [] { return Json::object(); };
     const std::string strangers[] = {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1", "127.0.5.1"};
@@ -241,6 +242,15 @@ TEST_F(UploadAttacksTest, StrangersSmallPicturesLeaveRoomForAnEmployeesNumberCha
          "127.0.9.5"},
         {"she files her new number with them", "", "hr_nau/savePhoneWhenNoLogin.action",
          filing("A0002", "hers", "13800001111"), 200, {}, {}, "127.0.9.5"},
+        {"A0004's photos, never filed", "", upload, fresh, 200, keepGroup("late"), photos(2), "127.0.9.6"},
+    });
+    // An hour on, the group nobody filed is let go: filed no more. The filed one stays.
+    sandbox.operate("clock", {"advance", "3600"});
+    attack.walk({
+        {"a filing with the group let go", "", "hr_nau/savePhoneWhenNoLogin.action",
+         filing("A0004", "late", "13800002222"), 551, {}, {}, "127.0.9.6"},
+        {"the filed group is still listed", "", "hr_nau/queryAffix.action", inGroup("hers"), 200,
+         [](const Json& answer) { EXPECT_EQ(answer.value("fileInfoList", Json::array()).size(), 2u); }},
     });
 }
 
@@ -278,9 +288,9 @@ TEST_F(UploadAttacksTest, NoLoginUploadsAreHeldOnDiskWithinABudgetOfBytes) {
     attack.walk({{"a second short of the hour: still past the bytes held", "", upload, fresh, 551,
                   says("上傳的附件過多，請稍後再試！"), picture, last.c_str()}});
     sandbox.operate("clock", {"advance", "1"});
+    EXPECT_EQ(listed("first"), 0u);
     attack.walk({{"at the hour the unfiled groups are gone, and their bytes", "", upload, fresh, 200, {}, picture,
                   last.c_str()}});
-    EXPECT_EQ(listed("first"), 0u);
 }
 
 // An address's budget is its network's as well: many addresses of one network (a /24,
