@@ -186,52 +186,20 @@ std::optional<std::string> Sandbox::operate(const std::string& name, const std::
     return operation(words);
 }
 
-std::string Sandbox::issueSession(const std::string& userNo) {
-    std::string bytes = randomBytes(20);
-    if (bytes.size() != 20) return {};
-    static const char* hex = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += hex[b >> 4];
-        token += hex[b & 15];
-    }
-    std::lock_guard lock(mutex_);
-    sessions_[sha256Hex(token)] = userNo;
-    saveSessionsLocked();
-    return token;
+std::string Sandbox::issueSession(const std::string& userNo, const std::optional<std::string>& device) {
+    return sessions_->issue(userNo, device);
 }
 
 void Sandbox::keepSessionsIn(std::filesystem::path file) {
-    std::map<std::string, std::string> kept;
-    if (const Json parsed = readKeptFile(file); parsed.is_object()) {
-        for (const auto& [token, user] : parsed.items())
-            if (user.is_string() && accounts_.find(user.get<std::string>())) kept[token] = user.get<std::string>();
-    }
     devices_.keepIn(file.parent_path() / (file.stem().string() + "-devices.json"));
-    std::lock_guard lock(mutex_);
-    sessionsFile_ = std::move(file);
-    sessions_.insert(kept.begin(), kept.end());
+    sessions_->keepIn(std::move(file), [this](const std::string& userNo) { return accounts_.find(userNo) != nullptr; });
 }
 
-std::string Sandbox::sessionUser(const std::string& token) const {
-    std::lock_guard lock(mutex_);
-    auto it = sessions_.find(sha256Hex(token));
-    return it == sessions_.end() ? std::string() : it->second;
-}
+std::string Sandbox::sessionUser(const std::string& token) const { return sessions_->userOf(token); }
 
-void Sandbox::endSession(const std::string& token) {
-    std::lock_guard lock(mutex_);
-    if (sessions_.erase(sha256Hex(token))) saveSessionsLocked();
-}
+void Sandbox::endSession(const std::string& token) { sessions_->end(token); }
 
-void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) {
-    std::lock_guard lock(mutex_);
-    const std::string keptHash = kept.empty() ? std::string() : sha256Hex(kept);
-    if (std::erase_if(sessions_, [&](const auto& session) {
-            return session.second == userNo && session.first != keptHash;
-        }) > 0)
-        saveSessionsLocked();
-}
+void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) { sessions_->endAllOf(userNo, kept); }
 
 bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
                        const std::string& code, ServiceRoute service) {
@@ -249,10 +217,6 @@ bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, 
             return serviceCodeWaiting_ &&
                    serviceNumbers([this](const std::string& number) { return serviceCodeWaiting_(number); });
         });
-}
-
-void Sandbox::saveSessionsLocked() {
-    if (!sessionsFile_.empty()) writeKeptFile(sessionsFile_, Json(sessions_));
 }
 
 void Sandbox::addBuiltInRoutes() {

@@ -17,6 +17,7 @@
 #include "sandbox/DataFolder.h"
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
+#include "sandbox/SessionBook.h"
 #include "sandbox/SmsCodes.h"
 #include "sandbox/account/KnownDevices.h"
 #include "sandbox/account/LoginFailures.h"
@@ -40,9 +41,9 @@ class QuietHttpServer;
 // Paths in the groups that need a login ("au/", "hr/", "party/", "grouponAu/",
 // "workflow/", "hvAffix/", "mobilejuri/"; the group is the first segment after the
 // context path, or after "kvt/" for learning paths under "/vlhb/") must carry a
-// "token" header naming a session it issued, else 550. Sessions live in memory unless
-// `keepSessionsIn` names a file: without one a restart ends them all, and the app then
-// meets a 550 on its stored token and logs in again.
+// "token" header naming a live session it issued (SessionBook), else 550. Sessions live in
+// memory unless `keepSessionsIn` names a file: without one a restart ends them all, and the
+// app then meets a 550 on its stored token and logs in again.
 //
 // Handlers run on the server's threads, never on the app's main loop.
 class Sandbox {
@@ -57,6 +58,11 @@ public:
     // Request bodies larger than this (16 MB by default) are refused with 413;
     // takes effect at the next start.
     void setMaxRequestBytes(std::size_t bytes) { maxRequestBytes_ = bytes; }
+    // The bytes the uploads made without a login may hold on disk over all addresses
+    // (1 GB by default); past them such an upload is refused until groups are filed or
+    // let go.
+    void setNoLoginUploadBytes(std::size_t bytes) { noLoginUploadBytes_ = bytes; }
+    std::size_t noLoginUploadBytes() const { return noLoginUploadBytes_; }
 
     // The server's one clock: its stamps, its seeds' days and its "today", at the campus.
     const CampusClock& clock() const { return *clock_; }
@@ -109,8 +115,9 @@ public:
     std::optional<std::string> operate(const std::string& name, const std::vector<std::string>& words) const;
 
 
-    // Starts a session for an account and returns its token (40 hex digits).
-    std::string issueSession(const std::string& userNo);
+    // Starts a session for an account and returns its token (40 hex digits): on `device`,
+    // replacing the account's session there, or, without one, a session of its own.
+    std::string issueSession(const std::string& userNo, const std::optional<std::string>& device = std::nullopt);
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
     // Ends a session: its token is refused from then on.
@@ -151,6 +158,7 @@ public:
     // takes up those already there whose account still exists; the known devices are
     // kept beside it ("<name>-devices.json").
     void keepSessionsIn(std::filesystem::path file);
+    SessionBook& sessions() { return *sessions_; }
     // The devices each account has logged in from.
     KnownDevices& knownDevices() { return devices_; }
     // The failure budget of password logins.
@@ -198,6 +206,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;
+    std::atomic<std::size_t> noLoginUploadBytes_{std::size_t(1) << 30};
     std::atomic<std::size_t> downloadRate_{0};
     std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
     std::shared_ptr<CampusClock> clock_ = std::make_shared<CampusClock>();
@@ -207,11 +216,8 @@ private:
     std::map<std::string, Route> routes_;
     std::map<std::string, Route> folders_;  // by folder, each ending in '/'
     std::map<std::string, Operation> operations_;
-    // SHA-256 of the token -> userNo: the kept file holds no token one could send.
-    // Writes the sessions to their file, when one is kept; the caller holds the lock.
-    void saveSessionsLocked();
-    std::map<std::string, std::string> sessions_;
-    std::filesystem::path sessionsFile_;
+    // Its own lock, apart from the routes': a login waits for no request, nor one for a login.
+    std::unique_ptr<SessionBook> sessions_ = std::make_unique<SessionBook>(clock_);
 };
 
 }  // namespace hv::sandbox

@@ -62,6 +62,12 @@ bool SmsCodes::takeLoginGrant(const std::string& userNo, const std::string& requ
     return loginGrants_.erase(holder(userNo, requester)) > 0;
 }
 
+bool SmsCodes::hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    auto it = loginGrants_.find(holder(userNo, requester));
+    return it != loginGrants_.end() && it->second > now;
+}
+
 SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
                                     Clock::duration window) {
     forgetBefore(sent, now - window);
@@ -78,11 +84,16 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
     Times& byHolder = sent_[key];
     Times& byRequester = sent_["requester:" + requester];
     Times* byNumber = target == Target::TypedNumber ? &sent_["number:" + number] : nullptr;
+    Times* byNumberDay = target == Target::TypedNumber ? &sent_["number-day:" + number] : nullptr;
     Times* byAccount = target == Target::NumberOnFile ? &accountTexts_[userNo] : nullptr;
     if (Issue refusal = throttled(byHolder, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
     if (Issue refusal = throttled(byRequester, now, kIssuesPerRequester, false); refusal != Issue::Sent) return refusal;
     if (byNumber)
         if (Issue refusal = throttled(*byNumber, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
+    if (byNumberDay)
+        if (Issue refusal = throttled(*byNumberDay, now, kTypedNumberTextsPerDay, false, kFailureWindow);
+            refusal != Issue::Sent)
+            return refusal;
     if (byAccount)
         if (Issue refusal = throttled(*byAccount, now, kAccountTextsPerDay, false, kFailureWindow);
             refusal != Issue::Sent)
@@ -90,6 +101,7 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
     byHolder.push_back(now);
     byRequester.push_back(now);
     if (byNumber) byNumber->push_back(now);
+    if (byNumberDay) byNumberDay->push_back(now);
     if (byAccount) byAccount->push_back(now);
     codes_[key] = Issued{code, number, now + kLifetime, kTries};
     return Issue::Sent;

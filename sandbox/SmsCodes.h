@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Clock.h"
+
 namespace hv::sandbox {
 
 // What the code routes answer while an account's code road is locked.
@@ -28,11 +30,15 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 // - only a try at a live code is a failure: a try when no code is live (none was
 //   asked for, or a parallel try already used it) could not have been right;
 // - sending is throttled per account and requester (one a minute, a few an hour), per
-//   requester over all accounts, and per number for numbers typed by a logged-in employee;
+//   requester over all accounts, and per number for numbers typed by a logged-in employee
+//   (a few an hour and a few more a day);
 // - over all requesters, an account takes a few wrong tries a day: past them its live
 //   codes are void and none is sent or taken until the tries age out or the owner logs
 //   in on her own phone (which needs no code), and its number on file gets a few texts
 //   a day. So many addresses, each with a code and a few guesses, guess no faster than one.
+//
+// Time is the process clock's (a script's clock inside hv, a test's manual clock), as the
+// login's failure budget keeps it, so that a script that waits a minute may ask again.
 class SmsCodes {
 public:
     using Clock = std::chrono::steady_clock;
@@ -44,35 +50,38 @@ public:
     // not, since that would let a stranger hold the owner's codes back.
     enum class Target { NumberOnFile, TypedNumber };
     Issue issue(const std::string& userNo, const std::string& requester, const std::string& number,
-                const std::string& code, Clock::time_point now = Clock::now(), Target target = Target::NumberOnFile);
+                const std::string& code, Clock::time_point now = hv::Clock::current()->now(), Target target = Target::NumberOnFile);
     // Whether `code` is the requester's live code of the account; a match uses it up and
     // clears the requester's failures. Always false while the requester is locked.
     bool take(const std::string& userNo, const std::string& requester, const std::string& code,
-              Clock::time_point now = Clock::now());
+              Clock::time_point now = hv::Clock::current()->now());
     // As take, and the code must have gone to one of `numbers`: a code sent to one
     // number proves nothing about another (a mismatch counts as a wrong try).
     bool takeSentTo(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
-                    const std::string& code, Clock::time_point now = Clock::now());
+                    const std::string& code, Clock::time_point now = hv::Clock::current()->now());
     // As takeSentTo, where a code may also have come from elsewhere (the SMS-verification
     // service): `provenElsewhere` says whether it did, and `liveElsewhere` whether a code
     // of the service was waiting, so that a wrong try counts when it was a try at one.
     bool takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
                                const std::vector<std::string>& numbers, const std::string& code,
                                const std::function<bool()>& provenElsewhere, const std::function<bool()>& liveElsewhere,
-                               Clock::time_point now = Clock::now());
+                               Clock::time_point now = hv::Clock::current()->now());
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
     // Whether the requester's code road of the account is locked, by its own failures or
     // by the account's over all requesters.
-    bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
+    bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // Forgets the account's failures from every requester, which lifts their locks: its
     // owner has proved themself another way (the password on a known device).
     void clearFailures(const std::string& userNo);
     // A code that just proved the phone on file from `requester` (a registration) also
     // stands for the login that follows from there: once, while a code would live.
-    void grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
-    bool takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = Clock::now());
+    void grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
+    bool takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
+    // Whether such a grant waits, without taking it: the device check of the login that
+    // follows asks no code then.
+    bool hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // What a code route answers for a refused issue; none when the code was sent.
     static const char* refusalText(Issue issue) {
         return issue == Issue::Sent ? nullptr : issue == Issue::Locked ? kLockedText : kTooOftenText;
@@ -97,6 +106,9 @@ public:
     // the number on file.
     static constexpr int kAccountFailureBudget = 2 * kFailureBudget;
     static constexpr int kAccountTextsPerDay = 10;
+    // A number a logged-in employee typed, whoever asks: as many a day as an account's
+    // number on file, besides the five an hour.
+    static constexpr int kTypedNumberTextsPerDay = kAccountTextsPerDay;
 
 private:
     struct Issued {

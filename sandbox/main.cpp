@@ -19,9 +19,10 @@ int usage(std::ostream& out, int status) {
            "                  source tree's sandbox/data)\n"
            "  --sessions FILE keep the sessions in FILE, and the known devices beside it, so that\n"
            "                  they outlast a restart\n"
-           "  --production    play the production server: another phone of an account logs in\n"
-           "                  with a text-message code (hv offers its field with\n"
-           "                  HV_PRODUCTION_HOST=127.0.0.1); else, as a test server, it asks none\n"
+           "  --production    play the production server: every phone an account has not logged\n"
+           "                  in from (its first too) logs in with a text-message code (hv offers\n"
+           "                  its field with HV_PRODUCTION_HOST=127.0.0.1); else, as a test\n"
+           "                  server, it asks none\n"
            "Each request is logged on standard error; Ctrl-C stops the server.\n";
     return status;
 }

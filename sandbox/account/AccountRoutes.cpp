@@ -102,6 +102,9 @@ void addAccountRoutes(Sandbox& sandbox) {
         // the owner's code lifts what wrong passwords held against the account.
         s->endSessionsOf(userNo);
         s->loginFailures().clearAccount(userNo);
+        // As after a registration, the code proved the phone: the login that follows
+        // from here needs no second one (nor waits a minute to be sent it).
+        s->smsCodes().grantLogin(userNo, request.peer);
         HV_LOG("sandbox: password changed for " + userNo);
         return Answer::json(Json{{"success", true}});
     });

@@ -63,8 +63,10 @@ void addLoginRoutes(Sandbox& sandbox) {
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
         if (!account) return Answer::json(Json{{"deviceValid", true}});
-        // A test server asks no device for a code.
-        bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, device);
+        // A test server asks no device for a code; nor does the login that follows a
+        // registration or a reset from this address, whose code proved the phone.
+        bool valid = !sandbox.checksNewDevices() || sandbox.knownDevices().contains(userNo, device) ||
+                     sandbox.smsCodes().hasLoginGrant(userNo, request.peer);
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", maskedMobile(account->mobile)}});
     });
 
@@ -103,19 +105,19 @@ void addLoginRoutes(Sandbox& sandbox) {
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
         if (needsCode && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
+        // A new device proves itself with the code sent to the account's phone, or with
+        // the registration or reset it just made from there with one. The code is tried
+        // before the password, whatever the password: a wrong code spends a try either
+        // way, so what becomes of the code tells nothing of the password.
+        const bool proven = !needsCode || sandbox.smsCodes().takeLoginGrant(userNo, request.peer) ||
+                            sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
         auto password = sandbox.decryptBase64(request.param("passwd"));
-        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password)) {
+        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password) || !proven) {
             failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
         }
-        // A new device proves itself with the code sent to the account's phone, or with
-        // the registration it just made from there with one.
-        if (needsCode && !sandbox.smsCodes().takeLoginGrant(userNo, request.peer) &&
-            !sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"))) {
-            failures.fail(budgetOf, device, now, kind);
-            return refused(kWrongPasswordOrCode);
-        }
-        std::string token = sandbox.issueSession(userNo);
+        // One session per account and device: this login's replaces the device's last.
+        std::string token = sandbox.issueSession(userNo, device);
         if (token.empty()) return Answer::error(500, "no session");
         // The owner is in: what strangers' failures held against the account is lifted.
         failures.succeed(userNo, device);

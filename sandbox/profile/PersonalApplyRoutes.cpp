@@ -504,7 +504,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         const std::string number = request.param("telephone");
         if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
         const std::string code = SmsCodes::newCode();
-        const auto issued = server->smsCodes().issue(request.userNo, request.peer, number, code, SmsCodes::Clock::now(),
+        const auto issued = server->smsCodes().issue(request.userNo, request.peer, number, code, hv::Clock::current()->now(),
                                                      SmsCodes::Target::TypedNumber);
         if (const char* refusal = SmsCodes::refusalText(issued))
             return Answer::error(552, refusal);

@@ -1,12 +1,15 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <set>
 #include <sstream>
@@ -15,16 +18,30 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/ui/Image.h"
+#include "sandbox/PeerNetwork.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
 
+// A file held on disk, not in memory, for as long as a stored file names it.
+struct SpooledFile {
+    std::filesystem::path path;
+    ~SpooledFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 struct StoredFile {
     long long affixId = 0;
     long long itemNo = 0;
+    // The bytes: in memory, or on disk (the no-login uploads, which anyone may send).
     std::string fileOldName, fileName, content;
+    std::shared_ptr<const SpooledFile> spooled;
+    std::size_t size = 0;
     // What the bytes decode as ("image/jpeg", "image/png"); empty for any other file.
     std::string pictureType;
     bool cover = false;
@@ -46,16 +63,19 @@ struct Group {
 };
 
 // What anyone may upload without a login, for the photos of a number change: pictures
-// only, each of a phone photo's size, a few a group; per address a few groups and bytes
-// a day, and over all addresses a few hundred pictures a day; and a group no filing took
-// is gone after a day.
+// only, each of a phone photo's size, a few a group; per address, and per network (one
+// holder has many addresses of one network), a few groups and bytes a day. Over all
+// addresses the bytes held on disk are bounded (Sandbox::noLoginUploadBytes), not the
+// pictures sent: a group no filing took is gone after an hour, and its bytes with it, so
+// that strangers' small pictures leave room for an employee's own.
 struct NoLoginBounds {
     static constexpr std::size_t kFileBytes = 5u << 20;
     static constexpr std::size_t kGroupFiles = 9;
     static constexpr int kGroupsPerPeer = 5;
     static constexpr std::size_t kBytesPerPeer = 30u << 20;
-    static constexpr std::size_t kPicturesADay = 200;
-    static constexpr std::size_t kBytesADay = 100u << 20;
+    static constexpr int kGroupsPerNetwork = 2 * kGroupsPerPeer;
+    static constexpr std::size_t kBytesPerNetwork = 2 * kBytesPerPeer;
+    static constexpr std::time_t kUnfiledLifetime = 3600;
     static constexpr std::time_t kDay = 24 * 3600;
 };
 
@@ -76,7 +96,7 @@ struct Upload {
     std::size_t files = 0, bytes = 0;
 };
 
-// The no-login uploads of one address within the last day.
+// The no-login uploads of one address, or one network, within the last day.
 struct PeerUploads {
     std::deque<Upload> uploads;
     std::deque<std::time_t> groups;  // when a group was made
@@ -85,29 +105,67 @@ struct PeerUploads {
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
+constexpr const char* kNoLoginFull = "上傳的附件過多，請稍後再試！";
 constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附件後再上傳！";
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 
+// The key of an address's network among the addresses' counts.
+std::string networkKey(const std::string& address) { return "network " + networkOf(address); }
+
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
-    std::map<std::string, PeerUploads> peers;
-    std::deque<Upload> noLoginUploads;  // over all addresses
+    std::map<std::string, PeerUploads> peers;  // by address, and by "network " and its network
     long long nextId = 1;
     std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
+    // Where the no-login uploads are held: a folder of the store's own, gone with it.
+    std::filesystem::path spool;
+    std::atomic<unsigned long long> nextSpooled{1};
 
-    // Forgets what is a day old: unfiled no-login groups and the uploads' counts.
+    Store() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hv-sandbox-uploads-XXXXXX").string();
+        if (mkdtemp(pattern.data())) spool = pattern;
+    }
+    ~Store() {
+        groups.clear();
+        std::error_code ignored;
+        if (!spool.empty()) std::filesystem::remove_all(spool, ignored);
+    }
+
+    // Writes bytes to a file of the spool; null when they cannot be held there.
+    std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
+        if (spool.empty()) return nullptr;
+        auto file = std::make_shared<SpooledFile>();
+        file->path = spool / std::to_string(nextSpooled++);
+        std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) return nullptr;
+        return file;
+    }
+
+    // The bytes the no-login groups hold, filed or not.
+    std::size_t noLoginBytesHeld() const {
+        std::size_t bytes = 0;
+        for (const auto& [number, group] : groups)
+            if (group.owner.starts_with(kNoLoginOwner))
+                for (const auto& f : group.files) bytes += f.size;
+        return bytes;
+    }
+
+    // Forgets what is old: unfiled no-login groups after an hour, the uploads' counts
+    // after a day.
     void forgetOld(std::time_t now) {
         const std::time_t dayAgo = now - NoLoginBounds::kDay;
-        std::erase_if(groups, [dayAgo](const auto& entry) {
+        const std::time_t unfiledSince = now - NoLoginBounds::kUnfiledLifetime;
+        std::erase_if(groups, [unfiledSince](const auto& entry) {
             const Group& g = entry.second;
-            return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= dayAgo;
+            return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= unfiledSince;
         });
         auto trim = [dayAgo](std::deque<Upload>& uploads) {
             while (!uploads.empty() && uploads.front().when <= dayAgo) uploads.pop_front();
         };
-        trim(noLoginUploads);
         for (auto& [peer, counts] : peers) {
             trim(counts.uploads);
             while (!counts.groups.empty() && counts.groups.front() <= dayAgo) counts.groups.pop_front();
@@ -120,7 +178,7 @@ struct Store {
         std::size_t bytes = 0;
         for (const auto& [number, group] : groups)
             if (group.owner == owner)
-                for (const auto& f : group.files) bytes += f.content.size();
+                for (const auto& f : group.files) bytes += f.size;
         return bytes;
     }
 
@@ -241,18 +299,22 @@ void serveFiles(Sandbox& sandbox, const std::shared_ptr<Store>& store) {
         const auto slash = named.find('/');
         if (slash == std::string::npos) return Answer::error(404, "no such file");
         const std::string group = named.substr(0, slash), fileName = named.substr(slash + 1);
-        std::lock_guard lock(store->mutex);
-        if (auto it = store->groups.find(group); it != store->groups.end())
-            for (const auto& s : it->second.files)
-                if (s.fileName == fileName) {
-                    // The server's own reading of the bytes decides: a picture is shown,
-                    // anything else (a page of HTML among them) only saved.
-                    if (!s.pictureType.empty()) return Answer{200, s.pictureType, s.content};
-                    Answer file{200, "application/octet-stream", s.content};
-                    file.headers = {{"Content-Disposition", "attachment"}, {"X-Content-Type-Options", "nosniff"}};
-                    return file;
-                }
-        return Answer::error(404, "no such file");
+        std::optional<StoredFile> s;
+        {
+            std::lock_guard lock(store->mutex);
+            if (auto it = store->groups.find(group); it != store->groups.end())
+                for (const auto& f : it->second.files)
+                    if (f.fileName == fileName) s = f;
+        }
+        if (!s) return Answer::error(404, "no such file");
+        // A file on disk is read without the store's lock.
+        std::string content = s->spooled ? readFileBytes(s->spooled->path) : std::move(s->content);
+        // The server's own reading of the bytes decides: a picture is shown, anything
+        // else (a page of HTML among them) only saved.
+        if (!s->pictureType.empty()) return Answer{200, s->pictureType, std::move(content)};
+        Answer file{200, "application/octet-stream", std::move(content)};
+        file.headers = {{"Content-Disposition", "attachment"}, {"X-Content-Type-Options", "nosniff"}};
+        return file;
     }, false);
 }
 
@@ -299,6 +361,7 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                     f.fileName = storedName(f.affixId, f.fileOldName);
                     if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
                     else f.content = jsonAsText(entry.value("text", Json("")));
+                    f.size = f.content.size();
                     f.pictureType = pictureTypeOf(*store, f.content);
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
                     group.files.push_back(f);
@@ -317,26 +380,28 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     // Why an upload of `files` files of `bytes` bytes cannot be taken, if it cannot: the
     // caps of the caller and of the group, checked before any picture is decoded and
     // again, with the store locked, before the files are kept.
-    auto refusal = [store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
-                                     std::size_t bytes) -> std::optional<Answer> {
+    auto refusal = [&sandbox, store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
+                                               std::size_t bytes) -> std::optional<Answer> {
         const std::string number = r.param("affixGroupNo");
         const std::size_t files = r.files.size();
         if (noLogin) {
             store->forgetOld(now);
-            std::size_t dayBytes = bytes;
-            if (auto peer = store->peers.find(r.peer); peer != store->peers.end()) {
+            // The address's day, and its network's.
+            const std::pair<std::string, std::pair<int, std::size_t>> budgets[] = {
+                {r.peer, {NoLoginBounds::kGroupsPerPeer, NoLoginBounds::kBytesPerPeer}},
+                {networkKey(r.peer), {NoLoginBounds::kGroupsPerNetwork, NoLoginBounds::kBytesPerNetwork}}};
+            for (const auto& [key, most] : budgets) {
+                auto peer = store->peers.find(key);
+                if (peer == store->peers.end()) continue;
+                std::size_t dayBytes = bytes;
                 for (const auto& upload : peer->second.uploads) dayBytes += upload.bytes;
-                if (number.empty() && static_cast<int>(peer->second.groups.size()) >= NoLoginBounds::kGroupsPerPeer)
+                if (dayBytes > most.second ||
+                    (number.empty() && static_cast<int>(peer->second.groups.size()) >= most.first))
                     return Answer::error(551, kNoLoginTooMuch);
             }
-            std::size_t allPictures = files, allBytes = bytes;
-            for (const auto& upload : store->noLoginUploads) {
-                allPictures += upload.files;
-                allBytes += upload.bytes;
-            }
-            if (dayBytes > NoLoginBounds::kBytesPerPeer || files > NoLoginBounds::kGroupFiles ||
-                allPictures > NoLoginBounds::kPicturesADay || allBytes > NoLoginBounds::kBytesADay)
+            if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
                 return Answer::error(551, kNoLoginTooMuch);
+            if (store->noLoginBytesHeld() + bytes > sandbox.noLoginUploadBytes()) return Answer::error(551, kNoLoginFull);
         } else if (store->bytesOf(r.userNo) + bytes > kBytesPerEmployee) {
             return Answer::error(551, kEmployeeFull);
         }
@@ -379,6 +444,14 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
                 if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
             }
+            // What anyone may send is held on disk, written before the store is locked
+            // (and gone again should the caps refuse it there).
+            std::vector<std::shared_ptr<const SpooledFile>> spooled;
+            if (noLogin)
+                for (const auto& part : r.files) {
+                    spooled.push_back(store->spoolBytes(part.content));
+                    if (!spooled.back()) return Answer::error(503, "附件暫時無法保存，請稍後再試！");
+                }
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             const std::time_t now = sandbox.clock().seconds();
@@ -389,13 +462,16 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
                 group->made = now;
-                if (noLogin) store->peers[r.peer].groups.push_back(now);
+                if (noLogin) {
+                    store->peers[r.peer].groups.push_back(now);
+                    store->peers[networkKey(r.peer)].groups.push_back(now);
+                }
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
             }
             if (noLogin) {
                 store->peers[r.peer].uploads.push_back({now, r.files.size(), bytes});
-                store->noLoginUploads.push_back({now, r.files.size(), bytes});
+                store->peers[networkKey(r.peer)].uploads.push_back({now, r.files.size(), bytes});
             }
             auto& files = group->files;
             const bool cover = r.param("isCoverImg") == "Y";
@@ -408,7 +484,9 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 f.itemNo = static_cast<long long>(files.size()) + 1;
                 f.fileOldName = part.fileName;
                 f.fileName = storedName(f.affixId, part.fileName);
-                f.content = part.content;
+                f.size = part.content.size();
+                if (noLogin) f.spooled = std::move(spooled[i]);
+                else f.content = part.content;
                 f.pictureType = std::move(types[i]);
                 f.cover = cover;
                 files.push_back(std::move(f));
@@ -417,10 +495,11 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         };
     };
     // Another's group lists as an empty one: the answer does not tell it exists.
-    auto list = [store, callerOf](bool noLogin) {
-        return [store, callerOf, noLogin](const Request& r) {
+    auto list = [&sandbox, store, callerOf](bool noLogin) {
+        return [&sandbox, store, callerOf, noLogin](const Request& r) {
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
+            if (noLogin) store->forgetOld(sandbox.clock().seconds());
             const Group* group = store->reachable(number, callerOf(r, noLogin));
             return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
         };
@@ -485,8 +564,10 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         return it == store->groups.end() ? std::string() : it->second.owner;
     });
 
-    return [store](const std::string& number, std::size_t leastPictures) {
+    return [&sandbox, store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);
+        // A group let go for its age is filed no more.
+        store->forgetOld(sandbox.clock().seconds());
         Group* group = store->reachable(number, noLoginOwnerOf(number));
         if (number.empty() || !group || group->frozen) return false;
         const auto pictures = static_cast<std::size_t>(std::count_if(

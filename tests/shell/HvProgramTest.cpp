@@ -583,6 +583,8 @@ TEST(HvProgram, TheCommandLineNamesWhatIsWrong) {
         {hv + " --now 2030-02-30T12:00:00Z", 2, "not '2030-02-30T12:00:00Z'"},
         {hv + " --now 2030-06-01T12:00:00+25:00", 2, "not '2030-06-01T12:00:00+25:00'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --help", 0, "usage: hv-sandbox"},
+        // Every phone new to an account needs a code, its first too.
+        {std::string(HV_SANDBOX_PROGRAM) + " --help", 0, "every phone an account has not logged\n"},
         {std::string(HV_SANDBOX_PROGRAM) + " --bogus", 2, "hv-sandbox: unknown option '--bogus'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --port 70000", 2, "not '70000'"},
         {std::string(HV_SANDBOX_PROGRAM) + " --data " + (home / "nowhere").string(), 1, "no data folder at"},
@@ -765,6 +767,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "status: text message to 13913580237: code 2468", "overlay: 工號、密碼或驗證碼錯誤！",
                     "overlay: 登陸成功！"},
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
+        // A reset on a phone new to the account: the code asked for again a minute on the
+        // script's clock, and the login that follows let in without a second code.
+        ScriptWalk{"ResetNewPhone", "reset-new-phone.hv",
+                   {"status: text message to 13812345678: code 2468", "> wait 60\n", "overlay: 修改成功！",
+                    "updateUserPasswor.action 200", "overlay: 登陸成功！", "A0001-王小明"},
+                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468",
+                   {{"querySmsCode.action 200", 2}, {"請輸入驗證碼後再登陸！", 0}, {"doLogin.action 200", 1}}},
         ScriptWalk{"LoginWait", "login-wait.hv",
                    {"overlay: 工號或密碼錯誤！", "overlay: 登錄失敗次數過多，請29秒後再試！", "> wait 28\n",
                     "overlay: 登陸成功！"},

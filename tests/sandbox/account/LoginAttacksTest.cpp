@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
@@ -411,6 +412,131 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
         EXPECT_EQ(in.value("loginSuccess", Json()), true) << in.dump();
         EXPECT_FALSE(fresh.smsCodes().isLocked(c.userNo, "127.0.9.9"));
     }
+}
+
+// On a new phone the code is tried before the password: five wrong codes void the live
+// code whether the passwords that came with them were right or wrong, so what becomes of
+// the code tells a stranger nothing of the password.
+TEST_F(LoginAttacksTest, AWrongCodeSpendsItsTryWhateverThePassword) {
+    const char* from = "127.0.0.7";
+    struct Case {
+        const char* what;
+        const char* password;
+    } cases[] = {
+        {"wrong passwords with wrong codes", "guess001"},
+        {"the right password with wrong codes", "demo1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox fresh;
+        test::AttackWalk walk{fresh};
+        notices.clear();
+        auto loginTo = [&fresh](const std::string& password) {
+            return [&fresh, password] {
+                return Json{{"userNo", "A0001"},
+                            {"passwd", rsaEncryptBase64(password, fresh.publicKeyBase64()).value_or("")},
+                            {"clientImeiNo", "NEW-PHONE"},
+                            {"smsCode", "0000"}};
+            };
+        };
+        std::vector<test::AttackStep> steps{
+            {"a code for A0001's new phone", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {},
+             from}};
+        for (int i = 0; i < SmsCodes::kTries; ++i)
+            steps.push_back({"a login with a wrong code", "", "login/doLogin.action", loginTo(c.password), 200,
+                             loginSays(false, kWrongPasswordOrCode), {}, from});
+        steps.push_back({"the right code afterwards is spent", "", "nau/updateUserPasswor.action",
+                         [&fresh, this] {
+                             return Json{{"userNo", "A0001"},
+                                         {"passwd", rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("")},
+                                         {"smsCode", codeSentTo("13812345678")}};
+                         },
+                         552, says("驗證碼填寫有誤！"), {}, from});
+        walk.walk(steps);
+        ASSERT_EQ(codeSentTo("13812345678").size(), 4u);
+    }
+}
+
+// A reset's code proved the phone it was typed on, as a registration's does: the login
+// that follows from that address asks no second code (the device check says so), once.
+TEST_F(LoginAttacksTest, AResetOnANewPhoneLetsItsLoginInOnce) {
+    static constexpr const char* from = "127.0.0.8";
+    auto deviceCheck = [](const char* device, bool valid) {
+        return test::AttackStep{"the device check", "", "login/validUserDevice.action",
+                                [device] { return Json{{"userNo", "A0001"}, {"clientImeiNo", device}}; }, 200,
+                                [valid](const Json& answer) { EXPECT_EQ(answer.value("deviceValid", Json()), valid); },
+                                {}, from};
+    };
+    attack.walk({
+        deviceCheck("NEW-PHONE", false),
+        {"a code for the reset", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {}, from},
+        {"the reset", "", "nau/updateUserPasswor.action", reset("A0001", [this] { return codeSentTo("13812345678"); }),
+         200, {}, {}, from},
+        deviceCheck("NEW-PHONE", true),
+        {"the login that follows, with no code", "", "login/doLogin.action", login("A0001", "newpass88", "NEW-PHONE"),
+         200, loginSays(true, nullptr), {}, from},
+        // The grant is spent: another new phone proves itself again.
+        deviceCheck("OTHER-PHONE", false),
+        {"a login from another new phone", "", "login/doLogin.action", login("A0001", "newpass88", "OTHER-PHONE"), 200,
+         loginSays(false, kWrongPasswordOrCode), {}, from},
+    });
+    // The grant is the resetting address's: from another address the login needs a code.
+    Sandbox fresh;
+    test::AttackWalk other{fresh};
+    notices.clear();
+    other.walk({
+        {"a code for the reset", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {}, from},
+        {"the reset", "", "nau/updateUserPasswor.action",
+         [&fresh, this] {
+             return Json{{"userNo", "A0001"},
+                         {"passwd", rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("")},
+                         {"smsCode", codeSentTo("13812345678")}};
+         },
+         200, {}, {}, from},
+        {"a login from another address, with no code", "", "login/doLogin.action",
+         [&fresh] {
+             return Json{{"userNo", "A0001"},
+                         {"passwd", rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("")},
+                         {"clientImeiNo", "NEW-PHONE"}};
+         },
+         200, loginSays(false, kWrongPasswordOrCode), {}, "127.0.0.99"},
+    });
+}
+
+// Codes keep the process clock (a script's clock inside hv): a minute on it lets the same
+// address ask again, and ten minutes on it end a code.
+TEST_F(LoginAttacksTest, CodesKeepTheProcessClock) {
+    ManualClockScope scope;
+    Sandbox fresh;
+    test::AttackWalk walk{fresh};
+    const char* from = "127.0.0.6";
+    auto askAt = [from](int status) {
+        return test::AttackStep{"a code for A0001", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"),
+                                status, {}, {}, from};
+    };
+    auto resetWithCode = [&fresh, this, from](int status) {
+        return test::AttackStep{"a reset with the code sent",
+                                "",
+                                "nau/updateUserPasswor.action",
+                                [&fresh, this] {
+                                    return Json{{"userNo", "A0001"},
+                                                {"passwd", rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("")},
+                                                {"smsCode", codeSentTo("13812345678")}};
+                                },
+                                status,
+                                {},
+                                {},
+                                from};
+    };
+    walk.walk({askAt(200), askAt(552)});
+    scope.clock().advance(std::chrono::seconds(59));
+    walk.walk({askAt(552)});
+    scope.clock().advance(std::chrono::seconds(1));
+    walk.walk({askAt(200)});
+    scope.clock().advance(SmsCodes::kLifetime);
+    walk.walk({resetWithCode(552), askAt(200)});
+    scope.clock().advance(SmsCodes::kLifetime - std::chrono::seconds(1));
+    walk.walk({resetWithCode(200)});
 }
 
 // Each failure past the free ones doubles the wait, up to its longest; a success clears it.

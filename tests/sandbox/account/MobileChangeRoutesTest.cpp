@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SmsCodes.h"
 #include "tests/support/SandboxCalls.h"
@@ -46,6 +48,51 @@ TEST(MobileChangeRoutesTest, ANumberAnotherAccountHoldsIsRefusedTheOwnOrAFreeOne
             EXPECT_EQ(parseJson(answer.body).value_or(Json::object())["loginUserInfo"]["mobilePhone"], c.number);
         }
     }
+}
+
+// A logged-in employee may have a code texted to any number he types: five an hour, and a
+// day's few, whoever asks and from wherever, so that no one floods another's phone.
+TEST(MobileChangeRoutesTest, ATypedNumberGetsAFewTextsAnHourAndADay) {
+    ManualClockScope scope;
+    Sandbox sandbox;
+    const std::string token = sandbox.issueSession("A0001");
+    int sent = 0;
+    Log::setNoticeSink([&sent](std::string_view text) { sent += text.starts_with("text message to 13700001111"); });
+    auto ask = [&](const std::string& from) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/personalApply_sendSmsCode.action";
+        r.headers.emplace("token", token);
+        r.body = Json{{"telephone", "13700001111"}}.dump();
+        r.peer = from;
+        return sandbox.dispatch(r).status;
+    };
+    struct Case {
+        const char* what;
+        int asks;       // a minute apart, each from an address of its own
+        int texts;      // of them, sent
+    } cases[] = {
+        {"the first hour: five", SmsCodes::kIssuesPerWindow + 1, SmsCodes::kIssuesPerWindow},
+        {"the second hour: the day's last five", SmsCodes::kIssuesPerWindow + 1,
+         SmsCodes::kTypedNumberTextsPerDay - SmsCodes::kIssuesPerWindow},
+        {"the third hour: none", 1, 0},
+        {"a day after the first: five again", SmsCodes::kIssuesPerWindow + 1, SmsCodes::kIssuesPerWindow},
+    };
+    const std::chrono::hours waits[] = {std::chrono::hours(0), std::chrono::hours(1), std::chrono::hours(1),
+                                        std::chrono::hours(22)};
+    int address = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        scope.clock().advance(waits[i]);
+        sent = 0;
+        for (int a = 0; a < cases[i].asks; ++a) {
+            ask("127.0." + std::to_string(address / 200) + "." + std::to_string(address % 200 + 1));
+            ++address;
+            scope.clock().advance(std::chrono::seconds(61));
+        }
+        EXPECT_EQ(sent, cases[i].texts);
+    }
+    Log::setNoticeSink({});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/ProcessSize.h"
@@ -222,45 +223,103 @@ TEST_F(UploadAttacksTest, NoLoginUploadsAreBoundedPerFileGroupAndAddress) {
     EXPECT_EQ(listed("third"), 0u);
 }
 
-// Over all addresses, uploads without a login take at most 100 MB and 200 pictures a
-// day: twenty addresses, each within its own caps, fill it, and the server grows by no
-// more than it.
-TEST_F(UploadAttacksTest, NoLoginUploadsOverAllAddressesKeepToADaysBudget) {
+// Strangers' small pictures, as many as five addresses of five networks may send in a day,
+// leave room for an employee's own number change: over all addresses only the bytes held
+// are bounded, not the pictures.
+TEST_F(UploadAttacksTest, StrangersSmallPicturesLeaveRoomForAnEmployeesNumberChange) {
+    ManualClockScope still;  // the hour is the test's to step
     const char* upload = "hr_nau/permissionImgUpload.action";
-    const char* kTooMuch = "上傳的附件過多，請明天再試！";
     auto fresh = [] { return Json::object(); };
-    std::size_t taken = 0;
-    const std::size_t growth = test::growthWhile(test::heapBytesInUse, [&] {
-        // Six photos of 5 MB from each address, 30 MB: its day's bytes.
-        for (int address = 0; address < 20; ++address) {
-            const std::string from = "127.0.1." + std::to_string(address + 1);
-            const std::string group = "from " + from;
-            for (int i = 0; i < 6; ++i) {
-                ++taken;
-                const bool within = taken <= 20;  // the twentieth makes 100 MB
-                attack.walk({{within ? "a photo of 5 MB within the day's 100 MB" : "a photo of 5 MB past them", "",
-                              upload, i == 0 ? std::function<Json()>(fresh) : inGroup(group), within ? 200 : 551,
-                              within ? (i == 0 ? keepGroup(group) : nullptr) : says(kTooMuch), pictureOf(5u << 20),
-                              from.c_str()}});
-            }
-        }
+    const std::string strangers[] = {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1", "127.0.5.1"};
+    std::vector<test::AttackStep> steps;
+    for (const auto& stranger : strangers)
+        for (int group = 0; group < 5; ++group)
+            steps.push_back({"nine small pictures from a stranger", "", upload, fresh, 200, {}, photos(9),
+                             stranger.c_str()});
+    attack.walk(steps);
+    attack.walk({
+        {"A0002's ID card and badge, before she logs in", "", upload, fresh, 200, keepGroup("hers"), photos(2),
+         "127.0.9.5"},
+        {"she files her new number with them", "", "hr_nau/savePhoneWhenNoLogin.action",
+         filing("A0002", "hers", "13800001111"), 200, {}, {}, "127.0.9.5"},
+        {"A0004's photos, never filed", "", upload, fresh, 200, keepGroup("late"), photos(2), "127.0.9.6"},
     });
-    // Their 600 MB would be held; 100 MB are, and the walk's copies of a request.
-    EXPECT_LT(growth, std::size_t(256) << 20) << "twenty addresses' photos grew the server past the day's budget";
+    // An hour on, the group nobody filed is let go: filed no more. The filed one stays.
+    sandbox.operate("clock", {"advance", "3600"});
+    attack.walk({
+        {"a filing with the group let go", "", "hr_nau/savePhoneWhenNoLogin.action",
+         filing("A0004", "late", "13800002222"), 551, {}, {}, "127.0.9.6"},
+        {"the filed group is still listed", "", "hr_nau/queryAffix.action", inGroup("hers"), 200,
+         [](const Json& answer) { EXPECT_EQ(answer.value("fileInfoList", Json::array()).size(), 2u); }},
+    });
+}
 
-    // A day on: small photos, nine a group and five groups an address, 200 in all.
-    sandbox.operate("clock", {"advance", std::to_string(24 * 3600)});
-    std::size_t pictures = 0;
-    for (int address = 0; address < 5; ++address)
-        for (int group = 0; group < 5; ++group) {
-            const std::string from = "127.0.2." + std::to_string(address + 1);
-            const int count = std::min<int>(9, 200 - int(pictures));
-            if (count == 0) break;
-            pictures += std::size_t(count);
-            attack.walk({{"photos within the day's 200", "", upload, fresh, 200, {}, photos(count), from.c_str()}});
+// The no-login uploads are held on disk, not in the server's memory, within a budget of
+// bytes over all addresses; a group no filing took is let go after an hour, and its bytes
+// with it.
+TEST_F(UploadAttacksTest, NoLoginUploadsAreHeldOnDiskWithinABudgetOfBytes) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    constexpr std::size_t kPicture = 5u << 20;
+    constexpr int kPictures = 8;
+    ManualClockScope still;  // the hour is the test's to step
+    sandbox.setNoLoginUploadBytes(kPictures * kPicture);
+    auto fresh = [] { return Json::object(); };
+    auto from = [](int network) { return "127.0." + std::to_string(network) + ".1"; };
+    const std::vector<Request::File> picture = pictureOf(kPicture);
+    std::vector<std::string> addresses;
+    for (int i = 1; i <= kPictures + 1; ++i) addresses.push_back(from(i));
+    const std::size_t before = test::heapBytesInUse();
+    for (int i = 0; i < kPictures; ++i)
+        attack.walk({{"5 MB from an address of its own network, within the bytes held", "", upload, fresh, 200,
+                      i == 0 ? keepGroup("first") : nullptr, picture, addresses[std::size_t(i)].c_str()}});
+    const std::size_t after = test::heapBytesInUse();
+    EXPECT_LT(after, before + kPicture) << "the server holds the uploads' bytes in memory";
+    const std::string last = addresses.back();
+    attack.walk({{"5 MB more: past the bytes held", "", upload, fresh, 551, says("上傳的附件過多，請稍後再試！"),
+                  picture, last.c_str()}});
+    auto listed = [this](const std::string& key) {
+        const Answer a = test::postToSandbox(sandbox, "hr_nau/queryAffix.action", "",
+                                             Json{{"affixGroupNo", attack.keptText(key)}});
+        return parseJson(a.body).value_or(Json()).value("fileInfoList", Json::array()).size();
+    };
+    // A second short of an hour nothing is let go; at the hour every unfiled group is.
+    sandbox.operate("clock", {"advance", "3599"});
+    EXPECT_EQ(listed("first"), 1u);
+    attack.walk({{"a second short of the hour: still past the bytes held", "", upload, fresh, 551,
+                  says("上傳的附件過多，請稍後再試！"), picture, last.c_str()}});
+    sandbox.operate("clock", {"advance", "1"});
+    EXPECT_EQ(listed("first"), 0u);
+    attack.walk({{"at the hour the unfiled groups are gone, and their bytes", "", upload, fresh, 200, {}, picture,
+                  last.c_str()}});
+}
+
+// An address's budget is its network's as well: many addresses of one network (a /24,
+// a /64) make no more groups a day than two addresses would; another network is apart.
+TEST_F(UploadAttacksTest, AddressesOfOneNetworkShareItsBudget) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    auto fresh = [] { return Json::object(); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> addresses;  // of one network, each making groups in turn
+        std::string elsewhere;
+    } cases[] = {
+        {"IPv4", {"10.1.2.3", "10.1.2.4", "10.1.2.5", "10.1.2.200"}, "10.1.3.3"},
+        {"IPv6", {"2001:db8:1:2::a", "2001:db8:1:2:ffff::b", "2001:db8:1:2::c", "2001:db8:1:2::d"}, "2001:db8:1:3::a"},
+        {"IPv4 mapped into IPv6", {"::ffff:10.9.8.1", "10.9.8.2", "::ffff:10.9.8.3", "10.9.8.4"}, "::ffff:10.9.9.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox fresher;
+        test::AttackWalk walk{fresher};
+        for (int group = 0; group < 2 * 5; ++group) {
+            const std::string& address = c.addresses[std::size_t(group) % c.addresses.size()];
+            walk.walk({{"a group within the network's ten", "", upload, fresh, 200, {}, photos(1), address.c_str()}});
         }
-    ASSERT_EQ(pictures, 200u);
-    attack.walk({{"the 201st photo", "", upload, fresh, 551, says(kTooMuch), photos(1), "127.0.2.9"}});
+        for (const auto& address : c.addresses)
+            walk.walk({{"one more from any address of it", "", upload, fresh, 551, says("上傳的附件過多，請明天再試！"),
+                        photos(1), address.c_str()}});
+        walk.walk({{"an address of another network", "", upload, fresh, 200, {}, photos(1), c.elsewhere.c_str()}});
+    }
 }
 
 // An employee keeps at most 100 MB over all her attachment groups: thirty archives of

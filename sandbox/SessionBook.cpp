@@ -1,0 +1,160 @@
+#include "sandbox/SessionBook.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "sandbox/CampusClock.h"
+#include "sandbox/KeptFile.h"
+
+namespace hv::sandbox {
+
+SessionBook::SessionBook(std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {}
+
+SessionBook::~SessionBook() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+std::string SessionBook::issue(const std::string& userNo, const std::optional<std::string>& device) {
+    const std::string bytes = randomBytes(20);
+    if (bytes.size() != 20) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += hex[b >> 4];
+        token += hex[b & 15];
+    }
+    const std::time_t now = clock_->seconds();
+    const std::string deviceDigest = device ? sha256Hex(*device) : std::string();
+    std::lock_guard lock(mutex_);
+    dropIdleLocked(now);
+    // The account's session on this device gives way; past the account's few, so does
+    // its least recently used.
+    std::erase_if(sessions_, [&](const auto& entry) {
+        return device && entry.second.userNo == userNo && entry.second.device == deviceDigest;
+    });
+    for (;;) {
+        auto oldest = sessions_.end();
+        std::size_t held = 0;
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+            if (it->second.userNo == userNo) {
+                ++held;
+                if (oldest == sessions_.end() || it->second.used < oldest->second.used) oldest = it;
+            }
+        if (held < kPerAccount) break;
+        sessions_.erase(oldest);
+    }
+    sessions_[sha256Hex(token)] = Session{userNo, deviceDigest, now, now};
+    changedLocked();
+    return token;
+}
+
+std::string SessionBook::userOf(const std::string& token) {
+    const std::string digest = sha256Hex(token);
+    const std::time_t now = clock_->seconds();
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(digest);
+    if (it == sessions_.end()) return {};
+    Session& session = it->second;
+    if (now - session.used >= kIdleLimit) {
+        sessions_.erase(it);
+        changedLocked();
+        return {};
+    }
+    session.used = std::max(session.used, now);
+    if (session.used - session.usedInFile >= kUseWrittenAfter) changedLocked();
+    return session.userNo;
+}
+
+void SessionBook::end(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    if (sessions_.erase(sha256Hex(token))) changedLocked();
+}
+
+void SessionBook::endAllOf(const std::string& userNo, const std::string& kept) {
+    const std::string keptDigest = kept.empty() ? std::string() : sha256Hex(kept);
+    std::lock_guard lock(mutex_);
+    if (std::erase_if(sessions_, [&](const auto& entry) {
+            return entry.second.userNo == userNo && entry.first != keptDigest;
+        }) > 0)
+        changedLocked();
+}
+
+void SessionBook::keepIn(std::filesystem::path file, const std::function<bool(const std::string& userNo)>& exists) {
+    const std::time_t now = clock_->seconds();
+    std::map<std::string, Session> kept;
+    if (const Json parsed = readKeptFile(file); parsed.is_object()) {
+        for (const auto& [digest, entry] : parsed.items()) {
+            Session session;
+            if (entry.is_string()) {
+                // The older form: the account alone, last used when it is read.
+                session = Session{entry.get<std::string>(), {}, now, now};
+            } else if (entry.is_object()) {
+                const long long used = jsonInt(entry, "used");
+                session = Session{jsonText(entry, "userNo"), jsonText(entry, "device"), std::time_t(used),
+                                  std::time_t(used)};
+            }
+            if (!session.userNo.empty() && exists(session.userNo)) kept[digest] = std::move(session);
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        file_ = std::move(file);
+        kept.merge(sessions_);
+        sessions_ = std::move(kept);
+        dropIdleLocked(now);
+        changedLocked();
+        if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
+    }
+}
+
+void SessionBook::flush() {
+    std::unique_lock lock(mutex_);
+    if (file_.empty()) return;
+    const auto wanted = changes_;
+    written_.wait(lock, [&] { return changesWritten_ >= wanted || !writer_.joinable(); });
+}
+
+std::size_t SessionBook::size() const {
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
+}
+
+void SessionBook::changedLocked() {
+    ++changes_;
+    if (!file_.empty()) changed_.notify_one();
+}
+
+void SessionBook::dropIdleLocked(std::time_t now) {
+    if (std::erase_if(sessions_, [now](const auto& entry) { return now - entry.second.used >= kIdleLimit; }) > 0)
+        changedLocked();
+}
+
+void SessionBook::writeLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || changes_ != changesWritten_; });
+        if (changes_ == changesWritten_) return;  // stopping, with everything written
+        // The content is taken under the lock, and written without it.
+        const auto taking = changes_;
+        Json content = Json::object();
+        for (auto& [digest, session] : sessions_) {
+            session.usedInFile = session.used;
+            content[digest] = Json{{"userNo", session.userNo}, {"device", session.device}, {"used", session.used}};
+        }
+        const auto file = file_;
+        lock.unlock();
+        writeKeptFile(file, content);
+        lock.lock();
+        changesWritten_ = taking;
+        written_.notify_all();
+    }
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,77 @@
+#pragma once
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace hv::sandbox {
+
+class CampusClock;
+
+// The sessions the server issued: a token (40 hex digits) names an account's session.
+// An account holds one session per device (a new login there replaces the old one, whose
+// token is refused from then on), a few over all its devices (the least recently used
+// giving way), and a session unused for a month ends, by the server's clock.
+//
+// Kept in a file when one is named, so that sessions outlast a restart: SHA-256 digests
+// of the tokens and of the devices, none that one could send. The file is written on a
+// thread of its own, whole, after each change (several changes at once, once): no request
+// waits for it.
+class SessionBook {
+public:
+    explicit SessionBook(std::shared_ptr<const CampusClock> clock);
+    // Writes what is still to be written.
+    ~SessionBook();
+    SessionBook(const SessionBook&) = delete;
+    SessionBook& operator=(const SessionBook&) = delete;
+
+    // A new session of the account on `device` (replacing the account's session there),
+    // or, without a device, one of its own; empty when no token could be made.
+    std::string issue(const std::string& userNo, const std::optional<std::string>& device = std::nullopt);
+    // The account of a live session, empty when the token names none; a use keeps the
+    // session alive.
+    std::string userOf(const std::string& token);
+    void end(const std::string& token);
+    // Ends every session of an account but the one of `kept`, when given.
+    void endAllOf(const std::string& userNo, const std::string& kept = {});
+    // Keeps the sessions in `file` from now on, and takes up those already there whose
+    // account `exists` (a file of an older form, token digest to account, as well).
+    void keepIn(std::filesystem::path file, const std::function<bool(const std::string& userNo)>& exists);
+    // Returns once every change made so far is in the file.
+    void flush();
+    std::size_t size() const;
+
+    static constexpr std::time_t kIdleLimit = 30 * 24 * 3600;
+    static constexpr std::size_t kPerAccount = 16;
+
+private:
+    struct Session {
+        std::string userNo;
+        std::string device;  // digest; empty for a session of its own
+        std::time_t used = 0;
+        std::time_t usedInFile = 0;
+    };
+    // A use is written to the file once it is this much newer than the file's.
+    static constexpr std::time_t kUseWrittenAfter = 3600;
+
+    void changedLocked();
+    void dropIdleLocked(std::time_t now);
+    void writeLoop();
+
+    std::shared_ptr<const CampusClock> clock_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_, written_;
+    std::map<std::string, Session> sessions_;  // by SHA-256 of the token
+    std::filesystem::path file_;
+    unsigned long long changes_ = 0, changesWritten_ = 0;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+}  // namespace hv::sandbox
