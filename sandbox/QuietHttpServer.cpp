@@ -25,6 +25,31 @@ namespace {
 
 int milliseconds(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 + usec / 1000); }
 
+// The place in the order of waits of the connection this thread has taken up, as the
+// listening thread accepted it.
+thread_local std::uint64_t acceptedPlace = 0;
+
+// The library's pool, whose jobs are the accepted connections: each takes its place in
+// the order of waits as it is accepted, so that a busy machine taking connections up out
+// of order does not make a newcomer look as if it had waited longest.
+class AcceptOrderQueue : public httplib::TaskQueue {
+public:
+    AcceptOrderQueue(std::size_t threads, std::atomic<std::uint64_t>& nextPlace) : pool_(threads), nextPlace_(nextPlace) {}
+
+    void enqueue(std::function<void()> job) override {
+        pool_.enqueue([job = std::move(job), place = nextPlace_++] {
+            acceptedPlace = place;
+            job();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+    void on_idle() override { pool_.on_idle(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::atomic<std::uint64_t>& nextPlace_;
+};
+
 std::pair<std::string, int> addressOf(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
@@ -57,8 +82,8 @@ static_assert(sizeof kHiddenRange == sizeof kRangeLine - 1);
 // nowhere.
 class QuietHttpServer::ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(QuietHttpServer& server, socket_t sock)
-        : server_(server), sock_(sock),
+    ConnectionStream(QuietHttpServer& server, socket_t sock, std::uint64_t place)
+        : server_(server), sock_(sock), acceptedPlace_(place),
           readTimeoutMs_(milliseconds(server.read_timeout_sec_, server.read_timeout_usec_)),
           writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {}
 
@@ -73,14 +98,14 @@ public:
     // Waits for a request to begin within `milliseconds` (negative: without limit),
     // counted as one of the connections waiting until the request is read.
     bool waitForRequest(int milliseconds) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_);
+        if (!waiting_) startWaiting();
         return hasBuffered() || server_.waitUntilReadable(sock_, milliseconds);
     }
 
     // A new request starts at `start`: its head is due a few seconds later, its body as
     // it comes at the least rate. The last request's body is let go by now.
     void startRequest(std::chrono::steady_clock::time_point start) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_);
+        if (!waiting_) startWaiting();
         server_.releaseBodyBytes(bodyBytes_);
         requestStart_ = start;
         reading_ = inHead_ = true;
@@ -172,7 +197,7 @@ public:
 private:
     // What is left of the time the request may take to come in.
     long long millisecondsLeft() const {
-        const auto due = requestStart_ + std::chrono::milliseconds(kHeadMilliseconds) +
+        const auto due = requestStart_ + std::chrono::milliseconds(server_.headMilliseconds_) +
                          std::chrono::milliseconds(bodyBytes_ * 1000 / kLeastBodyBytesPerSecond);
         return std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
     }
@@ -238,6 +263,12 @@ private:
         return false;
     }
 
+    // The first wait takes the accept's place, the later ones places of their own.
+    void startWaiting() {
+        waiting_ = server_.startWaiting(sock_, acceptedPlace_);
+        acceptedPlace_.reset();
+    }
+
     void stopWaiting() {
         if (waiting_) server_.stopWaiting(*waiting_);
         waiting_.reset();
@@ -260,6 +291,7 @@ private:
 
     QuietHttpServer& server_;
     socket_t sock_;
+    std::optional<std::uint64_t> acceptedPlace_;
     int readTimeoutMs_, writeTimeoutMs_;
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
@@ -273,7 +305,7 @@ thread_local QuietHttpServer::ConnectionStream* QuietHttpServer::serving_ = null
 
 QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     // More threads than one peer may hold, so that others are served at once.
-    new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    new_task_queue = [this] { return new AcceptOrderQueue(kThreads, nextPlace_); };
 }
 
 QuietHttpServer::~QuietHttpServer() {
@@ -328,15 +360,16 @@ void QuietHttpServer::release(const std::string& peer) {
     if (auto it = peers_.find(peer); it != peers_.end() && --it->second <= 0) peers_.erase(it);
 }
 
-std::uint64_t QuietHttpServer::startWaiting(socket_t sock) {
+std::uint64_t QuietHttpServer::startWaiting(socket_t sock, std::optional<std::uint64_t> place) {
+    const std::uint64_t at = place ? *place : nextPlace_++;
     std::lock_guard lock(peersMutex_);
-    if (waiting_.size() >= kWaitingForHeads) {
+    waiting_.emplace(at, sock);
+    if (waiting_.size() > kWaitingForHeads) {
         // Its own thread sees the connection end and lets it go.
         ::shutdown(waiting_.begin()->second, SHUT_RDWR);
         waiting_.erase(waiting_.begin());
     }
-    waiting_.emplace(nextPlace_, sock);
-    return nextPlace_++;
+    return at;
 }
 
 void QuietHttpServer::stopWaiting(std::uint64_t place) {
@@ -364,7 +397,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     bool served = false, refused = false;
     std::string peer;
     {
-        ConnectionStream stream(*this, sock);
+        ConnectionStream stream(*this, sock, acceptedPlace);
         int port = 0;
         stream.get_remote_ip_and_port(peer, port);
         if (admit(peer)) {
@@ -372,7 +405,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
             bool first = true;
             for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
                 const auto waitMs = first ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                accepted + std::chrono::milliseconds(kHeadMilliseconds) -
+                                                accepted + std::chrono::milliseconds(headMilliseconds_) -
                                                 std::chrono::steady_clock::now())
                                                 .count()
                                           : keepAliveMs;

@@ -1,11 +1,14 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace hv::sandbox {
@@ -21,7 +24,8 @@ namespace hv::sandbox {
 //   that are closed at once, so idle connections of one peer cannot stall the others;
 // - connections still waiting for a whole request (idle, or reading its head or body)
 //   hold at most half the threads over all peers: a newcomer closes the one that has
-//   waited longest, so slow connections from many addresses cannot stall a request;
+//   waited longest (a connection's first wait counts from its accept, however late a
+//   thread takes it up), so slow connections from many addresses cannot stall a request;
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
 //   sent (413, with a chunked body too), refused as soon as it passes the limit; the
 //   bodies being read and served hold a budget of bytes over all connections, and a
@@ -46,6 +50,9 @@ public:
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
     // away (the library listens with room for five).
     void widenBacklog();
+    // How long after its start a request is due (kHeadMilliseconds by default); set
+    // before serving.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { headMilliseconds_ = static_cast<int>(deadline.count()); }
 
     // A request is due this long after its start, and a body's bytes add their time at
     // the least rate.
@@ -70,10 +77,12 @@ private:
     // share already.
     bool admit(const std::string& peer);
     void release(const std::string& peer);
-    // A connection starts waiting for a request's head: when half the threads wait
-    // already, the one that has waited longest is shut down to make room.
-    // The number returned names the connection's place to `stopWaiting`.
-    std::uint64_t startWaiting(socket_t sock);
+    // A connection starts waiting for a request's head, at `place` in the order of waits
+    // (its accept's for its first request; now's when none is given): when half the
+    // threads wait already, the one that has waited longest is shut down to make room,
+    // which may be this one. The number returned names the connection's place to
+    // `stopWaiting`.
+    std::uint64_t startWaiting(socket_t sock, std::optional<std::uint64_t> place = std::nullopt);
     void stopWaiting(std::uint64_t place);
     // Counts `bytes` more of bodies in flight; false (counting nothing) past the budget.
     bool holdBodyBytes(std::size_t bytes);
@@ -87,7 +96,9 @@ private:
     std::map<std::string, int> peers_;  // address -> connections being served
     // Connections without a complete head, oldest first.
     std::map<std::uint64_t, socket_t> waiting_;
-    std::uint64_t nextPlace_ = 0;
+    // The next place in the order of waits: accepts take theirs on the listening thread.
+    std::atomic<std::uint64_t> nextPlace_{0};
+    int headMilliseconds_ = kHeadMilliseconds;
     std::size_t bodyBytes_ = 0;  // bodies read and not yet let go, over all connections
 };
 

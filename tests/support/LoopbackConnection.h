@@ -6,11 +6,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace hv::test {
+
+// How long a test waits for an answer that must come: a busy machine's slowest answer comes
+// well within it, so that only a server that never answers takes it all.
+inline constexpr std::chrono::seconds kAnswerWait{60};
 
 // A TCP connection to the sandbox from a loopback address of the caller's choice (all of
 // 127.0.0.0/8 is this machine), closed with the object.
@@ -56,14 +61,36 @@ public:
         }
     }
 
+    // One whole answer of a kept-alive connection (its head and as much body as its
+    // Content-Length says), or what arrived of it within `timeout`.
+    std::string receiveAnswer(std::chrono::milliseconds timeout) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (const auto headEnd = got.find("\r\n\r\n"); headEnd != std::string::npos) {
+                std::size_t length = 0;
+                if (const auto at = got.find("Content-Length: "); at != std::string::npos && at < headEnd)
+                    length = std::stoul(got.substr(at + 16));
+                if (got.size() >= headEnd + 4 + length) return got;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd fd{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return got;
+            char buffer[4096];
+            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return got;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
     // Whether the server ends the connection within `timeout` (what it sends first is read
-    // and dropped).
+    // and dropped); with no time at all, whether it has ended it already.
     bool closesWithin(std::chrono::milliseconds timeout) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) return false;
             char buffer[4096];
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }
