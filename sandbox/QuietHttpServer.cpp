@@ -94,6 +94,8 @@ public:
 
     bool hasBuffered() const { return start_ < end_; }
     bool refused() const { return refused_; }
+    // The head did not come in time: the connection ends unanswered.
+    bool abandoned() const { return abandoned_; }
 
     // Waits for a request to begin within `milliseconds` (negative: without limit),
     // counted as one of the connections waiting until the request is read.
@@ -120,7 +122,7 @@ public:
     }
 
     bool is_readable() const override {
-        if (refused_) return false;
+        if (refused_ || abandoned_) return false;
         return hasBuffered() || socketReadable();
     }
 
@@ -145,7 +147,7 @@ public:
     }
 
     ssize_t read(char* ptr, size_t size) override {
-        if (refused_) return -1;
+        if (refused_ || abandoned_) return -1;
         // The head goes out a byte at a time, so that each of its lines can be looked at
         // before the parser takes its first byte.
         if (inHead_) size = std::min<std::size_t>(size, 1);
@@ -173,8 +175,9 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        // After a refusal the library's own answer goes nowhere: ours went first.
-        if (refused_) return static_cast<ssize_t>(size);
+        // After a refusal the library's own answer goes nowhere: ours went first. Nor is an
+        // abandoned head answered (the library would answer 400 and keep the connection).
+        if (refused_ || abandoned_) return static_cast<ssize_t>(size);
         return send(ptr, size);
     }
 
@@ -208,6 +211,7 @@ private:
     // request); a head that does not come in ends the connection unanswered.
     ssize_t overdue() {
         if (reading_ && !inHead_) refuse("408 Request Timeout");
+        else if (reading_) abandoned_ = true;
         return -1;
     }
 
@@ -296,7 +300,7 @@ private:
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
     std::chrono::steady_clock::time_point requestStart_;
-    bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false;
+    bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false, abandoned_ = false;
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::optional<std::uint64_t> waiting_;
 };
@@ -416,7 +420,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                 serving_ = &stream;
                 served = process_request(stream, left == 1, closed, nullptr);
                 serving_ = nullptr;
-                if (!served || closed || stream.refused()) break;
+                if (!served || closed || stream.refused() || stream.abandoned()) break;
             }
             refused = stream.refused();
             release(peer);

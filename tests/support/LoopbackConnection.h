@@ -29,8 +29,9 @@ public:
         server.sin_family = AF_INET;
         server.sin_port = htons(static_cast<std::uint16_t>(port));
         ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-        // A send the server stops reading fails within seconds instead of hanging the test.
-        timeval sendTimeout{5, 0};
+        // A send the server stops reading fails in the end instead of hanging the test; a
+        // busy machine's server may take seconds to read on.
+        timeval sendTimeout{kAnswerWait.count(), 0};
         if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
         connected_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
                      ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
