@@ -27,6 +27,31 @@ namespace {
 
 int milliseconds(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 + usec / 1000); }
 
+// The place in the order of waits of the connection this thread has taken up, as the
+// listening thread accepted it.
+thread_local std::uint64_t acceptedPlace = 0;
+
+// The library's pool, whose jobs are the accepted connections: each takes its place in
+// the order of waits as it is accepted, so that a busy machine taking connections up out
+// of order does not make a newcomer look as if it had waited longest.
+class AcceptOrderQueue : public httplib::TaskQueue {
+public:
+    AcceptOrderQueue(std::size_t threads, std::atomic<std::uint64_t>& nextPlace) : pool_(threads), nextPlace_(nextPlace) {}
+
+    void enqueue(std::function<void()> job) override {
+        pool_.enqueue([job = std::move(job), place = nextPlace_++] {
+            acceptedPlace = place;
+            job();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+    void on_idle() override { pool_.on_idle(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::atomic<std::uint64_t>& nextPlace_;
+};
+
 std::pair<std::string, int> addressOf(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
@@ -76,8 +101,8 @@ static_assert(sizeof kHiddenRange == sizeof kRangeLine - 1);
 // nowhere.
 class QuietHttpServer::ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(QuietHttpServer& server, socket_t sock)
-        : server_(server), sock_(sock),
+    ConnectionStream(QuietHttpServer& server, socket_t sock, std::uint64_t place)
+        : server_(server), sock_(sock), acceptedPlace_(place),
           readTimeoutMs_(milliseconds(server.read_timeout_sec_, server.read_timeout_usec_)),
           writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {
         int port = 0;
@@ -92,19 +117,21 @@ public:
     const std::string& peer() const { return peer_; }
     bool hasBuffered() const { return start_ < end_; }
     bool refused() const { return refused_; }
+    // The head did not come in time: the connection ends unanswered.
+    bool abandoned() const { return abandoned_; }
 
     // Waits for a request to begin within `milliseconds` (negative: without limit),
     // counted as one of the connections waiting until the request is read: as one
     // reading it when its first bytes are in already.
     bool waitForRequest(int milliseconds) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_, hasBuffered() || server_.waitUntilReadable(sock_, 0));
+        if (!waiting_) startWaiting(hasBuffered() || server_.waitUntilReadable(sock_, 0));
         return hasBuffered() || server_.waitUntilReadable(sock_, milliseconds);
     }
 
     // A new request starts at `start`: its head is due a few seconds later, its body as
     // it comes at the least rate.
     void startRequest(std::chrono::steady_clock::time_point start) {
-        if (!waiting_) waiting_ = server_.startWaiting(sock_, true);
+        if (!waiting_) startWaiting(true);
         else server_.startReading(*waiting_);
         letGoOfBody();
         requestStart_ = start;
@@ -127,7 +154,7 @@ public:
     }
 
     bool is_readable() const override {
-        if (refused_) return false;
+        if (refused_ || abandoned_) return false;
         return hasBuffered() || socketReadable();
     }
 
@@ -152,7 +179,7 @@ public:
     }
 
     ssize_t read(char* ptr, size_t size) override {
-        if (refused_) return -1;
+        if (refused_ || abandoned_) return -1;
         // The head goes out a byte at a time, so that each of its lines can be looked at
         // before the parser takes its first byte.
         if (inHead_) size = std::min<std::size_t>(size, 1);
@@ -180,8 +207,9 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        // After a refusal the library's own answer goes nowhere: ours went first.
-        if (refused_) return static_cast<ssize_t>(size);
+        // After a refusal the library's own answer goes nowhere: ours went first. Nor is an
+        // abandoned head answered (the library would answer 400 and keep the connection).
+        if (refused_ || abandoned_) return static_cast<ssize_t>(size);
         return send(ptr, size);
     }
 
@@ -204,7 +232,7 @@ public:
 private:
     // What is left of the time the request may take to come in.
     long long millisecondsLeft() const {
-        const auto due = requestStart_ + std::chrono::milliseconds(kHeadMilliseconds) +
+        const auto due = requestStart_ + std::chrono::milliseconds(server_.headMilliseconds_) +
                          std::chrono::milliseconds(bodyBytes_ * 1000 / kLeastBodyBytesPerSecond);
         return std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
     }
@@ -215,6 +243,7 @@ private:
     // request); a head that does not come in ends the connection unanswered.
     ssize_t overdue() {
         if (reading_ && !inHead_) refuse("408 Request Timeout");
+        else if (reading_) abandoned_ = true;
         return -1;
     }
 
@@ -271,6 +300,13 @@ private:
         return false;
     }
 
+    // The first wait takes the accept's place, the later ones places of their own.
+    // Counted among the connections waiting, at its accept's place for its first request.
+    void startWaiting(bool reading) {
+        waiting_ = server_.startWaiting(sock_, reading, acceptedPlace_);
+        acceptedPlace_.reset();
+    }
+
     void stopWaiting() {
         if (waiting_) server_.stopWaiting(*waiting_);
         waiting_.reset();
@@ -293,11 +329,12 @@ private:
 
     QuietHttpServer& server_;
     socket_t sock_;
+    std::optional<std::uint64_t> acceptedPlace_;
     int readTimeoutMs_, writeTimeoutMs_;
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
     std::chrono::steady_clock::time_point requestStart_;
-    bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false;
+    bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false, abandoned_ = false;
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::size_t heldBytes_ = 0;  // of the body, counted against the budget
     std::string peer_;
@@ -309,7 +346,7 @@ thread_local QuietHttpServer::ConnectionStream* QuietHttpServer::serving_ = null
 QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     boundTheAllocator();
     // More threads than one peer may hold, so that others are served at once.
-    new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    new_task_queue = [this] { return new AcceptOrderQueue(kThreads, nextPlace_); };
 }
 
 QuietHttpServer::~QuietHttpServer() {
@@ -365,17 +402,18 @@ void QuietHttpServer::release(const std::string& peer) {
     if (auto it = peers_.find(peer); it != peers_.end() && --it->second <= 0) peers_.erase(it);
 }
 
-std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading) {
+std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading, std::optional<std::uint64_t> place) {
+    const std::uint64_t at = place ? *place : nextPlace_++;
     std::lock_guard lock(peersMutex_);
-    if (waiting_.size() >= kWaitingForHeads) {
+    waiting_.emplace(at, Waiting{sock, reading});
+    if (waiting_.size() > kWaitingForHeads) {
         auto evicted = std::find_if(waiting_.begin(), waiting_.end(), [](const auto& w) { return !w.second.reading; });
         if (evicted == waiting_.end()) evicted = waiting_.begin();
         // Its own thread sees the connection end and lets it go.
         ::shutdown(evicted->second.sock, SHUT_RDWR);
         waiting_.erase(evicted);
     }
-    waiting_.emplace(nextPlace_, Waiting{sock, reading});
-    return nextPlace_++;
+    return at;
 }
 
 void QuietHttpServer::stopWaiting(std::uint64_t place) {
@@ -402,14 +440,14 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     bool served = false, refused = false;
     std::string peer;
     {
-        ConnectionStream stream(*this, sock);
+        ConnectionStream stream(*this, sock, acceptedPlace);
         peer = stream.peer();
         if (admit(peer)) {
             const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
             bool first = true;
             for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
                 const auto waitMs = first ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                accepted + std::chrono::milliseconds(kHeadMilliseconds) -
+                                                accepted + std::chrono::milliseconds(headMilliseconds_) -
                                                 std::chrono::steady_clock::now())
                                                 .count()
                                           : keepAliveMs;
@@ -423,7 +461,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                 // Whatever answered it (a handler, or the library: an unknown method, a
                 // bad request), the request and its body are gone by now.
                 stream.letGoOfBody();
-                if (!served || closed || stream.refused()) break;
+                if (!served || closed || stream.refused() || stream.abandoned()) break;
             }
             refused = stream.refused();
             release(peer);

@@ -1,11 +1,14 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "sandbox/BodyBudget.h"
@@ -23,8 +26,10 @@ namespace hv::sandbox {
 //   that are closed at once, so idle connections of one peer cannot stall the others;
 // - connections still waiting for a whole request (idle, or reading its head or body)
 //   hold at most half the threads over all peers: a newcomer closes the idle one that
-//   has waited longest, and only when none is idle the one reading the longest, so slow
-//   connections from many addresses cannot stall a request, nor newcomers cut one off;
+//   has waited longest, and only when none is idle the one reading the longest (a
+//   connection's first wait counts from its accept, however late a thread takes it up),
+//   so slow connections from many addresses cannot stall a request, nor newcomers cut
+//   one off;
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
 //   sent (413, with a chunked body too), refused as soon as it passes the limit; the
 //   bodies being read and handled hold a budget of bytes over all connections, of which
@@ -53,6 +58,9 @@ public:
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
     // away (the library listens with room for five).
     void widenBacklog();
+    // How long after its start a request is due (kHeadMilliseconds by default); set
+    // before serving.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { headMilliseconds_ = static_cast<int>(deadline.count()); }
 
     // A request is due this long after its start, and a body's bytes add their time at
     // the least rate.
@@ -80,11 +88,12 @@ private:
     // share already.
     bool admit(const std::string& peer);
     void release(const std::string& peer);
-    // A connection starts waiting for a request (`reading` one already, or idle): when
-    // half the threads wait already, the idle one that has waited longest is shut down
-    // to make room, else the one reading longest. The number returned names the
-    // connection's place to `stopWaiting`.
-    std::uint64_t startWaiting(socket_t sock, bool reading);
+    // A connection starts waiting for a request (`reading` one already, or idle), at
+    // `place` in the order of waits (its accept's for its first request; now's when none
+    // is given): when more than half the threads wait, the idle one that has waited
+    // longest is shut down to make room, which may be this one, else the one reading
+    // longest. The number returned names the connection's place to `stopWaiting`.
+    std::uint64_t startWaiting(socket_t sock, bool reading, std::optional<std::uint64_t> place = std::nullopt);
     void stopWaiting(std::uint64_t place);
     // The connection waiting in `place` has begun a request: it is no longer idle.
     void startReading(std::uint64_t place);
@@ -106,7 +115,9 @@ private:
         bool reading;
     };
     std::map<std::uint64_t, Waiting> waiting_;
-    std::uint64_t nextPlace_ = 0;
+    // The next place in the order of waits: accepts take theirs on the listening thread.
+    std::atomic<std::uint64_t> nextPlace_{0};
+    int headMilliseconds_ = kHeadMilliseconds;
     BodyBudget bodies_{kBodyBytesInFlight};  // bodies read and not yet let go
 };
 

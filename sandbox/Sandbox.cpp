@@ -424,6 +424,7 @@ bool Sandbox::start(int port) {
                                      });
     };
     server_->set_payload_max_length(maxRequestBytes_);
+    if (requestDeadline_) server_->setRequestDeadline(*requestDeadline_);
     server_->answerAll(serve);
     // The port is this server's alone: the library would let a second server share it
     // (each taking some of its connections).

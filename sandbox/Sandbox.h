@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,9 @@ public:
     // let go.
     void setNoLoginUploadBytes(std::size_t bytes) { noLoginUploadBytes_ = bytes; }
     std::size_t noLoginUploadBytes() const { return noLoginUploadBytes_; }
+    // How long after its start (a connection's accept, for its first) a request must be
+    // in, its body's time at the least rate aside; takes effect at the next start.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline_ = deadline; }
 
     // The server's one clock: its stamps, its seeds' days and its "today", at the campus.
     const CampusClock& clock() const { return *clock_; }
@@ -207,6 +211,7 @@ private:
     int port_ = 0;
     std::size_t maxRequestBytes_ = 16u << 20;
     std::atomic<std::size_t> noLoginUploadBytes_{std::size_t(1) << 30};
+    std::optional<std::chrono::milliseconds> requestDeadline_;  // the server's own when none
     std::atomic<std::size_t> downloadRate_{0};
     std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
     std::shared_ptr<CampusClock> clock_ = std::make_shared<CampusClock>();

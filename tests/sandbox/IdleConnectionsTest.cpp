@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,88 +11,95 @@
 #include "tests/support/LoopbackConnection.h"
 
 using namespace hv::sandbox;
+using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
 
 namespace {
 
-// One request for the public key from `from`, as another peer sends it: what the server
-// answered and how long the answer took.
-struct Asked {
-    std::string answer;
-    std::chrono::steady_clock::duration took{};
-};
-Asked askFrom(const char* from, int port) {
+// The server's answer to a request for the public key from `from`, as another peer asks.
+std::string askFrom(const char* from, int port) {
     LoopbackConnection asker(from, port);
-    const auto start = std::chrono::steady_clock::now();
     if (!asker.connected() ||
         !asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
                     "Connection: close\r\n\r\n"))
         return {};
-    std::string answer = asker.receive(std::chrono::seconds(5));
-    return {std::move(answer), std::chrono::steady_clock::now() - start};
+    return asker.receive(kAnswerWait);
 }
 
-// Three hundred connections that each send a request line and nothing more hold no
-// other peer's request up; and the server lets them go once their heads are overdue.
-TEST(IdleConnections, HeldConnectionsDoNotStallAnotherPeersRequest) {
+// The connections among `connections` the server has not closed.
+std::size_t stillOpen(std::vector<LoopbackConnection>& connections) {
+    std::size_t open = 0;
+    for (auto& connection : connections) open += !connection.closesWithin(std::chrono::milliseconds(0));
+    return open;
+}
+
+// Whether the server closes `connection` with no answer (within the wait for one).
+bool closedUnanswered(LoopbackConnection& connection) {
+    return connection.receive(kAnswerWait).empty() && connection.closesWithin(std::chrono::milliseconds(0));
+}
+
+// Tests of who is served while others hold connections: the held ones are given far more
+// time than any test takes, so that a request held up behind them would wait for all of it,
+// and one served is told apart by order (the held ones are still held), not by a time a
+// busy machine may take. The key pair is made first, on a request of its own.
+struct HeldServer {
     Sandbox sandbox;
-    ASSERT_TRUE(sandbox.start());
+    bool started = false;
+    HeldServer() {
+        sandbox.setRequestDeadline(std::chrono::minutes(10));
+        started = sandbox.start() && askFrom("127.0.0.100", sandbox.port()).starts_with("HTTP/1.1 200");
+    }
+    ~HeldServer() { sandbox.stop(); }
+};
+
+// Three hundred connections that each send a request line and nothing more hold no other
+// peer's request up: those past the peer's share are closed at once, and the share is
+// still held when the other peer is answered.
+TEST(IdleConnections, HeldConnectionsDoNotStallAnotherPeersRequest) {
+    HeldServer server;
+    ASSERT_TRUE(server.started);
     std::vector<LoopbackConnection> idle;
     for (int i = 0; i < 300; ++i) {
-        idle.emplace_back("127.0.0.1", sandbox.port());
+        idle.emplace_back("127.0.0.1", server.sandbox.port());
         ASSERT_TRUE(idle.back().connected()) << i;
         ASSERT_TRUE(idle.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\n")) << i;
     }
-    const Asked asked = askFrom("127.0.0.2", sandbox.port());
-    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
-    EXPECT_NE(asked.answer.find("\"pk\""), std::string::npos);
-    // Held up, it would wait for the heads' deadline; the rest is room for a busy machine.
-    EXPECT_LT(asked.took, std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
-    // The held connections are closed, at the latest when their heads are overdue.
-    const std::string late = idle.front().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 2000));
-    EXPECT_EQ(late.find("HTTP/1.1 200"), std::string::npos) << late;
-    sandbox.stop();
+    const std::string answer = askFrom("127.0.0.2", server.sandbox.port());
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_NE(answer.find("\"pk\""), std::string::npos);
+    EXPECT_GE(stillOpen(idle), std::size_t(QuietHttpServer::kConnectionsPerPeer));
 }
 
-// A hundred connections that send nothing at all, from four addresses, hold no other
-// peer's request up; each is let go a few seconds after its accept.
+// Ninety-six connections that send nothing at all, the share of each of four addresses,
+// hold no other peer's request up: a newcomer closes the one that has waited longest, so
+// when the other peer is answered the newest of them is still held, however late the
+// busy machine took each one up.
 TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
-    Sandbox sandbox;
-    ASSERT_TRUE(sandbox.start());
+    HeldServer server;
+    ASSERT_TRUE(server.started);
     const char* from[] = {"127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14"};
     std::vector<LoopbackConnection> silent;
-    const auto opened = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100; ++i) {
-        silent.emplace_back(from[i % 4], sandbox.port());
+    for (int i = 0; i < 4 * QuietHttpServer::kConnectionsPerPeer; ++i) {
+        silent.emplace_back(from[i % 4], server.sandbox.port());
         ASSERT_TRUE(silent.back().connected()) << i;
     }
-    // Let the server take them all up.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Asked asked = askFrom("127.0.0.15", sandbox.port());
-    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
-    // Held up, it would be answered only once silent connections were let go: when it is
-    // answered, the newest of them is still held, however busy the machine.
-    EXPECT_FALSE(silent.back().closesWithin(std::chrono::milliseconds(0)))
-        << "answered after " << std::chrono::duration_cast<std::chrono::milliseconds>(asked.took).count() << " ms";
-    // The last silent connection is closed by the head's deadline counted from its
-    // accept, not after the half minute a kept-alive connection may idle.
-    EXPECT_EQ(silent.back().receive(std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000)), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - opened,
-              std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000));
-    sandbox.stop();
+    const std::string answer = askFrom("127.0.0.15", server.sandbox.port());
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_FALSE(silent.back().closesWithin(std::chrono::milliseconds(0)));
+    // Half the threads wait at most: the oldest is let go to make room.
+    EXPECT_TRUE(closedUnanswered(silent.front()));
 }
 
 // Seventy-two connections from three addresses that send a body a byte at a time hold no
-// other peer's request up (those still reading a body count among the waiting), and each
-// is closed once its body falls behind the least rate: a few seconds after its accept.
+// other peer's request up (those still reading a body count among the waiting): the newest
+// is still held when the other peer is answered.
 TEST(IdleConnections, SlowBodiesDoNotStallAnotherPeer) {
-    Sandbox sandbox;
-    ASSERT_TRUE(sandbox.start());
+    HeldServer server;
+    ASSERT_TRUE(server.started);
     const char* from[] = {"127.0.0.41", "127.0.0.42", "127.0.0.43"};
     std::vector<LoopbackConnection> slow;
-    const auto opened = std::chrono::steady_clock::now();
-    for (int i = 0; i < 72; ++i) {
-        slow.emplace_back(from[i % 3], sandbox.port());
+    for (int i = 0; i < 3 * QuietHttpServer::kConnectionsPerPeer; ++i) {
+        slow.emplace_back(from[i % 3], server.sandbox.port());
         ASSERT_TRUE(slow.back().connected()) << i;
         ASSERT_TRUE(slow.back().send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\n"
                                      "Content-Length: 1000\r\n\r\nx"))
@@ -112,29 +114,55 @@ TEST(IdleConnections, SlowBodiesDoNotStallAnotherPeer) {
             for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Asked asked = askFrom("127.0.0.44", sandbox.port());
-    EXPECT_TRUE(asked.answer.starts_with("HTTP/1.1 200")) << asked.answer;
-    // Held up, it would wait as long as the bytes trickle; the rest is room for a busy machine.
-    EXPECT_LT(asked.took, std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds) - std::chrono::milliseconds(500));
-    // Three seconds and a few bytes' worth at the least rate after its accept, each is
-    // closed; three seconds more are room for a busy machine.
-    const auto due = opened + std::chrono::milliseconds(QuietHttpServer::kHeadMilliseconds + 3000);
-    std::size_t open = 0;
-    for (auto& connection : slow)
-        open += !connection.closesWithin(
-            std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()));
-    EXPECT_EQ(open, 0u);
+    const std::string answer = askFrom("127.0.0.44", server.sandbox.port());
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_FALSE(slow.back().closesWithin(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(closedUnanswered(slow.front()));
     done = true;
     trickle.join();
+}
+
+// A connection that sends nothing, one that sends only a request line and one whose body
+// trickles in below the least rate are each let go a few seconds after its accept (the
+// body answered 408): while a connection kept alive after its answer, opened before all of
+// them, is still kept for the half minute it may idle.
+TEST(IdleConnections, ConnectionsThatSendTooLittleAreLetGoWhileAKeptAliveOneIsKept) {
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.start());
+    LoopbackConnection kept("127.0.0.31", sandbox.port());
+    ASSERT_TRUE(kept.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n\r\n"));
+    const std::string keptAnswer = kept.receiveAnswer(kAnswerWait);
+    ASSERT_TRUE(keptAnswer.starts_with("HTTP/1.1 200")) << keptAnswer;
+
+    LoopbackConnection silent("127.0.0.32", sandbox.port()), head("127.0.0.33", sandbox.port()),
+        body("127.0.0.34", sandbox.port());
+    ASSERT_TRUE(head.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\n"));
+    ASSERT_TRUE(body.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 1000\r\n\r\nx"));
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            body.send("x");
+            for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    EXPECT_TRUE(closedUnanswered(silent));
+    EXPECT_TRUE(closedUnanswered(head));
+    const std::string bodyAnswer = body.receive(kAnswerWait);
+    done = true;
+    trickle.join();
+    EXPECT_TRUE(bodyAnswer.starts_with("HTTP/1.1 408")) << bodyAnswer;
+    EXPECT_TRUE(body.closesWithin(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(kept.closesWithin(std::chrono::milliseconds(0)));
     sandbox.stop();
 }
 
 // A body that falls silent for longer than the server's read timeout, though its bytes so
-// far would give it longer, is answered 408 and its connection closed, as one past its
-// deadline is: not the library's 400 with the connection kept for its trickle.
+// far and the request's deadline would give it longer, is answered 408 and its connection
+// closed, as one past its deadline is: not the library's 400 with the connection kept for
+// the half minute a kept-alive one may idle.
 TEST(IdleConnections, ABodySilentPastTheReadTimeoutIsAnswered408AndClosed) {
     Sandbox sandbox;
+    sandbox.setRequestDeadline(std::chrono::minutes(10));
     ASSERT_TRUE(sandbox.start());
     LoopbackConnection connection("127.0.0.45", sandbox.port());
     ASSERT_TRUE(connection.connected());
@@ -142,9 +170,9 @@ TEST(IdleConnections, ABodySilentPastTheReadTimeoutIsAnswered408AndClosed) {
     const std::size_t sent = 320 * 1024;
     ASSERT_TRUE(connection.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: " +
                                 std::to_string(2 * sent) + "\r\n\r\n" + std::string(sent, 'x')));
-    const std::string answer = connection.receive(std::chrono::seconds(20));
+    const std::string answer = connection.receiveAnswer(kAnswerWait);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 408")) << answer.substr(0, 200);
-    EXPECT_TRUE(connection.closesWithin(std::chrono::seconds(2)));
+    EXPECT_TRUE(connection.closesWithin(std::chrono::seconds(15)));
     sandbox.stop();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/ProcessSize.h"
 
 using namespace hv::sandbox;
+using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
 
 namespace {
@@ -26,7 +27,7 @@ std::string sendChunked(LoopbackConnection& connection, const std::string& head,
     for (std::size_t sent = 0; sent < bodyBytes; sent += chunk.size())
         if (!connection.send(size + chunk + "\r\n")) break;
     connection.send("0\r\n\r\n");
-    return connection.receive(std::chrono::seconds(5));
+    return connection.receive(kAnswerWait);
 }
 
 // A body over the limit is refused as soon as it passes it, however it comes: a chunked one
@@ -91,7 +92,7 @@ TEST(RequestLimits, AHeadOverItsLimitIsRefused) {
         LoopbackConnection connection("127.0.0.1", sandbox.port());
         ASSERT_TRUE(connection.connected());
         connection.send(head);
-        const std::string answer = connection.receive(std::chrono::seconds(5));
+        const std::string answer = connection.receive(kAnswerWait);
         EXPECT_TRUE(answer.starts_with(c.status)) << answer.substr(0, 200);
     }
     sandbox.stop();
@@ -141,7 +142,7 @@ TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
     LoopbackConnection after("127.0.0.54", sandbox.port());
     after.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 2\r\n"
                "Connection: close\r\n\r\n{}");
-    EXPECT_TRUE(after.receive(std::chrono::seconds(5)).starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(after.receive(kAnswerWait).starts_with("HTTP/1.1 200"));
     sandbox.stop();
 }
 

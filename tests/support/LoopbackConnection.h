@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include <string>
 
 namespace hv::test {
+
+// How long a test waits for an answer that must come: a busy machine's slowest answer comes
+// well within it, so that only a server that never answers takes it all.
+inline constexpr std::chrono::seconds kAnswerWait{60};
 
 // A TCP connection to the sandbox from a loopback address of the caller's choice (all of
 // 127.0.0.0/8 is this machine), closed with the object.
@@ -26,8 +31,9 @@ public:
         server.sin_family = AF_INET;
         server.sin_port = htons(static_cast<std::uint16_t>(port));
         ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-        // A send the server stops reading fails within seconds instead of hanging the test.
-        timeval sendTimeout{5, 0};
+        // A send the server stops reading fails in the end instead of hanging the test; a
+        // busy machine's server may take seconds to read on.
+        timeval sendTimeout{kAnswerWait.count(), 0};
         if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
         connected_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
                      ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
@@ -86,13 +92,13 @@ public:
     }
 
     // Whether the server ends the connection within `timeout` (what it sends first is read
-    // and dropped).
+    // and dropped); with no time at all, whether it has ended it already.
     bool closesWithin(std::chrono::milliseconds timeout) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) return false;
             char buffer[4096];
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }

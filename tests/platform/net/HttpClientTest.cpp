@@ -212,7 +212,10 @@ TEST_F(HttpClientTest, NoAnswerCasesCarryNoResponseAndEndInBoundedTime) {
         deadPort = gone.port();
     }
     server.closeConnection("POST", "/closed");
-    server.noAnswer("POST", "/silent");
+    // Two minutes are set aside for connecting and for the whole: a case that waited for
+    // them would take far longer than a busy machine takes to end any of them.
+    constexpr double kSetAside = 120;
+    server.noAnswer("POST", "/silent", Seconds(2 * kSetAside));
     struct Case {
         const char* name;
         std::string url;
@@ -220,13 +223,13 @@ TEST_F(HttpClientTest, NoAnswerCasesCarryNoResponseAndEndInBoundedTime) {
         std::optional<double> requestTotal; // the request's own, when set
     };
     const Case cases[] = {
-        {"closed", server.url("closed"), 30, std::nullopt},
-        {"refused", "http://127.0.0.1:" + std::to_string(deadPort) + "/x", 30, std::nullopt},
-        {"timeout set on the request", server.url("silent"), 30, 0.3},
+        {"closed", server.url("closed"), kSetAside, std::nullopt},
+        {"refused", "http://127.0.0.1:" + std::to_string(deadPort) + "/x", kSetAside, std::nullopt},
+        {"timeout set on the request", server.url("silent"), kSetAside, 0.3},
         {"timeout by default", server.url("silent"), 0.3, std::nullopt},
     };
     for (const auto& c : cases) {
-        HttpClient::setDefaultTimeouts(Seconds(10), Seconds(c.defaultTotal));
+        HttpClient::setDefaultTimeouts(Seconds(kSetAside), Seconds(c.defaultTotal));
         auto request = HttpRequest::post(c.url).setJsonBody(Json{{"a", 1}});
         if (c.requestTotal) request.totalTimeout = Seconds(*c.requestTotal);
         auto started = std::chrono::steady_clock::now();
@@ -236,7 +239,7 @@ TEST_F(HttpClientTest, NoAnswerCasesCarryNoResponseAndEndInBoundedTime) {
         EXPECT_EQ(out.error->kind, HttpError::Kind::NoAnswer) << c.name;
         EXPECT_FALSE(out.error->response) << c.name;
         EXPECT_FALSE(out.error->description.empty()) << c.name;
-        EXPECT_LT(took, std::chrono::seconds(8)) << c.name;  // not the 10 s or 30 s set aside
+        EXPECT_LT(took, std::chrono::duration<double>(kSetAside / 2)) << c.name;
     }
 }
 
@@ -451,8 +454,11 @@ TEST_F(HttpClientTest, DownloadsRunAFewAtATimeAndTheRestWaitTheirTurn) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+// The server holds the request for ten minutes (the whole is given longer): a client that
+// waited for it would take far longer than a busy machine takes to shut one down.
 TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {
-    server.noAnswer("GET", "/hang");
+    HttpClient::setDefaultTimeouts(connectTimeout, Seconds(1200));
+    server.noAnswer("GET", "/hang", Seconds(600));
     int calls = 0;
     auto started = std::chrono::steady_clock::now();
     {
@@ -460,7 +466,7 @@ TEST_F(HttpClientTest, ClientShutsDownWithRequestsInFlight) {
         own.send(HttpRequest::get(server.url("hang")), [&](const auto&) { ++calls; }, [&](const auto&) { ++calls; });
         ASSERT_TRUE(server.waitForRequests(1));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));  // not the answer never sent
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(300));  // not the answer never sent
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 0);
 }

@@ -54,7 +54,7 @@ TEST_F(DriverWaitTest, TimersFireInOrderAtTheirTimesAndAnAnswerInFlightComesFirs
     server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.3));
     dispatchAfter(Seconds(2), [this] { note("timer 2"); });
     dispatchAfter(Seconds(1), [this] { note("timer 1"); });
-    RunLoop::main().schedule(Seconds(0.75), [this] { note("repeating"); }, true);
+    const auto repeating = RunLoop::main().schedule(Seconds(0.75), [this] { note("repeating"); }, true);
     HttpClient::shared().send(
         HttpRequest::get(server.url("slow")),
         [this](const HttpResponse&) {
@@ -63,7 +63,6 @@ TEST_F(DriverWaitTest, TimersFireInOrderAtTheirTimesAndAnAnswerInFlightComesFirs
         },
         [this](const HttpError& e) { note("failed: " + e.description); });
 
-    const auto realStart = std::chrono::steady_clock::now();
     Driver driver;
     EXPECT_TRUE(driver.wait(2.5));
 
@@ -72,8 +71,21 @@ TEST_F(DriverWaitTest, TimersFireInOrderAtTheirTimesAndAnAnswerInFlightComesFirs
                                                "repeating at 2.25"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(at(), "2.50");
-    // The waiting took the answer's time, not the clock's 2.5 seconds.
-    EXPECT_LT(realSecondsSince(realStart), 2.0);
+
+    // The waiting takes the answer's time, not the clock's: an hour of the clock with an
+    // answer in flight again lasts seconds on an idle machine and minutes on a busy one,
+    // never the hour.
+    RunLoop::main().cancel(repeating);
+    HttpClient::shared().send(
+        HttpRequest::get(server.url("slow")), [this](const HttpResponse&) { note("second answer"); },
+        [this](const HttpError& e) { note("failed: " + e.description); });
+    dispatchAfter(Seconds(3600), [this] { note("an hour on"); });
+    const auto realStart = std::chrono::steady_clock::now();
+    EXPECT_TRUE(driver.wait(3600));
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin() + long(expected.size()), log.end()),
+              (std::vector<std::string>{"second answer at 2.50", "an hour on at 3602.50"}));
+    EXPECT_LT(realSecondsSince(realStart), 600.0);
 }
 
 // Work on another thread that keeps to the clock (a paced server) does each step at its

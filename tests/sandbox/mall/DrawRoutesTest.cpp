@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
 
@@ -234,8 +237,13 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
 
 // A hold let lapse counts against the holder's next orders of the draw for a day: A0002,
 // who held all 50 shares of 902, may hold none of them again for 24 hours, while A0001
-// buys as before; one who held 100 of 900's 163 left may hold 63 more.
+// buys as before; one who held 100 of 900's 163 left may hold 63 more. The clock stands
+// still at a whole second of the run's day and moves only as the test steps it, so a
+// second before the day is out is within it however long the calls take.
 TEST_F(DrawRoutesTest, ALapsedHoldCountsAgainstTheHoldersNextForADay) {
+    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
+    ManualClockScope pinned;
+    pinned.clock().setWallNow(start);
     auto said = [](const std::pair<int, Json>& answer) {
         return answer.first == 200 ? std::string("taken") : jsonText(answer.second, "errormessage");
     };
