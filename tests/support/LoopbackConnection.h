@@ -53,15 +53,9 @@ public:
     std::string receive(std::chrono::milliseconds timeout) {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return got;
-            char buffer[4096];
-            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) return got;
-            got.append(buffer, static_cast<std::size_t>(n));
+        while (receiveMore(got, until)) {
         }
+        return got;
     }
 
     // One whole answer (its head, then as many bytes as its Content-Length says), read
@@ -81,13 +75,7 @@ public:
                 }
                 if (got.size() >= headEnd + 4 + length) return got;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            pollfd fd{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return got;
-            char buffer[4096];
-            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) return got;
-            got.append(buffer, static_cast<std::size_t>(n));
+            if (!receiveMore(got, until)) return got;
         }
     }
 
@@ -105,6 +93,19 @@ public:
     }
 
 private:
+    // Appends what arrives next before `until`; false once the time is up or the
+    // connection has ended.
+    bool receiveMore(std::string& got, std::chrono::steady_clock::time_point until) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd fd{fd_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        got.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
     int fd_;
     bool connected_ = false;
 };
