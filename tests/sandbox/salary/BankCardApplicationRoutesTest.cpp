@@ -47,6 +47,7 @@ TEST_F(BankCardApplicationRoutesTest, ANewCardIsKeptOnlyAsTheFormChecksIt) {
         const char* key;
         std::string value;
         const char* refusal;  // empty: stored
+        bool hisPhotos = false;  // the value is A0001's photo group
     };
     const std::string han20 = "歐陽明月清風白雲青山綠水春夏秋冬東南西北";
     const Row rows[] = {
@@ -68,12 +69,12 @@ TEST_F(BankCardApplicationRoutesTest, ANewCardIsKeptOnlyAsTheFormChecksIt) {
         {"twenty-one Han characters", "currentBankCardOwner", han20 + "中", "開戶姓名必須是漢字"},
         {"Latin letters", "currentBankCardOwner", "Li Meili", "開戶姓名必須是漢字"},
         {"no photos", "affixGroupNo", "", kNoPhotos},
-        {"another employee's photos", "affixGroupNo", "A1", kNoPhotos},
+        {"another employee's photos", "affixGroupNo", "", kNoPhotos, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Json debit = card();
-        debit[row.key] = std::string(row.key) == "affixGroupNo" && row.value == "A1" ? a1Photos : row.value;
+        debit[row.key] = row.hisPhotos ? a1Photos : row.value;
         // Columns the sandbox owns, forged: none is kept.
         debit["previousBankCardNo"] = "6013820000001234567";
         debit["debitCardApplyStatus"] = "1";
