@@ -93,15 +93,15 @@ TEST_F(BankCardApplicationRoutesTest, ANewCardIsKeptOnlyAsTheFormChecksIt) {
         ASSERT_EQ(status, 200) << answer.dump();
         ASSERT_EQ(kept.size(), before + 1);
         const Json& stored = kept[0];
-        EXPECT_EQ(stored["debitCardApplyHId"], answer["debitB"]["debitCardApplyHId"]);
-        EXPECT_EQ(stored[row.key], row.value);
-        EXPECT_EQ(stored["previousBankCardNo"], "6222600010098765432");
-        EXPECT_EQ(stored["previousBankName"], "交通銀行");
-        EXPECT_EQ(stored["previousBankCardOwner"], "李美麗");
-        EXPECT_EQ(stored["debitCardApplyStatus"], "0");
-        EXPECT_EQ(stored["creater"], "A0002");
-        EXPECT_EQ(stored["validDate"], "");
-        EXPECT_EQ(stored["mobilePhoneNo"], "13312345678");
+        EXPECT_EQ(stored.value("debitCardApplyHId", Json()), answer["debitB"].value("debitCardApplyHId", Json()));
+        EXPECT_EQ(jsonText(stored, row.key), row.value);
+        EXPECT_EQ(jsonText(stored, "previousBankCardNo"), "6222600010098765432");
+        EXPECT_EQ(jsonText(stored, "previousBankName"), "交通銀行");
+        EXPECT_EQ(jsonText(stored, "previousBankCardOwner"), "李美麗");
+        EXPECT_EQ(jsonText(stored, "debitCardApplyStatus"), "0");
+        EXPECT_EQ(jsonText(stored, "creater"), "A0002");
+        EXPECT_EQ(jsonText(stored, "validDate"), "");
+        EXPECT_EQ(jsonText(stored, "mobilePhoneNo"), "13312345678");
     }
 }
 
@@ -127,9 +127,9 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     auto [ownStatus, own] = post(kUpdate, a2, Json{{"debitB", changed}});
     ASSERT_EQ(ownStatus, 200) << own.dump();
     const Json stored = list(a2)[0];
-    EXPECT_EQ(stored["currentBankCardOwner"], "李美");
-    EXPECT_EQ(stored["previousBankCardNo"], "6222600010098765432");
-    EXPECT_EQ(stored["debitCardFormNo"], mine["debitCardFormNo"]);
+    EXPECT_EQ(jsonText(stored, "currentBankCardOwner"), "李美");
+    EXPECT_EQ(jsonText(stored, "previousBankCardNo"), "6222600010098765432");
+    EXPECT_EQ(jsonText(stored, "debitCardFormNo"), mine["debitCardFormNo"]);
 
     // Submitted, it changes no more, and no new one is filed while it is under review.
     ASSERT_EQ(post("hr/DebitCardApply_updateDebitCardState.action", a2,
