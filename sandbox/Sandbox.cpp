@@ -246,7 +246,7 @@ void Sandbox::addBuiltInRoutes() {
         auto pay = std::make_shared<const PayBook>(payListSeed);
         auto payroll = std::make_shared<const Payroll>(data_.find("salary-seed.json"), pay, time, sharedClock());
         addSalaryRoutes(*this, payroll, pay);
-        addPayListRoutes(*this, payroll, pay, payListSeed);
+        addPayListRoutes(*this, payroll, pay, employees, payListSeed);
     }
     addWelfareRoutes(*this, data_.find("welfare-seed.json"));
     addContributionRoutes(*this, data_.find("contributions.json"), employees);

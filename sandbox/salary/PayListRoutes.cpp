@@ -12,7 +12,11 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Regex.h"
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/CodeTableRoutes.h"
+#include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/salary/PayBook.h"
 #include "sandbox/salary/Payroll.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -34,8 +38,9 @@ double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 class PayListService {
 public:
-    PayListService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay, const Sandbox* server)
-        : payroll_(std::move(payroll)), pay_(std::move(pay)), server_(server) {}
+    PayListService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
+                   std::shared_ptr<const EmployeeBook> employees, const Sandbox* server)
+        : payroll_(std::move(payroll)), pay_(std::move(pay)), employees_(std::move(employees)), server_(server) {}
 
     // The asking employee's payslips of the range, with the net pay each one shows.
     Answer report(const Request& r) {
@@ -94,42 +99,57 @@ public:
         return Answer::error(551, "申請單不存在");
     }
 
-    // A new application: ids and a form number from the sandbox, state "0".
+    // A new application: of what the client sent, the new card and the photos, each
+    // checked as the form checks them; the card replaced, the contact numbers, who filed
+    // it, when, its ids, number and state are the sandbox's. None while another is under way.
     Answer insertDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
-        if (auto refused = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refused;
         std::lock_guard lock(mutex_);
-        Json apply = *given;
+        for (const auto& other : appliesOf(r.userNo)) {
+            const std::string status = jsonText(other, "debitCardApplyStatus");
+            if (status != "0" && status != "X" && status != "4")
+                return Answer::error(551, "有正在審核的銀行卡變更申請單，暫不能申請！");
+        }
+        Json apply = Json::object();
+        if (std::string why = fillNewCard(r.userNo, *given, apply, nullptr); !why.empty()) return Answer::error(551, why);
+        // Numbered only once every check passed: a refused insert uses up no form number.
         long long id = nextId_++;
         apply["debitCardApplyHId"] = id;
         apply["debitCardApplyBId"] = id;
         char number[32];
         std::snprintf(number, sizeof number, "DC%08lld", id);
         apply["debitCardFormNo"] = number;
-        apply["creater"] = r.userNo;
-        apply["empNo"] = r.userNo;
+        apply["formNo"] = number;
+        apply["creater"] = apply["applyEmpNo"] = apply["empNo"] = r.userNo;
+        const std::string name = employees_->text(r.userNo, "empName");
+        apply["createrName"] = apply["applyEmpName"] = apply["empName"] = name;
+        apply["createDate"] = server_->clock().text();
         apply["debitCardApplyStatus"] = "0";
+        apply["rejectReason"] = "";
+        apply["validDate"] = "";
+        apply["applyDate"] = "";
         appliesOf(r.userNo).insert(appliesOf(r.userNo).begin(), apply);
         return Answer::json(Json{{"debitB", apply}});
     }
 
-    // Changes an open or rejected application of the asking employee; the state goes back to "0".
+    // Changes the new card or photos of the caller's own open or rejected application;
+    // the state goes back to "0", every other column stays as stored.
     Answer updateDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
-        if (auto refused = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refused;
         std::lock_guard lock(mutex_);
-        Json* stored = applyOf(r.userNo, jsonAsText((*given)["debitCardApplyHId"]));
+        const Json* headId = jsonFind(*given, "debitCardApplyHId");
+        Json* stored = headId ? applyOf(r.userNo, jsonAsText(*headId)) : nullptr;
         if (!stored) return Answer::error(551, "申請單不存在");
         std::string status = jsonText(*stored, "debitCardApplyStatus");
         if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交，不能修改");
-        for (const char* key : {"currentBankCardNo", "currentBankName", "currentBankCardOwner", "affixGroupNo",
-                                "mobilePhoneNo", "weChatNo"})
-            if (given->contains(key)) (*stored)[key] = (*given)[key];
-        (*stored)["debitCardApplyStatus"] = "0";
+        Json apply = *stored;
+        if (std::string why = fillNewCard(r.userNo, *given, apply, stored); !why.empty()) return Answer::error(551, why);
+        apply["debitCardApplyStatus"] = "0";
+        *stored = std::move(apply);
         return Answer::json(Json{{"debitB", *stored}});
     }
 
@@ -156,6 +176,54 @@ public:
     }
 
 private:
+    // Writes into `apply` the columns the employee fills in (the new card, the photos) once
+    // they pass the form's checks, in its order and with its messages, and the columns the
+    // sandbox owns that follow from the employee (the card replaced, the contact numbers).
+    // `stored` is the application being changed, none for a new one.
+    std::string fillNewCard(const std::string& userNo, const Json& given, Json& apply, const Json* stored) const {
+        static const Regex cardNumber("[0-9]{16}|[0-9]{19}"), owner("[一-龥]{2,20}");
+        auto text = [&given](const char* key) { return Text::trim(jsonText(given, key)); };
+        const std::string number = text("currentBankCardNo"), bank = text("currentBankName"),
+                          holder = text("currentBankCardOwner");
+        if (number.empty()) return "現銀行帳號未填寫";
+        if (bank.empty()) return "開戶銀行未選擇";
+        if (holder.empty()) return "開戶姓名未填寫";
+        const std::string photos = ownPhotoGroup(*server_, userNo, text("affixGroupNo"));
+        if (photos.empty()) return "請先上傳所需圖片";
+        if (stored && number == jsonText(*stored, "currentBankCardNo") && bank == jsonText(*stored, "currentBankName") &&
+            holder == jsonText(*stored, "currentBankCardOwner"))
+            return "請修改後再保存";
+        const Json replaced = stored ? Json{{"cardNo", jsonText(*stored, "previousBankCardNo")},
+                                            {"bankName", jsonText(*stored, "previousBankName")},
+                                            {"accountName", jsonText(*stored, "previousBankCardOwner")}}
+                                     : replacedCard(userNo);
+        if (!cardNumber.matches(number) || number == jsonText(replaced, "cardNo"))
+            return "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同";
+        if (!owner.matches(holder)) return "開戶姓名必須是漢字";
+        // The picker offers the banks of the employee's corporation only.
+        if (!codeTableHasText(*server_, userNo, "HR_EMP_DEBIT_CARD_INFO", employees_->text(userNo, "corporation"), bank))
+            return "開戶銀行未選擇";
+        apply["currentBankCardNo"] = number;
+        apply["currentBankName"] = bank;
+        apply["currentBankCardOwner"] = holder;
+        apply["affixGroupNo"] = photos;
+        apply["previousBankCardNo"] = jsonText(replaced, "cardNo");
+        apply["previousBankName"] = jsonText(replaced, "bankName");
+        apply["previousBankCardOwner"] = jsonText(replaced, "accountName");
+        apply["mobilePhoneNo"] = employees_->text(userNo, "mobilePhone");
+        apply["weChatNo"] = employees_->text(userNo, "weChatNo");
+        return {};
+    }
+
+    // The card pay goes to, which a new application replaces: the one opened last, of
+    // cards opened the same day the later one on file (as the form shows it).
+    Json replacedCard(const std::string& userNo) const {
+        Json chosen = Json::object();
+        for (const auto& card : pay_->cards(userNo))
+            if (chosen.empty() || jsonText(card, "openAccountDate") >= jsonText(chosen, "openAccountDate")) chosen = card;
+        return chosen;
+    }
+
     Json* applyOf(const std::string& userNo, const std::string& headId) {
         for (auto& apply : appliesOf(userNo))
             if (jsonAsText(apply["debitCardApplyHId"]) == headId) return &apply;
@@ -186,6 +254,7 @@ private:
 
     std::shared_ptr<const Payroll> payroll_;
     std::shared_ptr<const PayBook> pay_;
+    std::shared_ptr<const EmployeeBook> employees_;
     const Sandbox* server_;
     std::mutex mutex_;
     std::map<std::string, Json> applies_;
@@ -195,8 +264,8 @@ private:
 }  // namespace
 
 void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
-                      const std::filesystem::path& seedFile) {
-    auto service = std::make_shared<PayListService>(std::move(payroll), std::move(pay), &sandbox);
+                      std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
+    auto service = std::make_shared<PayListService>(std::move(payroll), std::move(pay), std::move(employees), &sandbox);
     auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

@@ -104,6 +104,28 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
          },
          "cashgiftB", {"status", "formNo", "applyDate", "applyDeptNo", "cashMoney", "payMonth", "rejectReason"},
          "hr/cashgiftApply_queryCashgiftApply.action"},
+        {"bank-card change, new", "A0002", "hr/DebitCardApply_insertDebitCard.action",
+         [&] {
+             return Json{{"debitB", {{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
+                                     {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", a2Photos}}},
+                         {"deptNo", "D100"}};
+         },
+         "debitB",
+         {"debitCardApplyStatus", "debitCardFormNo", "formNo", "previousBankCardNo", "previousBankName",
+          "previousBankCardOwner", "createDate", "applyDate", "validDate", "rejectReason", "creater", "createrName",
+          "applyEmpNo", "empName", "mobilePhoneNo", "weChatNo", "changeReason"},
+         "hr/DebitCardApply_queryDebitCards.action"},
+        {"bank-card change, stored", "A0002", "hr/DebitCardApply_updateDebitCard.action",
+         [&] {
+             // Her newest application, the one the row before filed, with the holder's name changed.
+             Json debit = newest("A0002", "hr/DebitCardApply_queryDebitCards.action", Json::object(), "debitCardApplyB");
+             debit["currentBankCardOwner"] = jsonText(debit, "currentBankCardOwner") == "李美" ? "李美麗" : "李美";
+             return Json{{"debitB", debit}};
+         },
+         "debitB",
+         {"debitCardApplyStatus", "debitCardFormNo", "formNo", "previousBankCardNo", "createDate", "applyDate",
+          "validDate", "rejectReason", "creater", "empNo", "mobilePhoneNo", "changeReason"},
+         "hr/DebitCardApply_queryDebitCards.action"},
         {"women's filing, new", "A0002", "hr/specialWomanApply_insertWomanApply.action",
          [&] {
              return Json{{"womanB", {{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", day(-30)},

@@ -143,6 +143,7 @@ TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
     EXPECT_EQ(card["rejectReason"], "新卡戶名與本人姓名不符");
     EXPECT_EQ(card["empNo"], "A0001");
     card["currentBankCardOwner"] = "王小明";
+    card["affixGroupNo"] = test::uploadPicture(*sandbox, a0001);  // the photos the notice asks for
     ASSERT_EQ(call("hr/DebitCardApply_updateDebitCard.action", a0001, Json{{"debitB", card}}).status, 200);
     ASSERT_EQ(call("hr/DebitCardApply_updateDebitCardState.action", a0001,
                    Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}})

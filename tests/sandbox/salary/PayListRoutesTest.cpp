@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -79,29 +80,32 @@ TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOne
 }
 
 TEST_F(PayListRoutesTest, ANewApplicationIsStoredChangedAndSubmittedOnce) {
-    Json debit{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
-               {"currentBankCardOwner", "王小明"}, {"affixGroupNo", "1001"}, {"debitCardApplyStatus", "1"}};
-    Json stored = post("hr/DebitCardApply_insertDebitCard.action", mine, Json{{"debitB", debit}, {"deptNo", "D1"}})["debitB"];
+    // A0002 has nothing under review, so she may file one.
+    Json debit{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國銀行"},
+               {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", test::uploadPicture(sandbox, other)},
+               {"debitCardApplyStatus", "1"}};
+    Json stored = post("hr/DebitCardApply_insertDebitCard.action", other, Json{{"debitB", debit}, {"deptNo", "D1"}})["debitB"];
     EXPECT_EQ(stored["debitCardApplyStatus"], "0");  // the sandbox decides the state, not the caller
-    EXPECT_EQ(stored["creater"], "A0001");
+    EXPECT_EQ(stored["creater"], "A0002");
     ASSERT_TRUE(stored["debitCardApplyHId"].is_number());
     EXPECT_FALSE(jsonText(stored, "debitCardFormNo").empty());
 
-    stored["currentBankName"] = "招商銀行";
-    Json updated = post("hr/DebitCardApply_updateDebitCard.action", mine, Json{{"debitB", stored}})["debitB"];
-    EXPECT_EQ(updated["currentBankName"], "招商銀行");
+    stored["currentBankName"] = "鳳陵銀行";
+    Json updated = post("hr/DebitCardApply_updateDebitCard.action", other, Json{{"debitB", stored}})["debitB"];
+    EXPECT_EQ(updated["currentBankName"], "鳳陵銀行");
 
     Json submit{{"debitCardApplyHId", stored["debitCardApplyHId"]}, {"state", "1"}};
     int status = 0;
-    post("hr/DebitCardApply_updateDebitCardState.action", other, submit, &status);
+    post("hr/DebitCardApply_updateDebitCardState.action", mine, submit, &status);
     EXPECT_EQ(status, 551);  // not the caller's
-    post("hr/DebitCardApply_updateDebitCardState.action", mine, submit, &status);
+    post("hr/DebitCardApply_updateDebitCardState.action", other, submit, &status);
     EXPECT_EQ(status, 200);
-    post("hr/DebitCardApply_updateDebitCardState.action", mine, submit, &status);
+    post("hr/DebitCardApply_updateDebitCardState.action", other, submit, &status);
     EXPECT_EQ(status, 551);  // submitted once
-    post("hr/DebitCardApply_updateDebitCard.action", mine, Json{{"debitB", stored}}, &status);
+    stored["currentBankName"] = "交通銀行";
+    post("hr/DebitCardApply_updateDebitCard.action", other, Json{{"debitB", stored}}, &status);
     EXPECT_EQ(status, 551);  // and no longer changed
-    Json own = post("hr/DebitCardApply_queryDebitCards.action", mine, Json::object())["debitCardApplyB"];
+    Json own = post("hr/DebitCardApply_queryDebitCards.action", other, Json::object())["debitCardApplyB"];
     EXPECT_EQ(own[0]["debitCardApplyStatus"], "1");
 
     Json cards = post("hr/DebitCardApply_queryOldCards.action", mine, Json::object())["empDebitCardInfo"];
