@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
+using hv::test::repeated;
 
 namespace {
 
@@ -34,12 +36,6 @@ protected:
     }
 };
 
-std::string times(const std::string& piece, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
-    return out;
-}
-
 // Each dating field keeps to the editor's bounds: free texts of at most 200 characters
 // (Chinese text at the cap and one over), a WeChat id and a QQ number of their usual
 // form, codes of their tables. A refused save says why and changes nothing of the
@@ -50,19 +46,19 @@ TEST_F(MeetingBoundsRoutesTest, AProfileSaveKeepsEachFieldWithinItsBounds) {
         std::string value;
         const char* refusal;  // empty when taken
     };
-    const std::string cap = times("愛", 200);
+    const std::string cap = repeated("愛", 200);
     const Case cases[] = {
         {"loveDeclaration", cap, ""},
         {"loveDeclaration", cap + "情", "愛情宣言不能超過200字！"},
-        {"loveDeclaration", times("愛", 20000), "愛情宣言不能超過200字！"},
-        {"intresting", times("球", 200), ""},
-        {"intresting", times("球", 201), "興趣愛好不能超過200字！"},
-        {"partnerRequirment", times("善", 201), "擇偶標準不能超過200字！"},
+        {"loveDeclaration", repeated("愛", 20000), "愛情宣言不能超過200字！"},
+        {"intresting", repeated("球", 200), ""},
+        {"intresting", repeated("球", 201), "興趣愛好不能超過200字！"},
+        {"partnerRequirment", repeated("善", 201), "擇偶標準不能超過200字！"},
         {"weChatNo", "wx-a05", ""},
-        {"weChatNo", times("w", 20), ""},
-        {"weChatNo", times("w", 21), "微信號須為6至20位字母、數字、下劃線或減號！"},
+        {"weChatNo", repeated("w", 20), ""},
+        {"weChatNo", repeated("w", 21), "微信號須為6至20位字母、數字、下劃線或減號！"},
         {"weChatNo", "wx_a5", "微信號須為6至20位字母、數字、下劃線或減號！"},
-        {"weChatNo", times("<script>", 156) + "</>", "微信號須為6至20位字母、數字、下劃線或減號！"},
+        {"weChatNo", repeated("<script>", 156) + "</>", "微信號須為6至20位字母、數字、下劃線或減號！"},
         {"weChatNo", "微信號一二三", "微信號須為6至20位字母、數字、下劃線或減號！"},
         {"qqNo", "10000", ""},
         {"qqNo", "12345678901", ""},

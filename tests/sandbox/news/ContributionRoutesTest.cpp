@@ -6,10 +6,12 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/news/ContributionRoutes.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
+using hv::test::repeated;
 using namespace hv::sandbox;
 
 namespace {
@@ -139,12 +141,6 @@ TEST_F(ContributionSaveTest, ANewContributionAnswersARunningThemeOfItsKind) {
     }
 }
 
-std::string times(const std::string& piece, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += piece;
-    return out;
-}
-
 // The forms' lengths hold on the server too, measured as the forms measure them (a
 // Chinese character 1, a Latin letter 1/2): a title and a place under 16, a description
 // at most 100; a refused save, new or an update, keeps nothing of what it sent.
@@ -155,20 +151,20 @@ TEST_F(ContributionSaveTest, TitlesPlacesAndDescriptionsKeepTheirFormsLengths) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"a title of 15 characters", with(text("T1"), {{"contributeName", times("園", 15)}}), ""},
-        {"a title of 16 characters", with(text("T1"), {{"contributeName", times("園", 16)}}), "名稱長度超限！"},
-        {"a title of 300 characters", with(text("T1"), {{"contributeName", times("園", 300)}}), "名稱長度超限！"},
+        {"a title of 15 characters", with(text("T1"), {{"contributeName", repeated("園", 15)}}), ""},
+        {"a title of 16 characters", with(text("T1"), {{"contributeName", repeated("園", 16)}}), "名稱長度超限！"},
+        {"a title of 300 characters", with(text("T1"), {{"contributeName", repeated("園", 300)}}), "名稱長度超限！"},
         {"a title of 30 letters", with(text("T1"), {{"contributeName", std::string(30, 'a')}}), ""},
         {"a title of 31 letters", with(text("T1"), {{"contributeName", std::string(31, 'a')}}), "名稱長度超限！"},
-        {"14 characters and 2 letters", with(text("T1"), {{"contributeName", times("園", 14) + "ab"}}), ""},
-        {"14 characters and 3 letters", with(text("T1"), {{"contributeName", times("園", 14) + "abc"}}), "名稱長度超限！"},
-        {"a photo title of 16 characters", with(photos("T2", "1201"), {{"contributeName", times("秋", 16)}}),
+        {"14 characters and 2 letters", with(text("T1"), {{"contributeName", repeated("園", 14) + "ab"}}), ""},
+        {"14 characters and 3 letters", with(text("T1"), {{"contributeName", repeated("園", 14) + "abc"}}), "名稱長度超限！"},
+        {"a photo title of 16 characters", with(photos("T2", "1201"), {{"contributeName", repeated("秋", 16)}}),
          "名稱長度超限！"},
-        {"a description of 100 characters", with(photos("T2", "1201"), {{"contributeDesc", times("銀", 100)}}), ""},
-        {"a description of 101 characters", with(photos("T2", "1201"), {{"contributeDesc", times("銀", 101)}}),
+        {"a description of 100 characters", with(photos("T2", "1201"), {{"contributeDesc", repeated("銀", 100)}}), ""},
+        {"a description of 101 characters", with(photos("T2", "1201"), {{"contributeDesc", repeated("銀", 101)}}),
          "描述長度超限！"},
-        {"a place of 15 characters", with(photos("T2", "1201"), {{"photoPlace", times("北", 15)}}), ""},
-        {"a place of 16 characters", with(photos("T2", "1201"), {{"photoPlace", times("北", 16)}}), "拍攝地點長度超限！"},
+        {"a place of 15 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 15)}}), ""},
+        {"a place of 16 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 16)}}), "拍攝地點長度超限！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +175,7 @@ TEST_F(ContributionSaveTest, TitlesPlacesAndDescriptionsKeepTheirFormsLengths) {
     const Json before = own("A0001", "901");
     ASSERT_TRUE(before.is_object());
     Json update = before;
-    update["contributeName"] = times("園", 300);
+    update["contributeName"] = repeated("園", 300);
     EXPECT_EQ(refusal(save("A0001", update)), "名稱長度超限！");
     EXPECT_EQ(own("A0001", "901"), before);
 }
