@@ -106,6 +106,8 @@ public:
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        // A group named is the filer's own, as on every filing route.
+        if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
         std::lock_guard lock(mutex_);
         for (const auto& other : appliesOf(r.userNo)) {
             const std::string status = jsonText(other, "debitCardApplyStatus");
@@ -140,6 +142,8 @@ public:
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        // A group named is the filer's own, as on every filing route.
+        if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
         std::lock_guard lock(mutex_);
         const Json* headId = jsonFind(*given, "debitCardApplyHId");
         Json* stored = headId ? applyOf(r.userNo, jsonAsText(*headId)) : nullptr;

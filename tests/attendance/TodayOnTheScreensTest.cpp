@@ -78,6 +78,9 @@ TEST_F(TodayOnTheScreensTest, TodayShowsWhatHasHappenedByTheCampusClock) {
                               Instant{"2027-01-01 00:30", "00:30", "2026-12-31"}}) {
         SCOPED_TRACE(at.campus);
         ASSERT_NO_FATAL_FAILURE(campusAt(at.campus));
+        // The sandbox ends a session left unused for a month: the login is made at the
+        // instant the clock now stands at, however far it moved.
+        loginAs("A0001", sandbox_.issueSession("A0001"));
 
         auto attendance = open<AttendanceRecordsViewController>("Direct", "AttendenceNewViewController");
         ASSERT_TRUE(attendance);

@@ -69,7 +69,7 @@ TEST_F(BankCardApplicationRoutesTest, ANewCardIsKeptOnlyAsTheFormChecksIt) {
         {"twenty-one Han characters", "currentBankCardOwner", han20 + "中", "開戶姓名必須是漢字"},
         {"Latin letters", "currentBankCardOwner", "Li Meili", "開戶姓名必須是漢字"},
         {"no photos", "affixGroupNo", "", kNoPhotos},
-        {"another employee's photos", "affixGroupNo", "", kNoPhotos, true},
+        {"another employee's photos", "affixGroupNo", "", "附件不存在或不是您的附件！", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
