@@ -231,9 +231,9 @@ void Sandbox::addBuiltInRoutes() {
     auto fileNoLoginGroup = addAttachmentRoutes(*this, data_.find("attachments.json"));
     auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
     const auto& employees = employees_;
-    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees);
-    // The campus's statutory holidays: the attendance calendar's days.
+    // The campus's rest days: the attendance calendar and the leave forms read the same.
     auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));
+    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
                                data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});

@@ -1,6 +1,8 @@
 #include "sandbox/forms/LeaveRoutes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/attendance/CampusHolidays.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
@@ -38,10 +41,17 @@ struct LeaveData {
     Json applyTypes = Json::array();
     Json leaveClasses = Json::array();
     Json balances = Json::object();   // userNo -> EmpHoliday
-    std::set<std::string> restDays;   // "yyyy-MM-dd"
     Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
+    std::shared_ptr<const CampusHolidays> holidays;
 
-    bool isRestDay(Date day) const { return restDays.count(leaveDayText(day)) > 0; }
+    // A weekend day or a statutory holiday of the campus.
+    bool isRestDay(Date day) const {
+        const std::string text = leaveDayText(day);  // "yyyy-MM-dd"
+        const std::chrono::year_month_day ymd{std::chrono::year(std::atoi(text.substr(0, 4).c_str())),
+                                              std::chrono::month(unsigned(std::atoi(text.substr(5, 2).c_str()))),
+                                              std::chrono::day(unsigned(std::atoi(text.substr(8, 2).c_str())))};
+        return ymd.ok() && holidays && holidays->isRestDay(std::chrono::sys_days(ymd));
+    }
 
     bool knows(const Json& list, const char* key, const std::string& text) const {
         return std::any_of(list.begin(), list.end(), [&](const Json& e) { return jsonText(e, key) == text; });
@@ -66,8 +76,6 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
                                std::pair{"balances", &data.balances}, std::pair{"shift", &data.shift}})
         if (const Json* v = jsonFind(j, key)) *target = *v;
-    if (const Json* days = jsonFind(j, "restDays"); days && days->is_array())
-        for (const auto& d : *days) data.restDays.insert(jsonAsText(d));
     return data;
 }
 
@@ -369,8 +377,10 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 }  // namespace
 
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
-                    std::shared_ptr<const EmployeeBook> employees) {
-    auto data = std::make_shared<const LeaveData>(readLeaveData(file));
+                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays) {
+    LeaveData read = readLeaveData(file);
+    read.holidays = std::move(holidays);
+    auto data = std::make_shared<const LeaveData>(std::move(read));
     sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
     sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",

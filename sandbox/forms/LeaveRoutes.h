@@ -5,13 +5,15 @@
 namespace hv::sandbox {
 
 class ApplicationBook;
+class CampusHolidays;
 class EmployeeBook;
 class Sandbox;
 
 // The leave application's server side, with the rules a real server keeps:
 //   - look-ups: leave types and classes, the employee's balances (HR's figures less the
 //     live leaves they do not hold yet: the balance a start allows), contact data, an
-//     agent's name, the shift of a day (rest days from the data), the working days
+//     agent's name, the shift of a day (rest days: weekends and the campus's statutory
+//     holidays), the working days
 //     between two schedule dates;
 //   - insert and update of the asking employee's own leaves only, checked (known type
 //     and class, dates that read and do not run backwards, days above 0, a reason of 2
@@ -25,6 +27,6 @@ class Sandbox;
 // Data from "leave.json" of the data folder; the leaves live in the application book;
 // applicants and agents are the employee book's.
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
-                    std::shared_ptr<const EmployeeBook> employees);
+                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays);
 
 }  // namespace hv::sandbox

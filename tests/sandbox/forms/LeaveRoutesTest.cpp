@@ -11,7 +11,7 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The shipped data: A0001 and A0002, their balances, rest days in December 2016.
+// The shipped data: A0001 and A0002, their balances, the campus's rest days.
 class LeaveRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,10 +53,84 @@ TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
     EXPECT_EQ(rest["empWorkClass"]["workClassNo"], "OT");
     Json days = json(call("hr/LeaveApply_queryRealDay.action", mine,
                           Json{{"leaveStartTime", "2016-12-02"}, {"leaveEndTime", "2016-12-05"}}));
-    EXPECT_EQ(days["realDay"], 3);
+    EXPECT_EQ(days["realDay"], 2);  // Friday and Monday: the weekend is the campus's rest
     EXPECT_EQ(call("hr/LeaveApply_queryRealDay.action", mine,
                    Json{{"leaveStartTime", "2016-12-05"}, {"leaveEndTime", "2016-12-02"}}).status, 551);
     EXPECT_EQ(json(call("au/employeeSearch_queryEmployeeHoliday.action", other))["employeeHoliday"]["vEmpNo"], "A0002");
+}
+
+// Every year the campus calendar holds has its rest days on the leave form: in late September
+// 2026 the Mid-Autumn holiday (Friday 25th) and the weekend after it rest, so the day look-up
+// shows them as rest and a leave over them counts only Thursday and Monday.
+TEST_F(LeaveRoutesTest, RestDaysOfEveryCalendarYearAreNotCountedInALeave) {
+    struct Day {
+        const char* day;
+        const char* workClassNo;
+    };
+    for (const Day& d : {Day{"2026-09-24", "A1"}, Day{"2026-09-25", "OT"}, Day{"2026-09-26", "OT"},
+                         Day{"2026-09-27", "OT"}, Day{"2026-09-28", "A1"}, Day{"2026-10-01", "OT"}}) {
+        Json shift = json(call("hr/LeaveApply_queryEmpClsInfo.action", mine,
+                               Json{{"eclsDate", std::string(d.day) + "T00:00:00"}}));
+        EXPECT_EQ(shift["empWorkClass"]["workClassNo"], d.workClassNo) << d.day;
+    }
+    EXPECT_EQ(json(call("hr/LeaveApply_queryRealDay.action", mine,
+                        Json{{"leaveStartTime", "2026-09-24"}, {"leaveEndTime", "2026-09-28"}}))["realDay"], 2);
+
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* first;
+        const char* last;
+        const char* refusal;
+        double applyDays;
+        long serialDays;
+    };
+    const Case cases[] = {
+        {"Thursday to Monday over the holiday and the weekend", "全天假", "2026-09-24", "2026-09-28", "", 2, 5},
+        {"the holiday and the weekend only", "全天假", "2026-09-25", "2026-09-27", "請假實際天數為0，不能申請", 0, 0},
+        {"half a statutory holiday", "上半天假", "2026-10-01", "2026-10-01", "請假實際天數為0，不能申請", 0, 0},
+        {"half a Saturday", "下半天假", "2026-09-26", "2026-09-26", "請假實際天數為0，不能申請", 0, 0},
+        {"half the Monday after", "下半天假", "2026-09-28", "2026-09-28", "", 0.5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json l = leave();
+        l["applyTypeValueDesc"] = c.type;
+        l["leaveStartTime"] = std::string(c.first) + "T08:00:00";
+        l["leaveEndTime"] = std::string(c.last) + "T17:30:00";
+        l["scheduleStartDate"] = std::string(c.first) + "T00:00:00";
+        l["scheduleEndDate"] = std::string(c.last) + "T00:00:00";
+        Answer a = call("hr/LeaveApply_insertLeave.action", mine, Json{{"leaveApplyB", l}});
+        EXPECT_EQ(refusal(a), c.refusal);
+        if (*c.refusal) continue;
+        Json stored = json(a)["leaveApplyB"];
+        EXPECT_EQ(jsonDouble(stored, "applyDays", -1), c.applyDays);
+        EXPECT_EQ(jsonInt(stored, "serialDays", -1), c.serialDays);
+    }
+}
+
+// Each seeded leave lies on work days of the campus calendar, and a full-day one counts
+// as many days as the server works out for its schedule days.
+TEST_F(LeaveRoutesTest, SeededLeavesLieOnWorkDays) {
+    std::size_t seen = 0;
+    for (const auto& [who, token] : {std::pair{"A0001", mine}, std::pair{"A0002", other}}) {
+        Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", token, Json{{"page", 1}, {"pageSize", 1000}}));
+        for (const Json& leave : page["leaveApplyBList"]) {
+            ++seen;
+            const std::string form = jsonText(leave, "leaveFormNo");
+            SCOPED_TRACE(std::string(who) + " " + form);
+            const std::string first = jsonText(leave, "scheduleStartDate").substr(0, 10);
+            const std::string last = jsonText(leave, "scheduleEndDate").substr(0, 10);
+            Json workDays = json(call("hr/LeaveApply_queryRealDay.action", token,
+                                      Json{{"leaveStartTime", first}, {"leaveEndTime", last}}));
+            EXPECT_EQ(jsonInt(workDays, "realDay", -1), jsonInt(leave, "serialDays", -2)) << "a rest day among its days";
+            if (jsonText(leave, "applyTypeValueDesc") == "全天假")
+                EXPECT_EQ(jsonDouble(leave, "applyDays", -1), jsonDouble(workDays, "realDay", -2));
+            else
+                EXPECT_LT(jsonDouble(leave, "applyDays", -1), 1);
+        }
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
@@ -156,7 +230,7 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
         {"full days, applyDays forged", {{"applyDays", 0.5}}, "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"full days, serialDays forged",
          {{"scheduleEndDate", "2016-12-19T00:00:00"}, {"serialDays", 1}, {"applyDays", 1}},
-         "", 13, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
+         "", 11, 15, "2016-12-05T08:00:00", "2016-12-19T17:30:00"},
         {"full days, times forged", {{"leaveStartTime", "2016-12-05T03:00:00"}, {"leaveEndTime", "2016-12-09T23:00:00"}},
          "", 2, 2, "2016-12-05T08:00:00", "2016-12-06T17:30:00"},
         {"half day, end day forged", {{"applyTypeValueDesc", "上半天假"}, {"scheduleEndDate", "2016-12-28T00:00:00"},
@@ -206,11 +280,12 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
     };
     const Case cases[] = {
         // A0001 has 6.5 days of annual leave and 12 of personal leave left; A0002 10 and none.
-        {"A0001", "年休假", "2016-12-05", "2016-12-10", "", "N"},                            // 6 working days
-        {"A0001", "年休假", "2016-12-05", "2016-12-12", "所請天數超出剩餘假期，不能提交！", ""},  // 7
-        {"A0001", "事假", "2016-12-13", "2016-12-26", "", "Y"},  // 12 working days in two weeks
-        {"A0002", "年休假", "2016-12-05", "2016-12-12", "", "N"},
-        {"A0002", "年休假", "2016-12-05", "2016-12-16", "所請天數超出剩餘假期，不能提交！", ""},  // 11
+        // Working days are those of the campus calendar: weekends and statutory holidays rest.
+        {"A0001", "年休假", "2016-12-05", "2016-12-12", "", "N"},                            // 6 working days
+        {"A0001", "年休假", "2016-12-05", "2016-12-13", "所請天數超出剩餘假期，不能提交！", ""},  // 7
+        {"A0001", "事假", "2016-12-14", "2016-12-27", "", "Y"},  // 10 working days in two weeks
+        {"A0002", "年休假", "2016-12-05", "2016-12-16", "", "N"},                            // 10
+        {"A0002", "年休假", "2016-12-05", "2016-12-19", "所請天數超出剩餘假期，不能提交！", ""},  // 11
         {"A0002", "事假", "2016-12-20", "2016-12-20", "所請天數超出剩餘假期，不能提交！", ""},
     };
     for (const auto& c : cases) {

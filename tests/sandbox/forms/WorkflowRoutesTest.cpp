@@ -112,7 +112,7 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
     int day = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (day == 11 || day == 18) ++day;  // rest days
+        while (day % 7 == 3 || day % 7 == 4) ++day;  // December 2016's Saturdays and Sundays rest
         const long long headId = newLeave(c.who, day++);
         ASSERT_GT(headId, 0);
         Json steps = fullChain(c.who);
