@@ -33,6 +33,8 @@ std::string post(LoopbackConnection& connection, const std::string& path, const 
 // body is taken after.
 TEST(AnsweredBodies, NoLongerCountAgainstTheBudgetWhileTheirConnectionsIdle) {
     Sandbox sandbox;
+    // Budgets, not deadlines, are tested: a busy machine's late sends are waited for.
+    sandbox.setRequestDeadline(std::chrono::minutes(10));
     ASSERT_TRUE(sandbox.start());
     const std::string large(kLargestBody, ' ');
     std::vector<LoopbackConnection> idle;
@@ -62,6 +64,7 @@ TEST(AnsweredBodies, CountAgainstTheirAddressShareUntilTheirRouteReturns) {
         release.wait();
         return Answer::json(hv::Json::object());
     });
+    sandbox.setRequestDeadline(std::chrono::minutes(10));
     ASSERT_TRUE(sandbox.start());
     static_assert(kLargestBody >= QuietHttpServer::kBodyBytesPerPeer);
     LoopbackConnection holder("127.0.0.71", sandbox.port());
