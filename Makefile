@@ -43,9 +43,12 @@ configure-test: deps
 # Any sanitizer report fails the test that caused it.
 TEST_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Each test that reads the machine's calendar time or zone is named in CLOCK_READERS.
+CLOCK_READERS = $(abspath $(TEST_BUILD))/clock-readers.txt
 test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
+	: > $(CLOCK_READERS)
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_CLOCK_READERS=$(CLOCK_READERS) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The suite passes on any day in any zone. The walk-throughs that do not pin their instant,
 # the app's tests and the stand-in server's run again at a campus month's first hours on
@@ -53,15 +56,17 @@ test: configure-test
 # year on one in Los Angeles (still New Year's Eve there); the app's and the server's
 # tests also on a machine east of the campus already in the next month (1 April on
 # Kiritimati, still 31 March at the campus). HV_TEST_NOW starts the test programs' clock
-# at the instant, HV_WALK_NOW the walk-throughs' script clock.
+# at the instant, HV_WALK_NOW the walk-throughs' script clock. Of the programs' tests only
+# those that read the machine's time or zone in the last `make test` run again (all of
+# them when that list is older than the programs); every walk-through runs.
 INSTANT_PROGRAMS := ^tests_(app|sandbox)(/|$$)
 test-instants: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2027-02-28T17:00:00Z HV_TEST_NOW=2027-02-28T17:00:00Z TZ=UTC \
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) HV_WALK_NOW=2027-02-28T17:00:00Z HV_TEST_NOW=2027-02-28T17:00:00Z TZ=UTC \
 	  ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
 	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2026-12-31T16:30:00Z HV_TEST_NOW=2026-12-31T16:30:00Z \
-	  TZ=America/Los_Angeles ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_TEST_NOW=2027-03-31T12:30:00Z TZ=Pacific/Kiritimati \
+	  HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) TZ=America/Los_Angeles ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) HV_TEST_NOW=2027-03-31T12:30:00Z TZ=Pacific/Kiritimati \
 	  ctest --output-on-failure -j $(TEST_JOBS) -R '$(INSTANT_PROGRAMS)'
 
 # hv-sandbox is built beside hv, so that the stand-in server also runs on its own.

@@ -32,6 +32,27 @@ std::string readFileBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
+std::optional<Json> readJsonFile(const std::filesystem::path& file) {
+    struct Parsed {
+        std::string bytes;
+        std::optional<Json> json;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Parsed>> parsed;  // by path
+    std::string bytes = readFileBytes(file);
+    const std::string key = file.lexically_normal().string();
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = parsed.find(key); it != parsed.end() && it->second->bytes == bytes) return it->second->json;
+    }
+    auto entry = std::make_shared<Parsed>();
+    entry->json = parseJson(bytes);
+    entry->bytes = std::move(bytes);
+    std::lock_guard lock(mutex);
+    parsed[key] = entry;
+    return entry->json;
+}
+
 namespace {
 std::string typeOfFile(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
@@ -168,7 +189,7 @@ Answer rangedFileAnswer(const Request& request, const std::string& bytes, const 
 
 DownloadFolder DownloadFolder::read(const std::filesystem::path& seed) {
     DownloadFolder folder;
-    auto parsed = seed.empty() ? std::nullopt : parseJson(readFileBytes(seed));
+    auto parsed = seed.empty() ? std::nullopt : readJsonFile(seed);
     if (!parsed || !parsed->is_object()) return folder;
     if (auto made = parsed->find("madeFiles"); made != parsed->end() && made->is_object())
         for (const auto& [path, length] : made->items())

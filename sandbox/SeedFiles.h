@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,11 @@ struct Request;
 
 // The bytes of a file; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& file);
+
+// A file read as JSON; nothing when it cannot be read or holds no JSON. Each content a
+// file has had is parsed once in a process (the test programs start hundreds of servers
+// on the same seeds, and parsing them was most of a start); each call gets its own copy.
+std::optional<Json> readJsonFile(const std::filesystem::path& file);
 
 // Serves every file under `dir` at "<prefix><its path relative to dir>" without a
 // login, each registered by name, so only what the folder holds is served.

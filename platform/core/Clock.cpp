@@ -1,10 +1,18 @@
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
 namespace hv {
+
+namespace {
+std::atomic<std::uint64_t> gHostTimeReads{0};
+}  // namespace
+
+std::uint64_t hostTimeReads() { return gHostTimeReads.load(std::memory_order_relaxed); }
+void noteHostTimeRead() { gHostTimeReads.fetch_add(1, std::memory_order_relaxed); }
 
 namespace {
 std::mutex gClockMutex;

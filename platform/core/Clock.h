@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,12 @@ public:
     static void setCurrent(std::shared_ptr<Clock> clock);
 };
 
+// Reads of the machine's calendar time and zone (a real clock's calendar time, the device
+// zone) so far in this process. The test programs note which tests made any, and only
+// those are run again at other instants and zones.
+std::uint64_t hostTimeReads();
+void noteHostTimeRead();
+
 // The machine's time. Its calendar time may start at another instant and run on from
 // there at the machine's pace (a test program run at a chosen hour of a chosen day).
 class RealClock : public Clock {
@@ -45,7 +52,10 @@ public:
     RealClock() = default;
     explicit RealClock(WallTime start) : shift_(start - std::chrono::system_clock::now()) {}
     TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    WallTime wallNow() const override { return std::chrono::system_clock::now() + shift_; }
+    WallTime wallNow() const override {
+        noteHostTimeRead();
+        return std::chrono::system_clock::now() + shift_;
+    }
 
 private:
     WallTime::duration shift_{};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/LeakCheckPause.h"
 #include "platform/draw/ImagePixels.h"
 
 namespace hv {
@@ -91,6 +92,7 @@ void selectFont(cairo_t* cr, Font font, double obliqueness) {
 
 void ImageContext::drawText(const std::string& text, Point at, Font font, Color color, double obliqueness) {
     if (!cr_ || text.empty()) return;
+    const LeakCheckPause fonts;
     cairo_save(cr_);
     selectFont(cr_, font, obliqueness);
     cairo_font_extents_t extents;
@@ -103,6 +105,7 @@ void ImageContext::drawText(const std::string& text, Point at, Font font, Color 
 
 Size ImageContext::textSize(const std::string& text, Font font, double obliqueness) const {
     if (!cr_ || text.empty()) return {};
+    const LeakCheckPause fonts;
     cairo_save(cr_);
     selectFont(cr_, font, obliqueness);
     cairo_font_extents_t font_extents;

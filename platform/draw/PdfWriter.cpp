@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/core/LeakCheckPause.h"
+
 namespace hv {
 
 namespace {
@@ -17,6 +19,7 @@ cairo_status_t appendPdfBytes(void* closure, const unsigned char* data, unsigned
 }  // namespace
 
 std::string PdfWriter::write(const std::vector<Page>& pages, Size pageSize) {
+    const LeakCheckPause fonts;
     std::string bytes;
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(appendPdfBytes, &bytes, pageSize.width, pageSize.height);

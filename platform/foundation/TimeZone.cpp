@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/IcuSupport.h"
 
@@ -32,6 +33,8 @@ std::optional<TimeZone> TimeZone::named(std::string_view id) {
 TimeZone TimeZone::gmt() { return TimeZone("GMT"); }
 
 TimeZone TimeZone::device() {
+    // Counted even when a test has set it: the next test may meet the machine's zone.
+    noteHostTimeRead();
     std::lock_guard lock(gDeviceZoneMutex);
     if (!deviceSlot()) {
         std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());

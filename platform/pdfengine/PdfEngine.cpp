@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/LeakCheckPause.h"
+
 namespace hv {
 
 namespace {
@@ -131,7 +133,10 @@ std::vector<unsigned char> thumbnailPng(void* document, int page, double width) 
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
-    poppler_page_render(ref.page, cr);
+    {
+        const LeakCheckPause fonts;
+        poppler_page_render(ref.page, cr);
+    }
     cairo_destroy(cr);
     if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS) png.clear();
     cairo_surface_destroy(surface);

@@ -35,7 +35,7 @@ const Json& emptyObject() {
 
 AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays)
     : holidays_(std::move(holidays)) {
-    if (auto json = parseJson(readFileBytes(seedFile)); json && json->is_object()) seed_ = std::move(*json);
+    if (auto json = readJsonFile(seedFile); json && json->is_object()) seed_ = std::move(*json);
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
 

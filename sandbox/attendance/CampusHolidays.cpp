@@ -9,7 +9,7 @@
 namespace hv::sandbox {
 
 CampusHolidays::CampusHolidays(const std::filesystem::path& file) {
-    auto json = parseJson(readFileBytes(file));
+    auto json = readJsonFile(file);
     const Json* years = json ? jsonFind(*json, "years") : nullptr;
     if (!years || !years->is_object()) {
         HV_LOG("Sandbox: no campus holidays at " + file.string());

@@ -144,7 +144,7 @@ private:
 
 void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ActivityBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         sandbox.sharedClock());
     sandbox.handle("vlhb/party/activity_queryActivityList.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, r)); });

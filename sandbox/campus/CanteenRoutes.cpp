@@ -135,7 +135,7 @@ private:
 
 void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<CanteenBook>(seedFile.empty() ? Json::object()
-                                                               : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+                                                               : readJsonFile(seedFile).value_or(Json::object()),
                                               sandbox.clock());
     sandbox.handle("vlhb/au/dish_queryRestaurants.action", [book](const Request&) { return Answer::json(book->places()); });
     sandbox.handle("vlhb/au/dish_queryDishes.action",

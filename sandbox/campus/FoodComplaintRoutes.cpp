@@ -55,7 +55,7 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
 
 void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ComplaintBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), "FA", 9000,
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), "FA", 9000,
         sandbox.sharedClock());
     book->nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);

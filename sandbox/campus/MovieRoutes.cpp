@@ -141,7 +141,7 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                     std::shared_ptr<const EmployeeBook> employees) {
     Json seed = Json::object();
     if (!seedFile.empty())
-        if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
+        if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MovieBook>(seed, std::move(employees), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action",

@@ -28,7 +28,7 @@ struct SeedParcel {
 std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const EmployeeBook& employees, const CampusClock& clock) {
     std::vector<SeedParcel> parcels;
     if (file.empty()) return parcels;
-    auto seed = parseJson(readFileBytes(file));
+    auto seed = readJsonFile(file);
     const Json* list = seed ? jsonFind(*seed, "parcels") : nullptr;
     if (!list || !list->is_array()) {
         Log::line("sandbox: no parcels in " + file.string());

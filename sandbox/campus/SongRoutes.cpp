@@ -375,7 +375,7 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                    std::shared_ptr<const EmployeeBook> employees) {
     Json seed = Json::object();
     if (!seedFile.empty())
-        if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
+        if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto shelf = std::make_shared<SoundShelf>();
     auto book = std::make_shared<SongBook>(seed, std::move(employees), sandbox.sharedClock(), *shelf);
     sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action",

@@ -180,7 +180,7 @@ private:
 
 void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
                        std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& dataFile) {
-    Json data = dataFile.empty() ? Json::object() : parseJson(readFileBytes(dataFile)).value_or(Json::object());
+    Json data = dataFile.empty() ? Json::object() : readJsonFile(dataFile).value_or(Json::object());
     auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees),
                                                     sandbox.sharedClock());
     sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action",

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -110,10 +111,7 @@ private:
 };
 
 Json readSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no favourites seed at " + file.string());
     return Json::object();
 }

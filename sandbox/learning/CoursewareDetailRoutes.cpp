@@ -88,13 +88,13 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     if (!portraitDir.empty() && std::filesystem::is_directory(portraitDir, portraitError))
         for (const auto& file : std::filesystem::directory_iterator(portraitDir, portraitError))
             if (file.path().extension() == ".jpg") portraits->insert(file.path().stem().string());
-    if (auto catalogue = parseJson(readFileBytes(catalogueFile)); catalogue && catalogue->is_object())
+    if (auto catalogue = readJsonFile(catalogueFile); catalogue && catalogue->is_object())
         for (const auto& seed : (*catalogue)["courseware"]) {
             Json record = seed;
             for (const char* own : {"yearsAgo", "monthDay", "attrVals"}) record.erase(own);
             pages->courseware[jsonText(seed, "coursewareNo")] = record;
         }
-    if (auto details = parseJson(readFileBytes(detailsFile)); details && details->is_object()) {
+    if (auto details = readJsonFile(detailsFile); details && details->is_object()) {
         pages->details = *details;
         for (const auto& [no, detail] : details->items())
             if (detail.contains("comments"))

@@ -230,7 +230,7 @@ Answer examTimeIsUp(const Json& paper, EmployeeExam& e, const CampusClock& clock
 
 void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
     auto book = std::make_shared<ExamBook>();
-    if (auto seed = parseJson(readFileBytes(examsFile)); seed && seed->is_object()) {
+    if (auto seed = readJsonFile(examsFile); seed && seed->is_object()) {
         if (const Json* papers = jsonFind(*seed, "papers"); papers && papers->is_array())
             book->papers.assign(papers->begin(), papers->end());
         if (const Json* employees = jsonFind(*seed, "employees"); employees && employees->is_object())

@@ -130,7 +130,7 @@ std::vector<Json> studyRecordsOf(const CoursewarePages& pages, const Json& seede
 
 void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
                       const std::filesystem::path& learnersFile) {
-    const Json seed = parseJson(readFileBytes(learnersFile)).value_or(Json::object());
+    const Json seed = readJsonFile(learnersFile).value_or(Json::object());
     auto learners = std::make_shared<const Json>(seed.value("learners", Json::array()));
     // The seeded records as the server keeps them, stamped once as the server starts.
     Json wired = Json::object();

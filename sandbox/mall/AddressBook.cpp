@@ -35,7 +35,7 @@ AddressBook::AddressBook(const Json& seed, std::shared_ptr<const RegionBook> reg
 std::shared_ptr<AddressBook> AddressBook::load(const std::filesystem::path& seedFile,
                                                std::shared_ptr<const RegionBook> regions) {
     return std::make_shared<AddressBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         std::move(regions));
 }
 

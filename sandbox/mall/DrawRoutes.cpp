@@ -10,7 +10,7 @@ namespace hv::sandbox {
 std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<const MallBook>& mall,
                                         const std::filesystem::path& seedFile, std::shared_ptr<const CampusClock> clock,
                                         std::shared_ptr<OrderCodes> codes) {
-    const Json seed = seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object());
+    const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
     auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed, std::move(clock),
                                            std::move(codes));
     const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";

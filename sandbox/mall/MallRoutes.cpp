@@ -19,7 +19,7 @@ namespace hv::sandbox {
 
 std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<const MallBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryShopCategory.action", [book](const Request&) { return Answer::json(book->categories()); },
                    false);

@@ -26,7 +26,7 @@ constexpr int kOrderCommentRefused = 551;
 // The seed's orders, priced from the catalogue and given codes as a placed order is.
 void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
                 const std::filesystem::path& file) {
-    const auto seed = file.empty() ? std::nullopt : parseJson(readFileBytes(file));
+    const auto seed = file.empty() ? std::nullopt : readJsonFile(file);
     const Json* list = seed ? jsonFind(*seed, "orders") : nullptr;
     if (!list || !list->is_array()) return;
     long long id = 700000;

@@ -21,7 +21,7 @@ RegionBook::RegionBook(const Json& seed) {
 
 std::shared_ptr<const RegionBook> RegionBook::load(const std::filesystem::path& seedFile) {
     return std::make_shared<const RegionBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()));
 }
 
 Json RegionBook::streetsOf(const std::string& countyCode) const {

@@ -10,7 +10,7 @@ namespace hv::sandbox {
 std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> book,
                                               const std::filesystem::path& seedFile) {
     auto coupons = std::make_shared<ShopCouponBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()),
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         sandbox.sharedClock());
     const std::string open = "vlhb/grouponNau/";
     sandbox.handle(open + "Shop_queryShopInfoById.action",

@@ -512,7 +512,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
                       std::shared_ptr<const EmployeeBook> employees) {
     Json seed = Json::object();
     if (!seedFile.empty())
-        if (auto parsed = parseJson(readFileBytes(seedFile))) seed = *parsed;
+        if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MeetingBook>(sandbox, seed, employees.get(), sandbox.sharedClock());
     auto route = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
         sandbox.handle(path, unmarriedOnly(employees, std::move(handler)));

@@ -37,7 +37,7 @@ struct CommentBook {
 void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, const std::filesystem::path& filesDir) {
     auto book = std::make_shared<CommentBook>();
     if (!commentsFile.empty()) {
-        auto seed = parseJson(readFileBytes(commentsFile));
+        auto seed = readJsonFile(commentsFile);
         if (seed && seed->is_object())
             for (auto it = seed->begin(); it != seed->end(); ++it)
                 if (it.value().is_array()) book->byDoc[it.key()] = it.value();

@@ -9,7 +9,7 @@
 namespace hv::sandbox {
 
 void addEducationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto seed = std::make_shared<const Json>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto seed = std::make_shared<const Json>(readJsonFile(seedFile).value_or(Json::object()));
     // The token's employee only: the query names nobody.
     sandbox.handle("vlhb/au/employeeSearch_queryEducationScore.action", [seed](const Request& request) {
         const Json* scores = jsonFind(*seed, "scores");

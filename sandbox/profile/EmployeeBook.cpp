@@ -1,4 +1,5 @@
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/SeedFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -8,10 +9,7 @@
 namespace hv::sandbox {
 
 EmployeeBook::EmployeeBook(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = parseJson(text.str());
+    auto json = readJsonFile(file);
     if (!json || !json->is_object()) {
         HV_LOG("Sandbox: no employee book at " + file.string());
         return;

@@ -20,6 +20,7 @@
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -429,10 +430,7 @@ Answer employeeNamed(const EmployeeBook& employees, const std::string& empNo, co
 }
 
 Json readPersonalApplySeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = parseJson(text.str());
+    auto json = readJsonFile(file);
     return json && json->is_object() ? *json : Json::object();
 }
 

@@ -26,7 +26,7 @@ long long PayBook::cents(const std::string& amount) {
 }
 
 PayBook::PayBook(const std::filesystem::path& seedFile) {
-    auto seed = parseJson(readFileBytes(seedFile));
+    auto seed = readJsonFile(seedFile);
     const Json* employees = seed ? jsonFind(*seed, "employees") : nullptr;
     if (!employees || !employees->is_object()) {
         HV_LOG("Sandbox: no pay book at " + seedFile.string());

@@ -20,16 +20,14 @@
 #include "sandbox/salary/PayBook.h"
 #include "sandbox/salary/Payroll.h"
 #include "sandbox/ui/AttachmentRoutes.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
 
 Json readPayListSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no pay-list seed at " + file.string());
     return Json::object();
 }

@@ -45,7 +45,7 @@ Json payItem(const char* category, const char* mainName, const char* code, const
 Payroll::Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
                  std::shared_ptr<const AttendanceBook> time, std::shared_ptr<const CampusClock> clock)
     : seed_(Json::object()), pay_(std::move(pay)), time_(std::move(time)), clock_(std::move(clock)) {
-    if (auto json = parseJson(readFileBytes(salarySeed)); json && json->is_object()) seed_ = std::move(*json);
+    if (auto json = readJsonFile(salarySeed); json && json->is_object()) seed_ = std::move(*json);
     else HV_LOG("Sandbox: no salary seed at " + salarySeed.string());
 }
 

@@ -260,6 +260,21 @@ std::string pictureTypeOf(Store& store, const std::string& bytes) {
     return decodes ? type : std::string();
 }
 
+// A seeded file's type: the seeds are the same for every server a process starts, so each
+// is decoded once.
+std::string seededPictureTypeOf(Store& store, const std::string& bytes) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> types;  // by content
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = types.find(bytes); it != types.end()) return it->second;
+    }
+    std::string type = pictureTypeOf(store, bytes);
+    std::lock_guard lock(mutex);
+    types.emplace(bytes, type);
+    return type;
+}
+
 bool safeGroup(const std::string& g) {
     if (g.empty() || g.size() > 32) return false;
     for (char c : g)
@@ -341,10 +356,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
 FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
-        std::ifstream in(seedFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto seed = parseJson(text.str());
+        auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {
             // A seeded group belongs to the employee "owners" names; without one, to nobody.
             const Json* owners = jsonFind(*seed, "owners");
@@ -362,7 +374,7 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                     if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
                     else f.content = jsonAsText(entry.value("text", Json("")));
                     f.size = f.content.size();
-                    f.pictureType = pictureTypeOf(*store, f.content);
+                    f.pictureType = seededPictureTypeOf(*store, f.content);
                     f.cover = entry.value("isCoverImg", Json("N")) == "Y";
                     group.files.push_back(f);
                 }

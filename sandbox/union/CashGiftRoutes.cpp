@@ -24,7 +24,7 @@ using namespace std::chrono;
 constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！";
 
 Json readGiftSeed(const std::filesystem::path& file) {
-    auto json = parseJson(readFileBytes(file));
+    auto json = readJsonFile(file);
     return json && json->is_object() ? *json : Json::object();
 }
 

@@ -190,7 +190,7 @@ private:
 
 void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications, const std::filesystem::path& seedFile,
                    const std::filesystem::path& filesDir) {
-    auto book = std::make_shared<ClubBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto book = std::make_shared<ClubBook>(readJsonFile(seedFile).value_or(Json::object()));
     sandbox.handle("vlhb/party/union_queryAllUnions.action", [book](const Request&) { return book->all(); });
     sandbox.handle("vlhb/party/union_queryUnionInfoById.action", [book](const Request& r) { return book->detail(r); });
     sandbox.handle("vlhb/party/union_submitUnionApply.action", [book](const Request& r) { return book->join(r); });

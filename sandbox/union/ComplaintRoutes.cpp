@@ -61,7 +61,7 @@ public:
 }  // namespace
 
 void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<UnionComplaints>(parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
+    auto book = std::make_shared<UnionComplaints>(readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     book->book.nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

@@ -211,7 +211,7 @@ private:
 
 void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications,
                      std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
-    auto parsed = parseJson(readFileBytes(seedFile));
+    auto parsed = readJsonFile(seedFile);
     Json seed = parsed && parsed->is_object() ? *parsed : Json::object();
     auto book = std::make_shared<LoungeBook>(seed, applications, std::move(employees), sandbox.sharedClock());
     // Her own open or rejected application goes to sign-off while its bed is still free

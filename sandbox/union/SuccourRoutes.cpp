@@ -106,7 +106,7 @@ std::string requestOrigin(const Request& r) {
 }  // namespace
 
 void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<SuccourBook>(parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
+    auto book = std::make_shared<SuccourBook>(readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     book->nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
@@ -118,7 +118,7 @@ void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
 }
 
 void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto seed = std::make_shared<const Json>(parseJson(readFileBytes(seedFile)).value_or(Json::object()));
+    auto seed = std::make_shared<const Json>(readJsonFile(seedFile).value_or(Json::object()));
     sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", [seed](const Request& r) {
         const std::string base = requestOrigin(r) + "/vlhb/resources/download/";
         Json columns = Json::array();

@@ -16,7 +16,7 @@ constexpr const char* kExpiredText = "登錄已過期，請重新登錄！";
 }  // namespace
 
 void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
-    auto seed = std::make_shared<const Json>(parseJson(readFileBytes(groups)).value_or(Json::object()));
+    auto seed = std::make_shared<const Json>(readJsonFile(groups).value_or(Json::object()));
     Sandbox* server = &sandbox;
     auto groupOf = [seed](const std::string& userNo) -> std::string {
         const Json* memberOf = jsonFind(*seed, "memberOf");

@@ -289,7 +289,7 @@ private:
 };
 
 Json readFilingSeed(const std::filesystem::path& file) {
-    auto json = parseJson(readFileBytes(file));
+    auto json = readJsonFile(file);
     return json && json->is_object() ? *json : Json::object();
 }
 

@@ -310,7 +310,7 @@ private:
 
 void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<QuestionnaireBook>(
-        seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     const std::string q = "vlhb/au/questionnaire_", nq = "vlhb/nau/questionnaire_";
     // Logged in: the session's employee (and the device, for anonymous papers).
     sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", [book](const Request& r) {

@@ -184,7 +184,7 @@ private:
 
 void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, const std::filesystem::path& filesDir,
                    std::shared_ptr<const EmployeeBook> employees) {
-    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : parseJson(readFileBytes(seedFile)).value_or(Json::object()), sandbox.sharedClock());
+    auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     // Logged in: the session's employee, whatever the body says.
     sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });

@@ -2,14 +2,58 @@
 // clock's calendar time at that instant, so that the tests that read the running clock
 // (the stand-in server's days, files' ages) run at a chosen hour of a chosen day, a
 // month's last at the campus or on the machine, in whatever zone TZ gives the machine.
+// $HV_CLOCK_READERS names a file to which each test that read the machine's calendar
+// time or zone adds its name: only those can differ at another instant or in another
+// zone, so `make test-instants` runs only them again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/core/Clock.h"
 #include "platform/core/InstantText.h"
+
+namespace {
+
+class ClockReaders : public ::testing::EmptyTestEventListener {
+public:
+    explicit ClockReaders(const char* path) : fd_(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+    ~ClockReaders() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // A suite's own set-up may read the clock for all its tests.
+    void OnTestSuiteStart(const ::testing::TestSuite&) override {
+        suiteStart_ = hv::hostTimeReads();
+        suiteRead_ = false;
+    }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        const std::uint64_t now = hv::hostTimeReads();
+        if (now != suiteStart_ && !started_) suiteRead_ = true;
+        started_ = true;
+        testStart_ = now;
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { started_ = false; }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (fd_ < 0 || (!suiteRead_ && hv::hostTimeReads() == testStart_)) return;
+        // One write a line, so that the shares of a program running side by side keep
+        // their lines whole.
+        const std::string line = std::string(test.test_suite_name()) + "." + test.name() + "\n";
+        [[maybe_unused]] auto written = ::write(fd_, line.data(), line.size());
+    }
+
+private:
+    int fd_;
+    std::uint64_t suiteStart_ = 0, testStart_ = 0;
+    bool suiteRead_ = false, started_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (const char* now = std::getenv("HV_TEST_NOW"); now && *now) {
@@ -24,5 +68,7 @@ int main(int argc, char** argv) {
                   << (zone && *zone ? zone : "its own") << "\n";
     }
     ::testing::InitGoogleTest(&argc, argv);
+    if (const char* readers = std::getenv("HV_CLOCK_READERS"); readers && *readers)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReaders(readers));
     return RUN_ALL_TESTS();
 }

@@ -24,6 +24,24 @@ if [ -n "${HV_TEST_SHARD:-}" ]; then
         exit 0
     fi
 fi
+# HV_ONLY_CLOCK_READERS=FILE runs only the tests FILE names (the tests that read the
+# machine's calendar time or zone when HV_CLOCK_READERS=FILE last ran the program): the
+# others do the same at any instant in any zone. A list older than the program may miss
+# a test that reads the clock now, so it is not used then.
+readers=${HV_ONLY_CLOCK_READERS:-}
+if [ -n "$readers" ] && [ -f "$readers" ] && [ "$readers" -nt "$program" ]; then
+    [ -s "$work/share" ] || "$program" --gtest_list_tests | awk '
+        /^[A-Za-z_][A-Za-z0-9_\/]*\.( .*)?$/ { suite = $1; next }
+        /^  [^ ]/ && suite != "" { print suite $1 }' > "$work/share"
+    grep -xF -f "$readers" "$work/share" > "$work/readers" || true
+    echo "*** $(basename "$program")${HV_TEST_SHARD:+ share $HV_TEST_SHARD}: $(wc -l < "$work/readers") of $(wc -l < "$work/share") tests read the machine's time or zone; only they run"
+    if [ ! -s "$work/readers" ]; then
+        exit 0
+    fi
+    mv "$work/readers" "$work/share"
+elif [ -n "$readers" ]; then
+    echo "*** $(basename "$program"): no list of the tests that read the clock newer than the program ($readers); every test runs"
+fi
 crashed=()
 status=0
 round=1

@@ -14,6 +14,9 @@
 #include "platform/ui/Storyboard.h"
 #include "tests/fixtures/AppFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace hv::test {
 namespace {
 
@@ -203,8 +206,16 @@ TEST_F(ListTest, DeletingTheOnlyLeaveLeavesThePlaceholderAndTheHint) {
 
 TEST_F(ListTest, ALateDeleteAnswerRemovesTheDeletedRecordWhereverItIsNow) {
     answer(kLeaves, leaves(1, 3, 3));
-    server().answer("POST", std::string("/vlhb/") + kLeaveDelete, 200, R"({"success": true})", "application/json",
-                    Seconds(0.3));
+    // The delete is answered late after the refresh has come in, however long that takes
+    // on a busy machine.
+    server().answer("POST", std::string("/vlhb/") + kLeaveDelete, [this](const RecordedRequest&) {
+        for (int waited = 0; waited < 3000 && server().requests(std::string("/vlhb/") + kLeaves).size() < 2; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        FakeResponse late;
+        late.body = R"({"success": true})";
+        late.delay = Seconds(0.3);
+        return late;
+    });
     auto list = open<LeaveApplicationsTableViewController>();
     list->tableView()->swipeToDelete({0, 1});  // id 2, answered late
     answer(kLeaves, leaves(0, 4, 4));           // meanwhile a refresh moves it to row 2
