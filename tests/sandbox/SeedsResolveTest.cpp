@@ -477,7 +477,7 @@ protected:
         }
         if (jsonText(doc, "htmlTitle").empty() || jsonText(doc, "htmlContentUrl").empty())
             found.push_back("document " + id + " opens without a title or page");
-        else if (auto page = client->Get("/vlhb/resources/download/" + jsonText(doc, "htmlContentUrl")); !page || page->status != 200)
+        else if (auto page = client->Get(("/vlhb/resources/download/" + jsonText(doc, "htmlContentUrl")).c_str()); !page || page->status != 200)
             found.push_back("document " + id + ": its page " + jsonText(doc, "htmlContentUrl") + " is not served");
         return doc;
     }
@@ -498,7 +498,8 @@ protected:
         if (refusal("au/personalsetupservice_insertUserFavorite.action", Json{{"sourceId", std::stoll(id)}, {"type", "A"}}, found))
             return;
         bool listed = false;
-        for (const Json& kept : ask("au/personalsetupservice_queryUserFavoriteByEmpNo.action", Json::object(), found)["docs"])
+        Json favourites = ask("au/personalsetupservice_queryUserFavoriteByEmpNo.action", Json::object(), found)["docs"];
+        for (const Json& kept : favourites.is_array() ? favourites : Json::array())
             listed |= jsonAsText(kept.value("htmlDocId", Json(""))) == id && jsonText(kept, "htmlTitle") == jsonText(doc, "htmlTitle");
         if (!listed) found.push_back("document " + id + " kept as a favourite is not listed as \"" + jsonText(doc, "htmlTitle") + "\"");
         const std::string text = "留言" + id;
