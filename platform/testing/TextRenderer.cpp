@@ -1234,7 +1234,8 @@ private:
             e.view = nav->view()->weak_from_this();
             left.push_back(tag(add(e)) + "< " + e.text);
         }
-        auto barItem = [this](const BarButtonItemPtr& b) { return barButton(b); };
+        const Color barTint = nav->navigationBar().tintColor();
+        auto barItem = [this, barTint](const BarButtonItemPtr& b) { return barButton(b, barTint); };
         for (const auto& b : item.leftBarButtonItems()) left.push_back(barItem(b));
         std::string title = item.title().empty() ? top.title() : item.title();
         for (const auto& b : item.rightBarButtonItems()) right.push_back(barItem(b));
@@ -1252,7 +1253,9 @@ private:
         }
     }
 
-    std::string barButton(const BarButtonItemPtr& b) {
+    // `barTint`: the colour the bar gives its items; one tinted otherwise stands out
+    // (a kept favourite's star), and the text says so.
+    std::string barButton(const BarButtonItemPtr& b, Color barTint) {
         ScreenElement e;
         e.kind = Kind::BarButton;
         e.barItem = b;
@@ -1265,6 +1268,7 @@ private:
             e.text = "picture " + pictureWords(*Image::named(b->imageName()));
         if (button && (e.text.empty() || b->title().empty())) e.text = buttonTitle(*button);
         std::string text = e.text + (b->isEnabled() ? "" : " (disabled)");
+        if (!b->tintColor().isClear() && b->tintColor() != barTint) text += " (tinted)";
         // A bar item with no action and no control of its own only shows.
         if (!b->action() && !b->customView()) return text;
         return tag(add(e)) + text;
@@ -1279,7 +1283,7 @@ private:
             if (b->systemItem() == BarButtonItem::SystemItem::FlexibleSpace ||
                 b->systemItem() == BarButtonItem::SystemItem::FixedSpace)
                 continue;
-            text += " " + barButton(b);
+            text += " " + barButton(b, nav->view()->tintColor());
         }
         line(0, text + " __");
     }

@@ -21,7 +21,8 @@ struct Rendering {
 };
 
 // Prints what a person sees in a window, from the top:
-//   the navigation bar:  == [1] < Back | Title | [2] Edit ==
+//   the navigation bar:  == [1] < Back | Title | [2] Edit ==  (an item tinted apart
+//   from its bar, as a kept favourite's star is, reads "[3] 收藏 (tinted)");
 //   the top screen's visible views in reading order (lines by their vertical place,
 //   then x, in the window; a short line of texts and controls side by side prints as
 //   one line): labels as their text, "[3] field 工號: "text" ✓ — hint" (or

@@ -11,6 +11,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/news/PublishedDocuments.h"
 
 namespace hv::sandbox {
 
@@ -51,7 +52,8 @@ public:
     }
 
     Json places() const { return Json{{"restarants", positions_}}; }
-    Json announcements() const { return Json{{"announcements", announcements_}}; }
+    // The seed names the notices by id.
+    const Json& announcementIds() const { return announcements_; }
 
     // The sale areas of a restaurant with the counts and the employee's own praises.
     Json dishes(const std::string& restaNo, const std::string& empNo) {
@@ -148,8 +150,9 @@ void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     sandbox.handle("vlhb/au/dish_delPraise.action", [book](const Request& r) {
         return book->withdraw(r.intParam("dishId"), r.intParam("praiseId"), r.userNo);
     });
-    sandbox.handle("vlhb/nau/announcement_queryAnnounceForDish.action",
-                   [book](const Request&) { return Answer::json(book->announcements()); }, false);
+    sandbox.handle("vlhb/nau/announcement_queryAnnounceForDish.action", [&sandbox, book](const Request&) {
+        return Answer::json(Json{{"announcements", publishedDocuments(sandbox, book->announcementIds())}});
+    }, false);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

@@ -9,7 +9,11 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+<<<<<<< HEAD
 #include "sandbox/SeedFiles.h"
+=======
+#include "sandbox/news/PublishedDocuments.h"
+>>>>>>> docs
 
 namespace hv::sandbox {
 
@@ -20,9 +24,6 @@ struct Kind {
     const char* list;
     const char* idField;
 };
-// The route that shows one announcement.
-constexpr const char* kAnnouncementPath = "vlhb/nau/announcement_queryAnnounceById.action";
-
 const std::map<std::string, Kind> kKinds = {
     {"A", {"docs", "htmlDocId"}},
     {"B", {"wares", "shopWaresId"}},
@@ -136,12 +137,8 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
     RecordFinder find = [&sandbox, mallRecord](const std::string& type, long long id) -> Json {
         const Kind& kind = kKinds.at(type);
         Json found;
-        if (type == "A") {
-            Json answer = sandbox.answerAs("", kAnnouncementPath, Json{{"id", std::to_string(id)}});
-            if (const Json* doc = jsonFind(answer, "announcement")) found = *doc;
-        } else if (mallRecord) {
-            found = mallRecord(type, id);
-        }
+        if (type == "A") found = publishedDocument(sandbox, std::to_string(id));
+        else if (mallRecord) found = mallRecord(type, id);
         return found.is_object() && jsonInt(found, kind.idField, -1) == id ? found : Json();
     };
     auto book = std::make_shared<FavoriteBook>(readSeed(seedFile), find);

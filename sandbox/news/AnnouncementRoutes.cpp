@@ -19,6 +19,7 @@ struct AnnouncementBook {
     Json columns = Json::array();
     std::vector<std::string> defaults;
     std::vector<Json> docs;                                // newest first
+    std::vector<Json> columnDocs;                          // those of the columns, newest first
     std::map<std::string, std::vector<std::string>> chosen;  // userNo -> menuNos
 
     const Json* column(const std::string& menuNo) const {
@@ -97,9 +98,13 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     std::stable_sort(book->docs.begin(), book->docs.end(), [](const Json& a, const Json& b) {
         return jsonText(a, "createDate") > jsonText(b, "createDate");
     });
+    // The lists show the announcement columns; a document of another menu (an
+    // insurance's, the union's policies, the canteen's) opens by its id.
+    for (const auto& doc : book->docs)
+        if (book->column(jsonText(doc, "menuNo"))) book->columnDocs.push_back(doc);
 
     sandbox.handle("vlhb/nau/announcement_queryNewestAnnounce.action",
-                   [book](const Request& r) { return pageOf(book->docs, r); });
+                   [book](const Request& r) { return pageOf(book->columnDocs, r); });
     sandbox.handle("vlhb/nau/announcement_queryCategoryAnnounce.action", [book](const Request& r) {
         std::string menuNo = r.param("menuNo");
         std::vector<Json> pinned, plain;
@@ -120,7 +125,7 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         std::string key = unescapeSearchKey(r.param("searchKey"));
         std::vector<Json> hits;
         if (!key.empty())
-            for (const auto& doc : book->docs)
+            for (const auto& doc : book->columnDocs)
                 if (Text::containsInsensitive(jsonText(doc, "htmlTitle"), key)) hits.push_back(doc);
         return pageOf(hits, r);
     });

@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/news/PublishedDocuments.h"
 
 namespace hv::sandbox {
 
@@ -82,8 +83,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         if (doc.empty() || Text::trim(text).empty()) return Answer::error(551, "留言內容不能為空！");
         if (Text::utf16Length(text) > kCommentLimit) return Answer::error(551, "留言不能超過200字！");
         // A comment belongs to a document the server publishes.
-        if (!sandbox.answerAs(r.userNo, "vlhb/nau/announcement_queryAnnounceById.action", Json{{"id", doc}})
-                 .contains("announcement"))
+        if (!publishedDocument(sandbox, doc).is_object())
             return Answer::error(551, "公告不存在！");
         const Account* account = sandbox.accounts().find(r.userNo);
         std::lock_guard lock(book->mutex);

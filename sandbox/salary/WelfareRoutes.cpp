@@ -7,7 +7,11 @@
 #include <sstream>
 
 #include "sandbox/Sandbox.h"
+<<<<<<< HEAD
 #include "sandbox/SeedFiles.h"
+=======
+#include "sandbox/news/PublishedDocuments.h"
+>>>>>>> docs
 
 namespace hv::sandbox {
 namespace {
@@ -55,12 +59,15 @@ Json partyPayments(const Json& seed, const std::string& userNo) {
 void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readWelfareSeed(seedFile));
 
-    sandbox.handle("vlhb/au/employeeSearch_queryInsurance.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryInsurance.action", [&sandbox, seed](const Request& r) {
         const Json& mine = welfareOf(*seed, "insurance", r.userNo);
         Json accounts = mine.value("insuranceMap", Json::object());
         for (auto& account : accounts) account["empNo"] = r.userNo;
-        return Answer::json(Json{{"insuranceMap", accounts},
-                                 {"insurancePolicyMap", mine.value("insurancePolicyMap", Json::object())}});
+        // The seed names each insurance's notices by id; they open as published.
+        Json policies = Json::object();
+        if (const Json* named = jsonFind(mine, "insurancePolicyMap"); named && named->is_object())
+            for (const auto& [code, references] : named->items()) policies[code] = publishedDocuments(sandbox, references);
+        return Answer::json(Json{{"insuranceMap", accounts}, {"insurancePolicyMap", policies}});
     });
 
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportPubs.action", [seed](const Request& r) {

@@ -5,7 +5,8 @@ namespace hv::sandbox {
 
 class Sandbox;
 
-// The employee's social-insurance accounts with their policy announcements, the
+// The employee's social-insurance accounts with their policy announcements (named
+// by id in the seed, answered as the announcement route publishes them), the
 // published rewards and punishments with their details, and the paged party-fee
 // history. Made from the seed "welfare-seed.json", keyed by employee; an employee
 // the seed does not name has no accounts, decisions or payments.

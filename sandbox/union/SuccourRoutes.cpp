@@ -7,6 +7,7 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/news/PublishedDocuments.h"
 
 namespace hv::sandbox {
 
@@ -119,7 +120,7 @@ void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
 
 void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readJsonFile(seedFile).value_or(Json::object()));
-    sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", [&sandbox, seed](const Request& r) {
         const std::string base = requestOrigin(r) + "/vlhb/resources/download/";
         Json columns = Json::array();
         if (const Json* list = jsonFind(*seed, "columns"); list && list->is_array())
@@ -127,15 +128,14 @@ void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFil
                 Json menu = column;
                 menu.erase("documents");
                 menu["htmlDocList"] = Json::array();
-                if (const Json* docs = jsonFind(column, "documents"); docs && docs->is_array())
-                    for (const auto& doc : *docs) {
-                        Json out = doc;
-                        if (doc.contains("picture")) {
-                            out.erase("picture");
-                            out["smallImgUrl"] = base + jsonText(doc, "picture");
-                        }
-                        menu["htmlDocList"].push_back(std::move(out));
-                    }
+                // The seed names each column's documents by id; they come as published,
+                // a picture of the download folder as a whole address.
+                for (Json doc : publishedDocuments(sandbox, column.value("documents", Json::array()))) {
+                    if (const std::string picture = jsonText(doc, "smallImgUrl");
+                        !picture.empty() && picture.find("://") == std::string::npos)
+                        doc["smallImgUrl"] = base + picture;
+                    menu["htmlDocList"].push_back(std::move(doc));
+                }
                 columns.push_back(std::move(menu));
             }
         return Answer::json(Json{{"webMenuList", columns}});

@@ -12,9 +12,10 @@ class Sandbox;
 // "limit" with the "total".
 void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
-// The union's policy notices by column (`seedFile`); a document's "picture" (a file of
-// the union's download folder, which the club routes serve) becomes its complete
-// "smallImgUrl" at the address the request came to.
+// The union's policy notices by column (`seedFile`, each column naming its documents by
+// id), as the announcement route publishes them; a document's picture in the download
+// folder (which the club routes serve) becomes a complete "smallImgUrl" at the address
+// the request came to.
 void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
 }  // namespace hv::sandbox

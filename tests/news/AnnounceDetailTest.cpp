@@ -236,6 +236,28 @@ TEST_F(AnnounceDetailTest, FavouriteTogglesForALoggedInUser) {
     EXPECT_TRUE(vc->saveFlag());  // a failure keeps the state
 }
 
+// The star's tint says whether the page is a favourite; the printed bar says it too.
+TEST_F(AnnounceDetailTest, TheFavouriteStarReadsTintedWhileThePageIsKept) {
+    loginAs("F1234");
+    answer("au/personalsetupservice_queryFavoriteExsit.action", {{"saveSate", false}});
+    answer("au/personalsetupservice_insertUserFavorite.action", {{"success", true}});
+    answer("au/personalsetupservice_deleteFavorite.action", {{"success", true}});
+    open();
+    auto bar = [&] {
+        const std::string screen = driver().screen();
+        return screen.substr(0, screen.find('\n'));
+    };
+    EXPECT_EQ(bar().find("(tinted)"), std::string::npos) << bar();
+    ASSERT_TRUE(driver().tap("收藏").ok) << driver().screen();
+    settle();
+    EXPECT_NE(bar().find("收藏 (tinted)"), std::string::npos) << bar();
+    EXPECT_EQ(sent("au/personalsetupservice_insertUserFavorite.action").size(), 1u);
+    ASSERT_TRUE(driver().tap("收藏").ok) << driver().screen();
+    settle();
+    EXPECT_EQ(bar().find("(tinted)"), std::string::npos) << bar();
+    EXPECT_EQ(sent("au/personalsetupservice_deleteFavorite.action").size(), 1u);
+}
+
 TEST_F(AnnounceDetailTest, OfflineTheFavouriteIsRefusedAndBothButtonsStayUsable) {
     loginAs("F1234");
     answer("au/personalsetupservice_queryFavoriteExsit.action", {{"saveSate", false}});

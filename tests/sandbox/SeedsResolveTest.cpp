@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 
@@ -409,6 +411,220 @@ TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
         SCOPED_TRACE(name);
         for (const std::string& finding : check()) ADD_FAILURE() << finding;
     }
+}
+
+// --- Documents, over the wire -----------------------------------------------------------
+
+// Where a seed names a document: its id, and the title and page when the seed carries
+// them (the file that publishes it does; a list that names it should not).
+struct DocumentReference {
+    std::string where, id, title, page;
+};
+
+// Every document any shipped JSON names, whatever its layout: an object with an
+// "htmlDocId" (a seed's list, a comment, a served answer), a link to an announcement
+// ("A|<id>" of a message, "pub|<id>" of an advert) and the documents the comments are
+// kept under. A seed laid out anew is found without a reader of its own.
+std::vector<DocumentReference> documentReferences() {
+    // The id of a link to an announcement, empty for any other text.
+    auto linked = [](const std::string& text) -> std::string {
+        for (std::string_view kind : {"A|", "pub|"})
+            if (text.rfind(kind, 0) == 0 && text.size() > kind.size() &&
+                text.find_first_not_of("0123456789", kind.size()) == std::string::npos)
+                return text.substr(kind.size());
+        return "";
+    };
+    std::vector<DocumentReference> found;
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& json, const std::string& where) {
+        if (json.is_object()) {
+            if (const Json* id = jsonFind(json, "htmlDocId"); id && !id->is_null() && !jsonAsText(*id).empty())
+                found.push_back({where, jsonAsText(*id), jsonText(json, "htmlTitle"), jsonText(json, "htmlContentUrl")});
+            for (const auto& [key, value] : json.items()) walk(value, where + "/" + key);
+        } else if (json.is_array()) {
+            for (std::size_t i = 0; i < json.size(); ++i) walk(json[i], where + "[" + std::to_string(i) + "]");
+        } else if (json.is_string()) {
+            if (const std::string id = linked(json.get<std::string>()); !id.empty())
+                found.push_back({where + " (a link)", id, "", ""});
+        }
+    };
+    const auto folder = sandbox::Sandbox::defaultDataDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".json") {
+            const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+            walk(shippedSeed(relative), relative);
+        }
+    for (const auto& id : keysOf(shippedSeed("news/comments.json"))) found.push_back({"news/comments.json keys", id, "", ""});
+    return found;
+}
+
+// The server at work: each document named anywhere is one the announcement route
+// opens, with the title and page every list that names it shows, and a person can keep
+// it as a favourite (我的收藏 then lists that very title) and comment on it.
+class DocumentsResolveTest : public test::LoopbackSandboxTest {
+protected:
+    Json ask(const std::string& path, const Json& body, SeedFindings& found) {
+        auto [status, answer] = postJson(path, body, a0001);
+        if (status != 200) found.push_back(path + " " + body.dump() + " answered " + std::to_string(status) + " " + answer.dump());
+        return answer;
+    }
+
+    // What a person meets when opening `id`: the published document, checked.
+    Json opened(const std::string& id, SeedFindings& found) {
+        Json doc = ask("nau/announcement_queryAnnounceById.action", Json{{"id", id}}, found)["announcement"];
+        if (!doc.is_object() || jsonAsText(doc.value("htmlDocId", Json(""))) != id) {
+            found.push_back("document " + id + " does not open: " + doc.dump());
+            return nullptr;
+        }
+        if (jsonText(doc, "htmlTitle").empty() || jsonText(doc, "htmlContentUrl").empty())
+            found.push_back("document " + id + " opens without a title or page");
+        else if (auto page = client->Get(("/vlhb/resources/download/" + jsonText(doc, "htmlContentUrl")).c_str()); !page || page->status != 200)
+            found.push_back("document " + id + ": its page " + jsonText(doc, "htmlContentUrl") + " is not served");
+        return doc;
+    }
+
+    // A document record in an answer or a seed agrees with the one that opens.
+    void agrees(const DocumentReference& ref, const Json& doc, SeedFindings& found) {
+        if (!ref.title.empty() && ref.title != jsonText(doc, "htmlTitle"))
+            found.push_back(ref.where + " names document " + ref.id + " \"" + ref.title + "\", which opens as \"" +
+                            jsonText(doc, "htmlTitle") + "\"");
+        if (!ref.page.empty() && ref.page != jsonText(doc, "htmlContentUrl"))
+            found.push_back(ref.where + " gives document " + ref.id + " the page " + ref.page + ", which opens " +
+                            jsonText(doc, "htmlContentUrl"));
+    }
+
+    // 收藏, then 我的收藏 lists the title that opened; a comment sent there is listed
+    // under that document.
+    void keptAndCommented(const std::string& id, const Json& doc, SeedFindings& found) {
+        if (refusal("au/personalsetupservice_insertUserFavorite.action", Json{{"sourceId", std::stoll(id)}, {"type", "A"}}, found))
+            return;
+        bool listed = false;
+        Json favourites = ask("au/personalsetupservice_queryUserFavoriteByEmpNo.action", Json::object(), found)["docs"];
+        for (const Json& kept : favourites.is_array() ? favourites : Json::array())
+            listed |= jsonAsText(kept.value("htmlDocId", Json(""))) == id && jsonText(kept, "htmlTitle") == jsonText(doc, "htmlTitle");
+        if (!listed) found.push_back("document " + id + " kept as a favourite is not listed as \"" + jsonText(doc, "htmlTitle") + "\"");
+        const std::string text = "留言" + id;
+        if (refusal("au/announcementMsg_saveReply.action", Json{{"keyword", id}, {"message", text}}, found)) return;
+        Json list = ask("nau/announcementMsg_queryMessageByDocID.action", Json{{"keyword", id}, {"page", 1}, {"pageSize", 10}}, found)["list"];
+        if (!list.is_array() || list.empty() || jsonText(list[0], "messageContent") != text)
+            found.push_back("a comment on document " + id + " is not listed under it");
+    }
+
+    bool refusal(const std::string& path, const Json& body, SeedFindings& found) {
+        const std::size_t before = found.size();
+        ask(path, body, found);
+        return found.size() != before;
+    }
+};
+
+TEST_F(DocumentsResolveTest, EveryDocumentASeedNamesOpensAsItselfAndTakesFavouritesAndComments) {
+    const auto references = documentReferences();
+    ASSERT_GE(references.size(), 20u);
+    SeedFindings found;
+    std::map<std::string, Json> opens;
+    for (const DocumentReference& ref : references) {
+        auto it = opens.find(ref.id);
+        if (it == opens.end()) it = opens.emplace(ref.id, opened(ref.id, found)).first;
+        if (it->second.is_object()) agrees(ref, it->second, found);
+    }
+    for (const auto& [id, doc] : opens)
+        if (doc.is_object()) keptAndCommented(id, doc, found);
+    for (const std::string& finding : found) ADD_FAILURE() << finding;
+}
+
+// Every list the server answers: a document in any answer of a query route of the
+// route table (asked with no parameters, as a screen first asks) reads as it opens.
+TEST_F(DocumentsResolveTest, EveryDocumentAQueryRouteListsReadsAsItOpens) {
+    SeedFindings found;
+    std::map<std::string, Json> opens;
+    std::size_t seen = 0;
+    for (const std::string& path : sandbox->routePaths()) {
+        if (path.find("query") == std::string::npos || path.rfind("vlhb/", 0) != 0) continue;
+        auto [status, answer] = postJson(path.substr(5), Json::object(), a0001);
+        std::function<void(const Json&, const std::string&)> walk = [&](const Json& json, const std::string& where) {
+            if (json.is_object()) {
+                if (json.contains("htmlDocId") && (json.contains("htmlTitle") || json.contains("htmlContentUrl"))) {
+                    DocumentReference ref{where, jsonAsText(json["htmlDocId"]), jsonText(json, "htmlTitle"),
+                                          jsonText(json, "htmlContentUrl")};
+                    auto it = opens.find(ref.id);
+                    if (it == opens.end()) it = opens.emplace(ref.id, opened(ref.id, found)).first;
+                    if (it->second.is_object()) agrees(ref, it->second, found);
+                    ++seen;
+                }
+                for (const auto& [key, value] : json.items()) walk(value, where + "/" + key);
+            } else if (json.is_array()) {
+                for (std::size_t i = 0; i < json.size(); ++i) walk(json[i], where + "[" + std::to_string(i) + "]");
+            }
+        };
+        walk(answer, path);
+    }
+    EXPECT_GE(seen, 10u);  // the newest list, the insurance notices, the union's policies, the canteen's...
+    for (const std::string& finding : found) ADD_FAILURE() << finding;
+}
+
+// --- Messages, over the wire ------------------------------------------------------------
+
+// What a message's text says of the record its link opens: a day's attendance ("A|<day>-<n>")
+// abnormal or not, a parcel ("B|<order>") signed for or waiting.
+struct MessageClaim {
+    const char* kind;   // the link's kind
+    const char* words;  // what the subject says
+    bool state;         // what the record then shows: an abnormal day, a signed parcel
+};
+constexpr MessageClaim kMessageClaims[] = {
+    {"A", "異常", true},
+    {"B", "已被簽收", true},
+    {"B", "已到達", false},
+};
+
+class MessagesResolveTest : public test::LoopbackSandboxTest {
+protected:
+    // The state the linked record shows `token`'s employee; none when it does not open.
+    std::optional<bool> linkedState(const std::string& kind, const std::string& id, const std::string& token) {
+        if (kind == "A") {
+            Json days = postJson("au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action",
+                                 Json{{"attendenceStr", id.substr(0, id.find('-'))}}, token)
+                            .second["attendanceDayStrs"];
+            if (!days.is_array() || days.empty()) return std::nullopt;
+            std::string mark = jsonText(days[0], "mark");
+            mark.erase(0, mark.find_first_not_of(','));
+            mark.erase(mark.find_last_not_of(',') + 1);
+            return mark != "N";
+        }
+        auto [status, parcel] = postJson("au/employeeSearch_queryExpressDetail.action", Json{{"condition", id}}, token);
+        if (status != 200 || !parcel["expressInfo"].is_object()) return std::nullopt;
+        return jsonText(parcel["expressInfo"], "isEnable") == "Y";
+    }
+};
+
+// Each employee's messages say of the day or parcel they link what that record shows him.
+TEST_F(MessagesResolveTest, AMessageSaysOfItsLinkedRecordWhatTheRecordShows) {
+    SeedFindings found;
+    std::size_t checked = 0;
+    for (const std::string& employee : hrEmployees()) {
+        const std::string token = sandbox->issueSession(employee);
+        for (const char* type : {"A", "B"}) {
+            Json messages = postJson("au/personalsetupservice_queryUserMessageByType.action",
+                                     Json{{"messageType", type}, {"isPubNotice", "N"}}, token)
+                                .second["message"];
+            for (const Json& message : messages.is_array() ? messages : Json::array()) {
+                const std::string link = jsonText(message, "messageLink"), subject = jsonText(message, "messageSubject");
+                const auto bar = link.find('|');
+                if (bar == std::string::npos) continue;
+                const std::string kind = link.substr(0, bar), id = link.substr(bar + 1);
+                for (const MessageClaim& claim : kMessageClaims) {
+                    if (kind != claim.kind || subject.find(claim.words) == std::string::npos) continue;
+                    ++checked;
+                    const auto state = linkedState(kind, id, token);
+                    const std::string where = employee + "'s message " + jsonText(message, "userMessageId") + " (" + link + ")";
+                    if (!state) found.push_back(where + " links a record he cannot open");
+                    else if (*state != claim.state)
+                        found.push_back(where + " says " + claim.words + ", which the record does not show");
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 3u);  // a day and two parcels at least
+    for (const std::string& finding : found) ADD_FAILURE() << finding;
 }
 
 }  // namespace

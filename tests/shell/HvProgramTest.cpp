@@ -832,6 +832,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
         ScriptWalk{"AnnouncementFavouriteComment", "announcement.hv",
                    {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"}},
+        // An insurance's notice is the published document itself: kept, its star reads
+        // tinted and 我的收藏 lists that title; the comment counts under it; taken out, plain.
+        ScriptWalk{"InsuranceNoticeFavouriteComment", "insurance-notice.hv",
+                   {"[8] 養老保險繳費基數調整說明 >",
+                    "> tap 養老保險繳費基數調整說明\n== [1] < 返回 | 公告詳情 | [2] 分享 [3] 收藏 ==\n養老保險繳費基數調整說明",
+                    "自七月起，養老保險繳費基數按上年度職工月平均工資重新核定",
+                    "> tap 收藏\n== [1] < 返回 | 公告詳情 | [2] 分享 [3] 收藏 (tinted) ==", "收藏成功！",
+                    "insertUserFavorite.action 200", "基數調整說明很清楚。", "[5] button: 留言數 1", "saveReply.action 200",
+                    "[6] 養老保險繳費基數調整說明 · 04-01 09:00:00",
+                    "> tap 收藏\n== [1] < 返回 | 公告詳情 | [2] 分享 [3] 收藏 ==", "已取消收藏！",
+                    "deleteFavorite.action 200"}},
         ScriptWalk{"InsuranceRewardsPartyFees", "welfare.hv",
                    {"個人月繳 · 0.50", "暫無數據", "點此查詢公積金信息>>", "門診費用憑社保卡直接結算",
                     "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"}},
@@ -887,7 +898,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "batchDeleteFavourite.action 200", "表單編號: · L20160601001", "表單編號: · E20160531001",
                     "表單編號: · MB20160528001"}},
         ScriptWalk{"MessageCentre", "messages.hv",
-                   {"考勤班別 · 1", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
+                   {"考勤班別 · 1",
+                    // The abnormal day the message names opens, and reads abnormal: late.
+                    "[13] * 3*", "08:12-12:00 13:29-17:31 遲到", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "status: opened http://www.campus.example/meeting",
                     "updateUserMessages.action 200", "電子工資單",
                     "新消息提醒已開啟", "原文:第三屆園區籃球聯賽報名開始", "addPrise.action 200",

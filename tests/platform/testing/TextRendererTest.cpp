@@ -4,11 +4,13 @@
 #include "platform/testing/TextRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableView.h"
@@ -326,6 +328,32 @@ TEST(TextRenderer, PicturesGoByTheirLabels) {
     Driver driver;
     EXPECT_TRUE(driver.tap("添加附件"));
     EXPECT_EQ(adds, 1);
+}
+
+// A bar item tinted apart from its bar (a kept favourite's star) stands out on the
+// phone; the printed bar marks it, and only it.
+TEST(TextRenderer, ABarItemTintedApartFromItsBarReadsTinted) {
+    test::KitApp app;
+    app.nav->navigationBar().setTintColor(Color::white());
+    struct Case {
+        const char* name;
+        Color tint;
+        bool tinted;
+    } const cases[] = {
+        {"an item of the bar's own tint", Color::clear(), false},
+        {"an item tinted as the bar is", Color::white(), false},
+        {"an item tinted apart", Color::rgb(255, 128, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto star = BarButtonItem::withImage("shoucang", BarButtonItem::Style::Plain, [](BarButtonItem&) {});
+        star->setAccessibilityLabel("收藏");
+        star->setTintColor(c.tint);
+        app.form->navigationItem().setRightBarButtonItems({star});
+        const std::string text = TextRenderer().render().text;
+        const std::string bar = text.substr(0, text.find('\n'));
+        EXPECT_NE(bar.find(c.tinted ? "收藏 (tinted) ==" : "收藏 =="), std::string::npos) << bar;
+    }
 }
 
 // A former price is struck through on the phone; here it reads between tildes, and a

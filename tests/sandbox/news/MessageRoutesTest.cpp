@@ -40,9 +40,11 @@ struct MessageRoutesTest : ::testing::Test {
 
 TEST_F(MessageRoutesTest, EachEmployeeReadsAndDeletesOnlyTheirOwnCopy) {
     const std::string a = sandbox->issueSession("A0001"), b = sandbox->issueSession("A0002");
-    const long long before = unread(a, "A");
+    const long long before = unread(a, "A"), othersBefore = unread(b, "A");
     ASSERT_GE(before, 1);
     Json list = post("au/personalsetupservice_queryUserMessageByType.action", a, {{"messageType", "A"}, {"isPubNotice", "N"}});
+    const auto othersCount =
+        post("au/personalsetupservice_queryUserMessageByType.action", b, {{"messageType", "A"}, {"isPubNotice", "N"}})["message"].size();
     ASSERT_TRUE(list["message"].is_array());
     long long unreadId = 0;
     for (Json& m : list["message"])
@@ -53,14 +55,14 @@ TEST_F(MessageRoutesTest, EachEmployeeReadsAndDeletesOnlyTheirOwnCopy) {
     EXPECT_TRUE(post("au/personalsetupservice_updatePubUserMessageReaded.action", a, {{"userMessageId", unreadId}}).is_null());
     EXPECT_FALSE(post("au/personalsetupservice_updateUserMessage.action", a, {{"userMessageId", unreadId}}).is_null());
     EXPECT_EQ(unread(a, "A"), before - 1);
-    EXPECT_EQ(unread(b, "A"), before);
+    EXPECT_EQ(unread(b, "A"), othersBefore);
 
     const auto count = list["message"].size();
     post("au/personalsetupservice_deleteUserMessage.action", a, {{"userMessageIds", {unreadId}}});
     EXPECT_EQ(post("au/personalsetupservice_queryUserMessageByType.action", a, {{"messageType", "A"}, {"isPubNotice", "N"}})["message"].size(),
               count - 1);
     EXPECT_EQ(post("au/personalsetupservice_queryUserMessageByType.action", b, {{"messageType", "A"}, {"isPubNotice", "N"}})["message"].size(),
-              count);
+              othersCount);
 }
 
 TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {
