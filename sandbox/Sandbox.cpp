@@ -94,7 +94,9 @@ bool underContext(const std::string& path) {
 // list items or levels than any route takes is refused before any of it is built.
 std::optional<Answer> readJsonBody(Request& request) {
     if (request.bodyJson) return std::nullopt;
-    if (request.body.empty()) {
+    // A text that starts with no JSON value (a form, blanks, a file) is none: it is not walked.
+    const auto start = request.body.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || std::string_view("{[\"-0123456789tfn").find(request.body[start]) == std::string_view::npos) {
         request.bodyJson = Json();
         return std::nullopt;
     }
