@@ -126,6 +126,24 @@ TEST(JsonBodies, AreReadOnceForTheRouteOrRefusedPastTheBound) {
     }
 }
 
+// Every route of the server's table, logged in or not, refuses a body past the bound
+// before it runs: the bound is kept where every request passes.
+TEST(JsonBodies, EveryRouteRefusesABodyPastTheBound) {
+    Sandbox sandbox;
+    const std::string token = sandbox.issueSession("A0001");
+    const std::string body = objectOfKeys(kMost + 1);
+    const auto paths = sandbox.routePaths();
+    ASSERT_FALSE(paths.empty());
+    for (const auto& path : paths) {
+        Request request;
+        request.method = "POST";
+        request.path = path;
+        request.headers.emplace("token", token);
+        request.body = body;
+        EXPECT_EQ(sandbox.dispatch(std::move(request)).status, 413) << path;
+    }
+}
+
 // A 15 MB JSON login of 1.5 million keys is refused before it is built: in the server's
 // process the refusal costs next to no memory (building it took hundreds of megabytes),
 // and over the wire it is answered 413.
