@@ -7,8 +7,8 @@
 namespace hv::sandbox {
 
 // The bytes of request bodies a server holds at once: at most a budget over all peers,
-// and at most a share of it for any one peer, so that one address cannot take all of it
-// and refuse everyone else's bodies.
+// and at most a share of it for any one peer (the server names a peer by its network),
+// so that one network cannot take all of it and refuse everyone else's bodies.
 class BodyBudget {
 public:
     explicit BodyBudget(std::size_t total) : total_(total) {}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -20,6 +21,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "sandbox/PeerNetwork.h"
 
 namespace hv::sandbox {
 
@@ -94,8 +96,9 @@ static_assert(sizeof kHiddenRange == sizeof kRangeLine - 1);
 
 // The library's stream over one connection: reads are buffered (its request parser
 // reads a byte at a time) and wait for data with the server's read timeout, or until
-// the server stops. While a request is read they wait no later than its deadline; the
-// head ends at its first empty line. The bytes of a request are counted as the parser
+// the server stops. While a request is read they wait no later than its deadline (the
+// head's, then, once the head is in, the one its body's declared length sets); the head
+// ends at its first empty line. The bytes of a request are counted as the parser
 // takes them: past the head's or the body's limit, or the budget of bodies in flight,
 // the stream answers the refusal itself, and from then on reads nothing and writes
 // nowhere.
@@ -107,6 +110,7 @@ public:
           writeTimeoutMs_(milliseconds(server.write_timeout_sec_, server.write_timeout_usec_)) {
         int port = 0;
         get_remote_ip_and_port(peer_, port);
+        network_ = networkOf(peer_);
     }
 
     ~ConnectionStream() override {
@@ -135,9 +139,29 @@ public:
         else server_.startReading(*waiting_);
         letGoOfBody();
         requestStart_ = start;
+        bodyDue_.reset();
         reading_ = inHead_ = true;
         atLineStart_ = false;
         headBytes_ = bodyBytes_ = 0;
+    }
+
+    // The head is in and read: the body is due by the time its declared length takes at
+    // the least rate, at most the ceiling, after the head's deadline. Its bytes as they
+    // come add nothing, so that a body sent almost whole and then trickled cannot hold
+    // its bytes for longer than its length gave it.
+    void declareBody(const httplib::Request& request) {
+        const long long ceiling = std::max(server_.bodyCeilingMilliseconds_, 0LL);
+        long long bodyMs = 0;
+        if (request.has_header("Transfer-Encoding")) {
+            bodyMs = ceiling;  // no length stated
+        } else if (request.has_header("Content-Length")) {
+            const std::string text = request.get_header_value("Content-Length");
+            unsigned long long length = 0;
+            std::from_chars(text.data(), text.data() + text.size(), length);
+            const unsigned long long most = static_cast<unsigned long long>(ceiling) * kLeastBodyBytesPerSecond / 1000;
+            bodyMs = length >= most ? ceiling : static_cast<long long>(length * 1000 / kLeastBodyBytesPerSecond);
+        }
+        bodyDue_ = requestStart_ + std::chrono::milliseconds(server_.headMilliseconds_) + std::chrono::milliseconds(bodyMs);
     }
 
     // The request is in: the handler answers it.
@@ -149,7 +173,7 @@ public:
     // The request has been answered (its handler has returned): its body is gone, and
     // no longer counts against the budget while the connection waits for another.
     void letGoOfBody() {
-        server_.releaseBodyBytes(peer_, heldBytes_);
+        server_.releaseBodyBytes(network_, heldBytes_);
         heldBytes_ = 0;
     }
 
@@ -232,8 +256,7 @@ public:
 private:
     // What is left of the time the request may take to come in.
     long long millisecondsLeft() const {
-        const auto due = requestStart_ + std::chrono::milliseconds(server_.headMilliseconds_) +
-                         std::chrono::milliseconds(bodyBytes_ * 1000 / kLeastBodyBytesPerSecond);
+        const auto due = bodyDue_ ? *bodyDue_ : requestStart_ + std::chrono::milliseconds(server_.headMilliseconds_);
         return std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
     }
 
@@ -285,15 +308,25 @@ private:
         const std::size_t body = n - i;
         if (body == 0) return true;
         if (bodyBytes_ + body > server_.payload_max_length_) return refuse("413 Payload Too Large");
-        if (!server_.holdBodyBytes(peer_, body)) return refuse("503 Service Unavailable", "Retry-After: 1\r\n");
+        if (!server_.holdBodyBytes(network_, body))
+            return refuse("503 Service Unavailable", "Retry-After: 1\r\nContent-Type: application/json\r\n",
+                          busyMessage());
         heldBytes_ += body;
         bodyBytes_ += body;
         return true;
     }
 
-    bool refuse(const char* status, const char* headers = "") {
-        const std::string answer = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\n" + headers +
-                                   "Connection: close\r\n\r\n";
+    // The refusal of a body past the budget, in the campus server's error form.
+    std::string busyMessage() const {
+        const std::size_t share = std::max(kBodyBytesPerNetwork, server_.payload_max_length_);
+        return R"({"errormessage":"伺服器正在接收的內容已滿（每個網段至多)" + std::to_string(share >> 20) + "MB，共" +
+               std::to_string(kBodyBytesInFlight >> 20) + R"(MB），請稍後再試！"})";
+    }
+
+    bool refuse(const char* status, const char* headers = "", const std::string& body = {}) {
+        const std::string answer = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" +
+                                   body;
         if (is_writable()) send(answer.data(), answer.size());
         refused_ = true;
         start_ = end_ = 0;
@@ -334,10 +367,11 @@ private:
     char buffer_[4096];
     std::size_t start_ = 0, end_ = 0;
     std::chrono::steady_clock::time_point requestStart_;
+    std::optional<std::chrono::steady_clock::time_point> bodyDue_;  // set once the head is in
     bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false, abandoned_ = false;
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::size_t heldBytes_ = 0;  // of the body, counted against the budget
-    std::string peer_;
+    std::string peer_, network_;
     std::optional<std::uint64_t> waiting_;
 };
 
@@ -426,11 +460,13 @@ void QuietHttpServer::startReading(std::uint64_t place) {
     if (auto it = waiting_.find(place); it != waiting_.end()) it->second.reading = true;
 }
 
-bool QuietHttpServer::holdBodyBytes(const std::string& peer, std::size_t bytes) {
-    return bodies_.hold(peer, bytes, std::max(kBodyBytesPerPeer, payload_max_length_));
+bool QuietHttpServer::holdBodyBytes(const std::string& network, std::size_t bytes) {
+    return bodies_.hold(network, bytes, std::max(kBodyBytesPerNetwork, payload_max_length_));
 }
 
-void QuietHttpServer::releaseBodyBytes(const std::string& peer, std::size_t bytes) { bodies_.release(peer, bytes); }
+void QuietHttpServer::releaseBodyBytes(const std::string& network, std::size_t bytes) {
+    bodies_.release(network, bytes);
+}
 
 // The library's keep-alive loop, sleeping between requests instead of polling. The
 // first request is due counted from the accept, so a connection that sends nothing is
@@ -456,7 +492,8 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                 first = false;
                 bool closed = false;
                 serving_ = &stream;
-                served = process_request(stream, left == 1, closed, nullptr);
+                served = process_request(stream, left == 1, closed,
+                                         [&stream](httplib::Request& request) { stream.declareBody(request); });
                 serving_ = nullptr;
                 // Whatever answered it (a handler, or the library: an unknown method, a
                 // bad request), the request and its body are gone by now.

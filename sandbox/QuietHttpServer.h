@@ -20,8 +20,10 @@ namespace hv::sandbox {
 //   runs out or the server stops (the library's own loop wakes every 10 ms to look,
 //   which keeps an idle process busy);
 // - a request (its request line, headers and body) must be in within a few seconds of
-//   its start (for a connection's first request, of its accept) and the time its body
-//   takes at a least rate, however slowly it trickles in: past that it is closed;
+//   its start (for a connection's first request, of its accept) and the time its body,
+//   as its head declares it, takes at a least rate, at most a flat ceiling (a body of
+//   unstated length, chunked, has the ceiling): the deadline is fixed once the head is
+//   in, whatever the body's bytes do after, and past it the connection is closed;
 // - one peer holds at most a share of the server's threads: its connections beyond
 //   that are closed at once, so idle connections of one peer cannot stall the others;
 // - connections still waiting for a whole request (idle, or reading its head or body)
@@ -33,8 +35,9 @@ namespace hv::sandbox {
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
 //   sent (413, with a chunked body too), refused as soon as it passes the limit; the
 //   bodies being read and handled hold a budget of bytes over all connections, of which
-//   one address holds at most a share, and a body that would pass either is refused
-//   (503) as soon as it would; a body is let go of once it is answered;
+//   one network (an address's /24 or /64, see PeerNetwork) holds at most a share, and a
+//   body that would pass either is refused (503) as soon as it would; a body is let go
+//   of once it is answered;
 // - the allocator gives the memory of large bodies back to the system once they are
 //   freed, so that rounds of them on many threads do not leave the process holding
 //   gigabytes;
@@ -61,15 +64,22 @@ public:
     // How long after its start a request is due (kHeadMilliseconds by default); set
     // before serving.
     void setRequestDeadline(std::chrono::milliseconds deadline) { headMilliseconds_ = static_cast<int>(deadline.count()); }
+    // The most time a body's length may add to its request's deadline
+    // (kBodyMillisecondsCeiling by default); set before serving.
+    void setBodyTimeCeiling(std::chrono::milliseconds ceiling) { bodyCeilingMilliseconds_ = ceiling.count(); }
+    // The bytes of bodies being read or handled now, over all connections.
+    std::size_t bodyBytesInFlight() const { return bodies_.held(); }
 
-    // A request is due this long after its start, and a body's bytes add their time at
-    // the least rate.
+    // A request is due this long after its start, and a body adds the time its declared
+    // length takes at the least rate, up to the ceiling (a body of the payload limit
+    // comes in at 140 KB a second or more).
     static constexpr int kHeadMilliseconds = 3000;
     static constexpr std::size_t kLeastBodyBytesPerSecond = 32 * 1024;
+    static constexpr long long kBodyMillisecondsCeiling = 120'000;
     static constexpr std::size_t kBodyBytesInFlight = 64u << 20;
-    // One address's share of the bodies in flight; never less than one body of the
+    // One network's share of the bodies in flight; never less than one body of the
     // payload limit.
-    static constexpr std::size_t kBodyBytesPerPeer = kBodyBytesInFlight / 4;
+    static constexpr std::size_t kBodyBytesPerNetwork = kBodyBytesInFlight / 4;
     static constexpr int kConnectionsPerPeer = 24;
     static constexpr std::size_t kThreads = 64;
     static constexpr std::size_t kWaitingForHeads = kThreads / 2;
@@ -97,10 +107,10 @@ private:
     void stopWaiting(std::uint64_t place);
     // The connection waiting in `place` has begun a request: it is no longer idle.
     void startReading(std::uint64_t place);
-    // Counts `bytes` more of `peer`'s bodies in flight; false (counting nothing) past the
-    // budget or the peer's share.
-    bool holdBodyBytes(const std::string& peer, std::size_t bytes);
-    void releaseBodyBytes(const std::string& peer, std::size_t bytes);
+    // Counts `bytes` more of `network`'s bodies in flight; false (counting nothing) past
+    // the budget or the network's share.
+    bool holdBodyBytes(const std::string& network, std::size_t bytes);
+    void releaseBodyBytes(const std::string& network, std::size_t bytes);
 
     // The connection whose request this thread reads and answers.
     static thread_local ConnectionStream* serving_;
@@ -118,6 +128,7 @@ private:
     // The next place in the order of waits: accepts take theirs on the listening thread.
     std::atomic<std::uint64_t> nextPlace_{0};
     int headMilliseconds_ = kHeadMilliseconds;
+    long long bodyCeilingMilliseconds_ = kBodyMillisecondsCeiling;
     BodyBudget bodies_{kBodyBytesInFlight};  // bodies read and not yet let go
 };
 

@@ -28,15 +28,22 @@ struct Request {
     std::string userNo;  // the account of a valid "token" header, empty without one
     std::string peer;    // the address the request came from; empty when called in-process
 
+    // The body as JSON, read once as the server takes the request (null when it is empty
+    // or not JSON); unset in a request made in-process, whose body is read when asked.
+    std::optional<Json> bodyJson;
+
     // The body read as JSON; null when it is empty or not JSON.
     Json json() const {
+        if (bodyJson) return *bodyJson;
         if (auto parsed = parseJson(body)) return *parsed;
         return nullptr;
     }
     // A parameter from the JSON body, else from the query or form.
     std::string param(const std::string& name) const {
-        Json j = json();
-        if (j.is_object() && j.contains(name)) return jsonAsText(j[name]);
+        Json readNow;
+        if (!bodyJson) readNow = json();
+        const Json& j = bodyJson ? *bodyJson : readNow;
+        if (const Json* value = jsonFind(j, name)) return jsonAsText(*value);
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
     }

@@ -13,6 +13,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Regex.h"
+#include "sandbox/JsonBodyBound.h"
 #include "sandbox/KeptFile.h"
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/account/LoginRoutes.h"
@@ -87,6 +88,23 @@ std::string lower(std::string s) {
 
 bool underContext(const std::string& path) {
     return path.starts_with("vlhb/") || path.starts_with("kvt/");
+}
+
+// Reads the body as JSON once, for all the route's reads of it: a body with more keys,
+// list items or levels than any route takes is refused before any of it is built.
+std::optional<Answer> readJsonBody(Request& request) {
+    if (request.bodyJson) return std::nullopt;
+    // A text that starts with no JSON value (a form, blanks, a file) is none: it is not walked.
+    const auto start = request.body.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || std::string_view("{[\"-0123456789tfn").find(request.body[start]) == std::string_view::npos) {
+        request.bodyJson = Json();
+        return std::nullopt;
+    }
+    if (!JsonBodyBound::walk(request.body).withinBound)
+        return Answer::error(413, "請求內容過多：至多" + std::to_string(JsonBodyBound::kMostMembers) + "個鍵或項、" +
+                                      std::to_string(JsonBodyBound::kMostDepth) + "層！");
+    request.bodyJson = parseJson(request.body).value_or(Json());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -166,6 +184,7 @@ Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const
     request.method = "POST";
     request.path = path;
     request.body = body.dump();
+    request.bodyJson = body;
     request.userNo = userNo;
     return parseJson(handler(request).body).value_or(Json::object());
 }
@@ -358,7 +377,9 @@ Answer Sandbox::dispatch(Request request) {
     bool needsLogin = override.value_or(groupNeedsLogin(request.path));
     if (needsLogin && request.userNo.empty()) return Answer::error(550, kExpired);
 
-    return route ? route->handler(request) : entry.answer;
+    if (!route) return entry.answer;
+    if (auto refused = readJsonBody(request)) return *refused;
+    return route->handler(request);
 }
 
 bool Sandbox::start(int port) {
@@ -425,6 +446,7 @@ bool Sandbox::start(int port) {
     };
     server_->set_payload_max_length(maxRequestBytes_);
     if (requestDeadline_) server_->setRequestDeadline(*requestDeadline_);
+    if (bodyTimeCeiling_) server_->setBodyTimeCeiling(*bodyTimeCeiling_);
     server_->answerAll(serve);
     // The port is this server's alone: the library would let a second server share it
     // (each taking some of its connections).
@@ -468,6 +490,8 @@ bool Sandbox::start(int port) {
     while (!server_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return true;
 }
+
+std::size_t Sandbox::bodyBytesInFlight() const { return server_ ? server_->bodyBytesInFlight() : 0; }
 
 void Sandbox::stop() {
     if (!thread_.joinable()) return;

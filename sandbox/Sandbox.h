@@ -67,6 +67,11 @@ public:
     // How long after its start (a connection's accept, for its first) a request must be
     // in, its body's time at the least rate aside; takes effect at the next start.
     void setRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline_ = deadline; }
+    // The most time a body's declared length adds to that (two minutes by default);
+    // takes effect at the next start.
+    void setBodyTimeCeiling(std::chrono::milliseconds ceiling) { bodyTimeCeiling_ = ceiling; }
+    // The bytes of request bodies the running server holds now (read or being handled).
+    std::size_t bodyBytesInFlight() const;
 
     // The server's one clock: its stamps, its seeds' days and its "today", at the campus.
     const CampusClock& clock() const { return *clock_; }
@@ -212,6 +217,7 @@ private:
     std::size_t maxRequestBytes_ = 16u << 20;
     std::atomic<std::size_t> noLoginUploadBytes_{std::size_t(1) << 30};
     std::optional<std::chrono::milliseconds> requestDeadline_;  // the server's own when none
+    std::optional<std::chrono::milliseconds> bodyTimeCeiling_;  // the server's own when none
     std::atomic<std::size_t> downloadRate_{0};
     std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
     std::shared_ptr<CampusClock> clock_ = std::make_shared<CampusClock>();

@@ -51,10 +51,10 @@ TEST(AnsweredBodies, NoLongerCountAgainstTheBudgetWhileTheirConnectionsIdle) {
     sandbox.stop();
 }
 
-// While a route runs, its body counts against its address's share of the budget: that
-// address's next body is refused (503) and another's taken; once the route has returned,
-// the address's bodies are taken again, its connection still open.
-TEST(AnsweredBodies, CountAgainstTheirAddressShareUntilTheirRouteReturns) {
+// While a route runs, its body counts against its network's share of the budget: the next
+// body of any address of that /24 is refused (503) and another network's taken; once the
+// route has returned, the network's bodies are taken again, its connection still open.
+TEST(AnsweredBodies, CountAgainstTheirNetworksShareUntilTheirRouteReturns) {
     // Made before the server, so that they outlive its threads.
     std::promise<void> entered, released;
     std::shared_future<void> release = released.get_future().share();
@@ -66,21 +66,24 @@ TEST(AnsweredBodies, CountAgainstTheirAddressShareUntilTheirRouteReturns) {
     });
     sandbox.setRequestDeadline(std::chrono::minutes(10));
     ASSERT_TRUE(sandbox.start());
-    static_assert(kLargestBody >= QuietHttpServer::kBodyBytesPerPeer);
-    LoopbackConnection holder("127.0.0.71", sandbox.port());
+    static_assert(kLargestBody >= QuietHttpServer::kBodyBytesPerNetwork);
+    LoopbackConnection holder("127.0.7.1", sandbox.port());
     auto held = std::async(std::launch::async, [&] { return post(holder, "login/held.action", std::string(kLargestBody, ' ')); });
     // The route has the whole body.
     const bool inRoute = entered.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     EXPECT_TRUE(inRoute) << "the route never ran";
+    for (const char* same : {"127.0.7.1", "127.0.7.2"}) {
+        SCOPED_TRACE(same);
+        LoopbackConnection connection(same, sandbox.port());
+        EXPECT_EQ(post(connection, "login/queryPk.action", "{}"), "HTTP/1.1 503 Service Unavailable");
+    }
     {
-        LoopbackConnection same("127.0.0.71", sandbox.port());
-        EXPECT_EQ(post(same, "login/queryPk.action", "{}"), "HTTP/1.1 503 Service Unavailable");
-        LoopbackConnection other("127.0.0.72", sandbox.port());
+        LoopbackConnection other("127.0.8.1", sandbox.port());
         EXPECT_EQ(post(other, "login/queryPk.action", "{}"), "HTTP/1.1 200 OK");
     }
     released.set_value();
     EXPECT_EQ(held.get(), "HTTP/1.1 200 OK");
-    LoopbackConnection after("127.0.0.71", sandbox.port());
+    LoopbackConnection after("127.0.7.2", sandbox.port());
     EXPECT_EQ(post(after, "login/queryPk.action", "{}"), "HTTP/1.1 200 OK");
     sandbox.stop();
 }

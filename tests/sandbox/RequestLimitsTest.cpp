@@ -98,14 +98,14 @@ TEST(RequestLimits, AHeadOverItsLimitIsRefused) {
     sandbox.stop();
 }
 
-// Sixty bodies just under the limit, sent at once from three addresses: the server holds
+// Sixty bodies just under the limit, sent at once from three networks: the server holds
 // at most its budget of bodies at a time, each once (a body past the budget is refused
 // with 503 as soon as it would pass it), and goes on serving.
 TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
     Sandbox sandbox;  // bodies of at most 16 MB
     ASSERT_TRUE(sandbox.start());
     constexpr std::size_t kBody = (16u << 20) - 1;
-    const char* from[] = {"127.0.0.51", "127.0.0.52", "127.0.0.53"};
+    const char* from[] = {"127.0.51.1", "127.0.52.1", "127.0.53.1"};  // three networks
     std::vector<std::string> answers;
     const std::size_t growth = hv::test::growthWhile(hv::test::heapBytesInUse, [&] {
         // Each connection on a thread of its own, a megabyte at a time, so that all of them

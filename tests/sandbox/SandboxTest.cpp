@@ -249,7 +249,7 @@ TEST(SandboxLifecycle, APortInUseIsRefused) {
 }
 
 // Hostile bodies: one too large is refused before it is read whole, one nested too
-// deep is no JSON (rather than a crash), and the server keeps serving.
+// deep is refused before it is built (rather than a crash), and the server keeps serving.
 TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     write("vlhb/nau/fine.action.json", R"({"ok": true})");
     std::filesystem::create_directories(data);
@@ -270,7 +270,7 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     std::string deep = R"({"userNo":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
     auto nested = client->Post("/vlhb/nau/echo.action", deep, "application/json");
     ASSERT_TRUE(nested);
-    EXPECT_EQ(nested->body, R"({"userNo":"","isJson":false})");
+    EXPECT_EQ(nested->status, 413) << nested->body;
 
     auto fine = client->Post("/vlhb/nau/echo.action", R"({"userNo":"A0001"})", "application/json");
     ASSERT_TRUE(fine);
