@@ -329,9 +329,11 @@ void Sandbox::addBuiltInRoutes() {
 }
 
 bool Sandbox::isWriteRoute(const std::string& path) {
+    // A file is only read.
+    if (path.find("/resources/") != std::string::npos) return false;
     std::string action = path.substr(path.find_last_of('/') + 1);
     action = action.substr(action.find('_') + 1);  // "Class_method.action": the method
-    for (const char* reading : {"query", "valid", "is"})
+    for (const char* reading : {"query", "valid", "is", "search", "filter"})
         if (action.starts_with(reading)) return false;
     return true;
 }
@@ -354,6 +356,11 @@ Json withoutSecrets(Json value) {
 }
 
 }  // namespace
+
+bool Sandbox::ownRoute(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return routes_.count(path) > 0;
+}
 
 std::vector<std::string> Sandbox::routePaths() const {
     std::lock_guard lock(mutex_);
@@ -389,7 +396,7 @@ Answer Sandbox::dispatch(Request request) {
         Json form = Json::object();
         for (const auto& [name, value] : request.params) form[name] = value;
         const Json line{{"path", request.path},
-                        {"write", isWriteRoute(request.path)},
+                        {"write", ownRoute(request.path) && isWriteRoute(request.path)},
                         {"userNo", request.userNo},
                         {"day", clock_->text("yyyy-MM-dd")},
                         {"body", withoutSecrets(request.json())},

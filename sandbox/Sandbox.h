@@ -185,9 +185,10 @@ public:
     Answer dispatch(Request request);
     // The paths with a handler of their own, in order (folders not among them).
     std::vector<std::string> routePaths() const;
-    // Whether the route of a path may change what the server keeps: every route but those
-    // whose action only reads ("query...", "valid...", "is..."), so that a new route is
-    // taken for a write, and swept as one, until its name says it reads.
+    // Whether the route of a path may change what the server keeps: every route but a
+    // file's (under "resources/") and those whose action says it reads ("query...",
+    // "valid...", "is...", "search...", "filter..."), so that a new route is taken for a
+    // write, and swept as one, until its name says it reads.
     static bool isWriteRoute(const std::string& path);
     // Hands each request to a route to `recorder` as one JSON line before it is answered:
     // its path, whether it writes, its employee, its JSON body and form fields, the campus
@@ -203,6 +204,8 @@ private:
         std::optional<bool> needsLogin;
     };
     void addBuiltInRoutes();
+    // Whether a path (trimmed of its slashes) has a route of its own; a folder's serves files.
+    bool ownRoute(const std::string& path) const;
     // The route of a path (trimmed of its slashes): its own, else its folder's.
     std::optional<Route> routeOf(const std::string& path) const;
 

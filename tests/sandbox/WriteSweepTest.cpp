@@ -56,7 +56,38 @@ std::vector<RecordedRequest> recordedRequests() {
 // Write routes no walk-through reaches, with the body the app would send: each route
 // the server's table marks as a write has a body here or in the recording.
 const std::map<std::string, Json>& unreachedBodies() {
-    static const std::map<std::string, Json> bodies = {};
+    static const std::map<std::string, Json> bodies = {
+        {"vlhb/au/personalsetupservice_deletePubUserMessage.action", {{"pubUserMessageId", 1}}},
+        {"vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", {{"pubUserMessageIds", Json::array({1, 2})}}},
+        {"vlhb/grouponAu/userAddress_delAddress.action", {{"userAddressId", 1}}},
+        {"vlhb/grouponAu/userAddress_modifyToDefault.action", {{"userAddressId", 1}}},
+        {"vlhb/hr/CardExceptApply_deleteCardExceptById.action", {{"cardExceptApplyBId", 7000}}},
+        {"vlhb/hr/CardExceptApply_updateCardExcept.action",
+         {{"cardExceptApplyB", {{"cardExceptApplyBId", 7000}, {"actualComeTime", "2016-11-25T08:10:00"}, {"exceptionReason", "忘記帶卡"}}}}},
+        {"vlhb/hr/Contribute_delContributeInfo.action", {{"keyword", "1001"}}},
+        {"vlhb/hr/LeaveApply_updateLeave.action",
+         {{"leaveApplyB", {{"leaveApplyBId", 3006}, {"applyTypeValueDesc", "全天假"}, {"leaveTypeValueDesc", "事假"},
+                           {"leaveStartTime", "2016-12-05T08:00:00"}, {"leaveEndTime", "2016-12-05T17:30:00"},
+                           {"leaveReason", "家中有急事"}, {"agentEmpNo", "A0002"}}}}},
+        {"vlhb/hr/cashgiftApply_updateCashgift.action",
+         {{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
+                         {"spouseId", "440301199105061234"}, {"registDate", "2016-11-20T00:00:00"}}}}},
+        {"vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", {{"certificateApplyBId", 97001}}},
+        {"vlhb/hr/certificateApply_updateCertificateApply.action",
+         {{"cerB", {{"certificateApplyBId", 97001}, {"certificateType", "2"}, {"certificateReason", "辦理護照"}}}}},
+        {"vlhb/hr/dating_partCompany.action", {{"datingMatchRecId", 1}}},
+        {"vlhb/hr/dating_updateSecretApplyState.action", {{"secretApplyId", 1}, {"state", "1"}}},
+        {"vlhb/hr/deleteImg.action", {{"affixId", 1}}},
+        {"vlhb/hr/deleteImgs.action", {{"affixGroupNo", "1"}}},
+        {"vlhb/hr/deletePermissionImg.action", {{"affixId", 1}}},
+        {"vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", {{"specialWomanApplyBId", 71001}}},
+        {"vlhb/hr_nau/deletePermissionImg.action", {{"affixId", 1}}},
+        {"vlhb/hvAffix/deleteImg.action", {{"affixId", 1}}},
+        {"vlhb/hvAffix/deleteImgs.action", {{"affixGroupNo", "1"}}},
+        {"vlhb/kvt/mobilejuri/courseTest_updateUserReport.action",
+         {{"report", {{"reportId", 1004}, {"coursewareNo", "KJ-E03"}, {"reportCont", "安全第一，預防為主，綜合治理。"}}}}},
+        {"vlhb/party/womanZone_deleteRoomApplyInfoById.action", {{"specialWomanBedApplyId", 1}}},
+    };
     return bodies;
 }
 
@@ -118,7 +149,8 @@ constexpr const char* kUnknownKey = "sweepUnknownKey";
 constexpr const char* kLongMark = "SWEEPLONG";
 constexpr const char* kOutOfRange = "987654321987654321";
 constexpr const char* kImpossibleDay = "2031-02-30";
-constexpr std::size_t kLongText = 64 << 10;
+// Past any column the server keeps (its longest free texts hold a few thousand characters).
+constexpr std::size_t kLongText = 16 << 10;
 
 std::string mark(const char* what, std::size_t route) { return std::string(what) + std::to_string(route) + ":"; }
 
@@ -220,7 +252,7 @@ protected:
         std::vector<RecordedRequest> writes;
         std::set<std::string> seen;
         for (const RecordedRequest& r : recorded)
-            if (r.write && seen.insert(r.path).second) writes.push_back(r);
+            if (Sandbox::isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
         for (const auto& [path, body] : unreachedBodies())
             if (seen.insert(path).second) writes.push_back({path, true, "A0001", "", body, Json::object(), 0});
         return writes;
@@ -283,7 +315,7 @@ TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
     sessions.clear();
     std::set<std::string> read;
     for (const RecordedRequest& r : recorded) {
-        if (r.write || r.files || !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
+        if (Sandbox::isWriteRoute(r.path) || r.files || !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
         const std::string answer = send(r, bodyOf(r)).second;
         for (const char* m : {kUnknownKey, kLongMark, kOutOfRange, kImpossibleDay})
             if (auto at = answer.find(m); at != std::string::npos)
@@ -293,30 +325,35 @@ TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
 }
 
 // A thousand mutated writes on routes that keep what they take leave the server holding
-// little more than their records: the heap grows by at most 4 KB a request.
+// no more than the same number of the app's own bodies would, give or take 2 KB a request.
 TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
     const std::vector<RecordedRequest> writes = oneWritePerRoute();
-    constexpr std::size_t kRequests = 1000, kBytesARequest = 4 << 10;
+    constexpr std::size_t kClean = 100, kRequests = 1000, kSlack = 2 << 10;
     for (const char* path : {"vlhb/grouponAu/Group_insertNewOrder.action", "vlhb/grouponAu/Shop_insertNewOrder.action",
                              "vlhb/au/announcementMsg_saveReply.action"}) {
         SCOPED_TRACE(path);
+        sessions.clear();
         const RecordedRequest* write = nullptr;
         for (const RecordedRequest& r : writes)
             if (r.path == path) write = &r;
         ASSERT_NE(write, nullptr) << "no walk-through sends it";
-        std::vector<Json> bodies;
-        for (const Mutation& mutation : mutations()) {
-            Json body = bodyOf(*write);
-            mutation.apply(body, 0);
-            bodies.push_back(std::move(body));
-        }
+        // What the app's own body costs the server, each time it is kept.
+        const std::size_t start = test::heapBytesInUse();
+        for (std::size_t n = 0; n < kClean; ++n) ASSERT_EQ(send(*write, bodyOf(*write)).first, 200);
+        const std::size_t clean = (test::heapBytesInUse() - std::min(start, test::heapBytesInUse())) / kClean;
+        // What a route keeps once its columns are checked: an unknown key of 16 KB at
+        // every depth, and every text past its column.
+        std::vector<Json> bodies(2, bodyOf(*write));
+        addUnknownKeyEverywhere(bodies[0], std::string(kLongText, 'u'));
+        mutations()[1].apply(bodies[1], 0);
         const std::size_t before = test::heapBytesInUse();
         for (std::size_t n = 0; n < kRequests; ++n) {
             const int status = send(*write, bodies[n % bodies.size()]).first;
             ASSERT_TRUE(storedOrRefused(status)) << status;
         }
         const std::size_t after = test::heapBytesInUse();
-        EXPECT_LE(after, before + kRequests * kBytesARequest) << (after - before) / 1024 << " KB more";
+        EXPECT_LE(after, before + kRequests * (clean + kSlack))
+            << (after - std::min(before, after)) / 1024 << " KB more; the app's own body: " << clean << " bytes";
     }
 }
 

@@ -147,13 +147,13 @@ TEST_F(GroupOrderRoutesTest, AnAttributeIsKeptAsTheGoodsHoldItWithNothingOfTheBo
     const Json expected = Json::array(
         {{{"groupAttributeId", 9001}, {"groupGoodsId", 500}, {"attTypeName", "顏色"}, {"attributeValue", "紅"}, {"orderNo", orderNo}},
          {{"groupAttributeId", 9002}, {"groupGoodsId", 500}, {"attTypeName", "容量"}, {"attributeValue", "500ml"}, {"orderNo", orderNo}}});
-    EXPECT_EQ(made["groupOrderAttr"], expected);
+    EXPECT_TRUE(made["groupOrderAttr"] == expected) << made["groupOrderAttr"].dump().substr(0, 400);
     auto list = post("grouponAu/MyOrder_queryOrders.action", Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
     ASSERT_TRUE(list);
     const std::string listed = list->body;
-    EXPECT_EQ(listed.find("sweepUnknownKey"), std::string::npos);
-    EXPECT_EQ(listed.find("請撥打"), std::string::npos);
-    EXPECT_EQ(listed.find("yyyy"), std::string::npos);
+    EXPECT_TRUE(listed.find("sweepUnknownKey") == std::string::npos);
+    EXPECT_TRUE(listed.find("請撥打") == std::string::npos);
+    EXPECT_TRUE(listed.find("yyyy") == std::string::npos);
     EXPECT_LT(listed.size(), 64u << 10);
 }
 

@@ -117,13 +117,13 @@ TEST_F(WareRoutesTest, AnOrdersPhoneIsATextOfAtMostTwentyDigits) {
         body["orderInfo"]["mobilePhone"] = c.phone;
         auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", body, token);
         EXPECT_EQ(status, c.status) << c.why << ": " << answer.dump().substr(0, 200);
-        if (c.status == 200) EXPECT_EQ(answer["orderInfo"]["mobilePhone"], c.phone) << c.why;
+        if (c.status == 200) EXPECT_TRUE(answer["orderInfo"]["mobilePhone"] == c.phone) << c.why;
         else EXPECT_EQ(answer.value("errormessage", ""), "手機號碼有誤！") << c.why;
     }
     // Nor is any refused phone among what her orders list shows.
     Json listed = post("grouponAu/MyOrder_queryOrders.action", Json{{"page", 1}, {"pageSize", 100}, {"state", "1"}}, token).second;
-    EXPECT_EQ(listed.dump().find("請撥打"), std::string::npos);
-    EXPECT_EQ(listed.dump().find(std::string(21, '9')), std::string::npos);
+    EXPECT_TRUE(listed.dump().find("請撥打") == std::string::npos);
+    EXPECT_TRUE(listed.dump().find(std::string(21, '9')) == std::string::npos);
 }
 
 }  // namespace
