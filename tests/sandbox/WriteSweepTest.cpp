@@ -315,7 +315,9 @@ TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
     sessions.clear();
     std::set<std::string> read;
     for (const RecordedRequest& r : recorded) {
-        if (Sandbox::isWriteRoute(r.path) || r.files || !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
+        // Files (pictures, videos) show no record.
+        if (Sandbox::isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
+            !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
         const std::string answer = send(r, bodyOf(r)).second;
         for (const char* m : {kUnknownKey, kLongMark, kOutOfRange, kImpossibleDay})
             if (auto at = answer.find(m); at != std::string::npos)
