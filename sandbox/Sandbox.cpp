@@ -347,6 +347,40 @@ void Sandbox::addBuiltInRoutes() {
     addUnionPolicyRoutes(*this, data_.find("union-policies.json"));
 }
 
+bool Sandbox::isWriteRoute(const std::string& path) {
+    // A file is only read.
+    if (path.find("/resources/") != std::string::npos) return false;
+    std::string action = path.substr(path.find_last_of('/') + 1);
+    action = action.substr(action.find('_') + 1);  // "Class_method.action": the method
+    for (const char* reading : {"query", "valid", "is", "search", "filter"})
+        if (action.starts_with(reading)) return false;
+    return true;
+}
+
+namespace {
+
+// A value no recording keeps: passwords and codes are written down as empty texts.
+bool isSecretKey(std::string key) {
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key.find("pass") != std::string::npos || key.find("pwd") != std::string::npos || key.ends_with("code");
+}
+
+Json withoutSecrets(Json value) {
+    if (value.is_object()) {
+        for (auto& [key, inner] : value.items()) inner = isSecretKey(key) ? Json("") : withoutSecrets(inner);
+    } else if (value.is_array()) {
+        for (Json& inner : value) inner = withoutSecrets(inner);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool Sandbox::ownRoute(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return routes_.count(path) > 0;
+}
+
 std::vector<std::string> Sandbox::routePaths() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> paths;
@@ -379,6 +413,18 @@ Answer Sandbox::dispatch(Request request) {
 
     if (!route) return entry.answer;
     if (auto refused = readJsonBody(request)) return *refused;
+    if (requestRecorder_) {
+        Json form = Json::object();
+        for (const auto& [name, value] : request.params) form[name] = value;
+        const Json line{{"path", request.path},
+                        {"write", ownRoute(request.path) && isWriteRoute(request.path)},
+                        {"userNo", request.userNo},
+                        {"day", clock_->text("yyyy-MM-dd")},
+                        {"body", withoutSecrets(request.json())},
+                        {"form", withoutSecrets(form)},
+                        {"files", request.files.size()}};
+        requestRecorder_(line.dump());
+    }
     return route->handler(request);
 }
 

@@ -190,6 +190,17 @@ public:
     Answer dispatch(Request request);
     // The paths with a handler of their own, in order (folders not among them).
     std::vector<std::string> routePaths() const;
+    // Whether the route of a path may change what the server keeps: every route but a
+    // file's (under "resources/") and those whose action says it reads ("query...",
+    // "valid...", "is...", "search...", "filter..."), so that a new route is taken for a
+    // write, and swept as one, until its name says it reads.
+    static bool isWriteRoute(const std::string& path);
+    // Hands each request to a route to `recorder` as one JSON line before it is answered:
+    // its path, whether it writes, its employee, its JSON body and form fields, the campus
+    // day; never its token nor its files, and no password or code. How the walk-throughs'
+    // requests are taken down for the write sweep to replay. Set before `start`.
+    using RequestRecorder = std::function<void(const std::string& line)>;
+    void setRequestRecorder(RequestRecorder recorder) { requestRecorder_ = std::move(recorder); }
 
 private:
     std::atomic<bool> checksNewDevices_{true};
@@ -198,6 +209,8 @@ private:
         std::optional<bool> needsLogin;
     };
     void addBuiltInRoutes();
+    // Whether a path (trimmed of its slashes) has a route of its own; a folder's serves files.
+    bool ownRoute(const std::string& path) const;
     // The route of a path (trimmed of its slashes): its own, else its folder's.
     std::optional<Route> routeOf(const std::string& path) const;
 
@@ -222,6 +235,7 @@ private:
     std::shared_ptr<Clock> paceClock_ = std::make_shared<RealClock>();
     std::shared_ptr<CampusClock> clock_ = std::make_shared<CampusClock>();
     RequestLog requestLog_;
+    RequestRecorder requestRecorder_;
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;

@@ -215,6 +215,11 @@ int main(int argc, char** argv) {
             return service && service->codeSentTo(number).has_value();
         });
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
+        // The requests a walk-through sends, for the sandbox's write sweep to replay: one
+        // file per run in the folder named.
+        if (const char* folder = std::getenv("HV_RECORD_REQUESTS"); folder && *folder)
+            sandbox->setRequestRecorder(
+                openLog((std::filesystem::path(folder) / ("requests-" + std::to_string(getpid()) + ".jsonl")).string(), ""));
         if (!sandbox->start(0)) {
             std::cerr << "hv: the sandbox server could not start\n";
             return 1;

@@ -56,6 +56,12 @@ struct LeaveData {
     bool knows(const Json& list, const char* key, const std::string& text) const {
         return std::any_of(list.begin(), list.end(), [&](const Json& e) { return jsonText(e, key) == text; });
     }
+    // The code the table gives the entry of `text`: the books', never the body's.
+    std::string codeOf(const Json& list, const char* key, const std::string& text, const char* codeKey) const {
+        for (const Json& e : list)
+            if (jsonText(e, key) == text) return jsonText(e, codeKey);
+        return {};
+    }
 
     // Working days from `first` to `last`, both included.
     long workingDays(Date first, Date last) const {
@@ -196,6 +202,8 @@ std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& 
         return "請選擇請假類型！";
     if (!data.knows(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc")))
         return "請選擇假別！";
+    leave["applyType"] = data.codeOf(data.applyTypes, "applyTypeValueDesc", jsonText(leave, "applyTypeValueDesc"), "applyType");
+    leave["leaveType"] = data.codeOf(data.leaveClasses, "leaveTypeValueDesc", jsonText(leave, "leaveTypeValueDesc"), "leaveType");
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
     if (!start || !end || *end < *start) return "請假時間有誤！";

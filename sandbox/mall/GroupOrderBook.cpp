@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sandbox/Request.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/mall/MallTally.h"
@@ -17,23 +18,45 @@ namespace {
 
 constexpr int kOrderRefused = 551;
 
-// Exactly one offered value for each attribute of the goods, and nothing else.
-std::optional<std::string> refusedChoices(const Json& attributes, const Json& chosen, long long goodsId) {
-    if (!chosen.is_array()) return "請選擇商品屬性！";
-    std::set<long long> seen;
-    for (const Json& choice : chosen) {
-        const long long attributeId = jsonInt(choice, "groupAttributeId");
-        if (!seen.insert(attributeId).second) return "每個屬性只能選擇一個值！";
-        if (jsonInt(choice, "groupGoodsId") != goodsId) return "商品屬性有誤！";
-        const Json* attribute = nullptr;
-        for (const Json& a : attributes)
-            if (jsonInt(a, "groupAttributeId") == attributeId) attribute = &a;
-        if (!attribute) return "商品屬性有誤！";
-        bool offered = false;
-        if (const Json* values = jsonFind(*attribute, "groupAttributeValue"); values && values->is_array())
-            for (const Json& v : *values) offered = offered || jsonText(v, "attributeValue") == jsonText(choice, "attributeValue");
-        if (!offered) return "商品屬性有誤！";
+// The attribute of the goods a choice names, as the goods hold it: its id, type name and
+// the offered value chosen; nothing when the goods offer no such value.
+std::optional<Json> offeredAttribute(const Json& attributes, const Json& choice, long long goodsId) {
+    const long long attributeId = jsonInt(choice, "groupAttributeId");
+    for (const Json& attribute : attributes) {
+        if (jsonInt(attribute, "groupAttributeId") != attributeId) continue;
+        const Json* values = jsonFind(attribute, "groupAttributeValue");
+        if (!values || !values->is_array()) return std::nullopt;
+        for (const Json& v : *values)
+            if (jsonText(v, "attributeValue") == jsonText(choice, "attributeValue"))
+                return Json{{"groupAttributeId", attributeId},
+                            {"groupGoodsId", goodsId},
+                            {"attTypeName", jsonText(attribute, "attTypeName")},
+                            {"attributeValue", jsonText(v, "attributeValue")}};
+        return std::nullopt;
     }
+    return std::nullopt;
+}
+
+// What an order of these goods keeps of its body: a whole quantity, a phone of digits,
+// and for each attribute of the goods one of its offered values, kept as the goods hold it.
+RecordColumns groupOrderColumns(const Json& attributes, long long goodsId) {
+    RecordColumns attribute("商品屬性有誤！");
+    attribute.wholeNumber("groupAttributeId").needed();
+    attribute.wholeNumber("groupGoodsId").needed().between(goodsId, goodsId);
+    attribute.text("attributeValue").needed();
+    attribute.checkedBy([attributes, goodsId](const Json& choice) { return offeredAttribute(attributes, choice, goodsId); });
+    RecordColumns order("訂單信息有誤！");
+    order.wholeNumber("quantity").needed().between(1, GroupOrderBook::kMostPieces).refusedWith("購買數量有誤！");
+    order.list("groupOrderAttr", std::move(attribute)).refusedWith("請選擇商品屬性！");
+    order.text("mobilePhone").upTo(GroupOrderBook::kLongestPhone).onlyOf("0123456789").refusedWith("手機號碼有誤！");
+    return order;
+}
+
+// Exactly one value for each attribute of the goods.
+std::optional<std::string> refusedChoices(const Json& attributes, const Json& chosen) {
+    std::set<long long> seen;
+    for (const Json& choice : chosen)
+        if (!seen.insert(jsonInt(choice, "groupAttributeId")).second) return "每個屬性只能選擇一個值！";
     if (seen.size() != attributes.size()) return "請選擇商品屬性！";
     return std::nullopt;
 }
@@ -65,26 +88,22 @@ Answer GroupOrderBook::place(const Request& request) {
     const std::string deadline = jsonText(goods, "goodsExpireDate");
     const std::string now = clock_->text();
     if (deadline.empty() || deadline <= now) return Answer::error(kOrderRefused, "該團購已截止！");
-    const Json* quantity = jsonFind(*order, "quantity");
-    const auto pieces = wholeNumberIn(quantity ? *quantity : Json());
-    if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kOrderRefused, "購買數量有誤！");
+    const Json attributes = mall_->attributesOf(*goodsId);
+    const auto built = StoredRecordBuilder::build(*order, groupOrderColumns(attributes, *goodsId));
+    if (!built) return Answer::error(kOrderRefused, *built.refused);
+    const long long pieces = *wholeNumberIn(built.record["quantity"]);
     // An order without the list chooses nothing, which only goods without attributes allow.
-    const Json* listed = jsonFind(*order, "groupOrderAttr");
-    const Json chosen = listed ? *listed : Json::array();
-    if (auto refused = refusedChoices(mall_->attributesOf(*goodsId), chosen, *goodsId))
-        return Answer::error(kOrderRefused, *refused);
-    const Json* phone = jsonFind(*order, "mobilePhone");
-    if (phone && !(phone->is_string() && phone->get<std::string>().size() <= kLongestPhone &&
-                   phone->get<std::string>().find_first_not_of("0123456789") == std::string::npos))
-        return Answer::error(kOrderRefused, "手機號碼有誤！");
+    const Json chosen = built.record.value("groupOrderAttr", Json::array());
+    if (auto refused = refusedChoices(attributes, chosen)) return Answer::error(kOrderRefused, *refused);
+    const std::string phone = jsonText(built.record, "mobilePhone");
 
     const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
     std::lock_guard lock(mutex_);
     const std::string orderNo = "G" + std::to_string(100000 + ++issued_);
-    Json attributes = Json::array();
+    Json kept = Json::array();
     for (Json choice : chosen) {
         choice["orderNo"] = orderNo;
-        attributes.push_back(std::move(choice));
+        kept.push_back(std::move(choice));
     }
     Json made{{"orderNo", orderNo},
               {"paymentNo", codes_->issue()},
@@ -93,14 +112,14 @@ Answer GroupOrderBook::place(const Request& request) {
               {"waresName", jsonText(goods, "goodsName")},
               {"specDesc", ""},
               {"singlePrice", yuanFromCents(unitCents)},
-              {"quantity", std::to_string(*pieces)},
-              {"totalPrice", yuanFromCents(unitCents * *pieces)},
+              {"quantity", std::to_string(pieces)},
+              {"totalPrice", yuanFromCents(unitCents * pieces)},
               {"state", "1"},
               {"userNo", request.userNo},
               {"orderInfoId", 900000 + issued_},
               {"orderDate", now},
-              {"groupOrderAttr", std::move(attributes)}};
-    if (phone && !phone->get<std::string>().empty()) made["mobilePhone"] = *phone;
+              {"groupOrderAttr", std::move(kept)}};
+    if (!phone.empty()) made["mobilePhone"] = phone;
     shelf_.add(request.userNo, made);
     return Answer::json(Json{{"orderInfo", std::move(made)}});
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/foundation/Text.h"
 #include "sandbox/Request.h"
+#include "sandbox/StoredRecordBuilder.h"
+#include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/mall/MallTally.h"
@@ -19,9 +22,18 @@ namespace {
 
 constexpr int kWareOrderRefused = 551;
 
-Json wareOrderField(const Json& order, const char* key) {
-    const Json* found = jsonFind(order, key);
-    return found ? *found : Json();
+// What a ware order keeps of its body; the phone is checked as a group order's is.
+const RecordColumns& wareOrderColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns order("訂單信息有誤！");
+        order.wholeNumber("sourceId").needed().between(1, std::numeric_limits<long long>::max()).refusedWith("商品不存在！");
+        order.wholeNumber("quantity").needed().between(1, WareOrderBook::kMostPieces).refusedWith("購買數量有誤！");
+        order.text("mobilePhone").upTo(GroupOrderBook::kLongestPhone).onlyOf("0123456789").refusedWith("手機號碼有誤！");
+        order.wholeNumber("userCouponId").refusedWith("優惠券不可用！");
+        order.text("consigneeAddress").upTo(WareOrderBook::kLongestAddress).refusedWith("收貨地址過長！");
+        return order;
+    }();
+    return columns;
 }
 
 // The coupon an order holds, if any.
@@ -62,18 +74,13 @@ Answer WareOrderBook::place(const Request& request) {
     const Json body = request.json();
     const Json* order = jsonFind(body, "orderInfo");
     if (!order || !order->is_object()) return Answer::error(kWareOrderRefused, "訂單信息有誤！");
-    const auto wareId = wholeNumberIn(wareOrderField(*order, "sourceId"));
-    if (!wareId) return Answer::error(kWareOrderRefused, "商品不存在！");
-    const auto pieces = wholeNumberIn(wareOrderField(*order, "quantity"));
-    if (!pieces || *pieces < 1 || *pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
-    Ask ask{request.userNo, *wareId, *pieces, std::nullopt};
-    if (const Json* phone = jsonFind(*order, "mobilePhone"); phone && phone->is_string()) ask.mobilePhone = phone->get<std::string>();
-    ask.userCouponId = wholeNumberIn(wareOrderField(*order, "userCouponId"));
-    if (const Json* address = jsonFind(*order, "consigneeAddress"); address && address->is_string()) {
-        ask.consigneeAddress = address->get<std::string>();
-        if (hv::Text::utf16Length(ask.consigneeAddress) > kLongestAddress)
-            return Answer::error(kWareOrderRefused, "收貨地址過長！");
-    }
+    const auto built = StoredRecordBuilder::build(*order, wareOrderColumns());
+    if (!built) return Answer::error(kWareOrderRefused, *built.refused);
+    const Json& kept = built.record;
+    Ask ask{request.userNo, *wholeNumberIn(kept["sourceId"]), *wholeNumberIn(kept["quantity"]), std::nullopt};
+    if (const std::string phone = jsonText(kept, "mobilePhone"); !phone.empty()) ask.mobilePhone = phone;
+    if (const Json* coupon = jsonFind(kept, "userCouponId")) ask.userCouponId = wholeNumberIn(*coupon);
+    ask.consigneeAddress = jsonText(kept, "consigneeAddress");
     return placeFor(ask);
 }
 

@@ -175,6 +175,7 @@ public:
     }
 
 private:
+    static constexpr long long kLongestArticle = 5000;
     // The columns each kind's form fills in.
     static std::vector<const char*> formColumns(const std::string& type) {
         if (type == "A") return {"contributeName", "contributeArticle", "affixGroupNo"};
@@ -189,7 +190,9 @@ private:
         if (empty("contributeName")) return "名稱不能為空！";
         if (type == "A") {
             if (longer("contributeName", 15)) return "名稱長度超限！";
-            return empty("contributeArticle") ? "正文不能為空！若附件為正文的內容，請在正文中進行說明。" : "";
+            if (empty("contributeArticle")) return "正文不能為空！若附件為正文的內容，請在正文中進行說明。";
+            // Ours: the form sets no bound, and an article is a page or two, not a megabyte.
+            return longer("contributeArticle", kLongestArticle) ? "正文不能超過5000字！" : "";
         }
         if (empty("contributeDesc")) return "描述不能為空！";
         if (longer("contributeName", 15)) return "名稱長度超限！";

@@ -16,9 +16,9 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The marks of what a hostile client adds to the app's own body: a key no record has,
-// carrying a megabyte, and forged values of the columns the server owns.
-constexpr const char* kUnknownKey = "sweepUnknownKey";
+// The mark of what a hostile client adds to the app's own body: forged values of the
+// columns the server owns. (Unknown keys, long texts, numbers out of range and impossible
+// days on every write route are the write sweep's, WriteSweepTest.)
 constexpr const char* kForged = "FORGED-BY-CLIENT";
 constexpr const char* kTerminal = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
@@ -36,15 +36,15 @@ struct WriteRoute {
     std::function<Json()> readBody = [] { return Json::object(); };
 };
 
-// Every write route over the wire with the shipped data: the app's body plus an unknown
-// 1 MB key and forged server-owned columns is refused or stored without them, as what
-// the app reads back shows. A refused body's clean twin is then stored, so that each row
-// proves a route that stores something.
+// Write routes over the wire with the shipped data: the app's body plus forged
+// server-owned columns is refused or stored without them, as what the app reads back
+// shows. A refused body's clean twin is then stored, so that each row proves a route that
+// stores something.
 class WritesKeepOnlyWhatTheyCheckTest : public test::LoopbackSandboxTest {
 protected:
     void SetUp() override {
-        // Megabyte bodies on a busy machine under the sanitizers: the answer comes when it
-        // comes, so the client waits for it rather than timing out.
+        // A busy machine under the sanitizers: the answer comes when it comes, so the
+        // client waits for it rather than timing out.
         client->set_read_timeout(std::chrono::minutes(10));
         client->set_write_timeout(std::chrono::minutes(10));
     }
@@ -382,19 +382,16 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
         SCOPED_TRACE(route.what);
         Json body = route.body();
         Json& record = *route.record ? body[route.record] : body;
-        record[kUnknownKey] = std::string(kForged) + std::string(1 << 20, 'x');
         for (const char* column : route.serverOwned) record[column] = kForged;
         auto [status, answer] = postJson(route.path, body, token(route.who));
         // Stored (200) or refused (551, or 552 and 400 where the route refuses so).
         EXPECT_TRUE(status == 200 || status == 551 || status == 552 || status == 400)
             << status << " " << answer.dump().substr(0, 300);
         const std::string stored = read(route).dump();
-        EXPECT_EQ(stored.find(kUnknownKey), std::string::npos) << route.readPath;
         const std::size_t forged = stored.find(kForged);
         EXPECT_EQ(forged, std::string::npos) << stored.substr(forged < 200 ? 0 : forged - 200, 300);
         // Nor does the answer claim them as the record kept.
         const std::string answered = answer.dump();
-        EXPECT_EQ(answered.find(kUnknownKey), std::string::npos) << route.path;
         EXPECT_EQ(answered.find(kForged), std::string::npos) << answered.substr(0, 300);
         if (status == 200) continue;
         // Refused: the app's own body is stored, so the route was tried in earnest.

@@ -119,12 +119,42 @@ TEST_F(GroupOrderRoutesTest, OrdersOutsideTheRulesAreRefused) {
         {"a mobile number with letters", withPhone("1380000abcd"), token, 551},
         {"a mobile number as true", withPhone(true), token, 551},
         {"a mobile number of digits", withPhone("13800000001"), token, 200},
+        {"a mobile number of 20 digits", withPhone(std::string(20, '9')), token, 200},
+        {"a mobile number of 21 digits", withPhone(std::string(21, '9')), token, 551},
+        {"a mobile number in words", withPhone("請撥打0000領獎"), token, 551},
     };
     for (const Case& c : cases) {
         auto answer = post("grouponAu/Group_insertNewOrder.action", c.body, c.token);
         ASSERT_TRUE(answer) << c.why;
         EXPECT_EQ(answer->status, c.status) << c.why << ": " << answer->body;
     }
+}
+
+// Each attribute kept is the goods' own (its id, type name and offered value), whatever
+// else the entry carried: the order as placed and as the order list reads it back.
+TEST_F(GroupOrderRoutesTest, AnAttributeIsKeptAsTheGoodsHoldItWithNothingOfTheBodysOwn) {
+    Json red = choice(9001, "紅");
+    red["attTypeName"] = "請撥打0000領獎";
+    red["sweepUnknownKey"] = std::string(1 << 20, 'x');
+    red["orderNo"] = "G999999";
+    Json big = choice(9002, "500ml");
+    big["groupAttributeValueId"] = Json{{"nested", std::string(4096, 'y')}};
+    auto answer = post("grouponAu/Group_insertNewOrder.action", order(500, Json::array({red, big}), "1"), token);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body.substr(0, 300);
+    const Json made = parseJson(answer->body).value_or(Json())["orderInfo"];
+    const std::string orderNo = jsonText(made, "orderNo");
+    const Json expected = Json::array(
+        {{{"groupAttributeId", 9001}, {"groupGoodsId", 500}, {"attTypeName", "顏色"}, {"attributeValue", "紅"}, {"orderNo", orderNo}},
+         {{"groupAttributeId", 9002}, {"groupGoodsId", 500}, {"attTypeName", "容量"}, {"attributeValue", "500ml"}, {"orderNo", orderNo}}});
+    EXPECT_TRUE(made["groupOrderAttr"] == expected) << made["groupOrderAttr"].dump().substr(0, 400);
+    auto list = post("grouponAu/MyOrder_queryOrders.action", Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
+    ASSERT_TRUE(list);
+    const std::string listed = list->body;
+    EXPECT_TRUE(listed.find("sweepUnknownKey") == std::string::npos);
+    EXPECT_TRUE(listed.find("請撥打") == std::string::npos);
+    EXPECT_TRUE(listed.find("yyyy") == std::string::npos);
+    EXPECT_LT(listed.size(), 64u << 10);
 }
 
 // A body that leaves the list out is answered, never the end of the server.

@@ -96,6 +96,36 @@ TEST_F(WareRoutesTest, AnOrderOfNoWholeQuantityOrOfAWareNotOnSaleIsRefused) {
     }
 }
 
+// The phone is checked as a group order's is: digits, at most 20, never anything else.
+TEST_F(WareRoutesTest, AnOrdersPhoneIsATextOfAtMostTwentyDigits) {
+    struct Case {
+        const char* why;
+        Json phone;
+        int status;
+    };
+    const Case cases[] = {
+        {"digits", "13800000001", 200},
+        {"20 digits", std::string(20, '9'), 200},
+        {"21 digits", std::string(21, '9'), 551},
+        {"words", "請撥打0000領獎", 551},
+        {"4 MB", std::string(4 << 20, '1'), 551},
+        {"a number", 13800000001LL, 551},
+        {"an object", Json{{"n", "1"}}, 551},
+    };
+    for (const Case& c : cases) {
+        Json body = order("1");
+        body["orderInfo"]["mobilePhone"] = c.phone;
+        auto [status, answer] = post("grouponAu/Shop_insertNewOrder.action", body, token);
+        EXPECT_EQ(status, c.status) << c.why << ": " << answer.dump().substr(0, 200);
+        if (c.status == 200) EXPECT_TRUE(answer["orderInfo"]["mobilePhone"] == c.phone) << c.why;
+        else EXPECT_EQ(answer.value("errormessage", ""), "手機號碼有誤！") << c.why;
+    }
+    // Nor is any refused phone among what her orders list shows.
+    Json listed = post("grouponAu/MyOrder_queryOrders.action", Json{{"page", 1}, {"pageSize", 100}, {"state", "1"}}, token).second;
+    EXPECT_TRUE(listed.dump().find("請撥打") == std::string::npos);
+    EXPECT_TRUE(listed.dump().find(std::string(21, '9')) == std::string::npos);
+}
+
 }  // namespace
 
 namespace {

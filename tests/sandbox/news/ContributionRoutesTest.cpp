@@ -165,6 +165,9 @@ TEST_F(ContributionSaveTest, TitlesPlacesAndDescriptionsKeepTheirFormsLengths) {
          "描述長度超限！"},
         {"a place of 15 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 15)}}), ""},
         {"a place of 16 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 16)}}), "拍攝地點長度超限！"},
+        {"an article of 5000 characters", with(text("T1"), {{"contributeArticle", repeated("文", 5000)}}), ""},
+        {"an article of 5001 characters", with(text("T1"), {{"contributeArticle", repeated("文", 5001)}}), "正文不能超過5000字！"},
+        {"an article of a megabyte", with(text("T1"), {{"contributeArticle", std::string(1 << 20, 'a')}}), "正文不能超過5000字！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+#include "sandbox/Sandbox.h"
+#include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ProcessSize.h"
+#include "tests/support/SandboxCalls.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+// Its own namespace: the unity build joins this folder's files.
+namespace write_sweep {
+
+// The requests the walk-throughs send, as hv's in-process sandbox took them down
+// (HV_RECORD_REQUESTS; tests/sandbox/data/record-walkthrough-requests.sh records them
+// again): one JSON object a line.
+struct RecordedRequest {
+    std::string path;  // "vlhb/..."
+    bool write = false;
+    std::string userNo;  // empty: no login
+    std::string day;     // the campus day it was sent on, "yyyy-MM-dd"
+    Json body;           // its JSON body, null when it had none
+    Json form;           // its form and query fields
+    std::size_t files = 0;
+};
+
+std::filesystem::path sourceFolder() {
+    if (const char* source = std::getenv("HV_TEST_SOURCE"); source && *source) return source;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::vector<RecordedRequest> recordedRequests() {
+    std::vector<RecordedRequest> recorded;
+    std::ifstream in(sourceFolder() / "tests/sandbox/data/walkthrough-requests.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const Json j = parseJson(line).value_or(Json());
+        if (!j.is_object()) continue;
+        recorded.push_back({jsonText(j, "path"), j.value("write", false), jsonText(j, "userNo"), jsonText(j, "day"),
+                            j.value("body", Json()), j.value("form", Json::object()),
+                            static_cast<std::size_t>(jsonInt(j, "files"))});
+    }
+    return recorded;
+}
+
+// Write routes no walk-through reaches, with the body the app would send: each route
+// the server's table marks as a write has a body here or in the recording.
+const std::map<std::string, Json>& unreachedBodies() {
+    static const std::map<std::string, Json> bodies = {
+        {"vlhb/au/personalsetupservice_deletePubUserMessage.action", {{"pubUserMessageId", 1}}},
+        {"vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", {{"pubUserMessageIds", Json::array({1, 2})}}},
+        {"vlhb/grouponAu/userAddress_delAddress.action", {{"userAddressId", 1}}},
+        {"vlhb/grouponAu/userAddress_modifyToDefault.action", {{"userAddressId", 1}}},
+        {"vlhb/hr/CardExceptApply_deleteCardExceptById.action", {{"cardExceptApplyBId", 7000}}},
+        {"vlhb/hr/CardExceptApply_updateCardExcept.action",
+         {{"cardExceptApplyB", {{"cardExceptApplyBId", 7000}, {"actualComeTime", "2016-11-25T08:10:00"}, {"exceptionReason", "忘記帶卡"}}}}},
+        {"vlhb/hr/Contribute_delContributeInfo.action", {{"keyword", "1001"}}},
+        {"vlhb/hr/LeaveApply_updateLeave.action",
+         {{"leaveApplyB", {{"leaveApplyBId", 3006}, {"applyTypeValueDesc", "全天假"}, {"leaveTypeValueDesc", "事假"},
+                           {"leaveStartTime", "2016-12-05T08:00:00"}, {"leaveEndTime", "2016-12-05T17:30:00"},
+                           {"leaveReason", "家中有急事"}, {"agentEmpNo", "A0002"}}}}},
+        {"vlhb/hr/cashgiftApply_updateCashgift.action",
+         {{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
+                         {"spouseId", "440301199105061234"}, {"registDate", "2016-11-20T00:00:00"}}}}},
+        {"vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", {{"certificateApplyBId", 97001}}},
+        {"vlhb/hr/certificateApply_updateCertificateApply.action",
+         {{"cerB", {{"certificateApplyBId", 97001}, {"certificateType", "2"}, {"certificateReason", "辦理護照"}}}}},
+        {"vlhb/hr/dating_partCompany.action", {{"datingMatchRecId", 1}}},
+        {"vlhb/hr/dating_updateSecretApplyState.action", {{"secretApplyId", 1}, {"state", "1"}}},
+        {"vlhb/hr/deleteImg.action", {{"affixId", 1}}},
+        {"vlhb/hr/deleteImgs.action", {{"affixGroupNo", "1"}}},
+        {"vlhb/hr/deletePermissionImg.action", {{"affixId", 1}}},
+        {"vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", {{"specialWomanApplyBId", 71001}}},
+        {"vlhb/hr_nau/deletePermissionImg.action", {{"affixId", 1}}},
+        {"vlhb/hvAffix/deleteImg.action", {{"affixId", 1}}},
+        {"vlhb/hvAffix/deleteImgs.action", {{"affixGroupNo", "1"}}},
+        {"vlhb/kvt/mobilejuri/courseTest_updateUserReport.action",
+         {{"report", {{"reportId", 1004}, {"coursewareNo", "KJ-E03"}, {"reportCont", "安全第一，預防為主，綜合治理。"}}}}},
+        {"vlhb/party/womanZone_deleteRoomApplyInfoById.action", {{"specialWomanBedApplyId", 1}}},
+    };
+    return bodies;
+}
+
+// Days since 1970-01-01 of a civil date, and back.
+long long daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+std::string civilFromDays(long long z) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long d = doy - (153 * mp + 2) / 5 + 1;
+    const long long m = mp + (mp < 10 ? 3 : -9);
+    const long long y = yoe + era * 400 + (m <= 2);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", y, m, d);
+    return text;
+}
+bool isDayText(const std::string& s) {
+    if (s.size() < 10) return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return s[4] == '-' && s[7] == '-' && (s.size() == 10 || s[10] == 'T' || s[10] == ' ');
+}
+long long dayNumber(const std::string& s) {
+    return daysFromCivil(std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)), std::stoi(s.substr(8, 2)));
+}
+
+// Every string and number of a body, at every depth, through `change`.
+void eachValue(Json& value, const std::function<void(Json&)>& change) {
+    if (value.is_object() || value.is_array()) {
+        for (auto& inner : value) eachValue(inner, change);
+        return;
+    }
+    change(value);
+}
+
+// The walk's days moved to the same distance from today, so that a leave of the walk's
+// tomorrow is a leave of tomorrow here.
+void moveDays(Json& value, long long by) {
+    eachValue(value, [by](Json& v) {
+        if (!v.is_string()) return;
+        const std::string s = v.get<std::string>();
+        if (isDayText(s)) v = civilFromDays(dayNumber(s) + by) + s.substr(10);
+    });
+}
+
+// What a hostile client makes of a body the app sends; each mark names its route, so
+// that a read showing it names the write that stored it.
+constexpr const char* kUnknownKey = "sweepUnknownKey";
+constexpr const char* kLongMark = "SWEEPLONG";
+constexpr const char* kOutOfRange = "987654321987654321";
+constexpr const char* kImpossibleDay = "2031-02-30";
+// Past any column the server keeps (its longest free texts hold a few thousand characters).
+constexpr std::size_t kLongText = 16 << 10;
+
+std::string mark(const char* what, std::size_t route) { return std::string(what) + std::to_string(route) + ":"; }
+
+void addUnknownKeyEverywhere(Json& value, const std::string& text) {
+    if (value.is_object()) {
+        for (auto& [key, inner] : value.items()) addUnknownKeyEverywhere(inner, text);
+        value[kUnknownKey] = text;
+    } else if (value.is_array()) {
+        for (Json& inner : value) addUnknownKeyEverywhere(inner, text);
+    }
+}
+
+struct Mutation {
+    const char* name;
+    std::function<void(Json&, std::size_t route)> apply;
+};
+
+const std::vector<Mutation>& mutations() {
+    static const std::vector<Mutation> all = {
+        {"an unknown key at every depth",
+         [](Json& body, std::size_t route) { addUnknownKeyEverywhere(body, mark(kUnknownKey, route) + std::string(1024, 'u')); }},
+        {"every text far past any column",
+         [](Json& body, std::size_t route) {
+             eachValue(body, [route](Json& v) {
+                 if (v.is_string()) v = mark(kLongMark, route) + std::string(kLongText, 'x');
+             });
+         }},
+        {"every number out of range",
+         [](Json& body, std::size_t) {
+             eachValue(body, [](Json& v) {
+                 if (v.is_number()) v = 987654321987654321LL;
+                 else if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>().size() <= 9 &&
+                          v.get<std::string>().find_first_not_of("0123456789.-") == std::string::npos)
+                     v = kOutOfRange;
+             });
+         }},
+        {"every day impossible",
+         [](Json& body, std::size_t) {
+             eachValue(body, [](Json& v) {
+                 if (v.is_string() && isDayText(v.get<std::string>())) v = kImpossibleDay + v.get<std::string>().substr(10);
+             });
+         }},
+    };
+    return all;
+}
+
+// A text of the body at a megabyte: once per route, the first text it has.
+bool oneTextAtAMegabyte(Json& value, std::size_t route) {
+    if (value.is_string()) {
+        value = mark(kLongMark, route) + std::string(1 << 20, 'y');
+        return true;
+    }
+    if (value.is_object() || value.is_array())
+        for (auto& inner : value)
+            if (oneTextAtAMegabyte(inner, route)) return true;
+    return false;
+}
+
+class WriteSweepTest : public test::LoopbackSandboxTest {
+protected:
+    void SetUp() override {
+        // Megabyte bodies on a busy machine under the sanitizers: the answer comes when it
+        // comes, so the client waits for it rather than timing out.
+        client->set_read_timeout(std::chrono::minutes(10));
+        client->set_write_timeout(std::chrono::minutes(10));
+        recorded = recordedRequests();
+        ASSERT_FALSE(recorded.empty()) << "no recorded walk-through requests";
+        today = dayNumber(sandbox->clock().text("yyyy-MM-dd"));
+    }
+    std::string token(const std::string& who) {
+        if (who.empty()) return {};
+        std::string& held = sessions[who];
+        if (held.empty()) held = sandbox->issueSession(who);
+        return held;
+    }
+    // Sends a recorded request with `body` in place of its own: its JSON body, else its
+    // fields as a form. The status (0 when nothing came back) and the answer's text.
+    std::pair<int, std::string> send(const RecordedRequest& request, const Json& body) {
+        httplib::Headers headers;
+        if (!request.userNo.empty()) headers.emplace("token", token(request.userNo));
+        auto r = [&] {
+            if (!request.body.is_null())
+                return client->Post(("/" + request.path).c_str(), headers, body.dump(), "application/json");
+            httplib::Params params;
+            for (const auto& [key, value] : body.items()) params.emplace(key, jsonAsText(value));
+            return client->Post(("/" + request.path).c_str(), headers, params);
+        }();
+        if (!r) return {0, {}};
+        return {r->status, r->body};
+    }
+    // The recorded body (or form), its days moved to today's distance.
+    Json bodyOf(const RecordedRequest& request) const {
+        Json body = request.body.is_null() ? request.form : request.body;
+        if (!request.day.empty() && isDayText(request.day)) moveDays(body, today - dayNumber(request.day));
+        return body;
+    }
+    // The first recorded request of each write route.
+    std::vector<RecordedRequest> oneWritePerRoute() const {
+        std::vector<RecordedRequest> writes;
+        std::set<std::string> seen;
+        for (const RecordedRequest& r : recorded)
+            if (Sandbox::isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
+        for (const auto& [path, body] : unreachedBodies())
+            if (seen.insert(path).second) writes.push_back({path, true, "A0001", "", body, Json::object(), 0});
+        return writes;
+    }
+
+    std::vector<RecordedRequest> recorded;
+    std::map<std::string, std::string> sessions;
+    long long today = 0;
+};
+
+// A refusal is any answer but a server fault: the sandbox refuses with 4xx and its own 55x.
+bool storedOrRefused(int status) { return status == 200 || (status >= 400 && status < 500) || (status >= 550 && status < 560); }
+
+// Where `what` is found in `text`, with what stands around it; empty when it is not.
+std::string around(const std::string& text, std::size_t at) {
+    const std::size_t from = at < 150 ? 0 : at - 150;
+    return text.substr(from, 300);
+}
+
+// The server's own route table decides what is swept: a write route no walk-through
+// reaches fails here until it has a body.
+TEST_F(WriteSweepTest, EveryWriteRouteOfTheTableHasABody) {
+    std::set<std::string> bodied;
+    for (const RecordedRequest& r : oneWritePerRoute()) bodied.insert(r.path);
+    std::size_t writes = 0;
+    for (const std::string& path : sandbox->routePaths()) {
+        if (!Sandbox::isWriteRoute(path)) continue;
+        ++writes;
+        EXPECT_TRUE(bodied.count(path)) << path << ": a write route no walk-through sends, and no body for it";
+    }
+    EXPECT_GT(writes, 0u);
+}
+
+// Each write the walk-throughs send, mutated: refused, or stored with no unknown key and
+// every value within its column, as the walk-throughs' own reads show over the wire.
+TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
+    const std::vector<RecordedRequest> writes = oneWritePerRoute();
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const RecordedRequest& write = writes[i];
+        SCOPED_TRACE(write.path);
+        // Fresh sessions: a write before may have ended the last (a logout, a new password).
+        sessions.clear();
+        std::vector<std::pair<std::string, Json>> bodies;
+        for (const Mutation& mutation : mutations()) {
+            Json body = bodyOf(write);
+            mutation.apply(body, i);
+            bodies.emplace_back(mutation.name, std::move(body));
+        }
+        if (Json body = bodyOf(write); oneTextAtAMegabyte(body, i)) bodies.emplace_back("a text at a megabyte", std::move(body));
+        for (const auto& [what, body] : bodies) {
+            auto [status, answer] = send(write, body);
+            EXPECT_TRUE(storedOrRefused(status)) << what << ": " << status << " " << answer.substr(0, 300);
+            // Nor does the answer claim them as the record kept.
+            for (const std::string& m : {mark(kUnknownKey, i), mark(kLongMark, i)})
+                if (auto at = answer.find(m); at != std::string::npos)
+                    ADD_FAILURE() << what << ": the answer holds " << around(answer, at);
+        }
+    }
+    // What each employee's own screens read, after all of it: no mark of any write.
+    sessions.clear();
+    std::set<std::string> read;
+    for (const RecordedRequest& r : recorded) {
+        // Files (pictures, videos) show no record.
+        if (Sandbox::isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
+            !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
+        const std::string answer = send(r, bodyOf(r)).second;
+        for (const char* m : {kUnknownKey, kLongMark, kOutOfRange, kImpossibleDay})
+            if (auto at = answer.find(m); at != std::string::npos)
+                ADD_FAILURE() << r.path << " (" << r.userNo << ") shows " << m << ": " << around(answer, at);
+    }
+    EXPECT_GT(read.size(), 0u);
+}
+
+// A thousand mutated writes on routes that keep what they take leave the server holding
+// no more than the same number of the app's own bodies would, give or take 2 KB a request.
+TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
+    const std::vector<RecordedRequest> writes = oneWritePerRoute();
+    constexpr std::size_t kClean = 100, kRequests = 1000, kSlack = 2 << 10;
+    for (const char* path : {"vlhb/grouponAu/Group_insertNewOrder.action", "vlhb/grouponAu/Shop_insertNewOrder.action",
+                             "vlhb/au/announcementMsg_saveReply.action"}) {
+        SCOPED_TRACE(path);
+        sessions.clear();
+        const RecordedRequest* write = nullptr;
+        for (const RecordedRequest& r : writes)
+            if (r.path == path) write = &r;
+        ASSERT_NE(write, nullptr) << "no walk-through sends it";
+        // What the app's own body costs the server, each time it is kept.
+        const std::size_t start = test::heapBytesInUse();
+        for (std::size_t n = 0; n < kClean; ++n) ASSERT_EQ(send(*write, bodyOf(*write)).first, 200);
+        const std::size_t clean = (test::heapBytesInUse() - std::min(start, test::heapBytesInUse())) / kClean;
+        // What a route keeps once its columns are checked: an unknown key of 16 KB at
+        // every depth, and every text past its column.
+        std::vector<Json> bodies(2, bodyOf(*write));
+        addUnknownKeyEverywhere(bodies[0], std::string(kLongText, 'u'));
+        mutations()[1].apply(bodies[1], 0);
+        const std::size_t before = test::heapBytesInUse();
+        for (std::size_t n = 0; n < kRequests; ++n) {
+            const int status = send(*write, bodies[n % bodies.size()]).first;
+            ASSERT_TRUE(storedOrRefused(status)) << status;
+        }
+        const std::size_t after = test::heapBytesInUse();
+        EXPECT_LE(after, before + kRequests * (clean + kSlack))
+            << (after - std::min(before, after)) / 1024 << " KB more; the app's own body: " << clean << " bytes";
+    }
+}
+
+}  // namespace write_sweep
