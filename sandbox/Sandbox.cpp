@@ -252,14 +252,14 @@ void Sandbox::addBuiltInRoutes() {
     const auto& employees = employees_;
     // The campus's rest days: the attendance calendar and the leave forms read the same.
     auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));
-    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays);
+    // The attendance pages, the payslip and the leave balances read one attendance book.
+    auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays);
+    addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays, time);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),
                                data_.find("matchmaking-code-tables.json"), data_.find("mall-code-tables.json")});
     {
-        // The attendance pages and the payslip read one attendance book; the payslip and
-        // the salary report one payroll.
-        auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays);
+        // The payslip and the salary report read one payroll.
         addAttendanceRoutes(*this, time);
         const auto payListSeed = data_.find("paylists-seed.json");
         auto pay = std::make_shared<const PayBook>(payListSeed);

@@ -101,16 +101,6 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
     return false;
 }
 
-std::optional<std::string> ApplicationBook::seededState(const std::string& userNo, const ApplicationKind& kind,
-                                                        long long headId) const {
-    const Json* mine = jsonFind(seed_, userNo);
-    const Json* list = mine ? jsonFind(*mine, kind.seedKey) : nullptr;
-    if (list && list->is_array())
-        for (const auto& r : *list)
-            if (jsonInt(r, kind.headField, -1) == headId) return jsonText(r, kind.stateField);
-    return std::nullopt;
-}
-
 std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
                                     const std::string& state) {
     if (state != "0") return "狀態不正確！";

@@ -80,10 +80,6 @@ public:
     // when the account has none.
     bool setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
                         const std::string& state);
-    // The state the account's record of `kind` with this head id came in with the seed;
-    // nothing for a record of this run. (HR's figures of the run's start know it in that state.)
-    std::optional<std::string> seededState(const std::string& userNo, const ApplicationKind& kind,
-                                           long long headId) const;
     // Sets the account's own application with this head id back to open ("0", the only
     // state asked for this way), from open or rejected only; the refusal's text, or empty.
     std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,

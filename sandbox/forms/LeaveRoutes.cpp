@@ -14,6 +14,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/attendance/AttendanceBook.h"
 #include "sandbox/attendance/CampusHolidays.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -40,7 +41,7 @@ std::string leaveDayText(Date d) { return DateFormatter("yyyy-MM-dd", std::nullo
 struct LeaveData {
     Json applyTypes = Json::array();
     Json leaveClasses = Json::array();
-    Json balances = Json::object();   // userNo -> EmpHoliday
+    Json rights = Json::object();     // userNo -> {leave class: days granted each year}
     Json shift = Json::object();      // {"workClassNo", "workClassName", "am": [from, to], "pm": [from, to]}
     std::shared_ptr<const CampusHolidays> holidays;
 
@@ -80,29 +81,26 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
     LeaveData data;
     if (!j.is_object()) return data;
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},
-                               std::pair{"balances", &data.balances}, std::pair{"shift", &data.shift}})
+                               std::pair{"rights", &data.rights}, std::pair{"shift", &data.shift}})
         if (const Json* v = jsonFind(j, key)) *target = *v;
     return data;
 }
 
-Json balanceOf(const LeaveData& data, const std::string& userNo) {
-    const Json* mine = jsonFind(data.balances, userNo);
-    return mine && mine->is_object() ? *mine : Json::object();
-}
-
-// The classes that draw on a balance, and the balance's key in HR's record.
-constexpr std::pair<const char*, const char*> kDrawsOn[] = {
-    {"年休假", "annualLeaveDaysSurplus"},         {"上年度剩餘年假", "annualLeaveDaysPastSurplus"},
-    {"病假", "sickLeaveDaysSurplus"},             {"事假", "absenceLeaveSurplus"},
-    {"彈性調班", "restLeaveDaysSurplus"},         {"產檢假", "gestationCheckDaysSurplus"},
+// The classes that keep a balance: the keys of the year's rights and of the days left in
+// the balance record (shift swaps show only what is left).
+struct BalanceKind {
+    const char* leaveClass;
+    const char* rightsKey;
+    const char* leftKey;
 };
-
-// The balance a class draws on; nothing for a class without one.
-std::optional<double> balanceFor(const Json& holiday, const std::string& leaveClass) {
-    for (const auto& [name, key] : kDrawsOn)
-        if (leaveClass == name) return std::max(0.0, std::atof(jsonText(holiday, key, "0").c_str()));
-    return std::nullopt;
-}
+constexpr BalanceKind kBalanceKinds[] = {
+    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus"},
+    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus"},
+    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus"},
+    {"事假", "absenceLeaveRights", "absenceLeaveSurplus"},
+    {"彈性調班", nullptr, "restLeaveDaysSurplus"},
+    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus"},
+};
 
 bool leaveNeedsAttachment(const std::string& leaveClass) {
     return !(leaveClass == "年休假" || leaveClass == "彈性調班" || leaveClass == "事假" || leaveClass == "上年度剩餘年假");
@@ -186,6 +184,7 @@ struct LeaveDesk {
     const EmployeeBook& employees;
     ApplicationBook& book;
     const Sandbox& sandbox;
+    const AttendanceBook& time;
 };
 
 // What the applicant fills in on the form; every other column is the server's.
@@ -290,33 +289,63 @@ Answer resetState(ApplicationBook& book, const Request& request) {
 // or being processed.
 bool drawsOnBalance(const std::string& state) { return state == "S" || state == "1" || state == "2" || state == "3"; }
 
-// The days of a class's live leaves that HR's figure does not hold yet, `except` left out:
-// those of this run, and seeded ones that went live since (HR's figure holds a seeded
-// leave only when its seeded state drew on it).
-double daysBeyondHrFigure(ApplicationBook& book, const std::string& userNo, const std::string& leaveClass,
-                          long long except) {
-    auto [all, total] = book.page(userNo, kLeaves, 1, 100000);
+// A leave as the balance counts it: its class, its times ("yyyy-MM-ddTHH:mm:ss") and days.
+struct CountedLeave {
+    std::string leaveClass, start, end;
     double days = 0;
-    for (const auto& leave : all) {
-        const long long id = jsonInt(leave, "leaveApplyHId", -2);
-        if (id == except || jsonText(leave, "leaveTypeValueDesc") != leaveClass ||
-            !drawsOnBalance(jsonText(leave, "leaveApplyStatus")))
-            continue;
-        if (auto seeded = book.seededState(userNo, kLeaves, id); seeded && drawsOnBalance(*seeded)) continue;
-        days += jsonDouble(leave, "applyDays", 0);
+    // The same leave: a record of the same class over the same times. (One that only
+    // overlaps is another leave, and counts in full.)
+    bool sameAs(const CountedLeave& other) const {
+        return leaveClass == other.leaveClass && start == other.start && end == other.end;
     }
-    return days;
-}
+};
 
-// The employee's balances as a start of sign-off allows them: HR's figures less the live
-// leaves they do not hold yet, `except` left out. A figure nothing draws on stays HR's text.
-Json balancesLeft(const LeaveDesk& desk, const std::string& userNo, long long except) {
-    Json holiday = balanceOf(desk.data, userNo);
-    for (const auto& [leaveClass, key] : kDrawsOn) {
-        const double pending = daysBeyondHrFigure(desk.book, userNo, leaveClass, except);
-        if (pending > 0) holiday[key] = record_detail::numberText(*balanceFor(holiday, leaveClass) - pending);
+// The employee's balance record of `year`: each class's rights less the leave his leave
+// records of that year show (his calendar's leaves begun by today, as the leave record
+// page lists them) less his live leaves of that year the calendar does not hold yet (one
+// that a leave record already shows counts once), `except` left out. Empty for an
+// employee without rights.
+Json balancesOf(const LeaveDesk& desk, const std::string& userNo, int year, long long except) {
+    const Json* rights = jsonFind(desk.data.rights, userNo);
+    if (!rights || !rights->is_object()) return Json::object();
+    const auto today = desk.sandbox.clock().today();
+    const auto upTo = std::chrono::sys_days(std::chrono::year_month_day{
+        std::chrono::year(today.year), std::chrono::month(unsigned(today.month)), std::chrono::day(unsigned(today.day))});
+    std::vector<CountedLeave> recorded;
+    for (const Json& record : desk.time.employee(userNo).leaves(year, upTo))
+        recorded.push_back({desk.time.leaveName(jsonText(record, "lavHld")), jsonText(record, "lavBegtime"),
+                            jsonText(record, "lavEndtime"), std::atof(jsonText(record, "lavDays", "0").c_str())});
+    std::vector<CountedLeave> counted = recorded;
+    auto [all, total] = desk.book.page(userNo, kLeaves, 1, 100000);
+    for (const Json& leave : all) {
+        if (jsonInt(leave, "leaveApplyHId", -2) == except || !drawsOnBalance(jsonText(leave, "leaveApplyStatus")) ||
+            jsonText(leave, "scheduleStartDate").substr(0, 4) != std::to_string(year))
+            continue;
+        CountedLeave live{jsonText(leave, "leaveTypeValueDesc"), jsonText(leave, "leaveStartTime"),
+                          jsonText(leave, "leaveEndTime"), jsonDouble(leave, "applyDays", 0)};
+        if (std::none_of(recorded.begin(), recorded.end(), [&](const CountedLeave& r) { return r.sameAs(live); }))
+            counted.push_back(std::move(live));
+    }
+    Json holiday = Json::object();
+    for (const auto& kind : kBalanceKinds) {
+        const double granted = std::atof(jsonText(*rights, kind.leaveClass, "0").c_str());
+        double left = granted;
+        for (const auto& leave : counted)
+            if (leave.leaveClass == kind.leaveClass) left -= leave.days;
+        if (kind.rightsKey) holiday[kind.rightsKey] = record_detail::numberText(granted);
+        holiday[kind.leftKey] = record_detail::numberText(left);
     }
     return holiday;
+}
+
+// The days a class's balance of `year` leaves for another leave, `except` left out (a
+// debt leaves none); nothing for a class without a balance.
+std::optional<double> daysLeft(const LeaveDesk& desk, const std::string& userNo, int year,
+                               const std::string& leaveClass, long long except) {
+    for (const auto& kind : kBalanceKinds)
+        if (leaveClass == kind.leaveClass)
+            return std::max(0.0, std::atof(jsonText(balancesOf(desk, userNo, year, except), kind.leftKey, "0").c_str()));
+    return std::nullopt;
 }
 
 // Why the applicant's stored leave may not go to sign-off: the save's own checks, its
@@ -330,8 +359,9 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
     if (leaveNeedsAttachment(leaveClass) &&
         ownPhotoGroup(desk.sandbox, userNo, jsonText(leave, "affixGroupNo")).empty())
         return "此假別需上傳附件，請先上傳附件！";
-    if (auto left = balanceFor(balancesLeft(desk, userNo, id), leaveClass);
-        left && jsonDouble(leave, "applyDays", 0) > *left)
+    // A leave draws on the rights of its own year (no leave runs across a year's end).
+    const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
+    if (auto left = daysLeft(desk, userNo, year, leaveClass, id); left && jsonDouble(leave, "applyDays", 0) > *left)
         return "所請天數超出剩餘假期，不能提交！";
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
@@ -385,7 +415,8 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 }  // namespace
 
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
-                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays) {
+                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,
+                    std::shared_ptr<const AttendanceBook> time) {
     LeaveData read = readLeaveData(file);
     read.holidays = std::move(holidays);
     auto data = std::make_shared<const LeaveData>(std::move(read));
@@ -395,9 +426,15 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
     // A desk for one request: what the routes below work with.
     ApplicationBook* leaves = book.get();
-    auto deskOf = [&sandbox, data, employees, leaves] { return LeaveDesk{*data, *employees, *leaves, sandbox}; };
+    auto deskOf = [&sandbox, data, employees, leaves, time] {
+        return LeaveDesk{*data, *employees, *leaves, sandbox, *time};
+    };
+    // The balances of this campus year, or of the year asked for.
     sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [deskOf, book](const Request& request) {
-        Json holiday = balancesLeft(deskOf(), request.userNo, -1);
+        std::optional<int> year = request.param("year").empty() ? std::optional<int>(deskOf().sandbox.clock().today().year)
+                                                                : request.yearParam("year");
+        if (!year) return Answer::error(551, "日期格式有誤！");
+        Json holiday = balancesOf(deskOf(), request.userNo, *year, -1);
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });

@@ -5,13 +5,15 @@
 namespace hv::sandbox {
 
 class ApplicationBook;
+class AttendanceBook;
 class CampusHolidays;
 class EmployeeBook;
 class Sandbox;
 
 // The leave application's server side, with the rules a real server keeps:
-//   - look-ups: leave types and classes, the employee's balances (HR's figures less the
-//     live leaves they do not hold yet: the balance a start allows), contact data, an
+//   - look-ups: leave types and classes, the employee's balances of a year (the year's
+//     rights less his leave records of the year, less his live leaves the records do not
+//     hold yet: the balance a start allows), contact data, an
 //     agent's name, the shift of a day (rest days: weekends and the campus's statutory
 //     holidays), the working days
 //     between two schedule dates;
@@ -22,11 +24,13 @@ class Sandbox;
 //     book's, the day of application the campus clock's; the state reset;
 //   - the submit check: only an open or rejected leave of the applicant that passes the
 //     save's checks as stored, with the photos its class needs still in his group,
-//     within the balance left, not overlapping another leave; it answers
+//     within the balance its year leaves, not overlapping another leave; it answers
 //     "moreOrEqual14". The start of a leave's sign-off runs the same check.
-// Data from "leave.json" of the data folder; the leaves live in the application book;
-// applicants and agents are the employee book's.
+// Data from "leave.json" of the data folder (types, classes, each employee's rights of a
+// year, the shift); the leaves live in the application book, the leave taken in the
+// attendance book's calendars; applicants and agents are the employee book's.
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
-                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays);
+                    std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,
+                    std::shared_ptr<const AttendanceBook> time);
 
 }  // namespace hv::sandbox

@@ -63,7 +63,8 @@ TEST_F(ParameterBoundsTest, YearsAndMonthsOutsideTheCalendarAreRefused) {
                                  "au/employeeSearch_queryOverTimeByEmpNoAndMonth.action"})
             EXPECT_EQ(call(path, Json{{"year", year}, {"month", "1"}}).status, 551) << path;
         for (const char* path : {"au/employeeSearch_queryYearPosXfSumByEmp.action",
-                                 "au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action"})
+                                 "au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action",
+                                 "au/employeeSearch_queryEmployeeHoliday.action"})
             EXPECT_EQ(call(path, Json{{"year", year}}).status, 551) << path;
         EXPECT_TRUE(answerOf("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", Json{{"year", year}, {"month", "3"}})
                         .is_object());

@@ -280,7 +280,7 @@ SeedFindings filingsAreNamedEmployees() {
     own("lounge applications", shippedSeed("union/lounge.json").value("applications", Json::object()));
     own("contributions", shippedSeed("news/contributions.json").value("history", Json::object()));
     own("club applications", shippedSeed("union/clubs.json").value("applications", Json::object()));
-    own("leave balances", shippedSeed("forms/leave.json").value("balances", Json::object()));
+    own("leave rights", shippedSeed("forms/leave.json").value("rights", Json::object()));
     own("door records", shippedSeed("forms/card-certificate.json").value("doorRecords", Json::object()));
     own("study records", shippedSeed("learning/learners.json").value("studyRecords", Json::object()));
     own("education scores", shippedSeed("profile/education.json").value("scores", Json::object()));

@@ -279,14 +279,16 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
         const char* twoWeeks;
     };
     const Case cases[] = {
-        // A0001 has 6.5 days of annual leave and 12 of personal leave left; A0002 10 and none.
-        // Working days are those of the campus calendar: weekends and statutory holidays rest.
-        {"A0001", "年休假", "2016-12-05", "2016-12-12", "", "N"},                            // 6 working days
-        {"A0001", "年休假", "2016-12-05", "2016-12-13", "所請天數超出剩餘假期，不能提交！", ""},  // 7
+        // December 2016 draws on 2016's rights less that year's leave records and live
+        // leaves: A0001 has 2 days of annual leave (10 less 6 recorded less 2 in sign-off or
+        // approved) and 11.5 of personal leave left, A0002 7 and 14. Working days are those
+        // of the campus calendar: weekends and statutory holidays rest.
+        {"A0001", "年休假", "2016-12-05", "2016-12-06", "", "N"},                            // 2 working days
+        {"A0001", "年休假", "2016-12-05", "2016-12-07", "所請天數超出剩餘假期，不能提交！", ""},  // 3
         {"A0001", "事假", "2016-12-14", "2016-12-27", "", "Y"},  // 10 working days in two weeks
-        {"A0002", "年休假", "2016-12-05", "2016-12-16", "", "N"},                            // 10
-        {"A0002", "年休假", "2016-12-05", "2016-12-19", "所請天數超出剩餘假期，不能提交！", ""},  // 11
-        {"A0002", "事假", "2016-12-20", "2016-12-20", "所請天數超出剩餘假期，不能提交！", ""},
+        {"A0002", "年休假", "2016-12-05", "2016-12-13", "", "N"},                            // 7
+        {"A0002", "年休假", "2016-12-05", "2016-12-14", "所請天數超出剩餘假期，不能提交！", ""},  // 8
+        {"A0002", "事假", "2016-11-01", "2016-11-18", "", "Y"},                              // 14 of 14
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first + " " + c.last);
@@ -315,7 +317,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     sick["scheduleEndDate"] = "2016-12-07T00:00:00";
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(sick)}})),
               "此假別需上傳附件，請先上傳附件！");
-    Json long_ = leave();  // 14 working days; personal leave left: 12 days
+    Json long_ = leave();  // 14 working days; personal leave left in 2016: 11.5 days
     long_["scheduleStartDate"] = "2016-12-12T00:00:00";
     long_["scheduleEndDate"] = "2016-12-28T00:00:00";
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(long_)}})),

@@ -216,16 +216,14 @@ TEST_F(SignOffStartTest, ALeaveStartsOnlyWithinTheBalanceLessItsClassesOtherLive
         const char* refusal;
     };
     const char* kOver = "所請天數超出剩餘假期，不能提交！";
-    // Annual leave left: A0001 6.5 days, A0002 10.
+    // Annual leave left in 2016: A0001 2 days, A0002 7.
     const Case cases[] = {
-        {"A0001", "年休假", "2016-12-05", "2016-12-09", ""},     // 5
-        {"A0001", "年休假", "2016-12-12", "2016-12-16", kOver},  // 5 + 5
-        {"A0001", "事假", "2016-12-26", "2016-12-30", ""},       // another class: 5 of 12
-        {"A0001", "年休假", "2016-12-19", "2016-12-19", ""},     // 5 + 1
-        {"A0001", "年休假", "2016-12-20", "2016-12-20", kOver},  // 6 + 1
-        {"A0002", "年休假", "2016-12-05", "2016-12-09", ""},     // her own balance: 5 of 10
-        {"A0002", "年休假", "2016-12-12", "2016-12-16", ""},     // 10 of 10
-        {"A0002", "年休假", "2016-12-19", "2016-12-19", kOver},  // 11
+        {"A0001", "年休假", "2016-12-05", "2016-12-06", ""},     // 2
+        {"A0001", "年休假", "2016-12-07", "2016-12-07", kOver},  // 2 + 1
+        {"A0001", "事假", "2016-12-26", "2016-12-30", ""},       // another class: 5 of 11.5
+        {"A0002", "年休假", "2016-12-05", "2016-12-09", ""},     // her own balance: 5 of 7
+        {"A0002", "年休假", "2016-12-12", "2016-12-13", ""},     // 7 of 7
+        {"A0002", "年休假", "2016-12-14", "2016-12-14", kOver},  // 8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first);
@@ -236,32 +234,31 @@ TEST_F(SignOffStartTest, ALeaveStartsOnlyWithinTheBalanceLessItsClassesOtherLive
     }
 }
 
-// A seeded leave that was open or rejected in the seed draws on the balance once it goes
-// to sign-off in this run (HR's figure holds only the seeded leaves that were live); the
-// balance the form shows is the one the start allows. Each row keeps the leaves before it.
+// A seeded leave that was open or rejected in the seed draws on its year's balance once it
+// goes to sign-off in this run, as every live leave does; the balance the form shows for
+// that year is the one the start allows. Each row keeps the leaves before it.
 TEST_F(SignOffStartTest, ASeededLeaveGoneLiveInThisRunDrawsOnTheBalanceTheFormShows) {
     struct Case {
         const char* name;
         std::function<long long()> leave;  // A0001's annual leave to start: its head id
         const char* refusal;
-        const char* left;  // A0001's annual leave left as the form reads it afterwards
+        const char* left;  // A0001's annual leave of 2016 left as the form reads it afterwards
     };
     const char* kOver = "所請天數超出剩餘假期，不能提交！";
     auto fresh = [&](const char* first, const char* last) {
         return [=, this] { return jsonInt(newLeave("A0001", "年休假", first, last), "leaveApplyHId", -1); };
     };
-    // Annual leave left: 6.5 days; the seeded leaves in sign-off or approved are in it already.
+    // Annual leave left in 2016: 2 days; the seeded leaves in sign-off or approved are in it already.
     const Case cases[] = {
-        {"LA20161186, half a day open in the seed", [] { return 3014LL; }, "", "6"},
-        {"five days of this run", fresh("2016-12-05", "2016-12-09"), "", "1"},
-        {"LA20161194, a day rejected in the seed: the last day left", [] { return 3006LL; }, "", "0"},
-        {"one more day", fresh("2016-12-12", "2016-12-12"), kOver, "0"},
+        {"LA20161186, half a day open in the seed", [] { return 3014LL; }, "", "1.5"},
+        {"a day of this run", fresh("2016-12-05", "2016-12-05"), "", "0.5"},
+        {"LA20161194, a day rejected in the seed: more than is left", [] { return 3006LL; }, kOver, "0.5"},
     };
     auto annualLeft = [&](const std::string& who) {
-        Json holiday = json(call("au/employeeSearch_queryEmployeeHoliday.action", who, Json::object()));
+        Json holiday = json(call("au/employeeSearch_queryEmployeeHoliday.action", who, Json{{"year", 2016}}));
         return jsonText(holiday["employeeHoliday"], "annualLeaveDaysSurplus");
     };
-    EXPECT_EQ(annualLeft("A0001"), "6.5");
+    EXPECT_EQ(annualLeft("A0001"), "2");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const long long id = c.leave();
@@ -270,7 +267,7 @@ TEST_F(SignOffStartTest, ASeededLeaveGoneLiveInThisRunDrawsOnTheBalanceTheFormSh
         Answer started = start("A0001", "HRM003-VLHB", id, chainOf("A0001", "HRM003-VLHB"));
         EXPECT_EQ(refusal(started), c.refusal) << started.body;
         EXPECT_EQ(annualLeft("A0001"), c.left);
-        EXPECT_EQ(annualLeft("A0002"), "10");  // hers is her own
+        EXPECT_EQ(annualLeft("A0002"), "7");  // hers is her own
     }
 }
 
