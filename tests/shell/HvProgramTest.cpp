@@ -724,7 +724,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The anomaly field pinned to the screen's bottom, and the report panel slid up
                     // over the payslip, read after the payslip, not inside its lines.
                     "] field: (填寫當月薪資異常問題)\n",
-                    "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n"},
+                    "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n",
+                    // 社保, under the report bar until the tap scrolls the sheet to it.
+                    "> tap 社保\n== [1] < 返回 | 社保 ==\n養老保險 · 262.4元 · 項目:個人繳交 8%\n",
+                    "大病保險 · 5.0元 · 項目:定額\n-- 總計:341.20元 --\n"},
                    "--logged-out --now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         // Offline, the list's cover and its reload stand where the rows would; back on
         // Wi-Fi the reload brings the records.
