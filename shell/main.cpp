@@ -33,21 +33,21 @@
 namespace {
 
 // The sandbox keeps its sessions beside the app's files, so a session saved in the
-// home outlasts a restart. A home the app has not used yet gets a session of the first
-// demo account; a used home keeps what it has (a valid session, or none after a
-// logout); a session the sandbox no longer knows is replaced by the demo one.
+// home outlasts a restart. Only a home the app has not used yet gets a session of the
+// first demo account; a used home keeps what it has: a valid session, none after a
+// logout, or one that lapsed, which the app's own token check meets and sends to the
+// login (handing it the demo session would open it as another employee).
 void adoptSandboxSession(hv::sandbox::Sandbox& sandbox, bool loggedOut) {
     namespace fs = std::filesystem;
     sandbox.keepSessionsIn(fs::path(hv::Folders::home()) / "sandbox-sessions.json");
     auto& defaults = hv::UserDefaults::standard();
-    bool usedHome = fs::exists(fs::path(hv::Folders::preferences()) / "defaults.json");
-    std::string saved = defaults.stringForKey("inNetToken").value_or("");
+    const bool usedHome = fs::exists(fs::path(hv::Folders::preferences()) / "defaults.json");
     if (loggedOut || sandbox.accounts().all().empty()) {
         defaults.removeObjectForKey("inNetToken");
-    } else if (!saved.empty() && !sandbox.sessionUser(saved).empty()) {
-        return;
-    } else if (!usedHome || !saved.empty()) {
+    } else if (!usedHome) {
         defaults.setString("inNetToken", sandbox.issueSession(sandbox.accounts().all().front().userNo));
+    } else {
+        return;
     }
     defaults.synchronize();
 }

@@ -290,36 +290,139 @@ std::optional<ScreenElement> Driver::inItsRow(ScreenElement e) {
 
 // ---- actions ----------------------------------------------------------------------------
 
+namespace {
+
+// Where a finger lands on an element, in the window: its frame, or its row's.
+std::optional<Rect> touchArea(const ScreenElement& e, View& view) {
+    if (e.kind != Kind::Row) return view.frameInWindow();
+    auto* table = dynamic_cast<TableView*>(&view);
+    if (!table) return std::nullopt;
+    const Rect row = table->rectForRowAtIndexPath(e.indexPath);
+    const Point origin = table->convertPointToView(row.origin, nullptr);
+    return Rect(origin.x, origin.y, row.width(), row.height());
+}
+
+// The places a person taps on an area, its middle first: one partly covered (a column's
+// button beneath a fixed one beside it) is tapped on its uncovered part.
+std::vector<Point> fingerPlaces(const Rect& area) {
+    std::vector<Point> places;
+    for (double fy : {0.5, 0.25, 0.75})
+        for (double fx : {0.5, 0.25, 0.75, 0.1, 0.9})
+            places.push_back({area.x() + area.width() * fx, area.y() + area.height() * fy});
+    return places;
+}
+
+bool reachesView(View* hit, View& view) {
+    return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit));
+}
+
+}  // namespace
+
+bool Driver::scrollToReach(const ScreenElement& e, View& view) {
+    auto w = window();
+    if (!w || !view.window()) return false;
+    auto area = touchArea(e, view);
+    if (!area) return false;
+    const Rect screen = w->bounds();
+    // A row shows within its list; anything else wherever the screen shows it.
+    const Rect clip = e.kind == Kind::Row ? view.frameInWindow() : screen;
+    bool inSight = false;
+    for (const Point& p : fingerPlaces(*area)) {
+        if (!screen.contains(p) || !clip.contains(p)) continue;
+        if (reachesView(w->hitTest(p), view)) return false;
+        inSight = true;
+    }
+    // Out of sight and never bare: brought into sight all the same, under what covers it.
+    struct Move {
+        ScrollView* scroll;
+        double dx, dy;
+    };
+    std::optional<Move> intoSight;
+    // The scroll views it lies in, the nearest first (a row's own list first of all).
+    for (View* v = e.kind == Kind::Row ? &view : view.superview(); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll || scroll->isPagingEnabled() || !scroll->isScrollEnabled() || !scroll->isActionable()) continue;
+        const Point low = scroll->minContentOffset(), high = scroll->maxContentOffset(), was = scroll->contentOffset();
+        if (high.y <= low.y + 0.5 && high.x <= low.x + 0.5) continue;
+        const Rect frame = scroll->frameInWindow();
+        const double left = std::max(frame.x(), screen.x()), top = std::max(frame.y(), screen.y());
+        const Rect shown(left, top, std::min(frame.maxX(), screen.maxX()) - left,
+                         std::min(frame.maxY(), screen.maxY()) - top);
+        if (shown.width() <= 0 || shown.height() <= 0) continue;
+        // A place the scroll view shows and nothing apart from it covers: its content
+        // moved there is within a finger's reach.
+        auto bare = [&](Point p) {
+            View* hit = shown.contains(p) ? w->hitTest(p) : nullptr;
+            return hit && (hit == scroll || hit->isDescendantOf(scroll));
+        };
+        // A finger drags the scroll view where it shows bare: one under a mask is out of reach.
+        const auto grips = fingerPlaces(shown);
+        if (std::none_of(grips.begin(), grips.end(), bare)) continue;
+        // The least move that brings the element wholly into what shows (one longer than that
+        // from its start), then its middle to the middle, to a quarter down, its start to the
+        // top: the first that leaves it bare is made. `at` < 0: the least move.
+        auto along = [](double from, double length, double start, double extent, double at) {
+            if (at < 0 || length > extent) {
+                if (length > extent || from < start) return from - start;
+                if (from + length > start + extent) return from + length - (start + extent);
+                return 0.0;
+            }
+            if (at == 0) return from - start;
+            return from + length / 2 - (start + extent * at);
+        };
+        for (double at : {-1.0, 0.5, 0.25, 0.0}) {
+            double dy = high.y > low.y + 0.5 ? along(area->y(), area->height(), shown.y(), shown.height(), at) : 0;
+            double dx = high.x > low.x + 0.5 ? along(area->x(), area->width(), shown.x(), shown.width(), -1) : 0;
+            dx = std::clamp(was.x + dx, low.x, high.x) - was.x;
+            dy = std::clamp(was.y + dy, low.y, high.y) - was.y;
+            if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5) continue;
+            const Rect moved(area->x() - dx, area->y() - dy, area->width(), area->height());
+            const auto places = fingerPlaces(moved);
+            if (std::any_of(places.begin(), places.end(), bare)) return scroll->scrollByUser(dx, dy);
+            if (!inSight && !intoSight &&
+                std::any_of(places.begin(), places.end(), [&](Point p) { return shown.contains(p); }))
+                intoSight = Move{scroll, dx, dy};
+        }
+    }
+    return intoSight && intoSight->scroll->scrollByUser(intoSight->dx, intoSight->dy);
+}
+
 std::optional<ActionResult> Driver::tapCovering(const ScreenElement& e, View& view, const std::string& name) {
     auto w = window();
     if (!w || !view.window()) return std::nullopt;
-    Rect area = view.frameInWindow();
-    if (e.kind == Kind::Row) {
-        auto* table = dynamic_cast<TableView*>(&view);
-        if (!table) return std::nullopt;
-        const Rect row = table->rectForRowAtIndexPath(e.indexPath);
-        const Point origin = table->convertPointToView(row.origin, nullptr);
-        area = Rect(origin.x, origin.y, row.width(), row.height());
-    }
+    auto touched = touchArea(e, view);
+    if (!touched) return std::nullopt;
+    const Rect area = *touched;
     // Only where the element shows: a row scrolled out of its list is reached by the list.
     const Rect list = view.frameInWindow(), screen = w->bounds();
     auto shows = [&](Point p) { return list.contains(p) && screen.contains(p); };
-    auto reaches = [&](View* hit) { return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit)); };
-    // A person taps the element where it shows, its middle first: one partly covered (a
-    // column's button beneath a fixed one beside it) is tapped on its uncovered part.
     std::optional<Point> first;
     View* hit = nullptr;
-    for (double fy : {0.5, 0.25, 0.75})
-        for (double fx : {0.5, 0.25, 0.75, 0.1, 0.9}) {
-            const Point p{area.x() + area.width() * fx, area.y() + area.height() * fy};
-            if (!shows(p)) continue;
-            View* there = w->hitTest(p);
-            if (reaches(there)) return std::nullopt;
-            if (!first) {
-                first = p;
-                hit = there;
-            }
+    for (const Point& p : fingerPlaces(area)) {
+        if (!shows(p)) continue;
+        View* there = w->hitTest(p);
+        if (reachesView(there, view)) return std::nullopt;
+        if (!first) {
+            first = p;
+            hit = there;
         }
+    }
+    // Out of sight in a page that a finger would scroll but cannot (a mask lies over it):
+    // the finger lands on what covers the page.
+    for (View* v = e.kind == Kind::Row ? &view : view.superview(); v && !first; v = v->superview()) {
+        auto* page = dynamic_cast<ScrollView*>(v);
+        if (!page || page->isPagingEnabled() || !page->isScrollEnabled()) continue;
+        const Point low = page->minContentOffset(), high = page->maxContentOffset();
+        if (high.y <= low.y + 0.5 && high.x <= low.x + 0.5) continue;
+        const Rect f = page->frameInWindow();
+        const Point p{(std::max(f.x(), screen.x()) + std::min(f.maxX(), screen.maxX())) / 2,
+                      (std::max(f.y(), screen.y()) + std::min(f.maxY(), screen.maxY())) / 2};
+        if (!screen.contains(p) || !f.contains(p)) continue;
+        View* there = w->hitTest(p);
+        if (!there || there == page || there->isDescendantOf(page)) break;
+        first = p;
+        hit = there;
+    }
     if (!first || !hit) return std::nullopt;
     const Point middle = *first;
     auto took = [&](const std::string& taker) {
@@ -368,6 +471,9 @@ ActionResult Driver::act(const ScreenElement& e) {
     switch (e.kind) {
         case Kind::Tappable: case Kind::Button: case Kind::Switch: case Kind::Field: case Kind::TextView:
         case Kind::Segment: case Kind::Row:
+            // One that lies in a scroll view, under a view apart from it or past the
+            // screen's edge, is first scrolled to where a finger reaches it.
+            if (view) scrollToReach(e, *view);
             if (auto covered = view ? tapCovering(e, *view, name) : std::nullopt) return *covered;
             break;
         default:

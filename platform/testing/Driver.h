@@ -172,6 +172,14 @@ private:
     // control, a row of another list); a list there without a row under the finger takes
     // it and does nothing. Null when the element itself takes the tap.
     std::optional<ActionResult> tapCovering(const ScreenElement& e, View& view, const std::string& name);
+    // Brings `e`, when it lies in a scroll view out of a finger's reach (under a view that
+    // does not scroll with it, or past the screen's or the list's edge), to where a finger
+    // reaches it: scrolls the nearest scroll view that can, by a swipe as a finger would
+    // (the least that shows it whole, else its middle to the middle, a quarter down, the
+    // top). Where no scrolling uncovers it, one out of sight is brought into sight under
+    // what covers it, and one in sight stays; a scroll view no finger can touch (under a
+    // mask) does not move. False when nothing moved.
+    bool scrollToReach(const ScreenElement& e, View& view);
     // The alert or action sheet open over the screen ("alert '是否刪除此附件？'"), empty
     // when none is; and the refusal of a touch on `e` beneath it.
     static std::string openAlert();

@@ -491,7 +491,9 @@ private:
                 const bool below = f.y() >= shown.maxY() && f.x() < shown.maxX() && shown.x() < f.maxX();
                 if (!below && !overlaps(f, shown)) continue;
                 a.over = page;
-                if (f.y() > shown.y() + 1 && contentEnd > shown.maxY()) a.frame.origin.y += contentEnd - shown.y();
+                // Past the content's end, whatever the page's scroll: one scrolled to its
+                // end (or past it, its content since grown shorter) has content under it too.
+                if (f.y() > shown.y() + 1) a.frame.origin.y += contentEnd - shown.y();
             }
         }
     }

@@ -17,12 +17,19 @@ namespace {
 
 constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
+constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
 
-// A period's day ("yyyy-MM-dd"), comparable as text; empty when the text is no date.
+// A day written "yyyy-MM-dd", comparable as text.
+std::string dayText(std::chrono::year_month_day day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+    return text;
+}
+
+// A period's day ("yyyy-MM-dd"); empty when the text names no calendar day (2027-02-30).
 std::string periodDay(const Json& record, const char* key) {
-    const std::string text = jsonText(record, key);
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return {};
-    return text.substr(0, 10);
+    auto day = Request::readDay(jsonText(record, key), '-');
+    return day ? dayText(*day) : std::string();
 }
 
 // Holding a bed: an application in sign-off, confirmed or approved. A draft or a
@@ -41,10 +48,7 @@ std::string lastPeriodDay(const std::string& today) {
     if (!day) return {};
     year_month_day next{day->year() + years(1), day->month(), day->day()};
     if (!next.ok()) next = year_month_day_last(next.year(), month_day_last(next.month()));
-    const year_month_day last{sys_days(next) - days(1)};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(last.year()), unsigned(last.month()), unsigned(last.day()));
-    return text;
+    return dayText(year_month_day{sys_days(next) - days(1)});
 }
 
 bool overlaps(const Json& a, const Json& b) {
@@ -70,15 +74,17 @@ public:
         }
     }
 
-    // A bed is free while the seed does not mark it taken and no application holds it
-    // from today on.
+    // The list asks for no period, so it offers a bed for the day it is asked on: a bed
+    // the seed does not mark taken and no application holds today. A hold of later days
+    // leaves it on the list; the save and the start of sign-off refuse a clash for the
+    // period asked.
     bool bedFree(const Json& bed) {
         if (jsonText(bed, "taken") == "Y") return false;
         const long long id = jsonInt(bed, "specialWomanBedId", -1);
         const std::string today = clock_->day(0).substr(0, 10);
         for (const auto& [who, apply] : applications_->everyone(kLoungeApplications))
             if (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
-                periodDay(apply, "specialEndDate") >= today)
+                periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"))
                 return false;
         return true;
     }
@@ -161,6 +167,10 @@ public:
         const long long bedId = jsonInt(sent, "specialWomanBedId", -1);
         auto place = bed(bedId);
         if (!place) return {Json(), "床位不存在！"};
+        // Only a bed the list offers, or the one her saved application names already
+        // (the form sends that back unchanged, though another may hold it today).
+        const bool keptBed = stored && jsonInt(*stored, "specialWomanBedId", -2) == bedId;
+        if (!keptBed && !bedFree(place->second)) return {Json(), kBedNotOffered};
         Json apply{{"specialWomanBedId", bedId}, {"specialBeginDate", begin + "T00:00:00"},
                    {"specialEndDate", end + "T00:00:00"}, {"applyFile", photos}};
         if (std::string why = clash(userNo, apply, stored ? head : -2); !why.empty()) return {Json(), why};

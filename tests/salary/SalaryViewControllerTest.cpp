@@ -352,6 +352,25 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
     EXPECT_EQ(screen->scrollView()->contentSize().height, 1100);
 }
 
+// 社保 lies where the report bar pinned to the screen's foot covers it: a person scrolls
+// the sheet up and taps it, as on a phone.
+TEST_F(PayslipScreenTest, AnItemUnderTheReportBarIsScrolledIntoReachAndOpens) {
+    answer(SalaryFineTableViewController::kWagesPlusPath, Json{{"wagesPluses", Json::array()}});
+    setPayslip(2016, 3, payslipJson("31", "0", {{"socialSecurityDeduct", "341.20"}}));
+    open();
+    EXPECT_EQ(screen->scrollView()->contentOffset().y, 0);
+    auto tapped = driver().tap("社保");
+    ASSERT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
+    EXPECT_EQ(tapped.message, "");
+    EXPECT_GT(screen->scrollView()->contentOffset().y, 0);
+    settle();
+    auto details = std::dynamic_pointer_cast<SalaryFineTableViewController>(nav()->topViewController());
+    ASSERT_TRUE(details) << driver().screen();
+    EXPECT_EQ(details->title(), "社保");
+    EXPECT_EQ(bodyOf(sent(SalaryFineTableViewController::kWagesPlusPath).back()),
+              (Json{{"month", 201603}, {"condition", "D1"}}));
+}
+
 // The dimmed screen above the report panel reads as what a tap on it does, and closes it.
 TEST_F(PayslipScreenTest, TheDimmedScreenAboveTheReportPanelClosesIt) {
     open();

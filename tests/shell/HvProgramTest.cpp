@@ -343,6 +343,30 @@ TEST(HvProgram, ASessionSavedInTheHomeOutlastsARestart) {
     EXPECT_EQ(again.out.find("A0001-王小明"), std::string::npos) << again.out;
 }
 
+// A session unused for a month has lapsed at the server: the home opened a month on meets
+// the app's own token check and the login, and never opens as another employee (the
+// built-in sandbox hands its demo session to a fresh home only).
+TEST(HvProgram, AHomeOpenedAfterItsSessionLapsedAsksForALogin) {
+    hv::test::TempHome home;
+    HvRun first = runHv(home,
+                        "wait 5.5\nalert 否\ntab 我的\ntap 點擊登陸\ntype userNameField a0005\ntype passwordField demo1234\n"
+                        "tap loginBtn\nwait 2\n",
+                        "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST=");
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_NE(first.out.find("A0005-林志遠"), std::string::npos) << first.out;
+
+    // A month and a day on; the message shows while the tab frame comes up.
+    HvRun later = runHv(home, "wait 3.5\nshow\nwait 2\nalert 否\ntab 我的\ntap 點擊登陸\n",
+                        "--now 2027-01-15T10:00:00+08:00", "HV_PRODUCTION_HOST=");
+    EXPECT_EQ(later.status, 0) << later.out;
+    EXPECT_NE(later.terminal.find("overlay: 登錄已過期，請重新登錄！"), std::string::npos) << later.terminal;
+    EXPECT_NE(later.terminal.find("您还没有登录哟~ · [1] button: 點擊登陸"), std::string::npos) << later.terminal;
+    // The login remembers her number: she logs in again as herself.
+    EXPECT_NE(lastScreen(later.terminal).find("| 登錄 ==\n[2] field: \"A0005\"\n[3] field: (請輸入密碼)"), std::string::npos)
+        << later.terminal;
+    for (const char* someone : {"A0001-", "A0005-"}) EXPECT_EQ(later.terminal.find(someone), std::string::npos) << later.terminal;
+}
+
 // The server checks the typed code: a wrong one is refused with its message, the right
 // one goes through; the code is shown on the status line and written to no log.
 TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
@@ -700,7 +724,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The anomaly field pinned to the screen's bottom, and the report panel slid up
                     // over the payslip, read after the payslip, not inside its lines.
                     "] field: (填寫當月薪資異常問題)\n",
-                    "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n"},
+                    "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n",
+                    // 社保, under the report bar until the tap scrolls the sheet to it.
+                    "> tap 社保\n== [1] < 返回 | 社保 ==\n養老保險 · 262.4元 · 項目:個人繳交 8%\n",
+                    "大病保險 · 5.0元 · 項目:定額\n-- 總計:341.20元 --\n"},
                    "--logged-out --now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         // Offline, the list's cover and its reload stand where the rows would; back on
         // Wi-Fi the reload brings the records.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/testing/Driver.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/testing/KitScreens.h"
@@ -287,6 +290,77 @@ TEST(Driver, ATouchNoViewTakesGoesUpToAViewThatFollowsTouches) {
     EXPECT_EQ(follower->ended, 1);
     EXPECT_FALSE(driver.tap("無人理會").ok) << driver.screen();
     EXPECT_EQ(follower->began, 1);
+}
+
+// A button that lies in a page under a bar pinned over the page's foot, or below the
+// screen, is scrolled to where a finger reaches it, then tapped. One that no scrolling
+// uncovers stays under what covers it, which takes the tap: the page's last line, under
+// the bar at the page's end, which the page scrolls to; anything under a dimming mask
+// over the whole screen, where the page takes no finger and stays where it was.
+TEST(Driver, ScrollsAPageToReachAButtonCoveredOrOutOfSight) {
+    test::KitApp app;
+    auto screen = std::make_shared<ViewController>();
+    screen->setHidesBottomBarWhenPushed(true);  // the bar pinned to the foot is the page's own
+    app.nav->pushViewController(screen, false);
+    RunLoop::main().runUntilIdle();
+    // What of the screen's view shows above the window's foot.
+    const Rect area(0, 0, app.window->bounds().width(), app.window->bounds().height() - screen->view()->frameInWindow().y());
+    auto page = std::make_shared<ScrollView>(Rect(0, 0, area.width(), area.height()));
+    page->setContentSize({area.width(), 1200});
+    screen->view()->addSubview(page);
+    std::map<std::string, int> taps;
+    auto button = [&](const char* title, double y) {
+        auto b = std::make_shared<Button>();
+        b->setFrame(Rect(20, y, 120, 40));
+        b->setTitle(title);
+        b->addTarget(ControlEvent::TouchUpInside, [&taps, title](Control&) { ++taps[title]; });
+        page->addSubview(b);
+    };
+    button("減項", area.height() - 140);  // above the bar
+    button("社保", area.height() - 45);   // under the bar
+    button("總計", 900);                  // below the screen
+    button("末行", 1160);                 // under the bar at the page's end
+    auto cover = [&](const char* name, Rect frame) {
+        auto v = std::make_shared<View>(frame);
+        v->setAccessibilityLabel(name);
+        v->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&taps, name](GestureRecognizer&) { ++taps[name]; }));
+        screen->view()->addSubview(v);
+        return v;
+    };
+    cover("留言欄", Rect(0, area.height() - 50, area.width(), 50));
+    Driver driver;
+    struct Case {
+        const char* button;
+        const char* taker;  // what takes the tap
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"減項", "減項", false}, Case{"社保", "社保", true}, Case{"總計", "總計", true},
+                          Case{"末行", "留言欄", true}}) {
+        SCOPED_TRACE(c.button);
+        page->setContentOffset({0, 0});
+        taps.clear();
+        auto tapped = driver.tap(c.button);
+        EXPECT_TRUE(tapped.ok) << tapped.message;
+        EXPECT_EQ(taps, (std::map<std::string, int>{{c.taker, 1}})) << driver.screen();
+        EXPECT_EQ(page->contentOffset().y > 0, c.scrolls) << page->contentOffset().y;
+        if (c.button != std::string_view(c.taker))
+            EXPECT_NE(tapped.message.find(std::string("'") + c.button + "' lies under '" + c.taker + "', which took the tap"),
+                      std::string::npos)
+                << tapped.message;
+    }
+    // Under a mask over the whole screen the page takes no finger: nothing scrolls.
+    cover("遮罩", area);
+    page->setContentOffset({0, 0});
+    taps.clear();
+    const std::string masked = driver.tap("社保").message;
+    EXPECT_NE(masked.find("'社保' lies under '遮罩', which took the tap"), std::string::npos) << masked;
+    EXPECT_EQ(taps, (std::map<std::string, int>{{"遮罩", 1}}));
+    EXPECT_EQ(page->contentOffset().y, 0);
+    // Out of sight there too: the finger that would scroll the page lands on the mask.
+    const std::string unseen = driver.tap("總計").message;
+    EXPECT_NE(unseen.find("'總計' lies under '遮罩', which took the tap"), std::string::npos) << unseen;
+    EXPECT_EQ(taps, (std::map<std::string, int>{{"遮罩", 2}}));
+    EXPECT_EQ(page->contentOffset().y, 0);
 }
 
 // A date picker shows its value and limits and takes a date and time as a person spins

@@ -14,6 +14,8 @@ using namespace hv::sandbox;
 
 namespace {
 
+constexpr const char* kNotOffered = "該床位已被佔用，請選擇其他床位！";
+
 // The lounge as shipped: A0002 has filings and applications in every state; A0001 has
 // neither; A0004 has a filing and no application.
 class LoungeRoutesTest : public ::testing::Test {
@@ -39,6 +41,20 @@ protected:
                    {"state", "0"}, {"applyType", "1"}, {"empNo", "A0002"}, {"applyFile", photosOf(token)}};
         apply.update(extra);
         return call("womanZone_saveBedApply.action", token, Json{{"apply", apply}});
+    }
+    // The bed numbers a room offers `token`'s employee, in the list's order.
+    std::vector<std::string> bedsOfRoom(const std::string& token, long long roomId) {
+        std::vector<std::string> beds;
+        const Json offered = json(call("womanZone_queryAvailabelBedByRoomId.action", token, Json{{"roomId", roomId}}));
+        for (const Json& bed : offered.value("specialWomanBedList", Json::array())) beds.push_back(jsonText(bed, "bedNo"));
+        return beds;
+    }
+    // Hands a saved application over to sign-off, as the sign-off screen does.
+    Answer start(const std::string& token, const Json& saved) {
+        return test::postToSandbox(*sandbox, "workflow/workFlow_startProcessByFormNo.action", token,
+                                   Json{{"formNo", "PU007"}, {"vars", Json::object()},
+                                        {"userOrderId", saved["specialWroomApplyHId"]},
+                                        {"modeles", test::signOffChain(*sandbox, token, "PU007")}});
     }
     Json records(const std::string& token) {
         return json(call("womanZone_queryRecordsByEmpNo.action", token, Json{{"empNo", "A0002"}}))["roomApplyInfoList"];
@@ -82,15 +98,17 @@ TEST_F(LoungeRoutesTest, ABedGoesWithAFilingForAnOrderedPeriodAndNeverTwice) {
     };
     for (const Case& c : {Case{"no filing", other, 113, 100, 120, "請先備案再申請"},
                           Case{"reversed period", her, 113, 120, 100, "開始時間不能大於結束時間"},
-                          // A0002's application in sign-off holds bed A-02 up to day 5.
-                          Case{"the bed another employee holds, overlapping", third, 112, 0, 3, "該床位在所選期間已被申請！"},
-                          Case{"the bed another employee holds, on her last day", third, 112, 5, 70, "該床位在所選期間已被申請！"},
+                          // A0002's application in sign-off holds bed A-02 up to day 5: no list
+                          // offers it today, for whatever days.
+                          Case{"the bed another employee holds today", third, 112, 0, 3, kNotOffered},
+                          Case{"the bed another employee holds today, for the days after", third, 112, 6, 8, kNotOffered},
+                          // The seed marks B-01 taken, though no application holds it.
+                          Case{"a bed the seed marks taken", third, 121, 100, 120, kNotOffered},
                           Case{"another bed of hers on those days", her, 113, 2, 30, "您在所選期間已有床位申請！"},
                           Case{"no such bed", her, 999, 100, 120, "床位不存在！"},
                           // Her draft for bed A-01 holds it for nobody.
                           Case{"the bed of another's draft", third, 111, 10, 60, ""},
-                          Case{"a free bed on free days", her, 113, 100, 120, ""},
-                          Case{"the bed another employee held, the day after", third, 112, 6, 8, ""}}) {
+                          Case{"a free bed on free days", her, 113, 100, 120, ""}}) {
         Answer answer = save(c.token, c.bed, c.begin, c.end);
         const std::string refusal = jsonText(parseJson(answer.body).value_or(Json::object()), "errormessage");
         EXPECT_EQ(answer.status == 200, !*c.refusal) << c.what << ": " << answer.body;
@@ -129,14 +147,23 @@ TEST_F(LoungeRoutesTest, AnApplicationKeepsItsCheckedColumnsAndTheServersOwn) {
         {"an end a year on", {{"specialEndDate", CampusClock().day(lastDay + 1)}}, "結束時間不能晚於一年之後！"},
         {"no photos", {{"applyFile", ""}}, "請先上傳所需照片!"},
         {"another employee's photos", {{"applyFile", photosOf(her)}}, "附件不存在或不是您的附件！"},
+        // Days read as calendar days: as text, 02-31 would come after 02-30 and both
+        // within the year.
+        {"a start on 30 February",
+         {{"specialBeginDate", "2027-02-30T00:00:00"}, {"specialEndDate", "2027-02-31T00:00:00"}},
+         "請選擇孕期/哺乳期的開始與結束時間！"},
+        {"an end on 31 April", {{"specialEndDate", "2027-04-31T00:00:00"}}, "請選擇孕期/哺乳期的開始與結束時間！"},
     };
     // A0004 holds no bed, so that any period of hers may be saved.
+    std::size_t granted = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Answer answer = save(third, 113, 100, 120, c.apply);
         EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << answer.body;
         EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal);
+        granted += answer.status == 200;
     }
+    EXPECT_EQ(records(third).size(), granted);  // nothing refused was kept
     // Forged columns: an age of 200, a filing date of 2000, type 9, approved, another room.
     Answer forged = save(her, 113, 100, 120,
                          {{"age", 200}, {"applyDate", "2000-01-01T00:00:00"}, {"applyType", "9"}, {"state", "2"},
@@ -155,34 +182,85 @@ TEST_F(LoungeRoutesTest, AnApplicationKeepsItsCheckedColumnsAndTheServersOwn) {
     EXPECT_FALSE(saved.contains("padding"));
 }
 
-// A saved draft holds no bed: it stays on everyone's list, and of two drafts for one bed
-// on overlapping days the first to go to sign-off takes it.
-TEST_F(LoungeRoutesTest, ADraftHoldsNoBedAndTheFirstToGoToSignOffTakesIt) {
-    auto bedsOfRoomA = [&](const std::string& token) {
-        std::vector<std::string> beds;
-        const Json offered = json(call("womanZone_queryAvailabelBedByRoomId.action", token, Json{{"roomId", 11}}));
-        for (const Json& bed : offered.value("specialWomanBedList", Json::array())) beds.push_back(jsonText(bed, "bedNo"));
-        return beds;
-    };
-    auto start = [&](const std::string& token, const Json& saved) {
-        return test::postToSandbox(*sandbox, "workflow/workFlow_startProcessByFormNo.action", token,
-                                   Json{{"formNo", "PU007"}, {"vars", Json::object()},
-                                        {"userOrderId", saved["specialWroomApplyHId"]},
-                                        {"modeles", test::signOffChain(*sandbox, token, "PU007")}});
-    };
+// The list asks for no period: a bed held for later days stays on it today. A saved
+// draft holds no bed; of two drafts for one bed on overlapping days the first to go to
+// sign-off takes those days, and the save and the start refuse them to the other.
+TEST_F(LoungeRoutesTest, ABedHeldForLaterDaysIsOfferedTodayAndTheFirstToGoToSignOffTakesThem) {
     Answer theirs = save(third, 113, 100, 120);
     ASSERT_EQ(theirs.status, 200) << theirs.body;
-    EXPECT_EQ(bedsOfRoomA(her), (std::vector<std::string>{"A-01", "A-03"}));
+    EXPECT_EQ(bedsOfRoom(her, 11), (std::vector<std::string>{"A-01", "A-03"}));
     Answer mine = save(her, 113, 110, 130);
     ASSERT_EQ(mine.status, 200) << mine.body;
     Answer started = start(third, json(theirs)["apply"]);
     ASSERT_EQ(started.status, 200) << started.body;
-    EXPECT_EQ(bedsOfRoomA(her), (std::vector<std::string>{"A-01"}));
+    EXPECT_EQ(bedsOfRoom(her, 11), (std::vector<std::string>{"A-01", "A-03"}));
+    struct Case {
+        const char* what;
+        int begin, end;
+        const char* refusal;  // empty: saved
+    };
+    for (const Case& c : {Case{"overlapping their first day", 90, 100, "該床位在所選期間已被申請！"},
+                          Case{"within their days", 105, 106, "該床位在所選期間已被申請！"},
+                          Case{"overlapping their last day", 120, 125, "該床位在所選期間已被申請！"},
+                          Case{"the days before", 60, 99, ""}, Case{"the days after", 121, 125, ""}}) {
+        Answer answer = save(her, 113, c.begin, c.end);
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.what << ": " << answer.body;
+        EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal) << c.what;
+    }
     Answer late = start(her, json(mine)["apply"]);
     EXPECT_EQ(late.status, 551);
     EXPECT_EQ(jsonText(json(late), "errormessage"), "該床位在所選期間已被申請！");
-    EXPECT_EQ(save(her, 113, 110, 130, {{"specialWroomApplyHId", json(mine)["apply"]["specialWroomApplyHId"]}}).status,
-              551);
+    Answer again = save(her, 113, 110, 130, {{"specialWroomApplyHId", json(mine)["apply"]["specialWroomApplyHId"]}});
+    EXPECT_EQ(jsonText(json(again), "errormessage"), "該床位在所選期間已被申請！");
+}
+
+// The day asked about is today at the campus: a hold keeps its bed off the list from its
+// first day to its last, both included. A0002's application in sign-off holds A-02 from
+// ten days ago to day 5.
+TEST_F(LoungeRoutesTest, AHoldKeepsItsBedOffTheListOnItsOwnDaysOnly) {
+    // The server and the test's days on one clock that the test moves.
+    const WallTime began = Clock::current()->wallNow();
+    ManualClockScope scope;
+    scope.clock().setWallNow(began);
+    SetUp();
+    EXPECT_EQ(bedsOfRoom(third, 11), (std::vector<std::string>{"A-01", "A-03"}));
+    scope.clock().setWallNow(began + std::chrono::hours(5 * 24));
+    EXPECT_EQ(bedsOfRoom(third, 11), (std::vector<std::string>{"A-01", "A-03"})) << "on its last day";
+    scope.clock().setWallNow(began + std::chrono::hours(6 * 24));
+    EXPECT_EQ(bedsOfRoom(third, 11), (std::vector<std::string>{"A-01", "A-02", "A-03"})) << "the day after";
+    // Held from tomorrow: offered today; from today: not.
+    ASSERT_EQ(start(third, json(save(third, 113, 1, 2))["apply"]).status, 200);
+    EXPECT_EQ(bedsOfRoom(her, 11), (std::vector<std::string>{"A-01", "A-02", "A-03"}));
+    ASSERT_EQ(start(her, json(save(her, 111, 0, 0))["apply"]).status, 200);
+    EXPECT_EQ(bedsOfRoom(third, 11), (std::vector<std::string>{"A-02", "A-03"}));
+}
+
+// Four short stays a year ahead, by one employee, on four beds of three areas: every
+// area offers today what it offered before.
+TEST_F(LoungeRoutesTest, ShortHoldsAYearAheadLeaveTodaysListsFull) {
+    auto everything = [&](const std::string& token) {
+        Json offered = Json::object();
+        for (const char* area : {"1", "2", "3"}) {
+            Json rooms = json(call("womanZone_queryAvailableRoomByAreaType.action", token, Json{{"areaType", area}}));
+            for (const Json& room : rooms["specialWomanRoomList"]) {
+                const long long id = jsonInt(room, "specialWomanRoomId", -1);
+                offered[jsonText(room, "roomName")] = bedsOfRoom(token, id);
+            }
+        }
+        return offered;
+    };
+    const Json before = everything(her);
+    ASSERT_EQ(before.size(), 3u) << before.dump();  // A棟, B棟, 宿舍: area 2 is full
+    int day = 330;
+    for (long long bed : {111, 113, 122, 311}) {
+        Answer saved = save(third, bed, day, day + 1);
+        ASSERT_EQ(saved.status, 200) << bed << ": " << saved.body;
+        Answer started = start(third, json(saved)["apply"]);
+        ASSERT_EQ(started.status, 200) << bed << ": " << started.body;
+        day += 3;
+    }
+    EXPECT_EQ(everything(her), before);
+    EXPECT_EQ(everything(third), before);
 }
 
 TEST_F(LoungeRoutesTest, OnlyHerOwnOpenOrRejectedApplicationsAreDeleted) {
