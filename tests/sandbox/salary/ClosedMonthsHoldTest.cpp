@@ -183,12 +183,13 @@ void readApprovedAsSettled(Json& answer) {
 class ClosedMonthsHoldTest : public ::testing::Test {
 protected:
     // The months asked about: the four before the one the turn closes (a figure counted
-    // from now moves by a month at a turn, and a quarter's figures all show it), and one of
-    // the year before, so that a route that asks for a year is asked about a closed year.
+    // from now moves by a month at a turn, and a quarter's figures all show it), and the
+    // one a year before it, where a year's window counted from now ends and which a route
+    // that asks for a year is asked about as a closed year.
     static std::vector<PayMonth> monthsAsked(PayMonth closed) {
         std::vector<PayMonth> months;
         for (int back = 4; back >= 1; --back) months.push_back(PayMonth{closed.index - back});
-        months.push_back(PayMonth::of(closed.year() - 1, 6));
+        months.push_back(PayMonth{closed.index - 12});
         return months;
     }
 
