@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +29,9 @@ struct Request {
     std::vector<File> files;
     std::string userNo;  // the account of a valid "token" header, empty without one
     std::string peer;    // the address the request came from; empty when called in-process
+    // Where the names of the parameters the handler asks for are noted, when a caller
+    // wants to learn from the route table which routes take which parameters.
+    std::shared_ptr<std::set<std::string>> askedNames;
 
     // The body as JSON, read once as the server takes the request (null when it is empty
     // or not JSON); unset in a request made in-process, whose body is read when asked.
@@ -40,6 +45,7 @@ struct Request {
     }
     // A parameter from the JSON body, else from the query or form.
     std::string param(const std::string& name) const {
+        if (askedNames) askedNames->insert(name);
         Json readNow;
         if (!bodyJson) readNow = json();
         const Json& j = bodyJson ? *bodyJson : readNow;

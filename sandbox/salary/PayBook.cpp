@@ -43,10 +43,12 @@ const Json* PayBook::field(const std::string& empNo, const char* key) const {
     return value && value->is_array() ? value : nullptr;
 }
 
-std::optional<PayBook::MonthPay> PayBook::month(const std::string& empNo, int month, int latest) const {
-    const Json* bonuses = field(empNo, "bonus");
-    if (!bonuses || month > latest || latest - month >= int(bonuses->size())) return std::nullopt;
-    return MonthPay{jsonAsText((*bonuses)[bonuses->size() - 1 - std::size_t(latest - month)])};
+std::optional<PayBook::MonthPay> PayBook::month(const std::string& empNo, const PayMonth& month) const {
+    auto found = employees_.find(empNo);
+    if (found == employees_.end()) return std::nullopt;
+    const Json* bonuses = jsonFind(found->second, "bonus");
+    const Json* bonus = bonuses && bonuses->is_object() ? jsonFind(*bonuses, std::to_string(month.month())) : nullptr;
+    return MonthPay{bonus ? jsonAsText(*bonus) : "0"};
 }
 
 Json PayBook::cards(const std::string& empNo) const {

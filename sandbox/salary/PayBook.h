@@ -5,14 +5,16 @@
 #include <string>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/salary/PayMonth.h"
 
 namespace hv::sandbox {
 
 // Each employee's bonuses and bank cards as payroll keeps them, read once from the
-// pay-list seed: {"employees": {"<empNo>": {"bonus": [...], "bankCards": [...],
-// "bankCardApplies": [...]}}}. The bonus history runs month by month up to last month;
-// the payslip reads a month's bonus here and the card its pay goes to. Read-only after
-// loading, so the server's threads share it freely.
+// pay-list seed: {"employees": {"<empNo>": {"bonus": {"<month of the year>": amount},
+// "bankCards": [...], "bankCardApplies": [...]}}}. A bonus belongs to its calendar month
+// (none in a month the seed does not name), so that a payslip reads the same however long
+// after its month it is read; the payslip reads a month's bonus here and the card its pay
+// goes to. Read-only after loading, so the server's threads share it freely.
 class PayBook {
 public:
     struct MonthPay {
@@ -25,9 +27,9 @@ public:
     PayBook() = default;
     explicit PayBook(const std::filesystem::path& seedFile);
 
-    // The employee's figures of `month` (months counted from year 0), when his history
-    // holds it; the history ends with the month `latest`.
-    std::optional<MonthPay> month(const std::string& empNo, int month, int latest) const;
+    // The employee's figures of the calendar month; none for an employee payroll does not
+    // know.
+    std::optional<MonthPay> month(const std::string& empNo, const PayMonth& month) const;
     // The employee's bank cards and the seeded applications to change them (empty arrays
     // for an employee payroll does not know).
     Json cards(const std::string& empNo) const;

@@ -54,7 +54,9 @@ PayMonth Payroll::latest() const {
     return PayMonth{PayMonth::of(today.year, today.month).index - 1};
 }
 
-PayMonth Payroll::first() const { return PayMonth{latest().index - int(jsonInt(seed_, "months", 12)) + 1}; }
+// A fixed calendar month: a window counted back from today would take a payslip already
+// issued away again at a month's turn.
+PayMonth Payroll::first() const { return PayMonth::read(jsonText(seed_, "firstMonth")).value_or(latest()); }
 
 const Json* Payroll::ownPart(const std::string& empNo, const char* key) const {
     const Json* employees = jsonFind(seed_, "employees");
@@ -71,13 +73,13 @@ Json Payroll::ownStructure(const std::string& empNo) const {
 
 bool Payroll::holds(const std::string& empNo, const PayMonth& m) const {
     const Json* own = ownPart(empNo, "payslip");
-    return inWindow(m) && own && own->is_object() && pay_->month(empNo, m.index, latest().index);
+    return inWindow(m) && own && own->is_object() && pay_->month(empNo, m);
 }
 
 std::optional<Json> Payroll::payslip(const std::string& empNo, const PayMonth& m) const {
     if (!holds(empNo, m)) return std::nullopt;
     Json slip = ownStructure(empNo);
-    slip["bonus1"] = pay_->month(empNo, m.index, latest().index)->bonus;
+    slip["bonus1"] = pay_->month(empNo, m)->bonus;
     const Json* room = ownPart(empNo, "dormitory");
     PayslipFigures::apply(slip, records(empNo, m), room && room->is_object() ? *room : Json::object());
     slip["empNo"] = empNo;

@@ -13,8 +13,8 @@ class AttendanceBook;
 class CampusClock;
 class PayBook;
 
-// Payroll's payslips: the months it holds ("months" up to last month, of the salary
-// seed), and each employee's payslip of such a month made of the pay structure with his
+// Payroll's payslips: the months it holds (from the salary seed's "firstMonth",
+// "yyyyMM", up to last month), and each employee's payslip of such a month made of the pay structure with his
 // own figures ("employees"/<empNo>/"payslip"), his itemised pay items, the month's bonus
 // of the pay book and the records of that month in his attendance book, worked out by
 // the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and

@@ -93,10 +93,14 @@ public:
         for (PayMonth m = first(); !(latest() < m); m.index++)
             if (!unsignedBack.count(latest().index - m.index)) book_.signedMonths[userNo].insert(m.yyyymm());
         Json list = Json::array();
-        // Each employee's own reports on his own payslips, with HR's answers to them.
+        // Each employee's own reports on his own payslips, with HR's answers to them: a
+        // report names the month of the year its words are true of, and is on the latest
+        // payslip of that month, filed in the month after it and never after now.
         if (const Json* seeds = payroll_->ownPart(userNo, "complaints"); seeds && seeds->is_array())
             for (const auto& c : *seeds) {
-                PayMonth m{latest().index - int(jsonInt(c, "monthsBack"))};
+                const int monthOfYear = int(jsonInt(c, "month", latest().month()));
+                PayMonth m{latest().index - ((latest().month() - monthOfYear) % 12 + 12) % 12};
+                if (!payroll_->inWindow(m)) continue;
                 char target[8];
                 std::snprintf(target, sizeof target, "%06d", m.yyyymm());
                 Json record = {{"complaintRecId", std::to_string(book_.nextComplaintId++)},
@@ -107,8 +111,8 @@ public:
                                {"status", "1"},
                                {"targetScope", jsonText(c, "targetScope")},
                                {"complainContent", jsonText(c, "complainContent")},
-                               {"createDate", payDate(PayMonth{m.index + 1}, int(jsonInt(c, "createDay", 1)),
-                                                      jsonText(c, "createTime", "09:00:00"))}};
+                               {"createDate", clock_->atMostNow(payDate(PayMonth{m.index + 1}, int(jsonInt(c, "createDay", 1)),
+                                                                        jsonText(c, "createTime", "09:00:00")))}};
                 if (c.contains("dealResult")) record["dealResult"] = c["dealResult"];
                 list.push_back(std::move(record));
             }

@@ -396,6 +396,24 @@ SeedFindings learningResolves() {
     return found;
 }
 
+// Every seeded overtime report is in a state of the overtime page's table, so that it
+// shows its state and moves on to approval and pay as payroll's rules take it.
+SeedFindings overtimeStatesAreThePages() {
+    const std::set<std::string> pageStates = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8", "9",
+                                              "10", "11", "12", "13", "14", "15", "16", "17", "20"};
+    SeedFindings found;
+    const Json seed = shippedSeed("attendance/attendance-seed.json");
+    auto check = [&](const std::string& whose, const Json& calendar) {
+        for (const Json& event : itemsOf(calendar, "events"))
+            if (const Json* overtime = jsonFind(event, "overtime"); overtime && overtime->is_object())
+                if (!pageStates.count(jsonText(*overtime, "msttNo")))
+                    found.push_back("overtime of " + whose + " in state \"" + jsonText(*overtime, "msttNo") + "\"");
+    };
+    check("the shared calendar", objectOf(seed, "calendar"));
+    for (const auto& [empNo, own] : objectOf(seed, "employees").items()) check(empNo, objectOf(own, "calendar"));
+    return found;
+}
+
 TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
     const std::pair<const char*, SeedFindings (*)()> checks[] = {
         {"favourites", favouritesResolve},
@@ -404,6 +422,7 @@ TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
         {"filings of named employees", filingsAreNamedEmployees},
         {"lists of records", listsNameTheirRecords},
         {"learning", learningResolves},
+        {"overtime states", overtimeStatesAreThePages},
     };
     ASSERT_FALSE(hrEmployees().empty());
     ASSERT_FALSE(photoGroupUses(hrEmployees()).empty());

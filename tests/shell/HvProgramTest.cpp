@@ -885,7 +885,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"薪資報表 ==", "平均薪資 · ", "平均獎金 · 500.00", "實發獎金合計 · 1500.00", "開始年月: \"201601\"", "狀態： · 駁回",
                     "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！",
                     "夜班津貼 (已生效)"},
-                   "", "HV_PRODUCTION_HOST="},
+                   // The default range, August to October: October's bonus is the quarter's.
+                   "--now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardApplication", "bankcard.hv",
                    {"銀行卡變更申請注意事項 ==", "初始密碼: · 482957", "原開戶姓名: · 李美麗",
                     "上傳附件成功！", "新增信息成功", "DebitCardApply_updateDebitCardState.action 200",

@@ -41,15 +41,20 @@ struct ContributionRoutesTest : ::testing::Test {
     }
 };
 
-// Stepping back through the months shows other figures, and one month fails.
+// Stepping back through the months shows other figures, and one month of a year, a March
+// gone by, fails.
 TEST_F(ContributionRoutesTest, DivisionCountsDifferByPeriodAndOneMonthFails) {
     const CampusClock& clock = sandbox->clock();
-    auto now = counts(monthBefore(clock, 0)), before = counts(monthBefore(clock, 2)), older = counts(monthBefore(clock, 4));
+    const int year = clock.today().year;
+    std::string before = monthBefore(clock, 1), older = monthBefore(clock, 2);
+    if (before.substr(4) == "-03") before = monthBefore(clock, 4);
+    if (older.substr(4) == "-03") older = monthBefore(clock, 5);
+    auto now = counts(monthBefore(clock, 0)), last = counts(before), earlier = counts(older);
     ASSERT_EQ(now.first, 200);
     EXPECT_FALSE(now.second.empty());
-    EXPECT_NE(before.second, now.second);
-    EXPECT_NE(older.second, before.second);
-    EXPECT_NE(counts(monthBefore(clock, 3)).first, 200);
+    EXPECT_NE(last.second, now.second);
+    EXPECT_NE(earlier.second, last.second);
+    EXPECT_NE(counts(std::to_string(year - 1) + "-03").first, 200);
 }
 
 }  // namespace

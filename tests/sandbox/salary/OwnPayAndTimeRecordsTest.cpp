@@ -169,8 +169,9 @@ TEST_F(OwnPayAndTimeRecordsTest, BankCardFormNumbersAndComplaintIdsAreUniqueAcro
                   .status,
               200);
     std::multiset<std::string> ids;
+    // The seeded ones lie each on the latest of the month of the year it names.
     for (const char* who : {"A0001", "A0002"})
-        for (int back : {0, 1}) {
+        for (int back = 0; back < 12; ++back) {
             const Month asked = monthBack(back);
             Json listed = json(call("hr/wageInfo_queryComplaintsByMonth.action", who,
                                     Json{{"year", asked.year}, {"month", asked.month}}))["complaintRecList"];

@@ -39,12 +39,15 @@ protected:
     int lastMonth = 0;
 };
 
-TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTheYearOfPayslips) {
-    Json whole = report(30, 0);  // reaches back past the payslips: cut to their 12 months
-    ASSERT_EQ(whole["salaryList"].size(), 12u);
+// Payslips run from January 2016 (the salary seed's first month) to last month.
+TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTheMonthsOfPayslips) {
+    const int firstMonth = 2016 * 12;
+    Json whole = report(lastMonth - firstMonth + 5, 0);  // reaches back past the payslips: cut to theirs
+    ASSERT_EQ(whole["salaryList"].size(), std::size_t(lastMonth - firstMonth + 1));
     EXPECT_EQ(whole["factEYear"], lastMonth / 12);
     EXPECT_EQ(whole["factEMonth"], lastMonth % 12 + 1);
-    EXPECT_EQ(whole["factSMonth"], (lastMonth - 11) % 12 + 1);
+    EXPECT_EQ(whole["factSYear"], 2016);
+    EXPECT_EQ(whole["factSMonth"], 1);
 
     Json three = report(2, 0);
     ASSERT_EQ(three["salaryList"].size(), 3u);
@@ -53,7 +56,7 @@ TEST_F(PayListRoutesTest, TheReportCoversTheAskedMonthsOfTheYearOfPayslips) {
     EXPECT_NEAR(three["salaryCount"].get<double>(), total, 0.005);
     EXPECT_NEAR(three["avgSalary"].get<double>(), total / 3, 0.01);
 
-    EXPECT_TRUE(report(40, 30)["salaryList"].empty());
+    EXPECT_TRUE(report(lastMonth - firstMonth + 12, lastMonth - firstMonth + 1)["salaryList"].empty());
 }
 
 TEST_F(PayListRoutesTest, ApplicationsAreTheEmployeesOwnAndOnlyOpenOrRejectedOnesDelete) {

@@ -360,8 +360,8 @@ TEST_F(PayslipFromAttendanceTest, PayItemsTheCalendarDecides) {
     EXPECT_EQ(jsonDouble(night, "plusAmount"), 8.0 * nights);
 }
 
-// A month without a payslip (this month, one still to come, one before the year payroll
-// holds) answers every item list empty, as it answers no payslip.
+// A month without a payslip (this month, one still to come, one before January 2016, the
+// first month payroll holds) answers every item list empty, as it answers no payslip.
 TEST_F(PayslipFromAttendanceTest, AMonthWithoutPayslipHasNoItemRecords) {
     const struct {
         const char* path;
@@ -390,7 +390,7 @@ TEST_F(PayslipFromAttendanceTest, AMonthWithoutPayslipHasNoItemRecords) {
         return b;
     };
     const auto today = sandbox->clock().today();
-    const Month without[] = {{today.year, today.month}, {today.year + 1, today.month}, {2030, 2}, monthBack(12)};
+    const Month without[] = {{today.year, today.month}, {today.year + 1, today.month}, {2030, 2}, {2015, 12}};
     for (const char* who : {"A0001", "A0002"}) {
         for (const auto& route : routes) {
             SCOPED_TRACE(std::string(who) + " " + route.path + " " + route.extra.dump());

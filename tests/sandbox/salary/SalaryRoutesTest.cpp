@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/core/Clock.h"
+#include "platform/foundation/Date.h"
 #include "sandbox/Sandbox.h"
 
 using namespace hv;
@@ -122,6 +126,15 @@ TEST_F(SalaryRoutesTest, APayReportIsCheckedAndItsKindAndStateAreTheServers) {
         {"A0001", "target", firstMonth, 200},
         {"A0002", "target", month.substr(0, 4) + "13", 551},
     };
+    // Each employee's list holds his own reports only: his seeded ones and those he filed.
+    auto count = [&](const std::string& token, const std::string& target) {
+        return parseJson(call("GET", "hr/wageInfo_queryComplaintsByMonth.action", token,
+                              Json{{"year", std::stoi(target.substr(0, 4))}, {"month", std::stoi(target.substr(4))}})
+                             .body)
+            .value_or(Json::object())["complaintRecList"]
+            .size();
+    };
+    const std::size_t seededMine = count(mine, month), seededOther = count(other, month);
     std::map<std::string, std::size_t> filed;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.key + " " + jsonAsText(c.value));
@@ -148,15 +161,8 @@ TEST_F(SalaryRoutesTest, APayReportIsCheckedAndItsKindAndStateAreTheServers) {
         EXPECT_EQ(saved["targetScope"], "加班費");
         ++filed[std::string(c.who) + target];
     }
-    // Each employee's list holds his own reports only.
-    auto count = [&](const std::string& token, const std::string& target) {
-        return parseJson(call("GET", "hr/wageInfo_queryComplaintsByMonth.action", token,
-                              Json{{"year", std::stoi(target.substr(0, 4))}, {"month", std::stoi(target.substr(4))}})
-                             .body)
-            .value_or(Json::object())["complaintRecList"]
-            .size();
-    };
-    EXPECT_EQ(count(other, month) - count(mine, month) + filed["A0001" + month], filed["A0002" + month]);
+    EXPECT_EQ(count(mine, month), seededMine + filed["A0001" + month]);
+    EXPECT_EQ(count(other, month), seededOther + filed["A0002" + month]);
 }
 
 TEST_F(SalaryRoutesTest, AgreeingToTheNoticeIsKeptWithTheUser) {
@@ -167,6 +173,54 @@ TEST_F(SalaryRoutesTest, AgreeingToTheNoticeIsKeptWithTheUser) {
     EXPECT_EQ(agreed(), "N");
     EXPECT_EQ(call("POST", "au/affirmESalary.action", other, Json{{"isAgree", "Y"}}).status, 200);
     EXPECT_EQ(agreed(), "Y");
+}
+
+// The seeded pay-anomaly reports are on payslips they speak truly of, and filed after the
+// month they are about and no later than now, at any instant: a report that 全勤獎 was
+// not paid is on a month whose sheet pays none.
+TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
+    for (const char* campus : {"2026-11-02T10:00:00", "2026-12-01T00:30:00", "2027-01-01T08:00:00", "2027-03-05T12:00:00"}) {
+        SCOPED_TRACE(campus);
+        ManualClockScope scope;
+        const auto at = CampusClock::read(campus);
+        ASSERT_TRUE(at);
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
+        Sandbox sandbox;
+        const std::string now = sandbox.clock().text();
+        const auto today = sandbox.clock().today();
+        std::size_t seen = 0, aboutTheAward = 0;
+        for (const char* empNo : {"A0001", "A0002", "A0003", "A0004", "A0005", "A0006"}) {
+            const std::string token = sandbox.issueSession(empNo);
+            auto ask = [&](const char* path, const Json& params) {
+                Request r;
+                r.method = "GET";
+                r.path = std::string("vlhb/") + path;
+                r.headers.emplace("token", token);
+                for (auto it = params.begin(); it != params.end(); ++it) r.params.emplace(it.key(), jsonAsText(it.value()));
+                return parseJson(sandbox.dispatch(r).body).value_or(Json::object());
+            };
+            for (int index = today.year * 12 + today.month - 2, back = 0; back < 13; ++back, --index) {
+                const int year = index / 12, month = index % 12 + 1;
+                char target[8], filedFrom[24];
+                std::snprintf(target, sizeof target, "%04d%02d", year, month);
+                std::snprintf(filedFrom, sizeof filedFrom, "%04d-%02d-01T00:00:00", (index + 1) / 12, (index + 1) % 12 + 1);
+                Json reports = ask("hr/wageInfo_queryComplaintsByMonth.action", Json{{"year", year}, {"month", month}});
+                for (Json& report : reports["complaintRecList"]) {
+                    SCOPED_TRACE(std::string(empNo) + " " + target + " " + report.dump());
+                    ++seen;
+                    const std::string filed = jsonText(report, "createDate");
+                    EXPECT_LE(filed, now);
+                    EXPECT_GE(filed, filedFrom);
+                    if (jsonText(report, "complainContent").find("全勤獎") == std::string::npos) continue;
+                    ++aboutTheAward;
+                    Json awards = ask("au/employeeSearch_queryWagesPlus.action", Json{{"condition", "A1"}, {"month", target}});
+                    for (Json& row : awards["wagesPluses"]) EXPECT_NE(row["categoryName"], "全勤獎");
+                }
+            }
+        }
+        EXPECT_GE(seen, 5u);
+        EXPECT_GE(aboutTheAward, 1u);
+    }
 }
 
 }  // namespace
