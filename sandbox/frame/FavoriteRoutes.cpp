@@ -9,11 +9,8 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
-<<<<<<< HEAD
 #include "sandbox/SeedFiles.h"
-=======
 #include "sandbox/news/PublishedDocuments.h"
->>>>>>> docs
 
 namespace hv::sandbox {
 

@@ -7,11 +7,8 @@
 #include <sstream>
 
 #include "sandbox/Sandbox.h"
-<<<<<<< HEAD
 #include "sandbox/SeedFiles.h"
-=======
 #include "sandbox/news/PublishedDocuments.h"
->>>>>>> docs
 
 namespace hv::sandbox {
 namespace {
