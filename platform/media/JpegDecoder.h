@@ -26,8 +26,10 @@ struct JpegWork {
 // missing data), and stops past a budget of processor time.
 class JpegDecoder {
 public:
-    // A camera's photo has one scan, a progressive encoder's about ten.
-    static constexpr int kMostScans = 64;
+    // A camera's photo has one scan; a progressive encoder writes about ten, one that
+    // searches for the smallest file not twenty. Each scan costs a pass over the picture:
+    // at 24 megapixels some 15 ms, so refusing at the 33rd costs half a second at most.
+    static constexpr int kMostScans = 32;
     // Processor seconds for one picture: a 24-megapixel photo decodes in a fraction of it.
     static constexpr double kBudgetSeconds = 2.0;
 

@@ -31,7 +31,7 @@ TEST(JpegDecoder, StopsAtTheFirstScanPastTheCapAndOnBogusOrSpoiledScans) {
         {"as many scans as the cap", hv::test::manyScanJpeg(320, 240, most), true, Stop::none, most},
         {"one scan past the cap", hv::test::manyScanJpeg(320, 240, most + 1), false, Stop::tooManyScans, most + 1},
         {"two thousand scans", hv::test::manyScanJpeg(320, 240, 2000), false, Stop::tooManyScans, most + 1},
-        {"spoiled in its last scan", hv::test::manyScanJpegSpoiledInLastScan(320, 240, 40), false, Stop::damaged, 40},
+        {"spoiled in its last scan", hv::test::manyScanJpegSpoiledInLastScan(320, 240, 20), false, Stop::damaged, 20},
         {"a refinement sent twice", hv::test::jpegWithRepeatedLastScan(), false, Stop::damaged, 13},
     };
     for (const auto& c : cases) {

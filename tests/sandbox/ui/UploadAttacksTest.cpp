@@ -422,10 +422,10 @@ TEST_F(UploadAttacksTest, PicturesAreMeasuredByTheirHeadersAfterTheCaps) {
 // stored one does: six of 5 MB spend an address's 30 MB.
 TEST_F(UploadAttacksTest, ManyScanAndSpoiledPicturesAreRefusedAndCountedAgainstTheirSender) {
     const char* upload = "hr_nau/permissionImgUpload.action";
-    const char* kScans = "圖片的掃描層數超過64層，無法處理！";
+    const char* kScans = "圖片的掃描層數超過32層，無法處理！";
     auto fresh = [] { return Json::object(); };
     const std::string manyScans = test::manyScanJpeg(504, 756, 2000);
-    std::string spoiled = test::manyScanJpegSpoiledInLastScan(504, 756, 40);
+    std::string spoiled = test::manyScanJpegSpoiledInLastScan(504, 756, 20);
     ASSERT_FALSE(manyScans.empty() || spoiled.empty());
     spoiled.resize(5u << 20, '\0');  // a JPEG read ends at its end mark: what follows is padding
     std::vector<test::AttackStep> steps = {
