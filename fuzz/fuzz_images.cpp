@@ -1,5 +1,6 @@
 // The picture decoders on any bytes: the header's size, the upload's re-encoding and
-// the drawing pixels. A picture either decodes within the pixel cap or is refused.
+// the drawing pixels. A picture either decodes within the pixel cap or is refused, and a
+// JPEG's decode never reads a scan past the first one over the decoder's cap.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,12 +8,16 @@
 
 #include "platform/draw/ImagePixels.h"
 #include "platform/media/ImageEncoding.h"
+#include "platform/media/JpegDecoder.h"
 #include "platform/ui/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<unsigned char> bytes(data, data + size);
     (void)hv::Image::pixelSizeOfData(bytes.data(), bytes.size());
-    if (auto pixels = hv::decodePicture(std::string(bytes.begin(), bytes.end()))) {
+    hv::JpegWork work;
+    auto decoded = hv::decodePicture(std::string(bytes.begin(), bytes.end()), {}, &work);
+    if (work.scans > hv::JpegDecoder::kMostScans + 1) __builtin_trap();
+    if (auto& pixels = decoded) {
         if (pixels->rgb.size() != std::size_t(pixels->width) * std::size_t(pixels->height) * 3) __builtin_trap();
         if (double(pixels->width) * pixels->height > hv::Image::kMaxDecodedPixels) __builtin_trap();
     }

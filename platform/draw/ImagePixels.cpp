@@ -1,15 +1,14 @@
 #include "platform/draw/ImagePixels.h"
 
 #include <cairo.h>
-#include <jpeglib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
 
+#include "platform/media/JpegDecoder.h"
 #include "platform/ui/Image.h"
 
 namespace hv {
@@ -71,59 +70,28 @@ std::optional<ImagePixels> decodePng(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
-// ---- JPEG (libjpeg) -------------------------------------------------------------------
+// ---- JPEG, through the platform's one decoder ----------------------------------------
 
-struct JpegFailure {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
-void jpegQuiet(j_common_ptr, int) {}
-
-// Only plain data lives across the jump: the caller sizes `out` from the header first.
-bool decodeJpegInto(const unsigned char* bytes, std::size_t size, std::uint32_t* out, int width, int height) {
-    jpeg_decompress_struct info;
-    JpegFailure failure;
-    info.err = jpeg_std_error(&failure.base);
-    failure.base.error_exit = jpegFailed;
-    failure.base.emit_message = jpegQuiet;
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    // Blue, green, red, alpha bytes: the ARGB words of a little-endian machine.
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&info);
-    bool fits = int(info.output_width) == width && int(info.output_height) == height;
-    while (fits && info.output_scanline < info.output_height) {
-        auto* row = reinterpret_cast<JSAMPROW>(out + std::size_t(info.output_scanline) * std::size_t(width));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    if (fits) jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return fits;
-}
-
-std::optional<ImagePixels> decodeJpeg(const std::vector<unsigned char>& bytes) {
-    Size size = Image::pixelSizeOfData(bytes.data(), bytes.size());
-    if (!Image::decodable(size.width, size.height)) return std::nullopt;
+std::optional<ImagePixels> decodeJpeg(const std::vector<unsigned char>& bytes, JpegWork& work) {
     ImagePixels p;
-    p.width = int(size.width);
-    p.height = int(size.height);
-    p.argb.resize(std::size_t(p.width) * std::size_t(p.height));
-    if (!decodeJpegInto(bytes.data(), bytes.size(), p.argb.data(), p.width, p.height)) return std::nullopt;
+    // Blue, green, red, alpha bytes: the ARGB words of a little-endian machine.
+    work = JpegDecoder::decode(bytes.data(), bytes.size(), JpegDecoder::Layout::bgra,
+                               [&p](int width, int height) -> unsigned char* {
+                                   if (!Image::decodable(width, height)) return nullptr;
+                                   p.width = width;
+                                   p.height = height;
+                                   p.argb.resize(std::size_t(width) * std::size_t(height));
+                                   return reinterpret_cast<unsigned char*>(p.argb.data());
+                               });
+    if (work.stop != JpegWork::Stop::none || !wellFormed(p)) return std::nullopt;
     for (auto& px : p.argb) px |= 0xFF000000u;  // JPEG pixels are opaque
     return p;
 }
 
-std::optional<ImagePixels> decode(const std::vector<unsigned char>& bytes) try {
+std::optional<ImagePixels> decode(const std::vector<unsigned char>& bytes, JpegWork& work) try {
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 8 && std::equal(png, png + 8, bytes.data())) return decodePng(bytes);
-    if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decodeJpeg(bytes);
+    if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decodeJpeg(bytes, work);
     return std::nullopt;
 } catch (const std::bad_alloc&) {
     return std::nullopt;  // too big for this device: drawn as missing, the app goes on
@@ -131,13 +99,15 @@ std::optional<ImagePixels> decode(const std::vector<unsigned char>& bytes) try {
 
 }  // namespace
 
-std::optional<ImagePixels> ImagePixels::of(const Image& image) {
-    if (!image.data().empty()) return decode(image.data());
+std::optional<ImagePixels> ImagePixels::of(const Image& image, JpegWork* work) {
+    JpegWork done;
+    if (!work) work = &done;
+    if (!image.data().empty()) return decode(image.data(), *work);
     if (image.path().empty()) return std::nullopt;
     std::ifstream in(image.path(), std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes);
+    return decode(bytes, *work);
 }
 
 Color ImagePixels::colorAt(int x, int y) const {

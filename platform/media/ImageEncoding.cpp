@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "platform/media/JpegDecoder.h"
 #include "platform/ui/Image.h"
 
 namespace hv {
@@ -33,46 +34,20 @@ bool withinCap(double width, double height, PictureCap cap) {
            (cap.mostPixels <= 0 || width * height <= cap.mostPixels);
 }
 
-// Kept out of the functions that call setjmp, so no local with a destructor lives
-// across the jump.
-bool decodeJpegInto(const std::string& bytes, PictureCap cap, RgbPixels& out) {
-    jpeg_decompress_struct info{};
-    JpegError err{};
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    // The size is the one the decoder itself read, believed only up to the cap: a few
-    // bytes may claim gigabytes, and bytes a quick look at the header cannot read (junk
-    // before a marker, which the decoder skips) may hide a size past the caller's cap.
-    if (!withinCap(info.image_width, info.image_height, cap)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    try {
-        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    } catch (const std::bad_alloc&) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    while (info.output_scanline < info.output_height) {
-        auto* row = reinterpret_cast<unsigned char*>(out.rgb.data()) +
-                    static_cast<std::size_t>(info.output_scanline) * out.width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+// The size the decoder itself reads is believed only up to the cap: a few bytes may claim
+// gigabytes, and bytes a quick look at the header cannot read (junk before a marker,
+// which the decoder skips) may hide a size past the caller's cap.
+bool decodeJpegInto(const std::string& bytes, PictureCap cap, RgbPixels& out, JpegWork& work) {
+    work = JpegDecoder::decode(
+        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), JpegDecoder::Layout::rgb,
+        [cap, &out](int width, int height) -> unsigned char* {
+            if (!withinCap(width, height, cap)) return nullptr;
+            out.width = width;
+            out.height = height;
+            out.rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+            return reinterpret_cast<unsigned char*>(out.rgb.data());
+        });
+    return work.stop == JpegWork::Stop::none;
 }
 
 bool encodeJpegInto(const RgbPixels& pixels, int quality, unsigned char** buffer, unsigned long* size) {
@@ -126,13 +101,16 @@ std::optional<RgbPixels> decodePng(const std::string& bytes, PictureCap cap) {
 
 }  // namespace
 
-std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap) try {
+std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap, JpegWork* work) try {
     if (bytes.size() > 8 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes.compare(1, 3, "PNG") == 0)
         return decodePng(bytes, cap);
     if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xD8) {
         RgbPixels out;
-        if (decodeJpegInto(bytes, cap, out) && out.width > 0 && out.height > 0) return out;
+        JpegWork done;
+        const bool decoded = decodeJpegInto(bytes, cap, out, done);
+        if (work) *work = done;
+        if (decoded && out.width > 0 && out.height > 0) return out;
     }
     return std::nullopt;
 } catch (const std::bad_alloc&) {

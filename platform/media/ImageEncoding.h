@@ -5,6 +5,7 @@
 namespace hv {
 
 class Image;
+struct JpegWork;
 
 // Re-encodes a picture as JPEG, as a phone does before an upload: the picture's PNG
 // or JPEG bytes are decoded to pixels and written again at `quality` (0.0 to 1.0).
@@ -23,7 +24,8 @@ struct PictureCap {
     double longestSide = 0;
     double mostPixels = 0;
 };
-std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap = {});
+// A JPEG is decoded within JpegDecoder's bounds; `work`, when given, tells how far it went.
+std::optional<RgbPixels> decodePicture(const std::string& bytes, PictureCap cap = {}, JpegWork* work = nullptr);
 std::optional<std::string> encodeJpeg(const RgbPixels& pixels, int quality);
 
 }  // namespace hv

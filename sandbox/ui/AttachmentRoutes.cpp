@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/media/ImageEncoding.h"
+#include "platform/media/JpegDecoder.h"
 #include "platform/ui/Image.h"
 #include "sandbox/PeerNetwork.h"
 #include "sandbox/Sandbox.h"
@@ -68,13 +69,20 @@ struct Group {
 // addresses the bytes held on disk are bounded (Sandbox::noLoginUploadBytes), not the
 // pictures sent: a group no filing took is gone after an hour, and its bytes with it, so
 // that strangers' small pictures leave room for an employee's own.
+//
+// An upload is counted against its address and network before its pictures are decoded:
+// one refused, damaged or not a picture at all costs the sender what a stored one does,
+// so that no address repeats a costly decode without end. The pictures a day are those
+// of the groups a day, full.
 struct NoLoginBounds {
     static constexpr std::size_t kFileBytes = 5u << 20;
     static constexpr std::size_t kGroupFiles = 9;
     static constexpr int kGroupsPerPeer = 5;
     static constexpr std::size_t kBytesPerPeer = 30u << 20;
+    static constexpr std::size_t kFilesPerPeer = kGroupsPerPeer * kGroupFiles;
     static constexpr int kGroupsPerNetwork = 2 * kGroupsPerPeer;
     static constexpr std::size_t kBytesPerNetwork = 2 * kBytesPerPeer;
+    static constexpr std::size_t kFilesPerNetwork = 2 * kFilesPerPeer;
     static constexpr std::time_t kUnfiledLifetime = 3600;
     static constexpr std::time_t kDay = 24 * 3600;
 };
@@ -249,15 +257,32 @@ bool largerThanSent(const std::string& bytes) {
            size.width * size.height > kLargestSent.mostPixels;
 }
 
-// The type a file is served as a picture with, from its bytes; empty when they are no
-// picture the server decodes (one larger than the app sends is not decoded).
-std::string pictureTypeOf(Store& store, const std::string& bytes) {
+// What the server read a file as: the type it is served as a picture with, empty when
+// its bytes are no picture the server decodes (one larger than the app sends is not
+// decoded), and how far a JPEG's decode went.
+struct PictureReading {
+    std::string type;
+    JpegWork work;
+};
+PictureReading pictureTypeOf(Store& store, const std::string& bytes) {
+    PictureReading reading;
     std::string type = decodedTypeOf(bytes);
-    if (type.empty() || largerThanSent(bytes)) return {};
+    if (type.empty() || largerThanSent(bytes)) return reading;
     store.decoding.acquire();
-    const bool decodes = decodePicture(bytes, kLargestSent).has_value();
+    const bool decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
     store.decoding.release();
-    return decodes ? type : std::string();
+    if (decodes) reading.type = std::move(type);
+    return reading;
+}
+
+// The refusal of a picture the decoder stopped in for its bounds, which say so; nothing
+// for any other.
+std::optional<Answer> decoderRefusal(const JpegWork& work) {
+    if (work.stop == JpegWork::Stop::tooManyScans)
+        return Answer::error(551, "圖片的掃描層數超過" + std::to_string(JpegDecoder::kMostScans) + "層，無法處理！");
+    if (work.stop == JpegWork::Stop::overBudget)
+        return Answer::error(551, "圖片解碼超過" + std::to_string(int(JpegDecoder::kBudgetSeconds)) + "秒，無法處理！");
+    return std::nullopt;
 }
 
 // A seeded file's type: the seeds are the same for every server a process starts, so each
@@ -269,7 +294,7 @@ std::string seededPictureTypeOf(Store& store, const std::string& bytes) {
         std::lock_guard lock(mutex);
         if (auto it = types.find(bytes); it != types.end()) return it->second;
     }
-    std::string type = pictureTypeOf(store, bytes);
+    std::string type = pictureTypeOf(store, bytes).type;
     std::lock_guard lock(mutex);
     types.emplace(bytes, type);
     return type;
@@ -391,24 +416,34 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
     };
     // Why an upload of `files` files of `bytes` bytes cannot be taken, if it cannot: the
     // caps of the caller and of the group, checked before any picture is decoded and
-    // again, with the store locked, before the files are kept.
+    // again, with the store locked, before the files are kept. `charged`: the upload is
+    // already counted in its address's and network's day.
     auto refusal = [&sandbox, store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
-                                               std::size_t bytes) -> std::optional<Answer> {
+                                               std::size_t bytes, bool charged) -> std::optional<Answer> {
         const std::string number = r.param("affixGroupNo");
         const std::size_t files = r.files.size();
         if (noLogin) {
             store->forgetOld(now);
             // The address's day, and its network's.
-            const std::pair<std::string, std::pair<int, std::size_t>> budgets[] = {
-                {r.peer, {NoLoginBounds::kGroupsPerPeer, NoLoginBounds::kBytesPerPeer}},
-                {networkKey(r.peer), {NoLoginBounds::kGroupsPerNetwork, NoLoginBounds::kBytesPerNetwork}}};
-            for (const auto& [key, most] : budgets) {
-                auto peer = store->peers.find(key);
+            struct DayBudget {
+                std::string key;
+                int groups;
+                std::size_t bytes, files;
+            };
+            const DayBudget budgets[] = {
+                {r.peer, NoLoginBounds::kGroupsPerPeer, NoLoginBounds::kBytesPerPeer, NoLoginBounds::kFilesPerPeer},
+                {networkKey(r.peer), NoLoginBounds::kGroupsPerNetwork, NoLoginBounds::kBytesPerNetwork,
+                 NoLoginBounds::kFilesPerNetwork}};
+            for (const auto& most : budgets) {
+                auto peer = store->peers.find(most.key);
                 if (peer == store->peers.end()) continue;
-                std::size_t dayBytes = bytes;
-                for (const auto& upload : peer->second.uploads) dayBytes += upload.bytes;
-                if (dayBytes > most.second ||
-                    (number.empty() && static_cast<int>(peer->second.groups.size()) >= most.first))
+                std::size_t dayBytes = charged ? 0 : bytes, dayFiles = charged ? 0 : files;
+                for (const auto& upload : peer->second.uploads) {
+                    dayBytes += upload.bytes;
+                    dayFiles += upload.files;
+                }
+                if (dayBytes > most.bytes || dayFiles > most.files ||
+                    (number.empty() && static_cast<int>(peer->second.groups.size()) >= most.groups))
                     return Answer::error(551, kNoLoginTooMuch);
             }
             if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
@@ -445,14 +480,22 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
             }
             {
                 std::lock_guard lock(store->mutex);
-                if (auto refused = refusal(r, noLogin, dating, sandbox.clock().seconds(), bytes)) return *refused;
+                const std::time_t now = sandbox.clock().seconds();
+                if (auto refused = refusal(r, noLogin, dating, now, bytes, false)) return *refused;
+                // Counted before a picture is looked at: whatever the decoding finds.
+                if (noLogin)
+                    for (const std::string& key : {r.peer, networkKey(r.peer)})
+                        store->peers[key].uploads.push_back({now, r.files.size(), bytes});
             }
             // Only then are the pictures looked at: their headers, then their pixels.
             std::vector<std::string> types;
             for (const auto& part : r.files) {
                 const bool named = isPictureNamed(part);
                 if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
-                types.push_back(pictureTypeOf(*store, part.content));
+                PictureReading reading = pictureTypeOf(*store, part.content);
+                if ((noLogin || named) && reading.type.empty())
+                    if (auto refused = decoderRefusal(reading.work)) return *refused;
+                types.push_back(std::move(reading.type));
                 if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
                 if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
             }
@@ -467,7 +510,7 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
             std::string number = r.param("affixGroupNo");
             std::lock_guard lock(store->mutex);
             const std::time_t now = sandbox.clock().seconds();
-            if (auto refused = refusal(r, noLogin, dating, now, bytes)) return *refused;
+            if (auto refused = refusal(r, noLogin, dating, now, bytes, true)) return *refused;
             Group* group = nullptr;
             if (number.empty()) {
                 number = store->newGroupNumber();
@@ -480,10 +523,6 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 }
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
-            }
-            if (noLogin) {
-                store->peers[r.peer].uploads.push_back({now, r.files.size(), bytes});
-                store->peers[networkKey(r.peer)].uploads.push_back({now, r.files.size(), bytes});
             }
             auto& files = group->files;
             const bool cover = r.param("isCoverImg") == "Y";

@@ -749,11 +749,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "--now 2026-12-14T15:00:00+08:00"},
         // This year's checks are listed once their days have come: the walk pins a day after them.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
-                   {"--現在 --", "B2棟305房3床", "費用合計: · 2325.50", "聽力輕度下降", "血脂偏高",
+                   {"--現在 --", "B2棟305房3床",
+                    // The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
+                    "入住當月費用: · 75.50 · 退宿當月費用: · 135.50 · 正常月費用: · 150 · 正常月數: · 15 · "
+                    "費用合計: · 2461\n", "聽力輕度下降", "血脂偏高",
                     "本年度暫無體檢信息"},
                    "--now 2026-12-14T15:00:00+08:00"},
         ScriptWalk{"CardExceptionCertificate", "cardexcept-certificate.hv",
-                   {"刷卡異常申請", "門禁記錄: · 2016-11-11 05:03:10 · 北門閘機", "已成功保存！", "審核流程確認頁面",
+                   {// A day shift's exception, to do and applied for: the shift where the shift belongs.
+                    "異常日期: · 2016年11月25日 · 異常類型: · 上班未刷卡 · 班別: · 常日班 · 處理狀態: · 未處理\n",
+                    "表單編號: · CE20160599 · 申請人: · 王小明 · 異常日期: · 2016年11月24日 · 異常類型: · 下班未刷卡 · "
+                    "班別: · 常日班 · 表單狀態: · 開立\n",
+                    "刷卡異常申請", "門禁記錄: · 2016-11-11 05:03:10 · 北門閘機", "已成功保存！", "審核流程確認頁面",
                     "保存成功", "提交成功", "婚育證明"}},
         ScriptWalk{"Contributions", "contributions.hv",
                    {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",

@@ -145,12 +145,24 @@ TEST_F(WorkflowRoutesTest, EachOrderShowsItsOwnChainAndUnknownOrdersAreRefused) 
     EXPECT_EQ(tasks[2]["actors"][0]["empName"], "張專員");
     for (auto& task : tasks) EXPECT_FALSE(task.contains("signResult")) << task.dump();
 
-    EXPECT_EQ(refusal(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", "A0001",
-                           Json{{"userOrderId", headId}})),
-              "不能查看他人的申請！");
-    EXPECT_EQ(refusal(call("workflow/workFlow_queryOrderInfoByUserOrderId.action", "A0001",
-                           Json{{"userOrderId", 123456789}})),
-              "簽核單不存在！");
+    // Another's order, started in this run or seeded (A0001's approved leave 3003, its
+    // signers and comments), and one that does not exist.
+    const struct {
+        const char* what;
+        const char* who;
+        long long id;
+        const char* refusal;
+    } refused[] = {
+        {"A0002's order started here, read by A0001", "A0001", headId, "不能查看他人的申請！"},
+        {"A0001's seeded leave 3003, read by A0002", "A0002", 3003, "不能查看他人的申請！"},
+        {"an order nobody started", "A0001", 123456789, "簽核單不存在！"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        Answer answer = call("workflow/workFlow_queryOrderInfoByUserOrderId.action", c.who, Json{{"userOrderId", c.id}});
+        EXPECT_EQ(refusal(answer), c.refusal);
+        EXPECT_EQ(answer.body.find("taskes"), std::string::npos) << answer.body;
+    }
 
     // A0001's seeded applications: leaves in sign-off (3001), approved (3003, applied for on
     // 23 November), rejected with its story (3006), rejected without one (3007, applied for

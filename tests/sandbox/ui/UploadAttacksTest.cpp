@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/ManyScanJpeg.h"
 #include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -413,6 +414,55 @@ TEST_F(UploadAttacksTest, PicturesAreMeasuredByTheirHeadersAfterTheCaps) {
     steps.push_back({"a damaged picture in a sixth group from it", "", "hr_nau/permissionImgUpload.action", fresh, 551,
                      says("上傳的附件過多，請明天再試！"), file("壞.png", "image/png", "no picture"), "127.0.0.75"});
     attack.walk(steps);
+}
+
+// A picture of many scans costs a pass over its pixels each: the decoder stops at the
+// first scan past its cap, and says so, with a login or without. A picture that fails to
+// decode (spoiled in its last scan, after all its passes) costs its sender's day what a
+// stored one does: six of 5 MB spend an address's 30 MB.
+TEST_F(UploadAttacksTest, ManyScanAndSpoiledPicturesAreRefusedAndCountedAgainstTheirSender) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* kScans = "圖片的掃描層數超過32層，無法處理！";
+    auto fresh = [] { return Json::object(); };
+    const std::string manyScans = test::manyScanJpeg(504, 756, 2000);
+    std::string spoiled = test::manyScanJpegSpoiledInLastScan(504, 756, 20);
+    ASSERT_FALSE(manyScans.empty() || spoiled.empty());
+    spoiled.resize(5u << 20, '\0');  // a JPEG read ends at its end mark: what follows is padding
+    std::vector<test::AttackStep> steps = {
+        {"A0001 attaches 2,000 scans", "A0001", "hr/permissionImgUpload.action", fresh, 551, says(kScans),
+         file("相片.jpg", "image/jpeg", manyScans)},
+        {"a stranger sends 2,000 scans", "", upload, fresh, 551, says(kScans), file("相片.jpg", "image/jpeg", manyScans),
+         "127.0.0.81"},
+    };
+    for (int i = 1; i <= 6; ++i)
+        steps.push_back({"5 MB spoiled in its last scan", "", upload, fresh, 551, says("圖片格式有誤！"),
+                         file("相片.jpg", "image/jpeg", spoiled), "127.0.0.82"});
+    steps.push_back({"then a small photo from that address", "", upload, fresh, 551, says("上傳的附件過多，請明天再試！"),
+                     photos(1), "127.0.0.82"});
+    steps.push_back({"a small photo from another network", "", upload, fresh, 200, {}, photos(1), "127.0.1.82"});
+    attack.walk(steps);
+
+    // The pictures an address's day holds, five groups of nine, count the refused ones too.
+    struct Case {
+        const char* what;
+        const char* from;
+        int damaged;
+        int status;
+    } cases[] = {
+        {"44 damaged pictures, then a photo", "127.0.2.83", 44, 200},
+        {"45 damaged pictures, then a photo", "127.0.3.83", 45, 551},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<test::AttackStep> sent;
+        for (int left = c.damaged; left > 0; left -= 9) {
+            std::vector<Request::File> damaged(std::size_t(std::min(left, 9)), {"files", "壞.png", "image/png", "no picture"});
+            sent.push_back({"damaged pictures", "", upload, fresh, 551, says("圖片格式有誤！"), damaged, c.from});
+        }
+        sent.push_back({"a photo", "", upload, fresh, c.status, c.status == 200 ? nullptr : says("上傳的附件過多，請明天再試！"),
+                        photos(1), c.from});
+        attack.walk(sent);
+    }
 }
 
 // Twelve of the largest pictures the app sends, uploaded at once: they are decoded two at a

@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/ManyScanJpeg.h"
 #include "ui/attachments/FilesTableViewController.h"
 #include "ui/attachments/ThumbnailView.h"
 #include "ui/attachments/AttachmentPanelHost.h"
@@ -148,25 +149,37 @@ TEST_F(AttachmentPanelTest, FailedUploadDropsThePicksAndSaysSo) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
 }
 
-TEST_F(AttachmentPanelTest, APictureClaimingBillionsOfPixelsFailsTheUploadWithoutSendingIt) {
+// Pictures the decoder refuses before their pixels cost much: one whose header claims
+// billions of pixels, and one in more scans than any camera writes (each a pass over its
+// pixels).
+TEST_F(AttachmentPanelTest, APictureTheDecoderRefusesFailsTheUploadWithoutSendingIt) {
     storeThree();
     // A few kilobytes whose header claims 65500 x 65500.
     std::string bomb = jpegBytes(16, 16);
     auto sof = bomb.find("\xFF\xC0");
     for (int k : {5, 7}) bomb[sof + k] = bomb[sof + k + 1] = '\xFF';
     bomb[sof + 6] = bomb[sof + 8] = '\xDC';
-    auto image = hv::Image::fromData({bomb.begin(), bomb.end()});
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->pixelSize().width, 65500);
-    panel().photoItem.push_back({picture(), {}});
-    panel().photoItem.push_back({image, {}});
-    answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
-    panel().upload();
-    settle();
-    EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
-    EXPECT_EQ(panel().photoItem.size(), 3u);
-    auto texts = overlayTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a header claiming 65500 x 65500", bomb},
+        {"2,000 scans", hv::test::manyScanJpeg(504, 756, 2000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = hv::Image::fromData({c.bytes.begin(), c.bytes.end()});
+        ASSERT_TRUE(image);
+        panel().photoItem.push_back({picture(), {}});
+        panel().photoItem.push_back({image, {}});
+        answer("hr/permissionImgUpload.action", hv::Json{{"affixGroupNo", "G9"}});
+        panel().upload();
+        settle();
+        EXPECT_TRUE(sent("hr/permissionImgUpload.action").empty());
+        EXPECT_EQ(panel().photoItem.size(), 3u);
+        auto texts = overlayTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "上傳附件失敗!"), texts.end());
+    }
 }
 
 TEST_F(AttachmentPanelTest, NewRecordSendsNoGroupAndFixedAddressUploadCarriesNoToken) {

@@ -1,0 +1,120 @@
+#include "platform/media/JpegDecoder.h"
+
+#include <ctime>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace hv {
+
+namespace {
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The error handler and the progress watch of one decode: plain data only, as it lives
+// across the jump out of the library.
+struct DecodeGuard {
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+    JpegWork::Stop stop;
+    double startSeconds, budgetSeconds;
+};
+
+DecodeGuard* guardOf(j_common_ptr info) { return reinterpret_cast<DecodeGuard*>(info->err); }
+
+[[noreturn]] void stopDecoding(j_common_ptr info, JpegWork::Stop stop) {
+    DecodeGuard* guard = guardOf(info);
+    if (guard->stop == JpegWork::Stop::none) guard->stop = stop;
+    std::longjmp(guard->jump, 1);
+}
+
+[[noreturn]] void decodingFailed(j_common_ptr info) { stopDecoding(info, JpegWork::Stop::damaged); }
+
+// Warnings (level -1) about the data are errors; those about metadata that leaves the
+// pixels alone, and a few junk bytes before a marker (which some cameras write and
+// cost nothing to skip), are not. Trace messages are dropped.
+void warningsFail(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    switch (info->err->msg_code) {
+    case JWRN_JFIF_MAJOR:
+    case JWRN_ADOBE_XFORM:
+    case JWRN_BOGUS_ICC:
+    case JWRN_EXTRANEOUS_DATA:
+        return;
+    default:
+        stopDecoding(info, JpegWork::Stop::damaged);
+    }
+}
+
+// Called before every row of every scan the decoder reads, and every row it puts out.
+void watchProgress(j_common_ptr info) {
+    auto* decoding = reinterpret_cast<j_decompress_ptr>(info);
+    DecodeGuard* guard = guardOf(info);
+    if (decoding->input_scan_number > JpegDecoder::kMostScans) stopDecoding(info, JpegWork::Stop::tooManyScans);
+    if (threadSeconds() - guard->startSeconds >= guard->budgetSeconds) stopDecoding(info, JpegWork::Stop::overBudget);
+}
+
+unsigned char* destinationOf(const JpegDecoder::Destination& destination, int width, int height) noexcept {
+    try {
+        return destination(width, height);
+    } catch (...) {
+        return nullptr;  // too big for this device: refused, the app goes on
+    }
+}
+
+// Only plain data lives across the jump: the caller's destination holds the pixels.
+void decodeGuarded(const unsigned char* bytes, std::size_t size, JpegDecoder::Layout layout,
+                   const JpegDecoder::Destination& destination, DecodeGuard& guard, JpegWork& work) {
+    jpeg_decompress_struct info{};
+    info.err = jpeg_std_error(&guard.errors);
+    guard.errors.error_exit = decodingFailed;
+    guard.errors.emit_message = warningsFail;
+    guard.progress.progress_monitor = watchProgress;
+    if (setjmp(guard.jump)) {
+        work.scans = info.input_scan_number;
+        work.stop = guard.stop;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &guard.progress;
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = layout == JpegDecoder::Layout::rgb ? JCS_RGB : JCS_EXT_BGRA;
+    // The size asked for is the one the decoder itself read: what it puts out.
+    jpeg_calc_output_dimensions(&info);
+    const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
+    unsigned char* pixels = destinationOf(destination, width, height);
+    if (!pixels) stopDecoding(reinterpret_cast<j_common_ptr>(&info), JpegWork::Stop::refused);
+    jpeg_start_decompress(&info);
+    const std::size_t rowBytes = std::size_t(width) * (layout == JpegDecoder::Layout::rgb ? 3 : 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + std::size_t(info.output_scanline) * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    work.scans = info.input_scan_number;
+    jpeg_destroy_decompress(&info);
+}
+
+}  // namespace
+
+JpegWork JpegDecoder::decode(const unsigned char* bytes, std::size_t size, Layout layout,
+                             const Destination& destination, double budgetSeconds) {
+    DecodeGuard guard{};
+    guard.stop = JpegWork::Stop::none;
+    guard.budgetSeconds = budgetSeconds;
+    guard.startSeconds = threadSeconds();
+    JpegWork work;
+    decodeGuarded(bytes, size, layout, destination, guard, work);
+    return work;
+}
+
+}  // namespace hv
