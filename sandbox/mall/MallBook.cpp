@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/foundation/Date.h"
 #include "platform/foundation/GeoDistance.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/CampusClock.h"

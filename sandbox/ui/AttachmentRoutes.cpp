@@ -21,6 +21,7 @@
 #include "sandbox/PeerNetwork.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/UploadSpool.h"
 
 namespace hv::sandbox {
 
@@ -58,8 +59,10 @@ struct Group {
     std::vector<StoredFile> files;
     // Serves a filing: takes no upload and no delete.
     bool frozen = false;
-    // For a group made without a login: when it was made (campus clock seconds).
-    std::time_t made = 0;
+    // For a group made without a login: when it was made, and filed (campus clock seconds).
+    std::time_t made = 0, filed = 0;
+    // A dating profile's: one cover and twelve life photos, whatever route uploads.
+    bool dating = false;
 };
 
 // What anyone may upload without a login, for the photos of a number change: pictures
@@ -77,6 +80,14 @@ struct NoLoginBounds {
     static constexpr std::size_t kBytesPerNetwork = 2 * kBytesPerPeer;
     static constexpr std::time_t kUnfiledLifetime = 3600;
     static constexpr std::time_t kDay = 24 * 3600;
+    // A filed group's photos are kept while its papers may be shown at the service
+    // centre: three working days are asked for, a week of any days holds them.
+    static constexpr std::time_t kFiledLifetime = 7 * kDay;
+    // The kinds of act counted against an address and its network.
+    static constexpr const char* kGroupsKind = "no-login photo groups";
+    static constexpr const char* kBytesKind = "no-login upload bytes";
+    static constexpr PeerAllowance kGroups{kGroupsPerPeer, kGroupsPerNetwork, kDay};
+    static constexpr PeerAllowance kBytes{kBytesPerPeer, kBytesPerNetwork, kDay};
 };
 
 // What one employee keeps in attachment groups at most, over all her groups.
@@ -90,18 +101,6 @@ constexpr std::size_t kBytesPerEmployee = 100u << 20;
 constexpr PictureCap kLargestSent{.longestSide = 2 * 4032, .mostPixels = 2.0 * 4032 * 3024};
 constexpr std::ptrdiff_t kDecodingAtOnce = 2;
 
-// Uploads within the last day: when, how many files, how many bytes.
-struct Upload {
-    std::time_t when = 0;
-    std::size_t files = 0, bytes = 0;
-};
-
-// The no-login uploads of one address, or one network, within the last day.
-struct PeerUploads {
-    std::deque<Upload> uploads;
-    std::deque<std::time_t> groups;  // when a group was made
-};
-
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
@@ -110,34 +109,23 @@ constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附�
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 
-// The key of an address's network among the addresses' counts.
-std::string networkKey(const std::string& address) { return "network " + networkOf(address); }
-
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
-    std::map<std::string, PeerUploads> peers;  // by address, and by "network " and its network
     long long nextId = 1;
     std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
-    // Where the no-login uploads are held: a folder of the store's own, gone with it.
-    std::filesystem::path spool;
+    // Where the no-login uploads are held: the server's own folder of the spool, gone
+    // with it (its files first, with the groups).
+    UploadSpool spool;
     std::atomic<unsigned long long> nextSpooled{1};
 
-    Store() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hv-sandbox-uploads-XXXXXX").string();
-        if (mkdtemp(pattern.data())) spool = pattern;
-    }
-    ~Store() {
-        groups.clear();
-        std::error_code ignored;
-        if (!spool.empty()) std::filesystem::remove_all(spool, ignored);
-    }
+    ~Store() { groups.clear(); }
 
     // Writes bytes to a file of the spool; null when they cannot be held there.
     std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
-        if (spool.empty()) return nullptr;
+        if (spool.folder().empty()) return nullptr;
         auto file = std::make_shared<SpooledFile>();
-        file->path = spool / std::to_string(nextSpooled++);
+        file->path = spool.folder() / std::to_string(nextSpooled++);
         std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -154,23 +142,15 @@ struct Store {
         return bytes;
     }
 
-    // Forgets what is old: unfiled no-login groups after an hour, the uploads' counts
-    // after a day.
+    // Forgets the no-login groups whose time is over: unfiled ones after an hour, filed
+    // ones once their papers' time at the service centre is.
     void forgetOld(std::time_t now) {
-        const std::time_t dayAgo = now - NoLoginBounds::kDay;
         const std::time_t unfiledSince = now - NoLoginBounds::kUnfiledLifetime;
-        std::erase_if(groups, [unfiledSince](const auto& entry) {
+        const std::time_t filedSince = now - NoLoginBounds::kFiledLifetime;
+        std::erase_if(groups, [unfiledSince, filedSince](const auto& entry) {
             const Group& g = entry.second;
-            return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= unfiledSince;
+            return g.owner.starts_with(kNoLoginOwner) && (g.frozen ? g.filed <= filedSince : g.made <= unfiledSince);
         });
-        auto trim = [dayAgo](std::deque<Upload>& uploads) {
-            while (!uploads.empty() && uploads.front().when <= dayAgo) uploads.pop_front();
-        };
-        for (auto& [peer, counts] : peers) {
-            trim(counts.uploads);
-            while (!counts.groups.empty() && counts.groups.front() <= dayAgo) counts.groups.pop_front();
-        }
-        std::erase_if(peers, [](const auto& entry) { return entry.second.uploads.empty() && entry.second.groups.empty(); });
     }
 
     // The bytes an employee keeps over all her groups.
@@ -338,7 +318,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
     return Answer::error(551, "附件不存在或不是您的附件！");
 }
 
-FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
         std::ifstream in(seedFile);
@@ -387,16 +367,13 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         if (noLogin) {
             store->forgetOld(now);
             // The address's day, and its network's.
-            const std::pair<std::string, std::pair<int, std::size_t>> budgets[] = {
-                {r.peer, {NoLoginBounds::kGroupsPerPeer, NoLoginBounds::kBytesPerPeer}},
-                {networkKey(r.peer), {NoLoginBounds::kGroupsPerNetwork, NoLoginBounds::kBytesPerNetwork}}};
-            for (const auto& [key, most] : budgets) {
-                auto peer = store->peers.find(key);
-                if (peer == store->peers.end()) continue;
-                std::size_t dayBytes = bytes;
-                for (const auto& upload : peer->second.uploads) dayBytes += upload.bytes;
-                if (dayBytes > most.second ||
-                    (number.empty() && static_cast<int>(peer->second.groups.size()) >= most.first))
+            PeerSpending& spending = sandbox.peerSpending();
+            for (const bool ofNetwork : {false, true}) {
+                const std::size_t most = ofNetwork ? NoLoginBounds::kBytes.perNetwork : NoLoginBounds::kBytes.perAddress;
+                const std::size_t groups = ofNetwork ? NoLoginBounds::kGroups.perNetwork : NoLoginBounds::kGroups.perAddress;
+                if (spending.spent(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, ofNetwork) + bytes > most ||
+                    (number.empty() &&
+                     spending.spent(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups, ofNetwork) >= groups))
                     return Answer::error(551, kNoLoginTooMuch);
             }
             if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
@@ -411,9 +388,9 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         if (!group) return Answer::error(551, "附件組號無效");
         if (group->frozen) return Answer::error(551, kFrozen);
         if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::error(551, kNoLoginTooMuch);
-        if (dating) {
+        if (dating || group->dating) {
             // A profile's group holds one cover, which a new one replaces, and at most
-            // twelve life photos.
+            // twelve life photos, whichever route adds to it.
             constexpr std::size_t kLifePhotos = 12;
             const bool cover = r.param("isCoverImg") == "Y";
             const auto lives = static_cast<std::size_t>(std::count_if(
@@ -462,20 +439,16 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
                 group->made = now;
-                if (noLogin) {
-                    store->peers[r.peer].groups.push_back(now);
-                    store->peers[networkKey(r.peer)].groups.push_back(now);
-                }
+                if (noLogin)
+                    sandbox.peerSpending().take(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups);
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
             }
-            if (noLogin) {
-                store->peers[r.peer].uploads.push_back({now, r.files.size(), bytes});
-                store->peers[networkKey(r.peer)].uploads.push_back({now, r.files.size(), bytes});
-            }
+            if (noLogin) sandbox.peerSpending().take(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, bytes);
+            if (dating) group->dating = true;
             auto& files = group->files;
             const bool cover = r.param("isCoverImg") == "Y";
-            if (cover && dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
+            if (cover && group->dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
             else if (cover) for (auto& f : files) f.cover = false;
             for (std::size_t i = 0; i < r.files.size(); ++i) {
                 const auto& part = r.files[i];
@@ -564,18 +537,26 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         return it == store->groups.end() ? std::string() : it->second.owner;
     });
 
-    return [&sandbox, store](const std::string& number, std::size_t leastPictures) {
+    NoLoginGroups noLoginGroups;
+    noLoginGroups.file = [&sandbox, store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);
         // A group let go for its age is filed no more.
-        store->forgetOld(sandbox.clock().seconds());
+        const std::time_t now = sandbox.clock().seconds();
+        store->forgetOld(now);
         Group* group = store->reachable(number, noLoginOwnerOf(number));
         if (number.empty() || !group || group->frozen) return false;
         const auto pictures = static_cast<std::size_t>(std::count_if(
             group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.pictureType.empty(); }));
         if (pictures < leastPictures) return false;
         group->frozen = true;
+        group->filed = now;
         return true;
     };
+    noLoginGroups.release = [store](const std::string& number) {
+        std::lock_guard lock(store->mutex);
+        if (!number.empty() && store->reachable(number, noLoginOwnerOf(number))) store->groups.erase(number);
+    };
+    return noLoginGroups;
 }
 
 }  // namespace hv::sandbox
