@@ -9,15 +9,6 @@
 
 namespace hv::sandbox {
 
-KnownDevices::~KnownDevices() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (writer_.joinable()) writer_.join();
-}
-
 bool KnownDevices::contains(const std::string& userNo, const std::string& device) const {
     if (device.empty()) return false;
     const std::string digest = sha256Hex(device);
@@ -37,7 +28,7 @@ void KnownDevices::add(const std::string& userNo, const std::string& device) {
         mine.erase(std::min_element(mine.begin(), mine.end(),
                                     [](const auto& a, const auto& b) { return a.second < b.second; }));
     // A known device's new use is written with the next change, not on its own.
-    if (!known) changedLocked();
+    if (!known && writer_) writer_->changed();
 }
 
 std::size_t KnownDevices::countOf(const std::string& userNo) const {
@@ -48,58 +39,44 @@ std::size_t KnownDevices::countOf(const std::string& userNo) const {
 
 void KnownDevices::keepIn(std::filesystem::path file) {
     const Json kept = readKeptFile(file);
-    std::lock_guard lock(mutex_);
-    file_ = std::move(file);
-    if (kept.is_object())
-        for (const auto& [userNo, digests] : kept.items()) {
-            if (!digests.is_array()) continue;
-            // From the least recently used; a file of a longer list keeps its last few.
-            auto& mine = devices_[userNo];
-            for (const auto& digest : digests)
-                if (digest.is_string()) mine[digest.get<std::string>()] = ++uses_;
-            while (mine.size() > kPerAccount)
-                mine.erase(std::min_element(mine.begin(), mine.end(),
-                                            [](const auto& a, const auto& b) { return a.second < b.second; }));
-        }
-    changedLocked();
-    if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
+    {
+        std::lock_guard lock(mutex_);
+        if (kept.is_object())
+            for (const auto& [userNo, digests] : kept.items()) {
+                if (!digests.is_array()) continue;
+                // From the least recently used; a file of a longer list keeps its last few.
+                auto& mine = devices_[userNo];
+                for (const auto& digest : digests)
+                    if (digest.is_string()) mine[digest.get<std::string>()] = ++uses_;
+                while (mine.size() > kPerAccount)
+                    mine.erase(std::min_element(mine.begin(), mine.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; }));
+            }
+    }
+    // A second file replaces the first, to which what is left is written as it goes.
+    auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] { return contentOfFile(); });
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(writer_, next);
+    }
 }
 
 void KnownDevices::flush() {
-    std::unique_lock lock(mutex_);
-    if (file_.empty()) return;
-    const auto wanted = changes_;
-    written_.wait(lock, [&] { return changesWritten_ >= wanted || !writer_.joinable(); });
+    if (writer_) writer_->flush();
 }
 
-void KnownDevices::changedLocked() {
-    ++changes_;
-    if (!file_.empty()) changed_.notify_one();
-}
-
-void KnownDevices::writeLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || changes_ != changesWritten_; });
-        if (changes_ == changesWritten_) return;  // stopping, with everything written
-        // The content is taken under the lock, and written without it.
-        const auto taking = changes_;
-        Json content = Json::object();
-        for (const auto& [userNo, mine] : devices_) {
-            std::vector<std::pair<unsigned long long, std::string>> byUse;
-            for (const auto& [digest, used] : mine) byUse.emplace_back(used, digest);
-            std::sort(byUse.begin(), byUse.end());
-            Json list = Json::array();
-            for (const auto& entry : byUse) list.push_back(entry.second);
-            content[userNo] = std::move(list);
-        }
-        const auto file = file_;
-        lock.unlock();
-        writeKeptFile(file, content);
-        lock.lock();
-        changesWritten_ = taking;
-        written_.notify_all();
+Json KnownDevices::contentOfFile() const {
+    std::lock_guard lock(mutex_);
+    Json content = Json::object();
+    for (const auto& [userNo, mine] : devices_) {
+        std::vector<std::pair<unsigned long long, std::string>> byUse;
+        for (const auto& [digest, used] : mine) byUse.emplace_back(used, digest);
+        std::sort(byUse.begin(), byUse.end());
+        Json list = Json::array();
+        for (const auto& entry : byUse) list.push_back(entry.second);
+        content[userNo] = std::move(list);
     }
+    return content;
 }
 
 }  // namespace hv::sandbox

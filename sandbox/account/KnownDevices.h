@@ -1,11 +1,12 @@
 #pragma once
-#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "sandbox/KeptFileWriter.h"
 
 namespace hv::sandbox {
 
@@ -20,8 +21,6 @@ namespace hv::sandbox {
 class KnownDevices {
 public:
     KnownDevices() = default;
-    // Writes what is still to be written.
-    ~KnownDevices();
     KnownDevices(const KnownDevices&) = delete;
     KnownDevices& operator=(const KnownDevices&) = delete;
 
@@ -40,18 +39,14 @@ public:
     static constexpr std::size_t kPerAccount = 16;
 
 private:
-    void changedLocked();
-    void writeLoop();
+    Json contentOfFile() const;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_, written_;
     // userNo -> digest of a device identifier -> when it was last used (the order of uses)
     std::map<std::string, std::map<std::string, unsigned long long>> devices_;
     unsigned long long uses_ = 0;
-    std::filesystem::path file_;
-    unsigned long long changes_ = 0, changesWritten_ = 0;
-    bool stopping_ = false;
-    std::thread writer_;
+    // Last: it goes first, writing what is left while the devices are still here.
+    std::unique_ptr<KeptFileWriter> writer_;
 };
 
 }  // namespace hv::sandbox

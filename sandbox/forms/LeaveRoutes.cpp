@@ -287,16 +287,15 @@ bool drawsOnBalance(const std::string& state) { return state == "S" || state == 
 // leave only when its seeded state drew on it).
 double daysBeyondHrFigure(ApplicationBook& book, const std::string& userNo, const std::string& leaveClass,
                           long long except) {
-    auto [all, total] = book.page(userNo, kLeaves, 1, 100000);
     double days = 0;
-    for (const auto& leave : all) {
+    book.forEach(userNo, kLeaves, [&](const Json& leave) {
         const long long id = jsonInt(leave, "leaveApplyHId", -2);
         if (id == except || jsonText(leave, "leaveTypeValueDesc") != leaveClass ||
             !drawsOnBalance(jsonText(leave, "leaveApplyStatus")))
-            continue;
-        if (auto seeded = book.seededState(userNo, kLeaves, id); seeded && drawsOnBalance(*seeded)) continue;
+            return;
+        if (auto seeded = book.seededState(userNo, kLeaves, id); seeded && drawsOnBalance(*seeded)) return;
         days += jsonDouble(leave, "applyDays", 0);
-    }
+    });
     return days;
 }
 
@@ -327,16 +326,17 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
         return "所請天數超出剩餘假期，不能提交！";
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
-    auto [all, total] = desk.book.page(userNo, kLeaves, 1, 100000);
-    for (const auto& other : all) {
-        if (jsonInt(other, "leaveApplyHId", -2) == id) continue;
+    // The first of her other leaves it overlaps, looked at where they are kept.
+    std::optional<std::string> overlapped;
+    desk.book.forEach(userNo, kLeaves, [&](const Json& other) {
+        if (overlapped || jsonInt(other, "leaveApplyHId", -2) == id) return;
         std::string state = jsonText(other, "leaveApplyStatus");
-        if (state == "X" || state == "E") continue;
+        if (state == "X" || state == "E") return;
         auto otherStart = leaveInstant(jsonText(other, "leaveStartTime"));
         auto otherEnd = leaveInstant(jsonText(other, "leaveEndTime"));
-        if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end)
-            return "該時段已有請假記錄" + jsonText(other, "leaveFormNo") + "，不能重複申請！";
-    }
+        if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end) overlapped = jsonText(other, "leaveFormNo");
+    });
+    if (overlapped) return "該時段已有請假記錄" + *overlapped + "，不能重複申請！";
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -121,9 +122,11 @@ public:
                 Json m = member;
                 const std::string empNo = jsonText(member, "empNo");
                 if (const Json* hr = employees ? employees->find(empNo) : nullptr) takeHrFields(m, *hr);
-                // The photos are the group's as it is when the profile is read.
+                // The photos are the group's as it is when the profile is read, and the
+                // group keeps a profile's limits whatever route uploads to it.
                 m.erase("imgList");
                 m.erase("coverImgInfo");
+                keepAsDatingGroup(sandbox, jsonText(m, "imgGroupNo"));
                 members_.push_back(std::move(m));
             }
         if (const Json* list = jsonFind(seed, "likes"); list && list->is_array())
@@ -386,6 +389,7 @@ public:
         m["imgGroupNo"] = group;
         Json view = viewLocked(m, viewer);
         lock.unlock();
+        keepAsDatingGroup(sandbox, group);
         addPhotos(view);
         return Answer::json(Json{{"datingMember", view}});
     }

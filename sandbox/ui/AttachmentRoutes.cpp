@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -108,6 +107,7 @@ constexpr const char* kNoLoginFull = "上傳的附件過多，請稍後再試！
 constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附件後再上傳！";
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
+constexpr const char* kDatingGroup = "dating-photo-group";
 
 struct Store {
     std::mutex mutex;
@@ -309,6 +309,10 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
 
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     return !group.empty() && !userNo.empty() && sandbox.operate(kPhotoGroupOwner, {group}) == userNo;
+}
+
+void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group) {
+    if (!group.empty()) sandbox.operate(kDatingGroup, {group});
 }
 
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
@@ -530,6 +534,15 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         sandbox.handle(p, deleteGroup);
 
     // Whose a group is, for the routes that keep a group number (not over HTTP).
+    // A profile's group, marked by the profiles (not over HTTP).
+    sandbox.addOperation(kDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 1) return "usage: " + std::string(kDatingGroup) + " GROUP";
+        std::lock_guard lock(store->mutex);
+        auto it = store->groups.find(words[0]);
+        if (it == store->groups.end()) return "no such group";
+        it->second.dating = true;
+        return "dating group " + words[0];
+    });
     sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";
         std::lock_guard lock(store->mutex);

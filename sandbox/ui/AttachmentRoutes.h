@@ -47,6 +47,9 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
 std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Whether `group` is a group `userNo` made, with photos in it or none left.
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// Holds `group` to a dating profile's limits from now on, whatever route uploads to it:
+// the profiles mark the group they show, seeded or saved.
+void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kNotHers = "申請記錄不存在或不是您的申請！";
 constexpr const char* kNoSuchPlace = "所在樓棟不存在！";
-constexpr const char* kPhotosNeeded =
+constexpr const char* kFilingPhotosNeeded =
     "注:懷孕女工備案需上傳懷孕證明(B超)、結婚証、准生證、夫妻雙方戶口本；哺乳期女工備案需上傳出生證、結婚証、准生證";
 
 bool openOrRejectedFiling(const Json& filing) {
@@ -243,7 +243,7 @@ public:
             if (jsonText(sent, "childBirthday").empty()) return {Json(), "小孩出生日期不能為空"};
             if (jsonText(sent, "workClassNo").empty()) return {Json(), "哺乳期班別不能為空"};
         }
-        if (photos.empty()) return {Json(), kPhotosNeeded};
+        if (photos.empty()) return {Json(), kFilingPhotosNeeded};
         filing["affixGroupNo"] = photos;
         // One filing in progress per type, however the form was opened.
         const long long head = stored ? jsonInt(*stored, kWomenCareFilings.headField, -1) : -1;

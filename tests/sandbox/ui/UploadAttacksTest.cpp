@@ -533,7 +533,8 @@ TEST_F(UploadAttacksTest, TheSpoolIsOneFolderThatAStartEmptiesOfAKilledServersFi
 }
 
 // A dating profile's group holds one cover and twelve life photos whichever upload route
-// adds to it: the attachment routes keep the dating route's limits.
+// adds to it: the attachment routes keep the dating route's limits, for a group the dating
+// route made and for one a profile shows.
 TEST_F(UploadAttacksTest, ADatingGroupKeepsItsLimitsOnEveryUploadRoute) {
     const char* routes[] = {"hr/uploadImgs.action", "hr/permissionImgUpload.action", "hvAffix/uploadImgs.action"};
     for (const char* route : routes) {
@@ -555,6 +556,10 @@ TEST_F(UploadAttacksTest, ADatingGroupKeepsItsLimitsOnEveryUploadRoute) {
                                 .value_or(Json());
         EXPECT_EQ(listed.value("fileInfoList", Json::array()).size(), 13u);
     }
+    // A profile's group is one however it was made: A0004's seeded profile shows hers.
+    attack.tokens["A0004"] = sandbox.issueSession("A0004");
+    attack.walk({{"thirteen life photos into A0004's profile group", "A0004", "hr/permissionImgUpload.action",
+                  [] { return Json{{"affixGroupNo", "900000000000000102"}}; }, 551, says("生活照最多12張"), photos(13)}});
 }
 
 }  // namespace
