@@ -1,4 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace hv::sandbox {
@@ -8,5 +13,48 @@ namespace hv::sandbox {
 // (an IPv4 address mapped into IPv6 too), the first four groups and "::/64" for IPv6; an
 // address that reads as neither is its own network.
 std::string networkOf(const std::string& address);
+
+// What one address, and one network (networkOf), may spend of one kind of act within a
+// window of time: so many acts, or bytes, or milliseconds of work.
+struct PeerAllowance {
+    std::size_t perAddress = 0;
+    std::size_t perNetwork = 0;
+    std::time_t window = 24 * 3600;
+};
+
+// The one place where what anyone without a login spends is counted, by address and by
+// network, for every kind of act (an anonymous sheet, a filing, an upload's bytes, a
+// picture's decoding time): a route asks `take` before it keeps or does anything, so that
+// no network's share can fill a budget the others need. What an address or a network was
+// refused is not counted, so each holds at most its allowance of entries.
+class PeerSpending {
+public:
+    // Counts `amount` of `kind` for the address and its network at `now` (the campus
+    // clock's seconds); false, counting nothing, when either would pass its allowance
+    // within the window.
+    bool take(const std::string& kind, const std::string& address, std::time_t now, const PeerAllowance& allowance,
+              std::size_t amount = 1);
+    // What the address, or its network (`ofNetwork`), spent of `kind` within the window.
+    std::size_t spent(const std::string& kind, const std::string& address, std::time_t now,
+                      const PeerAllowance& allowance, bool ofNetwork = false);
+
+private:
+    struct Spent {
+        std::time_t when = 0;
+        std::size_t amount = 0;
+    };
+    struct Ledger {
+        std::deque<Spent> entries;
+        std::size_t total = 0;
+        std::time_t window = 0;
+    };
+    std::size_t spentLocked(const std::string& key, std::time_t since);
+    void forgetLocked(std::time_t now);
+
+    std::mutex mutex_;
+    std::map<std::string, Ledger> ledgers_;  // by kind, then "a " and the address or "n " and the network
+    std::time_t forgotten_ = 0;
+    static constexpr std::time_t kForgetEvery = 3600;
+};
 
 }  // namespace hv::sandbox

@@ -16,6 +16,8 @@
 #include "sandbox/Answer.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/DataFolder.h"
+#include "sandbox/EmployeeLedger.h"
+#include "sandbox/PeerNetwork.h"
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
 #include "sandbox/SessionBook.h"
@@ -174,6 +176,13 @@ public:
     LoginFailures& loginFailures() { return loginFailures_; }
     // Wrong old passwords of logged-in password changes: per session.
     LoginFailures& passwordChangeFailures() { return passwordChangeFailures_; }
+    // What anyone without a login spends, by address and network: every no-login act a
+    // route takes is counted here, against an allowance of its kind.
+    PeerSpending& peerSpending() { return peerSpending_; }
+    // What each employee can make the server keep, by kind: every bounded kind is
+    // declared here, with its bound and its refusal.
+    EmployeeLedger& ledger() { return ledger_; }
+    const EmployeeLedger& ledger() const { return ledger_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
@@ -222,6 +231,8 @@ private:
     KnownDevices devices_;
     LoginFailures loginFailures_;
     LoginFailures passwordChangeFailures_;
+    PeerSpending peerSpending_;
+    EmployeeLedger ledger_;
     ServiceCodeCheck serviceCodeCheck_;
     ServiceCodeWaiting serviceCodeWaiting_;
     std::unique_ptr<QuietHttpServer> server_;

@@ -12,15 +12,6 @@ namespace hv::sandbox {
 
 SessionBook::SessionBook(std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {}
 
-SessionBook::~SessionBook() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (writer_.joinable()) writer_.join();
-}
-
 std::string SessionBook::issue(const std::string& userNo, const std::optional<std::string>& device) {
     const std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};
@@ -105,20 +96,18 @@ void SessionBook::keepIn(std::filesystem::path file, const std::function<bool(co
     }
     {
         std::lock_guard lock(mutex_);
-        file_ = std::move(file);
         kept.merge(sessions_);
         sessions_ = std::move(kept);
         dropIdleLocked(now);
-        changedLocked();
-        if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
     }
+    // The first write is the sessions as taken up; a second file replaces the first.
+    auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] { return contentOfFile(); });
+    std::lock_guard lock(mutex_);
+    std::swap(writer_, next);
 }
 
 void SessionBook::flush() {
-    std::unique_lock lock(mutex_);
-    if (file_.empty()) return;
-    const auto wanted = changes_;
-    written_.wait(lock, [&] { return changesWritten_ >= wanted || !writer_.joinable(); });
+    if (writer_) writer_->flush();
 }
 
 std::size_t SessionBook::size() const {
@@ -127,8 +116,7 @@ std::size_t SessionBook::size() const {
 }
 
 void SessionBook::changedLocked() {
-    ++changes_;
-    if (!file_.empty()) changed_.notify_one();
+    if (writer_) writer_->changed();
 }
 
 void SessionBook::dropIdleLocked(std::time_t now) {
@@ -136,25 +124,14 @@ void SessionBook::dropIdleLocked(std::time_t now) {
         changedLocked();
 }
 
-void SessionBook::writeLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || changes_ != changesWritten_; });
-        if (changes_ == changesWritten_) return;  // stopping, with everything written
-        // The content is taken under the lock, and written without it.
-        const auto taking = changes_;
-        Json content = Json::object();
-        for (auto& [digest, session] : sessions_) {
-            session.usedInFile = session.used;
-            content[digest] = Json{{"userNo", session.userNo}, {"device", session.device}, {"used", session.used}};
-        }
-        const auto file = file_;
-        lock.unlock();
-        writeKeptFile(file, content);
-        lock.lock();
-        changesWritten_ = taking;
-        written_.notify_all();
+Json SessionBook::contentOfFile() {
+    std::lock_guard lock(mutex_);
+    Json content = Json::object();
+    for (auto& [digest, session] : sessions_) {
+        session.usedInFile = session.used;
+        content[digest] = Json{{"userNo", session.userNo}, {"device", session.device}, {"used", session.used}};
     }
+    return content;
 }
 
 }  // namespace hv::sandbox

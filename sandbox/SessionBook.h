@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -8,7 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+
+#include "sandbox/KeptFileWriter.h"
 
 namespace hv::sandbox {
 
@@ -26,8 +26,6 @@ class CampusClock;
 class SessionBook {
 public:
     explicit SessionBook(std::shared_ptr<const CampusClock> clock);
-    // Writes what is still to be written.
-    ~SessionBook();
     SessionBook(const SessionBook&) = delete;
     SessionBook& operator=(const SessionBook&) = delete;
 
@@ -62,16 +60,13 @@ private:
 
     void changedLocked();
     void dropIdleLocked(std::time_t now);
-    void writeLoop();
+    Json contentOfFile();
 
     std::shared_ptr<const CampusClock> clock_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_, written_;
     std::map<std::string, Session> sessions_;  // by SHA-256 of the token
-    std::filesystem::path file_;
-    unsigned long long changes_ = 0, changesWritten_ = 0;
-    bool stopping_ = false;
-    std::thread writer_;
+    // Last: it goes first, writing what is left while the sessions are still here.
+    std::unique_ptr<KeptFileWriter> writer_;
 };
 
 }  // namespace hv::sandbox

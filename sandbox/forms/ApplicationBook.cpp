@@ -6,24 +6,38 @@
 
 namespace hv::sandbox {
 
-Json& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
+ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
     auto it = byUser_.find(userNo);
     if (it == byUser_.end()) {
-        Json start = Json::object();
+        std::map<std::string, Records> start;
         const Json* mine = jsonFind(seed_, userNo);
         for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications}) {
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
-            start[k->seedKey] = list && list->is_array() ? *list : Json::array();
+            Records& records = start[k->seedKey];
+            if (list && list->is_array()) records.assign(list->begin(), list->end());
         }
         it = byUser_.emplace(userNo, std::move(start)).first;
     }
     return it->second[kind.seedKey];
 }
 
+std::size_t ApplicationBook::count(const std::string& userNo, const ApplicationKind& kind,
+                                   const std::function<bool(const Json& record)>& matches) {
+    std::lock_guard lock(mutex_);
+    const Records& list = listOf(userNo, kind);
+    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), matches));
+}
+
+void ApplicationBook::forEach(const std::string& userNo, const ApplicationKind& kind,
+                              const std::function<void(const Json& record)>& visit) {
+    std::lock_guard lock(mutex_);
+    for (const Json& record : listOf(userNo, kind)) visit(record);
+}
+
 std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, const ApplicationKind& kind,
                                                  long long page, long long size) {
     std::lock_guard lock(mutex_);
-    const Json& list = listOf(userNo, kind);
+    const Records& list = listOf(userNo, kind);
     Json rows = Json::array();
     long long total = static_cast<long long>(list.size());
     if (page < 1) page = 1;
@@ -35,7 +49,7 @@ std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, cons
 
 ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, const ApplicationKind& kind, long long id) {
     std::lock_guard lock(mutex_);
-    Json& list = listOf(userNo, kind);
+    Records& list = listOf(userNo, kind);
     auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
     auto it = std::find_if(list.begin(), list.end(), matches);
     if (it != list.end()) {
@@ -45,7 +59,7 @@ ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, cons
     // Someone else's record (as seeded or as kept in this run) is not this employee's to delete.
     for (auto other = seed_.begin(); other != seed_.end(); ++other) {
         if (other.key() == userNo) continue;
-        const Json& theirs = listOf(other.key(), kind);
+        const Records& theirs = listOf(other.key(), kind);
         if (std::any_of(theirs.begin(), theirs.end(), matches)) return Removal::NotOwn;
     }
     return Removal::Missing;
@@ -73,8 +87,7 @@ std::vector<std::pair<std::string, Json>> ApplicationBook::everyone(const Applic
 
 void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {
     std::lock_guard lock(mutex_);
-    Json& list = listOf(userNo, kind);
-    list.insert(list.begin(), std::move(record));
+    listOf(userNo, kind).push_front(std::move(record));
 }
 
 bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
@@ -132,14 +145,14 @@ std::variant<Json, std::string> ApplicationBook::startable(const std::string& us
                                                            long long headId, const std::string& states) {
     std::lock_guard lock(mutex_);
     auto hasHead = [&](const Json& r) { return jsonInt(r, kind.headField, -1) == headId; };
-    const Json& mine = listOf(userNo, kind);
+    const Records& mine = listOf(userNo, kind);
     auto own = std::find_if(mine.begin(), mine.end(), hasHead);
     if (own == mine.end()) {
         std::vector<std::string> accounts;
         for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
         for (const auto& [who, lists] : byUser_) accounts.push_back(who);
         for (const auto& who : accounts) {
-            const Json& theirs = listOf(who, kind);
+            const Records& theirs = listOf(who, kind);
             if (who != userNo && std::any_of(theirs.begin(), theirs.end(), hasHead))
                 return std::string("不能為他人的申請發起簽核！");
         }

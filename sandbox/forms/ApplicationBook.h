@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -68,6 +69,12 @@ public:
     // The account's record whose `key` (by default `kind.idField`) is `id`.
     std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,
                              const char* key = nullptr);
+    // How many of the account's records of a kind `matches`, and each of them visited in
+    // turn: neither copies the account's records.
+    std::size_t count(const std::string& userNo, const ApplicationKind& kind,
+                      const std::function<bool(const Json& record)>& matches);
+    void forEach(const std::string& userNo, const ApplicationKind& kind,
+                 const std::function<void(const Json& record)>& visit);
     // Every account's records of a kind (what one account's choice may clash with).
     std::vector<std::pair<std::string, Json>> everyone(const ApplicationKind& kind);
     // Puts `record` first in the account's list.
@@ -107,11 +114,13 @@ public:
     void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {});
 
 private:
-    Json& listOf(const std::string& userNo, const ApplicationKind& kind);
+    // Newest first; a new record goes to the front without moving the others.
+    using Records = std::deque<Json>;
+    Records& listOf(const std::string& userNo, const ApplicationKind& kind);
 
     Json seed_;
     std::mutex mutex_;
-    std::map<std::string, Json> byUser_;
+    std::map<std::string, std::map<std::string, Records>> byUser_;  // by account, then the kind's seed key
     std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
     std::map<std::string, SignOffStart> signOffStarts_;
 };

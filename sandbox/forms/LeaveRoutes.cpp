@@ -316,16 +316,15 @@ Json balancesOf(const LeaveDesk& desk, const std::string& userNo, int year, long
         recorded.push_back({desk.time.leaveName(jsonText(record, "lavHld")), jsonText(record, "lavBegtime"),
                             jsonText(record, "lavEndtime"), std::atof(jsonText(record, "lavDays", "0").c_str())});
     std::vector<CountedLeave> counted = recorded;
-    auto [all, total] = desk.book.page(userNo, kLeaves, 1, 100000);
-    for (const Json& leave : all) {
+    desk.book.forEach(userNo, kLeaves, [&](const Json& leave) {
         if (jsonInt(leave, "leaveApplyHId", -2) == except || !drawsOnBalance(jsonText(leave, "leaveApplyStatus")) ||
             jsonText(leave, "scheduleStartDate").substr(0, 4) != std::to_string(year))
-            continue;
+            return;
         CountedLeave live{jsonText(leave, "leaveTypeValueDesc"), jsonText(leave, "leaveStartTime"),
                           jsonText(leave, "leaveEndTime"), jsonDouble(leave, "applyDays", 0)};
         if (std::none_of(recorded.begin(), recorded.end(), [&](const CountedLeave& r) { return r.sameAs(live); }))
             counted.push_back(std::move(live));
-    }
+    });
     Json holiday = Json::object();
     for (const auto& kind : kBalanceKinds) {
         const double granted = std::atof(jsonText(*rights, kind.leaveClass, "0").c_str());
@@ -365,16 +364,17 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
         return "所請天數超出剩餘假期，不能提交！";
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
-    auto [all, total] = desk.book.page(userNo, kLeaves, 1, 100000);
-    for (const auto& other : all) {
-        if (jsonInt(other, "leaveApplyHId", -2) == id) continue;
+    // The first of her other leaves it overlaps, looked at where they are kept.
+    std::optional<std::string> overlapped;
+    desk.book.forEach(userNo, kLeaves, [&](const Json& other) {
+        if (overlapped || jsonInt(other, "leaveApplyHId", -2) == id) return;
         std::string state = jsonText(other, "leaveApplyStatus");
-        if (state == "X" || state == "E") continue;
+        if (state == "X" || state == "E") return;
         auto otherStart = leaveInstant(jsonText(other, "leaveStartTime"));
         auto otherEnd = leaveInstant(jsonText(other, "leaveEndTime"));
-        if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end)
-            return "該時段已有請假記錄" + jsonText(other, "leaveFormNo") + "，不能重複申請！";
-    }
+        if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end) overlapped = jsonText(other, "leaveFormNo");
+    });
+    if (overlapped) return "該時段已有請假記錄" + *overlapped + "，不能重複申請！";
     return {};
 }
 

@@ -188,10 +188,14 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                 }
         return Answer::error(552, "文件不存在！");
     }, true);
-    // A click counts only from an employee with a session.
-    action("updateCoursewareClickNum.action", [pages](const Request& r) {
+    // A click counts only from an employee with a session, once a campus day for each
+    // courseware: opening one again and again is one reader's interest, not many.
+    action("updateCoursewareClickNum.action", [pages, &sandbox](const Request& r) {
+        const std::string no = r.param("coursewareNo");
         std::lock_guard lock(pages->mutex);
-        if (!r.userNo.empty() && pages->courseware.count(r.param("coursewareNo"))) ++pages->clicks[r.param("coursewareNo")];
+        if (!r.userNo.empty() && pages->courseware.count(no) &&
+            sandbox.ledger().firstOfDay(r.userNo, "courseware click " + no, sandbox.clock().day(0)))
+            ++pages->clicks[no];
         return Answer::json(Json::object());
     });
     auto page = [pages](const Request& r, long long first, long long count) {

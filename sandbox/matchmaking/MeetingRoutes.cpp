@@ -16,6 +16,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 
 namespace hv::sandbox {
 
@@ -121,9 +122,11 @@ public:
                 Json m = member;
                 const std::string empNo = jsonText(member, "empNo");
                 if (const Json* hr = employees ? employees->find(empNo) : nullptr) takeHrFields(m, *hr);
-                // The photos are the group's as it is when the profile is read.
+                // The photos are the group's as it is when the profile is read, and the
+                // group keeps a profile's limits whatever route uploads to it.
                 m.erase("imgList");
                 m.erase("coverImgInfo");
+                keepAsDatingGroup(sandbox, jsonText(m, "imgGroupNo"));
                 members_.push_back(std::move(m));
             }
         if (const Json* list = jsonFind(seed, "likes"); list && list->is_array())
@@ -135,9 +138,11 @@ public:
         readRequests(seed, "matches", matches_);
     }
 
+    // The lists below are made under the lock and given their photos after it: the
+    // photos are another book's, and no member waits on them.
     Answer top5(const std::string& viewer) {
-        std::lock_guard lock(mutex_);
         Json girls = Json::array(), boys = Json::array();
+        std::unique_lock lock(mutex_);
         for (const char* sex : {"0", "1"}) {
             std::vector<const Json*> ranked;
             for (const Json& m : members_)
@@ -147,19 +152,25 @@ public:
             Json& out = std::string(sex) == "0" ? girls : boys;
             for (std::size_t i = 0; i < ranked.size() && i < 5; ++i) out.push_back(viewLocked(*ranked[i], viewer));
         }
+        lock.unlock();
+        for (Json* list : {&girls, &boys})
+            for (Json& m : *list) addPhotos(m);
         return Answer::json(Json{{"datMemberGirlList", girls}, {"datMemberBoyList", boys}});
     }
 
     Answer member(const std::string& viewer, const std::string& empNo) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         const Json* m = byEmpNoLocked(empNo);
         if (!m) return Answer::json(Json::object());
-        return Answer::json(Json{{"datingMember", viewLocked(*m, viewer)}});
+        Json view = viewLocked(*m, viewer);
+        lock.unlock();
+        addPhotos(view);
+        return Answer::json(Json{{"datingMember", view}});
     }
 
     // The next few members other than the viewer, round the list.
     Answer batch(const std::string& viewer) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         std::vector<const Json*> others;
         for (const Json& m : members_)
             if (jsonText(m, "empNo") != viewer) others.push_back(&m);
@@ -167,6 +178,8 @@ public:
         for (std::size_t i = 0; i < others.size() && i < kBatch; ++i)
             list.push_back(viewLocked(*others[(batchStart_[viewer] + i) % others.size()], viewer));
         if (!others.empty()) batchStart_[viewer] = (batchStart_[viewer] + kBatch) % others.size();
+        lock.unlock();
+        for (Json& m : list) addPhotos(m);
         return Answer::json(Json{{"datMemberList", list}});
     }
 
@@ -217,7 +230,7 @@ public:
     // picture and sex of the person it shows: the applicant of a received request, the
     // requested member of a sent one.
     Answer requestList(const std::string& viewer, bool secret, const Request& r) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         const bool received = r.param("type") == "1";
         std::vector<const PairRequest*> rows;
         const auto& list = secret ? secrets_ : matches_;
@@ -231,10 +244,18 @@ public:
             row["applyEmpName"] = nameLocked(q.applyEmpNo);
             row["empName"] = nameLocked(q.empNo);
             const Json shown = personLocked(received ? q.applyEmpNo : q.empNo);
-            for (const char* key : {"sex", "userImgPath", "coverImgInfo"})
+            for (const char* key : {"sex", "userImgPath", "coverImgInfo", "imgGroupNo"})
                 if (const Json* v = jsonFind(shown, key)) row[key] = *v;
             row["totalCount"] = rows.size();
             out.push_back(std::move(row));
+        }
+        lock.unlock();
+        // The shown person's cover, when she is a member with one.
+        for (Json& row : out) {
+            const std::string group = jsonText(row, "imgGroupNo");
+            row.erase("imgGroupNo");
+            const GroupPhotos photos = photosOf(sandbox_, jsonText(row, received ? "applyEmpNo" : "empNo"), group);
+            if (!photos.covers.empty()) row["coverImgInfo"] = photos.covers.front();
         }
         return Answer::json(Json{{secret ? "datAuthorityList" : "datFollowerList", out}});
     }
@@ -334,7 +355,7 @@ public:
         const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(*in, "incomeRange"));
         if (incomeName.empty()) return Answer::error(551, "請選擇月收入範圍！");
 
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         Json* own = nullptr;
         for (Json& m : members_)
             if (jsonText(m, "empNo") == viewer) own = &m;
@@ -366,7 +387,11 @@ public:
         m["incomeRangeName"] = incomeName;
         m["isPersonalPublic"] = shown;
         m["imgGroupNo"] = group;
-        return Answer::json(Json{{"datingMember", viewLocked(m, viewer)}});
+        Json view = viewLocked(m, viewer);
+        lock.unlock();
+        keepAsDatingGroup(sandbox, group);
+        addPhotos(view);
+        return Answer::json(Json{{"datingMember", view}});
     }
 
     // The members other than the searcher who meet every condition given, a page at a
@@ -382,7 +407,7 @@ public:
         const auto minAge = bound("minAge"), maxAge = bound("maxAge");
         const auto minHeight = bound("minHeit"), maxHeight = bound("maxHeit");
         const int year = clock_->today().year;
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         std::vector<const Json*> found;
         for (const Json& m : members_) {
             if (jsonText(m, "empNo") == viewer) continue;
@@ -415,14 +440,16 @@ public:
             row["totalCount"] = found.size();
             out.push_back(std::move(row));
         }
+        lock.unlock();
+        for (Json& row : out) addPhotos(row);
         return Answer::json(Json{{"datMemberList", out}});
     }
 
 private:
-    // A member with the photos of her group, else an employee who asked without a
-    // profile, else nothing.
+    // A member (her photos are added after the lock), else an employee who asked without
+    // a profile, else nothing.
     Json personLocked(const std::string& empNo) const {
-        if (const Json* m = byEmpNoLocked(empNo)) return withPhotos(*m);
+        if (const Json* m = byEmpNoLocked(empNo)) return *m;
         for (const Json& person : applicants_)
             if (jsonText(person, "empNo") == empNo) return person;
         return Json::object();
@@ -459,16 +486,15 @@ private:
     }
 
     // A member with the photos her group holds now: a photo added or deleted after the
-    // profile was saved shows, or is gone, at once.
-    Json withPhotos(const Json& member) const {
-        Json m = member;
-        showPhotos(m, photosOf(sandbox_, jsonText(member, "empNo"), jsonText(member, "imgGroupNo")));
-        return m;
+    // profile was saved shows, or is gone, at once. Asked without the lock.
+    void addPhotos(Json& member) const {
+        showPhotos(member, photosOf(sandbox_, jsonText(member, "empNo"), jsonText(member, "imgGroupNo")));
     }
 
-    // A member as `viewer` may see it, with the viewer's likes and requests.
+    // A member as `viewer` may see it, with the viewer's likes and requests (her photos
+    // are added after the lock).
     Json viewLocked(const Json& member, const std::string& viewer) const {
-        Json m = withPhotos(member);
+        Json m = member;
         const std::string empNo = jsonText(m, "empNo");
         const PairRequest* secret = findLocked(secrets_, viewer, empNo);
         const bool visible = jsonText(m, "isPersonalPublic") == "Y" || empNo == viewer ||

@@ -32,8 +32,12 @@ constexpr const char* kPhotosNeeded = "請上傳身份證和廠牌照片（至�
 constexpr const char* kTooManyFilings = "今日提交次數已達上限，請明日再試！";
 // Photos of the ID card and the factory badge.
 constexpr std::size_t kNoLoginPhotos = 2;
-// Filings without a login an employee may receive in a day: nobody proved to be her.
-constexpr int kNoLoginFilingsPerDay = 3;
+// Filings without a login an employee may receive in a day from one network: nobody
+// proved to be her, and strangers elsewhere spend their own network's three, not hers.
+// One network files a few a day over all employees.
+constexpr PeerAllowance kNoLoginFilingsForOne{3, 3, 24 * 3600};
+constexpr PeerAllowance kNoLoginFilingsOfANetwork{5, 10, 24 * 3600};
+constexpr const char* kNetworkFiledEnough = "此網絡今日已提交10份申請，請明日再試！";
 
 // The state a submit of each kind sets.
 std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
@@ -310,22 +314,29 @@ public:
     // none of her own filings, and once logged in she may withdraw it; and she receives
     // a few a day at most.
     Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply,
-                            const FileNoLoginGroup& fileGroup) {
+                            const FileNoLoginGroup& fileGroup, PeerSpending& spending, const std::string& peer) {
         auto changes = checkedChanges(employees, empNo, "E", jsonFind(apply, "changeFields"));
         if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
             return Answer::error(551, "申請內容有誤！");
         apply["changeFields"] = *changes;
         std::lock_guard lock(mutex_);
+        // Counted by the campus day, for her and for the network over all employees.
         const std::string today = clock_->text("yyyy-MM-dd");
-        auto& [day, filed] = filingsWithoutLogin_[empNo];
-        if (day != today) day = today, filed = 0;
-        if (filed >= kNoLoginFilingsPerDay) return Answer::error(551, kTooManyFilings);
+        const std::string forHer = "no-login filings " + today + " for " + empNo, ofAll = "no-login filings " + today;
+        const std::time_t now = clock_->seconds();
+        if (spending.spent(forHer, peer, now, kNoLoginFilingsForOne) >= kNoLoginFilingsForOne.perAddress ||
+            spending.spent(forHer, peer, now, kNoLoginFilingsForOne, true) >= kNoLoginFilingsForOne.perNetwork)
+            return Answer::error(551, kTooManyFilings);
+        if (spending.spent(ofAll, peer, now, kNoLoginFilingsOfANetwork) >= kNoLoginFilingsOfANetwork.perAddress ||
+            spending.spent(ofAll, peer, now, kNoLoginFilingsOfANetwork, true) >= kNoLoginFilingsOfANetwork.perNetwork)
+            return Answer::error(551, kNetworkFiledEnough);
         if (pendingMobileIn(listOf(empNo))) return Answer::error(551, kMobilePending);
         if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
             return Answer::error(551, kPhotosNeeded);
         Answer saved = saveLocked(employees, empNo, apply);
         if (saved.status != 200) return saved;
-        ++filed;
+        spending.take(forHer, peer, now, kNoLoginFilingsForOne);
+        spending.take(ofAll, peer, now, kNoLoginFilingsOfANetwork);
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
         return Answer::json(Json{{"personApplyB",
@@ -372,14 +383,18 @@ public:
         return Answer::error(551, kNotOwnApplication);
     }
 
-    Answer remove(const std::string& empNo, long long bId) {
+    // Deletes the employee's own open or rejected application; the no-login photo group
+    // of a filing she withdraws is let go with it.
+    Answer remove(const std::string& empNo, long long bId, const ReleaseNoLoginGroup& releaseGroup) {
         std::lock_guard lock(mutex_);
         Json& list = listOf(empNo);
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (personalIdOf(*it, "personalInfoApplyBId") != bId) continue;
             if (jsonText(*it, "creater") != empNo || !isOpenPersonalCode(jsonText(*it, "personalInfoApplStatus")))
                 return Answer::error(551, kNotOwnApplication);
+            const std::string group = jsonText(*it, "affixGroupNo");
             list.erase(it);
+            if (releaseGroup) releaseGroup(group);
             return Answer::json(Json{{"success", true}});
         }
         return Answer::error(551, kNotOwnApplication);
@@ -416,7 +431,6 @@ private:
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
-    std::map<std::string, std::pair<std::string, int>> filingsWithoutLogin_;  // empNo -> (day, filings that day)
     long long next_ = 0;
 };
 
@@ -452,7 +466,7 @@ bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
 }  // namespace
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
-                            const std::filesystem::path& applications, FileNoLoginGroup fileGroup) {
+                            const std::filesystem::path& applications, NoLoginGroups noLoginGroups) {
     auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     // The asking employee's own record.
@@ -480,13 +494,14 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         return employeeNamed(*employees, request.param("empNo"), "deptNo");
     });
     // Nothing proves the filer here but the photos for the service centre to check.
-    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, fileGroup](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, server, fileGroup = noLoginGroups.file](
+                                                                  const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         const std::string empNo = request.param("empNo");
         if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
         if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
-        return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup);
+        return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup, server->peerSpending(), request.peer);
     });
     sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
         return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
@@ -551,8 +566,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"),
                               proofHeld);
     });
-    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", [book](const Request& request) {
-        return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1));
+    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", [book, release = noLoginGroups.release](
+                                                                              const Request& request) {
+        return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1), release);
     });
 }
 

@@ -25,8 +25,9 @@ class Sandbox;
 //     HR's value), and the kinds whose papers are verified (identity data, marriage,
 //     education) are saved and sent on only with photos of the employee's own;
 //   - a mobile-number filing without a login, with a no-login photo group of its own
-//     that `fileGroup` freezes for it, a few a day per employee.
+//     that `noLoginGroups` freezes for it (and lets go when she deletes the filing), a few
+//     a day per employee from each network and a few per network over all employees.
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
-                            const std::filesystem::path& applications, FileNoLoginGroup fileGroup);
+                            const std::filesystem::path& applications, NoLoginGroups noLoginGroups);
 
 }  // namespace hv::sandbox

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "sandbox/PeerNetwork.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/UploadSpool.h"
 
 namespace hv::sandbox {
 
@@ -59,8 +59,10 @@ struct Group {
     std::vector<StoredFile> files;
     // Serves a filing: takes no upload and no delete.
     bool frozen = false;
-    // For a group made without a login: when it was made (campus clock seconds).
-    std::time_t made = 0;
+    // For a group made without a login: when it was made, and filed (campus clock seconds).
+    std::time_t made = 0, filed = 0;
+    // A dating profile's: one cover and twelve life photos, whatever route uploads.
+    bool dating = false;
 };
 
 // What anyone may upload without a login, for the photos of a number change: pictures
@@ -85,6 +87,16 @@ struct NoLoginBounds {
     static constexpr std::size_t kFilesPerNetwork = 2 * kFilesPerPeer;
     static constexpr std::time_t kUnfiledLifetime = 3600;
     static constexpr std::time_t kDay = 24 * 3600;
+    // A filed group's photos are kept while its papers may be shown at the service
+    // centre: three working days are asked for, a week of any days holds them.
+    static constexpr std::time_t kFiledLifetime = 7 * kDay;
+    // The kinds of act counted against an address and its network.
+    static constexpr const char* kGroupsKind = "no-login photo groups";
+    static constexpr const char* kBytesKind = "no-login upload bytes";
+    static constexpr const char* kFilesKind = "no-login pictures";
+    static constexpr PeerAllowance kGroups{kGroupsPerPeer, kGroupsPerNetwork, kDay};
+    static constexpr PeerAllowance kBytes{kBytesPerPeer, kBytesPerNetwork, kDay};
+    static constexpr PeerAllowance kFiles{kFilesPerPeer, kFilesPerNetwork, kDay};
 };
 
 // What one employee keeps in attachment groups at most, over all her groups.
@@ -98,18 +110,6 @@ constexpr std::size_t kBytesPerEmployee = 100u << 20;
 constexpr PictureCap kLargestSent{.longestSide = 2 * 4032, .mostPixels = 2.0 * 4032 * 3024};
 constexpr std::ptrdiff_t kDecodingAtOnce = 2;
 
-// Uploads within the last day: when, how many files, how many bytes.
-struct Upload {
-    std::time_t when = 0;
-    std::size_t files = 0, bytes = 0;
-};
-
-// The no-login uploads of one address, or one network, within the last day.
-struct PeerUploads {
-    std::deque<Upload> uploads;
-    std::deque<std::time_t> groups;  // when a group was made
-};
-
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
@@ -117,35 +117,25 @@ constexpr const char* kNoLoginFull = "上傳的附件過多，請稍後再試！
 constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附件後再上傳！";
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
-
-// The key of an address's network among the addresses' counts.
-std::string networkKey(const std::string& address) { return "network " + networkOf(address); }
+constexpr const char* kDatingGroup = "dating-photo-group";
 
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
-    std::map<std::string, PeerUploads> peers;  // by address, and by "network " and its network
     long long nextId = 1;
     std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
-    // Where the no-login uploads are held: a folder of the store's own, gone with it.
-    std::filesystem::path spool;
+    // Where the no-login uploads are held: the server's own folder of the spool, gone
+    // with it (its files first, with the groups).
+    UploadSpool spool;
     std::atomic<unsigned long long> nextSpooled{1};
 
-    Store() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hv-sandbox-uploads-XXXXXX").string();
-        if (mkdtemp(pattern.data())) spool = pattern;
-    }
-    ~Store() {
-        groups.clear();
-        std::error_code ignored;
-        if (!spool.empty()) std::filesystem::remove_all(spool, ignored);
-    }
+    ~Store() { groups.clear(); }
 
     // Writes bytes to a file of the spool; null when they cannot be held there.
     std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
-        if (spool.empty()) return nullptr;
+        if (spool.folder().empty()) return nullptr;
         auto file = std::make_shared<SpooledFile>();
-        file->path = spool / std::to_string(nextSpooled++);
+        file->path = spool.folder() / std::to_string(nextSpooled++);
         std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
@@ -162,23 +152,15 @@ struct Store {
         return bytes;
     }
 
-    // Forgets what is old: unfiled no-login groups after an hour, the uploads' counts
-    // after a day.
+    // Forgets the no-login groups whose time is over: unfiled ones after an hour, filed
+    // ones once their papers' time at the service centre is.
     void forgetOld(std::time_t now) {
-        const std::time_t dayAgo = now - NoLoginBounds::kDay;
         const std::time_t unfiledSince = now - NoLoginBounds::kUnfiledLifetime;
-        std::erase_if(groups, [unfiledSince](const auto& entry) {
+        const std::time_t filedSince = now - NoLoginBounds::kFiledLifetime;
+        std::erase_if(groups, [unfiledSince, filedSince](const auto& entry) {
             const Group& g = entry.second;
-            return g.owner.starts_with(kNoLoginOwner) && !g.frozen && g.made <= unfiledSince;
+            return g.owner.starts_with(kNoLoginOwner) && (g.frozen ? g.filed <= filedSince : g.made <= unfiledSince);
         });
-        auto trim = [dayAgo](std::deque<Upload>& uploads) {
-            while (!uploads.empty() && uploads.front().when <= dayAgo) uploads.pop_front();
-        };
-        for (auto& [peer, counts] : peers) {
-            trim(counts.uploads);
-            while (!counts.groups.empty() && counts.groups.front() <= dayAgo) counts.groups.pop_front();
-        }
-        std::erase_if(peers, [](const auto& entry) { return entry.second.uploads.empty() && entry.second.groups.empty(); });
     }
 
     // The bytes an employee keeps over all her groups.
@@ -371,6 +353,10 @@ bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, co
     return !group.empty() && !userNo.empty() && sandbox.operate(kPhotoGroupOwner, {group}) == userNo;
 }
 
+void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group) {
+    if (!group.empty()) sandbox.operate(kDatingGroup, {group});
+}
+
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key) {
     const std::string group = jsonText(record, key);
@@ -378,7 +364,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
     return Answer::error(551, "附件不存在或不是您的附件！");
 }
 
-FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
+NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
@@ -424,26 +410,19 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         const std::size_t files = r.files.size();
         if (noLogin) {
             store->forgetOld(now);
-            // The address's day, and its network's.
-            struct DayBudget {
-                std::string key;
-                int groups;
-                std::size_t bytes, files;
-            };
-            const DayBudget budgets[] = {
-                {r.peer, NoLoginBounds::kGroupsPerPeer, NoLoginBounds::kBytesPerPeer, NoLoginBounds::kFilesPerPeer},
-                {networkKey(r.peer), NoLoginBounds::kGroupsPerNetwork, NoLoginBounds::kBytesPerNetwork,
-                 NoLoginBounds::kFilesPerNetwork}};
-            for (const auto& most : budgets) {
-                auto peer = store->peers.find(most.key);
-                if (peer == store->peers.end()) continue;
-                std::size_t dayBytes = charged ? 0 : bytes, dayFiles = charged ? 0 : files;
-                for (const auto& upload : peer->second.uploads) {
-                    dayBytes += upload.bytes;
-                    dayFiles += upload.files;
-                }
-                if (dayBytes > most.bytes || dayFiles > most.files ||
-                    (number.empty() && static_cast<int>(peer->second.groups.size()) >= most.groups))
+            // The address's day, and its network's (what the upload brings is already
+            // counted once `charged`).
+            PeerSpending& spending = sandbox.peerSpending();
+            const std::size_t comingBytes = charged ? 0 : bytes, comingFiles = charged ? 0 : files;
+            for (const bool ofNetwork : {false, true}) {
+                const std::size_t most = ofNetwork ? NoLoginBounds::kBytes.perNetwork : NoLoginBounds::kBytes.perAddress;
+                const std::size_t mostFiles = ofNetwork ? NoLoginBounds::kFiles.perNetwork : NoLoginBounds::kFiles.perAddress;
+                const std::size_t groups = ofNetwork ? NoLoginBounds::kGroups.perNetwork : NoLoginBounds::kGroups.perAddress;
+                if (spending.spent(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, ofNetwork) + comingBytes > most ||
+                    spending.spent(NoLoginBounds::kFilesKind, r.peer, now, NoLoginBounds::kFiles, ofNetwork) + comingFiles >
+                        mostFiles ||
+                    (number.empty() &&
+                     spending.spent(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups, ofNetwork) >= groups))
                     return Answer::error(551, kNoLoginTooMuch);
             }
             if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
@@ -458,9 +437,9 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         if (!group) return Answer::error(551, "附件組號無效");
         if (group->frozen) return Answer::error(551, kFrozen);
         if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::error(551, kNoLoginTooMuch);
-        if (dating) {
+        if (dating || group->dating) {
             // A profile's group holds one cover, which a new one replaces, and at most
-            // twelve life photos.
+            // twelve life photos, whichever route adds to it.
             constexpr std::size_t kLifePhotos = 12;
             const bool cover = r.param("isCoverImg") == "Y";
             const auto lives = static_cast<std::size_t>(std::count_if(
@@ -483,9 +462,11 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 const std::time_t now = sandbox.clock().seconds();
                 if (auto refused = refusal(r, noLogin, dating, now, bytes, false)) return *refused;
                 // Counted before a picture is looked at: whatever the decoding finds.
-                if (noLogin)
-                    for (const std::string& key : {r.peer, networkKey(r.peer)})
-                        store->peers[key].uploads.push_back({now, r.files.size(), bytes});
+                if (noLogin) {
+                    sandbox.peerSpending().take(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, bytes);
+                    sandbox.peerSpending().take(NoLoginBounds::kFilesKind, r.peer, now, NoLoginBounds::kFiles,
+                                                r.files.size());
+                }
             }
             // Only then are the pictures looked at: their headers, then their pixels.
             std::vector<std::string> types;
@@ -517,16 +498,15 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
                 group->made = now;
-                if (noLogin) {
-                    store->peers[r.peer].groups.push_back(now);
-                    store->peers[networkKey(r.peer)].groups.push_back(now);
-                }
+                if (noLogin)
+                    sandbox.peerSpending().take(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups);
             } else {
                 group = store->reachable(number, callerOf(r, noLogin));
             }
+            if (dating) group->dating = true;
             auto& files = group->files;
             const bool cover = r.param("isCoverImg") == "Y";
-            if (cover && dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
+            if (cover && group->dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
             else if (cover) for (auto& f : files) f.cover = false;
             for (std::size_t i = 0; i < r.files.size(); ++i) {
                 const auto& part = r.files[i];
@@ -608,6 +588,15 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         sandbox.handle(p, deleteGroup);
 
     // Whose a group is, for the routes that keep a group number (not over HTTP).
+    // A profile's group, marked by the profiles (not over HTTP).
+    sandbox.addOperation(kDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 1) return "usage: " + std::string(kDatingGroup) + " GROUP";
+        std::lock_guard lock(store->mutex);
+        auto it = store->groups.find(words[0]);
+        if (it == store->groups.end()) return "no such group";
+        it->second.dating = true;
+        return "dating group " + words[0];
+    });
     sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";
         std::lock_guard lock(store->mutex);
@@ -615,18 +604,26 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
         return it == store->groups.end() ? std::string() : it->second.owner;
     });
 
-    return [&sandbox, store](const std::string& number, std::size_t leastPictures) {
+    NoLoginGroups noLoginGroups;
+    noLoginGroups.file = [&sandbox, store](const std::string& number, std::size_t leastPictures) {
         std::lock_guard lock(store->mutex);
         // A group let go for its age is filed no more.
-        store->forgetOld(sandbox.clock().seconds());
+        const std::time_t now = sandbox.clock().seconds();
+        store->forgetOld(now);
         Group* group = store->reachable(number, noLoginOwnerOf(number));
         if (number.empty() || !group || group->frozen) return false;
         const auto pictures = static_cast<std::size_t>(std::count_if(
             group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.pictureType.empty(); }));
         if (pictures < leastPictures) return false;
         group->frozen = true;
+        group->filed = now;
         return true;
     };
+    noLoginGroups.release = [store](const std::string& number) {
+        std::lock_guard lock(store->mutex);
+        if (!number.empty() && store->reachable(number, noLoginOwnerOf(number))) store->groups.erase(number);
+    };
+    return noLoginGroups;
 }
 
 }  // namespace hv::sandbox

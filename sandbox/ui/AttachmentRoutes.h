@@ -17,6 +17,12 @@ class Sandbox;
 // nothing, when it holds fewer, is no such group or serves a filing already. A frozen
 // group takes no upload and no delete: the service centre checks what was filed.
 using FileNoLoginGroup = std::function<bool(const std::string& group, std::size_t leastPictures)>;
+// Lets go of a filed no-login group (its filing was withdrawn): its photos are gone.
+using ReleaseNoLoginGroup = std::function<void(const std::string& group)>;
+struct NoLoginGroups {
+    FileNoLoginGroup file;
+    ReleaseNoLoginGroup release;
+};
 
 // The attachment groups of the forms' attachment panel: uploads (multipart, stored in
 // memory for the run), lists, single and whole-group deletes, and the stored files
@@ -26,8 +32,14 @@ using FileNoLoginGroup = std::function<bool(const std::string& group, std::size_
 // served back as pictures, every other file as a download. The caps (an employee's bytes
 // over her groups, the no-login uploads' per address and over all) are checked before
 // any picture is looked at, and a picture larger than the app sends is refused unread.
-// A group made without a login is reachable by its number alone, each its own.
-FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
+// A group made without a login is reachable by its number alone, each its own; what
+// anyone sends without one is counted by address and network (Sandbox::peerSpending) and
+// held on disk in the server's one spool folder, which a start empties of what a server
+// before it left. A filed group is let go with its filing, or once the filing's time for
+// the papers at the service centre is over.
+// A dating profile's group (made or added to by "hr/uploadImgs.action") holds one cover
+// and twelve life photos at most, whichever upload route adds to it.
+NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
 // The photo group a record may keep for `userNo`: `group` itself when it is the
 // employee's own and holds photos, else empty, so that another employee's photos never
@@ -35,6 +47,9 @@ FileNoLoginGroup addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::pa
 std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Whether `group` is a group `userNo` made, with photos in it or none left.
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// Holds `group` to a dating profile's limits from now on, whatever route uploads to it:
+// the profiles mark the group they show, seeded or saved.
+void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,

@@ -19,13 +19,20 @@ namespace {
 
 constexpr const char* kNotHers = "申請記錄不存在或不是您的申請！";
 constexpr const char* kNoSuchPlace = "所在樓棟不存在！";
-constexpr const char* kPhotosNeeded =
+constexpr const char* kFilingPhotosNeeded =
     "注:懷孕女工備案需上傳懷孕證明(B超)、結婚証、准生證、夫妻雙方戶口本；哺乳期女工備案需上傳出生證、結婚証、准生證";
 
 bool openOrRejectedFiling(const Json& filing) {
     const std::string state = jsonText(filing, kWomenCareFilings.stateField);
     return state == "0" || state == "X";
 }
+
+// The filings an employee keeps that sign-off has not taken (open or rejected), each her
+// own to change or delete: a handful at a time is what a person files, so a few more are
+// room enough, and past them she submits or deletes one first.
+constexpr const char* kOpenFilingsKind = "open women's filings";
+constexpr std::size_t kMostOpenFilings = 10;
+constexpr const char* kTooManyOpenFilings = "未提交的備案已達10份，請先提交或刪除後再新增！";
 
 // A day as the filings store it.
 std::string storedDay(const std::chrono::year_month_day& day) {
@@ -127,10 +134,11 @@ public:
 
     // Another filing of the type in progress (neither open nor rejected); empty when none.
     std::string inProgress(const std::string& userNo, const std::string& type, long long exceptHead) {
-        for (const auto& f : applications_->page(userNo, kWomenCareFilings, 1, 100000).first)
-            if (jsonText(f, "applyType") == type && jsonInt(f, kWomenCareFilings.headField, -1) != exceptHead &&
-                !openOrRejectedFiling(f))
-                return type == "1" ? "已有懷孕備案記錄在申請中！" : "已有哺乳備案記錄在申請中！";
+        const auto busy = applications_->count(userNo, kWomenCareFilings, [&](const Json& f) {
+            return jsonText(f, "applyType") == type && jsonInt(f, kWomenCareFilings.headField, -1) != exceptHead &&
+                   !openOrRejectedFiling(f);
+        });
+        if (busy > 0) return type == "1" ? "已有懷孕備案記錄在申請中！" : "已有哺乳備案記錄在申請中！";
         return {};
     }
 
@@ -193,8 +201,8 @@ public:
     // checked as the form and the filing's rules check it; who filed, when, the numbers,
     // the state, the department, the HR columns and every computed figure are the
     // server's. `stored` is the filing an update changes.
-    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos,
-                                      bool insert) {
+    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+                                      const std::string& photos, bool insert) {
         const std::string type = jsonText(sent, "applyType");
         std::optional<Json> stored;
         if (!insert) {
@@ -235,7 +243,7 @@ public:
             if (jsonText(sent, "childBirthday").empty()) return {Json(), "小孩出生日期不能為空"};
             if (jsonText(sent, "workClassNo").empty()) return {Json(), "哺乳期班別不能為空"};
         }
-        if (photos.empty()) return {Json(), kPhotosNeeded};
+        if (photos.empty()) return {Json(), kFilingPhotosNeeded};
         filing["affixGroupNo"] = photos;
         // One filing in progress per type, however the form was opened.
         const long long head = stored ? jsonInt(*stored, kWomenCareFilings.headField, -1) : -1;
@@ -271,6 +279,7 @@ public:
         if (stored) {
             applications_->replace(userNo, kWomenCareFilings, filing);
         } else {
+            if (auto full = ledger.refusalOfMore(userNo, kOpenFilingsKind)) return {Json(), *full};
             // Numbered only once every check passed: a refused insert uses up no form number.
             const long long n = applications_->nextNumber(kWomenCareFilings);
             filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
@@ -308,6 +317,11 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                                              jsonInt(filing, kWomenCareFilings.headField, -1))
                        : std::string();
     });
+    sandbox.ledger().declare(kOpenFilingsKind, kMostOpenFilings, kTooManyOpenFilings,
+                             [applications = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
+                                 auto book = applications.lock();
+                                 return book ? book->count(userNo, kWomenCareFilings, openOrRejectedFiling) : 0;
+                             });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
@@ -329,7 +343,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
             const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
-            auto [saved, why] = book->save(request.userNo, *filing, photos, insert);
+            auto [saved, why] = book->save(server->ledger(), request.userNo, *filing, photos, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"womanB", saved}});
         });
@@ -339,11 +353,11 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);
                        Json born = Json::array(), feed = Json::array();
-                       for (auto& f : applications->page(request.userNo, kWomenCareFilings, 1, 100000).first) {
+                       applications->forEach(request.userNo, kWomenCareFilings, [&](const Json& f) {
                            const std::string type = jsonText(f, "applyType");
-                           if (type == "1") born.push_back(std::move(f));
-                           else if (type == "2") feed.push_back(std::move(f));
-                       }
+                           if (type == "1") born.push_back(f);
+                           else if (type == "2") feed.push_back(f);
+                       });
                        return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
                    });
     sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action",

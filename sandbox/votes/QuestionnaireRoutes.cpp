@@ -23,6 +23,12 @@ constexpr std::size_t kLongestText = 200;
 constexpr int kSheetsPerAddressADay = 10;
 constexpr int kSheetsADay = 500;
 constexpr const char* kTooManySheets = "提交的問卷過多，請明天再試！";
+// One network's share, so that no network fills the day's sheets or a paper's count for
+// everyone: a tenth of the day's sheets over all papers, and of those, half for one paper.
+constexpr PeerAllowance kSheetsOfANetworkADay{kSheetsPerAddressADay, kSheetsADay / 10, 24 * 3600};
+constexpr PeerAllowance kSheetsOfANetworkForAPaper{kSheetsPerAddressADay, kSheetsADay / 20, 24 * 3600};
+constexpr const char* kNetworkSheetsFull = "此網絡今日已提交50份匿名問卷，請明天再試！";
+constexpr const char* kNetworkPaperFull = "此網絡今日已有25人匿名參與此問卷，請明天再試！";
 
 // A terminal number is the device's vendor identifier as UUID text.
 bool isTerminalNumber(const std::string& text) {
@@ -55,7 +61,8 @@ const char* typeText(const std::string& type) {
 
 class QuestionnaireBook {
 public:
-    QuestionnaireBook(const Json& seed, std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {
+    QuestionnaireBook(const Json& seed, std::shared_ptr<const CampusClock> clock, PeerSpending& spending)
+        : clock_(std::move(clock)), spending_(spending) {
         if (const Json* list = jsonFind(seed, "papers"); list && list->is_array())
             for (Json paper : *list) {
                 paper["startDate"] = clock_->day(jsonInt(paper, "startInDays"));
@@ -156,11 +163,20 @@ public:
         if (auto refused = checkAnswers(*paper, body, sheet)) return Answer::error(551, *refused);
         if (!realName) {
             const std::string today = clock_->day(0);
-            if (tally_.day != today) tally_ = {today, {}, 0};
-            int& fromAddress = tally_.byAddress[address];
-            if (fromAddress >= kSheetsPerAddressADay || tally_.all >= kSheetsADay)
+            if (tally_.day != today) tally_ = {today, 0};
+            if (tally_.all >= kSheetsADay) return Answer::error(551, kTooManySheets);
+            // The address's and the network's share of the day's sheets, and of the paper's.
+            const std::time_t now = clock_->seconds();
+            const std::string ofDay = "anonymous sheets " + today, ofPaper = ofDay + " of " + paperNo;
+            if (spending_.spent(ofDay, address, now, kSheetsOfANetworkADay) >= kSheetsOfANetworkADay.perAddress)
                 return Answer::error(551, kTooManySheets);
-            ++fromAddress;
+            if (spending_.spent(ofDay, address, now, kSheetsOfANetworkADay, true) >= kSheetsOfANetworkADay.perNetwork)
+                return Answer::error(551, kNetworkSheetsFull);
+            if (spending_.spent(ofPaper, address, now, kSheetsOfANetworkForAPaper, true) >=
+                kSheetsOfANetworkForAPaper.perNetwork)
+                return Answer::error(551, kNetworkPaperFull);
+            spending_.take(ofDay, address, now, kSheetsOfANetworkADay);
+            spending_.take(ofPaper, address, now, kSheetsOfANetworkForAPaper);
             ++tally_.all;
         }
         sheets_[paperNo][who] = std::move(sheet);
@@ -294,14 +310,15 @@ private:
     }
 
     std::shared_ptr<const CampusClock> clock_;
+    PeerSpending& spending_;
     std::mutex mutex_;
     std::vector<Json> papers_;
     // paperNo -> respondent (an employee number or "terminal:" + a terminal number) -> sheet
     std::map<std::string, std::map<std::string, Json>> sheets_;
-    // The anonymous sheets taken on one campus day, by address and over all.
+    // The anonymous sheets taken on one campus day over all (each address's and network's
+    // are the server's peer spending).
     struct DayTally {
         std::string day;
-        std::map<std::string, int> byAddress;
         int all = 0;
     } tally_;
 };
@@ -310,7 +327,8 @@ private:
 
 void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<QuestionnaireBook>(
-        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
+        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock(),
+        sandbox.peerSpending());
     const std::string q = "vlhb/au/questionnaire_", nq = "vlhb/nau/questionnaire_";
     // Logged in: the session's employee (and the device, for anonymous papers).
     sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", [book](const Request& r) {

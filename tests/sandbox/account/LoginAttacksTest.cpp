@@ -632,3 +632,44 @@ TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// An account keeps as many known devices as sessions: twenty logins from new devices
+// leave sixteen known, the least recently used forgotten (it asks for a code again), and
+// the kept file, written apart from the logins, holds the same sixteen after a restart.
+TEST(KnownDevicesRestart, AnAccountKeepsAsManyDevicesAsSessions) {
+    test::TempHome home;
+    const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
+    auto loginFrom = [](Sandbox& sandbox, const std::string& device) {
+        const Json body{{"userNo", "A0001"},
+                        {"passwd", rsaEncryptBase64("demo1234", sandbox.publicKeyBase64()).value_or("")},
+                        {"clientImeiNo", device}};
+        return parseJson(test::postToSandbox(sandbox, "login/doLogin.action", "", body).body)
+                   .value_or(Json())
+                   .value("loginSuccess", Json()) == Json(true);
+    };
+    auto device = [](int n) { return "PHONE-" + std::to_string(n); };
+    {
+        Sandbox before;
+        before.setChecksNewDevices(false);
+        before.keepSessionsIn(sessions);
+        for (int n = 1; n <= 20; ++n) {
+            ASSERT_TRUE(loginFrom(before, device(n))) << n;
+            // Her first phone is the one she keeps using.
+            if (n > 1) ASSERT_TRUE(loginFrom(before, device(1)));
+        }
+        EXPECT_EQ(before.knownDevices().countOf("A0001"), KnownDevices::kPerAccount);
+        before.knownDevices().flush();
+    }
+    Sandbox after;
+    after.keepSessionsIn(sessions);
+    EXPECT_EQ(after.knownDevices().countOf("A0001"), KnownDevices::kPerAccount);
+    struct Case {
+        int device;
+        bool known;
+    } cases[] = {{1, true}, {2, false}, {5, false}, {6, true}, {20, true}};
+    for (const auto& c : cases) EXPECT_EQ(after.knownDevices().contains("A0001", device(c.device)), c.known) << c.device;
+}
+
+}  // namespace

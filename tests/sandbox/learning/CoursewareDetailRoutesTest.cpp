@@ -150,17 +150,40 @@ TEST_F(CoursewareDetailRoutesTest, StudyTimeGrowsByNoMoreThanTheTimeSinceTheChap
     EXPECT_EQ(report(a0003, 6003, 300000), 120000);
 }
 
-// The click count grows only with a session.
-TEST_F(CoursewareDetailRoutesTest, OnlyAClickWithASessionCounts) {
-    auto clicks = [&] {
-        return jsonInt(call("GET", "queryIosDetail.action?coursewareNo=KJ001", {}, "").second["courseware"],
+// The click count grows only with a session, by one a campus day for each employee and
+// courseware however often she opens it.
+TEST_F(CoursewareDetailRoutesTest, AClickCountsOnceADayForEachEmployeeWithASession) {
+    auto clicks = [&](const char* no) {
+        return jsonInt(call("GET", std::string("queryIosDetail.action?coursewareNo=") + no, {}, "").second["courseware"],
                        "totalClickNum");
     };
-    const long long before = clicks();
-    for (int i = 0; i < 3; ++i) call("POST", "updateCoursewareClickNum.action", Json{{"coursewareNo", "KJ001"}}, "");
-    EXPECT_EQ(clicks(), before);
-    call("POST", "updateCoursewareClickNum.action", Json{{"coursewareNo", "KJ001"}}, sandbox->issueSession("A0002"));
-    EXPECT_EQ(clicks(), before + 1);
+    const long long first = clicks("KJ001"), second = clicks("KJ002");
+    const std::string a0002 = sandbox->issueSession("A0002"), a0003 = sandbox->issueSession("A0003");
+    auto click = [&](const char* no, const std::string& token) {
+        call("POST", "updateCoursewareClickNum.action", Json{{"coursewareNo", no}}, token);
+    };
+    struct Case {
+        const char* what;
+        const char* courseware;
+        const std::string& token;
+        int times;
+        long long first, second;  // the counts after it, above the start
+    } cases[] = {
+        {"three clicks without a session", "KJ001", "", 3, 0, 0},
+        {"A0002 opens it three times", "KJ001", a0002, 3, 1, 0},
+        {"A0002 opens another", "KJ002", a0002, 2, 1, 1},
+        {"A0003 opens the first", "KJ001", a0003, 5, 2, 1},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.times; ++i) click(c.courseware, c.token);
+        EXPECT_EQ(clicks("KJ001") - first, c.first) << c.what;
+        EXPECT_EQ(clicks("KJ002") - second, c.second) << c.what;
+    }
+    // The next campus day her click counts again.
+    sandbox->operate("clock", {"advance", "86400"});
+    click("KJ001", a0002);
+    click("KJ001", a0002);
+    EXPECT_EQ(clicks("KJ001") - first, 3);
 }
 
 TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/UploadSpool.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/ManyScanJpeg.h"
 #include "tests/support/ProcessSize.h"
@@ -488,6 +492,124 @@ TEST_F(UploadAttacksTest, PicturesUploadedAtOnceAreDecodedTwoAtATime) {
     for (int status : statuses) EXPECT_EQ(status, 200);
     // Twelve at once would hold 876 MB of pixels.
     EXPECT_LT(growth, std::size_t(256) << 20) << "the pictures' pixels were held all at once";
+}
+
+}  // namespace
+
+namespace {
+
+// Strangers filing number changes for A0004 spend their own network's three a day, not
+// hers: from her own network she still files hers.
+TEST_F(UploadAttacksTest, StrangersFilingsForAnEmployeeSpendTheirOwnNetworksDay) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* save = "hr_nau/savePhoneWhenNoLogin.action";
+    auto fresh = [] { return Json::object(); };
+    std::vector<test::AttackStep> steps;
+    const std::string strangers[] = {"127.0.5.1", "127.0.5.2", "127.0.5.3", "127.0.5.4"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string group = "stranger " + std::to_string(i);
+        steps.push_back({"a stranger's photos", "", upload, fresh, 200, keepGroup(group), photos(2), strangers[i].c_str()});
+        steps.push_back({i < 3 ? "he files a number for A0004" : "a fourth from his network", "", save,
+                         filing("A0004", group, "1380000777" + std::to_string(i)), i < 3 ? 200 : 551,
+                         i < 3 ? nullptr : says("今日提交次數已達上限，請明日再試！"), {}, strangers[i].c_str()});
+    }
+    steps.push_back({"A0004's own photos, from her network", "", upload, fresh, 200, keepGroup("hers"), photos(2),
+                     "127.0.9.5"});
+    steps.push_back({"she files her new number", "", save, filing("A0004", "hers", "13800001234"), 200, {}, {},
+                     "127.0.9.5"});
+    attack.walk(steps);
+}
+
+// A filed no-login group is let go when its filing is withdrawn, and once the week for its
+// papers at the service centre is over; till then it stays.
+TEST_F(UploadAttacksTest, AFiledNoLoginGroupIsLetGoWithItsFilingOrItsWeek) {
+    ManualClockScope still;  // the week is the test's to step
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* save = "hr_nau/savePhoneWhenNoLogin.action";
+    auto fresh = [] { return Json::object(); };
+    attack.walk({
+        {"A0002's ID card and badge", "", upload, fresh, 200, keepGroup("hers"), photos(2), "127.0.9.5"},
+        {"she files her new number", "", save, filing("A0002", "hers", "13800001111"), 200, {}, {}, "127.0.9.5"},
+        {"A0003's ID card and badge", "", upload, fresh, 200, keepGroup("A0003's"), photos(2), "127.0.8.5"},
+        {"she files hers", "", save, filing("A0003", "A0003's", "13800002222"), 200, {}, {}, "127.0.8.5"},
+    });
+    auto listed = [this](const std::string& key) {
+        const Answer a = test::postToSandbox(sandbox, "hr_nau/queryAffix.action", "",
+                                             Json{{"affixGroupNo", attack.keptText(key)}});
+        return parseJson(a.body).value_or(Json()).value("fileInfoList", Json::array()).size();
+    };
+    // Logged in, A0002 withdraws her filing: its photos go with it.
+    Json applications =
+        parseJson(test::postToSandbox(sandbox, "hr/personalApply_queryPersonalApplys.action", attack.tokens["A0002"], {})
+                      .body)
+            .value_or(Json());
+    Json filed;
+    for (const Json& a : applications.value("personApplyBs", Json::array()))
+        if (jsonText(a, "affixGroupNo") == attack.keptText("hers")) filed = a;
+    ASSERT_FALSE(filed.is_null()) << applications.dump();
+    EXPECT_EQ(listed("hers"), 2u);
+    EXPECT_EQ(test::postToSandbox(sandbox, "hr/personalApply_deletePersonalApply.action", attack.tokens["A0002"],
+                                  Json{{"personalInfoApplyBId", filed["personalInfoApplyBId"]}})
+                  .status,
+              200);
+    EXPECT_EQ(listed("hers"), 0u);
+    // A0003's stays its week, to the second.
+    sandbox.operate("clock", {"advance", std::to_string(7 * 24 * 3600 - 1)});
+    EXPECT_EQ(listed("A0003's"), 2u);
+    sandbox.operate("clock", {"advance", "1"});
+    EXPECT_EQ(listed("A0003's"), 0u);
+}
+
+// The uploads without a login are spooled in one fixed folder; a server's start empties it
+// of what a killed server left there, and leaves a running server's alone.
+TEST_F(UploadAttacksTest, TheSpoolIsOneFolderThatAStartEmptiesOfAKilledServersFiles) {
+    attack.walk({{"a stranger's photo", "", "hr_nau/permissionImgUpload.action", [] { return Json::object(); }, 200,
+                  keepGroup("stranger"), photos(1), "127.0.0.77"},
+                 {"he lists it", "", "hr_nau/queryAffix.action", inGroup("stranger"), 200, keepFirst("stranger")}});
+    // What a killed server left: a folder of the spool nobody holds.
+    const auto killed = UploadSpool::root() / ("server-killed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(killed);
+    { std::ofstream(killed / "1", std::ios::binary) << std::string(1000, 'x'); }
+    ASSERT_TRUE(std::filesystem::exists(killed / "1"));
+    {
+        Sandbox next;
+        EXPECT_FALSE(std::filesystem::exists(killed));
+        // The running server's spooled photo is still there.
+        const Answer photo = served("stranger");
+        EXPECT_EQ(photo.status, 200);
+        EXPECT_EQ(photo.body, test::samplePicture());
+    }
+    EXPECT_EQ(served("stranger").body, test::samplePicture());
+}
+
+// A dating profile's group holds one cover and twelve life photos whichever upload route
+// adds to it: the attachment routes keep the dating route's limits, for a group the dating
+// route made and for one a profile shows.
+TEST_F(UploadAttacksTest, ADatingGroupKeepsItsLimitsOnEveryUploadRoute) {
+    const char* routes[] = {"hr/uploadImgs.action", "hr/permissionImgUpload.action", "hvAffix/uploadImgs.action"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        const std::string key = std::string("dating ") + route;
+        auto cover = [this, key] { return Json{{"affixGroupNo", attack.keptText(key)}, {"isCoverImg", "Y"}}; };
+        std::vector<test::AttackStep> steps = {
+            {"the profile's cover", "A0001", "hr/uploadImgs.action", [] { return Json{{"isCoverImg", "Y"}}; }, 200,
+             keepGroup(key), photos(1)},
+            {"twelve life photos", "A0001", route, inGroup(key), 200, {}, photos(12)},
+            {"a thirteenth", "A0001", route, inGroup(key), 551, says("生活照最多12張"), photos(1)},
+            {"two covers at once", "A0001", route, cover, 551, says("封面只能上傳一張"), photos(2)},
+            {"a new cover takes the old one's place", "A0001", route, cover, 200, {}, photos(1)},
+        };
+        attack.walk(steps);
+        const Json listed = parseJson(test::postToSandbox(sandbox, "hr/queryImgs.action", attack.tokens["A0001"],
+                                                          Json{{"affixGroupNo", attack.keptText(key)}})
+                                          .body)
+                                .value_or(Json());
+        EXPECT_EQ(listed.value("fileInfoList", Json::array()).size(), 13u);
+    }
+    // A profile's group is one however it was made: A0004's seeded profile shows hers.
+    attack.tokens["A0004"] = sandbox.issueSession("A0004");
+    attack.walk({{"thirteen life photos into A0004's profile group", "A0004", "hr/permissionImgUpload.action",
+                  [] { return Json{{"affixGroupNo", "900000000000000102"}}; }, 551, says("生活照最多12張"), photos(13)}});
 }
 
 }  // namespace

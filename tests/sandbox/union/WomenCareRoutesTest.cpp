@@ -336,3 +336,37 @@ TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// An employee keeps at most ten filings sign-off has not taken (open or rejected): past
+// them a new one is refused, saying so, until she deletes one; another employee has her own.
+TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
+    const std::string photos = photosOf(mine);
+    auto open = [&] { return sandbox->ledger().count("A0002", "open women's filings"); };
+    ASSERT_EQ(open(), 2u);  // the seed's open one and rejected one
+    std::vector<long long> made;
+    for (std::size_t held = open(); held < 10; ++held) {
+        Answer added = save(insert, mine, pregnancy(photos));
+        ASSERT_EQ(added.status, 200) << held << " " << added.body;
+        made.push_back(jsonInt(json(added)["womanB"], "specialWomanApplyBId"));
+    }
+    EXPECT_EQ(open(), 10u);
+    Answer refused = save(insert, mine, pregnancy(photos));
+    EXPECT_EQ(refused.status, 551);
+    EXPECT_EQ(jsonText(json(refused), "errormessage"), "未提交的備案已達10份，請先提交或刪除後再新增！");
+    EXPECT_EQ(open(), 10u);
+    // Deleting one makes room for one.
+    ASSERT_EQ(call("hr/specialWomanApply_deleteWomanApplyByBId.action", mine,
+                   Json{{"sepecialWomanApplyBId", made.back()}})
+                  .status,
+              200);
+    EXPECT_EQ(save(insert, mine, pregnancy(photos)).status, 200);
+    EXPECT_EQ(save(insert, mine, pregnancy(photos)).status, 551);
+    // A0004's filings are her own: one rejected, room for nine more.
+    EXPECT_EQ(sandbox->ledger().count("A0004", "open women's filings"), 1u);
+    const Answer hers = save(insert, other, nursing(photosOf(other)));
+    EXPECT_EQ(hers.status, 200) << hers.body;
+}
+
+}  // namespace

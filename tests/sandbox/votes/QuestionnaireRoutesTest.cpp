@@ -156,16 +156,60 @@ TEST_F(QuestionnaireRoutesTest, AnonymousSheetsADayAreBoundedPerAddressAndOverAl
     EXPECT_EQ(refused, 551);
     EXPECT_EQ(jsonText(answer, "errormessage"), "提交的問卷過多，請明天再試！");
     // Over all addresses: the five-hundredth sheet of the day is taken, the next not.
-    for (int address = 2; address <= 50; ++address)
-        for (int i = 0; i < 10; ++i)
-            ASSERT_EQ(sheetFrom("10.0.1." + std::to_string(address)).first, 200) << address << " " << i;
+    // Twenty networks give their share of the paper, 25 each, from three addresses.
+    for (int network = 1; network <= 20; ++network)
+        for (int i = network == 1 ? 10 : 0; i < 25; ++i)
+            ASSERT_EQ(sheetFrom("10.0." + std::to_string(network) + "." + std::to_string(i / 10 + 1)).first, 200)
+                << network << " " << i;
     EXPECT_EQ(std::stoi(attendance("Q302")), before + 500);
-    EXPECT_EQ(sheetFrom("10.0.2.1").first, 551);
+    EXPECT_EQ(sheetFrom("10.0.99.1").first, 551);
     EXPECT_EQ(std::stoi(attendance("Q302")), before + 500);
     // The next campus day the bounds start afresh.
     sandbox->operate("clock", {"advance", "86400"});
     EXPECT_EQ(sheetFrom("10.0.0.1").first, 200);
     EXPECT_EQ(std::stoi(attendance("Q302")), before + 501);
+}
+
+// Fifty addresses of one network give a paper 25 anonymous sheets a day and the day 50
+// over all papers, each refusal saying so; a sheet from another network is still taken,
+// an IPv6 network's addresses share its /64 alike.
+TEST_F(QuestionnaireRoutesTest, OneNetworksAddressesLeaveThePapersAndTheDaysSheetsToOthers) {
+    const int before = std::stoi(attendance("Q302"));
+    int sent = 0;
+    auto sheetFrom = [&](const std::string& address, const char* paperNo) {
+        Json sheet = shuttleSheet(device(++sent));
+        if (std::string(paperNo) == "Q303") {
+            // The dormitory paper: two short answers.
+            sheet["paperNo"] = "Q303";
+            sheet["paperAnsBodies"] = Json::array({{{"paperBodyId", 501}, {"ansA", "好"}}, {{"paperBodyId", 502}, {"ansA", "好"}}});
+        }
+        return sendFrom(address, sheet);
+    };
+    struct Case {
+        const char* network;  // the addresses' start
+        const char* paperNo;
+        int taken;
+        const char* refusal;
+    } cases[] = {
+        {"10.9.9.", "Q302", 25, "此網絡今日已有25人匿名參與此問卷，請明天再試！"},
+        {"10.9.9.", "Q303", 25, "此網絡今日已提交50份匿名問卷，請明天再試！"},
+        {"fd00:9:9:9::", "Q302", 25, "此網絡今日已有25人匿名參與此問卷，請明天再試！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.network) + " " + c.paperNo);
+        int taken = 0;
+        Json refusal;
+        for (int address = 1; address <= 50; ++address) {
+            auto [status, answer] = sheetFrom(c.network + std::to_string(address), c.paperNo);
+            if (status == 200) ++taken;
+            else if (refusal.is_null()) refusal = answer;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(jsonText(refusal, "errormessage"), c.refusal);
+    }
+    // Another network's sheet is taken: the paper shows every network's share.
+    EXPECT_EQ(sheetFrom("10.9.10.1", "Q302").first, 200);
+    EXPECT_EQ(std::stoi(attendance("Q302")), before + 25 + 25 + 1);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "sandbox/EmployeeLedger.h"
+
+namespace hv::sandbox {
+
+void EmployeeLedger::declare(const std::string& kind, std::size_t most, std::string refusal, Count count) {
+    std::lock_guard lock(mutex_);
+    kinds_[kind] = Kind{most, std::move(refusal), std::move(count)};
+}
+
+std::optional<EmployeeLedger::Kind> EmployeeLedger::kindOf(const std::string& kind) const {
+    std::lock_guard lock(mutex_);
+    auto it = kinds_.find(kind);
+    return it == kinds_.end() ? std::nullopt : std::optional<Kind>(it->second);
+}
+
+std::optional<std::string> EmployeeLedger::refusalOfMore(const std::string& userNo, const std::string& kind,
+                                                         std::size_t more) const {
+    // Counted without the ledger's lock: the book takes its own.
+    const auto declared = kindOf(kind);
+    if (!declared || !declared->count) return std::nullopt;
+    if (declared->count(userNo) + more <= declared->most) return std::nullopt;
+    return declared->refusal;
+}
+
+std::size_t EmployeeLedger::count(const std::string& userNo, const std::string& kind) const {
+    const auto declared = kindOf(kind);
+    return declared && declared->count ? declared->count(userNo) : 0;
+}
+
+std::optional<std::size_t> EmployeeLedger::most(const std::string& kind) const {
+    const auto declared = kindOf(kind);
+    return declared ? std::optional<std::size_t>(declared->most) : std::nullopt;
+}
+
+std::vector<std::string> EmployeeLedger::kinds() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : kinds_) names.push_back(name);
+    return names;
+}
+
+bool EmployeeLedger::firstOfDay(const std::string& userNo, const std::string& what, const std::string& day) {
+    if (userNo.empty()) return false;
+    std::lock_guard lock(mutex_);
+    std::string& last = lastDays_[userNo][what];
+    if (last == day) return false;
+    last = day;
+    return true;
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hv::sandbox {
+
+// What one employee can make the server keep, kind by kind: every kind of record an
+// employee adds at will (open drafts of a form, clicks that count) is declared here with
+// its bound and the refusal that names it, so that a new kind is bounded where it is added.
+// The records stay in the book that keeps them, which counts them: the ledger holds the
+// bounds, not a second count that could drift from the records.
+class EmployeeLedger {
+public:
+    // How many records of a kind the employee keeps now, as the book counts them.
+    using Count = std::function<std::size_t(const std::string& userNo)>;
+
+    // Declares a kind: at most `most` records an employee, counted by `count`; past them
+    // a new one is refused with `refusal`. A later declaration of the kind replaces it.
+    void declare(const std::string& kind, std::size_t most, std::string refusal, Count count);
+    // The refusal of `more` records of `kind` for `userNo`; nothing while they fit, or for
+    // a kind nobody declared.
+    std::optional<std::string> refusalOfMore(const std::string& userNo, const std::string& kind,
+                                             std::size_t more = 1) const;
+    std::size_t count(const std::string& userNo, const std::string& kind) const;
+    // The kind's bound; nothing for a kind nobody declared.
+    std::optional<std::size_t> most(const std::string& kind) const;
+    std::vector<std::string> kinds() const;
+
+    // Whether this is the first time on `day` that the employee does `what` (a click on
+    // one courseware): true once a day, and then false until the day changes. The
+    // employee keeps one mark per thing, its last day.
+    bool firstOfDay(const std::string& userNo, const std::string& what, const std::string& day);
+
+private:
+    struct Kind {
+        std::size_t most = 0;
+        std::string refusal;
+        Count count;
+    };
+    std::optional<Kind> kindOf(const std::string& kind) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Kind> kinds_;
+    std::map<std::string, std::map<std::string, std::string>> lastDays_;  // userNo -> what -> day
+};
+
+}  // namespace hv::sandbox
