@@ -398,7 +398,10 @@ void SalaryViewController::showComplaints() {
         scrollView_->setContentSize({width, kContentHeight + height});
     } else {
         feedbackList_->setHidden(true);
-        scrollView_->setContentSize({width, kContentHeight});
+        // The sheet's end must scroll clear of the message bar pinned over the screen's foot.
+        const double covered =
+            leaveMsgBar_ ? std::max(0.0, scrollView_->frame().maxY() - leaveMsgBar_->frame().y()) : 0.0;
+        scrollView_->setContentSize({width, std::max(kContentHeight, kSheetHeight + covered)});
     }
     feedbackList_->setComplaintArray(std::move(rows));
 }

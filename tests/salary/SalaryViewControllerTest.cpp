@@ -349,7 +349,10 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
     answer(S::kComplaintsPath, Json{{"complaintRecList", Json::array()}});
     ASSERT_NO_FATAL_FAILURE(previousMonth());
     EXPECT_TRUE(list->isHidden());
-    EXPECT_EQ(screen->scrollView()->contentSize().height, 1100);
+    // Without reports the sheet's last line still scrolls clear of the report bar.
+    auto tel = driver().tap("點此查詢相關咨詢電話>>>");
+    EXPECT_TRUE(tel.ok) << tel.message << "\n" << driver().screen();
+    EXPECT_EQ(tel.message, "") << driver().screen();
 }
 
 // 社保 lies where the report bar pinned to the screen's foot covers it: a person scrolls

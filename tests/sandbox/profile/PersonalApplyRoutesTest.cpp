@@ -374,20 +374,22 @@ TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
         Json changes;
         std::string padding;  // more bytes in the body beside the application
         const char* refusal;  // "" when saved
+        int status = 551;     // of a refusal
     } cases[] = {
         // Read as far as its value, which no QQ number could be.
         {"a text of 500 characters", other, rows(1, longest), "", "QQ號只能是數字，請重新填寫"},
         {"a text of 501 characters", mine, rows(1, tooLong), "", "申請內容過多！"},
         {"a body just under 64 KB", other, rows(1, "20002001"), std::string(64 * 1024 - 200, 'x'), ""},
         {"a body beyond 64 KB", mine, rows(1, "20002001"), std::string(64 * 1024, 'x'), "申請內容過多！"},
-        {"20,000 rows", other, rows(20000, "20002001"), "", "申請內容過多！"},
+        // More members than any body the server takes: refused before it is read.
+        {"20,000 rows", other, rows(20000, "20002001"), "", "請求內容過多：至多4096個鍵或項、16層！", 413},
         {"one field twice", mine, rows(2, "20002001"), "", "申請內容有誤！"},
     };
     for (const auto& c : cases) {
         Json body{{"personApplyB", {{"applyType", "B"}, {"changeFields", c.changes}}}};
         if (!c.padding.empty()) body["note"] = c.padding;
         Answer answer = call("personalApply_savePersonalApplys.action", c.token, body);
-        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.what << ": " << answer.body.substr(0, 200);
+        EXPECT_EQ(answer.status, *c.refusal ? c.status : 200) << c.what << ": " << answer.body.substr(0, 200);
         EXPECT_EQ(*c.refusal ? jsonText(json(answer), "errormessage") : "", c.refusal) << c.what;
     }
 }
