@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -41,11 +42,8 @@ DataFolder::Entry DataFolder::lookup(const std::string& path) const {
     if (!isSafePath(path)) return entry;
     auto file = find(path + ".json");
     if (file.empty()) return entry;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parseJson(text.str());
-    if (!in || !parsed) {
+    auto parsed = readJsonFile(file);
+    if (!parsed) {
         HV_LOG("sandbox: data file " + file.string() + " is not valid JSON; answering 500");
         entry.state = State::Broken;
         entry.answer = Answer::json(Json{{"errormessage", "sandbox data file is not valid JSON: " + path}}, 500);

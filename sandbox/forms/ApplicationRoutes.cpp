@@ -7,16 +7,14 @@
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
 
 Json readApplicationSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no applications seed at " + file.string());
     return Json::object();
 }

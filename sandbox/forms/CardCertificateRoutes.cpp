@@ -10,16 +10,14 @@
 #include "sandbox/forms/CardExceptBook.h"
 #include "sandbox/forms/CertificateBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
 namespace {
 
 Json readCardCertificateSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no card and certificate seed at " + file.string());
     return Json::object();
 }

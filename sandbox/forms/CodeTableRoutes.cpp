@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -16,10 +17,7 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::filesystem::path& file) {
 void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::path>& files) {
     auto tables = std::make_shared<Json>(Json::object());
     for (const auto& file : files) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        Json more = parseJson(text.str()).value_or(Json::object());
+        Json more = readJsonFile(file).value_or(Json::object());
         if (!more.is_object()) continue;
         for (auto table = more.begin(); table != more.end(); ++table)
             if (table.value().is_object())

@@ -19,6 +19,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -74,10 +75,7 @@ struct LeaveData {
 };
 
 LeaveData readLeaveData(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = parseJson(text.str()).value_or(Json::object());
+    Json j = readJsonFile(file).value_or(Json::object());
     LeaveData data;
     if (!j.is_object()) return data;
     for (auto [key, target] : {std::pair{"applyTypes", &data.applyTypes}, std::pair{"leaveClasses", &data.leaveClasses},

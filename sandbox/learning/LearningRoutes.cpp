@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* kActions = "vlhb/kvt/mobilejuri/";
 
-std::string readLearningFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 struct LearningCatalogue {
     Json classes = Json::array();
     Json attributes = Json::object();
@@ -109,7 +102,7 @@ Json learningFilterOptions(const LearningCatalogue& c, const std::string& classN
 void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
                        const std::filesystem::path& filesDir) {
     auto catalogue = std::make_shared<LearningCatalogue>();
-    if (auto seed = parseJson(readLearningFile(catalogueFile)); seed && seed->is_object()) {
+    if (auto seed = readJsonFile(catalogueFile); seed && seed->is_object()) {
         if (auto* v = jsonFind(*seed, "classes"); v && v->is_array()) catalogue->classes = *v;
         if (auto* v = jsonFind(*seed, "attributes"); v && v->is_object()) catalogue->attributes = *v;
         if (auto* v = jsonFind(*seed, "courseware"); v && v->is_array())

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -37,13 +38,6 @@ struct AnnouncementBook {
         return Json{{"userColumn", user}, {"optionalColumn", optional}};
     }
 };
-
-std::string readAnnouncementFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void appendUtf8(std::string& out, unsigned cp) {
     if (cp < 0x80) out += char(cp);
@@ -86,14 +80,14 @@ Answer pageOf(const std::vector<Json>& rows, const Request& r) {
 void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                            const std::filesystem::path& documentsFile) {
     auto book = std::make_shared<AnnouncementBook>();
-    if (auto seed = parseJson(readAnnouncementFile(seedFile)); seed && seed->is_object()) {
+    if (auto seed = readJsonFile(seedFile); seed && seed->is_object()) {
         if (auto* c = jsonFind(*seed, "columns"); c && c->is_array()) book->columns = *c;
         if (auto* d = jsonFind(*seed, "defaultUserColumns"); d && d->is_array())
             for (const auto& no : *d) book->defaults.push_back(jsonAsText(no));
         if (auto* docs = jsonFind(*seed, "docs"); docs && docs->is_array())
             for (const auto& doc : *docs) book->docs.push_back(doc);
     }
-    if (auto docs = parseJson(readAnnouncementFile(documentsFile)); docs && docs->is_array())
+    if (auto docs = readJsonFile(documentsFile); docs && docs->is_array())
         for (const auto& doc : *docs) book->docs.push_back(doc);
     std::stable_sort(book->docs.begin(), book->docs.end(), [](const Json& a, const Json& b) {
         return jsonText(a, "createDate") > jsonText(b, "createDate");

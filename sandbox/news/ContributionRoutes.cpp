@@ -247,10 +247,7 @@ private:
 };
 
 Json readContributionSeed(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto json = parseJson(text.str()); json && json->is_object()) return *json;
+    if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no contributions seed at " + file.string());
     return Json::object();
 }

@@ -13,6 +13,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
 
@@ -104,19 +105,12 @@ std::set<long long> idsOf(const Request& r, const char* key) {
     return ids;
 }
 
-std::string readMessagesSeed(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     Json seed = Json::object();
     if (seedFile.empty()) HV_LOG("Sandbox: no messages seed");
-    else if (auto parsed = parseJson(readMessagesSeed(seedFile))) seed = *parsed;
+    else if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MessageBook>(std::move(seed), sandbox.sharedClock());
 
     sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {

@@ -282,6 +282,16 @@ std::string seededPictureTypeOf(Store& store, const std::string& bytes) {
     return type;
 }
 
+// A seeded file's bytes from their base64 text, decoded once in a process as well.
+std::string seededBytesOf(const std::string& base64) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> decoded;  // by text
+    std::lock_guard lock(mutex);
+    auto it = decoded.find(base64);
+    if (it == decoded.end()) it = decoded.emplace(base64, base64Decode(base64).value_or("")).first;
+    return it->second;
+}
+
 bool safeGroup(const std::string& g) {
     if (g.empty() || g.size() > 32) return false;
     for (char c : g)
@@ -382,7 +392,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                     f.itemNo = static_cast<long long>(group.files.size()) + 1;
                     f.fileOldName = jsonAsText(entry.value("fileOldName", Json("")));
                     f.fileName = storedName(f.affixId, f.fileOldName);
-                    if (entry.contains("base64")) f.content = base64Decode(jsonAsText(entry["base64"])).value_or("");
+                    if (entry.contains("base64")) f.content = seededBytesOf(jsonAsText(entry["base64"]));
                     else f.content = jsonAsText(entry.value("text", Json("")));
                     f.size = f.content.size();
                     f.pictureType = seededPictureTypeOf(*store, f.content);
