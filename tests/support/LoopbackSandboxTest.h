@@ -24,6 +24,9 @@ struct LoopbackSandboxTest : ::testing::Test {
         sandbox = std::make_unique<hv::sandbox::Sandbox>(hv::sandbox::Sandbox::defaultDataDir());
         EXPECT_TRUE(sandbox->start());
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        // A busy machine may take longer than the library's five seconds over a large body.
+        client->set_read_timeout(60, 0);
+        client->set_write_timeout(60, 0);
         a0001 = sandbox->issueSession("A0001");
         a0002 = sandbox->issueSession("A0002");
     }

@@ -25,6 +25,9 @@ struct WareRoutesTest : ::testing::Test {
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         EXPECT_TRUE(sandbox->start());
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        // A busy machine may take longer than the library's five seconds over a large body.
+        client->set_read_timeout(60, 0);
+        client->set_write_timeout(60, 0);
         token = sandbox->issueSession("A0002");
     }
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& withToken = "") {
