@@ -14,13 +14,13 @@ constexpr const char* kWaiting = "2";
 constexpr const char* kSigned = "3";
 constexpr const char* kClosed = "4";
 
-constexpr double kDay = 86400;
+constexpr double kSecondsOfADay = 86400;
 
 // When the `nth` signing step (from 1) of an order applied for at `appliedAt` was signed.
 std::string signedAt(const std::string& appliedAt, int nth, const CampusClock& clock) {
     auto applied = CampusClock::read(appliedAt);
     if (!applied) return {};
-    return clock.atMostNow(CampusClock::text(applied->dateByAddingTimeInterval(nth * kDay), "yyyy-MM-dd'T10:00:00'"));
+    return clock.atMostNow(CampusClock::text(applied->dateByAddingTimeInterval(nth * kSecondsOfADay), "yyyy-MM-dd'T10:00:00'"));
 }
 
 }  // namespace
