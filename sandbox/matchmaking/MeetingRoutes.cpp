@@ -382,6 +382,10 @@ public:
         const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
         if (!built) return Answer::error(551, *built.refused);
         const Json& kept = built.record;
+        // The codes' names are looked up before the book is locked, as the codes were.
+        const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(kept, "bloodType"));
+        const std::string signName = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(kept, "constellation"));
+        const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(kept, "incomeRange"));
 
         std::unique_lock lock(mutex_);
         Json* own = nullptr;
@@ -410,9 +414,9 @@ public:
         for (const char* key : {"bloodType", "constellation", "incomeRange", "weChatNo", "qqNo", "intresting",
                                 "partnerRequirment", "loveDeclaration", "isPersonalPublic"})
             m[key] = jsonText(kept, key);
-        m["bloodTypeName"] = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(kept, "bloodType"));
-        m["constellationName"] = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(kept, "constellation"));
-        m["incomeRangeName"] = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(kept, "incomeRange"));
+        m["bloodTypeName"] = bloodName;
+        m["constellationName"] = signName;
+        m["incomeRangeName"] = incomeName;
         m["imgGroupNo"] = group;
         Json view = viewLocked(m, viewer);
         lock.unlock();
