@@ -35,6 +35,7 @@ public:
         std::size_t longest = 0;  // a text's UTF-16 units, a list's entries; 0: the kind's default
         std::vector<std::string> allowed;       // a text: its only values
         std::string characters;                 // a text: its only characters (ASCII), empty: any
+        bool numberAsText = false;              // a text: a number or true/false counts as its text
         long long least = std::numeric_limits<long long>::min();
         long long most = std::numeric_limits<long long>::max();
         std::shared_ptr<const RecordColumns> nested;  // an object's columns, a list entry's
@@ -46,6 +47,8 @@ public:
         Column& oneOf(std::vector<std::string> values) { allowed = std::move(values); return *this; }
         Column& onlyOf(std::string chars) { characters = std::move(chars); return *this; }
         Column& needed() { required = true; return *this; }
+        // For forms whose fields some clients send as numbers: kept as text all the same.
+        Column& orNumber() { numberAsText = true; return *this; }
         Column& checkedBy(Reference check) { reference = std::move(check); return *this; }
         Column& refusedWith(std::string message) { refusal = std::move(message); return *this; }
     };

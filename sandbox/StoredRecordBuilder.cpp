@@ -102,8 +102,9 @@ std::optional<Json> builtValue(const Json& value, const RecordColumns::Column& c
     std::optional<Json> kept;
     switch (column.kind) {
     case RecordColumns::Kind::Text: {
-        if (!value.is_string()) return std::nullopt;
-        const std::string& text = value.get_ref<const std::string&>();
+        const bool sentAsText = value.is_string();
+        if (!sentAsText && !(column.numberAsText && (value.is_number() || value.is_boolean()))) return std::nullopt;
+        const std::string text = sentAsText ? value.get<std::string>() : jsonAsText(value);
         const std::size_t longest = column.longest ? column.longest : RecordColumns::kDefaultLongestText;
         // Bytes first: a megabyte is refused before it is counted in UTF-16 units.
         if (text.size() > 4 * longest || hv::Text::utf16Length(text) > longest) return std::nullopt;
@@ -114,7 +115,7 @@ std::optional<Json> builtValue(const Json& value, const RecordColumns::Column& c
             for (const std::string& allowed : column.allowed) listed = listed || allowed == text;
             if (!listed) return std::nullopt;
         }
-        kept = value;
+        kept = text;
         break;
     }
     case RecordColumns::Kind::WholeNumber: {

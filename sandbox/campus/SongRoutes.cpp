@@ -16,6 +16,7 @@
 #include "platform/media/Mp3Encoder.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/campus/FramesOnlyMp3.h"
 #include "sandbox/profile/EmployeeBook.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kSongRate = 16000;
 constexpr int kSongKbps = 32;
+// A request's song and singer, and its written wish, in bytes; its targets.
+constexpr std::size_t kLongestSongText = 300, kLongestWish = 1000, kMostSongTargets = 5;
 
 // One sound file the server makes on first request.
 struct MadeSound {
@@ -246,54 +249,111 @@ public:
         const Json body = request.json();
         const Json* form = jsonFind(body, "requestSong");
         if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
-        const std::string songName = jsonText(*form, "songName"), singer = jsonText(*form, "singer");
-        if (songName.empty() || singer.empty() || songName.size() > 300 || singer.size() > 300)
-            return Answer::error(400, "請填寫歌曲和歌手！");
-        const std::string playDate = jsonText(*form, "playDate");
-        const std::string day = playDate.substr(0, 10);
-        if (!Request::readDay(playDate, '-') || day < clock_->day(2).substr(0, 10) || day > clock_->day(366).substr(0, 10))
-            return Answer::error(400, "播放日期須在兩天之後！");
-        const std::string type = jsonText(*form, "targetType");
-        if (type != "1" && type != "2") return Answer::error(400, "祝福對象有誤！");
-        const Json* list = jsonFind(*form, "targetList");
-        if (!list || !list->is_array() || list->empty() || list->size() > 5) return Answer::error(400, "祝福對象須為1至5個！");
-        Json targets = Json::array();
-        std::set<std::string> seen;
-        for (const Json& target : *list) {
-            const std::string number = jsonText(target, "targetNo");
-            const Json* entry = directory.find(type, number);
-            if (!entry || !seen.insert(number).second) return Answer::error(400, "祝福對象有誤！");
-            // The names come from the directory, whatever the form wrote.
-            if (type == "1")
-                targets.push_back({{"targetNo", number}, {"targetName", jsonText(*entry, "empName")},
-                                   {"targetDept", jsonText(*entry, "deptDesc")}});
-            else
-                targets.push_back({{"targetNo", number}, {"targetDept", jsonText(*entry, "deptDesc")}});
-        }
-        const std::string wishType = jsonText(*form, "wishType"), wishes = jsonText(*form, "wishes");
+        const auto built = StoredRecordBuilder::build(*form, requestColumns(directory));
+        if (!built) return Answer::error(400, *built.refused);
+        const Json& kept = built.record;
+        const auto wished = StoredRecordBuilder::build(*form, wishTypeColumns());
+        if (!wished) return Answer::error(400, *wished.refused);
+        const std::string wishType = jsonText(wished.record, "wishType");
+        const auto wish = StoredRecordBuilder::build(*form, wishColumns(wishType));
+        if (!wish) return Answer::error(400, *wish.refused);
+        const std::string wishes = jsonText(wish.record, "wishes");
         Json record{{"requestEmpName", employees_->text(request.userNo, "empName")},
                     {"requestDept", employees_->text(request.userNo, "departmentName")},
-                    {"targetType", type},
-                    {"targetList", targets},
-                    {"songName", songName},
-                    {"singer", singer},
-                    {"playDate", day + "T00:00:00"},
+                    {"targetType", kept.at("targetType")},
+                    {"targetList", kept.at("targetList")},
+                    {"songName", kept.at("songName")},
+                    {"singer", kept.at("singer")},
+                    {"playDate", jsonText(kept, "playDate").substr(0, 10) + "T00:00:00"},
                     {"wishType", wishType},
                     {"wishes", wishes},
                     {"status", "1"}};
-        if (wishType == "A") {
-            if (wishes.empty() || wishes.size() > 1000) return Answer::error(400, "請填寫祝福！");
-        } else if (wishType == "B") {
+        if (wishType == "B") {
             auto voice = voices.send(request.userNo, wishes);
             if (!voice) return Answer::error(400, "請先上傳語音！");
             // The MP3's own length; the claim is not read.
             record["wishLength"] = double(VoiceUploads::wholeSeconds(voice->seconds));
-        } else {
-            return Answer::error(400, "祝福類型有誤！");
         }
         std::lock_guard lock(mutex_);
         requests_.insert(requests_.begin(), Filed{request.userNo, std::move(record)});
         return Answer::json(Json{{"success", true}});
+    }
+
+    // What a request keeps of its form, each column refused with the form's message in
+    // the order the form checks them (the app sends some as numbers); the targets are
+    // the directory's, whatever the form wrote of them.
+    RecordColumns requestColumns(const SongDirectory& directory) const {
+        // Song and singer are bounded in bytes, as the form bounds them.
+        auto named = [](const Json& text) -> std::optional<Json> {
+            const std::string& value = text.get_ref<const std::string&>();
+            if (value.empty() || value.size() > kLongestSongText) return std::nullopt;
+            return text;
+        };
+        RecordColumns form("祝福對象有誤！");
+        form.text("songName").needed().upTo(kLongestSongText).orNumber().checkedBy(named).refusedWith("請填寫歌曲和歌手！");
+        form.text("singer").needed().upTo(kLongestSongText).orNumber().checkedBy(named).refusedWith("請填寫歌曲和歌手！");
+        // Two days ahead at the earliest, a year at the latest.
+        form.text("playDate")
+            .needed()
+            .checkedBy([clock = clock_](const Json& date) -> std::optional<Json> {
+                const std::string& text = date.get_ref<const std::string&>();
+                const std::string day = text.substr(0, 10);
+                if (!Request::readDay(text, '-') || day < clock->day(2).substr(0, 10) ||
+                    day > clock->day(366).substr(0, 10))
+                    return std::nullopt;
+                return date;
+            })
+            .refusedWith("播放日期須在兩天之後！");
+        form.text("targetType").needed().orNumber().oneOf({"1", "2"}).refusedWith("祝福對象有誤！");
+        RecordColumns target("祝福對象有誤！");
+        target.text("targetNo").needed().orNumber();
+        form.list("targetList", std::move(target))
+            .needed()
+            .upTo(kMostSongTargets)
+            .checkedBy([](const Json& targets) { return targets.empty() ? std::nullopt : std::optional<Json>(targets); })
+            .refusedWith("祝福對象須為1至5個！");
+        form.checkedBy([&directory](const Json& kept) -> std::optional<Json> {
+            const std::string type = jsonText(kept, "targetType");
+            Json targets = Json::array();
+            std::set<std::string> seen;
+            for (const Json& target : kept.at("targetList")) {
+                const std::string number = jsonText(target, "targetNo");
+                const Json* entry = directory.find(type, number);
+                if (!entry || !seen.insert(number).second) return std::nullopt;
+                if (type == "1")
+                    targets.push_back({{"targetNo", number}, {"targetName", jsonText(*entry, "empName")},
+                                       {"targetDept", jsonText(*entry, "deptDesc")}});
+                else
+                    targets.push_back({{"targetNo", number}, {"targetDept", jsonText(*entry, "deptDesc")}});
+            }
+            Json record = kept;
+            record["targetList"] = std::move(targets);
+            return record;
+        });
+        return form;
+    }
+    // The wish is read once the rest stands: its kind first, then the words or the
+    // uploaded voice's path that kind takes.
+    static const RecordColumns& wishTypeColumns() {
+        static const RecordColumns columns = [] {
+            RecordColumns wish("祝福類型有誤！");
+            wish.text("wishType").needed().orNumber().oneOf({"A", "B"});
+            return wish;
+        }();
+        return columns;
+    }
+    static RecordColumns wishColumns(const std::string& wishType) {
+        if (wishType == "A") {
+            RecordColumns wish("請填寫祝福！");
+            wish.text("wishes").needed().upTo(kLongestWish).orNumber().checkedBy([](const Json& text) {
+                const std::string& value = text.get_ref<const std::string&>();
+                return value.empty() || value.size() > kLongestWish ? std::nullopt : std::optional<Json>(text);
+            });
+            return wish;
+        }
+        RecordColumns voice("請先上傳語音！");
+        voice.text("wishes").needed().orNumber();
+        return voice;
     }
 
     Json own(const Request& request) const {

@@ -14,6 +14,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -26,6 +27,8 @@ constexpr int kZansPerDay = 10;
 constexpr std::size_t kBatch = 6;
 // The profile editor's cap on each free text, in the phone's UTF-16 units.
 constexpr std::size_t kFreeTextLimit = 200;
+// A free text as sent may run past the cap with spaces the editor trims off.
+constexpr std::size_t kLongestSentFreeText = 4 * kFreeTextLimit;
 
 // Whether `text` is `least` to `most` characters, each one `allowed`.
 template <class Allowed>
@@ -44,21 +47,55 @@ bool isQqNumber(const std::string& number) {
            madeOf(number, 5, 11, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The first of the dating fields that is out of bounds, by the message that says so;
-// nothing when all hold.
-std::optional<std::string> datingFieldsRefusal(const Json& in) {
-    if (!isWeChatId(Text::trim(jsonText(in, "weChatNo")))) return "微信號須為6至20位字母、數字、下劃線或減號！";
-    if (!isQqNumber(Text::trim(jsonText(in, "qqNo")))) return "QQ號須為5至11位數字！";
-    for (const auto& [key, caption] : {std::pair{"intresting", "興趣愛好"}, {"partnerRequirment", "擇偶標準"},
-                                       {"loveDeclaration", "愛情宣言"}})
-        if (Text::utf16Length(Text::trim(jsonText(in, key))) > kFreeTextLimit)
-            return std::string(caption) + "不能超過" + std::to_string(kFreeTextLimit) + "字！";
-    return std::nullopt;
-}
-
 // The display text of a code of the member table; empty when the code is not in it.
 std::string datingCodeName(const Sandbox& sandbox, const std::string& userNo, const char* column, const std::string& code) {
     return codeTableText(sandbox, userNo, "QD_DATING_MEMBER", column, code);
+}
+
+// What a profile keeps of its body, each column refused with the editor's message in
+// the editor's order. Free texts are kept trimmed, as the editor sends them; the app
+// may send numbers for texts. A code is one of its table's, as the pickers offer them.
+RecordColumns datingMemberColumns(const Sandbox& sandbox, const std::string& viewer) {
+    auto trimmedIf = [](bool (*fits)(const std::string&)) {
+        return [fits](const Json& text) -> std::optional<Json> {
+            const std::string trimmed = Text::trim(text.get_ref<const std::string&>());
+            return fits(trimmed) ? std::optional<Json>(trimmed) : std::nullopt;
+        };
+    };
+    RecordColumns member("資料不完整！");
+    // Whole centimetres, as the old form read them: a fraction is cut off.
+    member.decimal("height")
+        .needed()
+        .between(1, 1000)
+        .checkedBy([](const Json& height) -> std::optional<Json> {
+            const long long whole = jsonInt(Json{{"height", height}}, "height");
+            return whole >= 1 && whole <= 999 ? std::optional<Json>(whole) : std::nullopt;
+        })
+        .refusedWith("身高不正確！");
+    member.text("isPersonalPublic").needed().orNumber().oneOf({"Y", "N"});
+    member.text("weChatNo").needed().orNumber().checkedBy(trimmedIf(isWeChatId)).refusedWith(
+        "微信號須為6至20位字母、數字、下劃線或減號！");
+    member.text("qqNo").needed().orNumber().checkedBy(trimmedIf(isQqNumber)).refusedWith("QQ號須為5至11位數字！");
+    for (const auto& [key, caption] : {std::pair{"intresting", "興趣愛好"}, {"partnerRequirment", "擇偶標準"},
+                                       {"loveDeclaration", "愛情宣言"}})
+        member.text(key)
+            .upTo(kLongestSentFreeText)
+            .orNumber()
+            .checkedBy(trimmedIf([](const std::string& text) { return Text::utf16Length(text) <= kFreeTextLimit; }))
+            .refusedWith(std::string(caption) + "不能超過" + std::to_string(kFreeTextLimit) + "字！");
+    for (const auto& [key, table, refusal] : {std::tuple{"bloodType", "BLOOD_TYPE", "請選擇血型！"},
+                                              {"constellation", "CONSTELLATION", "請選擇星座！"},
+                                              {"incomeRange", "INCOME_RANGE", "請選擇月收入範圍！"}})
+        member.text(key)
+            .needed()
+            .orNumber()
+            .checkedBy([&sandbox, viewer, table = table](const Json& code) -> std::optional<Json> {
+                if (datingCodeName(sandbox, viewer, table, code.get_ref<const std::string&>()).empty())
+                    return std::nullopt;
+                return code;
+            })
+            .refusedWith(refusal);
+    return member;
 }
 
 // A picture's path under the download folder, from the full address a list gives.
@@ -342,18 +379,13 @@ public:
         const GroupPhotos photos = photosOf(sandbox, viewer, group);
         if (photos.empty()) return Answer::error(551, "請上傳照片！");
         if (photos.covers.size() > 1 || photos.lives.size() > 12) return Answer::error(551, "照片數量不正確！");
-        const long long height = jsonInt(*in, "height");
-        if (height < 1 || height > 999) return Answer::error(551, "身高不正確！");
-        const std::string shown = jsonText(*in, "isPersonalPublic");
-        if (shown != "Y" && shown != "N") return Answer::error(551, "資料不完整！");
-        if (auto refused = datingFieldsRefusal(*in)) return Answer::error(551, *refused);
-        // A code is one of its table's, as the editor's pickers offer them.
-        const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(*in, "bloodType"));
-        if (bloodName.empty()) return Answer::error(551, "請選擇血型！");
-        const std::string signName = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(*in, "constellation"));
-        if (signName.empty()) return Answer::error(551, "請選擇星座！");
-        const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(*in, "incomeRange"));
-        if (incomeName.empty()) return Answer::error(551, "請選擇月收入範圍！");
+        const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
+        if (!built) return Answer::error(551, *built.refused);
+        const Json& kept = built.record;
+        // The codes' names are looked up before the book is locked, as the codes were.
+        const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(kept, "bloodType"));
+        const std::string signName = datingCodeName(sandbox, viewer, "CONSTELLATION", jsonText(kept, "constellation"));
+        const std::string incomeName = datingCodeName(sandbox, viewer, "INCOME_RANGE", jsonText(kept, "incomeRange"));
 
         std::unique_lock lock(mutex_);
         Json* own = nullptr;
@@ -378,14 +410,13 @@ public:
             own = &members_.back();
         }
         Json& m = *own;
-        m["height"] = height;
-        for (const char* key : {"bloodType", "constellation", "incomeRange"}) m[key] = jsonText(*in, key);
-        for (const char* key : {"weChatNo", "qqNo", "intresting", "partnerRequirment", "loveDeclaration"})
-            m[key] = Text::trim(jsonText(*in, key));
+        m["height"] = kept.at("height");
+        for (const char* key : {"bloodType", "constellation", "incomeRange", "weChatNo", "qqNo", "intresting",
+                                "partnerRequirment", "loveDeclaration", "isPersonalPublic"})
+            m[key] = jsonText(kept, key);
         m["bloodTypeName"] = bloodName;
         m["constellationName"] = signName;
         m["incomeRangeName"] = incomeName;
-        m["isPersonalPublic"] = shown;
         m["imgGroupNo"] = group;
         Json view = viewLocked(m, viewer);
         lock.unlock();

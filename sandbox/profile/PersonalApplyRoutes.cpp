@@ -21,6 +21,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -86,25 +87,48 @@ const std::vector<Column>* columnsOf(const std::string& kind) {
     return it == kinds.end() ? nullptr : &it->second;
 }
 
-// The change entries as the server keeps them: each a column of the kind, once, with
-// its name and with the value HR holds now as the previous one, whatever was sent.
-// Nothing when an entry is not one of the kind's columns.
+// None of a person's fields is long: an application beyond that is refused before
+// anything of it is read further (its rows are bounded by its kind's fields, each once).
+constexpr std::size_t kLongestChangeText = 500, kMostApplicationBytes = 64 * 1024;
+
+// What an application of a kind keeps of its change entries: each names one of the
+// kind's columns and its new value (the forms send some as numbers); the column's name
+// and the value HR holds now as the previous one are the books', whatever was sent.
+RecordColumns personalChangeColumns(const EmployeeBook& employees, const std::string& empNo,
+                                    const std::vector<Column>& columns) {
+    std::vector<std::string> codes;
+    for (const Column& column : columns) codes.push_back(column.code);
+    RecordColumns entry("申請內容有誤！");
+    entry.text("changedFieldNo").needed().oneOf(std::move(codes));
+    entry.text("currentValue").upTo(kLongestChangeText).orNumber();
+    entry.checkedBy([&employees, empNo, &columns](const Json& change) -> std::optional<Json> {
+        const std::string code = jsonText(change, "changedFieldNo");
+        const auto column = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return code == c.code; });
+        return Json{{"changedFieldNo", code},
+                    {"changedFieldName", column->name},
+                    {"currentValue", jsonText(change, "currentValue")},
+                    {"previousValue", employees.text(empNo, column->hrKey)}};
+    });
+    RecordColumns application("申請內容有誤！");
+    // Each column at most once: a longer list repeats one.
+    application.list("changeFields", std::move(entry)).needed().upTo(columns.size());
+    return application;
+}
+
+// The change entries as the server keeps them, each a column of the kind, once; nothing
+// when the application has none or names another column.
 std::optional<Json> checkedChanges(const EmployeeBook& employees, const std::string& empNo, const std::string& kind,
-                                   const Json* changes) {
+                                   const Json& apply) {
     const std::vector<Column>* columns = columnsOf(kind);
-    if (!columns || !changes || !changes->is_array() || changes->empty()) return std::nullopt;
-    Json out = Json::array();
+    if (!columns) return std::nullopt;
+    const auto built = StoredRecordBuilder::build(apply, personalChangeColumns(employees, empNo, *columns));
+    if (!built) return std::nullopt;
+    const Json& changes = built.record["changeFields"];
     std::set<std::string> seen;
-    for (const auto& change : *changes) {
-        const std::string code = change.is_object() ? jsonText(change, "changedFieldNo") : std::string();
-        auto column = std::find_if(columns->begin(), columns->end(), [&](const Column& c) { return code == c.code; });
-        if (column == columns->end() || !seen.insert(code).second) return std::nullopt;
-        out.push_back(Json{{"changedFieldNo", code},
-                           {"changedFieldName", column->name},
-                           {"currentValue", jsonText(change, "currentValue")},
-                           {"previousValue", employees.text(empNo, column->hrKey)}});
-    }
-    return out;
+    for (const Json& change : changes)
+        if (!seen.insert(jsonText(change, "changedFieldNo")).second) return std::nullopt;
+    if (changes.empty()) return std::nullopt;
+    return changes;
 }
 
 // How a column's new value is checked, as its form checks it before a save: a typed
@@ -315,7 +339,7 @@ public:
     // a few a day at most.
     Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply,
                             const FileNoLoginGroup& fileGroup, PeerSpending& spending, const std::string& peer) {
-        auto changes = checkedChanges(employees, empNo, "E", jsonFind(apply, "changeFields"));
+        auto changes = checkedChanges(employees, empNo, "E", apply);
         if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
             return Answer::error(551, "申請內容有誤！");
         apply["changeFields"] = *changes;
@@ -448,10 +472,6 @@ Json readPersonalApplySeed(const std::filesystem::path& file) {
     return json && json->is_object() ? *json : Json::object();
 }
 
-// None of a person's fields is long: an application beyond that is refused before
-// anything of it is read further (its rows are bounded by its kind's fields, each once).
-constexpr std::size_t kLongestChangeText = 500, kMostApplicationBytes = 64 * 1024;
-
 bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
     if (bodyBytes > kMostApplicationBytes) return true;
     const Json* changes = jsonFind(apply, "changeFields");
@@ -534,7 +554,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
         const std::string kind = bId >= 0 ? book->kindOf(request.userNo, bId) : jsonText(apply, "applyType");
         if (bId >= 0 && kind.empty()) return Answer::error(551, kNotOwnApplication);
-        auto changes = checkedChanges(*employees, request.userNo, kind, jsonFind(apply, "changeFields"));
+        auto changes = checkedChanges(*employees, request.userNo, kind, apply);
         if (!changes) return Answer::error(551, "申請內容有誤！");
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;

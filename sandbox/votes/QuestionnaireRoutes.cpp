@@ -10,6 +10,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr const char* kLetters = "ABCDEFGHIJKLMN";
 constexpr std::size_t kLongestText = 200;
+// What a sheet may carry into the paper's checks: a value far past any kept one, and as
+// many entries as a body may hold at all.
+constexpr std::size_t kLongestSheetValue = 10 * kLongestText;
+constexpr std::size_t kMostSheetEntries = 4096;
 
 // Anonymous sheets a campus day takes, from one address and over all: enough for the
 // devices behind one address, too few for anyone to set a paper's count.
@@ -159,8 +164,13 @@ public:
         if (answeredLocked(*paper, who)) return Answer::error(551, "您已參與過此問卷！");
         Json sheet{{"respondent", who}, {"paperNo", paperNo}, {"ansEmpInfos", Json::array()},
                    {"paperAnsBodies", Json::array()}};
-        if (auto refused = checkIdentity(*paper, body, sheet)) return Answer::error(551, *refused);
-        if (auto refused = checkAnswers(*paper, body, sheet)) return Answer::error(551, *refused);
+        // Who answers is settled before what is answered.
+        const auto identity = StoredRecordBuilder::build(body, identityColumns(*paper));
+        if (!identity) return Answer::error(551, *identity.refused);
+        if (auto refused = checkIdentity(*paper, identity.record, sheet)) return Answer::error(551, *refused);
+        const auto answers = StoredRecordBuilder::build(body, answerColumns(*paper));
+        if (!answers) return Answer::error(551, *answers.refused);
+        if (auto refused = checkAnswers(*paper, answers.record, sheet)) return Answer::error(551, *refused);
         if (!realName) {
             const std::string today = clock_->day(0);
             if (tally_.day != today) tally_ = {today, 0};
@@ -193,6 +203,28 @@ private:
         for (const Json& answer : listOf(sheet, "paperAnsBodies"))
             if (jsonInt(answer, "paperBodyId") == paperBodyId) return &answer;
         return nullptr;
+    }
+    // What a sheet takes of its body for `paper`: the identity answers, then the answers,
+    // each with its question and its option slots (the app sends some as numbers). The
+    // paper's own checks then pick what is kept.
+    static RecordColumns identityColumns(const Json& paper) {
+        RecordColumns sheet("個人身份信息未填完整！");
+        if (listOf(paper, "identity").empty()) return sheet;
+        RecordColumns info("個人身份信息未填完整！");
+        info.wholeNumber("targetEmpPropId");
+        info.text("propVal").upTo(kLongestSheetValue).orNumber();
+        sheet.list("ansEmpInfos", std::move(info)).upTo(kMostSheetEntries);
+        return sheet;
+    }
+    static RecordColumns answerColumns(const Json& paper) {
+        RecordColumns sheet("問卷還有題目未作答！");
+        if (listOf(paper, "questions").empty()) return sheet;
+        RecordColumns answer("問卷題目不存在！");
+        answer.wholeNumber("paperBodyId");
+        for (int k = 0; k < 14; ++k)
+            answer.text(slotKey(k)).upTo(kLongestSheetValue).orNumber().refusedWith("問卷選項內容不正確！");
+        sheet.list("paperAnsBodies", std::move(answer)).upTo(kMostSheetEntries);
+        return sheet;
     }
     static bool textFits(const std::string& text) {
         return !Text::trim(text).empty() && Text::utf16Length(text) <= kLongestText;

@@ -27,6 +27,7 @@ RecordColumns builderColumns() {
     record.text("reason").upTo(5).refusedWith("事由過長！");
     record.text("kind").oneOf({"A", "B"}).refusedWith("類型有誤！");
     record.text("phone").upTo(20).onlyOf("0123456789").refusedWith("手機號碼有誤！");
+    record.text("qqNo").upTo(10).onlyOf("0123456789").orNumber().refusedWith("QQ號有誤！");
     record.wholeNumber("pieces").between(1, 9).refusedWith("數量有誤！");
     record.decimal("amount").between(0, 1000).refusedWith("金額有誤！");
     record.day("startDate").refusedWith("日期有誤！");
@@ -39,11 +40,13 @@ TEST(StoredRecordBuilderTest, OnlyDeclaredColumnsAreKeptAtEveryDepth) {
     const Json body = {{"reason", "家中有事"},
                        {"unknown", std::string(1 << 20, 'x')},
                        {"status", "3"},
+                       {"qqNo", 20002001},
                        {"place", {{"room", "A01"}, {"unknown", 1}}},
                        {"lines", Json::array({{{"itemId", "7"}, {"itemName", "偽造"}, {"unknown", {{"deep", 1}}}}})}};
     const auto built = StoredRecordBuilder::build(body, builderColumns());
     ASSERT_TRUE(built) << *built.refused;
     EXPECT_EQ(built.record, (Json{{"reason", "家中有事"},
+                                  {"qqNo", "20002001"},
                                   {"place", {{"room", "A01"}}},
                                   {"lines", Json::array({{{"itemId", "7"}, {"itemName", "書7"}}})}}));
 }
@@ -59,6 +62,10 @@ TEST(StoredRecordBuilderTest, AValueOutsideItsColumnRefusesWithThatColumnsMessag
         {"six characters", {{"reason", repeated("事", 6)}}, "事由過長！"},
         {"a megabyte", {{"reason", std::string(1 << 20, 'x')}}, "事由過長！"},
         {"a number for a text", {{"reason", 5}}, "事由過長！"},
+        {"a number for a text that takes one", {{"qqNo", 20002001}}, nullptr},
+        {"a number past that text's length", {{"qqNo", 20002001000LL}}, "QQ號有誤！"},
+        {"a negative number where only digits go", {{"qqNo", -20002001}}, "QQ號有誤！"},
+        {"an object for a text that takes a number", {{"qqNo", {{"n", 1}}}}, "QQ號有誤！"},
         {"an allowed value", {{"kind", "B"}}, nullptr},
         {"a value not allowed", {{"kind", "C"}}, "類型有誤！"},
         {"20 digits", {{"phone", std::string(20, '1')}}, nullptr},
