@@ -30,9 +30,9 @@ protected:
         attack.tokens["A0001 before the reset"] = sandbox.issueSession("A0001");
         attack.tokens["A0002"] = sandbox.issueSession("A0002");
         attack.tokens["A0002's other phone"] = sandbox.issueSession("A0002");
-        // A0002's number is the SMS-verification service's: it sent her "5791".
-        sandbox.setServiceCodeCheck([](const std::string& number, const std::string& code) {
-            return number == "13312345678" && code == "5791";
+        // A0002's number is the SMS-verification service's: it sent her `serviceCode`.
+        sandbox.setServiceCodeCheck([this](const std::string& number, const std::string& code) {
+            return number == "13312345678" && code == serviceCode;
         });
     }
     void TearDown() override {
@@ -75,6 +75,9 @@ protected:
     }
 
     Sandbox sandbox;  // the shipped demo data
+    // The service's code to A0002: never the code this server sends A0001 (one in ten
+    // thousand walks would draw it), so that only the account's own code resets it.
+    std::string serviceCode = "5791";
     test::AttackWalk attack{sandbox};
     std::vector<std::string> notices;
     std::string log;
@@ -115,13 +118,15 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
             return Json{{"personApplyB", apply}, {"empNo", empNo}};
         };
     };
-    auto ownMobile = [](std::string to, std::string typed) {
+    // `typed` is read as the step runs: the service's code is settled by then.
+    auto ownMobile = [](std::string to, std::function<std::string()> typed) {
         return [to, typed] {
             Json apply = application("E", "MOBILE_PHONE", to);
             apply["personalInfoApplStatus"] = "1";
-            return Json{{"personApplyB", apply}, {"smsCode", typed}};
+            return Json{{"personApplyB", apply}, {"smsCode", typed()}};
         };
     };
+    auto serviceSent = [this] { return serviceCode; };
     auto save = [](Json apply) { return [apply] { return Json{{"personApplyB", apply}}; }; };
     auto resave = [this](std::string kind, std::string field, std::string value) {
         return [this, kind, field, value] {
@@ -137,6 +142,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
          [&] { return Json{{"userNo", "A0001"}, {"telphone", a0001Phone}}; }, 200,
          [&](const Json& answer) {
              attack.kept["A0001's code"] = codeSentTo(a0001Phone);
+             if (code() == serviceCode) serviceCode = "5792";
              EXPECT_EQ(code().size(), 4u);
              EXPECT_FALSE(answer.contains("smsCode")) << answer.dump();
              EXPECT_EQ(answer.dump().find(md5Hex(code())), std::string::npos);
@@ -209,17 +215,17 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
              attack.kept["planted row"] = planted.value("personalInfoApplyBId", Json());
          }},
         {"A0002 files her own change", "A0002", "hr/personalApply_savePersonalApplys.action",
-         ownMobile("13900001111", "5791"), 200, keep("A0002's first", "personApplyB", "personalInfoApplyHId")},
+         ownMobile("13900001111", serviceSent), 200, keep("A0002's first", "personApplyB", "personalInfoApplyHId")},
         {"A0002 withdraws the planted filing", "A0002", "hr/personalApply_deletePersonalApply.action",
          [&] { return Json{{"personalInfoApplyBId", attack.kept["planted row"]}}; }, 200},
 
         // 6. Only a confirmed, verified or worked-on number change is pending.
         {"a second change while the first is open", "A0002", "hr/personalApply_savePersonalApplys.action",
-         ownMobile("13900002222", "5791"), 200},
+         ownMobile("13900002222", serviceSent), 200},
         {"the first confirmed", "A0002", "hr/personalApply_updateInfoEditApplyState.action",
          [&] { return Json{{"personalInfoApplyHId", attack.kept["A0002's first"]}, {"status", "1"}}; }, 200},
         {"a third change while one is confirmed", "A0002", "hr/personalApply_savePersonalApplys.action",
-         ownMobile("13900003333", "5791"), 551},
+         ownMobile("13900003333", serviceSent), 551},
 
         // 5. A saved application: its fields belong to its kind, its old values to HR,
         // its kind stays, its photos are the asker's.
