@@ -7,6 +7,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -31,6 +32,19 @@ bool exceptionChangeable(const Json& record) {
 
 bool isStart(const Json& row) { return jsonText(row, "exceptionTypeNo") == "U"; }
 const char* actualKey(const Json& row) { return isStart(row) ? "actualComeTime" : "actualGoTime"; }
+const char* outsideWindow(const Json& row) {
+    return isStart(row) ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內";
+}
+
+// What the applicant states for the exception `row`: the actual time of its own punch
+// type, the reason and the photos; the door record and everything else are HR's.
+RecordColumns statedColumns(const Json& row) {
+    RecordColumns stated("缺少異常記錄！");
+    stated.day(actualKey(row)).refusedWith(outsideWindow(row));
+    stated.text("exceptionReason").orNumber().upTo(kExceptionReasonLimit).refusedWith("異常原因不能超過200字！");
+    stated.text("affixGroupNo").orNumber().upTo(kLongestPhotoGroupNumber).refusedWith("附件不存在或不是您的附件！");
+    return stated;
+}
 
 }  // namespace
 
@@ -63,19 +77,18 @@ Json CardExceptBook::counts(const std::string& userNo, const std::string& month)
 
 Json CardExceptBook::countsLocked(const std::string& userNo, const std::string& month) const {
     Json out{{"U", 0}, {"V", 0}};
-    auto [rows, total] = applications_->page(userNo, kCardExcepts, 1, 100000);
-    for (const auto& row : rows) {
-        if (jsonText(row, "cardExceptApplyNo").empty()) continue;  // HR's exception, not applied for
-        if (jsonText(row, "exceptionDate").substr(0, 7) != month) continue;
+    applications_->forEach(userNo, kCardExcepts, [&](const Json& row) {
+        if (jsonText(row, "cardExceptApplyNo").empty()) return;  // HR's exception, not applied for
+        if (jsonText(row, "exceptionDate").substr(0, 7) != month) return;
         const std::string type = jsonText(row, "exceptionTypeNo");
         out[type] = jsonInt(out, type.c_str(), 0) + 1;
-    }
+    });
     return out;
 }
 
 std::string CardExceptBook::timeRefusal(const Json& application, const std::string& actual) const {
     const bool start = isStart(application);
-    const std::string outside = start ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內";
+    const std::string outside = outsideWindow(application);
     const std::string day = jsonText(application, "exceptionDate").substr(0, 10);
     const Json shift = shiftOf(day);
     const std::string startTime = jsonText(shift, "workStartTimeAm");
@@ -118,12 +131,15 @@ std::string CardExceptBook::signOffRefusal(const std::string& userNo, const Json
 }
 
 std::string CardExceptBook::fillIn(const std::string& userNo, Json& application, const Json& form) const {
+    const auto built = StoredRecordBuilder::build(form, statedColumns(application));
+    if (!built) return *built.refused;
+    const Json& stated = built.record;
     Backing backing;
-    if (std::string why = refusal(userNo, application, form, backing); !why.empty()) return why;
+    if (std::string why = refusal(userNo, application, stated, backing); !why.empty()) return why;
     const char* key = actualKey(application);
     application.erase(isStart(application) ? "actualGoTime" : "actualComeTime");
-    application[key] = jsonText(form, key);
-    application["exceptionReason"] = jsonText(form, "exceptionReason");
+    application[key] = jsonText(stated, key);
+    application["exceptionReason"] = jsonText(stated, "exceptionReason");
     if (backing.door()) {
         application["entranceGuardTime"] = CampusClock::text(*backing.doorTime);
         application["entranceGuardPos"] = backing.doorPlace;

@@ -4,6 +4,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
@@ -18,11 +19,47 @@ constexpr const char* kMarriageAndBirth = "婚育證明";
 constexpr const char* kSecondChild = "辦理二孩證件使用";
 constexpr std::size_t kCertificateReasonLimit = 100;
 
-// What the applicant fills in; every other column is the server's.
-constexpr const char* kFormColumns[] = {"certificateType", "certificateReason", "affixNo"};
-constexpr const char* kSpouseColumns[] = {"marryCondition", "registDate", "partnerName", "partnerSex",
-                                          "partnerIdNumber", "partnerDepartment"};
-constexpr const char* kChildColumns[] = {"childName", "childSex", "childBirthday", "childBirthNo", "childIdNumber"};
+// The longest code of a code table kept.
+constexpr std::size_t kLongestCertificateCode = 20;
+
+// What the applicant fills in, kept as text and each refused with the form's message for
+// it; every other column is the server's. The spouse's and the child's are read only
+// where the type and reason ask for them, after the form's own.
+const RecordColumns& certificateFormColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns form("申請內容有誤！");
+        form.text("certificateType").orNumber().upTo(kLongestCertificateCode).refusedWith("證明類別不能為空");
+        form.text("certificateReason").orNumber().upTo(kCertificateReasonLimit).refusedWith("申請理由已超過100個字");
+        form.text("affixNo").orNumber().upTo(kLongestPhotoGroupNumber).refusedWith("附件不存在或不是您的附件！");
+        return form;
+    }();
+    return columns;
+}
+const RecordColumns& certificateSpouseColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns spouse("申請內容有誤！");
+        spouse.text("marryCondition").orNumber().upTo(kLongestCertificateCode).refusedWith("請選擇婚姻狀況");
+        spouse.day("registDate").refusedWith("請選擇登記日期");
+        spouse.text("partnerName").orNumber();
+        spouse.text("partnerSex").orNumber().oneOf({"0", "1"}).refusedWith("請選擇配偶性別");
+        spouse.text("partnerIdNumber").orNumber();
+        spouse.text("partnerDepartment").orNumber();
+        return spouse;
+    }();
+    return columns;
+}
+const RecordColumns& certificateChildColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns child("申請內容有誤！");
+        child.text("childName").orNumber();
+        child.text("childSex").orNumber().oneOf({"0", "1"}).refusedWith("請選擇小孩性別");
+        child.day("childBirthday").refusedWith("請選擇小孩出生日期");
+        child.text("childBirthNo").orNumber();
+        child.text("childIdNumber").orNumber();
+        return child;
+    }();
+    return columns;
+}
 
 bool certificateChangeable(const Json& record) {
     const std::string state = jsonText(record, kCertificates.stateField);
@@ -85,20 +122,21 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
         if (!certificateChangeable(*stored)) return {Json(), "表單已提交，不能修改！"};
         kept = *stored;
     }
-    // The form's columns as the applicant filled them in; the spouse's and the child's
-    // only where the type and reason ask for them.
-    auto take = [&](const char* key) {
-        if (const Json* value = jsonFind(form, key); value && !value->is_null()) kept[key] = jsonAsText(*value);
-        else kept.erase(key);
+    // The form's columns as the applicant filled them in, each part in place of what the
+    // record held of it; the spouse's and the child's only where the type and reason ask
+    // for them.
+    auto take = [&](const RecordColumns& part, bool asked) -> std::optional<std::string> {
+        for (const auto& column : part.columns()) kept.erase(column.key);
+        if (!asked) return std::nullopt;
+        auto built = StoredRecordBuilder::build(form, part);
+        if (!built) return built.refused;
+        kept.update(built.record);
+        return std::nullopt;
     };
-    for (const char* key : kFormColumns) take(key);
+    if (auto why = take(certificateFormColumns(), true)) return {Json(), *why};
     kept["certificateTypeDesc"] = codeText(userNo, "CERTIFICATE_TYPE", jsonText(kept, "certificateType"));
-    for (const char* key : kSpouseColumns)
-        if (isMarriageAndBirth(kept)) take(key);
-        else kept.erase(key);
-    for (const char* key : kChildColumns)
-        if (hasChild(kept)) take(key);
-        else kept.erase(key);
+    if (auto why = take(certificateSpouseColumns(), isMarriageAndBirth(kept))) return {Json(), *why};
+    if (auto why = take(certificateChildColumns(), hasChild(kept))) return {Json(), *why};
     if (std::string why = refusal(userNo, kept); !why.empty()) return {Json(), why};
 
     // The applicant's contacts and company are HR's, whoever the form names.

@@ -14,6 +14,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/attendance/AttendanceBook.h"
 #include "sandbox/attendance/CampusHolidays.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -26,6 +27,8 @@ namespace hv::sandbox {
 namespace {
 
 constexpr double kLeaveDay = 86400;
+// A leave's reason, in UTF-16 units; the longest employee number kept.
+constexpr std::size_t kLongestLeaveReason = 200, kLongestAgentNumber = 20;
 
 std::optional<Date> leaveDay(const std::string& text) {
     // A server date text or a plain day; only the day counts.
@@ -185,12 +188,6 @@ struct LeaveDesk {
     const AttendanceBook& time;
 };
 
-// What the applicant fills in on the form; every other column is the server's.
-constexpr const char* kLeaveFormColumns[] = {"applyType", "applyTypeValueDesc", "leaveType", "leaveTypeValueDesc",
-                                             "leaveStartTime", "leaveEndTime", "scheduleStartDate", "scheduleEndDate",
-                                             "serialDays", "applyDays", "leaveReason", "agentEmpNo", "agentEmpName",
-                                             "affixGroupNo"};
-
 // The checks a save must pass, run again on the stored leave when it goes to sign-off; an
 // empty text when it passes. A leave that passes gets the server's times and lengths.
 std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& userNo) {
@@ -207,7 +204,7 @@ std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& 
     auto length = leaveLength(data, leave);
     if (auto* refusal = std::get_if<std::string>(&length)) return *refusal;
     std::size_t reason = Text::utf16Length(Text::trim(jsonText(leave, "leaveReason")));
-    if (reason < 2 || reason > 200) return "請假事由須為2~200字！";
+    if (reason < 2 || reason > kLongestLeaveReason) return "請假事由須為2~200字！";
     std::string agent = jsonText(leave, "agentEmpNo");
     if (agent.empty() || agent == userNo || !desk.employees.find(agent)) return "代理人工號有誤！";
     const auto& worked = std::get<LeaveLength>(length);
@@ -227,18 +224,35 @@ Json leaveOf(const Request& request) {
     return leave && leave->is_object() ? *leave : Json();
 }
 
-// `leave` with the form's columns of `sent` put in; the other columns stay.
-Json withFormColumns(Json leave, const Json& sent) {
-    for (const char* key : kLeaveFormColumns)
-        if (const Json* value = jsonFind(sent, key)) leave[key] = *value;
-    return leave;
+// What the applicant fills in on the form, each column bounded as the save checks it and
+// refused with its message; every other column (the type codes, times and lengths the
+// server works out from the tables and the shift, names, numbers, state) is the server's.
+// None is required here: the save's own checks refuse a leave without one (and hold the
+// descriptions to the tables), an update keeps the stored one.
+const RecordColumns& leaveFormColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns form("請假信息有誤！");
+        form.text("applyTypeValueDesc").orNumber().refusedWith("請選擇請假類型！");
+        form.text("leaveTypeValueDesc").orNumber().refusedWith("請選擇假別！");
+        form.day("leaveStartTime").refusedWith("請假時間有誤！");
+        form.day("leaveEndTime").refusedWith("請假時間有誤！");
+        form.day("scheduleStartDate").refusedWith("請選擇排班日期！");
+        form.day("scheduleEndDate").refusedWith("請選擇排班日期！");
+        form.text("leaveReason").orNumber().upTo(kLongestLeaveReason).refusedWith("請假事由須為2~200字！");
+        form.text("agentEmpNo").orNumber().upTo(kLongestAgentNumber).refusedWith("代理人工號有誤！");
+        form.text("affixGroupNo").orNumber().upTo(kLongestPhotoGroupNumber).refusedWith("附件不存在或不是您的附件！");
+        return form;
+    }();
+    return columns;
 }
 
 Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     const Json sent = leaveOf(request);
     if (!sent.is_object()) return Answer::error(551, "缺少請假信息！");
     if (jsonText(sent, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
-    Json leave = withFormColumns(Json::object(), sent);
+    auto built = StoredRecordBuilder::build(sent, leaveFormColumns());
+    if (!built) return Answer::error(551, *built.refused);
+    Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
@@ -264,7 +278,10 @@ Answer updateLeave(const LeaveDesk& desk, const Request& request) {
     auto stored = desk.book.find(request.userNo, kLeaves, jsonInt(sent, "leaveApplyHId", -1));
     if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
     if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
-    Json leave = withFormColumns(*stored, sent);
+    const auto built = StoredRecordBuilder::build(sent, leaveFormColumns());
+    if (!built) return Answer::error(551, *built.refused);
+    Json leave = *stored;
+    leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
     desk.book.replace(request.userNo, kLeaves, leave);

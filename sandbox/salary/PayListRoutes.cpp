@@ -15,6 +15,7 @@
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/salary/PayBook.h"
@@ -33,6 +34,25 @@ Json readPayListSeed(const std::filesystem::path& file) {
 }
 
 double payListAmount(long long cents) { return double(cents) / 100.0; }
+
+// The longest card number (16 or 19 digits) and holder's name (2 to 20 characters) a card
+// application keeps.
+constexpr std::size_t kLongestCardNumber = 19, kLongestCardHolder = 20;
+
+// What the employee fills in on a card application: the new card and the photos, each
+// refused with the form's message; everything else is the server's.
+const RecordColumns& newCardColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns card("申請單內容缺失");
+        card.text("currentBankCardNo").orNumber().upTo(kLongestCardNumber).refusedWith(
+            "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同");
+        card.text("currentBankName").orNumber().refusedWith("開戶銀行未選擇");
+        card.text("currentBankCardOwner").orNumber().upTo(kLongestCardHolder).refusedWith("開戶姓名必須是漢字");
+        card.text("affixGroupNo").orNumber().upTo(kLongestPhotoGroupNumber).refusedWith("附件不存在或不是您的附件！");
+        return card;
+    }();
+    return columns;
+}
 
 class PayListService {
 public:
@@ -182,8 +202,11 @@ private:
     // they pass the form's checks, in its order and with its messages, and the columns the
     // sandbox owns that follow from the employee (the card replaced, the contact numbers).
     // `stored` is the application being changed, none for a new one.
-    std::string fillNewCard(const std::string& userNo, const Json& given, Json& apply, const Json* stored) const {
+    std::string fillNewCard(const std::string& userNo, const Json& sent, Json& apply, const Json* stored) const {
         static const Regex cardNumber("[0-9]{16}|[0-9]{19}"), owner("[一-龥]{2,20}");
+        const auto built = StoredRecordBuilder::build(sent, newCardColumns());
+        if (!built) return *built.refused;
+        const Json& given = built.record;
         auto text = [&given](const char* key) { return Text::trim(jsonText(given, key)); };
         const std::string number = text("currentBankCardNo"), bank = text("currentBankName"),
                           holder = text("currentBankCardOwner");

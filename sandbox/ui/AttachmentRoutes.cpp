@@ -293,7 +293,7 @@ std::string seededBytesOf(const std::string& base64) {
 }
 
 bool safeGroup(const std::string& g) {
-    if (g.empty() || g.size() > 32) return false;
+    if (g.empty() || g.size() > kLongestPhotoGroupNumber) return false;
     for (char c : g)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;

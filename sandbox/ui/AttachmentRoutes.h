@@ -41,6 +41,9 @@ struct NoLoginGroups {
 // and twelve life photos at most, whichever upload route adds to it.
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
+// The longest photo group number the upload routes make (letters and digits).
+inline constexpr std::size_t kLongestPhotoGroupNumber = 32;
+
 // The photo group a record may keep for `userNo`: `group` itself when it is the
 // employee's own and holds photos, else empty, so that another employee's photos never
 // join a record. Every route that stores a group asks this.
