@@ -19,8 +19,9 @@ constexpr const char* kMarriageAndBirth = "婚育證明";
 constexpr const char* kSecondChild = "辦理二孩證件使用";
 constexpr std::size_t kCertificateReasonLimit = 100;
 
-// The longest code of a code table kept.
-constexpr std::size_t kLongestCertificateCode = 20;
+// The longest code of a code table kept, and the longest name or number of the spouse or
+// the child (the form bounds none: ours, as long as the reason).
+constexpr std::size_t kLongestCertificateCode = 20, kLongestFamilyText = 100;
 
 // What the applicant fills in, kept as text and each refused with the form's message for
 // it; every other column is the server's. The spouse's and the child's are read only
@@ -40,10 +41,10 @@ const RecordColumns& certificateSpouseColumns() {
         RecordColumns spouse("申請內容有誤！");
         spouse.text("marryCondition").orNumber().upTo(kLongestCertificateCode).refusedWith("請選擇婚姻狀況");
         spouse.day("registDate").refusedWith("請選擇登記日期");
-        spouse.text("partnerName").orNumber();
+        spouse.text("partnerName").orNumber().upTo(kLongestFamilyText).refusedWith("配偶姓名已超過100個字");
         spouse.text("partnerSex").orNumber().oneOf({"0", "1"}).refusedWith("請選擇配偶性別");
-        spouse.text("partnerIdNumber").orNumber();
-        spouse.text("partnerDepartment").orNumber();
+        spouse.text("partnerIdNumber").orNumber().upTo(kLongestFamilyText).refusedWith("配偶身份證號已超過100個字");
+        spouse.text("partnerDepartment").orNumber().upTo(kLongestFamilyText).refusedWith("配偶工作單位已超過100個字");
         return spouse;
     }();
     return columns;
@@ -51,11 +52,11 @@ const RecordColumns& certificateSpouseColumns() {
 const RecordColumns& certificateChildColumns() {
     static const RecordColumns columns = [] {
         RecordColumns child("申請內容有誤！");
-        child.text("childName").orNumber();
+        child.text("childName").orNumber().upTo(kLongestFamilyText).refusedWith("孩子姓名已超過100個字");
         child.text("childSex").orNumber().oneOf({"0", "1"}).refusedWith("請選擇小孩性別");
         child.day("childBirthday").refusedWith("請選擇小孩出生日期");
-        child.text("childBirthNo").orNumber();
-        child.text("childIdNumber").orNumber();
+        child.text("childBirthNo").orNumber().upTo(kLongestFamilyText).refusedWith("證件號碼已超過100個字");
+        child.text("childIdNumber").orNumber().upTo(kLongestFamilyText).refusedWith("證件號碼已超過100個字");
         return child;
     }();
     return columns;

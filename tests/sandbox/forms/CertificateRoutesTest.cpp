@@ -43,9 +43,13 @@ protected:
 
 // A save keeps what the form checks: a type of the code table, a reason of 1 to 100
 // characters, and for the marriage-and-birth certificate the spouse's data, the child's for
-// a second child, and the applicant's own photos.
+// a second child (names and numbers of at most 100 characters), and the applicant's own
+// photos.
 TEST_F(CertificateRoutesTest, ASaveKeepsOnlyWhatTheFormWouldSave) {
     Json secondChild = with(marriageCertificate(), "certificateReason", "辦理二孩證件使用");
+    const Json withChild =
+        with(with(with(with(secondChild, "childName", "小明"), "childSex", "1"), "childBirthday", "2016-01-02T00:00:00"),
+             "childBirthNo", "B123456");
     const struct Case {
         const char* name;
         const char* who;
@@ -60,6 +64,8 @@ TEST_F(CertificateRoutesTest, ASaveKeepsOnlyWhatTheFormWouldSave) {
          "申請理由已超過100個字"},
         {"a reason of 5000 characters", "A0001", with(workCertificate(), "certificateReason", chinese(5000)),
          "申請理由已超過100個字"},
+        {"a reason padded with a megabyte of blanks", "A0001",
+         with(workCertificate(), "certificateReason", "辦理簽證" + std::string(1 << 20, ' ')), "申請理由已超過100個字"},
         {"marriage: a reason not in the table", "A0001", with(marriageCertificate(), "certificateReason", "辦理簽證"),
          "申請原因不能為空"},
         {"marriage: a condition not in the table", "A0001", with(marriageCertificate(), "marryCondition", "ZZ"),
@@ -77,11 +83,24 @@ TEST_F(CertificateRoutesTest, ASaveKeepsOnlyWhatTheFormWouldSave) {
         {"marriage: another's photos", "A0001", with(marriageCertificate(), "affixNo", "1201"),
          "附件不存在或不是您的附件！"},
         {"marriage: a second child without the child", "A0001", secondChild, "孩子姓名不能為空"},
-        {"marriage: a second child with the child", "A0001",
-         with(with(with(with(secondChild, "childName", "小明"), "childSex", "1"), "childBirthday", "2016-01-02T00:00:00"),
-              "childBirthNo", "B123456"),
-         ""},
+        {"marriage: a second child with the child", "A0001", withChild, ""},
         {"marriage: complete", "A0002", with(marriageCertificate(), "affixNo", "1201"), ""},
+        // The spouse's and the child's names and numbers: at most 100 characters each.
+        {"marriage: a spouse's name of 100", "A0001", with(marriageCertificate(), "partnerName", chinese(100)), ""},
+        {"marriage: a spouse's name of 101", "A0001", with(marriageCertificate(), "partnerName", chinese(101)),
+         "配偶姓名已超過100個字"},
+        {"marriage: a spouse's ID number of 100", "A0001", with(marriageCertificate(), "partnerIdNumber", chinese(100)), ""},
+        {"marriage: a spouse's ID number of 101", "A0001", with(marriageCertificate(), "partnerIdNumber", chinese(101)),
+         "配偶身份證號已超過100個字"},
+        {"marriage: a spouse's employer of 100", "A0001", with(marriageCertificate(), "partnerDepartment", chinese(100)), ""},
+        {"marriage: a spouse's employer of a megabyte", "A0001",
+         with(marriageCertificate(), "partnerDepartment", std::string(1 << 20, 'x')), "配偶工作單位已超過100個字"},
+        {"marriage: a child's name of 100", "A0001", with(withChild, "childName", chinese(100)), ""},
+        {"marriage: a child's name of 101", "A0001", with(withChild, "childName", chinese(101)), "孩子姓名已超過100個字"},
+        {"marriage: a birth number of 101", "A0001", with(withChild, "childBirthNo", chinese(101)), "證件號碼已超過100個字"},
+        {"marriage: a child's ID number of 100", "A0001", with(withChild, "childIdNumber", chinese(100)), ""},
+        {"marriage: a child's ID number of 101", "A0001", with(withChild, "childIdNumber", chinese(101)),
+         "證件號碼已超過100個字"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +109,8 @@ TEST_F(CertificateRoutesTest, ASaveKeepsOnlyWhatTheFormWouldSave) {
         if (*c.refusal) continue;
         Json saved = json(a)["cerB"];
         EXPECT_EQ(saved["certificateReason"], c.form["certificateReason"]);
+        for (const char* key : {"partnerName", "partnerIdNumber", "partnerDepartment", "childName", "childIdNumber"})
+            if (c.form.contains(key)) EXPECT_EQ(saved[key], c.form[key]) << key;
         EXPECT_EQ(saved["applyEmpNo"], c.who);
         EXPECT_EQ(saved["certificateApplyStatus"], "0");
     }

@@ -148,6 +148,8 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
         {"leaveReason", "有事", ""},  // two characters: the fewest taken
         {"leaveReason", longestReason, ""},
         {"leaveReason", longestReason + "事", "請假事由須為2~200字！"},
+        // Blanks count where the reason is kept: a megabyte of them around two characters.
+        {"leaveReason", "有事" + std::string(1 << 20, ' '), "請假事由須為2~200字！"},
         {"scheduleEndDate", "2016-12-04T00:00:00", "請假時間有誤！"},  // before its first day
         {"leaveEndTime", "2016-12-04T17:30:00", "請假時間有誤！"},
         {"leaveTypeValueDesc", "長假", "請選擇假別！"},
