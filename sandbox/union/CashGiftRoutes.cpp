@@ -244,14 +244,13 @@ private:
         const char* key = marriage ? "registDate" : "childrenBirthno";
         const std::string event = marriage ? jsonText(gift, key).substr(0, 10) : Text::trim(jsonText(gift, key));
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
-        for (const auto& other : applications_->page(userNo, kCashGifts, 1, 10000).first) {
+        const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) {
             if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
-                continue;
-            const std::string theirs = marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key));
-            if (theirs == event)
-                return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
-        }
-        return {};
+                return false;
+            return (marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key))) == event;
+        });
+        if (same == 0) return {};
+        return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
     }
 
     static bool openOrRejected(const Json& gift) {
