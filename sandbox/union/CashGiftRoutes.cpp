@@ -200,9 +200,9 @@ public:
             if (!stored) return {Json(), kNotYours};
             if (!openOrRejected(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
             // Who applied, the numbers, the dates and the figures stay the server's.
-            for (const char* key : {"formNo", "cashgiftApplyHId", "applyEmpNo", "applyEmpName", "empNo", "empName",
-                                    "applyDate", "applyDeptNo", "creater", "createrName", "status", "rejectReason",
-                                    "validDate", "payMonth"})
+            for (const char* key : {"formNo", "cashgiftApplyBId", "cashgiftApplyHId", "applyEmpNo", "applyEmpName",
+                                    "empNo", "empName", "applyDate", "applyDeptNo", "creater", "createrName", "status",
+                                    "rejectReason", "validDate", "payMonth"})
                 if (stored->contains(key)) gift[key] = (*stored)[key];
                 else gift.erase(key);
         }

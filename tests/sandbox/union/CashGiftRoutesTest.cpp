@@ -135,12 +135,14 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
 
     // A stored gift, saved again with other claims, is filled the same way.
     Json again = saved;
-    again.update(Json{{"applyLongevity", "1"}, {"applyAge", 18}, {"empSex", "0"}, {"applyDeptNo", "D999"}});
+    again.update(Json{{"applyLongevity", "1"}, {"applyAge", 18}, {"empSex", "0"}, {"applyDeptNo", "D999"},
+                      {"cashgiftApplyBId", jsonText(saved, "cashgiftApplyBId")}});
     Json resaved = json(call("hr/cashgiftApply_updateCashgift.action", mine, Json{{"cashgiftB", again}}))["cashgiftB"];
     EXPECT_EQ(resaved["applyLongevity"], "5");
     EXPECT_EQ(resaved["applyAge"], age);
     EXPECT_EQ(resaved["empSex"], "1");
     EXPECT_EQ(resaved["applyDeptNo"], "D100");
+    EXPECT_EQ(resaved["cashgiftApplyBId"], saved["cashgiftApplyBId"]);  // its number as stored, not as sent
 }
 
 // The amount follows the member's grade in HR, not the grade the request names.
