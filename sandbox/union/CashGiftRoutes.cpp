@@ -76,7 +76,7 @@ std::string giftFormRefusal(const Json& gift) {
 
 // What a gift keeps of its body: the type, the spouse, the event, the child and the photos,
 // each typed text cut of its blanks and bounded as the form's checks bound it (a spouse's
-// employee number, which the form does not check, at most 20 letters or digits); the form's
+// employee number, letters or digits as the form asks, at most 20 of them); the form's
 // order and its messages for empty fields are giftFormRefusal's. The photos are the member's
 // own group; every other key (an amount, a state, a figure, a contact) is the server's.
 RecordColumns giftColumns(const Sandbox& sandbox, const std::string& userNo) {

@@ -158,8 +158,9 @@ public:
     }
 
     // The record as the server keeps it: of what the client sent (as built from its
-    // columns), the bed, the period and the photos, each checked; who applies, the names, the age, the cost number, the
-    // contacts, the dates, the type, the state and the numbers are the server's.
+    // columns), the bed, the period and the photos, each checked; who applies, the names,
+    // the age, the cost number, the contacts, the dates, the type, the state and the
+    // numbers are the server's.
     std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos) {
         if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
         const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
