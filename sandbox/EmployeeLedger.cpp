@@ -22,6 +22,14 @@ std::optional<std::string> EmployeeLedger::refusalOfMore(const std::string& user
     return declared->refusal;
 }
 
+std::optional<std::string> EmployeeLedger::addWithin(const std::string& userNo, const std::string& kind,
+                                                     const std::function<void()>& add, std::size_t more) {
+    std::lock_guard lock(adding_);
+    if (auto refused = refusalOfMore(userNo, kind, more)) return refused;
+    add();
+    return std::nullopt;
+}
+
 std::size_t EmployeeLedger::count(const std::string& userNo, const std::string& kind) const {
     const auto declared = kindOf(kind);
     return declared && declared->count ? declared->count(userNo) : 0;

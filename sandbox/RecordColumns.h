@@ -36,6 +36,7 @@ public:
         std::vector<std::string> allowed;       // a text: its only values
         std::string characters;                 // a text: its only characters (ASCII), empty: any
         bool numberAsText = false;              // a text: a number or true/false counts as its text
+        bool trim = false;                      // a text: kept without the blanks at its ends
         long long least = std::numeric_limits<long long>::min();
         long long most = std::numeric_limits<long long>::max();
         std::shared_ptr<const RecordColumns> nested;  // an object's columns, a list entry's
@@ -50,6 +51,8 @@ public:
         // For forms whose fields some clients send as numbers: kept as text all the same.
         Column& orNumber() { numberAsText = true; return *this; }
         Column& checkedBy(Reference check) { reference = std::move(check); return *this; }
+        // For forms that cut the blanks off a typed text: kept so, its length that of the cut text.
+        Column& trimmed() { trim = true; return *this; }
         Column& refusedWith(std::string message) { refusal = std::move(message); return *this; }
     };
 

@@ -104,7 +104,8 @@ std::optional<Json> builtValue(const Json& value, const RecordColumns::Column& c
     case RecordColumns::Kind::Text: {
         const bool sentAsText = value.is_string();
         if (!sentAsText && !(column.numberAsText && (value.is_number() || value.is_boolean()))) return std::nullopt;
-        const std::string text = sentAsText ? value.get<std::string>() : jsonAsText(value);
+        std::string text = sentAsText ? value.get<std::string>() : jsonAsText(value);
+        if (column.trim) text = hv::Text::trim(text);
         const std::size_t longest = column.longest ? column.longest : RecordColumns::kDefaultLongestText;
         // Bytes first: a megabyte is refused before it is counted in UTF-16 units.
         if (text.size() > 4 * longest || hv::Text::utf16Length(text) > longest) return std::nullopt;

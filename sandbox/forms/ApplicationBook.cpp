@@ -74,15 +74,20 @@ std::optional<Json> ApplicationBook::find(const std::string& userNo, const Appli
 }
 
 std::vector<std::pair<std::string, Json>> ApplicationBook::everyone(const ApplicationKind& kind) {
+    std::vector<std::pair<std::string, Json>> all;
+    forEachOfEveryone(kind, [&all](const std::string& who, const Json& record) { all.emplace_back(who, record); });
+    return all;
+}
+
+void ApplicationBook::forEachOfEveryone(const ApplicationKind& kind,
+                                        const std::function<void(const std::string& userNo, const Json& record)>& visit) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> accounts;
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_)
         if (std::find(accounts.begin(), accounts.end(), who) == accounts.end()) accounts.push_back(who);
-    std::vector<std::pair<std::string, Json>> all;
     for (const auto& who : accounts)
-        for (const auto& record : listOf(who, kind)) all.emplace_back(who, record);
-    return all;
+        for (const auto& record : listOf(who, kind)) visit(who, record);
 }
 
 void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {

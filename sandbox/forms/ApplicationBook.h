@@ -77,6 +77,10 @@ public:
                  const std::function<void(const Json& record)>& visit);
     // Every account's records of a kind (what one account's choice may clash with).
     std::vector<std::pair<std::string, Json>> everyone(const ApplicationKind& kind);
+    // The same, each visited in turn without a copy (under the book's lock: `visit` calls
+    // nothing of the book).
+    void forEachOfEveryone(const ApplicationKind& kind,
+                           const std::function<void(const std::string& userNo, const Json& record)>& visit);
     // Puts `record` first in the account's list.
     void add(const std::string& userNo, const ApplicationKind& kind, Json record);
     // Replaces the account's record with the same `key` (by default `kind.idField`); false

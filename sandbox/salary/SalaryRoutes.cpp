@@ -12,6 +12,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/salary/PayBook.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
 // The longest pay-anomaly report, in UTF-16 units.
 constexpr std::size_t kFeedbackLimit = 100;
+// A month "yyyyMM" and a pay item of the code table: longer texts are neither.
+constexpr std::size_t kLongestPayMonthText = 7, kLongestPayItem = 50;
 
 // The month a request names by "year" and "month"; nothing outside the years a date
 // may name.
@@ -58,6 +61,17 @@ std::string groupedCardNumber(const std::string& digits) {
 }
 
 // What changes while the server runs, per employee.
+// What a pay feedback keeps of its body: the description (cut of its blanks, as the form
+// bounds it), the month and the pay item; its kind, mark and state are the server's.
+RecordColumns payFeedbackColumns() {
+    RecordColumns complain("反饋內容不完整");
+    complain.text("complainType").needed().oneOf({"C"}).refusedWith("投訴類型不正確");
+    complain.text("complainContent").upTo(kFeedbackLimit).trimmed().refusedWith("異常描述不能超過100字");
+    complain.text("target").orNumber().upTo(kLongestPayMonthText).refusedWith(kNoPayslip);
+    complain.text("targetScope").upTo(kLongestPayItem).refusedWith("請選擇薪資項目");
+    return complain;
+}
+
 struct SalaryBook {
     std::mutex mutex;
     std::map<std::string, std::set<int>> signedMonths;  // employee -> yyyymm
@@ -241,20 +255,18 @@ public:
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
         if (!complain || !complain->is_object()) return Answer::error(552, "反饋內容不完整");
-        if (jsonText(*complain, "complainType") != "C") return Answer::error(552, "投訴類型不正確");
-        const std::string content = Text::trim(jsonText(*complain, "complainContent"));
-        if (content.empty()) return Answer::error(552, "反饋內容不完整");
-        if (Text::utf16Length(content) > kFeedbackLimit) return Answer::error(552, "異常描述不能超過100字");
-        const std::string target = jsonText(*complain, "target");
-        if (auto month = PayMonth::read(target); !month || !holds(*month)) return Answer::error(551, kNoPayslip);
-        if (!complaintScopeOfKind(sandbox, r, "F", jsonText(*complain, "targetScope")))
+        auto built = StoredRecordBuilder::build(*complain, payFeedbackColumns());
+        if (!built) return Answer::error(*built.refused == kNoPayslip ? 551 : 552, *built.refused);
+        Json& record = built.record;
+        if (jsonText(record, "complainContent").empty()) return Answer::error(552, "反饋內容不完整");
+        if (auto month = PayMonth::read(jsonText(record, "target")); !month || !holds(*month))
+            return Answer::error(551, kNoPayslip);
+        if (!complaintScopeOfKind(sandbox, r, "F", jsonText(record, "targetScope")))
             return Answer::error(552, "請選擇薪資項目");
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         auto& list = book_.complaints[r.userNo];
-        Json record = {{"target", target},       {"complainType", "C"}, {"isRealName", "N"},
-                       {"targetType", "F"},      {"status", "1"},
-                       {"targetScope", jsonText(*complain, "targetScope")}, {"complainContent", content}};
+        record.update(Json{{"isRealName", "N"}, {"targetType", "F"}, {"status", "1"}});
         record["complaintRecId"] = std::to_string(book_.nextComplaintId++);
         record["createDate"] = clock_->text();
         list.push_back(std::move(record));

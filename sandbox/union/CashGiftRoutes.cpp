@@ -11,6 +11,7 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -22,6 +23,8 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！";
+constexpr const char* kLettersAndDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr long long kLargestFormId = 1LL << 40;
 
 Json readGiftSeed(const std::filesystem::path& file) {
     auto json = readJsonFile(file);
@@ -69,6 +72,33 @@ std::string giftFormRefusal(const Json& gift) {
     if (!name.matches(text("childrenName"))) return "小孩姓名只能是2～20個漢字！";
     if (!certificate.matches(text("childrenBirthno"))) return "生育證號有誤！";
     return {};
+}
+
+// What a gift keeps of its body: the type, the spouse, the event, the child and the photos,
+// each typed text cut of its blanks and bounded as the form's checks bound it (a spouse's
+// employee number, letters or digits as the form asks, at most 20 of them); the form's
+// order and its messages for empty fields are giftFormRefusal's. The photos are the member's
+// own group; every other key (an amount, a state, a figure, a contact) is the server's.
+RecordColumns giftColumns(const Sandbox& sandbox, const std::string& userNo) {
+    RecordColumns gift("申請內容有誤！");
+    gift.text("cashType").orNumber().upTo(1).trimmed().refusedWith("禮金類型有誤！");
+    gift.text("spouseEmpNo").upTo(20).trimmed().onlyOf(kLettersAndDigits).refusedWith("配偶工號有誤！");
+    gift.text("spouseName").upTo(20).trimmed().refusedWith("配偶姓名只能是2～20個漢字！");
+    gift.text("spouseId").orNumber().upTo(18).trimmed().refusedWith("配偶身份證號有誤！");
+    gift.day("registDate").refusedWith("領證日期不能為空");
+    gift.text("childrenName").upTo(20).trimmed().refusedWith("小孩姓名只能是2～20個漢字！");
+    gift.day("childrenBirthDate").refusedWith("小孩出生日期不能為空");
+    gift.text("childrenBirthno").orNumber().upTo(20).trimmed().refusedWith("生育證號有誤！");
+    gift.text("appendix")
+        .orNumber()
+        .upTo(40)
+        .checkedBy([&sandbox, userNo](const Json& group) -> std::optional<Json> {
+            std::string own = ownPhotoGroup(sandbox, userNo, group.get<std::string>());
+            return own.empty() ? std::nullopt : std::optional<Json>(std::move(own));
+        })
+        .refusedWith("請先上傳所需照片!");
+    gift.wholeNumber("cashgiftApplyBId").between(1, kLargestFormId).refusedWith(kNotYours);
+    return gift;
 }
 
 class CashGiftBook {
@@ -152,22 +182,11 @@ public:
         if (event && joined) gift["applyJobAge"] = fractionalYears(*joined, *event);
     }
 
-    // The record as the server keeps it: of what the client sent, only the columns the
-    // member fills in (the gift's type and event, the spouse, the child, the photos and
-    // the contact numbers); every other key (an amount, a state, a result) is dropped.
-    static Json memberColumns(const Json& sent) {
-        static const char* const kColumns[] = {"cashType",    "spouseName",        "spouseId",        "spouseEmpNo",
-                                               "registDate",  "childrenName",      "childrenBirthDate", "childrenBirthno",
-                                               "appendix",    "mobilePhone",       "mobilePhoneNo",   "weChatNo",
-                                               "cashgiftApplyBId"};
-        Json kept = Json::object();
-        for (const char* key : kColumns)
-            if (const Json* value = jsonFind(sent, key); value && !value->is_null()) kept[key] = *value;
-        return kept;
-    }
-
-    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, bool insert) {
-        Json gift = memberColumns(sent);
+    // `gift` is the record as built from the member's columns.
+    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert) {
+        // The contact numbers in the form's header are the member's own as HR has them.
+        for (const char* key : {"mobilePhone", "weChatNo"})
+            if (std::string value = employees_->text(userNo, key); !value.empty()) gift[key] = value;
         if (insert) {
             // Numbered only once every check passed: a refused insert uses up no form number.
             gift.erase("cashgiftApplyBId");
@@ -181,9 +200,9 @@ public:
             if (!stored) return {Json(), kNotYours};
             if (!openOrRejected(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
             // Who applied, the numbers, the dates and the figures stay the server's.
-            for (const char* key : {"formNo", "cashgiftApplyHId", "applyEmpNo", "applyEmpName", "empNo", "empName",
-                                    "applyDate", "applyDeptNo", "creater", "createrName", "status", "rejectReason",
-                                    "validDate", "payMonth"})
+            for (const char* key : {"formNo", "cashgiftApplyBId", "cashgiftApplyHId", "applyEmpNo", "applyEmpName",
+                                    "empNo", "empName", "applyDate", "applyDeptNo", "creater", "createrName", "status",
+                                    "rejectReason", "validDate", "payMonth"})
                 if (stored->contains(key)) gift[key] = (*stored)[key];
                 else gift.erase(key);
         }
@@ -225,14 +244,13 @@ private:
         const char* key = marriage ? "registDate" : "childrenBirthno";
         const std::string event = marriage ? jsonText(gift, key).substr(0, 10) : Text::trim(jsonText(gift, key));
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
-        for (const auto& other : applications_->page(userNo, kCashGifts, 1, 10000).first) {
+        const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) {
             if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
-                continue;
-            const std::string theirs = marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key));
-            if (theirs == event)
-                return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
-        }
-        return {};
+                return false;
+            return (marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key))) == event;
+        });
+        if (same == 0) return {};
+        return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
     }
 
     static bool openOrRejected(const Json& gift) {
@@ -292,7 +310,9 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix")) return *refused;
             if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
                 return Answer::error(551, "請先上傳所需照片!");
-            auto [saved, why] = book->save(request.userNo, *gift, insert);
+            auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
+            if (!built) return Answer::error(551, *built.refused);
+            auto [saved, why] = book->save(request.userNo, std::move(built.record), insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"cashgiftB", saved}});
         });

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/forms/SignOffHistory.h"
 
@@ -27,6 +27,17 @@ constexpr const char* kClubKeys[] = {"unionInfoId", "unionName",  "unionDesc", "
                                      "telephone",   "logoUrl",    "bgUrl",     "unionManagerMail"};
 constexpr const char* kApplicationKeys[] = {"isUnionMember", "status", "unionEnterId", "formNo", "experience", "honor"};
 constexpr const char* kOthersApplication = "不能為他人的申請發起簽核！";
+
+// What a join application keeps of its body: the experience and the honours (each as the
+// form bounds it), the club and, for a renewal, the employee's own application; the
+// contacts the form sends are not kept, and the rest is the server's.
+RecordColumns joinColumns() {
+    RecordColumns apply("申請內容不完整");
+    for (const char* key : {"experience", "honor"}) apply.text(key).upTo(kTextLimit).refusedWith("不能超過250字");
+    apply.wholeNumber("unionInfoId").needed().between(1, 1LL << 40).refusedWith("請選擇社團");
+    apply.text("unionEnterId").orNumber().upTo(20).refusedWith("不能修改他人的申請！");
+    return apply;
+}
 
 class ClubBook {
 public:
@@ -58,11 +69,12 @@ public:
         Json body = r.json();
         const Json* apply = body.is_object() ? jsonFind(body, "unionApply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(552, "申請內容不完整");
-        for (const char* key : {"experience", "honor"})
-            if (Text::utf16Length(jsonText(*apply, key)) > kTextLimit) return Answer::error(552, "不能超過250字");
-        const Json& idJson = apply->contains("unionInfoId") ? (*apply)["unionInfoId"] : Json();
-        if (!idJson.is_number_integer()) return Answer::error(552, "請選擇社團");
-        const long long clubId = idJson.get<long long>();
+        const auto built = StoredRecordBuilder::build(*apply, joinColumns());
+        if (!built) return Answer::error(552, *built.refused);
+        const Json& kept = built.record;
+        // The club by its number, as the list gives it.
+        if (!kept["unionInfoId"].is_number_integer()) return Answer::error(552, "請選擇社團");
+        const long long clubId = kept["unionInfoId"].get<long long>();
         std::lock_guard lock(mutex_);
         const Json* club = clubOf(clubId);
         if (!club) return Answer::error(551, "社團不存在！");
@@ -70,7 +82,7 @@ public:
         const std::string status = jsonText(application, "status");
         if (status == "S" || status == "2") return Answer::error(551, "申請已在審核中或已核准");
         // A renewal names the employee's own application of this club, nothing else.
-        const std::string enterId = jsonText(*apply, "unionEnterId");
+        const std::string enterId = jsonText(kept, "unionEnterId");
         if (!enterId.empty() && enterId != jsonText(application, "unionEnterId"))
             return Answer::error(551, "不能修改他人的申請！");
         if (jsonText(application, "unionEnterId").empty()) {
@@ -80,8 +92,8 @@ public:
             application["formNo"] = formNo;
         }
         application["status"] = "0";
-        application["experience"] = jsonText(*apply, "experience");
-        application["honor"] = jsonText(*apply, "honor");
+        // What the form left empty is cleared, as the form shows it.
+        for (const char* key : {"experience", "honor"}) application[key] = jsonText(kept, key);
         return Answer::json(Json{{"unionApply", withApplication(*club, application)}});
     }
 

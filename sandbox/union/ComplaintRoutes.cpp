@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/union/ComplaintBook.h"
 
@@ -16,6 +16,22 @@ namespace {
 
 constexpr const char* kSavePath = "vlhb/party/partyComplaintRec_saveComplaint.action";
 constexpr std::size_t kTargetLimit = 15, kContentLimit = 160;
+// A scope is a code table's text, a photo group a number: longer ones are none.
+constexpr std::size_t kScopeLimit = 50, kGroupNumberLimit = 40;
+
+// What a complaint or report keeps of its body: the seven keys of the form, each as the
+// form bounds it (a scope is a text of the kind's code table, checked with the kind).
+RecordColumns unionComplaintColumns() {
+    RecordColumns complain("投訴內容不完整");
+    complain.text("complainType").needed().oneOf({"A", "B"}).refusedWith("投訴類型不正確");
+    complain.text("complainContent").upTo(kContentLimit).refusedWith("投訴/舉報內容不能超過160字");
+    complain.text("target").upTo(kTargetLimit).refusedWith("投訴對象不能超過15字");
+    complain.text("targetType").oneOf({"A", "B", "C", "D"}).refusedWith("請選擇投訴對象類型和範圍");
+    complain.text("targetScope").upTo(kScopeLimit).refusedWith("請選擇投訴對象類型和範圍");
+    complain.text("isRealName").oneOf({"Y", "N"});
+    complain.text("affixGroupNo").orNumber().upTo(kGroupNumberLimit).refusedWith("附件不存在或不是您的附件！");
+    return complain;
+}
 
 // The union's complaints and reports in the shared book, with their own checks.
 class UnionComplaints {
@@ -30,27 +46,18 @@ public:
     }
 
     Answer save(const Sandbox& sandbox, const Request& r, const Json& complain) {
-        const std::string type = jsonText(complain, "complainType");
-        const std::string content = jsonText(complain, "complainContent");
-        if (content.empty()) return Answer::error(552, "投訴/舉報內容不能為空");
-        if (Text::utf16Length(content) > kContentLimit) return Answer::error(552, "投訴/舉報內容不能超過160字");
-        if (Text::utf16Length(jsonText(complain, "target")) > kTargetLimit)
-            return Answer::error(552, "投訴對象不能超過15字");
-        const std::string targetType = jsonText(complain, "targetType");
-        if (targetType.size() != 1 || targetType[0] < 'A' || targetType[0] > 'D' ||
-            !complaintScopeOfKind(sandbox, r, targetType, jsonText(complain, "targetScope")))
+        auto built = StoredRecordBuilder::build(complain, unionComplaintColumns());
+        if (!built) return Answer::error(552, *built.refused);
+        Json& record = built.record;
+        if (jsonText(record, "complainContent").empty()) return Answer::error(552, "投訴/舉報內容不能為空");
+        if (!complaintScopeOfKind(sandbox, r, jsonText(record, "targetType"), jsonText(record, "targetScope")))
             return Answer::error(552, "請選擇投訴對象類型和範圍");
         // Photos are optional, but a group named is the complainant's own: another's
         // group, or none that exists, is refused rather than filed without its photos.
-        const std::string group = jsonText(complain, "affixGroupNo");
+        const std::string group = jsonText(record, "affixGroupNo");
         if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
             return Answer::error(551, "附件不存在或不是您的附件！");
-        Json record = Json::object();
-        for (const char* key : {"complainType", "isRealName", "targetType", "targetScope", "target", "complainContent",
-                                "affixGroupNo"})
-            record[key] = jsonText(complain, key);
-        record["complainType"] = type;
-        record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, record["affixGroupNo"].get<std::string>());
+        if (record.contains("affixGroupNo")) record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, group);
         book.file(r, std::move(record));
         return Answer::json(Json{{"success", true}});
     }

@@ -7,6 +7,7 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -56,6 +57,18 @@ bool overlaps(const Json& a, const Json& b) {
            periodDay(b, "specialBeginDate") <= periodDay(a, "specialEndDate");
 }
 
+// What a bed application keeps of its body: the bed and the period (each day the text of
+// the form's picker); the photos are her own group, given apart, and everything else is
+// the server's. The number names her saved application when she changes it.
+RecordColumns bedApplicationColumns() {
+    RecordColumns apply("申請內容有誤！");
+    apply.wholeNumber("specialWroomApplyHId").between(1, 1LL << 40).refusedWith(kNotHerApplication);
+    for (const char* key : {"specialBeginDate", "specialEndDate"})
+        apply.text(key).upTo(19).refusedWith("請選擇孕期/哺乳期的開始與結束時間！");
+    apply.wholeNumber("specialWomanBedId").between(1, 1LL << 40).refusedWith("床位不存在！");
+    return apply;
+}
+
 class LoungeBook {
 public:
     LoungeBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
@@ -82,11 +95,12 @@ public:
         if (jsonText(bed, "taken") == "Y") return false;
         const long long id = jsonInt(bed, "specialWomanBedId", -1);
         const std::string today = clock_->day(0).substr(0, 10);
-        for (const auto& [who, apply] : applications_->everyone(kLoungeApplications))
-            if (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
-                periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"))
-                return false;
-        return true;
+        bool held = false;
+        applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string&, const Json& apply) {
+            held = held || (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
+                            periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"));
+        });
+        return !held;
     }
 
     Json freeBeds(const Json& room) {
@@ -132,18 +146,21 @@ public:
     // another bed then; empty when it may.
     std::string clash(const std::string& userNo, const Json& apply, long long head) {
         const long long bedId = jsonInt(apply, "specialWomanBedId", -1);
-        for (const auto& [who, other] : applications_->everyone(kLoungeApplications)) {
-            if (jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) || !overlaps(apply, other))
-                continue;
-            if (jsonInt(other, "specialWomanBedId", -2) == bedId) return "該床位在所選期間已被申請！";
-            if (who == userNo) return "您在所選期間已有床位申請！";
-        }
-        return {};
+        std::string why;
+        applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string& who, const Json& other) {
+            if (!why.empty() || jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) ||
+                !overlaps(apply, other))
+                return;
+            if (jsonInt(other, "specialWomanBedId", -2) == bedId) why = "該床位在所選期間已被申請！";
+            else if (who == userNo) why = "您在所選期間已有床位申請！";
+        });
+        return why;
     }
 
-    // The record as the server keeps it: of what the client sent, the bed, the period and
-    // the photos, each checked; who applies, the names, the age, the cost number, the
-    // contacts, the dates, the type, the state and the numbers are the server's.
+    // The record as the server keeps it: of what the client sent (as built from its
+    // columns), the bed, the period and the photos, each checked; who applies, the names,
+    // the age, the cost number, the contacts, the dates, the type, the state and the
+    // numbers are the server's.
     std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos) {
         if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
         const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
@@ -265,7 +282,10 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
         if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "applyFile")) return *refused;
-        auto [saved, why] = book->save(request.userNo, *apply, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
+        const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
+        if (!built) return Answer::error(551, *built.refused);
+        auto [saved, why] =
+            book->save(request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"apply", saved}});
     });

@@ -52,6 +52,9 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
     });
     sandbox.handle("vlhb/au/joinUnion.action", [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
+        // A member joined on the day he joined: another join changes nothing.
+        if (jsonText(server->accounts().userOf(request.userNo), "isUnionMembers") == "Y")
+            return Answer::json(Json{{"success", true}});
         server->accounts().setUserField(request.userNo, "isUnionMembers", "Y");
         server->accounts().setUserField(request.userNo, "joinUnionDate", server->clock().text("yyyy-MM-dd"));
         return Answer::json(Json{{"success", true}});

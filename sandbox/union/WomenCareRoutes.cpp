@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -106,6 +108,22 @@ bool lateChildbirth(const std::chrono::year_month_day& mother, const std::chrono
            (year_month(child.year(), child.month()) == twentyFourth && child.day() > mother.day());
 }
 
+// What a filing keeps of its body: the type, the place and the type's own fields, each
+// bounded as the form's checks bound it (a place and a shift are codes of the seed's tree
+// and list, a day the form's picker's text); the photos are the filer's own group, given
+// apart. The order of the form's checks and their messages for empty fields are the save's.
+RecordColumns filingColumns() {
+    RecordColumns filing("備案內容有誤！");
+    filing.wholeNumber("specialWomanApplyBId").between(1, 1LL << 40).refusedWith(kNotHers);
+    filing.text("applyType").orNumber().upTo(1).refusedWith("備案類別不能為空");
+    filing.text("birthTimes").orNumber().upTo(1).trimmed().refusedWith("請輸入正確的孩次");
+    for (const char* key : {"areaNo", "loftNo", "floorNo"}) filing.text(key).orNumber().upTo(20).refusedWith(kNoSuchPlace);
+    filing.text("pregnancyDate").upTo(19).refusedWith("懷孕日期不正確！");
+    filing.text("childBirthday").upTo(19).refusedWith("小孩出生日期不正確！");
+    filing.text("workClassNo").orNumber().upTo(20).refusedWith("哺乳期班別不存在！");
+    return filing;
+}
+
 class FilingBook {
 public:
     FilingBook(Json seed, std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
@@ -196,12 +214,11 @@ public:
         return named(floors, "floorNo", floor) ? std::string() : kNoSuchPlace;
     }
 
-    // The record as the server keeps it. Of what the client sent, only the columns the
-    // form fills in: the type, the place, the photos and the type's own fields, each
-    // checked as the form and the filing's rules check it; who filed, when, the numbers,
-    // the state, the department, the HR columns and every computed figure are the
-    // server's. `stored` is the filing an update changes.
-    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+    // The record as the server keeps it: `sent` is the filing as built from its columns,
+    // each checked here as the form and the filing's rules check it, in the form's order;
+    // who filed, when, the numbers, the state, the department, the HR columns and every
+    // computed figure are the server's.
+    std::pair<Json, std::string> save(EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
                                       const std::string& photos, bool insert) {
         const std::string type = jsonText(sent, "applyType");
         std::optional<Json> stored;
@@ -210,7 +227,12 @@ public:
             if (!stored || jsonText(*stored, "applyEmpNo") != userNo) return {Json(), kNotHers};
             if (!openOrRejectedFiling(*stored)) return {Json(), "表單已提交簽核，不能修改！"};
         }
-        Json filing = Json::object();
+        // The place and the type's own fields as sent; the other type's are not kept.
+        Json filing = sent;
+        for (const char* key : type == "1" ? std::initializer_list<const char*>{"childBirthday", "workClassNo"}
+                                           : std::initializer_list<const char*>{"birthTimes", "pregnancyDate"})
+            filing.erase(key);
+        filing.erase("specialWomanApplyBId");
         if (stored) {
             // Who applied, the numbers, the dates and what HR or the sign-off wrote stay.
             for (const char* key : {"specialWomanApplyBId", "specialWomanApplyHId", "specialWomanFormNo", "formNo",
@@ -229,12 +251,10 @@ public:
                                          std::pair{"workProperty", "workProperty"}})
             if (std::string value = employees_->text(userNo, hrKey); !value.empty()) filing[key] = value;
         // The form's checks, in its order and with its messages.
-        const std::string birthTimes = Text::trim(jsonText(sent, "birthTimes"));
+        const std::string birthTimes = jsonText(sent, "birthTimes");
         if (type == "1" && Text::utf16Length(birthTimes) != 1) return {Json(), "請輸入正確的孩次"};
-        for (const char* key : {"areaNo", "loftNo", "floorNo"}) filing[key] = jsonText(sent, key);
         if (jsonText(filing, "areaNo").empty()) return {Json(), "所在樓棟不能為空"};
         if (type != "1" && type != "2") return {Json(), "備案類別不能為空"};
-        filing["applyType"] = type;
         const auto today = Request::readDay(clock_->day(0), '-');
         if (type == "1") {
             if (birthTimes.empty()) return {Json(), "孩次不能為空"};
@@ -265,28 +285,29 @@ public:
                 return {Json(), "請輸入正確的孩次"};
             auto pregnancy = pickedDay("pregnancyDate", earliestPregnancyDay(*today));
             if (!pregnancy) return {Json(), "懷孕日期不正確！"};
-            filing["birthTimes"] = birthTimes;
             filing["pregnancyDate"] = storedDay(*pregnancy);
             if (auto expected = expectedChildbirth(*pregnancy)) filing["expectedDateOfChildbirth"] = storedDay(*expected);
         } else {
             auto child = pickedDay("childBirthday", earliestChildBirthday(*today));
             if (!child) return {Json(), "小孩出生日期不正確！"};
             filing["childBirthday"] = storedDay(*child);
-            filing["workClassNo"] = jsonText(sent, "workClassNo");
             if (std::string why = fillNursing(userNo, filing); !why.empty()) return {Json(), why};
         }
         filing[kWomenCareFilings.stateField] = "0";
         if (stored) {
             applications_->replace(userNo, kWomenCareFilings, filing);
-        } else {
-            if (auto full = ledger.refusalOfMore(userNo, kOpenFilingsKind)) return {Json(), *full};
+            return {filing, {}};
+        }
+        // The count of her open filings and the add are one step: saves at once keep the bound.
+        auto full = ledger.addWithin(userNo, kOpenFilingsKind, [&] {
             // Numbered only once every check passed: a refused insert uses up no form number.
             const long long n = applications_->nextNumber(kWomenCareFilings);
             filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
             filing["specialWomanApplyBId"] = n;
             filing["specialWomanApplyHId"] = n + kWomenCareFilings.headBase;
             applications_->add(userNo, kWomenCareFilings, filing);
-        }
+        });
+        if (full) return {Json(), *full};
         return {filing, {}};
     }
 
@@ -343,7 +364,9 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
             const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
-            auto [saved, why] = book->save(server->ledger(), request.userNo, *filing, photos, insert);
+            const auto built = StoredRecordBuilder::build(*filing, filingColumns());
+            if (!built) return Answer::error(551, *built.refused);
+            auto [saved, why] = book->save(server->ledger(), request.userNo, built.record, photos, insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"womanB", saved}});
         });

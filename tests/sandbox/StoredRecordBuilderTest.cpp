@@ -27,6 +27,7 @@ RecordColumns builderColumns() {
     record.text("reason").upTo(5).refusedWith("事由過長！");
     record.text("kind").oneOf({"A", "B"}).refusedWith("類型有誤！");
     record.text("phone").upTo(20).onlyOf("0123456789").refusedWith("手機號碼有誤！");
+    record.text("nick").upTo(3).trimmed().refusedWith("暱稱有誤！");
     record.text("qqNo").upTo(10).onlyOf("0123456789").orNumber().refusedWith("QQ號有誤！");
     record.wholeNumber("pieces").between(1, 9).refusedWith("數量有誤！");
     record.decimal("amount").between(0, 1000).refusedWith("金額有誤！");
@@ -41,11 +42,13 @@ TEST(StoredRecordBuilderTest, OnlyDeclaredColumnsAreKeptAtEveryDepth) {
                        {"unknown", std::string(1 << 20, 'x')},
                        {"status", "3"},
                        {"qqNo", 20002001},
+                       {"nick", " \t小明 \n"},
                        {"place", {{"room", "A01"}, {"unknown", 1}}},
                        {"lines", Json::array({{{"itemId", "7"}, {"itemName", "偽造"}, {"unknown", {{"deep", 1}}}}})}};
     const auto built = StoredRecordBuilder::build(body, builderColumns());
     ASSERT_TRUE(built) << *built.refused;
     EXPECT_EQ(built.record, (Json{{"reason", "家中有事"},
+                                  {"nick", "小明"},
                                   {"qqNo", "20002001"},
                                   {"place", {{"room", "A01"}}},
                                   {"lines", Json::array({{{"itemId", "7"}, {"itemName", "書7"}}})}}));
@@ -66,6 +69,8 @@ TEST(StoredRecordBuilderTest, AValueOutsideItsColumnRefusesWithThatColumnsMessag
         {"a number past that text's length", {{"qqNo", 20002001000LL}}, "QQ號有誤！"},
         {"a negative number where only digits go", {{"qqNo", -20002001}}, "QQ號有誤！"},
         {"an object for a text that takes a number", {{"qqNo", {{"n", 1}}}}, "QQ號有誤！"},
+        {"three characters and blanks", {{"nick", "  三個字  "}}, nullptr},
+        {"four characters and blanks", {{"nick", " 四個字符 "}}, "暱稱有誤！"},
         {"an allowed value", {{"kind", "B"}}, nullptr},
         {"a value not allowed", {{"kind", "C"}}, "類型有誤！"},
         {"20 digits", {{"phone", std::string(20, '1')}}, nullptr},

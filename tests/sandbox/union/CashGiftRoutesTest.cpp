@@ -5,12 +5,14 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
+using hv::test::repeated;
 
 namespace {
 
@@ -108,7 +110,8 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
                 {"registDate", married}, {"appendix", "1101"}, {"applyLongevity", "99"},
                 {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},
-                {"prePerformance", "否"}, {"applyDeptNo", "D999"}};
+                {"prePerformance", "否"}, {"applyDeptNo", "D999"}, {"mobilePhone", "請撥打0000領獎"},
+                {"weChatNo", std::string(300, 'w')}, {"spouseName", " 陳美玲\n"}};
     Answer answer = call("hr/cashgiftApply_insertCashgiftApply.action", mine,
                          Json{{"cashgiftB", forged}, {"deptNo", "D999"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
@@ -118,6 +121,10 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     EXPECT_EQ(saved["empSex"], "1");
     EXPECT_EQ(saved["prePerformance"], "是");
     EXPECT_EQ(saved["applyDeptNo"], "D100");
+    // The header's contacts are HR's, the typed texts kept as the form checks them.
+    EXPECT_EQ(saved["mobilePhone"], "13812345678");
+    EXPECT_EQ(saved["weChatNo"], "wxm_0001");
+    EXPECT_EQ(saved["spouseName"], "陳美玲");
     // Born 1990-04-12, in the group since 2012-07-15.
     using namespace std::chrono;
     const year_month_day day = *Request::readDay(married, '-');
@@ -128,12 +135,14 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
 
     // A stored gift, saved again with other claims, is filled the same way.
     Json again = saved;
-    again.update(Json{{"applyLongevity", "1"}, {"applyAge", 18}, {"empSex", "0"}, {"applyDeptNo", "D999"}});
+    again.update(Json{{"applyLongevity", "1"}, {"applyAge", 18}, {"empSex", "0"}, {"applyDeptNo", "D999"},
+                      {"cashgiftApplyBId", jsonText(saved, "cashgiftApplyBId")}});
     Json resaved = json(call("hr/cashgiftApply_updateCashgift.action", mine, Json{{"cashgiftB", again}}))["cashgiftB"];
     EXPECT_EQ(resaved["applyLongevity"], "5");
     EXPECT_EQ(resaved["applyAge"], age);
     EXPECT_EQ(resaved["empSex"], "1");
     EXPECT_EQ(resaved["applyDeptNo"], "D100");
+    EXPECT_EQ(resaved["cashgiftApplyBId"], saved["cashgiftApplyBId"]);  // its number as stored, not as sent
 }
 
 // The amount follows the member's grade in HR, not the grade the request names.
@@ -228,6 +237,17 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          "配偶身份證號有誤！"},
         {"a marriage without its day", "A0001", true, changed(marriage(soon), {{"registDate", "not-a-date"}}),
          "領證日期不能為空"},
+        {"a spouse's employee number of 20 letters and digits", "A0001", true,
+         changed(marriage(CampusClock().day(-6)), {{"spouseEmpNo", "B" + std::string(19, '1')}}), ""},
+        {"a spouse's employee number of 21", "A0001", true,
+         changed(marriage(CampusClock().day(-7)), {{"spouseEmpNo", "B" + std::string(20, '1')}}), "配偶工號有誤！"},
+        {"a spouse's employee number in Chinese", "A0001", true,
+         changed(marriage(CampusClock().day(-7)), {{"spouseEmpNo", "集團員工"}}), "配偶工號有誤！"},
+        {"a spouse's name of 21 Chinese characters", "A0001", true,
+         changed(marriage(CampusClock().day(-7)), {{"spouseName", std::string("陳") + repeated("美", 20)}}),
+         "配偶姓名只能是2～20個漢字！"},
+        {"a spouse's name of 20 Chinese characters", "A0001", true,
+         changed(marriage(CampusClock().day(-7)), {{"spouseName", std::string("陳") + repeated("美", 19)}}), ""},
         {"a birth without the child's name", "A0001", true, changed(birth("GD2026999999"), {{"childrenName", ""}}),
          "小孩姓名不能為空"},
         {"a birth certificate too short", "A0001", true, birth("GD1"), "生育證號有誤！"},

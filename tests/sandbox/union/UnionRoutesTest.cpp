@@ -91,6 +91,7 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
         {with("complainContent", longest + "訴"), 552},  // 161
         {with("target", "一二三四五六七八九十一二三四五六"), 552},  // 16 characters
         {with("target", "一二三四五六七八九十一二三四五"), 200},    // 15
+        {with("isRealName", "匿名"), 552},
         {with("targetType", "F"), 552},
         {with("targetScope", ""), 552},
         {with("targetScope", "宿舍"), 552},  // a scope of kind "B", not of "A"
@@ -112,6 +113,18 @@ TEST_F(UnionRoutesTest, ASaveIsCheckedAsTheFormChecksAndPayFeedbackStillGoesToTh
     EXPECT_EQ(post("hr/wageInfo_queryComplaintsByMonth.action", a, {{"year", year}, {"month", month}})["complaintRecList"].size(),
               filed + 1);
     EXPECT_EQ(complaints(a, 1)["total"], 26);  // the three good complaints, not the feedback
+}
+
+// Joining makes an employee a member from today; a member's join changes nothing, his day
+// of joining included.
+TEST_F(UnionRoutesTest, AJoinStampsTheDayOnceAndAMembersDayStays) {
+    const std::string today = sandbox->clock().text("yyyy-MM-dd");
+    EXPECT_EQ(jsonText(sandbox->accounts().userOf("A0002"), "isUnionMembers"), "N");
+    EXPECT_EQ(post("au/joinUnion.action", b)["$status"], 200);
+    EXPECT_EQ(jsonText(sandbox->accounts().userOf("A0002"), "isUnionMembers"), "Y");
+    EXPECT_EQ(jsonText(sandbox->accounts().userOf("A0002"), "joinUnionDate"), today);
+    EXPECT_EQ(post("au/joinUnion.action", a)["$status"], 200);
+    EXPECT_EQ(jsonText(sandbox->accounts().userOf("A0001"), "joinUnionDate"), "2015-03-01T00:00:00");
 }
 
 // A complaint keeps the filer's own photos; one naming another's group is refused, not

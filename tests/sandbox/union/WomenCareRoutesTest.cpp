@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -367,6 +371,56 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
     EXPECT_EQ(sandbox->ledger().count("A0004", "open women's filings"), 1u);
     const Answer hers = save(insert, other, nursing(photosOf(other)));
     EXPECT_EQ(hers.status, 200) << hers.body;
+}
+
+// Two saves at once over the wire while she keeps nine open filings: the count and the
+// add are one step, so one is kept and the other refused, never eleven. The book's count
+// is wrapped so that each save's count waits for the other's (a second at most): counted
+// apart from its add, both would count nine.
+TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
+    ASSERT_TRUE(sandbox->start());
+    const char* kind = "open women's filings";
+    const std::string photos = photosOf(mine);
+    for (std::size_t held = sandbox->ledger().count("A0002", kind); held < 9; ++held)
+        ASSERT_EQ(save(insert, mine, pregnancy(photos)).status, 200);
+    auto openFilings = [&] {
+        Json lists = json(call("hr/specialWomanApply_querySpecialWomanApply.action", mine));
+        std::size_t open = 0;
+        for (const char* list : {"womanBornBs", "womanFeedBs"})
+            for (const Json& filing : lists[list]) {
+                const std::string state = jsonText(filing, "specialWomanApplyStatus");
+                open += state == "0" || state == "X" ? 1 : 0;
+            }
+        return open;
+    };
+    ASSERT_EQ(openFilings(), 9u);
+    std::mutex mutex;
+    std::condition_variable counted;
+    int counting = 0;
+    sandbox->ledger().declare(kind, 10, "未提交的備案已達10份，請先提交或刪除後再新增！", [&](const std::string&) {
+        {
+            std::unique_lock lock(mutex);
+            ++counting;
+            counted.notify_all();
+            counted.wait_for(lock, std::chrono::seconds(1), [&] { return counting >= 2; });
+        }
+        return openFilings();
+    });
+    int statuses[2] = {0, 0};
+    std::vector<std::thread> savers;
+    for (int i = 0; i < 2; ++i)
+        savers.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", sandbox->port());
+            client.set_read_timeout(60, 0);
+            auto answer = client.Post("/vlhb/hr/specialWomanApply_insertWomanApply.action", {{"token", mine}},
+                                      Json{{"womanB", pregnancy(photos)}, {"deptNo", "D100"}}.dump(),
+                                      "application/json");
+            statuses[i] = answer ? answer->status : 0;
+        });
+    for (auto& saver : savers) saver.join();
+    EXPECT_EQ(openFilings(), 10u);
+    std::multiset<int> answered(std::begin(statuses), std::end(statuses));
+    EXPECT_EQ(answered, (std::multiset<int>{200, 551}));
 }
 
 }  // namespace
