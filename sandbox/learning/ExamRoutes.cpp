@@ -24,8 +24,7 @@ constexpr std::size_t kReportLength = 800;
 constexpr const char* kExamTimeIsUp = "考試時間已到，本次答案未能保存！";
 constexpr const char* kExamAnswersWrong = "考試答案有誤！";
 constexpr const char* kNoSavedExam = "沒有保存的考試";
-// A question's answer: the ids of its chosen options, a comma between each (its message
-// names the figure).
+// A question's answer: the ids of its chosen options, a comma between each.
 constexpr std::size_t kLongestExamAnswer = 200;
 
 // The countdown on the phone submits at 0:00; its save is still on its way then.
@@ -186,7 +185,10 @@ std::size_t examQuestionCount(const Json& paper) {
 RecordColumns examAnswerColumns(const Json& paper, const char* idKey, const char* valueKey) {
     RecordColumns answer(kExamAnswersWrong);
     answer.text(idKey).needed().upTo(20).orNumber();
-    answer.text(valueKey).upTo(kLongestExamAnswer).orNumber().refusedWith("每題答案不能超過200字！");
+    answer.text(valueKey)
+        .upTo(kLongestExamAnswer)
+        .orNumber()
+        .refusedWith("每題答案不能超過" + std::to_string(kLongestExamAnswer) + "字！");
     answer.checkedBy([&paper, idKey, valueKey](const Json& kept) -> std::optional<Json> {
         const std::string id = jsonText(kept, idKey);
         return Json{{idKey, id}, {valueKey, examCleanAnswer(paper, id, jsonText(kept, valueKey))}};
@@ -194,8 +196,8 @@ RecordColumns examAnswerColumns(const Json& paper, const char* idKey, const char
     return answer;
 }
 
-// A saved sheet: the course and one answer a question at most. The time it claims is
-// the server's to keep, not the body's.
+// A saved sheet: its answers, one a question at most. The time it claims is the
+// server's to keep, not the body's.
 RecordColumns examSaveColumns(const Json& paper) {
     RecordColumns sheet(kExamAnswersWrong);
     sheet.list("qusAns", examAnswerColumns(paper, "id", "value")).upTo(examQuestionCount(paper));
