@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Regex.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -12,13 +13,43 @@ namespace {
 constexpr int kRefused = 552;
 constexpr const char* kTooManyPasswordTriesText = "原密碼錯誤次數過多，請稍後再試！";
 
-// The password of a request, decrypted; nothing when it does not decrypt or breaks
-// the length rule the forms apply.
-std::optional<std::string> decryptPassword(Sandbox& sandbox, const std::string& encrypted) {
-    static const Regex rule("^.{6,16}$");
-    auto plain = sandbox.decryptBase64(encrypted);
-    if (!plain || !rule.matches(*plain)) return std::nullopt;
-    return plain;
+// An encrypted password is the base64 of one RSA block: a 4096-bit key's is 684 characters.
+constexpr std::size_t kLongestPasswordCipher = 700;
+
+// The new password of a request as the account book takes it (and keeps only hashed):
+// sent encrypted under `key`, read only when it decrypts to what the forms allow. The
+// built record holds it in the clear for that hand-over only; nothing logs or answers it.
+RecordColumns newPasswordColumns(Sandbox& sandbox, const char* key) {
+    RecordColumns password("密碼無效");
+    password.text(key)
+        .needed()
+        .upTo(kLongestPasswordCipher)
+        .onlyOf("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")
+        .checkedBy([&sandbox](const Json& cipher) -> std::optional<Json> {
+            static const Regex rule("^.{6,16}$");
+            auto plain = sandbox.decryptBase64(cipher.get<std::string>());
+            if (!plain || !rule.matches(*plain)) return std::nullopt;
+            return Json(std::move(*plain));
+        });
+    return password;
+}
+
+// The password a request sets, or the refusal.
+StoredRecordBuilder::Built newPassword(Sandbox& sandbox, const Request& request, const char* key) {
+    return StoredRecordBuilder::build(request.json(), newPasswordColumns(sandbox, key));
+}
+
+// A number as the account keeps it: a mainland mobile, a leading 0 allowed.
+const RecordColumns& mobileColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns number("請輸入正確的手機號");
+        number.text("telphoneNo").needed().upTo(12).orNumber().onlyOf("0123456789").checkedBy([](const Json& text) {
+            static const Regex mobile("^0?1[3584]\\d{9}$");
+            return mobile.matches(text.get<std::string>()) ? std::optional<Json>(text) : std::nullopt;
+        });
+        return number;
+    }();
+    return columns;
 }
 
 // A vCard 3.0 of a stored user: name, mobile, mail and department; missing fields
@@ -71,14 +102,14 @@ void addAccountRoutes(Sandbox& sandbox) {
             return Answer::error(kRefused, "必須加入工會才能註冊");
         // A locked code road is refused before any costly work.
         if (s->smsCodes().isLocked(userNo, request.peer)) return Answer::error(kRefused, kLockedText);
-        auto password = decryptPassword(*s, request.param("password"));
-        if (!password) return Answer::error(kRefused, "密碼無效");
+        const auto password = newPassword(*s, request, "password");
+        if (!password) return Answer::error(kRefused, *password.refused);
         const Account* account = s->accounts().find(userNo);
         if (!account) return Answer::error(kRefused, "無此工號");
         if (s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "該用戶已註冊！");
         if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼輸入有誤！");
-        if (!s->accounts().enrol(userNo, *password)) return Answer::error(kRefused, "該用戶已註冊！");
+        if (!s->accounts().enrol(userNo, jsonText(password.record, "password"))) return Answer::error(kRefused, "該用戶已註冊！");
         // The code proved the phone: the automatic login that follows needs no second one.
         s->smsCodes().grantLogin(userNo, request.peer);
         HV_LOG("sandbox: account created for " + userNo);
@@ -90,14 +121,14 @@ void addAccountRoutes(Sandbox& sandbox) {
         std::string userNo = request.param("userNo");
         if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
         if (s->smsCodes().isLocked(userNo, request.peer)) return Answer::error(kRefused, kLockedText);
-        auto password = decryptPassword(*s, request.param("passwd"));
-        if (!password) return Answer::error(kRefused, "密碼無效");
+        const auto password = newPassword(*s, request, "passwd");
+        if (!password) return Answer::error(kRefused, *password.refused);
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "無此用戶");
         // Only the code sent to the account's phone resets its password.
         if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
-        if (!s->accounts().setPassword(userNo, *password)) return Answer::error(kRefused, "無此用戶");
+        if (!s->accounts().setPassword(userNo, jsonText(password.record, "passwd"))) return Answer::error(kRefused, "無此用戶");
         // Whoever held a session of the account (a lost phone, an intruder) logs in anew;
         // the owner's code lifts what wrong passwords held against the account.
         s->endSessionsOf(userNo);
@@ -134,9 +165,9 @@ void addAccountRoutes(Sandbox& sandbox) {
             return Answer::error(kRefused, "原密碼錯誤！");
         }
         failures.succeed({}, session);
-        auto password = decryptPassword(*s, request.param("passwd"));
-        if (!password) return Answer::error(kRefused, "密碼無效");
-        s->accounts().setPassword(request.userNo, *password);
+        const auto password = newPassword(*s, request, "passwd");
+        if (!password) return Answer::error(kRefused, *password.refused);
+        s->accounts().setPassword(request.userNo, jsonText(password.record, "passwd"));
         // As after a reset, every other session of the account logs in anew; the phone
         // that changed it stays logged in.
         s->endSessionsOf(request.userNo, session);
@@ -147,11 +178,11 @@ void addAccountRoutes(Sandbox& sandbox) {
     // A logged-in number change, proved by the code the SMS-verification service sent to
     // the number on file; a malformed number or another account's is refused.
     s->handle("vlhb/au/changeTelphone.action", [s](const Request& request) {
-        static const Regex mobile("^0?1[3584]\\d{9}$");
         const Account* account = s->accounts().find(request.userNo);
         if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
-        const std::string number = request.param("telphoneNo");
-        if (!mobile.matches(number)) return Answer::error(kRefused, "請輸入正確的手機號");
+        const auto built = StoredRecordBuilder::build(request.json(), mobileColumns());
+        if (!built) return Answer::error(kRefused, *built.refused);
+        const std::string number = jsonText(built.record, "telphoneNo");
         if (!s->takeCode(request.userNo, request.peer, {account->mobile}, request.param("smsCode"),
                          Sandbox::ServiceRoute::AnyNumber))
             return Answer::error(kRefused, "驗證碼填寫有誤！");

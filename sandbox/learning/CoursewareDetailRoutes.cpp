@@ -14,6 +14,7 @@
 #include "sandbox/AccountBook.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -72,6 +73,39 @@ bool validScore(const std::string& text) {
     double score = 0;
     if (!record_detail::parseDouble(text, score) || score < 0 || score > 5) return false;
     return score * 2 == double(static_cast<long long>(score * 2));
+}
+
+// A study report as read: the chapter it concerns and the time and rate the phone
+// counted, which the route then holds to what the server credits.
+const RecordColumns& studyReportColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns report("學習記錄有誤！");
+        report.text("coursewareNo").needed().upTo(50).orNumber().refusedWith("章節不存在！");
+        report.wholeNumber("coursewareListId").needed().refusedWith("章節不存在！");
+        report.wholeNumber("studyTime");
+        report.wholeNumber("studyRate");
+        return report;
+    }();
+    return columns;
+}
+
+// A rating as kept: its score in half steps and its words.
+const RecordColumns& ratingColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns rating("評論內容有誤！");
+        rating.text("scoreNum")
+            .needed()
+            .upTo(8)
+            .orNumber()
+            .onlyOf("0123456789.")
+            .checkedBy([](const Json& score) {
+                return validScore(score.get<std::string>()) ? std::optional<Json>(score) : std::nullopt;
+            })
+            .refusedWith("評分須為0至5分！");
+        rating.text("userComment").upTo(200).orNumber().refusedWith("評論不能超過200字！");
+        return rating;
+    }();
+    return columns;
 }
 
 }  // namespace
@@ -142,23 +176,26 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     // more than the time that passed since the chapter was opened, and the rate rises no
     // further than the time credited covers.
     action("updateCoursewareListUserStuLog.action", [pages, clock = sandbox.sharedClock()](const Request& r) {
+        const auto built = StoredRecordBuilder::build(r.json(), studyReportColumns());
+        if (!built) return Answer::error(552, *built.refused);
+        const Json& report = built.record;
         std::lock_guard lock(pages->mutex);
-        const std::string no = r.param("coursewareNo");
+        const std::string no = jsonText(report, "coursewareNo");
         const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
-        const long long listId = r.intParam("coursewareListId", -1);
+        const long long listId = jsonInt(report, "coursewareListId");
         for (const auto& chapter : detail.value("chapters", Json::array())) {
             if (jsonInt(chapter, "coursewareListId") != listId) continue;
             const long long id = jsonInt(chapter, "fileInfoId");
             const Json seeded = pages->chaptersFor(Json::array({chapter}), r.userNo)[0];
             Json& study = pages->study[{r.userNo, id}];
             const long long playTime = jsonInt(chapter, "playTime");
-            const long long time = std::clamp(r.intParam("studyTime", 0), 0LL, playTime);
+            const long long time = std::clamp(jsonInt(report, "studyTime"), 0LL, playTime);
             const long long before = jsonInt(seeded, "studyLength");
             const long long creditable = creditableMilliseconds(*pages, r.userNo, id);
             const long long credited = std::min(time, before + creditable);
             pages->lastReportAt[r.userNo] = secondsNow();
             study["studyLength"] = std::max(before, credited);
-            const long long rate = std::min(std::clamp(r.intParam("studyRate", 0), 0LL, 100LL),
+            const long long rate = std::min(std::clamp(jsonInt(report, "studyRate"), 0LL, 100LL),
                                             rateAllowed(chapter, jsonInt(study, "studyLength"), creditable));
             study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
             // Time newly studied counts towards the rankings of today.
@@ -220,11 +257,11 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         return Answer::json(Json{{"hasFav", had}});
     }, true);
     action("addCoursewareGradeLog.action", [pages, portraits, &sandbox](const Request& r) {
-        const std::string comment = r.param("userComment");
-        const std::string score = r.param("scoreNum");
-        if (!validScore(score)) return Answer::error(552, "評分須為0至5分！");
+        const auto built = StoredRecordBuilder::build(r.json(), ratingColumns());
+        if (!built) return Answer::error(552, *built.refused);
+        const std::string comment = jsonText(built.record, "userComment");
+        const std::string score = jsonText(built.record, "scoreNum");
         if (Text::trim(comment).empty()) return Answer::error(552, "請填寫內容后再提交");
-        if (Text::utf16Length(comment) > 200) return Answer::error(552, "評論不能超過200字！");
         std::lock_guard lock(pages->mutex);
         const std::string no = r.param("coursewareNo");
         if (!pages->courseware.count(no)) return Answer::error(552, "課件不存在！");

@@ -13,6 +13,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -21,6 +22,10 @@ namespace {
 constexpr const char* kExamActions = "vlhb/kvt/mobilejuri/";
 constexpr std::size_t kReportLength = 800;
 constexpr const char* kExamTimeIsUp = "考試時間已到，本次答案未能保存！";
+constexpr const char* kExamAnswersWrong = "考試答案有誤！";
+constexpr const char* kNoSavedExam = "沒有保存的考試";
+// A question's answer: the ids of its chosen options, a comma between each.
+constexpr std::size_t kLongestExamAnswer = 200;
 
 // The countdown on the phone submits at 0:00; its save is still on its way then.
 constexpr long long kLateSaveSeconds = 30;
@@ -170,6 +175,48 @@ std::string examCleanAnswer(const Json& paper, const std::string& questionId, co
     return kept;
 }
 
+std::size_t examQuestionCount(const Json& paper) {
+    const Json* qsbs = jsonFind(paper, "qsbs");
+    return qsbs && qsbs->is_array() ? qsbs->size() : 0;
+}
+
+// One answer of a sheet as kept: a question of the paper and only that question's own
+// options, whatever else the entry held; `idKey` and `valueKey` name them as the body does.
+RecordColumns examAnswerColumns(const Json& paper, const char* idKey, const char* valueKey) {
+    RecordColumns answer(kExamAnswersWrong);
+    answer.text(idKey).needed().upTo(20).orNumber();
+    answer.text(valueKey)
+        .upTo(kLongestExamAnswer)
+        .orNumber()
+        .refusedWith("每題答案不能超過" + std::to_string(kLongestExamAnswer) + "字！");
+    answer.checkedBy([&paper, idKey, valueKey](const Json& kept) -> std::optional<Json> {
+        const std::string id = jsonText(kept, idKey);
+        return Json{{idKey, id}, {valueKey, examCleanAnswer(paper, id, jsonText(kept, valueKey))}};
+    });
+    return answer;
+}
+
+// A saved sheet: its answers, one a question at most. The time it claims is the
+// server's to keep, not the body's.
+RecordColumns examSaveColumns(const Json& paper) {
+    RecordColumns sheet(kExamAnswersWrong);
+    sheet.list("qusAns", examAnswerColumns(paper, "id", "value")).upTo(examQuestionCount(paper));
+    return sheet;
+}
+
+// An update of the saved sheet: its head (course and attempt) and the changed answers.
+RecordColumns examUpdateColumns(const Json& paper) {
+    RecordColumns head(kNoSavedExam);
+    head.text("coursewareNo").needed().upTo(50);
+    head.wholeNumber("testHeadId").needed();
+    RecordColumns sheet(kNoSavedExam);
+    sheet.object("testHead", std::move(head)).needed();
+    sheet.list("testBodys", examAnswerColumns(paper, "qsBsHeadId", "testAns"))
+        .upTo(examQuestionCount(paper))
+        .refusedWith(kExamAnswersWrong);
+    return sheet;
+}
+
 // The score from the sandbox's own key: a question counts when exactly its right
 // options are chosen.
 double examGrade(const Json& paper, const EmployeeExam& e) {
@@ -208,6 +255,16 @@ void loadEmployeeExam(EmployeeExam& e, const Json& seed, const CampusClock& cloc
             e.reportCont = jsonText(*saved, "reportCont");
         }
     }
+}
+
+// A report as kept: its words, within the length the form allows.
+const RecordColumns& examReportColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns report("心得內容有誤！");
+        report.text("reportContent").upTo(kReportLength).orNumber().refusedWith("字數超限！");
+        return report;
+    }();
+    return columns;
 }
 
 Answer examRefused(const std::string& message) { return Answer::error(551, message); }
@@ -344,13 +401,12 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         EmployeeExam& e = mine[no];
         // A save of the attempt whose time ran out is late, not early.
         if (!e.issued) return examRefused(e.timedOutHead ? kExamTimeIsUp : "請先開始考試");
+        const auto built = StoredRecordBuilder::build(body, examSaveColumns(*paper));
+        if (!built) return examRefused(*built.refused);
         std::map<std::string, std::string> answers;
-        if (const Json* entries = jsonFind(body, "qusAns"); entries && entries->is_array())
-            for (const auto& entry : *entries) {
-                const std::string id = jsonText(entry, "id");
-                std::string value = examCleanAnswer(*paper, id, jsonText(entry, "value"));
-                if (!value.empty()) answers[id] = value;
-            }
+        if (const Json* entries = jsonFind(built.record, "qusAns"))
+            for (const auto& entry : *entries)
+                if (const std::string value = jsonText(entry, "value"); !value.empty()) answers[jsonText(entry, "id")] = value;
         // Answers count only while the paper is open and its time lasts; the time the
         // body claims is not read.
         if (!examTakesAnswers(e)) return examTimeIsUp(*paper, e, *clock);
@@ -370,15 +426,17 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
             jsonInt(*head, "testHeadId") == it->second.timedOutHead)
             return examRefused(kExamTimeIsUp);
         if (!paper || it == mine.end() || !it->second.saved || jsonInt(*head, "testHeadId") != it->second.headId)
-            return examRefused("沒有保存的考試");
+            return examRefused(kNoSavedExam);
+        const auto built = StoredRecordBuilder::build(body, examUpdateColumns(*paper));
+        if (!built) return examRefused(*built.refused);
         EmployeeExam& e = it->second;
         // Answers change only while the paper is open and its time lasts; once it ran
         // out the attempt ends on the answers saved in time. The head's time is not read.
         if (!examTakesAnswers(e)) return examTimeIsUp(*paper, e, *clock);
-        if (const Json* bodies = jsonFind(body, "testBodys"); bodies && bodies->is_array())
+        if (const Json* bodies = jsonFind(built.record, "testBodys"))
             for (const auto& b : *bodies) {
                 const std::string id = jsonText(b, "qsBsHeadId");
-                std::string value = examCleanAnswer(*paper, id, jsonText(b, "testAns"));
+                const std::string value = jsonText(b, "testAns");
                 if (value.empty()) e.answers.erase(id);
                 else e.answers[id] = value;
             }
@@ -422,8 +480,9 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         EmployeeExam& e = mine[no];
         if (e.saved) return examRefused("已有保存的心得，請繼續考試");
         if (!examMayStart(*paper, e)) return examRefused("本門考試已無補考機會");
-        const std::string text = r.param("reportContent");
-        if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
+        const auto built = StoredRecordBuilder::build(r.json(), examReportColumns());
+        if (!built) return examRefused(*built.refused);
+        const std::string text = jsonText(built.record, "reportContent");
         ++e.attempts;
         e.issued = e.saved = true;
         e.reportId = e.headId = book->nextId++;

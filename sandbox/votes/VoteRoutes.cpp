@@ -10,6 +10,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -111,15 +112,13 @@ public:
         if (!paper) return Answer::error(551, "投票不存在！");
         if (!runningLocked(*paper)) return Answer::error(551, "投票未在進行中！");
         if (votedLocked(paperNo, voter)) return Answer::error(551, "您已參與過此投票！");
-        std::set<long long> own;
-        if (const Json* items = jsonFind(*paper, "items"); items && items->is_array())
-            for (const Json& item : *items) own.insert(jsonInt(item, "paperBodyId"));
+        const auto built = StoredRecordBuilder::build(body, ballotColumns(*paper));
+        if (!built) return Answer::error(551, *built.refused);
         std::vector<long long> chosen;
-        if (const Json* answers = jsonFind(body, "paperAnsBodies"); answers && answers->is_array())
+        if (const Json* answers = jsonFind(built.record, "paperAnsBodies"))
             for (const Json& answer : *answers) {
                 if (jsonText(answer, "ansA") != "Y") continue;
-                long long id = jsonInt(answer, "paperBodyId");
-                if (!own.count(id)) return Answer::error(551, "投票項目不存在！");
+                const long long id = jsonInt(answer, "paperBodyId");
                 if (std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
             }
         if (chosen.empty()) return Answer::error(551, "請選擇投票項目！");
@@ -130,6 +129,26 @@ public:
     }
 
 private:
+    // A ballot as read: one answer an item of the paper at most, each chosen ("Y") or
+    // not, a chosen one an item of this paper.
+    static RecordColumns ballotColumns(const Json& paper) {
+        std::set<long long> own;
+        if (const Json* items = jsonFind(paper, "items"); items && items->is_array())
+            for (const Json& item : *items) own.insert(jsonInt(item, "paperBodyId"));
+        RecordColumns answer("投票項目不存在！");
+        answer.wholeNumber("paperBodyId").needed();
+        answer.text("ansA").oneOf({"Y", "N", ""}).refusedWith("投票項目有誤！");
+        answer.checkedBy([own](const Json& kept) -> std::optional<Json> {
+            if (jsonText(kept, "ansA") == "Y" && !own.count(jsonInt(kept, "paperBodyId"))) return std::nullopt;
+            return kept;
+        });
+        RecordColumns ballot("缺少投票內容！");
+        ballot.list("paperAnsBodies", std::move(answer))
+            .upTo(std::max<std::size_t>(own.size(), 1))
+            .refusedWith("投票項目有誤！");
+        return ballot;
+    }
+
     const Json* findLocked(const std::string& paperNo) const {
         for (const Json& paper : papers_)
             if (jsonText(paper, "paperNo") == paperNo) return &paper;

@@ -86,7 +86,9 @@ TEST_F(CoursewareDetailRoutesTest, RatingsAreHalfStepsUpToFiveWithAtMost200Chara
         std::string comment;
         int status;
     } cases[] = {{"3.5", "好", 200}, {"0", "好", 200}, {"5.0", longest, 200}, {"5.5", "好", 552},
-                 {"-0.5", "好", 552}, {"3.3", "好", 552}, {"four", "好", 552}, {"4", tooLong, 552}, {"4", " \n ", 552}};
+                 {"-0.5", "好", 552}, {"3.3", "好", 552}, {"four", "好", 552}, {"4", tooLong, 552}, {"4", " \n ", 552},
+                 // Kept as the half step it is, nothing around it.
+                 {" 3.5", "好", 552}};
     for (const auto& c : cases)
         EXPECT_EQ(call("POST", "addCoursewareGradeLog.action",
                        Json{{"userComment", c.comment}, {"scoreNum", c.score}, {"userNo", "A0009"}, {"coursewareNo", "KJ003"}},

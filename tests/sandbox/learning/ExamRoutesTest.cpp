@@ -147,6 +147,51 @@ TEST_F(ExamRoutesTest, AnswersAfterTheTimeRanOutAreRefusedAndAttemptsStayWithinT
     EXPECT_EQ(jsonInt(row(a0001, "courseTest_queryTestScore.action", "score", "KJ-E03"), "status"), 1);
 }
 
+// An answer keeps only its own question's options, and is read within bounds: 200
+// characters at most, one answer a question at most, on the save and the update alike.
+TEST_F(ExamRoutesTest, AnAnswerIsReadWithinItsLengthAndTheSheetsQuestions) {
+    auto answer = [](int chinese) {
+        std::string value = "1011,";  // five characters, then Chinese ones
+        for (int i = 0; i < chinese; ++i) value += "學";
+        return value;
+    };
+    ASSERT_EQ(takeUp(a0001, "KJ-E01").first, 200);
+    struct Case {
+        const char* name;
+        Json answers;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"201 characters", Json::array({{{"id", "101"}, {"value", answer(196)}}}), 551, "每題答案不能超過200字！"},
+        {"five answers to four questions",
+         Json::array({{{"id", "101"}, {"value", "1011"}}, {{"id", "102"}, {"value", "1021"}},
+                      {{"id", "103"}, {"value", "1031"}}, {{"id", "104"}, {"value", ""}},
+                      {{"id", "101"}, {"value", "1012"}}}),
+         551, "考試答案有誤！"},
+        {"200 characters", Json::array({{{"id", "101"}, {"value", answer(195)}, {"note", "x"}}}), 200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [status, reply] = call(a0001, "courseTest_saveTest.action",
+                                    {{"coursewareNo", "KJ-E01"}, {"qusAns", c.answers}, {"restTime", "60:00"}});
+        EXPECT_EQ(status, c.status) << reply.dump();
+        if (*c.message) EXPECT_EQ(jsonText(reply, "errormessage"), c.message);
+    }
+    // Kept: the question's own option, nothing else of the entry.
+    Json head = savedHead(a0001, "KJ-E01");
+    ASSERT_FALSE(head.is_null());
+    EXPECT_EQ(jsonText(head["bodys"][0], "testAns"), "1011");
+    ASSERT_FALSE(takeUp(a0001, "KJ-E01", "courseTest_queryTest.action").second.is_null());
+    Json update = head;
+    update["bodys"][0]["testAns"] = answer(196);
+    auto [refused, message] = call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", update["bodys"]}});
+    EXPECT_EQ(refused, 551);
+    EXPECT_EQ(jsonText(message, "errormessage"), "每題答案不能超過200字！");
+    update["bodys"][0]["testAns"] = answer(195);
+    EXPECT_EQ(call(a0001, "courseTest_updateTest.action", {{"testHead", head}, {"testBodys", update["bodys"]}}).first, 200);
+    EXPECT_EQ(jsonText(savedHead(a0001, "KJ-E01")["bodys"][0], "testAns"), "1011");
+}
+
 // Looking at a paper costs nothing; the attempt counts when the exam page takes it up,
 // and its clock is the server's from then: taking it up again is the same attempt on the
 // same clock, no save stops or turns it back, an attempt that ran out with nothing saved

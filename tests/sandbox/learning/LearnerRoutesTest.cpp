@@ -144,6 +144,29 @@ TEST_F(LearnerRoutesTest, StudyRecordsFollowTheStudyTheDetailPageAndTheRankingsR
               othersBefore);
 }
 
+// A report's figures are whole numbers; one that is none is refused, not read as nothing.
+TEST_F(LearnerRoutesTest, AStudyReportWhoseFiguresAreNoWholeNumbersIsRefused) {
+    const std::string token = sandbox->issueSession("A0003");
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosStudyDetail.action?cid=5001", token).first, 200);
+    const Json report{{"coursewareNo", "KJ001"}, {"coursewareListId", 6001}, {"studyTime", 600000}, {"studyRate", 100}};
+    struct Case {
+        const char* key;
+        Json value;
+        const char* message;
+    } cases[] = {{"studyTime", "十分鐘", "學習記錄有誤！"},
+                 {"studyRate", Json{{"rate", 100}}, "學習記錄有誤！"},
+                 {"studyTime", 6e20, "學習記錄有誤！"},
+                 {"coursewareListId", "第一章", "章節不存在！"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Json body = report;
+        body[c.key] = c.value;
+        auto [status, reply] = post("kvt/mobilejuri/updateCoursewareListUserStuLog.action", body, token);
+        EXPECT_EQ(status, 552);
+        EXPECT_EQ(jsonText(reply, "errormessage"), c.message);
+    }
+}
+
 TEST_F(LearnerRoutesTest, StudyReportedTodayRanksTheLearnerInTodaysPeriodOnly) {
     const std::string token = sandbox->issueSession("A0003");
     const std::string today = jsonText(get("mobilejuri/queryUserInfo.htmx", token).second["userBean"], "userNo");

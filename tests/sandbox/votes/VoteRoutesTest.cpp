@@ -59,7 +59,11 @@ TEST_F(VoteRoutesTest, AVoteCountsOnceForTheSessionsEmployeeWithinTheLimitAndPer
                              Refused{a, ballot("V204", {}), 551, "請選擇投票項目！"},
                              Refused{a, ballot("V206", {2061}), 551, "投票未在進行中！"},
                              Refused{a, ballot("V207", {2071}), 551, "投票未在進行中！"},
-                             Refused{a, ballot("V999", {1}), 551, "投票不存在！"}}) {
+                             Refused{a, ballot("V999", {1}), 551, "投票不存在！"},
+                             // No more answers than the paper has items, each chosen or not.
+                             Refused{a, ballot("V204", {2041, 2041, 2041, 2041, 2041}), 551, "投票項目有誤！"},
+                             Refused{a, {{"paperNo", "V204"}, {"paperAnsBodies", {{{"paperBodyId", 2041}, {"ansA", "X"}}}}},
+                                     551, "投票項目有誤！"}}) {
         Json answer = post("vote_saveAnswersByUserNo.action", r.token, r.body);
         EXPECT_EQ(answer["$status"], r.status) << r.body.dump();
         if (!r.message.empty()) EXPECT_EQ(answer["errormessage"], r.message);
