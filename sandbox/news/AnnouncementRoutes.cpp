@@ -159,9 +159,12 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         const auto built = StoredRecordBuilder::build(r.json(), arrangementColumns);
         if (!built) return Answer::error(551, *built.refused);
         std::vector<std::string> picked;
+        // Each column once, where it was first named.
         if (const Json* menus = jsonFind(built.record, "webMenus"))
             for (const auto& m : *menus)
-                if (book->column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
+                if (const std::string no = jsonText(m, "menuNo");
+                    book->column(no) && std::find(picked.begin(), picked.end(), no) == picked.end())
+                    picked.push_back(no);
         std::lock_guard lock(book->mutex);
         book->chosen[r.userNo] = picked;
         return Answer::json(Json{{"success", true}});
