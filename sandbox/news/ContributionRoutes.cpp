@@ -104,9 +104,9 @@ public:
     // is open or refused. Who contributes and from which department is HR's word.
     Answer save(const std::string& userNo, const Json& sent, bool hasPhotos) {
         if (!sent.is_object()) return Answer::error(551, "缺少投稿內容！");
-        std::lock_guard lock(mutex_);
         const auto keys = StoredRecordBuilder::build(sent, keyColumns());
         if (!keys) return Answer::error(551, *keys.refused);
+        std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
         std::string id = jsonText(keys.record, "userContributeId");
         Json* stored = find(list, id);
