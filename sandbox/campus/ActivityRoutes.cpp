@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
@@ -75,7 +77,10 @@ public:
 
     // Signs `empNo` up once, while sign-ups are taken and places are left, with an answer
     // to each of the activity's questions (a choice from its list where it has one).
-    Answer signUp(const std::string& empNo, const Json& enter) {
+    Answer signUp(const std::string& empNo, const Json& sent) {
+        const auto built = StoredRecordBuilder::build(sent, enterColumns());
+        if (!built) return Answer::error(551, *built.refused);
+        const Json& enter = built.record;
         std::lock_guard lock(mutex_);
         const std::string id = jsonText(enter, "activityInfoId");
         const Json* activity = findLocked(id);
@@ -93,8 +98,8 @@ public:
             const Json* reply = nullptr;
             for (const Json& r : *replies)
                 if (jsonText(r, "activityRequestId") == questionId) reply = &r;
-            const std::string text = reply ? jsonText(*reply, "requestReply") : std::string();
-            if (text.empty() || text.size() > 150) return Answer::error(551, "請完善相關信息！");
+            if (!reply) return Answer::error(551, "請完善相關信息！");
+            const std::string text = jsonText(*reply, "requestReply");
             if (jsonText(question, "requestType") != "B") continue;
             bool offered = false;
             if (const Json* choices = jsonFind(question, "activityReqValList"); choices && choices->is_array())
@@ -117,6 +122,24 @@ public:
     }
 
 private:
+    // An answer of at most 150 bytes (its form's field), none empty.
+    static constexpr std::size_t kLongestReply = 150;
+    // What a sign-up reads of its form: the activity and an answer to each question.
+    static const RecordColumns& enterColumns() {
+        static const RecordColumns columns = [] {
+            RecordColumns reply("請完善相關信息！");
+            reply.text("activityRequestId").needed().orNumber().upTo(20);
+            reply.text("requestReply").needed().orNumber().upTo(kLongestReply).checkedBy([](const Json& text) {
+                const std::string& value = text.get_ref<const std::string&>();
+                return value.empty() || value.size() > kLongestReply ? std::nullopt : std::optional<Json>(text);
+            });
+            RecordColumns enter("請完善相關信息！");
+            enter.text("activityInfoId").needed().orNumber().upTo(20).refusedWith("查無此活動！");
+            enter.list("activityEntReqList", std::move(reply)).needed();
+            return enter;
+        }();
+        return columns;
+    }
     const Json* findLocked(const std::string& id) const {
         for (const Json& activity : activities_)
             if (!id.empty() && jsonText(activity, "activityInfoId") == id) return &activity;

@@ -1,10 +1,12 @@
 #include "sandbox/campus/FoodComplaintRoutes.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/union/ComplaintBook.h"
 
 namespace hv::sandbox {
@@ -18,11 +20,41 @@ Json askAs(const Sandbox& sandbox, const Request& caller, const std::string& pat
     return sandbox.answerAs(caller.userNo, path, body);
 }
 
-bool listHas(const Json* list, const char* key, const std::string& wanted) {
-    if (!list || !list->is_array()) return false;
+// The entry of `list` whose `key` is `wanted`; null when there is none.
+const Json* listEntry(const Json* list, const char* key, const std::string& wanted) {
+    if (!list || !list->is_array()) return nullptr;
     for (const Json& entry : *list)
-        if (jsonText(entry, key) == wanted) return true;
-    return false;
+        if (jsonText(entry, key) == wanted) return &entry;
+    return nullptr;
+}
+
+// What a complaint keeps of its form, checked in the form's order: a restaurant of the
+// canteen's and a subject of the complaint table (the books' own names), its text of at
+// most 200 characters and its photo group.
+RecordColumns foodComplaintColumns(const Sandbox& sandbox, const Request& r) {
+    // The books' own entry for a name the form picked.
+    auto named = [&sandbox, &r](std::string path, Json body, const char* list, const char* key) {
+        return [&sandbox, &r, path, body, list, key](const Json& name) -> std::optional<Json> {
+            const Json answer = askAs(sandbox, r, path, body);
+            const Json* entry = listEntry(jsonFind(answer, list), key, name.get<std::string>());
+            return entry ? std::optional<Json>(jsonText(*entry, key)) : std::nullopt;
+        };
+    };
+    RecordColumns complaint("申訴內容不完整");
+    complaint.text("targetScope")
+        .needed()
+        .orNumber()
+        .checkedBy(named("vlhb/au/dish_queryRestaurants.action", Json::object(), "restarants", "areaName"))
+        .refusedWith("請選擇申訴餐廳");
+    complaint.text("target")
+        .needed()
+        .orNumber()
+        .checkedBy(named("vlhb/hr/certificateApply_queryColumnDesc.action",
+                         Json{{"tableName", "QD_COMPLAINT"}, {"columnName", "COMRES_OBJECT"}}, "types", "valueDesc"))
+        .refusedWith("請選擇申訴內容");
+    complaint.text("complainContent").orNumber().upTo(kFoodContentLimit).refusedWith("申訴內容不能超過200字");
+    complaint.text("affixGroupNo").orNumber().upTo(32).refusedWith("請上傳申訴照片");
+    return complaint;
 }
 
 Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
@@ -31,22 +63,19 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     if (!complaint || !complaint->is_object()) return Answer::error(552, "申訴內容不完整");
     if (!jsonText(*complaint, "formNo").empty() || complaint->contains("complaintRecId"))
         return Answer::error(552, "已提交的申訴不能修改");
-    const std::string scope = jsonText(*complaint, "targetScope"), target = jsonText(*complaint, "target");
-    const Json places = askAs(sandbox, r, "vlhb/au/dish_queryRestaurants.action", Json::object());
-    if (!listHas(jsonFind(places, "restarants"), "areaName", scope)) return Answer::error(552, "請選擇申訴餐廳");
-    const Json objects = askAs(sandbox, r, "vlhb/hr/certificateApply_queryColumnDesc.action",
-                               Json{{"tableName", "QD_COMPLAINT"}, {"columnName", "COMRES_OBJECT"}});
-    if (!listHas(jsonFind(objects, "types"), "valueDesc", target)) return Answer::error(552, "請選擇申訴內容");
-    const std::string content = jsonText(*complaint, "complainContent");
+    const auto built = StoredRecordBuilder::build(*complaint, foodComplaintColumns(sandbox, r));
+    if (!built) return Answer::error(552, *built.refused);
+    const std::string content = jsonText(built.record, "complainContent");
     if (Text::trim(content).empty()) return Answer::error(552, "申訴內容不能為空");
-    if (Text::utf16Length(content) > kFoodContentLimit) return Answer::error(552, "申訴內容不能超過200字");
-    const std::string group = jsonText(*complaint, "affixGroupNo");
+    const std::string group = jsonText(built.record, "affixGroupNo");
     const Json photos = group.empty() ? Json::object()
                                       : askAs(sandbox, r, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
     const Json* files = jsonFind(photos, "fileInfoList");
     if (!files || !files->is_array() || files->empty()) return Answer::error(552, "請上傳申訴照片");
-    Json record{{"targetScope", scope}, {"target", target}, {"complainContent", content},
-                {"affixGroupNo", group}, {"isRealName", "N"}};
+    Json record = built.record;
+    record["complainContent"] = content;
+    record["affixGroupNo"] = group;
+    record["isRealName"] = "N";
     book.file(r, std::move(record));
     return Answer::json(Json{{"success", true}});
 }

@@ -8,6 +8,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/profile/EmployeeBook.h"
 
 namespace hv::sandbox {
@@ -48,21 +49,21 @@ public:
 
     Answer signUp(const Request& request) {
         const Json body = request.json();
-        const Json* form = jsonFind(body, "userMovies");
-        if (!form || !form->is_object()) return Answer::error(400, "報名信息有誤！");
+        const Json* sent = jsonFind(body, "userMovies");
+        if (!sent || !sent->is_object()) return Answer::error(400, "報名信息有誤！");
+        const auto built = StoredRecordBuilder::build(*sent, signUpColumns());
+        if (!built) return Answer::error(400, *built.refused);
+        const Json& form = built.record;
         std::lock_guard lock(mutex_);
-        const Json* offer = offerLocked(jsonInt(*form, "moviesInfoId"));
+        const Json* offer = offerLocked(jsonInt(form, "moviesInfoId"));
         if (!offer) return Answer::error(400, "此電影已下架！");
         const std::string closing = jsonText(*offer, "applyEndDate").substr(0, 10);
         if (closing.empty() || today() > closing) return Answer::error(400, "報名已截止！");
-        const long long count = jsonInt(*form, "movieNum");
-        if (count < 1 || count > 99) return Answer::error(400, "報名張數須為1至99張！");
+        const long long count = jsonInt(form, "movieNum");
         std::string day;
         if (jsonText(*offer, "ticketType") == "A") {
-            day = jsonText(*form, "movieDate");
-            auto picked = Request::readDay(day, '-');
-            const std::string shown = day.substr(0, 10);
-            if (!picked || shown < jsonText(*offer, "movieStartDate").substr(0, 10) ||
+            const std::string shown = jsonText(form, "movieDate").substr(0, 10);
+            if (shown.empty() || shown < jsonText(*offer, "movieStartDate").substr(0, 10) ||
                 shown > jsonText(*offer, "movieEndDate").substr(0, 10) || shown < today())
                 return Answer::error(400, "觀影日期不在放映期內！");
             day = shown + "T00:00:00";
@@ -95,6 +96,18 @@ public:
     }
 
 private:
+    // What a sign-up reads of its form: the offer, the tickets and, for a ticket of a
+    // day, the day; the rest of the record is the offer's and HR's.
+    static const RecordColumns& signUpColumns() {
+        static const RecordColumns columns = [] {
+            RecordColumns form("報名信息有誤！");
+            form.wholeNumber("moviesInfoId").needed().refusedWith("此電影已下架！");
+            form.wholeNumber("movieNum").needed().between(1, 99).refusedWith("報名張數須為1至99張！");
+            form.day("movieDate").refusedWith("觀影日期不在放映期內！");
+            return form;
+        }();
+        return columns;
+    }
     std::string today() const { return clock_->text("yyyy-MM-dd"); }
 
     struct Filed {

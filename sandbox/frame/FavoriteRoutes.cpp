@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/news/PublishedDocuments.h"
 
 namespace hv::sandbox {
@@ -143,17 +145,24 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
         return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
                                                               request.intParam("sourceId"))}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", [book, find](const Request& request) {
-        std::string type = request.param("type");
-        long long id = 0;
-        if (!kKinds.count(type) || !record_detail::parseInteger(request.param("sourceId"), id))
-            return Answer::error(551, "收藏類型有誤！");
-        // Only a record that is there can be kept: a bare id would make a row of nothing.
-        Json found = find(type, id);
-        if (!found.is_object()) return Answer::error(551, "收藏對象不存在！");
-        book->insert(request.userNo, type, std::move(found));
-        return Answer::json(Json{{"success", true}});
+    // A favourite is the record it names as its own route shows it: a bare id would make
+    // a row of nothing, and nothing of the body is kept.
+    RecordColumns favorite("收藏對象不存在！");
+    favorite.text("type").needed().orNumber().oneOf({"A", "B", "C"}).refusedWith("收藏類型有誤！");
+    favorite.wholeNumber("sourceId").needed().refusedWith("收藏類型有誤！");
+    favorite.checkedBy([find](const Json& named) -> std::optional<Json> {
+        const std::string type = jsonText(named, "type");
+        Json found = find(type, jsonInt(named, "sourceId"));
+        if (!found.is_object()) return std::nullopt;
+        return Json{{"type", type}, {"record", std::move(found)}};
     });
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action",
+                   [book, favorite = std::move(favorite)](const Request& request) {
+                       auto built = StoredRecordBuilder::build(request.json(), favorite);
+                       if (!built) return Answer::error(551, *built.refused);
+                       book->insert(request.userNo, jsonText(built.record, "type"), std::move(built.record["record"]));
+                       return Answer::json(Json{{"success", true}});
+                   });
     sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action",
                    [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
     sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", [book](const Request& request) {

@@ -1,7 +1,12 @@
 #include "sandbox/mall/AddressBook.h"
 
+#include <functional>
+#include <optional>
+
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/RegionBook.h"
 
 namespace hv::sandbox {
@@ -11,16 +16,6 @@ namespace {
 Json addressSeedList(const Json& seed, const char* key) {
     const Json* found = jsonFind(seed, key);
     return found && found->is_array() ? *found : Json::array();
-}
-
-// Trimmed text of a body field, whatever JSON type it came as.
-std::string addressField(const Json& data, const char* key) {
-    const Json* value = jsonFind(data, key);
-    if (!value || value->is_null()) return {};
-    std::string text = jsonAsText(*value);
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
@@ -108,13 +103,6 @@ Json AddressBook::makeDefault(const std::string& userNo, long long id) {
 
 namespace {
 
-// Characters, not bytes: a Chinese name counts one a character.
-std::size_t characterCount(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 // A telephone as people write one: digits, with a leading "+" and "-" or blanks between.
 bool telephoneLike(const std::string& phone) {
     std::size_t digits = 0;
@@ -128,35 +116,73 @@ bool telephoneLike(const std::string& phone) {
 
 }  // namespace
 
+// What an address keeps of its form, trimmed, each column refused with the form's
+// message: a consignee of at most 20 characters, a detail of at most 100 (Chinese ones
+// too), a telephone of digits, and region codes that the region book then places.
+const RecordColumns& AddressBook::columns() {
+    static const RecordColumns columns = [] {
+        auto trimmedIf = [](std::function<bool(const std::string&)> fits) {
+            return [fits](const Json& text) -> std::optional<Json> {
+                const std::string trimmed = Text::trim(text.get_ref<const std::string&>());
+                return fits(trimmed) ? std::optional<Json>(trimmed) : std::nullopt;
+            };
+        };
+        auto atMost = [](std::size_t most) {
+            return [most](const std::string& text) { return Text::utf16Length(text) <= most; };
+        };
+        RecordColumns address("地址信息不完整！");
+        // A text as sent may run past its bound with blanks that are trimmed off.
+        address.text("consignee").upTo(4 * kConsigneeChars).orNumber().checkedBy(trimmedIf(atMost(kConsigneeChars)))
+            .refusedWith("收貨人姓名過長！");
+        address.text("addressDetail").upTo(4 * kDetailChars).orNumber().checkedBy(trimmedIf(atMost(kDetailChars)))
+            .refusedWith("詳細地址過長！");
+        address.text("phone")
+            .upTo(4 * kPhoneDigits)
+            .orNumber()
+            .checkedBy(trimmedIf([](const std::string& phone) { return phone.empty() || telephoneLike(phone); }))
+            .refusedWith("聯繫電話有誤！");
+        for (const char* region : {"addressProvince", "addressCity", "addressCountry"})
+            address.text(region).upTo(kLongestRegionCode).orNumber().checkedBy(trimmedIf(atMost(kLongestRegionCode)))
+                .refusedWith("所在地區有誤！");
+        address.text("addressStreet").upTo(kLongestRegionCode).orNumber().checkedBy(trimmedIf(atMost(kLongestRegionCode)))
+            .refusedWith("街道不在所選地區！");
+        address.text("isDefault").upTo(8).orNumber().checkedBy(trimmedIf(atMost(8)));
+        address.text("addressType").upTo(8).orNumber().checkedBy(trimmedIf(atMost(8)));
+        address.wholeNumber("userAddressId").refusedWith("地址不存在！");
+        return address;
+    }();
+    return columns;
+}
+
 Answer AddressBook::save(const std::string& userNo, const Json& data) {
     if (!data.is_object()) return Answer::error(551, "地址信息不完整！");
-    const std::string consignee = addressField(data, "consignee"), phone = addressField(data, "phone");
-    const std::string province = addressField(data, "addressProvince"), city = addressField(data, "addressCity");
-    const std::string county = addressField(data, "addressCountry"), street = addressField(data, "addressStreet");
-    const std::string detail = addressField(data, "addressDetail");
+    const auto built = StoredRecordBuilder::build(data, columns());
+    if (!built) return Answer::error(551, *built.refused);
+    const Json& sent = built.record;
+    const std::string consignee = jsonText(sent, "consignee"), phone = jsonText(sent, "phone");
+    const std::string province = jsonText(sent, "addressProvince"), city = jsonText(sent, "addressCity");
+    const std::string county = jsonText(sent, "addressCountry"), street = jsonText(sent, "addressStreet");
+    const std::string detail = jsonText(sent, "addressDetail");
     if (consignee.empty() || phone.empty() || detail.empty()) return Answer::error(551, "地址信息不完整！");
-    if (characterCount(consignee) > kConsigneeChars) return Answer::error(551, "收貨人姓名過長！");
-    if (characterCount(detail) > kDetailChars) return Answer::error(551, "詳細地址過長！");
-    if (!telephoneLike(phone)) return Answer::error(551, "聯繫電話有誤！");
     if (!regions_ || !regions_->countyLiesIn(province, city, county)) return Answer::error(551, "所在地區有誤！");
     if (!street.empty() && !regions_->streetLiesIn(street, county)) return Answer::error(551, "街道不在所選地區！");
 
     std::lock_guard lock(mutex_);
     Json* target = nullptr;
-    if (const Json* id = jsonFind(data, "userAddressId"); id && !id->is_null()) {
-        target = ownAddress(userNo, jsonInt(data, "userAddressId", -1));
+    if (sent.contains("userAddressId")) {
+        target = ownAddress(userNo, jsonInt(sent, "userAddressId", -1));
         if (!target) return Answer::error(551, "地址不存在！");
     } else {
         addresses_.push_back(Json{{"userAddressId", nextId_++}, {"userNo", userNo}});
         target = &addresses_.back();
     }
-    const bool makeDefault = addressField(data, "isDefault") == "Y";
+    const bool makeDefault = jsonText(sent, "isDefault") == "Y";
     const long long id = jsonInt(*target, "userAddressId");
     *target = Json{{"userAddressId", id},     {"userNo", userNo},        {"addressProvince", province},
                    {"addressCity", city},     {"addressCountry", county}, {"addressStreet", street},
                    {"addressDetail", detail}, {"consignee", consignee},  {"phone", phone},
                    {"isDefault", makeDefault ? "Y" : "N"},
-                   {"addressType", addressField(data, "addressType") == "A" ? "A" : "B"}};
+                   {"addressType", jsonText(sent, "addressType") == "A" ? "A" : "B"}};
     if (makeDefault)
         for (Json& a : addresses_)
             if (jsonText(a, "userNo") == userNo && jsonInt(a, "userAddressId") != id) a["isDefault"] = "N";

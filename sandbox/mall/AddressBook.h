@@ -9,6 +9,7 @@
 
 namespace hv::sandbox {
 
+class RecordColumns;
 class RegionBook;
 class Sandbox;
 
@@ -24,6 +25,8 @@ public:
     static constexpr std::size_t kConsigneeChars = 20;
     static constexpr std::size_t kDetailChars = 100;
     static constexpr std::size_t kPhoneDigits = 20;
+    // A region's code: a street's is nine digits.
+    static constexpr std::size_t kLongestRegionCode = 20;
 
     AddressBook(const Json& seed, std::shared_ptr<const RegionBook> regions);
     static std::shared_ptr<AddressBook> load(const std::filesystem::path& seedFile,
@@ -39,6 +42,7 @@ public:
     Answer save(const std::string& userNo, const Json& data);
 
 private:
+    static const RecordColumns& columns();
     Json shown(const Json& stored) const;
     Json* ownAddress(const std::string& userNo, long long id);
     void keepOneDefault(const std::string& userNo);

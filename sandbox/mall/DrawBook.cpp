@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "sandbox/Request.h"
 #include "platform/foundation/Date.h"
 #include "sandbox/CampusClock.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/OrderCodes.h"
 
 namespace hv::sandbox {
@@ -279,31 +281,43 @@ Json DrawBook::counted(const Request& request) const {
     return Json{{"payNoSum", sum}, {"bonusOrderInfo", std::move(list)}};
 }
 
+// What an order reads of its body: the draw and a count of shares from one; the rest
+// of the order is the server's.
+const RecordColumns& DrawBook::orderColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns order("訂單信息有誤！");
+        order.wholeNumber("bonusGoodsId").needed().refusedWith("該期奪寶不存在！");
+        order.wholeNumber("quantity").needed().between(1, std::numeric_limits<long long>::max()).refusedWith(
+            "購買數量有誤！");
+        return order;
+    }();
+    return columns;
+}
+
 Answer DrawBook::buy(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* order = jsonFind(body, "bonusOrder");
     if (!order || !order->is_object()) return Answer::error(kRefused, "訂單信息有誤！");
-    const Json* id = jsonFind(*order, "bonusGoodsId");
-    const Json* quantity = jsonFind(*order, "quantity");
-    const auto drawId = wholeCount(id ? *id : Json());
-    const auto shares = wholeCount(quantity ? *quantity : Json());
+    const auto built = StoredRecordBuilder::build(*order, orderColumns());
+    if (!built) return Answer::error(kRefused, *built.refused);
+    const long long drawId = jsonInt(built.record, "bonusGoodsId");
+    const long long shares = jsonInt(built.record, "quantity");
     std::lock_guard lock(mutex_);
-    Draw* draw = drawId ? drawById(*drawId) : nullptr;
+    Draw* draw = drawById(drawId);
     if (!draw) return Answer::error(kRefused, "該期奪寶不存在！");
     if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
-    const long long left = draw->total - draw->sold - heldShares(*drawId);
-    if (!shares || *shares < 1) return Answer::error(kRefused, "購買數量有誤！");
+    const long long left = draw->total - draw->sold - heldShares(drawId);
     std::size_t unpaid = 0;
     for (const Json& order : unpaid_.ofEmployee(request.userNo)) {
         if (jsonText(order, "state") != "1") continue;
-        if (jsonInt(order, "bonusGoodsId") == *drawId) return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
+        if (jsonInt(order, "bonusGoodsId") == drawId) return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
         ++unpaid;
     }
     if (unpaid >= kUnpaidOrders) return Answer::error(kRefused, "未付款的奪寶訂單過多，請先付款！");
-    if (*shares > left) return Answer::error(kRefused, "剩餘人次不足！");
-    const long long lapsed = lapsedShares(request.userNo, *drawId);
-    if (lapsed > 0 && *shares > left - lapsed) {
+    if (shares > left) return Answer::error(kRefused, "剩餘人次不足！");
+    const long long lapsed = lapsedShares(request.userNo, drawId);
+    if (lapsed > 0 && shares > left - lapsed) {
         const long long most = std::max(0LL, left - lapsed);
         return Answer::error(kRefused, most == 0 ? "您有未付款而失效的本期訂單，24小時內暫不能再購買！"
                                                  : "您有未付款而失效的本期訂單，24小時內最多可購買" +
@@ -311,8 +325,8 @@ Answer DrawBook::buy(const Request& request) {
     }
     char number[24];
     std::snprintf(number, sizeof number, "D%08lld", ++lastOrder_);
-    Json made{{"orderNo", number},          {"paymentNo", codes_->issue()}, {"bonusGoodsId", *drawId},
-              {"quantity", *shares},        {"userNo", request.userNo},     {"state", "1"},
+    Json made{{"orderNo", number},          {"paymentNo", codes_->issue()}, {"bonusGoodsId", drawId},
+              {"quantity", shares},        {"userNo", request.userNo},     {"state", "1"},
               {"orderDate", clock_->text()}};
     unpaid_.add(request.userNo, made);
     return Answer::json(Json{{"bonusOrder", std::move(made)}});

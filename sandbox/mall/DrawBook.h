@@ -16,6 +16,7 @@ namespace hv::sandbox {
 struct Request;
 class CampusClock;
 class OrderCodes;
+class RecordColumns;
 
 // The treasure draws and everybody's purchases of their shares, kept in memory (a
 // restart starts again from the seed). An order of shares is an unpaid order with a
@@ -72,6 +73,7 @@ public:
     Json mine(const Request& request) const;
 
 private:
+    static const RecordColumns& orderColumns();
     struct Purchase {
         long long id = 0;
         long long drawId = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/DrawBook.h"
 #include "sandbox/mall/GroupOrderBook.h"
 #include "sandbox/mall/MallBook.h"
@@ -134,25 +136,46 @@ Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const st
     return pictures;
 }
 
-// One comment per used ware order of the token's employee, graded above 0 up to 5; it
-// joins the ware's comments under the employee's number, with the photos of the
-// employee's own group.
+// The longest comment we keep, in UTF-16 units: a few lines of a phone's text field.
+constexpr std::size_t kLongestComment = 500;
+
+// What a comment keeps of its form: a grade above 0 up to 5, its text, its order and
+// the photo group the form uploaded to.
+const RecordColumns& commentColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns comment("評論信息有誤！");
+        comment.decimal("fiveStarGrade")
+            .needed()
+            .between(0, 5)
+            .checkedBy([](const Json& grade) -> std::optional<Json> {
+                double stars = 0;
+                if (!record_detail::assign(stars, grade) || !(stars > 0 && stars <= 5)) return std::nullopt;
+                return Json(stars);
+            })
+            .refusedWith("星評有誤！");
+        comment.text("commentContent").upTo(kLongestComment).orNumber().refusedWith("評論不能超過500字！");
+        comment.text("orderNo").orNumber().upTo(32).refusedWith("訂單不存在！");
+        comment.text("imgGroupNo").orNumber().upTo(32);
+        return comment;
+    }();
+    return columns;
+}
+
+// One comment per used ware order of the token's employee; it joins the ware's
+// comments under the employee's number, with the photos of the employee's own group.
 Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusClock& clock, WareOrderBook& wares,
                   const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* comment = jsonFind(body, "waresCommets");
     if (!comment || !comment->is_object()) return Answer::error(kOrderCommentRefused, "評論信息有誤！");
-    const Json* grade = jsonFind(*comment, "fiveStarGrade");
-    double stars = 0;
-    if (grade && grade->is_number()) stars = grade->get<double>();
-    else if (grade && grade->is_string()) stars = std::atof(grade->get<std::string>().c_str());
-    if (!(stars > 0 && stars <= 5)) return Answer::error(kOrderCommentRefused, "星評有誤！");
-    const std::string text = jsonText(*comment, "commentContent");
+    const auto built = StoredRecordBuilder::build(*comment, commentColumns());
+    if (!built) return Answer::error(kOrderCommentRefused, *built.refused);
+    const std::string text = jsonText(built.record, "commentContent");
     if (blankComment(text)) return Answer::error(kOrderCommentRefused, "評論不能為空");
-    const std::string group = jsonText(*comment, "imgGroupNo");
-    const std::string orderNo = jsonText(*comment, "orderNo");
-    Json kept{{"fiveStarGrade", stars},
+    const std::string group = jsonText(built.record, "imgGroupNo");
+    const std::string orderNo = jsonText(built.record, "orderNo");
+    Json kept{{"fiveStarGrade", built.record.at("fiveStarGrade")},
               {"commentContent", text},
               {"imgGroupNo", group},
               {"userNo", request.userNo},

@@ -2,6 +2,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/MallBook.h"
 #include "sandbox/mall/ShopCouponBook.h"
 
@@ -24,12 +25,18 @@ std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<
                    false);
     // Taken for the token's employee, whatever the body names as user or creator, and
     // under the offer's own per-person limit, not the one the body carries.
+    // The copy is the offer's: the body names only which.
+    static const RecordColumns takenColumns = [] {
+        RecordColumns taken("優惠券不存在！");
+        taken.wholeNumber("shopCouponId").needed();
+        return taken;
+    }();
     sandbox.handle("vlhb/grouponAu/coupon_saveUserCoupon.action", [coupons](const Request& r) {
         const Json body = r.json();
         const Json* userCoupon = jsonFind(body, "userCoupon");
-        long long offer = -1;
-        if (userCoupon && userCoupon->is_object()) offer = jsonInt(*userCoupon, "shopCouponId", -1);
-        return coupons->take(r.userNo, offer);
+        const auto built = StoredRecordBuilder::build(userCoupon ? *userCoupon : Json(), takenColumns);
+        if (!built) return Answer::error(551, *built.refused);
+        return coupons->take(r.userNo, jsonInt(built.record, "shopCouponId"));
     });
     // The token's employee's own coupons, with their shop's name for the gift cards.
     auto named = [book](Json answer) {

@@ -10,10 +10,14 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 
 namespace hv::sandbox {
 
 namespace {
+
+// The most columns an arrangement names: the campus has a dozen.
+constexpr std::size_t kMostChosenColumns = 50;
 
 struct AnnouncementBook {
     std::mutex mutex;
@@ -142,12 +146,25 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         auto it = book->chosen.find(r.userNo);
         return Answer::json(book->arrangement(it == book->chosen.end() ? book->defaults : it->second));
     });
+    // An arrangement keeps the chosen columns' codes in order, of the columns there are;
+    // the records sent with them are the columns' own.
+    static const RecordColumns arrangementColumns = [] {
+        RecordColumns chosen("欄目信息有誤！");
+        chosen.text("menuNo").needed().orNumber().upTo(20);
+        RecordColumns arrangement("欄目信息有誤！");
+        arrangement.list("webMenus", std::move(chosen)).upTo(kMostChosenColumns).refusedWith("欄目不能超過50個！");
+        return arrangement;
+    }();
     sandbox.handle("vlhb/au/updateUserMenus.action", [book](const Request& r) {
-        Json body = r.json();
+        const auto built = StoredRecordBuilder::build(r.json(), arrangementColumns);
+        if (!built) return Answer::error(551, *built.refused);
         std::vector<std::string> picked;
-        if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
+        // Each column once, where it was first named.
+        if (const Json* menus = jsonFind(built.record, "webMenus"))
             for (const auto& m : *menus)
-                if (book->column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
+                if (const std::string no = jsonText(m, "menuNo");
+                    book->column(no) && std::find(picked.begin(), picked.end(), no) == picked.end())
+                    picked.push_back(no);
         std::lock_guard lock(book->mutex);
         book->chosen[r.userNo] = picked;
         return Answer::json(Json{{"success", true}});

@@ -17,6 +17,7 @@
 #include "platform/foundation/Record.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/SeedFiles.h"
@@ -103,27 +104,32 @@ public:
     // is open or refused. Who contributes and from which department is HR's word.
     Answer save(const std::string& userNo, const Json& sent, bool hasPhotos) {
         if (!sent.is_object()) return Answer::error(551, "缺少投稿內容！");
+        const auto keys = StoredRecordBuilder::build(sent, keyColumns());
+        if (!keys) return Answer::error(551, *keys.refused);
         std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
-        std::string id = jsonText(sent, "userContributeId");
+        std::string id = jsonText(keys.record, "userContributeId");
         Json* stored = find(list, id);
         if (!id.empty() && !stored) return Answer::error(551, "投稿記錄不存在！");
         if (stored && !changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
-        const std::string type = stored ? jsonText(*stored, "contributeType") : jsonText(sent, "contributeType");
+        const std::string type = stored ? jsonText(*stored, "contributeType") : jsonText(keys.record, "contributeType");
         if (type != "A" && type != "B") return Answer::error(551, "投稿類型有誤！");
         const Json* answered = nullptr;
         if (!stored) {
-            answered = theme(jsonText(sent, "contributeInfoId"));
+            answered = theme(jsonText(keys.record, "contributeInfoId"));
             if (!answered) return Answer::error(551, "投稿主題不存在！");
             if (!running(*answered)) return Answer::error(551, "該主題不在徵稿期間！");
             const std::string asked = jsonText(*answered, "contributeType");
             if ((asked == "A" || asked == "B") && asked != type) return Answer::error(551, "該主題不徵集此類稿件！");
         }
-        if (std::string why = formRefusal(type, sent, hasPhotos); !why.empty()) return Answer::error(551, why);
+        const auto form = StoredRecordBuilder::build(sent, formColumns(type));
+        if (!form) return Answer::error(551, *form.refused);
+        if (std::string why = formRefusal(type, form.record, hasPhotos); !why.empty()) return Answer::error(551, why);
+        // The form fills all its columns: one it leaves out is emptied.
         Json record = stored ? *stored : Json::object();
-        for (const char* key : formColumns(type)) {
-            if (const Json* value = jsonFind(sent, key); value && !value->is_null()) record[key] = jsonAsText(*value);
-            else record.erase(key);
+        for (const RecordColumns::Column& column : formColumns(type).columns()) {
+            if (const Json* value = jsonFind(form.record, column.key)) record[column.key] = *value;
+            else record.erase(column.key);
         }
         record["empNo"] = userNo;
         record["empName"] = employees_->text(userNo, "empName");
@@ -176,10 +182,37 @@ public:
 
 private:
     static constexpr long long kLongestArticle = 5000;
-    // The columns each kind's form fills in.
-    static std::vector<const char*> formColumns(const std::string& type) {
-        if (type == "A") return {"contributeName", "contributeArticle", "affixGroupNo"};
-        return {"contributeName", "contributeDesc", "photoPlace", "photoDate", "affixGroupNo"};
+    // Which record a save names: one of the caller's by its number, or a new one of a
+    // kind answering a theme.
+    static const RecordColumns& keyColumns() {
+        static const RecordColumns columns = [] {
+            RecordColumns keys("投稿記錄不存在！");
+            keys.text("userContributeId").orNumber().upTo(20);
+            keys.text("contributeType").orNumber().upTo(20).refusedWith("投稿類型有誤！");
+            keys.text("contributeInfoId").orNumber().upTo(20).refusedWith("投稿主題不存在！");
+            return keys;
+        }();
+        return columns;
+    }
+    // The columns each kind's form fills in. A text's bound here is its form length's in
+    // UTF-16 units (a Latin letter counts half there); `formRefusal` measures it as the
+    // form does.
+    static const RecordColumns& formColumns(const std::string& type) {
+        static const auto columns = [](bool article) {
+            RecordColumns form("投稿內容有誤！");
+            form.text("contributeName").orNumber().upTo(2 * 15).refusedWith("名稱長度超限！");
+            if (article) {
+                form.text("contributeArticle").orNumber().upTo(2 * kLongestArticle).refusedWith("正文不能超過5000字！");
+            } else {
+                form.text("contributeDesc").orNumber().upTo(2 * 100).refusedWith("描述長度超限！");
+                form.text("photoPlace").orNumber().upTo(2 * 15).refusedWith("拍攝地點長度超限！");
+                form.text("photoDate").orNumber().upTo(32).refusedWith("拍攝時間有誤！");
+            }
+            form.text("affixGroupNo").orNumber().upTo(32).refusedWith("附件不存在或不是您的附件！");
+            return form;
+        };
+        static const RecordColumns articles = columns(true), photos = columns(false);
+        return type == "A" ? articles : photos;
     }
     // What the form refuses to send: the first missing field, by its form's message.
     // Photos are required of a photo contribution, in its own group.

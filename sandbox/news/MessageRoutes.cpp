@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -94,13 +95,17 @@ std::string countKeyOf(const Json& m) {
     return isPublicMessage(m) ? type + "1" : type;
 }
 
-std::set<long long> idsOf(const Request& r, const char* key) {
+// The ids of the body's list, each a whole number or its digits; nothing when one is
+// anything else (a fraction names no message, it is not cut to one).
+std::optional<std::set<long long>> idsOf(const Request& r, const char* key) {
     std::set<long long> ids;
     Json body = r.json();
     if (const Json* list = jsonFind(body, key); list && list->is_array())
         for (const Json& id : *list) {
             long long n = 0;
-            if (record_detail::assign(n, id)) ids.insert(n);
+            if (!(id.is_number() || id.is_string()) || !record_detail::parseInteger(jsonAsText(id), n))
+                return std::nullopt;
+            ids.insert(n);
         }
     return ids;
 }
@@ -148,22 +153,24 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     };
     auto markAll = [book](bool pub) {
         return [book, pub](const Request& r) {
-            std::set<long long> ids = idsOf(r, "userMessageIds");
+            const auto ids = idsOf(r, "userMessageIds");
+            if (!ids) return Answer::error(551, "消息不存在！");
             std::lock_guard lock(book->mutex);
             for (Json& m : book->of(r.userNo))
-                if (ids.count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub) m["isReaded"] = "Y";
+                if (ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub) m["isReaded"] = "Y";
             return Answer::json(Json{{"success", true}});
         };
     };
     auto remove = [book](bool pub) {
         return [book, pub](const Request& r) {
-            std::set<long long> ids = idsOf(r, "userMessageIds");
-            if (ids.empty()) return Answer::error(551, "請選擇要刪除的消息！");
+            const auto ids = idsOf(r, "userMessageIds");
+            if (!ids) return Answer::error(551, "消息不存在！");
+            if (ids->empty()) return Answer::error(551, "請選擇要刪除的消息！");
             std::lock_guard lock(book->mutex);
             Json& all = book->of(r.userNo);
             Json kept = Json::array();
             for (Json& m : all)
-                if (!(ids.count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub)) kept.push_back(std::move(m));
+                if (!(ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub)) kept.push_back(std::move(m));
             all = std::move(kept);
             return Answer::json(Json{{"success", true}});
         };

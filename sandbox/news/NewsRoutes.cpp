@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/news/PublishedDocuments.h"
 
 namespace hv::sandbox {
@@ -77,11 +78,20 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         for (std::size_t i = first; i < end; ++i) list.push_back(own[i]);
         return Answer::json(Json{{"list", list}, {"total", own.size()}});
     });
+    // What a comment reads of its body: its text and the document it is on; the rest is
+    // the server's.
+    static const RecordColumns replyColumns = [] {
+        RecordColumns reply("留言內容不能為空！");
+        reply.text("message").orNumber().upTo(kCommentLimit).refusedWith("留言不能超過200字！");
+        reply.text("keyword").orNumber().upTo(20).refusedWith("公告不存在！");
+        return reply;
+    }();
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {
-        std::string doc = r.param("keyword");
-        std::string text = r.param("message");
+        const auto built = StoredRecordBuilder::build(r.json(), replyColumns);
+        if (!built) return Answer::error(551, *built.refused);
+        const std::string doc = jsonText(built.record, "keyword");
+        const std::string text = jsonText(built.record, "message");
         if (doc.empty() || Text::trim(text).empty()) return Answer::error(551, "留言內容不能為空！");
-        if (Text::utf16Length(text) > kCommentLimit) return Answer::error(551, "留言不能超過200字！");
         // A comment belongs to a document the server publishes.
         if (!publishedDocument(sandbox, doc).is_object())
             return Answer::error(551, "公告不存在！");

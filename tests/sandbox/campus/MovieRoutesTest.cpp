@@ -39,6 +39,7 @@ TEST_F(MovieRoutesTest, ASignUpIsFiledForTheTokensEmployeeWithinTheOffersRules) 
     const Case cases[] = {
         {signUp(501, 2, day(1)), 200},
         {signUp(502, 1), 200},          // whole period: no day
+        {signUp(502, 1, "2026-02-30"), 400},  // nor a day that does not exist
         {signUp(503, 1, day(0)), 200},  // closing today
         {signUp(504, 1, day(0)), 400},  // closed
         {signUp(999, 1, day(1)), 400},  // no such offer

@@ -148,21 +148,27 @@ TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
     EXPECT_FALSE(sandbox->operate("drawer", {}).has_value());
 }
 
+// A comment's text is at most 500 characters, Chinese ones too.
 TEST_F(MyOrderRoutesTest, OneCommentPerUsedWareOrderOfTheEmployeeGradedAboveZeroUpToFive) {
+    auto chinese = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += "好";
+        return text;
+    };
     struct Case {
         const char* orderNo;
         Json grade;
-        const char* text;
+        std::string text;
         int status;
     };
     const Case cases[] = {
         {"A530001", 0, "好吃", 551},        {"A530001", 5.5, "好吃", 551},  {"A530001", 4.5, " \u3000 ", 551},
         {"A630001", 4, "不是我的", 551},    {"A520001", 4, "還沒用", 551},  {"G530002", 4, "團購", 551},
-        {"A530001", "4.5", "好吃", 200},    {"A530001", 4.5, "再評一次", 551},
+        {"A530001", 4.5, chinese(501), 551}, {"A530001", "4.5", chinese(500), 200}, {"A530001", 4.5, "再評一次", 551},
     };
     for (const Case& c : cases) {
         const auto [status, answer] = post(kComment, comment(c.orderNo, c.grade, c.text), a0001);
-        EXPECT_EQ(status, c.status) << c.orderNo << " " << c.text << " " << answer.dump();
+        EXPECT_EQ(status, c.status) << c.orderNo << " " << c.text.substr(0, 30) << " " << answer.dump();
     }
     bool commented = false;
     for (Json& order : orders("3", 1, a0001)) commented = commented || (order["orderNo"] == "A530001" && order["state"] == "4");

@@ -66,6 +66,7 @@ TEST_F(ShopRoutesTest, TakingFollowsTheOffersRules) {
 
     // A0001 holds one of offer 401 (two a person): one more, then refused, whatever the
     // body claims.
+    EXPECT_EQ(take(a, 0, {{"shopCouponId", 401.5}}).first, 551);  // a fraction names no offer
     auto [status, copy] = take(a, 401, {{"userNo", "A0002"}, {"creater", "A0002"}});
     EXPECT_EQ(status, 200);
     EXPECT_EQ(jsonText(copy["userCoupon"], "userNo"), "A0001");

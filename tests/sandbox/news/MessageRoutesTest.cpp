@@ -65,6 +65,40 @@ TEST_F(MessageRoutesTest, EachEmployeeReadsAndDeletesOnlyTheirOwnCopy) {
               othersCount);
 }
 
+// An id of a list is a whole number: a fraction or a word names no message, and the
+// list is refused whole rather than acting on the message a cut-off id would name.
+TEST_F(MessageRoutesTest, AListWithAnIdThatIsNoWholeNumberIsRefusedWhole) {
+    const std::string a = sandbox->issueSession("A0001");
+    auto messages = [&] {
+        return post("au/personalsetupservice_queryUserMessageByType.action", a, {{"messageType", "A"}, {"isPubNotice", "N"}})["message"];
+    };
+    long long unreadId = 0;
+    for (const Json& m : messages())
+        if (m["isReaded"] == "N") unreadId = jsonInt(m, "userMessageId");
+    ASSERT_NE(unreadId, 0);
+    const std::size_t count = messages().size();
+    const long long before = unread(a, "A");
+    struct Case {
+        const char* what;
+        Json ids;
+    };
+    const Case cases[] = {
+        {"a fraction", Json::array({double(unreadId) + 0.5})},
+        {"a fraction's text", Json::array({std::to_string(unreadId) + ".5"})},
+        {"a word beside the id", Json::array({unreadId, "all"})},
+        {"a list in the list", Json::array({Json::array({unreadId})})},
+    };
+    for (const Case& c : cases) {
+        for (const char* path : {"au/personalsetupservice_updateUserMessages.action", "au/personalsetupservice_deleteUserMessage.action"})
+            EXPECT_TRUE(post(path, a, {{"userMessageIds", c.ids}}).is_null()) << c.what << " " << path;
+        EXPECT_EQ(unread(a, "A"), before) << c.what;
+        EXPECT_EQ(messages().size(), count) << c.what;
+    }
+    // Its digits name it.
+    EXPECT_FALSE(post("au/personalsetupservice_updateUserMessages.action", a, {{"userMessageIds", {std::to_string(unreadId)}}}).is_null());
+    EXPECT_EQ(unread(a, "A"), before - 1);
+}
+
 TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {
     const std::string a = sandbox->issueSession("A0001");
     Json answer = post("au/announcementMsg_queryMessageByUserNo.action", a, {{"userNo", "F2001"}, {"page", 1}, {"pageSize", 10}});
