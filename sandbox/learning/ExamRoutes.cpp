@@ -26,6 +26,8 @@ constexpr const char* kExamAnswersWrong = "考試答案有誤！";
 constexpr const char* kNoSavedExam = "沒有保存的考試";
 // A question's answer: the ids of its chosen options, a comma between each.
 constexpr std::size_t kLongestExamAnswer = 200;
+// The longest courseware number kept: the catalogue's are a few characters.
+constexpr std::size_t kLongestCoursewareNumber = 50;
 
 // The countdown on the phone submits at 0:00; its save is still on its way then.
 constexpr long long kLateSaveSeconds = 30;
@@ -207,7 +209,7 @@ RecordColumns examSaveColumns(const Json& paper) {
 // An update of the saved sheet: its head (course and attempt) and the changed answers.
 RecordColumns examUpdateColumns(const Json& paper) {
     RecordColumns head(kNoSavedExam);
-    head.text("coursewareNo").needed().upTo(50);
+    head.text("coursewareNo").needed().upTo(kLongestCoursewareNumber);
     head.wholeNumber("testHeadId").needed();
     RecordColumns sheet(kNoSavedExam);
     sheet.object("testHead", std::move(head)).needed();
@@ -262,6 +264,18 @@ const RecordColumns& examReportColumns() {
     static const RecordColumns columns = [] {
         RecordColumns report("心得內容有誤！");
         report.text("reportContent").upTo(kReportLength).orNumber().refusedWith("字數超限！");
+        return report;
+    }();
+    return columns;
+}
+
+// A saved report's new text, and which report it is.
+const RecordColumns& examReportChangeColumns() {
+    static const RecordColumns columns = [] {
+        RecordColumns report("沒有保存的心得");
+        report.text("coursewareNo").needed().upTo(kLongestCoursewareNumber).orNumber();
+        report.wholeNumber("userReportId").needed();
+        report.text("reportCont").upTo(kReportLength).orNumber().refusedWith("字數超限！");
         return report;
     }();
     return columns;
@@ -491,13 +505,16 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
     });
     action("courseTest_updateUserReport.action", [book](const Request& r, auto& mine) {
         const Json body = r.json();
-        const Json* report = jsonFind(body, "report");
-        const std::string no = report ? jsonText(*report, "coursewareNo") : std::string();
+        const Json* sent = jsonFind(body, "report");
+        if (!sent || !sent->is_object()) return examRefused("沒有保存的心得");
+        const auto built = StoredRecordBuilder::build(*sent, examReportChangeColumns());
+        if (!built) return examRefused(*built.refused);
+        const Json& report = built.record;
+        const std::string no = jsonText(report, "coursewareNo");
         auto it = mine.find(no);
-        if (!report || it == mine.end() || !it->second.saved || jsonInt(*report, "userReportId") != it->second.reportId)
+        if (it == mine.end() || !it->second.saved || jsonInt(report, "userReportId", -1) != it->second.reportId)
             return examRefused("沒有保存的心得");
-        const std::string text = jsonText(*report, "reportCont");
-        if (Text::utf16Length(text) > kReportLength) return examRefused("字數超限！");
+        const std::string text = jsonText(report, "reportCont");
         EmployeeExam& e = it->second;
         e.reportCont = text;
         // The report as kept, as the report's page reads it: not the body sent.
