@@ -23,6 +23,9 @@ public:
     virtual TimePoint now() const = 0;      // monotonic, drives timers
     virtual WallTime wallNow() const = 0;   // calendar time, drives dates
     virtual bool isManual() const { return false; }
+    // Whether the calendar time is the machine's own, the time its file system stamps on
+    // what is written.
+    virtual bool isMachineTime() const { return false; }
 
     // Work on another thread that keeps to this clock's time (a server sending a file
     // at a set rate): `sleepUntil` blocks that thread until the clock reaches `due`.
@@ -56,6 +59,7 @@ public:
         noteHostTimeRead();
         return std::chrono::system_clock::now() + shift_;
     }
+    bool isMachineTime() const override { return shift_ == WallTime::duration::zero(); }
 
 private:
     WallTime::duration shift_{};

@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/CurlLoopDriver.h"
@@ -317,6 +318,11 @@ bool moveIntoPlace(Transfer& t) {
         return false;
     }
     t.tempPath.clear();
+    // A file carries the device's time of writing. Where the device's clock is not the
+    // machine's (a chosen instant, a manual clock), the file system's stamp would age
+    // the file by the distance between the two, so the device's time replaces it.
+    if (auto clock = Clock::current(); clock && !clock->isMachineTime())
+        std::filesystem::last_write_time(*t.destination, std::chrono::file_clock::from_sys(clock->wallNow()), ec);
     // The rename itself is made durable too.
     int dir = ::open(t.destination->parent_path().empty() ? "." : t.destination->parent_path().c_str(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);

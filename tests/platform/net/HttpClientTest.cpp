@@ -751,6 +751,28 @@ TEST_F(HttpClientTest, UploadProgressReachesTheMainLoopInOrderUpToTheWhole) {
     EXPECT_EQ(server.lastRequest("/up")->files.at(0).content.size(), 2u << 20);
 }
 
+// A downloaded file is stamped on the device's clock, so that its age reads true where
+// that clock is not the machine's: a day far from today, a manual clock.
+TEST_F(HttpClientTest, ADownloadedFileIsStampedOnTheDevicesClock) {
+    ManualClockScope manual;
+    manual.clock().setWallNow(WallTime(std::chrono::seconds(1893456000)));  // 2030-01-01Z
+    test::TempHome home;
+    const auto dest = home / "banner.png";
+    server.answer("GET", "/resources/download/banner.png", 200, "png", "image/png");
+    int calls = 0;
+    HttpClient::shared().download(HttpRequest::get(server.url("resources/download/banner.png")), dest,
+                                  [&](const HttpResponse&) { ++calls; }, [&](const HttpError&) { ++calls; });
+    for (int i = 0; i < 500 && calls == 0; ++i) {
+        HttpClient::shared().takeInArrived(Seconds(0.02));
+        RunLoop::main().runUntilIdle();
+    }
+    ASSERT_EQ(calls, 1);
+    std::error_code ec;
+    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(dest, ec));
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(written.time_since_epoch()).count(), 1893456000);
+}
+
 // A request sent on the main thread is read by the main loop itself: its timeout keeps
 // real time under a manual clock, what has arrived is taken in when asked without the
 // loop waiting (the driver's script clock relies on it), and a cancel from another
