@@ -1,5 +1,7 @@
 #include "platform/media/JpegDecoder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include <csetjmp>
@@ -61,6 +63,44 @@ void watchProgress(j_common_ptr info) {
     if (threadSeconds() - guard->startSeconds >= guard->budgetSeconds) stopDecoding(info, JpegWork::Stop::overBudget);
 }
 
+// The scans a file declares, counted up to one past `most`: its start-of-scan markers,
+// found by walking its segments and skipping each scan's coded data to the next marker.
+// A file that declares more scans than the decoder takes is refused before any of them
+// costs a pass over the picture. What the walk cannot read is left to the decoder.
+int declaredScans(const unsigned char* bytes, std::size_t size, int most) {
+    if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return 0;
+    const unsigned char* const end = bytes + size;
+    // The next 0xFF from `p`: a marker, a fill byte, or in coded data a stuffed byte.
+    auto nextFF = [end](const unsigned char* p) {
+        const void* found = p < end ? std::memchr(p, 0xFF, std::size_t(end - p)) : nullptr;
+        return found ? static_cast<const unsigned char*>(found) : end;
+    };
+    int scans = 0;
+    const unsigned char* p = bytes + 2;
+    for (p = nextFF(p); p + 1 < end; p = nextFF(p)) {
+        const unsigned char marker = p[1];
+        if (marker == 0xFF) {  // a fill byte before a marker
+            ++p;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no segment of its own
+            p += 2;
+            continue;
+        }
+        if (marker == 0xD9 || p + 3 >= end) break;  // the image's end
+        const std::size_t length = std::size_t(p[2]) << 8 | p[3];
+        if (length < 2) break;
+        p += 2 + std::min(length, std::size_t(end - p) - 2);
+        if (marker != 0xDA) continue;
+        if (++scans > most) break;
+        // The scan's coded data runs to the first 0xFF that is neither a stuffed byte nor
+        // a restart marker.
+        for (p = nextFF(p); p + 1 < end && (p[1] == 0x00 || (p[1] >= 0xD0 && p[1] <= 0xD7)); p = nextFF(p + 2)) {
+        }
+    }
+    return scans;
+}
+
 unsigned char* destinationOf(const JpegDecoder::Destination& destination, int width, int height) noexcept {
     try {
         return destination(width, height);
@@ -113,6 +153,11 @@ JpegWork JpegDecoder::decode(const unsigned char* bytes, std::size_t size, Layou
     guard.budgetSeconds = budgetSeconds;
     guard.startSeconds = threadSeconds();
     JpegWork work;
+    if (declaredScans(bytes, size, kMostScans) > kMostScans) {
+        work.stop = JpegWork::Stop::tooManyScans;
+        work.scans = kMostScans + 1;
+        return work;
+    }
     decodeGuarded(bytes, size, layout, destination, guard, work);
     return work;
 }

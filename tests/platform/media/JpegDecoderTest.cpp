@@ -54,6 +54,35 @@ TEST(JpegDecoder, StopsAtTheFirstScanPastTheCapAndOnBogusOrSpoiledScans) {
     }
 }
 
+// A file that declares more scans than the cap is refused as it is read, before its size
+// is taken or any scan costs a pass over the picture; one within the cap is decoded.
+TEST(JpegDecoder, RefusesAFileDeclaringTooManyScansBeforeAskingForItsPixels) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int asked;
+        Stop stop;
+    } cases[] = {
+        {"as many scans as the cap", hv::test::manyScanJpeg(320, 240, JpegDecoder::kMostScans), 1, Stop::none},
+        {"one scan past the cap", hv::test::manyScanJpeg(320, 240, JpegDecoder::kMostScans + 1), 0, Stop::tooManyScans},
+        {"two thousand scans", hv::test::manyScanJpeg(320, 240, 2000), 0, Stop::tooManyScans},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> pixels;
+        int asked = 0;
+        auto into = [&](int width, int height) {
+            ++asked;
+            pixels.resize(std::size_t(width) * std::size_t(height) * 3);
+            return pixels.data();
+        };
+        const auto work = JpegDecoder::decode(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(),
+                                              JpegDecoder::Layout::rgb, into);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(work.stop, c.stop);
+    }
+}
+
 TEST(JpegDecoder, StopsPastItsBudgetOfProcessorTime) {
     const std::string jpeg = hv::test::manyScanJpeg(64, 48, 10);
     std::vector<unsigned char> pixels;
