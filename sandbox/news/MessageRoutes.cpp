@@ -9,8 +9,6 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
