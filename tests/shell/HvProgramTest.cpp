@@ -966,7 +966,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"MessageCardExceptNextMorning", "message-cardexcept.hv", kMessageCardExceptShown,
                    "--now 2016-06-02T09:00:00+08:00", "", kMessageCardExceptCounted},
         ScriptWalk{"MessageCentre", "messages.hv",
-                   {"考勤班別 · 1",
+                   {"考勤班別 · 1", "[9] 消息中心 · 8 >", "[6] 個人辦理 · 2 >",
+                    // 個人辦理 newest first, the seed's order whatever it is.
+                    "[3] 您的刷卡異常申請已退回，請修改後重新送出。 · 2016年6月1日 周三 下午4:20\n"
+                    "[4] • · 您的請假申請已簽核通過。 · 2016年6月1日 周三 下午2:22\n"
+                    "[5] • · 您的手機號碼變更申請已辦理完成。 · 2016年5月30日 周一 上午11:00\n"
+                    "[6] 您的證明開立申請已結案，請到人資窗口領取。 · 2016年5月28日 周六 下午3:00\n"
+                    "[7] 您的銀行卡變更申請已退回，請修改後重新送出。 · 2016年5月26日 周四 上午9:45",
                     // The abnormal day the message names opens, and reads abnormal: late.
                     "[13] * 3*", "08:12-12:00 13:29-17:31 遲到", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "status: opened http://www.campus.example/meeting",
