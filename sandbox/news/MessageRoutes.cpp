@@ -71,7 +71,9 @@ public:
                 const int year = messageYear(jsonText(m, "messageLink"), sandbox_.clock());
                 for (const char* key : {"messageLink", "messageSubject"})
                     if (m.contains(key)) m[key] = withYear(jsonText(m, key), year);
-                // A parcel lives near today: its message takes its date from it, once.
+                // A message about a record placed near today ("@-N": N days ago) is placed
+                // with it; a parcel message takes its date from its parcel.
+                sandbox_.clock().datesFromToday(m);
                 const std::string link = jsonText(m, "messageLink");
                 if (jsonText(m, "isPubNotice") != "Y" && link.rfind("B|", 0) == 0)
                     if (std::string at = parcelMoment(sandbox_, userNo, link.substr(2)); !at.empty())

@@ -136,8 +136,8 @@ protected:
 
     // The application `link` names opens for its employee as his own list holds it, and
     // the acts its form offers succeed: the history, and for a rejected or open record a
-    // save of it and sending it again. The message is dated no earlier than the last step
-    // its sign-off history shows.
+    // save of it and sending it again. The message is dated no earlier than the record's
+    // application and the last step its sign-off history shows.
     void applicationActs(const std::string& who, const std::string& token, const Json& message,
                          const std::vector<std::string>& parts, Findings& found) {
         const std::string where = who + "'s message " + jsonText(message, "userMessageId") + " (" +
@@ -154,6 +154,9 @@ protected:
         if (comparable(own) != comparable(notice))
             return found.push_back(where + " opens " + notice.dump() + ", his list holds " + own.dump());
 
+        const std::string sent = jsonText(message, "messageNoticeStartDate");
+        if (const std::string applied = jsonText(notice, "applyDate"); applied > sent)
+            found.push_back(where + " is dated " + sent + ", before its record was applied for on " + applied);
         if (*kind->headId) {
             auto [hs, history] = postJson("workflow/workFlow_queryOrderInfoByUserOrderId.action",
                                           Json{{"userOrderId", jsonInt(notice, kind->headId)}}, token);
