@@ -164,9 +164,7 @@ protected:
             std::string last;
             for (const Json& task : history.value("taskes", Json::array()))
                 last = std::max(last, jsonText(task, "finishTime"));
-            if (last > jsonText(message, "messageNoticeStartDate"))
-                found.push_back(where + " is dated " + jsonText(message, "messageNoticeStartDate") +
-                                ", before its record's sign-off step of " + last);
+            if (last > sent) found.push_back(where + " is dated " + sent + ", before its record's sign-off step of " + last);
         }
         const std::string state = jsonText(notice, kind->state);
         if (!*kind->savePath || (state != "0" && state != "X")) return;
