@@ -7,52 +7,56 @@ namespace hv::sandbox {
 
 namespace {
 
-constexpr const char* kNoticePath = "vlhb/hr/Notice_queryNoticeByBId.action";
-constexpr long long kPersonalDataNotice = 5;
-constexpr long long kBankCardNotice = 6;
+// A notice type kept in the application book: its kind and the key of its body id.
+struct BookNotice {
+    long long noticeType;
+    const ApplicationKind* kind;
+    const char* bodyId;
+};
+const BookNotice kBookNotices[] = {
+    {1, &kCardExcepts, "cardExceptApplyBId"},
+    {2, &kLeaves, "leaveApplyBId"},
+    {3, &kCertificates, "certificateApplyBId"},
+    {4, &kWomenCareFilings, "specialWomanApplyBId"},
+    {7, &kCashGifts, "cashgiftApplyBId"},
+};
 
-const ApplicationKind* liveKindOf(long long noticeType) {
-    if (noticeType == 4) return &kWomenCareFilings;
-    if (noticeType == 7) return &kCashGifts;
-    return nullptr;
-}
+// A notice type read from the employee's own list in another book: its list's path,
+// rows key and the key that names the record. A bank-card application is named by its
+// form number: its book numbers its ids per run.
+struct ListNotice {
+    long long noticeType;
+    const char* path;
+    const char* rowsKey;
+    const char* namedBy;
+};
+const ListNotice kListNotices[] = {
+    {5, "vlhb/hr/personalApply_queryPersonalApplys.action", "personApplyBs", "personalInfoApplyBId"},
+    {6, "vlhb/hr/DebitCardApply_queryDebitCards.action", "debitCardApplyB", "debitCardFormNo"},
+};
 
 }  // namespace
 
 void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications) {
-    Sandbox::Handler seeded = sandbox.handlerOf(kNoticePath);
-    sandbox.handle(kNoticePath, [&sandbox, applications, seeded](const Request& request) {
+    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [&sandbox, applications](const Request& request) {
         const long long noticeType = request.intParam("noticeType", -1);
-        // A personal-data notice is the employee's own application of any kind, with its
-        // change rows, as the personal-application book keeps it.
-        if (noticeType == kPersonalDataNotice) {
-            const Json own = sandbox.answerAs(request.userNo, "vlhb/hr/personalApply_queryPersonalApplys.action",
-                                              Json::object());
-            const long long bid = request.intParam("bid", -1);
-            for (const Json& apply : own.value("personApplyBs", Json::array()))
-                if (jsonInt(apply, "personalInfoApplyBId", -2) == bid)
-                    return Answer::json(Json{{"noticeType", noticeType}, {"notice", apply}});
-            return Answer::error(551, "申請單不存在！");
-        }
-        // A bank-card notice names its application by form number: the employee's own, as
-        // the bank-card book keeps it now, so that a rejected one opens to be changed.
-        if (noticeType == kBankCardNotice) {
-            Answer answer = seeded ? seeded(request) : Answer::error(551, "申請單不存在！");
-            if (answer.status != 200) return answer;
-            const Json notice = parseJson(answer.body).value_or(Json::object()).value("notice", Json::object());
-            const std::string formNo = jsonText(notice, "debitCardFormNo");
-            const Json own =
-                sandbox.answerAs(request.userNo, "vlhb/hr/DebitCardApply_queryDebitCards.action", Json::object());
-            for (const Json& apply : own.value("debitCardApplyB", Json::array()))
-                if (!formNo.empty() && jsonText(apply, "debitCardFormNo") == formNo)
-                    return Answer::json(Json{{"noticeType", noticeType}, {"notice", apply}});
-            return Answer::error(551, "申請單不存在！");
-        }
-        const ApplicationKind* kind = liveKindOf(noticeType);
-        if (!kind) return seeded ? seeded(request) : Answer::error(551, "申請單不存在！");
-        auto record = applications->find(request.userNo, *kind, request.intParam("bid", -1));
-        if (!record) return Answer::error(551, "申請單不存在！");
-        return Answer::json(Json{{"noticeType", noticeType}, {"notice", *record}});
+        const long long bid = request.intParam("bid", -1);
+        auto answer = [noticeType](const Json& record) {
+            return Answer::json(Json{{"noticeType", noticeType}, {"notice", record}});
+        };
+        for (const BookNotice& kept : kBookNotices)
+            if (kept.noticeType == noticeType) {
+                auto record = applications->find(request.userNo, *kept.kind, bid, kept.bodyId);
+                if (record) return answer(*record);
+            }
+        for (const ListNotice& listed : kListNotices)
+            if (listed.noticeType == noticeType) {
+                const Json own = sandbox.answerAs(request.userNo, listed.path, Json::object());
+                const std::string named = request.param("bid");
+                for (const Json& record : own.value(listed.rowsKey, Json::array()))
+                    if (!named.empty() && jsonText(record, listed.namedBy) == named) return answer(record);
+            }
+        return Answer::error(551, "申請單不存在！");
     }, true);
 }
 

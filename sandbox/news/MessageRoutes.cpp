@@ -1,5 +1,6 @@
 #include "sandbox/news/MessageRoutes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
@@ -17,47 +19,55 @@ namespace hv::sandbox {
 
 namespace {
 
+// A parcel message is dated when its parcel last changed, as the parcel room sends it: the
+// signing when it was signed for, else its arrival. Empty when the employee has no such
+// parcel.
+std::string parcelMoment(const Sandbox& sandbox, const std::string& userNo, const std::string& orderNo) {
+    const Json answer =
+        sandbox.answerAs(userNo, "vlhb/au/employeeSearch_queryExpressDetail.action", Json{{"condition", orderNo}});
+    const Json* parcel = jsonFind(answer, "expressInfo");
+    if (!parcel || !parcel->is_object()) return {};
+    const std::string signedAt = jsonText(*parcel, "signDate");
+    return signedAt.empty() ? jsonText(*parcel, "createDate") : signedAt;
+}
+
 class MessageBook {
 public:
-    explicit MessageBook(Json seed) : seed_(std::move(seed)) {}
+    MessageBook(Json seed, const Sandbox& sandbox) : seed_(std::move(seed)), sandbox_(sandbox) {}
 
-    // The employee's messages, copied from the seed on first use. Callers hold the lock.
+    // The employee's messages, copied from the seed on first use, newest first. Callers
+    // hold the lock.
     Json& of(const std::string& userNo) {
         auto it = byUser_.find(userNo);
         if (it != byUser_.end()) return it->second;
-        Json copy = Json::array();
+        std::vector<Json> copy;
         if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
             for (Json m : *list) {
                 // A message about one employee's own application goes to that employee only.
                 if (m.contains("userNo") && jsonText(m, "userNo") != userNo) continue;
                 m["userNo"] = userNo;
+                // A message about a record placed near today ("@-N": N days ago) is placed
+                // with it; a parcel message takes its date from its parcel.
+                sandbox_.clock().datesFromToday(m);
+                const std::string link = jsonText(m, "messageLink");
+                if (jsonText(m, "isPubNotice") != "Y" && link.rfind("B|", 0) == 0)
+                    if (std::string at = parcelMoment(sandbox_, userNo, link.substr(2)); !at.empty())
+                        m["messageNoticeStartDate"] = at;
                 copy.push_back(std::move(m));
             }
-        return byUser_.emplace(userNo, std::move(copy)).first->second;
-    }
-    // A seeded notice as its owner asks for it: the employee of the seeded message that
-    // links to it ("E|<bid>|<type>") under the same notice type; null for anyone else,
-    // as a server answers an application to its applicant only.
-    Json notice(const std::string& userNo, const std::string& bid, long long noticeType) const {
-        const Json* notices = jsonFind(seed_, "notices");
-        if (!notices || !notices->is_object()) return nullptr;
-        auto it = notices->find(bid);
-        if (it == notices->end() || !ownsNotice(userNo, bid, noticeType)) return nullptr;
-        return *it;
+        // Server date texts sort as the instants they name.
+        std::stable_sort(copy.begin(), copy.end(), [](const Json& a, const Json& b) {
+            return jsonText(a, "messageNoticeStartDate") > jsonText(b, "messageNoticeStartDate");
+        });
+        Json messages = Json::array();
+        for (Json& m : copy) messages.push_back(std::move(m));
+        return byUser_.emplace(userNo, std::move(messages)).first->second;
     }
     std::mutex mutex;
 
 private:
-    bool ownsNotice(const std::string& userNo, const std::string& bid, long long noticeType) const {
-        const std::string link = "E|" + bid + "|" + std::to_string(noticeType);
-        if (const Json* list = jsonFind(seed_, "messages"); list && list->is_array())
-            for (const Json& m : *list)
-                if (jsonText(m, "messageLink") == link && jsonText(m, "userNo") == userNo && !userNo.empty())
-                    return true;
-        return false;
-    }
-
     Json seed_;
+    const Sandbox& sandbox_;
     std::map<std::string, Json> byUser_;
 };
 
@@ -90,7 +100,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     Json seed = Json::object();
     if (seedFile.empty()) HV_LOG("Sandbox: no messages seed");
     else if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
-    auto book = std::make_shared<MessageBook>(std::move(seed));
+    auto book = std::make_shared<MessageBook>(std::move(seed), sandbox);
 
     sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {
         std::lock_guard lock(book->mutex);
@@ -155,13 +165,6 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", markAll(true));
     sandbox.handle("vlhb/au/personalsetupservice_deleteUserMessage.action", remove(false));
     sandbox.handle("vlhb/au/personalsetupservice_deletePubUserMessage.action", remove(true));
-
-    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [book](const Request& r) {
-        const long long type = r.intParam("noticeType", -1);
-        Json notice = book->notice(r.userNo, r.param("bid"), type);
-        if (!notice.is_object()) return Answer::error(551, "申請單不存在！");
-        return Answer::json(Json{{"noticeType", type}, {"notice", notice}});
-    }, true);
 }
 
 }  // namespace hv::sandbox

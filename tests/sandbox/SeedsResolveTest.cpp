@@ -68,6 +68,25 @@ using SeedFindings = std::vector<std::string>;
 // HR's book: the employees a seed may name.
 std::set<std::string> hrEmployees() { return keysOf(shippedSeed("profile/employees.json")); }
 
+// The applications a message may link ("E|<id>|<kind>"), each as (employee, kind, id):
+// the id its book names it by, in the list of the employee it is kept under.
+std::set<std::tuple<std::string, std::string, std::string>> linkableApplications() {
+    std::set<std::tuple<std::string, std::string, std::string>> out;
+    auto take = [&](const std::string& kind, const Json& byEmployee, const char* list, const char* key) {
+        for (const auto& [employee, own] : byEmployee.items())
+            for (const auto& id : textsOf(list ? itemsOf(own, list) : own, key)) out.insert({employee, kind, id});
+    };
+    const Json applications = shippedSeed("forms/applications.json");
+    take("1", applications, "cardExcepts", "cardExceptApplyBId");
+    take("2", applications, "leaves", "leaveApplyBId");
+    take("3", applications, "certificates", "certificateApplyBId");
+    take("4", objectOf(shippedSeed("union/women-care.json"), "filings"), nullptr, "specialWomanApplyBId");
+    take("5", shippedSeed("profile/personal-applications.json"), nullptr, "personalInfoApplyBId");
+    take("6", objectOf(shippedSeed("salary/paylists-seed.json"), "employees"), "bankCardApplies", "debitCardFormNo");
+    take("7", objectOf(shippedSeed("union/cash-gift-applications.json"), "gifts"), nullptr, "cashgiftApplyBId");
+    return out;
+}
+
 // The announcements the announcement routes publish.
 std::set<std::string> publishedAnnouncements() {
     std::set<std::string> ids = textsOf(itemsOf(shippedSeed("news/announcements.json"), "docs"), "htmlDocId");
@@ -337,21 +356,12 @@ SeedFindings listsNameTheirRecords() {
 
     const auto announcements = publishedAnnouncements();
     within("comments on announcement", keysOf(shippedSeed("news/comments.json")), announcements);
-    // A message's link opens what it names: an announcement ("A|<id>"), a notice, or a
-    // filing of its kind ("E|<id>|<kind>": 4 a women's filing, 5 a personal-data change, 7
-    // a cash gift; the other kinds a notice of the message centre).
+    // A message's link opens what it names: an announcement ("A|<id>"), or an application
+    // of its own employee ("E|<id>|<kind>", a message without an employee going to every
+    // one), in the book that keeps the kind.
+    const auto owned = linkableApplications();
+    const auto employees = hrEmployees();
     const Json messages = shippedSeed("news/messages.json");
-    const auto notices = keysOf(messages.value("notices", Json::object()));
-    std::set<std::string> careIds, personalIds, giftIds;
-    const Json care = shippedSeed("union/women-care.json"), personal = shippedSeed("profile/personal-applications.json"),
-               gifts = shippedSeed("union/cash-gift-applications.json");
-    for (const auto& [employee, list] : objectOf(care, "filings").items())
-        for (const auto& id : textsOf(list, "specialWomanApplyBId")) careIds.insert(id);
-    for (const auto& [employee, list] : personal.items())
-        for (const auto& id : textsOf(list, "personalInfoApplyBId")) personalIds.insert(id);
-    for (const auto& [employee, list] : objectOf(gifts, "gifts").items())
-        for (const auto& id : textsOf(list, "cashgiftApplyBId")) giftIds.insert(id);
-    const std::map<std::string, const std::set<std::string>*> filings = {{"4", &careIds}, {"5", &personalIds}, {"7", &giftIds}};
     for (const Json& message : itemsOf(messages, "messages")) {
         const std::string link = jsonText(message, "messageLink");
         std::vector<std::string> parts;
@@ -364,8 +374,11 @@ SeedFindings listsNameTheirRecords() {
         if (parts.size() == 2 && parts[0] == "A" && parts[1].find_first_not_of("0123456789") == std::string::npos)
             within("message link", {parts[1]}, announcements);
         if (parts.size() == 3 && parts[0] == "E") {
-            auto kind = filings.find(parts[2]);
-            within("message link " + link + " to", {parts[1]}, kind == filings.end() ? notices : *kind->second);
+            const std::string named = jsonText(message, "userNo");
+            for (const auto& employee : named.empty() ? employees : std::set<std::string>{named})
+                if (!owned.count({employee, parts[2], parts[1]}))
+                    found.push_back("message " + jsonText(message, "userMessageId") + " links " + link +
+                                    ", which is no application of " + employee + "'s own of that kind");
         }
     }
     return found;

@@ -661,6 +661,24 @@ struct ScriptWalk {
 // Names the walk by its script in test output.
 void PrintTo(const ScriptWalk& walk, std::ostream* out) { *out << walk.script; }
 
+// What message-cardexcept.hv shows: E20160531001 as its message opens it, sent back at
+// 部級主管 on 2016-06-01; saved with the new reason and 17:41, sent to sign-off again, and
+// opened again in sign-off with 王課長 waiting. The book answers every step (no 551).
+const std::vector<std::string> kMessageCardExceptShown = {
+    "表單編號: · E20160531001", "駁回(請補充刷卡記錄)",
+    "已簽核 · 簽核人: · 王課長 [課級主管] · 通過 · 時間: · 2016-05-31 10:00:00 · 意見: · 同意",
+    "在此駁回 · 簽核人: · 李經理 [部級主管] · 駁回 · 時間: · 2016-06-01 10:00:00 · 意見: · 請補充刷卡記錄",
+    "  [5] field 下班時刻: \"17:41\"\n門禁記錄: · 2016-05-30 17:41:02 · 西門閘機",
+    "overlay: 已成功保存！", "[8] button: 保存 (disabled) · [9] button: 提交", "overlay: 發起電子簽核成功",
+    "審核中\n    [3] button: 查看簽核歷程",
+    "  [5] field 下班時刻: \"17:41\" (disabled)", "異常原因: · 下班時忘記刷卡，門禁有記錄",
+    "表單編號: · E20160531001 · 表單狀態: · 審核中\n當前待簽核 · 簽核人: · 王課長 [課級主管]",
+    "POST /vlhb/hr/CardExceptApply_updateCardExcept.action 200",
+    "POST /vlhb/workflow/workFlow_startProcessByFormNo.action 200"};
+const std::vector<std::pair<std::string, std::size_t>> kMessageCardExceptCounted = {
+    {"Notice_queryNoticeByBId.action 200", 2}, {"workFlow_queryOrderInfoByUserOrderId.action 200", 2},
+    {" 551\n", 0}, {"申請記錄不存在或不是您的申請！", 0}, {"簽核單不存在！", 0}};
+
 class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
 
 TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
@@ -951,10 +969,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468 HV_PRODUCTION_HOST="},
         ScriptWalk{"FavouritesAndNotices", "favourites.hv",
                    {"pubnotice/html/101.html 200", "deleteFavorite.action 200",
-                    "batchDeleteFavourite.action 200", "表單編號: · L20160601001", "表單編號: · E20160531001",
-                    "表單編號: · MB20160528001"}},
+                    "batchDeleteFavourite.action 200", "表單編號: · L20160527001", "表單編號: · E20160531001",
+                    "表單編號: · MB20160525001"}},
+        // A returned punch-card exception, opened from its message as its owner meets it: the
+        // employee's own application, whose history, save and new sign-off all go through,
+        // on the morning after it came back and on any later day.
+        ScriptWalk{"MessageCardExcept", "message-cardexcept.hv", kMessageCardExceptShown, "", "",
+                   kMessageCardExceptCounted},
+        ScriptWalk{"MessageCardExceptNextMorning", "message-cardexcept.hv", kMessageCardExceptShown,
+                   "--now 2016-06-02T09:00:00+08:00", "", kMessageCardExceptCounted},
         ScriptWalk{"MessageCentre", "messages.hv",
-                   {"考勤班別 · 1",
+                   {"考勤班別 · 1", "[9] 消息中心 · 8 >", "[6] 個人辦理 · 2 >",
+                    // 個人辦理 newest first, the seed's order whatever it is.
+                    "[3] • · 您的手機號碼變更申請已辦理完成。 · 2016年12月19日 周一 上午11:00\n"
+                    "[4] 您的學歷信息變更申請已退回，請修改後重新送出。 · 2016年12月8日 周四 下午2:20\n",
+                    "[7] 您的身份信息變更申請已退回，請修改後重新送出。 · 2016年11月4日 周五 上午10:15\n"
+                    "[8] 您的刷卡異常申請已退回，請修改後重新送出。 · 2016年6月1日 周三 下午4:20\n"
+                    "[9] • · 您的請假申請已簽核通過。 · 2016年6月1日 周三 下午2:22\n"
+                    "[10] 您的證明開立申請已結案，請到人資窗口領取。 · 2016年5月28日 周六 下午3:00",
                     // The abnormal day the message names opens, and reads abnormal: late.
                     "[13] * 3*", "08:12-12:00 13:29-17:31 遲到", "updateUserMessage.action 200", "deleteUserMessage.action 200", "取消全選",
                     "status: opened http://www.campus.example/meeting",

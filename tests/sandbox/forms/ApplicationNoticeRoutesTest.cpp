@@ -19,7 +19,8 @@ namespace {
 
 // The shipped data: A0001's rejected birth gift 61005 and A0002's filings 71002
 // (rejected) and 71003 (in sign-off), each with a message to its applicant; A0001's
-// seeded notices 5001-5005 (leave, mobile change, bank card, punch card, certificate).
+// leave 5901, punch card 7901, certificate 9901, mobile change 60019 and bank card
+// B20160526001, each with a message to him.
 class ApplicationNoticeRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,8 +60,8 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
     EXPECT_FALSE(has(links(a0001), "E|71003|4"));
     EXPECT_TRUE(has(links(a0002), "E|71003|4"));
     EXPECT_FALSE(has(links(a0002), "E|61005|7"));
-    EXPECT_TRUE(has(links(a0001), "E|5001|2"));
-    EXPECT_FALSE(has(links(a0002), "E|5001|2"));
+    EXPECT_TRUE(has(links(a0001), "E|5901|2"));
+    EXPECT_FALSE(has(links(a0002), "E|5901|2"));
 
     struct Case {
         const char* who;
@@ -76,15 +77,15 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
         {"another's filing", a0001, "71003", 4, 551, nullptr},
         {"a gift's id as a filing", a0001, "61005", 4, 551, nullptr},
         {"no such id", a0001, "x", 7, 551, nullptr},
-        {"own seeded leave", a0001, "5001", 2, 200, nullptr},
+        {"own leave", a0001, "5901", 2, 200, nullptr},
         {"own mobile change", a0001, "60019", 5, 200, nullptr},
-        {"another's seeded punch card", a0002, "5004", 1, 551, nullptr},
-        {"another's seeded leave", a0002, "5001", 2, 551, nullptr},
-        {"another's seeded certificate", a0002, "5005", 3, 551, nullptr},
+        {"another's punch card", a0002, "7901", 1, 551, nullptr},
+        {"another's leave", a0002, "5901", 2, 551, nullptr},
+        {"another's certificate", a0002, "9901", 3, 551, nullptr},
         {"another's mobile change", a0002, "60019", 5, 551, nullptr},
         {"another's identity change", a0002, "60002", 5, 551, nullptr},
-        {"another's seeded bank card", a0002, "5003", 6, 551, nullptr},
-        {"a seeded leave as a certificate", a0001, "5001", 3, 551, nullptr},
+        {"another's bank card", a0002, "B20160526001", 6, 551, nullptr},
+        {"a leave as a certificate", a0001, "5901", 3, 551, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);
@@ -132,12 +133,12 @@ TEST_F(ApplicationNoticeRoutesTest, AnApplicationsNoticeIsItsApplicantsOwnRecord
     EXPECT_EQ(now["notice"]["status"], "0");
 }
 
-// The seeded notices open records a person can act on: the bank-card notice the
+// The notices open records a person can act on: the bank-card notice the
 // employee's own rejected application, with its reason, which takes a change and goes out
 // again; the punch-card notice's times on its exception's day; the leave's schedule on its
 // day, a class of the list and an agent the form takes.
 TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
-    Json card = parseJson(notice(a0001, "5003", 6).body).value_or(Json::object())["notice"];
+    Json card = parseJson(notice(a0001, "B20160526001", 6).body).value_or(Json::object())["notice"];
     EXPECT_EQ(card["debitCardFormNo"], "B20160526001");
     EXPECT_EQ(card["debitCardApplyStatus"], "X");
     EXPECT_EQ(card["rejectReason"], "新卡戶名與本人姓名不符");
@@ -149,16 +150,16 @@ TEST_F(ApplicationNoticeRoutesTest, SeededNoticesOpenRecordsAPersonCanActOn) {
                    Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}})
                   .status,
               200);
-    Json sent = parseJson(notice(a0001, "5003", 6).body).value_or(Json::object())["notice"];
+    Json sent = parseJson(notice(a0001, "B20160526001", 6).body).value_or(Json::object())["notice"];
     EXPECT_EQ(sent["debitCardApplyStatus"], "1");
     EXPECT_EQ(sent["currentBankCardOwner"], "王小明");
 
-    Json punch = parseJson(notice(a0001, "5004", 1).body).value_or(Json::object())["notice"];
+    Json punch = parseJson(notice(a0001, "7901", 1).body).value_or(Json::object())["notice"];
     const std::string day = jsonText(punch, "exceptionDate").substr(0, 10);
     EXPECT_EQ(jsonText(punch, "actualGoTime").substr(0, 10), day);
     EXPECT_EQ(jsonText(punch, "entranceGuardTime").substr(0, 10), day);
 
-    Json leave = parseJson(notice(a0001, "5001", 2).body).value_or(Json::object())["notice"];
+    Json leave = parseJson(notice(a0001, "5901", 2).body).value_or(Json::object())["notice"];
     EXPECT_EQ(jsonText(leave, "scheduleStartDate").substr(0, 10), jsonText(leave, "leaveStartTime").substr(0, 10));
     EXPECT_EQ(jsonText(leave, "scheduleEndDate").substr(0, 10), jsonText(leave, "leaveEndTime").substr(0, 10));
     Json classes = parseJson(call("hr/LeaveApply_queryLeaveType.action", a0001, Json::object()).body)
