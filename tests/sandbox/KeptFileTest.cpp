@@ -67,6 +67,10 @@ TEST(KeptFileTest, AWriteThatCannotFinishLeavesTheKeptFileAsItWas) {
         const bool kept = writeKeptFile(file, Json{{"many sessions", std::string(64 * 1024, 'x')}});
         c.after();
         EXPECT_FALSE(kept);
+        if (!fs::is_regular_file(fs::symlink_status(file))) {
+            ADD_FAILURE() << "the kept file was replaced";
+            continue;
+        }
         EXPECT_EQ(readKeptFile(file), before);
         EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "the temporary file was left";
         EXPECT_TRUE(writeKeptFile(file, Json{{"a session", "A0002"}}));
