@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/UploadSpool.h"
+#include "sandbox/ui/DecodingTurns.h"
 
 namespace hv::sandbox {
 
@@ -106,9 +106,9 @@ constexpr std::size_t kBytesPerEmployee = 100u << 20;
 // or two of them joined one above the other (the ID card's two sides). A picture whose
 // header claims more, or hides its size, is refused without being decoded, and the
 // decoder holds the size it reads itself to the same cap; pictures are decoded two at a
-// time, so that the pixels of many at once never add up.
+// time, one at a time for each employee (DecodingTurns).
 constexpr PictureCap kLargestSent{.longestSide = 2 * 4032, .mostPixels = 2.0 * 4032 * 3024};
-constexpr std::ptrdiff_t kDecodingAtOnce = 2;
+constexpr std::size_t kDecodingAtOnce = 2;
 
 // The most files one upload with a login carries: a panel sends the pictures added since
 // its last upload, and the fullest panel (a dating profile's life photos) holds twelve.
@@ -143,7 +143,7 @@ struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
     long long nextId = 1;
-    std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
+    DecodingTurns decoding{kDecodingAtOnce};
     // The pictures decoded so far: what the server has spent decoding, counted.
     std::atomic<unsigned long long> decoded{0};
     // Where the no-login uploads are held: the server's own folder of the spool, gone
@@ -268,14 +268,16 @@ struct PictureReading {
     std::string type;
     JpegWork work;
 };
-PictureReading pictureTypeOf(Store& store, const std::string& bytes) {
+PictureReading pictureTypeOf(Store& store, const std::string& bytes, const std::string& caller) {
     PictureReading reading;
     std::string type = decodedTypeOf(bytes);
     if (type.empty() || largerThanSent(bytes)) return reading;
-    store.decoding.acquire();
-    ++store.decoded;
-    const bool decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
-    store.decoding.release();
+    bool decodes = false;
+    {
+        DecodingTurns::Turn turn(store.decoding, caller);
+        ++store.decoded;
+        decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
+    }
     if (decodes) reading.type = std::move(type);
     return reading;
 }
@@ -316,7 +318,7 @@ std::string seededPictureTypeOf(Store& store, const std::string& bytes) {
         std::lock_guard lock(mutex);
         if (auto it = types.find(bytes); it != types.end()) return it->second;
     }
-    std::string type = pictureTypeOf(store, bytes).type;
+    std::string type = pictureTypeOf(store, bytes, "(seed)").type;
     std::lock_guard lock(mutex);
     types.emplace(bytes, type);
     return type;
@@ -536,7 +538,8 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             for (const auto& part : r.files) {
                 const bool named = isPictureNamed(part);
                 if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
-                PictureReading reading = pictureTypeOf(*store, part.content);
+                // The uploads without a login take their turns as one caller.
+                PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
                 if ((noLogin || named) && reading.type.empty())
                     if (auto refused = decoderRefusal(reading.work)) return *refused;
                 types.push_back(std::move(reading.type));

@@ -471,7 +471,8 @@ TEST_F(UploadAttacksTest, ManyScanAndSpoiledPicturesAreRefusedAndCountedAgainstT
 }
 
 // Twelve of the largest pictures the app sends, uploaded at once: they are decoded two at a
-// time, so the server holds the pixels of two (73 MB each), not of twelve.
+// time at most (one at a time for one employee), so the server holds the pixels of two
+// (73 MB each) at most, not of twelve.
 TEST_F(UploadAttacksTest, PicturesUploadedAtOnceAreDecodedTwoAtATime) {
     const std::string png = blankPng(3024, 8064);
     ASSERT_FALSE(png.empty());
