@@ -119,7 +119,7 @@ constexpr std::size_t kFilesPerUpload = 12;
 // declares (each scan repeats the pass), at a rate slower than any build of the server
 // decodes, and never more than the decoder's own budget for a picture, where it stops.
 // A minute at once, earned back over an hour: a phone photo of one scan costs some 60 ms,
-// so a person attaching photos never meets it; 150 photos of fifteen scans cost 135 s.
+// so a person attaching photos never meets it; 150 photos of fifteen scans cost 137 s.
 constexpr double kSecondsPerPixelPass = 5e-9;
 constexpr double kDecodingSeconds = 60;
 constexpr std::time_t kDecodingWindow = 3600;
