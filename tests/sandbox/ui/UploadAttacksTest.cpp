@@ -700,3 +700,38 @@ TEST_F(UploadAttacksTest, AnEmployeesDecodingIsPaidBeforeItStartsAndLeavesOthers
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever route a request goes to, it is decoded only as an upload is: once an employee
+// has spent her decoding time, no route of the server's table decodes her pictures, and
+// none decodes one of thirteen sent at once.
+TEST_F(UploadAttacksTest, NoRouteDecodesBeyondWhatAnUploadMayCost) {
+    const std::string claimed = claimsAManyScanPhonePhoto();
+    ASSERT_FALSE(claimed.empty());
+    const std::vector<Request::File> twelve(12, {"files", "0.png", "image/png", claimed});
+    for (int i = 0; i < 5; ++i)
+        attack.walk({{"A0001 spends her decoding time", "A0001", "hr/permissionImgUpload.action",
+                      [] { return Json::object(); }, 551, says("圖片格式有誤！"), twelve}});
+    struct Case {
+        const char* what;
+        std::vector<Request::File> files;
+    } cases[] = {{"twelve pictures past her decoding time", twelve}, {"thirteen photos", photos(13)}};
+    for (const auto& c : cases)
+        for (const std::string& path : sandbox.routePaths()) {
+            SCOPED_TRACE(std::string(c.what) + " to " + path);
+            Request r;
+            r.method = "POST";
+            r.path = path;
+            // A session of her own for each: a route before may have ended the last one.
+            r.headers.emplace("token", sandbox.issueSession("A0001"));
+            r.body = "{}";
+            r.files = c.files;
+            const auto before = picturesDecoded(sandbox);
+            const Answer answer = sandbox.dispatch(r);
+            EXPECT_NE(answer.status, 550) << "a session of her own, whatever the routes before did with hers";
+            EXPECT_EQ(picturesDecoded(sandbox), before) << answer.body;
+        }
+}
+
+}  // namespace
