@@ -2,11 +2,13 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
+#include "sandbox/KeptFile.h"
 
 namespace hv::sandbox {
 
@@ -59,6 +61,7 @@ bool AccountBook::enrol(const std::string& userNo, const std::string& password) 
     Account* a = findMutable(userNo);
     if (!a || !a->passwordHash.empty()) return false;
     storePassword(*a, password);
+    changedLocked(userNo);
     return true;
 }
 
@@ -67,6 +70,7 @@ bool AccountBook::setPassword(const std::string& userNo, const std::string& pass
     Account* a = findMutable(userNo);
     if (!a || a->passwordHash.empty()) return false;
     storePassword(*a, password);
+    changedLocked(userNo);
     return true;
 }
 
@@ -88,6 +92,7 @@ bool AccountBook::setMobile(const std::string& userNo, const std::string& number
     a->mobile = number;
     if (!a->user.is_object()) a->user = Json::object();
     a->user["mobilePhone"] = number;
+    changedLocked(userNo);
     return true;
 }
 
@@ -134,6 +139,61 @@ void AccountBook::storePassword(Account& account, const std::string& password) {
 
 std::string AccountBook::hashPassword(const std::string& salt, const std::string& password) {
     return sha256Hex(salt + password);
+}
+
+}  // namespace hv::sandbox
+
+namespace hv::sandbox {
+
+void AccountBook::keepChangesIn(std::filesystem::path file) {
+    const Json kept = readKeptFile(file);
+    {
+        std::lock_guard lock(mutex_);
+        if (kept.is_object())
+            for (const auto& entry : kept.items()) {
+                const std::string& userNo = entry.key();
+                const Json& change = entry.value();
+                Account* a = findMutable(userNo);
+                if (!a || !change.is_object()) continue;
+                const std::string salt = jsonText(change, "salt"), hash = jsonText(change, "passwordHash");
+                if (!salt.empty() && !hash.empty()) {
+                    a->salt = salt;
+                    a->passwordHash = hash;
+                }
+                const std::string mobile = jsonText(change, "mobile");
+                const bool taken = std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& other) {
+                    return other.userNo != userNo && other.mobile == mobile;
+                });
+                if (!mobile.empty() && !taken) {
+                    a->mobile = mobile;
+                    if (!a->user.is_object()) a->user = Json::object();
+                    a->user["mobilePhone"] = mobile;
+                }
+                changed_.insert(userNo);
+            }
+    }
+    // The first write is the changes as taken up; a second file replaces the first.
+    auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] { return contentOfFile(); });
+    std::lock_guard lock(mutex_);
+    std::swap(writer_, next);
+}
+
+void AccountBook::flush() {
+    if (writer_) writer_->flush();
+}
+
+void AccountBook::changedLocked(const std::string& userNo) {
+    changed_.insert(userNo);
+    if (writer_) writer_->changed();
+}
+
+Json AccountBook::contentOfFile() const {
+    std::lock_guard lock(mutex_);
+    Json content = Json::object();
+    for (const std::string& userNo : changed_)
+        if (const Account* a = find(userNo))
+            content[userNo] = Json{{"salt", a->salt}, {"passwordHash", a->passwordHash}, {"mobile", a->mobile}};
+    return content;
 }
 
 }  // namespace hv::sandbox

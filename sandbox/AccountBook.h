@@ -1,11 +1,14 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Record.h"
+#include "sandbox/KeptFileWriter.h"
 
 namespace hv::sandbox {
 
@@ -30,8 +33,9 @@ std::string maskedMobile(const std::string& number);
 // objects. The demo password of every shipped account is "demo1234". An entry with
 // no password hash is an employee who has not registered for the app yet.
 //
-// Registration and password reset change the passwords in memory only (a restart
-// brings back the file's); the list itself never grows, so `find` stays valid.
+// Registration, password reset and change, and a new mobile number change the accounts in
+// memory only (a restart brings back the file's) unless the changes are kept in a file of
+// their own (`keepChangesIn`); the list itself never grows, so `find` stays valid.
 class AccountBook {
 public:
     // Reads the file; a missing or malformed file leaves the book empty (and says so
@@ -63,13 +67,25 @@ public:
 
     static std::string hashPassword(const std::string& salt, const std::string& password);
 
+    // Keeps the accounts' changes (passwords as their salted hashes, mobile numbers) in
+    // `file` from now on, so that they outlast a restart as the sessions they ended do, and
+    // takes up those already there for the book's accounts.
+    void keepChangesIn(std::filesystem::path file);
+    // Returns once every change made so far is in the file.
+    void flush();
+
 private:
     Account* findMutable(const std::string& userNo);
     void storePassword(Account& account, const std::string& password);
+    void changedLocked(const std::string& userNo);
+    Json contentOfFile() const;
 
     // Guards the salts and hashes, which change while the server runs.
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
+    std::set<std::string> changed_;  // the accounts whose password or mobile changed
+    // Last: it goes first, writing what is left while the accounts are still here.
+    std::unique_ptr<KeptFileWriter> writer_;
 };
 
 }  // namespace hv::sandbox

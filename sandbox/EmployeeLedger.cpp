@@ -1,5 +1,7 @@
 #include "sandbox/EmployeeLedger.h"
 
+#include <algorithm>
+
 namespace hv::sandbox {
 
 void EmployeeLedger::declare(const std::string& kind, std::size_t most, std::string refusal, Count count) {
@@ -45,6 +47,39 @@ std::vector<std::string> EmployeeLedger::kinds() const {
     std::vector<std::string> names;
     for (const auto& [name, kind] : kinds_) names.push_back(name);
     return names;
+}
+
+void EmployeeLedger::declareSpending(const std::string& what, double most, std::time_t window, std::string refusal) {
+    std::lock_guard lock(mutex_);
+    allowances_[what] = Allowance{most, std::max<std::time_t>(window, 1), std::move(refusal)};
+}
+
+double EmployeeLedger::leftAt(const Allowance& allowance, const Spent& spent, std::time_t now) {
+    const double earned = allowance.most * static_cast<double>(std::max<std::time_t>(now - spent.at, 0)) /
+                          static_cast<double>(allowance.window);
+    return std::max(spent.amount - earned, 0.0);
+}
+
+std::optional<std::string> EmployeeLedger::spend(const std::string& userNo, const std::string& what, double amount,
+                                                 std::time_t now) {
+    std::lock_guard lock(mutex_);
+    auto allowance = allowances_.find(what);
+    if (allowance == allowances_.end() || amount <= 0) return std::nullopt;
+    if (userNo.empty()) return allowance->second.refusal;
+    Spent& spent = spent_[userNo][what];
+    const double left = leftAt(allowance->second, spent, now);
+    if (left + amount > allowance->second.most) return allowance->second.refusal;
+    spent = Spent{left + amount, now};
+    return std::nullopt;
+}
+
+double EmployeeLedger::spent(const std::string& userNo, const std::string& what, std::time_t now) const {
+    std::lock_guard lock(mutex_);
+    auto allowance = allowances_.find(what);
+    auto employee = spent_.find(userNo);
+    if (allowance == allowances_.end() || employee == spent_.end()) return 0;
+    auto spent = employee->second.find(what);
+    return spent == employee->second.end() ? 0 : leftAt(allowance->second, spent->second, now);
 }
 
 bool EmployeeLedger::firstOfDay(const std::string& userNo, const std::string& what, const std::string& day) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -35,6 +36,17 @@ public:
     std::optional<std::size_t> most(const std::string& kind) const;
     std::vector<std::string> kinds() const;
 
+    // What an employee makes the server spend as she asks (a picture's decoding time), apart
+    // from what she keeps: at most `most` at once, earned back evenly over `window` seconds,
+    // so that in any window she spends twice `most` at the very most. Declared as a kind is.
+    void declareSpending(const std::string& what, double most, std::time_t window, std::string refusal);
+    // Spends `amount` of `what` for `userNo` at `now` (campus clock seconds) when it fits,
+    // before the work it pays for starts; else the refusal, spending nothing. Nothing is
+    // spent of what nobody declared.
+    std::optional<std::string> spend(const std::string& userNo, const std::string& what, double amount, std::time_t now);
+    // What `userNo` has spent of `what` at `now`, not yet earned back.
+    double spent(const std::string& userNo, const std::string& what, std::time_t now) const;
+
     // Whether this is the first time on `day` that the employee does `what` (a click on
     // one courseware): true once a day, and then false until the day changes. The
     // employee keeps one mark per thing, its last day.
@@ -47,11 +59,24 @@ private:
         Count count;
     };
     std::optional<Kind> kindOf(const std::string& kind) const;
+    struct Allowance {
+        double most = 0;
+        std::time_t window = 1;
+        std::string refusal;
+    };
+    struct Spent {
+        double amount = 0;
+        std::time_t at = 0;
+    };
+    // What is left of `spent` at `now`, once what the time since has earned back is off.
+    static double leftAt(const Allowance& allowance, const Spent& spent, std::time_t now);
 
     mutable std::mutex mutex_;
     std::mutex adding_;  // held across a bounded add's count and add; taken before any book's lock
     std::map<std::string, Kind> kinds_;
     std::map<std::string, std::map<std::string, std::string>> lastDays_;  // userNo -> what -> day
+    std::map<std::string, Allowance> allowances_;
+    std::map<std::string, std::map<std::string, Spent>> spent_;  // userNo -> what -> spent
 };
 
 }  // namespace hv::sandbox

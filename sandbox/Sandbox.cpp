@@ -211,6 +211,9 @@ std::string Sandbox::issueSession(const std::string& userNo, const std::optional
 
 void Sandbox::keepSessionsIn(std::filesystem::path file) {
     devices_.keepIn(file.parent_path() / (file.stem().string() + "-devices.json"));
+    // A password changed ends the account's other sessions: the password outlasts a
+    // restart as the ended sessions do.
+    accounts_.keepChangesIn(file.parent_path() / (file.stem().string() + "-accounts.json"));
     sessions_->keepIn(std::move(file), [this](const std::string& userNo) { return accounts_.find(userNo) != nullptr; });
 }
 

@@ -166,8 +166,9 @@ public:
     void setChecksNewDevices(bool checks) { checksNewDevices_ = checks; }
     bool checksNewDevices() const { return checksNewDevices_; }
     // Keeps the sessions in `file` from now on, so that they outlast a restart, and
-    // takes up those already there whose account still exists; the known devices are
-    // kept beside it ("<name>-devices.json").
+    // takes up those already there whose account still exists; the known devices and the
+    // accounts' changes (passwords, mobile numbers) are kept beside it ("<name>-devices.json",
+    // "<name>-accounts.json").
     void keepSessionsIn(std::filesystem::path file);
     SessionBook& sessions() { return *sessions_; }
     // The devices each account has logged in from.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/foundation/Text.h"
 
@@ -10,6 +11,10 @@ namespace hv::sandbox {
 namespace {
 
 std::optional<long long> builtWholeNumber(const Json& value) {
+    if (value.is_number_unsigned())
+        return value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                   ? std::optional<long long>(value.get<long long>())
+                   : std::nullopt;
     if (value.is_number_integer()) return value.get<long long>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
@@ -166,6 +171,8 @@ std::optional<Json> builtValue(const Json& value, const RecordColumns::Column& c
 }
 
 }  // namespace
+
+std::optional<long long> StoredRecordBuilder::wholeNumberOf(const Json& value) { return builtWholeNumber(value); }
 
 StoredRecordBuilder::Built StoredRecordBuilder::build(const Json& body, const RecordColumns& columns) {
     Built built;

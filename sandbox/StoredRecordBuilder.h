@@ -23,6 +23,10 @@ public:
 
     // `body` is the record as sent (an object); a missing optional column is left out.
     static Built build(const Json& body, const RecordColumns& columns);
+    // The one reading of a whole number, a column's and whoever reads it later: a number
+    // that is whole and held exactly (under 9e15), or its digits; nothing for anything else
+    // (a fraction, a word, an empty text).
+    static std::optional<long long> wholeNumberOf(const Json& value);
 };
 
 }  // namespace hv::sandbox

@@ -44,6 +44,18 @@ void LoginFailures::failLocked(const std::string& key, Clock::time_point now) {
     Record& record = records_[key];
     ++record.failures;
     record.last = now;
+    if (!key.starts_with("device:")) return;
+    devicesByFailure_.erase(record.failedAs);
+    record.failedAs = ++failures_;
+    devicesByFailure_.emplace(record.failedAs, key);
+    while (devicesByFailure_.size() > kMostDevices) eraseLocked(devicesByFailure_.begin()->second);
+}
+
+void LoginFailures::eraseLocked(const std::string& key) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return;
+    devicesByFailure_.erase(it->second.failedAs);
+    records_.erase(it);
 }
 
 void LoginFailures::fail(const std::string& userNo, const std::string& device, Clock::time_point now, Device kind) {
@@ -54,8 +66,8 @@ void LoginFailures::fail(const std::string& userNo, const std::string& device, C
 
 void LoginFailures::succeed(const std::string& userNo, const std::string& device) {
     std::lock_guard lock(mutex_);
-    records_.erase(accountKey(userNo));
-    records_.erase(deviceKey(device));
+    eraseLocked(accountKey(userNo));
+    eraseLocked(deviceKey(device));
 }
 
 void LoginFailures::clearAccount(const std::string& userNo) {
@@ -63,8 +75,17 @@ void LoginFailures::clearAccount(const std::string& userNo) {
     records_.erase(accountKey(userNo));
 }
 
+std::size_t LoginFailures::size() {
+    std::lock_guard lock(mutex_);
+    return records_.size();
+}
+
 void LoginFailures::forgetOld(Clock::time_point now) {
-    std::erase_if(records_, [now](const auto& entry) { return now - entry.second.last >= kMemory; });
+    std::erase_if(records_, [this, now](const auto& entry) {
+        if (now - entry.second.last < kMemory) return false;
+        devicesByFailure_.erase(entry.second.failedAs);
+        return true;
+    });
 }
 
 }  // namespace hv::sandbox

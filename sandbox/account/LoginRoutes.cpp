@@ -1,5 +1,6 @@
 #include "sandbox/account/LoginRoutes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -45,6 +46,16 @@ bool isDeviceToken(const std::string& text) {
     return digits > 0 && digits <= 64 && digits % 2 == 0;
 }
 
+// A device id as a phone sends it (the app sends a UUID of 36 characters): at most 64
+// letters, digits and dashes. Anything else is refused before it is looked up or kept.
+constexpr std::size_t kLongestDeviceId = 64;
+constexpr const char* kBadDeviceId = "設備標識有誤！";
+bool isPhoneDeviceId(const std::string& text) {
+    return text.size() <= kLongestDeviceId && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+           });
+}
+
 Answer refused(const std::string& message) {
     return Answer::json(Json{{"loginSuccess", false}, {"loginMessage", message}});
 }
@@ -59,6 +70,7 @@ void addLoginRoutes(Sandbox& sandbox) {
     sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox](const Request& request) {
         std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
+        if (!isPhoneDeviceId(device)) return Answer::error(400, kBadDeviceId);
         const Account* account = sandbox.accounts().find(userNo);
         // An unknown employee gets no code: the login itself then says what is wrong,
         // and the check does not tell which numbers exist.
@@ -91,6 +103,7 @@ void addLoginRoutes(Sandbox& sandbox) {
     sandbox.handle("vlhb/login/doLogin.action", [&sandbox](const Request& request) {
         const std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
+        if (!isPhoneDeviceId(device)) return refused(kBadDeviceId);
         const Account* account = sandbox.accounts().find(userNo);
         // Failures of numbers that are no account's count for the device only.
         const std::string budgetOf = account ? userNo : std::string();

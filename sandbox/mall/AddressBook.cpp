@@ -103,15 +103,17 @@ Json AddressBook::makeDefault(const std::string& userNo, long long id) {
 
 namespace {
 
-// A telephone as people write one: digits, with a leading "+" and "-" or blanks between.
+// A telephone as people write one: digits, with a leading "+" and "-" or blanks between,
+// of the address's length at most.
 bool telephoneLike(const std::string& phone) {
+    if (phone.size() > AddressBook::kLongestPhone) return false;
     std::size_t digits = 0;
     for (std::size_t i = 0; i < phone.size(); ++i) {
         const char c = phone[i];
         if (c >= '0' && c <= '9') ++digits;
         else if (!(c == '-' || c == ' ' || (c == '+' && i == 0))) return false;
     }
-    return digits >= 5 && digits <= AddressBook::kPhoneDigits;
+    return digits >= 5;
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ const RecordColumns& AddressBook::columns() {
         address.text("addressDetail").upTo(4 * kDetailChars).orNumber().checkedBy(trimmedIf(atMost(kDetailChars)))
             .refusedWith("詳細地址過長！");
         address.text("phone")
-            .upTo(4 * kPhoneDigits)
+            .upTo(4 * kLongestPhone)
             .orNumber()
             .checkedBy(trimmedIf([](const std::string& phone) { return phone.empty() || telephoneLike(phone); }))
             .refusedWith("聯繫電話有誤！");

@@ -21,10 +21,11 @@ class Sandbox;
 class AddressBook {
 public:
     // The longest consignee and detail a saved address keeps, in characters, and the
-    // most digits of its telephone.
+    // longest telephone, its dashes and blanks too: an order made from the address
+    // keeps its phone within the order's bound, as the address editor does.
     static constexpr std::size_t kConsigneeChars = 20;
     static constexpr std::size_t kDetailChars = 100;
-    static constexpr std::size_t kPhoneDigits = 20;
+    static constexpr std::size_t kLongestPhone = 20;
     // A region's code: a street's is nine digits.
     static constexpr std::size_t kLongestRegionCode = 20;
 

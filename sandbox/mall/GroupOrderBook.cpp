@@ -69,8 +69,8 @@ GroupOrderBook::GroupOrderBook(std::shared_ptr<const MallBook> mall, std::shared
 
 std::optional<std::string> GroupOrderBook::ring(const std::string& act, const std::string& paymentNo) {
     return shelf_.ring(act, paymentNo, [this](const Json& order, const std::string& from, const std::string& to) {
-        const long long goodsId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
-        const long long pieces = wholeNumberIn(order.value("quantity", Json())).value_or(0);
+        const long long goodsId = StoredRecordBuilder::wholeNumberOf(order.value("sourceId", Json())).value_or(-1);
+        const long long pieces = StoredRecordBuilder::wholeNumberOf(order.value("quantity", Json())).value_or(0);
         if (from == "1" && to == "2") mall_->tally().countGoods(goodsId, pieces);
         else if (from == "2" && to == "5") mall_->tally().countGoods(goodsId, pieces, -1);
     });
@@ -82,7 +82,7 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json* order = jsonFind(body, "orderInfo");
     if (!order || !order->is_object()) return Answer::error(kOrderRefused, "訂單信息有誤！");
     const Json* source = jsonFind(*order, "sourceId");
-    const auto goodsId = wholeNumberIn(source ? *source : Json());
+    const auto goodsId = StoredRecordBuilder::wholeNumberOf(source ? *source : Json());
     const Json goods = goodsId ? mall_->goodsById(*goodsId) : Json();
     if (!goods.is_object()) return Answer::error(kOrderRefused, "商品不存在！");
     const std::string deadline = jsonText(goods, "goodsExpireDate");
@@ -91,7 +91,9 @@ Answer GroupOrderBook::place(const Request& request) {
     const Json attributes = mall_->attributesOf(*goodsId);
     const auto built = StoredRecordBuilder::build(*order, groupOrderColumns(attributes, *goodsId));
     if (!built) return Answer::error(kOrderRefused, *built.refused);
-    const long long pieces = *wholeNumberIn(built.record["quantity"]);
+    const auto quantity = StoredRecordBuilder::wholeNumberOf(built.record["quantity"]);
+    if (!quantity) return Answer::error(kOrderRefused, "購買數量有誤！");
+    const long long pieces = *quantity;
     // An order without the list chooses nothing, which only goods without attributes allow.
     const Json chosen = built.record.value("groupOrderAttr", Json::array());
     if (auto refused = refusedChoices(attributes, chosen)) return Answer::error(kOrderRefused, *refused);

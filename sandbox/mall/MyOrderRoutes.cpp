@@ -38,7 +38,7 @@ void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& w
         const Json item = ware ? mall.wareById(sourceId) : mall.goodsById(sourceId);
         if (!item.is_object()) continue;
         const long long unitCents = std::llround(jsonDouble(item, ware ? "waresPrefPrice" : "downPayment") * 100);
-        const long long pieces = wholeNumberIn(order["quantity"]).value_or(1);
+        const long long pieces = StoredRecordBuilder::wholeNumberOf(order["quantity"]).value_or(1);
         order["sourceId"] = std::to_string(sourceId);
         order["orderInfoId"] = ++id;
         order["waresName"] = jsonText(item, ware ? "waresName" : "goodsName");
@@ -71,7 +71,7 @@ bool listedUnder(const std::string& asked, const std::string& state) {
 Json withItem(const MallBook& mall, Json order) {
     if (jsonText(order, "sourceType") == "C") return order;  // a draw order carries its draw
     const bool ware = jsonText(order, "sourceType") == "A";
-    const long long sourceId = wholeNumberIn(order["sourceId"]).value_or(-1);
+    const long long sourceId = StoredRecordBuilder::wholeNumberOf(order["sourceId"]).value_or(-1);
     Json item = ware ? mall.wareById(sourceId) : mall.goodsById(sourceId);
     if (item.is_object()) {
         item["shopInfo"] = mall.shopInfo(jsonInt(item, "shopInfoId", -1))["shopInfo"];
@@ -188,7 +188,7 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
     long long wareId = -1;
     const auto done = wares.shelf().withOrderNo(request.userNo, orderNo, [&](Json& order) {
         if (jsonText(order, "state") != "3") return refused = "該訂單不能評價！";
-        wareId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
+        wareId = StoredRecordBuilder::wholeNumberOf(order.value("sourceId", Json())).value_or(-1);
         kept["shopWaresId"] = wareId;
         order["state"] = "4";
         order["waresCommets"] = kept;

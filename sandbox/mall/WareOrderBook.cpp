@@ -56,8 +56,8 @@ WareOrderBook::WareOrderBook(std::shared_ptr<const MallBook> mall, std::shared_p
 
 std::optional<std::string> WareOrderBook::ring(const std::string& act, const std::string& paymentNo) {
     return shelf_.ring(act, paymentNo, [this](const Json& order, const std::string& from, const std::string& to) {
-        const long long wareId = wholeNumberIn(order.value("sourceId", Json())).value_or(-1);
-        const long long pieces = wholeNumberIn(order.value("quantity", Json())).value_or(0);
+        const long long wareId = StoredRecordBuilder::wholeNumberOf(order.value("sourceId", Json())).value_or(-1);
+        const long long pieces = StoredRecordBuilder::wholeNumberOf(order.value("quantity", Json())).value_or(0);
         const auto coupon = couponOf(order);
         if (from == "1" && to == "2") {
             mall_->tally().countWare(wareId, pieces);
@@ -77,9 +77,13 @@ Answer WareOrderBook::place(const Request& request) {
     const auto built = StoredRecordBuilder::build(*order, wareOrderColumns());
     if (!built) return Answer::error(kWareOrderRefused, *built.refused);
     const Json& kept = built.record;
-    Ask ask{request.userNo, *wholeNumberIn(kept["sourceId"]), *wholeNumberIn(kept["quantity"]), std::nullopt};
+    // Read as the columns were checked, by the one reading of a whole number.
+    const auto ware = StoredRecordBuilder::wholeNumberOf(kept.value("sourceId", Json()));
+    const auto pieces = StoredRecordBuilder::wholeNumberOf(kept.value("quantity", Json()));
+    if (!ware || !pieces) return Answer::error(kWareOrderRefused, "訂單信息有誤！");
+    Ask ask{request.userNo, *ware, *pieces, std::nullopt};
     if (const std::string phone = jsonText(kept, "mobilePhone"); !phone.empty()) ask.mobilePhone = phone;
-    if (const Json* coupon = jsonFind(kept, "userCouponId")) ask.userCouponId = wholeNumberIn(*coupon);
+    if (const Json* coupon = jsonFind(kept, "userCouponId")) ask.userCouponId = StoredRecordBuilder::wholeNumberOf(*coupon);
     ask.consigneeAddress = jsonText(kept, "consigneeAddress");
     return placeFor(ask);
 }

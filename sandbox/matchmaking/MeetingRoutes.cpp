@@ -127,10 +127,13 @@ GroupPhotos photosOf(const Sandbox& sandbox, const std::string& owner, const std
     return photos;
 }
 
-// A profile shows its group's photos: the cover first, then the life photos.
+// A profile shows its group's photos: the cover first, then the life photos, one and twelve
+// at most, whatever the group came to hold.
 void showPhotos(Json& member, const GroupPhotos& photos) {
-    Json images = photos.covers;
-    for (const Json& img : photos.lives) images.push_back(img);
+    constexpr std::size_t kShownLives = 12;
+    Json images = Json::array();
+    if (!photos.covers.empty()) images.push_back(photos.covers.front());
+    for (std::size_t i = 0; i < photos.lives.size() && i < kShownLives; ++i) images.push_back(photos.lives[i]);
     member["imgList"] = images;
     if (photos.covers.empty()) member.erase("coverImgInfo");
     else member["coverImgInfo"] = photos.covers.front();
@@ -371,14 +374,14 @@ public:
 
     // One's own profile, saved: the dating fields from the body, the HR fields, counts
     // and level the server's own, the photos those of the employee's own group (one
-    // cover, at most twelve life photos, at least one photo).
+    // cover, at most twelve life photos, at least one photo, pictures only).
     Answer save(const Sandbox& sandbox, const EmployeeBook* employees, const std::string& viewer, const Json& body) {
         const Json* in = jsonFind(body, "datingMember");
         if (!in || !in->is_object() || viewer.empty()) return Answer::error(551, "資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");
-        const GroupPhotos photos = photosOf(sandbox, viewer, group);
-        if (photos.empty()) return Answer::error(551, "請上傳照片！");
-        if (photos.covers.size() > 1 || photos.lives.size() > 12) return Answer::error(551, "照片數量不正確！");
+        // Counted and held to a profile's limits in one step: an upload that lands after
+        // the count meets the limits.
+        if (auto refused = takeAsDatingGroup(sandbox, viewer, group)) return Answer::error(551, *refused);
         const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
         if (!built) return Answer::error(551, *built.refused);
         const Json& kept = built.record;
@@ -420,7 +423,6 @@ public:
         m["imgGroupNo"] = group;
         Json view = viewLocked(m, viewer);
         lock.unlock();
-        keepAsDatingGroup(sandbox, group);
         addPhotos(view);
         return Answer::json(Json{{"datingMember", view}});
     }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/UploadSpool.h"
+#include "sandbox/ui/DecodingTurns.h"
 
 namespace hv::sandbox {
 
@@ -106,9 +106,25 @@ constexpr std::size_t kBytesPerEmployee = 100u << 20;
 // or two of them joined one above the other (the ID card's two sides). A picture whose
 // header claims more, or hides its size, is refused without being decoded, and the
 // decoder holds the size it reads itself to the same cap; pictures are decoded two at a
-// time, so that the pixels of many at once never add up.
+// time, one at a time for each employee (DecodingTurns).
 constexpr PictureCap kLargestSent{.longestSide = 2 * 4032, .mostPixels = 2.0 * 4032 * 3024};
-constexpr std::ptrdiff_t kDecodingAtOnce = 2;
+constexpr std::size_t kDecodingAtOnce = 2;
+
+// The most files one upload with a login carries: a panel sends the pictures added since
+// its last upload, and the fullest panel (a dating profile's life photos) holds twelve.
+constexpr std::size_t kFilesPerUpload = 12;
+
+// An employee's decoding time, charged in the ledger before her pictures are decoded, at
+// what their headers say they may cost: a pass over the pixels for each scan a JPEG
+// declares (each scan repeats the pass), at a rate slower than any build of the server
+// decodes, and never more than the decoder's own budget for a picture, where it stops.
+// A minute at once, earned back over an hour: a phone photo of one scan costs some 60 ms,
+// so a person attaching photos never meets it; 150 photos of fifteen scans cost 137 s.
+constexpr double kSecondsPerPixelPass = 5e-9;
+constexpr double kDecodingSeconds = 60;
+constexpr std::time_t kDecodingWindow = 3600;
+constexpr const char* kDecodingKind = "picture decoding seconds";
+constexpr const char* kDecodingSpent = "圖片處理時間已達上限，請稍後再試！";
 
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
@@ -118,12 +134,18 @@ constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附�
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 constexpr const char* kDatingGroup = "dating-photo-group";
+constexpr const char* kTakeDatingGroup = "take-dating-photo-group";
+constexpr const char* kPicturesOnly = "圖片格式有誤！";
+// A profile's group holds one cover, which a new one replaces, and twelve life photos.
+constexpr std::size_t kLifePhotos = 12;
 
 struct Store {
     std::mutex mutex;
     std::map<std::string, Group> groups;
     long long nextId = 1;
-    std::counting_semaphore<kDecodingAtOnce> decoding{kDecodingAtOnce};
+    DecodingTurns decoding{kDecodingAtOnce};
+    // The pictures decoded so far: what the server has spent decoding, counted.
+    std::atomic<unsigned long long> decoded{0};
     // Where the no-login uploads are held: the server's own folder of the spool, gone
     // with it (its files first, with the groups).
     UploadSpool spool;
@@ -246,15 +268,35 @@ struct PictureReading {
     std::string type;
     JpegWork work;
 };
-PictureReading pictureTypeOf(Store& store, const std::string& bytes) {
+PictureReading pictureTypeOf(Store& store, const std::string& bytes, const std::string& caller) {
     PictureReading reading;
     std::string type = decodedTypeOf(bytes);
     if (type.empty() || largerThanSent(bytes)) return reading;
-    store.decoding.acquire();
-    const bool decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
-    store.decoding.release();
+    bool decodes = false;
+    {
+        DecodingTurns::Turn turn(store.decoding, caller);
+        ++store.decoded;
+        decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
+    }
     if (decodes) reading.type = std::move(type);
     return reading;
+}
+
+// What decoding the bytes may cost, in processor seconds, read before any pixel is made:
+// nothing for bytes the server does not decode.
+double decodingCostOf(const std::string& bytes) {
+    const std::string type = decodedTypeOf(bytes);
+    if (type.empty() || largerThanSent(bytes)) return 0;
+    const Size size = Image::pixelSizeOfData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // A scan's data never holds its start marker (a 0xFF there is followed by 0 or a restart
+    // number), so each one counts a scan; the decoder stops at the first past its cap.
+    int scans = 0;
+    if (type == "image/jpeg")
+        for (std::size_t at = bytes.find("\xff\xda"); at != std::string::npos && scans <= JpegDecoder::kMostScans;
+             at = bytes.find("\xff\xda", at + 2))
+            ++scans;
+    const double cost = size.width * size.height * std::max(scans, 1) * kSecondsPerPixelPass;
+    return std::min(cost, JpegDecoder::kBudgetSeconds);
 }
 
 // The refusal of a picture the decoder stopped in for its bounds, which say so; nothing
@@ -276,7 +318,7 @@ std::string seededPictureTypeOf(Store& store, const std::string& bytes) {
         std::lock_guard lock(mutex);
         if (auto it = types.find(bytes); it != types.end()) return it->second;
     }
-    std::string type = pictureTypeOf(store, bytes).type;
+    std::string type = pictureTypeOf(store, bytes, "(seed)").type;
     std::lock_guard lock(mutex);
     types.emplace(bytes, type);
     return type;
@@ -367,6 +409,11 @@ void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group) {
     if (!group.empty()) sandbox.operate(kDatingGroup, {group});
 }
 
+std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    const std::string refused = sandbox.operate(kTakeDatingGroup, {group, userNo}).value_or("請上傳照片！");
+    return refused.empty() ? std::nullopt : std::optional<std::string>(refused);
+}
+
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key) {
     const std::string group = jsonText(record, key);
@@ -376,6 +423,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
 
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
+    sandbox.ledger().declareSpending(kDecodingKind, kDecodingSeconds, kDecodingWindow, kDecodingSpent);
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {
@@ -448,9 +496,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         if (group->frozen) return Answer::error(551, kFrozen);
         if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::error(551, kNoLoginTooMuch);
         if (dating || group->dating) {
-            // A profile's group holds one cover, which a new one replaces, and at most
-            // twelve life photos, whichever route adds to it.
-            constexpr std::size_t kLifePhotos = 12;
+            // Whichever route adds to it.
             const bool cover = r.param("isCoverImg") == "Y";
             const auto lives = static_cast<std::size_t>(std::count_if(
                 group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.cover; }));
@@ -461,6 +507,8 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     auto upload = [&sandbox, store, callerOf, refusal](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, refusal, noLogin, dating](const Request& r) {
+            if (!noLogin && r.files.size() > kFilesPerUpload)
+                return Answer::error(551, "一次最多上傳" + std::to_string(kFilesPerUpload) + "個附件！");
             std::size_t bytes = 0;
             for (const auto& part : r.files) {
                 if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
@@ -478,12 +526,20 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                                                 r.files.size());
                 }
             }
+            // An employee pays for the decoding before it starts, whatever it then finds.
+            if (!noLogin) {
+                double cost = 0;
+                for (const auto& part : r.files) cost += decodingCostOf(part.content);
+                if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, cost, sandbox.clock().seconds()))
+                    return Answer::error(551, *refused);
+            }
             // Only then are the pictures looked at: their headers, then their pixels.
             std::vector<std::string> types;
             for (const auto& part : r.files) {
                 const bool named = isPictureNamed(part);
                 if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
-                PictureReading reading = pictureTypeOf(*store, part.content);
+                // The uploads without a login take their turns as one caller.
+                PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
                 if ((noLogin || named) && reading.type.empty())
                     if (auto refused = decoderRefusal(reading.work)) return *refused;
                 types.push_back(std::move(reading.type));
@@ -502,6 +558,11 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             std::lock_guard lock(store->mutex);
             const std::time_t now = sandbox.clock().seconds();
             if (auto refused = refusal(r, noLogin, dating, now, bytes, true)) return *refused;
+            // A profile's photos are pictures, whatever route adds to its group.
+            const Group* before = number.empty() ? nullptr : store->reachable(number, callerOf(r, noLogin));
+            if ((dating || (before && before->dating)) &&
+                std::any_of(types.begin(), types.end(), [](const std::string& type) { return type.empty(); }))
+                return Answer::error(551, kPicturesOnly);
             Group* group = nullptr;
             if (number.empty()) {
                 number = store->newGroupNumber();
@@ -606,6 +667,26 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         if (it == store->groups.end()) return "no such group";
         it->second.dating = true;
         return "dating group " + words[0];
+    });
+    // An employee's own group taken for her profile: its photos counted and the group
+    // marked in one step under the store's lock, so that no upload lands between the two.
+    // Empty once taken, else the refusal.
+    sandbox.addOperation(kTakeDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 2) return "usage: " + std::string(kTakeDatingGroup) + " GROUP EMPLOYEE";
+        std::lock_guard lock(store->mutex);
+        Group* group = words[0].empty() || words[1].empty() ? nullptr : store->reachable(words[0], words[1]);
+        if (!group || group->files.empty()) return "請上傳照片！";
+        std::size_t covers = 0, lives = 0;
+        for (const StoredFile& f : group->files) {
+            if (f.pictureType.empty()) return kPicturesOnly;
+            ++(f.cover ? covers : lives);
+        }
+        if (covers > 1 || lives > kLifePhotos) return "照片數量不正確！";
+        group->dating = true;
+        return {};
+    });
+    sandbox.addOperation(kDecodedPicturesOperation, [store](const std::vector<std::string>&) {
+        return std::to_string(store->decoded.load());
     });
     sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";

@@ -37,8 +37,11 @@ struct NoLoginGroups {
 // held on disk in the server's one spool folder, which a start empties of what a server
 // before it left. A filed group is let go with its filing, or once the filing's time for
 // the papers at the service centre is over.
+// An upload with a login carries twelve files at most (what the fullest panel sends), and
+// its pictures' decoding time is charged to the employee in the ledger before they are
+// decoded.
 // A dating profile's group (made or added to by "hr/uploadImgs.action") holds one cover
-// and twelve life photos at most, whichever upload route adds to it.
+// and twelve life photos at most, pictures only, whichever upload route adds to it.
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile);
 
 // The longest photo group number the upload routes make (letters and digits).
@@ -51,8 +54,15 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
 // Whether `group` is a group `userNo` made, with photos in it or none left.
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Holds `group` to a dating profile's limits from now on, whatever route uploads to it:
-// the profiles mark the group they show, seeded or saved.
+// the seeded profiles mark the group they show.
 void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
+// Takes `userNo`'s own `group` for her saved profile: one cover at most, twelve life
+// photos at most, one photo at least, pictures only, counted and then held to those
+// limits in one step, so that no upload lands between the count and the mark. The
+// refusal when it cannot be taken.
+std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// The pictures the server has decoded since it started (not over HTTP).
+inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,

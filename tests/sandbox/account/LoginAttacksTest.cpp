@@ -673,3 +673,61 @@ TEST(KnownDevicesRestart, AnAccountKeepsAsManyDevicesAsSessions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A login keeps nothing of a device id no phone sends (the app's is a UUID of 36
+// characters): past 64 characters, or of other than letters, digits and dashes, it is
+// refused before anything is looked up, and no failure is kept for it, for an unknown
+// number as for an account.
+TEST_F(LoginAttacksTest, ALoginKeepsNothingOfADeviceIdNoPhoneSends) {
+    const char* kBadDevice = "設備標識有誤！";
+    struct Case {
+        const char* what;
+        std::string device;
+        const char* message;
+        std::size_t kept;  // failures kept of it
+    } cases[] = {
+        {"the app's UUID", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", kWrongPassword, 1},
+        {"64 letters, digits and dashes", std::string(60, 'A') + "-0a9", kWrongPassword, 1},
+        {"65 of them", std::string(61, 'A') + "-0a9", kBadDevice, 0},
+        {"ten megabytes", std::string(10u << 20, 'A'), kBadDevice, 0},
+        {"a blank", "A PHONE", kBadDevice, 0},
+        {"an underscore", "A_PHONE", kBadDevice, 0},
+        {"Chinese", "我的手機", kBadDevice, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = sandbox.loginFailures().size();
+        attack.walk({{"a wrong password for a number of nobody's", "", "login/doLogin.action",
+                      login("NOBODY", "guess001", c.device), 200, loginSays(false, c.message)}});
+        EXPECT_EQ(sandbox.loginFailures().size() - before, c.kept);
+        attack.walk({{"a wrong password for A0003", "", "login/doLogin.action", login("A0003", "guess001", c.device),
+                      200, loginSays(false, c.kept ? kWrongPasswordOrCode : c.message)}});
+        attack.walk({{"the device check", "", "login/validUserDevice.action",
+                      [&c] { return Json{{"userNo", "A0003"}, {"clientImeiNo", c.device}}; }, c.kept ? 200 : 400,
+                      c.kept ? nullptr : says(kBadDevice)}});
+    }
+}
+
+}  // namespace
+
+// The failures of a fixed number of devices are kept, the device whose last failure is the
+// oldest forgotten first; an account's failures are never pushed out by devices.
+TEST(LoginFailures, AFixedNumberOfDevicesIsKeptTheOldestFailureForgottenFirst) {
+    LoginFailures failures;
+    const auto start = LoginFailures::Clock::now();
+    using std::chrono::seconds;
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) {
+        failures.fail("A0001", "", start);
+        failures.fail("", "OLDEST", start);
+    }
+    for (std::size_t i = 1; i < LoginFailures::kMostDevices; ++i) failures.fail("", "DEVICE-" + std::to_string(i), start);
+    EXPECT_EQ(failures.size(), LoginFailures::kMostDevices + 1);  // the devices, and A0001
+    EXPECT_GT(failures.wait("", "OLDEST", start), seconds(0));
+    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("", "NEWEST", start);
+    EXPECT_EQ(failures.size(), LoginFailures::kMostDevices + 1);
+    EXPECT_EQ(failures.wait("", "OLDEST", start), seconds(0));
+    EXPECT_GT(failures.wait("", "NEWEST", start), seconds(0));
+    EXPECT_GT(failures.wait("A0001", "DEVICE-1", start), seconds(0));
+}

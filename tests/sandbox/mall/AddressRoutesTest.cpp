@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/foundation/Text.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
 
@@ -120,6 +121,54 @@ TEST_F(AddressRoutesTest, NamesDetailsAndTelephonesAreKeptWithinTheirBounds) {
         EXPECT_EQ(status, c.status) << c.what << " " << answer.dump().substr(0, 200);
     }
     for (const Json& a : own(a0002)) EXPECT_LE(jsonText(a, "consignee").size(), 20u * 3) << a.dump().substr(0, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// An address's telephone is kept within an order's bound for its phone, dashes and blanks
+// counted: an order built from the fullest address the form takes (its consignee, its
+// telephone, its region and detail, as the order screen joins them) is taken, and a
+// telephone no order could carry is not kept.
+TEST_F(AddressRoutesTest, AnAddressesTelephoneFitsTheOrdersMadeFromIt) {
+    auto chinese = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += "張";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string phone;
+        int status;
+    } cases[] = {
+        {"20 characters, dashes among them", "1-2-3-4-5-6-7-8-9-00", 200},
+        {"20 characters within blanks that are trimmed", "   0755-2800-0001-22   ", 200},
+        {"21 characters", "1-2-3-4-5-6-7-8-9-000", 551},
+        {"five digits and 75 dashes", "12345" + std::string(75, '-'), 551},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json sent = address({{"consignee", chinese(20)}, {"phone", c.phone}, {"addressDetail", chinese(100)}});
+        auto [status, answer] = post("saveAddress.action", {{"data", sent}}, a0002);
+        EXPECT_EQ(status, c.status) << answer.dump().substr(0, 200);
+        if (status != 200) {
+            EXPECT_EQ(jsonText(answer, "errormessage"), "聯繫電話有誤！");
+            continue;
+        }
+        Json kept;
+        for (const Json& a : own(a0002))
+            if (jsonText(a, "phone") == Text::trim(c.phone)) kept = a;
+        ASSERT_TRUE(kept.is_object()) << c.phone;
+        const std::string consigneeAddress = jsonText(kept, "consignee") + "/" + jsonText(kept, "phone") + "/" +
+                                             jsonText(kept, "addressProvince") + jsonText(kept, "addressCity") +
+                                             jsonText(kept, "addressCountry") + jsonText(kept, "addressStreet") +
+                                             jsonText(kept, "addressDetail");
+        const Json order{{"orderInfo",
+                          {{"sourceId", "3001"}, {"quantity", "1"}, {"consigneeAddress", consigneeAddress}}}};
+        auto [ordered, made] = postJson("grouponAu/Shop_insertNewOrder.action", order, a0002);
+        EXPECT_EQ(ordered, 200) << made.dump().substr(0, 200);
+    }
 }
 
 }  // namespace

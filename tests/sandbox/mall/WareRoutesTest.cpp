@@ -188,3 +188,48 @@ TEST(WareOrderBookTest, AWareIsNotSoldBeforeItsValidityBegins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ware's id is read once, as its column was checked: an id sent as a whole decimal is
+// the ware of that number on either side of 1e15 (where a number's text turns to an
+// exponent), and anything not whole and exact is no ware.
+TEST(WareOrderBookTest, AWaresIdIsReadExactlyAsItWasChecked) {
+    constexpr long long kJustUnder = 999999999999999, kAt = 1000000000000000;
+    Json wares = Json::array();
+    for (long long id : {kJustUnder, kAt})
+        wares.push_back({{"shopWaresId", id}, {"shopInfoId", 101}, {"waresPrefPrice", 10}, {"validFromDays", -1},
+                         {"validToDays", 5}});
+    auto clock = std::make_shared<CampusClock>();
+    WareOrderBook book(std::make_shared<const MallBook>(Json{{"wares", wares}}, clock), nullptr, clock,
+                       std::make_shared<OrderCodes>());
+    struct Case {
+        const char* what;
+        Json sourceId;
+        int status;
+        std::string ordered;  // the ware's number the order keeps
+    } cases[] = {
+        {"just under 1e15, as a decimal", Json(999999999999999.0), 200, std::to_string(kJustUnder)},
+        {"1e15, as a decimal", Json(1e15), 200, std::to_string(kAt)},
+        {"1e15, as its digits", Json(std::to_string(kAt)), 200, std::to_string(kAt)},
+        {"1e15, as an integer", Json(kAt), 200, std::to_string(kAt)},
+        {"1e15 and a half", Json(1000000000000000.5), 551, ""},
+        {"1e15 in an exponent's text", Json("1e15"), 551, ""},
+        {"past what a decimal holds exactly", Json(9.1e15), 551, ""},
+        {"past the largest integer", Json(18446744073709551615ULL), 551, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Request r;
+        r.method = "POST";
+        r.userNo = "A0001";
+        r.body = Json{{"orderInfo", {{"sourceId", c.sourceId}, {"quantity", "1"}}}}.dump();
+        const Answer answer = book.place(r);
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        const Json placed = parseJson(answer.body).value_or(Json());
+        if (c.status == 200) EXPECT_EQ(jsonText(placed.value("orderInfo", Json()), "sourceId"), c.ordered);
+        else EXPECT_EQ(jsonText(placed, "errormessage"), "商品不存在！");
+    }
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
@@ -224,6 +228,108 @@ TEST_F(MeetingProfileRoutesTest, AProfileShowsItsGroupsPhotosAsTheyAreWhenRead) 
     auto res = client->Get(("/vlhb/resources/download/" + expected[1]).c_str());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// Photos added through the forms' panel, which does not mark a profile's group.
+hv::sandbox::Answer attachPhotos(Sandbox& sandbox, const std::string& token, const std::string& group, std::size_t count,
+                                 const std::string& bytes = test::samplePicture(), const std::string& name = "0.png") {
+    Request r;
+    r.method = "POST";
+    r.path = "vlhb/hr/permissionImgUpload.action";
+    r.headers.emplace("token", token);
+    r.body = (group.empty() ? Json::object() : Json{{"affixGroupNo", group}}).dump();
+    for (std::size_t i = 0; i < count; ++i) r.files.push_back({"files", name, "image/png", bytes});
+    return sandbox.dispatch(r);
+}
+
+// An upload that lands while a profile is saved, right after the save first looks at the
+// group (the list the profile's photos are read from answers, then the upload is let in
+// before that answer goes back): the group is counted and marked in one step, so the
+// upload meets a profile's limits, and the profile shows the cover and twelve at most.
+TEST_F(MeetingProfileRoutesTest, AnUploadLandingWhileAProfileIsSavedMeetsItsLimits) {
+    const std::string c = sandbox->issueSession("A0003"), viewer = sandbox->issueSession("A0005");
+    // Twelve life photos in a group of the forms' panel, no profile's yet.
+    const Answer twelve = attachPhotos(*sandbox, c, "", 12);
+    ASSERT_EQ(twelve.status, 200) << twelve.body;
+    const std::string group = jsonText(parseJson(twelve.body).value_or(Json()), "affixGroupNo");
+    const auto listing = sandbox->handlerOf("vlhb/hr/queryImgs.action");
+    ASSERT_TRUE(listing);
+    std::optional<Answer> landed;
+    sandbox->handle("vlhb/hr/queryImgs.action", [&](const Request& r) {
+        Answer listed = listing(r);
+        if (!landed && r.param("affixGroupNo") == group) landed = attachPhotos(*sandbox, c, group, 1);
+        return listed;
+    });
+    const Answer saved =
+        test::postToSandbox(*sandbox, "hr/dating_updateDatingMember.action", c, {{"datingMember", profile(group)}});
+    EXPECT_EQ(saved.status, 200) << saved.body;
+    ASSERT_TRUE(landed.has_value()) << "the save never looked at the group";
+    EXPECT_EQ(landed->status, 551) << landed->body;
+    EXPECT_EQ(jsonText(parseJson(landed->body).value_or(Json()), "errormessage"), "生活照最多12張");
+    EXPECT_EQ(post("queryImgs.action", c, {{"affixGroupNo", group}})["fileInfoList"].size(), 12u);
+    EXPECT_EQ(post("dating_queryMemberByEmpNo.action", viewer, {{"empNo", "A0003"}})["datingMember"]["imgList"].size(), 12u);
+}
+
+// A profile's group holds pictures only: a group of the forms' panel with a document in it
+// is no profile's, and no route adds a document to a profile's group.
+TEST_F(MeetingProfileRoutesTest, AProfilesGroupHoldsPicturesOnly) {
+    const std::string c = sandbox->issueSession("A0003");
+    const std::string pdf = "%PDF-1.4\n" + std::string(1000, 'x');
+    const Answer mixed = attachPhotos(*sandbox, c, "", 1);
+    const std::string group = jsonText(parseJson(mixed.body).value_or(Json()), "affixGroupNo");
+    ASSERT_FALSE(group.empty());
+    Request document;
+    document.method = "POST";
+    document.path = "vlhb/hr/permissionImgUpload.action";
+    document.headers.emplace("token", c);
+    document.body = Json{{"affixGroupNo", group}}.dump();
+    document.files.push_back({"files", "醫院證明.pdf", "application/pdf", pdf});
+    ASSERT_EQ(sandbox->dispatch(document).status, 200);  // a form's attachments may be documents
+    Json refused = post("dating_updateDatingMember.action", c, {{"datingMember", profile(group)}});
+    EXPECT_EQ(refused["$status"], 551);
+    EXPECT_EQ(refused["errormessage"], "圖片格式有誤！");
+
+    const std::string photos = upload(c, "", "N");
+    ASSERT_FALSE(photos.empty());
+    ASSERT_EQ(post("dating_updateDatingMember.action", c, {{"datingMember", profile(photos)}})["$status"], 200);
+    for (const char* route : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action"}) {
+        SCOPED_TRACE(route);
+        document.path = std::string("vlhb/") + route;
+        document.body = Json{{"affixGroupNo", photos}, {"isCoverImg", "Y"}}.dump();
+        const Answer answer = sandbox->dispatch(document);
+        EXPECT_EQ(answer.status, 551) << answer.body;
+    }
+    EXPECT_EQ(post("queryImgs.action", c, {{"affixGroupNo", photos}})["fileInfoList"].size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A profile shows its cover and twelve life photos at most, whatever its group came to
+// hold: here a seed that gave A0004's group fourteen.
+TEST(MeetingProfilePhotosTest, AProfileShowsTheCoverAndTwelveLifePhotosAtMost) {
+    test::TempHome home;
+    const auto data = home.path() / "data";
+    std::filesystem::copy(Sandbox::defaultDataDir(), data, std::filesystem::copy_options::recursive);
+    const auto seedFile = data / "ui" / "attachments.json";
+    Json seed = parseJson(readFileBytes(seedFile)).value_or(Json());
+    Json& group = seed["groups"]["900000000000000102"];
+    ASSERT_EQ(group.size(), 3u);  // a cover and two life photos
+    const Json life = group[1];
+    while (group.size() < 15) group.push_back(life);
+    std::ofstream(seedFile, std::ios::trunc) << seed.dump();
+    Sandbox sandbox(data);
+    const Answer seen = test::postToSandbox(sandbox, "hr/dating_queryMemberByEmpNo.action", sandbox.issueSession("A0005"),
+                                            {{"empNo", "A0004"}});
+    Json member = parseJson(seen.body).value_or(Json())["datingMember"];
+    ASSERT_TRUE(member.is_object()) << seen.body;
+    EXPECT_EQ(member["imgList"].size(), 13u);
+    EXPECT_EQ(member["imgList"][0]["isCoverImg"], "Y");
 }
 
 }  // namespace

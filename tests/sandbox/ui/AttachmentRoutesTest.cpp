@@ -122,7 +122,8 @@ TEST_F(AttachmentRoutesTest, NewGroupNumbersCannotBeGuessed) {
 }
 
 // A file that calls itself a picture, by name or type, must decode as one; other files
-// are kept as they are when of a kind the app opens.
+// are kept as they are when of a kind the app opens, but for a profile's photo group,
+// which takes pictures only.
 TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
     const std::string html = "<html><body>not a picture</body></html>";
     struct Case {
@@ -131,16 +132,17 @@ TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
         std::string bytes;
         int status;
         int noLoginStatus;  // without a login only pictures are taken
+        int datingStatus;   // nor into a profile's photos
     } cases[] = {
-        {"證明.jpg", "image/jpeg", html, 551, 551},
-        {"證明.JPG", "application/octet-stream", html, 551, 551},
-        {"證明.png", "image/png", "\x89PNG\r\n\x1a\n broken", 551, 551},
-        {"證明", "image/jpeg", html, 551, 551},
-        {"證明.gif", "image/gif", "GIF89a", 551, 551},
-        {"證明.jpg", "image/jpeg", test::samplePicture(), 200, 200},
-        {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200, 551},
-        {"醫院證明.pdf", "application/pdf", "%PDF-1.4", 200, 551},
-        {"醫院證明.html", "text/html", html, 551, 551},
+        {"證明.jpg", "image/jpeg", html, 551, 551, 551},
+        {"證明.JPG", "application/octet-stream", html, 551, 551, 551},
+        {"證明.png", "image/png", "\x89PNG\r\n\x1a\n broken", 551, 551, 551},
+        {"證明", "image/jpeg", html, 551, 551, 551},
+        {"證明.gif", "image/gif", "GIF89a", 551, 551, 551},
+        {"證明.jpg", "image/jpeg", test::samplePicture(), 200, 200, 200},
+        {"說明.txt", "text/plain", "本人因家中有事，申請事假一天。", 200, 551, 551},
+        {"醫院證明.pdf", "application/pdf", "%PDF-1.4", 200, 551, 551},
+        {"醫院證明.html", "text/html", html, 551, 551, 551},
     };
     for (const char* path : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action",
                              "hr_nau/permissionImgUpload.action"})
@@ -151,7 +153,8 @@ TEST_F(AttachmentRoutesTest, WhatCallsItselfAPictureMustBeOne) {
             r.headers.emplace("token", a0002);
             r.files.push_back({"file", c.name, c.type, c.bytes});
             const bool noLogin = std::string(path).starts_with("hr_nau/");
-            EXPECT_EQ(sandbox.dispatch(r).status, noLogin ? c.noLoginStatus : c.status)
+            const bool dating = std::string(path) == "hr/uploadImgs.action";
+            EXPECT_EQ(sandbox.dispatch(r).status, noLogin ? c.noLoginStatus : dating ? c.datingStatus : c.status)
                 << path << " " << c.name << " " << c.type;
         }
 }

@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/UploadSpool.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/ManyScanJpeg.h"
 #include "tests/support/ProcessSize.h"
@@ -470,7 +471,8 @@ TEST_F(UploadAttacksTest, ManyScanAndSpoiledPicturesAreRefusedAndCountedAgainstT
 }
 
 // Twelve of the largest pictures the app sends, uploaded at once: they are decoded two at a
-// time, so the server holds the pixels of two (73 MB each), not of twelve.
+// time at most (one at a time for one employee), so the server holds the pixels of two
+// (73 MB each) at most, not of twelve.
 TEST_F(UploadAttacksTest, PicturesUploadedAtOnceAreDecodedTwoAtATime) {
     const std::string png = blankPng(3024, 8064);
     ASSERT_FALSE(png.empty());
@@ -608,8 +610,128 @@ TEST_F(UploadAttacksTest, ADatingGroupKeepsItsLimitsOnEveryUploadRoute) {
     }
     // A profile's group is one however it was made: A0004's seeded profile shows hers.
     attack.tokens["A0004"] = sandbox.issueSession("A0004");
-    attack.walk({{"thirteen life photos into A0004's profile group", "A0004", "hr/permissionImgUpload.action",
-                  [] { return Json{{"affixGroupNo", "900000000000000102"}}; }, 551, says("生活照最多12張"), photos(13)}});
+    // It holds a cover and two life photos.
+    attack.walk({{"eleven life photos into A0004's profile group", "A0004", "hr/permissionImgUpload.action",
+                  [] { return Json{{"affixGroupNo", "900000000000000102"}}; }, 551, says("生活照最多12張"), photos(11)}});
+}
+
+}  // namespace
+
+namespace {
+
+// A progressive JPEG whose header claims a phone photo's size (4032 x 3024) in fifteen
+// scans, over the data of a small picture: the decoder gives up on it at once, but what it
+// may cost is read from its header before it is decoded.
+std::string claimsAManyScanPhonePhoto() {
+    std::string jpeg = test::manyScanJpeg(64, 48, 15);
+    const auto frame = jpeg.find("\xff\xc2");
+    if (jpeg.empty() || frame == std::string::npos) return {};
+    // The marker, the length and the precision; then the height and the width.
+    const std::pair<std::size_t, int> sides[] = {{frame + 5, 3024}, {frame + 7, 4032}};
+    for (const auto& [at, side] : sides) {
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side & 0xff);
+    }
+    return jpeg;
+}
+
+unsigned long long picturesDecoded(Sandbox& sandbox) {
+    return std::stoull(sandbox.operate(kDecodedPicturesOperation, {}).value_or("0"));
+}
+
+// One upload carries what the fullest panel sends, twelve files, on every route with a
+// login; one more is refused before any of them is decoded.
+TEST_F(UploadAttacksTest, AnUploadCarriesTwelveFilesAtMostRefusedBeforeAnyIsDecoded) {
+    struct Case {
+        std::size_t files;
+        int status;
+        unsigned long long decoded;
+    } cases[] = {{12, 200, 12}, {13, 551, 0}, {150, 551, 0}};
+    for (const char* route : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(route) + " " + std::to_string(c.files));
+            const auto before = picturesDecoded(sandbox);
+            attack.walk({{"photos", "A0001", route, [] { return Json{{"isCoverImg", "N"}}; }, c.status,
+                          c.status == 200 ? nullptr : says("一次最多上傳12個附件！"), photos(int(c.files))}});
+            EXPECT_EQ(picturesDecoded(sandbox) - before, c.decoded);
+        }
+}
+
+// An employee's decoding time is charged to her in the ledger before her pictures are
+// decoded, at what their headers say they may cost, whatever the decoding then finds:
+// twelve pictures claiming a phone photo's size in fifteen scans cost 11 of her 60
+// seconds. Once she has spent them her next upload is refused before anything is decoded,
+// while another employee decodes on her own budget and a person's photo costs next to
+// nothing; an hour gives the seconds back.
+TEST_F(UploadAttacksTest, AnEmployeesDecodingIsPaidBeforeItStartsAndLeavesOthersTheirs) {
+    ManualClockScope still;  // the hour is the test's to step
+    const std::string claimed = claimsAManyScanPhonePhoto();
+    ASSERT_FALSE(claimed.empty());
+    const std::vector<Request::File> twelve(12, {"files", "0.png", "image/png", claimed});
+    struct Case {
+        const char* what;
+        const char* as;
+        std::vector<Request::File> files;
+        int status;
+        const char* message;
+        unsigned long long decoded;
+        int advance = 0;  // seconds, before it is sent
+    } cases[] = {
+        {"A0001's first twelve", "A0001", twelve, 551, "圖片格式有誤！", 1},
+        {"her second", "A0001", twelve, 551, "圖片格式有誤！", 1},
+        {"her third", "A0001", twelve, 551, "圖片格式有誤！", 1},
+        {"her fourth", "A0001", twelve, 551, "圖片格式有誤！", 1},
+        {"her fifth: 55 of her 60 seconds", "A0001", twelve, 551, "圖片格式有誤！", 1},
+        {"her sixth would pass them", "A0001", twelve, 551, "圖片處理時間已達上限，請稍後再試！", 0},
+        {"A0002's twelve, on her own budget", "A0002", twelve, 551, "圖片格式有誤！", 1},
+        {"A0002's photo", "A0002", photos(1), 200, nullptr, 1},
+        {"A0001's photo", "A0001", photos(1), 200, nullptr, 1},
+        {"A0001's twelve a minute on", "A0001", twelve, 551, "圖片處理時間已達上限，請稍後再試！", 0, 60},
+        {"A0001's twelve an hour on", "A0001", twelve, 551, "圖片格式有誤！", 1, 3600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.advance) sandbox.operate("clock", {"advance", std::to_string(c.advance)});
+        const auto before = picturesDecoded(sandbox);
+        attack.walk({{c.what, c.as, "hr/permissionImgUpload.action", [] { return Json::object(); }, c.status,
+                      c.message ? says(c.message) : nullptr, c.files}});
+        EXPECT_EQ(picturesDecoded(sandbox) - before, c.decoded);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever route a request goes to, it is decoded only as an upload is: once an employee
+// has spent her decoding time, no route of the server's table decodes her pictures, and
+// none decodes one of thirteen sent at once.
+TEST_F(UploadAttacksTest, NoRouteDecodesBeyondWhatAnUploadMayCost) {
+    const std::string claimed = claimsAManyScanPhonePhoto();
+    ASSERT_FALSE(claimed.empty());
+    const std::vector<Request::File> twelve(12, {"files", "0.png", "image/png", claimed});
+    for (int i = 0; i < 5; ++i)
+        attack.walk({{"A0001 spends her decoding time", "A0001", "hr/permissionImgUpload.action",
+                      [] { return Json::object(); }, 551, says("圖片格式有誤！"), twelve}});
+    struct Case {
+        const char* what;
+        std::vector<Request::File> files;
+    } cases[] = {{"twelve pictures past her decoding time", twelve}, {"thirteen photos", photos(13)}};
+    for (const auto& c : cases)
+        for (const std::string& path : sandbox.routePaths()) {
+            SCOPED_TRACE(std::string(c.what) + " to " + path);
+            Request r;
+            r.method = "POST";
+            r.path = path;
+            // A session of her own for each: a route before may have ended the last one.
+            r.headers.emplace("token", sandbox.issueSession("A0001"));
+            r.body = "{}";
+            r.files = c.files;
+            const auto before = picturesDecoded(sandbox);
+            const Answer answer = sandbox.dispatch(r);
+            EXPECT_NE(answer.status, 550) << "a session of her own, whatever the routes before did with hers";
+            EXPECT_EQ(picturesDecoded(sandbox), before) << answer.body;
+        }
 }
 
 }  // namespace
