@@ -175,11 +175,15 @@ TEST_F(SalaryRoutesTest, AgreeingToTheNoticeIsKeptWithTheUser) {
     EXPECT_EQ(agreed(), "Y");
 }
 
-// The seeded pay-anomaly reports are on payslips they speak truly of, and filed after the
-// month they are about and no later than now, at any instant: a report that 全勤獎 was
-// not paid is on a month whose sheet pays none.
+// The seeded pay-anomaly reports are on payslips they speak truly of, filed after the
+// month they are about and listed from the moment they were filed: five reports on
+// August to October 2026, A0001's on October filed on 3 November. A report that 全勤獎
+// was not paid is on a month whose sheet pays none.
 TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
-    for (const char* campus : {"2026-11-02T10:00:00", "2026-12-01T00:30:00", "2027-01-01T08:00:00", "2027-03-05T12:00:00"}) {
+    const std::pair<const char*, std::size_t> instants[] = {
+        {"2026-11-02T10:00:00", 4}, {"2026-11-03T09:12:00", 5}, {"2026-12-01T00:30:00", 5},
+        {"2027-01-01T08:00:00", 5}, {"2027-03-05T12:00:00", 5}};
+    for (const auto& [campus, reportsFiled] : instants) {
         SCOPED_TRACE(campus);
         ManualClockScope scope;
         const auto at = CampusClock::read(campus);
@@ -218,8 +222,8 @@ TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
                 }
             }
         }
-        EXPECT_GE(seen, 5u);
-        EXPECT_GE(aboutTheAward, 1u);
+        EXPECT_EQ(seen, reportsFiled);
+        EXPECT_EQ(aboutTheAward, 1u);
     }
 }
 
