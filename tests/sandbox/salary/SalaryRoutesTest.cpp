@@ -228,3 +228,41 @@ TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which of A0001's payslips were signed is a fact of their calendar months: September
+// 2026 reads signed and July 2026 unsigned on a server started on any later day, and a
+// payslip issued after the seeded ones (October on) waits for his signature. A month
+// without a bonus sends it as money, as a month with one does.
+TEST(SalaryRoutesSeedTest, ASeededMonthsSignatureAndBonusReadTheSameWheneverTheServerStarts) {
+    struct Month {
+        int year, month;
+        const char* signStatus;
+        const char* bonus;
+    };
+    const Month months[] = {{2026, 7, "0", "200.00"}, {2026, 8, "1", "0.00"}, {2026, 9, "1", "0.00"},
+                            {2026, 10, "0", "1500.00"}};
+    for (const char* campus : {"2026-11-02T10:00:00", "2026-12-16T23:50:00", "2027-01-05T10:00:00", "2027-10-15T10:00:00"}) {
+        SCOPED_TRACE(campus);
+        ManualClockScope scope;
+        const auto at = CampusClock::read(campus);
+        ASSERT_TRUE(at);
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
+        Sandbox sandbox;
+        const std::string token = sandbox.issueSession("A0001");
+        for (const auto& m : months) {
+            SCOPED_TRACE(std::to_string(m.year) + "-" + std::to_string(m.month));
+            Request r;
+            r.method = "GET";
+            r.path = "vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action";
+            r.headers.emplace("token", token);
+            r.params = {{"year", std::to_string(m.year)}, {"month", std::to_string(m.month)}, {"empNo", "A0001"}};
+            Json payslip = parseJson(sandbox.dispatch(r).body).value_or(Json())["salary"];
+            EXPECT_EQ(jsonText(payslip, "signStatus", "(absent)"), m.signStatus);
+            EXPECT_EQ(jsonText(payslip, "bonus1", "(absent)"), m.bonus);
+        }
+    }
+}
+
+}  // namespace
