@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/attendance/DormitoryStays.h"
 #include "sandbox/attendance/EmployeeCalendar.h"
 
 namespace hv::sandbox {
@@ -37,6 +38,8 @@ public:
         // His list or entry under `key` (his own, else the shared one); null when none.
         const Json* find(const char* key) const;
 
+        // His dormitory stays (none without records).
+        DormitoryStays stays() const { return DormitoryStays(find("dormitories")); }
         // His calendar's month, its day (none without records).
         EmployeeCalendar::Month month(int year, int month) const;
         std::optional<CalendarDay> calendarDay(Day day) const;

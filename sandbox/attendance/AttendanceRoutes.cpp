@@ -11,6 +11,7 @@
 #include "platform/foundation/Calendar.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/attendance/AttendanceBook.h"
+#include "sandbox/attendance/DormitoryStays.h"
 #include "sandbox/attendance/UpToNow.h"
 
 namespace hv::sandbox {
@@ -93,15 +94,6 @@ Answer countInfo(const AttendanceBook::Employee& seed, const Request& request, c
                              {"lavdetaillist", lav}});
 }
 
-// A day `months` months before today (the day of the month kept where it exists).
-sys_days monthsBeforeToday(int months, sys_days today) {
-    year_month_day now(today);
-    auto shifted = std::chrono::year_month(now.year(), now.month()) - std::chrono::months(months);
-    year_month_day day{shifted.year(), shifted.month(), now.day()};
-    if (!day.ok()) day = year_month_day(std::chrono::year_month_day_last(shifted.year(), std::chrono::month_day_last(shifted.month())));
-    return sys_days(day);
-}
-
 // The door readings of the three days around an exception day ("yyyy-MM-dd"), as the
 // days' punches have them.
 Answer doorReadings(const AttendanceBook::Employee& seed, const Request& request, const UpToNow& now) {
@@ -117,43 +109,21 @@ Answer doorReadings(const AttendanceBook::Employee& seed, const Request& request
     return Answer::json(Json{{"beforeMenJinRecords", days[0]}, {"todayMenJinRecords", days[1]}, {"afterMenJinRecords", days[2]}});
 }
 
-Json dormitoriesOf(const AttendanceBook::Employee& seed, sys_days today) {
-    Json list = Json::array();
-    if (!seed.hasRecords()) return list;
-    if (const Json* stays = seed.find("dormitories"); stays && stays->is_array())
-        for (const auto& stay : *stays) {
-            Json out = stay;
-            out.erase("inMonthsAgo");
-            out.erase("outMonthsAgo");
-            out["inDate"] = AttendanceBook::serverDate(monthsBeforeToday(int(jsonInt(stay, "inMonthsAgo", 0)), today));
-            out["outDate"] = AttendanceBook::serverDate(monthsBeforeToday(int(jsonInt(stay, "outMonthsAgo", 0)), today));
-            list.push_back(std::move(out));
-        }
-    return list;
-}
-
-// The health checks of the employee asking, each in its year (so many years before this
-// one), none ahead of today: until this year's first check has come, the whole history
-// stands a year earlier, and a later check of this year is listed once its day has come.
+// The health checks of the employee asking that have come by today, each on its calendar day.
 std::vector<Json> healthChecks(const AttendanceBook& book, const Request& request, const Sandbox& sandbox) {
     const Account* account = sandbox.accounts().find(request.userNo);
     const std::string empName = account ? account->empName : std::string();
     std::vector<Json> checks;
     const sys_days today = todayAt(sandbox.clock());
-    const int thisYear = int(year_month_day(today).year());
     const Json* list = book.employee(request.userNo).find("healthChecks");
     if (!list || !list->is_array()) return checks;
-    // Only the first check of this year decides: a later one simply waits for its day.
-    std::optional<sys_days> first;
-    for (const auto& item : *list)
-        if (auto day = AttendanceBook::dayOfYear(thisYear, item); jsonInt(item, "yearsAgo", 0) == 0 && day && (!first || *day < *first))
-            first = day;
-    const int back = first && *first > today ? 1 : 0;
     for (const auto& item : *list) {
-        const int year = thisYear - int(jsonInt(item, "yearsAgo", 0)) - back;
-        const auto day = AttendanceBook::dayOfYear(year, item);
-        if (!day || *day > today) continue;
-        Json check{{"dedate", AttendanceBook::serverDate(*day).substr(0, 10)}, {"empNo", request.userNo}, {"empName", empName}, {"year", year}};
+        const auto day = Request::readDay(jsonText(item, "dedate"), '-');
+        if (!day || sys_days(*day) > today) continue;
+        Json check{{"dedate", AttendanceBook::serverDate(sys_days(*day)).substr(0, 10)},
+                   {"empNo", request.userNo},
+                   {"empName", empName},
+                   {"year", int(day->year())}};
         for (const char* key : {"detype", "deorganization", "deresult", "demanage", "deitem"})
             if (!jsonText(item, key).empty()) check[key] = jsonText(item, key);
         checks.push_back(std::move(check));
@@ -250,7 +220,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
                    [seed, clock](const Request& r) { return doorReadings(seed->employee(r.userNo), r, UpToNow(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request& r) {
-        return Answer::json(Json{{"dormitories", dormitoriesOf(seed->employee(r.userNo), todayAt(*clock))}});
+        return Answer::json(Json{{"dormitories", seed->employee(r.userNo).stays().listed(todayAt(*clock))}});
     });
     sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed, &sandbox](const Request& r) {
         int first = sandbox.clock().today().year;

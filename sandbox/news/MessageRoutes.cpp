@@ -1,6 +1,5 @@
 #include "sandbox/news/MessageRoutes.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -10,8 +9,6 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -20,26 +17,9 @@ namespace hv::sandbox {
 
 namespace {
 
-// The year "{year}" stands for in a message: the year of the latest day named
-// "{year}/MM/dd" in its link that has come at the campus (a report is out only once its
-// day has passed), or this year when the link names no day.
-int messageYear(const std::string& link, const CampusClock& clock) {
-    const auto today = clock.today();
-    const auto at = link.find("{year}/");
-    int month = 0, day = 0;
-    if (at == std::string::npos || std::sscanf(link.c_str() + at + 7, "%2d/%2d", &month, &day) != 2) return today.year;
-    return month > today.month || (month == today.month && day > today.day) ? today.year - 1 : today.year;
-}
-
-std::string withYear(std::string text, int year) {
-    for (auto at = text.find("{year}"); at != std::string::npos; at = text.find("{year}"))
-        text.replace(at, 6, std::to_string(year));
-    return text;
-}
-
 class MessageBook {
 public:
-    MessageBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    explicit MessageBook(Json seed) : seed_(std::move(seed)) {}
 
     // The employee's messages, copied from the seed on first use. Callers hold the lock.
     Json& of(const std::string& userNo) {
@@ -51,11 +31,6 @@ public:
                 // A message about one employee's own application goes to that employee only.
                 if (m.contains("userNo") && jsonText(m, "userNo") != userNo) continue;
                 m["userNo"] = userNo;
-                // "{year}" in a link and its subject: the health checks are seeded by years
-                // ago, and a message points at the latest one that has come.
-                const int year = messageYear(jsonText(m, "messageLink"), *clock_);
-                for (const char* key : {"messageLink", "messageSubject"})
-                    if (m.contains(key)) m[key] = withYear(jsonText(m, key), year);
                 copy.push_back(std::move(m));
             }
         return byUser_.emplace(userNo, std::move(copy)).first->second;
@@ -83,7 +58,6 @@ private:
     }
 
     Json seed_;
-    std::shared_ptr<const CampusClock> clock_;
     std::map<std::string, Json> byUser_;
 };
 
@@ -116,7 +90,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     Json seed = Json::object();
     if (seedFile.empty()) HV_LOG("Sandbox: no messages seed");
     else if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
-    auto book = std::make_shared<MessageBook>(std::move(seed), sandbox.sharedClock());
+    auto book = std::make_shared<MessageBook>(std::move(seed));
 
     sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {
         std::lock_guard lock(book->mutex);

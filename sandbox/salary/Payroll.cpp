@@ -80,12 +80,21 @@ std::optional<Json> Payroll::payslip(const std::string& empNo, const PayMonth& m
     if (!holds(empNo, m)) return std::nullopt;
     Json slip = ownStructure(empNo);
     slip["bonus1"] = pay_->month(empNo, m)->bonus;
-    const Json* room = ownPart(empNo, "dormitory");
-    PayslipFigures::apply(slip, records(empNo, m), room && room->is_object() ? *room : Json::object());
+    PayslipFigures::apply(slip, records(empNo, m));
     slip["empNo"] = empNo;
     slip["year"] = std::to_string(m.year());
     slip["month"] = std::to_string(m.month());
     return slip;
+}
+
+Json Payroll::roomCharges(const std::string& empNo, const PayMonth& m) const {
+    Json list = Json::array();
+    if (!holds(empNo, m)) return list;
+    if (Json charged = time_->employee(empNo).stays().monthCharges(m.year(), m.month()); !charged.is_null()) {
+        charged["empNo"] = empNo;
+        list.push_back(std::move(charged));
+    }
+    return list;
 }
 
 // A payslip month is over, so its records are whole days: today's hour plays no part.
@@ -99,6 +108,7 @@ Json Payroll::records(const std::string& empNo, const PayMonth& m) const {
     const Day today = Day(std::chrono::year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
                                                       std::chrono::day(unsigned(c.day))});
     const auto person = time_->employee(empNo);
+    out["dormitory"] = roomCharges(empNo, m);
     const auto month = person.month(m.year(), m.month());
     const PayMonth before{m.index - 1};
     const auto lastMonth = person.month(before.year(), before.month());

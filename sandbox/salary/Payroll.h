@@ -16,7 +16,8 @@ class PayBook;
 // Payroll's payslips: the months it holds (from the salary seed's "firstMonth",
 // "yyyyMM", up to last month), and each employee's payslip of such a month made of the pay structure with his
 // own figures ("employees"/<empNo>/"payslip"), his itemised pay items, the month's bonus
-// of the pay book and the records of that month in his attendance book, worked out by
+// of the pay book and the records of that month in his attendance book (his days and
+// his dormitory stays), worked out by
 // the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and
 // the salary report all read their figures here. Read-only, so the server's threads
 // share it freely.
@@ -37,9 +38,12 @@ public:
     // The records behind the payslip's items of the month, under the keys PayslipFigures
     // reads; an empty object for a month without payslip.
     Json records(const std::string& empNo, const PayMonth& m) const;
+    // What the employee's dormitory stays charge in the month, as one record ("dormitory"
+    // of the records); none for a month without stay or without payslip.
+    Json roomCharges(const std::string& empNo, const PayMonth& m) const;
     // The pay structure with the employee's own figures and insurance numbers over it.
     Json ownStructure(const std::string& empNo) const;
-    // The employee's own part of the salary seed ("payslip", "dormitory", "details"); null
+    // The employee's own part of the salary seed ("payslip", "details", "complaints"); null
     // for one payroll does not know.
     const Json* ownPart(const std::string& empNo, const char* key) const;
 

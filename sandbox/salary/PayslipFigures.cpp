@@ -113,7 +113,7 @@ long long PayslipFigures::hourlyCents(const Json& payslip, long long hours, long
     return (product + (product < 0 ? -scale : scale) / 2) / scale;
 }
 
-void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormitory) {
+void PayslipFigures::apply(Json& payslip, const Json& records) {
     auto money = [&](long long hours, long long factor) { return yuanFromCents(hourlyCents(payslip, hours, factor)); };
 
     for (const auto& item : kHourlyItems) {
@@ -156,8 +156,10 @@ void PayslipFigures::apply(Json& payslip, const Json& records, const Json& dormi
     payslip["foodPay"] = yuanFromCents(meals);
 
     long long room = 0;
-    for (const char* price : {"waterPrice", "electriPrice", "managePrice", "stayPrice"})
-        room += hundredthsOf(dormitory, price);
+    if (const Json* charges = listIn(records, "dormitory"))
+        for (const Json& month : *charges)
+            for (const char* price : {"waterPrice", "electriPrice", "managePrice", "stayPrice"})
+                room += hundredthsOf(month, price);
     payslip["dormtoryPay"] = yuanFromCents(room);
 
     for (const auto& item : kItemisedFields)

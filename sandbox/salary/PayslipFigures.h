@@ -15,7 +15,8 @@ namespace hv::sandbox {
 //   allowance) / 21.75 / 8; overtime at 1.5 (weekday), 2 (rest day) and 3 (holiday) times
 //   it, personal leave and absence at 1, sick leave at 0.4, the medical period at 0.25;
 //   lateness and card exceptions a fixed fine each;
-// - the meal fees ("mealCard": the purchases not waived), the room ("dormitory") and the
+// - the meal fees ("mealCard": the purchases not waived), the room (the month's charges,
+//   "dormitory": one record of water, electricity, management and room fees) and the
 //   sums of the itemised pay items ("wagesPluses" by main category), each insurance its
 //   printed share of the employee's own insurance base ("insuranceBase") and social
 //   security the sum of the four;
@@ -27,7 +28,7 @@ namespace hv::sandbox {
 // `records` holds the employee's lists under those keys (missing keys: none).
 class PayslipFigures {
 public:
-    static void apply(Json& payslip, const Json& records, const Json& dormitory);
+    static void apply(Json& payslip, const Json& records);
     // Cents of `hours` (hundredths) at `factor` hundredths of the payslip's hourly wage,
     // rounded half up.
     static long long hourlyCents(const Json& payslip, long long hours, long long factor);

@@ -220,16 +220,11 @@ public:
         return Answer::json(Json{{"atteemploymentList", listed(r, key)}});
     }
 
-    // The room the employee's payslip of the month charges for; none for one who lives
-    // elsewhere or a month without payslip.
+    // What the employee's stays charge in the month, as his payslip does; none for a month
+    // without stay or without payslip.
     Answer dormitory(const Request& r) {
         auto asked = askedMonth(r);
-        const Json* own = payroll_->ownPart(r.userNo, "dormitory");
-        if (!asked || !payroll_->holds(r.userNo, *asked) || !own || !own->is_object())
-            return Answer::json(Json{{"dormitorieList", Json::array()}});
-        Json room = *own;
-        room["empNo"] = r.userNo;
-        return Answer::json(Json{{"dormitorieList", Json::array({room})}});
+        return Answer::json(Json{{"dormitorieList", asked ? payroll_->roomCharges(r.userNo, *asked) : Json::array()}});
     }
 
     // The meal-card purchases of the month the range starts in, by day, and the month's

@@ -727,7 +727,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "[33] button: 取消 · ", "月 · [34] button: 提交 (disabled)\n[35] field: (請選擇異常項目) (editing)\n",
                     // 社保, under the report bar until the tap scrolls the sheet to it.
                     "> tap 社保\n== [1] < 返回 | 社保 ==\n養老保險 · 262.4元 · 項目:個人繳交 8%\n",
-                    "大病保險 · 5.0元 · 項目:定額\n-- 總計:341.20元 --\n"},
+                    "大病保險 · 5.0元 · 項目:定額\n-- 總計:341.20元 --\n",
+                    // An ordinary month of her stay in E1: the room charged is the stay's.
+                    "住宿費: 150.00元",
+                    "> tap 住宿費\n== [1] < 返回 | 住宿費 ==\n水費 · 22.50元\n電費 · 37.50元\n物業費 · 20.00元\n"
+                    "住宿費 · 70.00元\n-- 總計:150.00元 --\n"},
                    "--logged-out --now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         // Offline, the list's cover and its reload stand where the rows would; back on
         // Wi-Fi the reload brings the records.
@@ -749,12 +753,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "08月19日08時00分 -- 08月20日12時00分 · 請假1.5天 | (病假)",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2026-12-14T15:00:00+08:00"},
-        // This year's checks are listed once their days have come: the walk pins a day after them.
+        // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
-                   {"--現在 --", "B2棟305房3床",
-                    // The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
+                   {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
+                    "-- 入住日期：2024年06月16日--2025年10月16日 --\n宿舍區域: · 北區宿舍 · 房間床位: · B2棟305房3床 · "
                     "入住當月費用: · 75.50 · 退宿當月費用: · 135.50 · 正常月費用: · 150 · 正常月數: · 15 · "
-                    "費用合計: · 2461\n", "聽力輕度下降", "血脂偏高",
+                    "費用合計: · 2461\n",
+                    // The stay running: 60 its first month and 13 months of 120.25 since.
+                    "-- 入住日期：2025年10月16日--現在 --\n宿舍區域: · 南區宿舍 · 房間床位: · C1棟412房1床 · "
+                    "入住當月費用: · 60 · 本月費用: · 0 · 正常月費用: · 120.25 · 正常月數: · 13 · 費用合計: · 1623.25\n",
+                    "體檢日期: · 2026-03-15 · 體檢項目: · 血常規、肝功能、胸部X光、心電圖 · 體檢機構: · 園區醫院 · "
+                    "體檢類型: · 年度體檢 · 體檢結果: · 未見明顯異常",
+                    "體檢日期: · 2026-06-02 · 體檢項目: · 純音聽閾測試 · 體檢機構: · 市職業病防治院 · 體檢類型: · 職業病體檢 · "
+                    "體檢結果: · 聽力輕度下降",
+                    "體檢日期: · 2025-04-20 · 體檢項目: · 血常規、血脂、肝功能 · 體檢機構: · 園區醫院 · 體檢類型: · 年度體檢 · "
+                    "體檢結果: · 血脂偏高",
                     "本年度暫無體檢信息"},
                    "--now 2026-12-14T15:00:00+08:00"},
         ScriptWalk{"CardExceptionCertificate", "cardexcept-certificate.hv",

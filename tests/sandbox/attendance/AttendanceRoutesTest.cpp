@@ -41,8 +41,8 @@ protected:
                         {"time": "20:45:00", "money": "3.00"}]],
           "doorGates": ["南門", "北門"],
           "leaveNames": {"X": "病假", "J": "年休假"},
-          "healthChecks": [{"yearsAgo": 0, "month": 1, "day": 1, "detype": "年度體檢"},
-                           {"yearsAgo": 2, "month": 5, "day": 11, "detype": "入職體檢"}],
+          "healthChecks": [{"dedate": "2026-01-01", "detype": "年度體檢"},
+                           {"dedate": "2024-05-11", "detype": "入職體檢"}],
           "employees": {"A0001": {}}
         })json");
         std::ofstream(data / "attendance-seed.json") << seed.dump();
@@ -114,11 +114,12 @@ TEST_F(AttendanceRoutesTest, DoorReadsAroundADayAndHealthChecksWithAnEmptyYear) 
     EXPECT_EQ(call("POST", "hr/CardExceptApply_queryMenJinInfos.action", Json{{"strDate", "2016-03-13"}})["todayMenJinRecords"],
               Json::array());
 
-    int thisYear = std::stoi(jsonText(call("POST", "au/employeeSearch_queryFirstCheckYear.action"), "firstCheckYear")) + 2;
-    Json types = call("POST", "au/employeeSearch_queryUserHealthDeType.action", Json{{"year", std::to_string(thisYear - 1)}});
+    // Checks in 2024 and 2026, none in 2025.
+    EXPECT_EQ(jsonText(call("POST", "au/employeeSearch_queryFirstCheckYear.action"), "firstCheckYear"), "2024");
+    Json types = call("POST", "au/employeeSearch_queryUserHealthDeType.action", Json{{"year", "2025"}});
     EXPECT_EQ(types["userHealthList"], Json::array());
     Json record = call("POST", "au/employeeSearch_queryUserHealth.action",
-                       Json{{"year", std::to_string(thisYear - 2)}, {"strDeType", "入職體檢"}});
+                       Json{{"year", "2024"}, {"strDeType", "入職體檢"}});
     EXPECT_EQ(record["userHealth"]["empNo"], "A0001");
     std::string date = jsonText(record["userHealth"], "dedate");
     Json byDate = call("POST", "au/employeeSearch_queryUserHealthByDeDate.action", Json{{"deDate", date}});

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <chrono>
-#include <map>
-
-#include "platform/core/Clock.h"
 #include "sandbox/DataFolder.h"
 #include "sandbox/Sandbox.h"
-#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -108,8 +103,8 @@ TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {
     EXPECT_EQ(jsonInt(answer, "total"), static_cast<long long>(answer["list"].size()));
 }
 
-// A health message names this year's check by its day, and the check by date answers
-// that check, for each employee: the message opens the check.
+// A health message names its check by its day, and the check by date answers that
+// check, for each employee: the message opens the check.
 TEST_F(MessageRoutesTest, TheHealthMessageOpensTheCheckItNames) {
     for (const char* userNo : {"A0001", "A0002"}) {
         SCOPED_TRACE(userNo);
@@ -128,56 +123,6 @@ TEST_F(MessageRoutesTest, TheHealthMessageOpensTheCheckItNames) {
         EXPECT_EQ(jsonText(health, "detype"), "年度體檢") << link;
         EXPECT_EQ(jsonText(check, "deDate").substr(0, 4), day.substr(0, 4));
         EXPECT_NE(jsonText(messages[0], "messageSubject").find(day.substr(0, 4) + "年度"), std::string::npos);
-    }
-}
-
-// No health check lies ahead of today, and the health message names the latest annual
-// check that has come: before this year's first check the history stands a year earlier,
-// and a later check of the year is listed once its day has come.
-TEST(HealthChecksTest, NoneLiesAheadAndTheMessageNamesTheLatestThatHasCome) {
-    struct Instant {
-        const char* name;
-        long long seconds;
-        int messageYear;                        // the year of the check the message names
-        std::map<std::string, size_t> thisYear;  // employee -> checks listed for this year
-    };
-    const Instant instants[] = {
-        {"2027-01-10 at the campus", 1799546400, 2026, {{"A0001", 0}, {"A0002", 0}}},
-        {"2027-03-14 23:00, the eve of the annual check", 1805036400, 2026, {{"A0001", 0}, {"A0002", 0}}},
-        {"2027-03-15 09:00, its day", 1805072400, 2027, {{"A0001", 1}, {"A0002", 1}}},
-        {"2027-05-01, before A0001's occupational check", 1809144000, 2027, {{"A0001", 1}, {"A0002", 1}}},
-        {"2027-08-01", 1817092800, 2027, {{"A0001", 2}, {"A0002", 1}}},
-    };
-    for (const Instant& instant : instants) {
-        SCOPED_TRACE(instant.name);
-        ManualClockScope scope;
-        scope.clock().setWallNow(WallTime(std::chrono::seconds(instant.seconds)));
-        Sandbox sandbox;
-        const std::string today = sandbox.clock().day(0).substr(0, 10);
-        for (const auto& [userNo, listed] : instant.thisYear) {
-            SCOPED_TRACE(userNo);
-            const std::string token = sandbox.issueSession(userNo);
-            auto post = [&](const char* path, const Json& body) {
-                return parseJson(test::postToSandbox(sandbox, path, token, body).body).value_or(Json());
-            };
-            const Json list = post("au/personalsetupservice_queryUserMessageByType.action",
-                                   {{"messageType", "D"}, {"isPubNotice", "N"}});
-            ASSERT_FALSE(list.value("message", Json::array()).empty()) << list.dump();
-            const std::string link = jsonText(list.value("message", Json::array()).at(0), "messageLink");
-            EXPECT_EQ(link, "D|HC-" + std::to_string(instant.messageYear) + "/03/15");
-            const Json named = post("au/employeeSearch_queryUserHealthByDeDate.action", {{"deDate", link.substr(5)}});
-            EXPECT_EQ(jsonText(named.value("userHealth", Json::object()), "detype"), "年度體檢") << named.dump();
-            const int year = sandbox.clock().today().year;
-            for (int asked = year; asked >= year - 4; --asked) {
-                const Json types = post("au/employeeSearch_queryUserHealthDeType.action", {{"year", asked}});
-                if (asked == year) EXPECT_EQ(types.value("userHealthList", Json::array()).size(), listed);
-                for (const Json& type : types.value("userHealthList", Json::array())) {
-                    const Json check = post("au/employeeSearch_queryUserHealth.action",
-                                            {{"year", asked}, {"strDeType", jsonText(type, "detype")}});
-                    EXPECT_LE(jsonText(check.value("userHealth", Json::object()), "dedate"), today) << check.dump();
-                }
-            }
-        }
     }
 }
 

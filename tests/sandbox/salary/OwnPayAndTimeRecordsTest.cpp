@@ -226,7 +226,7 @@ TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmploye
         {"au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", {{"year", m.year}, {"month", m.month}}, "omsList90Dayslist"},
         {"au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", {{"year", year - 1}}, "lavdetaillist"},
         {"hr/CardExceptApply_queryMenJinInfos.action", {{"strDate", doorDay}}, nullptr},
-        {"au/employeeSearch_queryUserHealth.action", {{"year", year - 1}, {"strDeType", "年度體檢"}}, "userHealth"},
+        {"au/employeeSearch_queryUserHealth.action", {{"year", 2025}, {"strDeType", "年度體檢"}}, "userHealth"},
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.path);
