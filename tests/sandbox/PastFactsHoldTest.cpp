@@ -30,8 +30,8 @@ namespace {
 // question:
 //   - a question about a period over by the earlier one (a month, its days, a year)
 //     answers the same at the later one;
-//   - a record in any other answer whose dates are all before the earlier instant is
-//     still there, the same, at the later one;
+//   - a record of a list in any other answer whose dates are all before the earlier
+//     instant is still there, the same, at the later one;
 //   - a leave balance reads the same, and on a server that ran on from the instant
 //     before it reads that less exactly what was filed on it in between.
 
@@ -163,10 +163,12 @@ std::optional<std::string> pastFrom(const std::string& text) {
     return m[1].str() + "T" + m[2].str() + (m[3].matched ? m[3].str() : ":00");
 }
 
-// The objects of an answer whose own dates are all before `before` (and that have one).
-void datedRecords(const Json& answer, const std::string& before, std::vector<const Json*>& out) {
+// The records of an answer's lists whose own dates are all before `before` (and that have
+// one). An object outside a list is the answer's view of now (a window, a count), not a
+// record.
+void datedRecords(const Json& answer, const std::string& before, std::vector<const Json*>& out, bool listed = false) {
     if (answer.is_array()) {
-        for (const Json& item : answer) datedRecords(item, before, out);
+        for (const Json& item : answer) datedRecords(item, before, out, true);
         return;
     }
     if (!answer.is_object()) return;
@@ -181,7 +183,7 @@ void datedRecords(const Json& answer, const std::string& before, std::vector<con
             datedRecords(value, before, out);
         }
     }
-    if (dated && past) out.push_back(&answer);
+    if (listed && dated && past) out.push_back(&answer);
 }
 
 void everyObject(const Json& answer, std::multiset<std::string>& out) {
@@ -284,7 +286,7 @@ protected:
     // Each question of every read route to every employee is read at every `kEvery`-th
     // instant, staggered over the questions, so that each instant reads a share of all of
     // them and each question is read across the whole series; the balances and the
-    // payslips, whose facts the series turns on, at every instant.
+    // payslip of the month before the series, whose facts it turns on, at every instant.
     static constexpr std::size_t kEvery = 24;
     std::map<std::string, Json> readAll(World& world, const std::string& at, std::size_t index) {
         std::map<std::string, Json> answers;
@@ -301,9 +303,10 @@ protected:
                     for (const auto& [y, m] : monthsAskedAt(at))
                         for (auto& q : questionsAbout(route, y, m)) questions.push_back(std::move(q));
                 }
-                const bool always = route.path == kBalancePath || route.path == kPayslipPath;
                 for (const Question& q : questions) {
                     const std::string key = who + " " + q.key();
+                    const bool always = route.path == kBalancePath ||
+                                        (route.path == kPayslipPath && q.over == "2026-10-01T00:00:00");
                     if (!always && (std::hash<std::string>{}(key) + index) % kEvery != 0) continue;
                     if (!answers.count(key)) answers[key] = Json{{"over", q.over}, {"answer", ask(world, who, q.path, q.body)}};
                 }
