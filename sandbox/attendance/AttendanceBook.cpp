@@ -229,11 +229,10 @@ AttendanceBook::Employee::MonthOvertime AttendanceBook::Employee::overtime(int y
     return out;
 }
 
-Json AttendanceBook::Employee::leaves(int year, Day upTo) const {
+Json AttendanceBook::Employee::leaves(int year) const {
     Json list = Json::array();
     for (int m = 1; m <= 12; ++m)
-        for (const auto& leave : month(year, m).leaves)
-            if (leave.first <= upTo) list.push_back(leaveRecord(leave));
+        for (const auto& leave : month(year, m).leaves) list.push_back(leaveRecord(leave));
     return list;
 }
 

@@ -68,8 +68,9 @@ public:
             Json shiftLeaves = Json::array();
         };
         MonthOvertime overtime(int year, int month, Day upTo, Day today, const Keep& kept = {}) const;
-        // The year's leaves that have begun by `upTo`.
-        Json leaves(int year, Day upTo) const;
+        // Every leave of the year the calendar holds, taken or booked: a leave is a fact from
+        // the day it is booked, not from the day it begins.
+        Json leaves(int year) const;
 
     private:
         const AttendanceBook& book_;

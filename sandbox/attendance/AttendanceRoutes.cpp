@@ -211,10 +211,10 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     });
     sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
                    [seed, clock](const Request& r) { return countInfo(seed->employee(r.userNo), r, UpToNow(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
-        return Answer::json(Json{{"lavdetaillist", seed->employee(r.userNo).leaves(*year, todayAt(*clock))}});
+        return Answer::json(Json{{"lavdetaillist", seed->employee(r.userNo).leaves(*year)}});
     });
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",

@@ -27,7 +27,9 @@ CampusHolidays::CampusHolidays(const std::filesystem::path& file) {
                 const std::chrono::year_month_day ymd{std::chrono::year(year),
                                                       std::chrono::month(unsigned(std::atoi(md.substr(0, 2).c_str()))),
                                                       std::chrono::day(unsigned(std::atoi(md.substr(3, 2).c_str())))};
-                if (ymd.ok()) (holiday.value("statutory", true) ? days_ : daysOff_)[Day(ymd)] = jsonText(holiday, "name");
+                if (!ymd.ok()) continue;
+                auto& kept = holiday.value("work", false) ? workDays_ : holiday.value("statutory", true) ? days_ : daysOff_;
+                kept[Day(ymd)] = jsonText(holiday, "name");
             }
         }
     }

@@ -8,8 +8,9 @@ namespace hv::sandbox {
 
 // The campus's statutory holidays, year by year, read once from "campus-holidays.json":
 // {"years": {"2026": [{"name": "國慶節", "days": ["10-01", ...]}, ...]}}; a day off in lieu
-// of one ("statutory": false) is a rest day, not a holiday. A year the file does not list
-// has none. Rest days are the weekends and these days; the attendance
+// of one ("statutory": false) is a rest day, not a holiday, and a weekend day swapped for
+// it ("work": true) a work day. A year the file does not list has none. Rest days are the
+// weekends but the swapped ones, and these days; the attendance
 // calendar, holiday overtime and the leave forms all read them here. Read-only after
 // loading, so the server's threads share it freely.
 class CampusHolidays {
@@ -23,12 +24,15 @@ public:
     std::string holidayOn(Day day) const;
     bool isHoliday(Day day) const { return days_.count(day) > 0; }
     static bool isWeekend(Day day);
-    // A weekend day or a statutory holiday.
-    bool isRestDay(Day day) const { return isWeekend(day) || isHoliday(day) || daysOff_.count(day) > 0; }
+    // A weekend day not swapped for a work day, a statutory holiday or a day off in lieu.
+    bool isRestDay(Day day) const {
+        return (isWeekend(day) && !workDays_.count(day)) || isHoliday(day) || daysOff_.count(day) > 0;
+    }
 
 private:
     std::map<Day, std::string> days_;
     std::map<Day, std::string> daysOff_;
+    std::map<Day, std::string> workDays_;
 };
 
 }  // namespace hv::sandbox

@@ -315,19 +315,16 @@ struct CountedLeave {
     }
 };
 
-// The employee's balance record of `year`: each class's rights less the leave his leave
-// records of that year show (his calendar's leaves begun by today, as the leave record
-// page lists them) less his live leaves of that year the calendar does not hold yet (one
-// that a leave record already shows counts once), `except` left out. Empty for an
-// employee without rights.
+// The employee's balance record of `year`: each class's rights less every leave his
+// calendar holds in that year, on any day of it (a leave is owed from the day it is
+// booked), less his live leaves of that year the calendar does not hold yet (one that
+// the calendar already holds counts once), `except` left out. Empty for an employee
+// without rights.
 Json balancesOf(const LeaveDesk& desk, const std::string& userNo, int year, long long except) {
     const Json* rights = jsonFind(desk.data.rights, userNo);
     if (!rights || !rights->is_object()) return Json::object();
-    const auto today = desk.sandbox.clock().today();
-    const auto upTo = std::chrono::sys_days(std::chrono::year_month_day{
-        std::chrono::year(today.year), std::chrono::month(unsigned(today.month)), std::chrono::day(unsigned(today.day))});
     std::vector<CountedLeave> recorded;
-    for (const Json& record : desk.time.employee(userNo).leaves(year, upTo))
+    for (const Json& record : desk.time.employee(userNo).leaves(year))
         recorded.push_back({desk.time.leaveName(jsonText(record, "lavHld")), jsonText(record, "lavBegtime"),
                             jsonText(record, "lavEndtime"), std::atof(jsonText(record, "lavDays", "0").c_str())});
     std::vector<CountedLeave> counted = recorded;
@@ -362,9 +359,23 @@ std::optional<double> daysLeft(const LeaveDesk& desk, const std::string& userNo,
     return std::nullopt;
 }
 
+// The refusal of a leave over times the applicant's calendar already holds as leave (of
+// any class), naming the day and the leave held; empty when it holds none there.
+std::string calendarLeaveOver(const LeaveDesk& desk, const std::string& userNo, int year, const Json& leave) {
+    const std::string start = jsonText(leave, "leaveStartTime"), end = jsonText(leave, "leaveEndTime");
+    for (const Json& record : desk.time.employee(userNo).leaves(year)) {
+        // Server date texts share one fixed-width pattern, so they order as their moments do.
+        if (!(start < jsonText(record, "lavEndtime") && jsonText(record, "lavBegtime") < end)) continue;
+        // The first day both hold.
+        return std::max(start, jsonText(record, "lavBegtime")).substr(0, 10) + "已有" +
+               desk.time.leaveName(jsonText(record, "lavHld")) + "記錄，不能重複請假！";
+    }
+    return {};
+}
+
 // Why the applicant's stored leave may not go to sign-off: the save's own checks, its
 // class's attachments (photos still in the applicant's group), the balance left, an
-// overlap with another leave; empty when it may.
+// overlap with a leave his calendar holds or with another of his leaves; empty when it may.
 std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, const Json& stored) {
     Json leave = stored;
     if (std::string problem = leaveProblem(desk, leave, userNo); !problem.empty()) return problem;
@@ -379,6 +390,8 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
         return "所請天數超出剩餘假期，不能提交！";
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
+    // A day the calendar already holds as leave is not drawn on twice, from any class.
+    if (std::string held = calendarLeaveOver(desk, userNo, year, leave); !held.empty()) return held;
     // The first of her other leaves it overlaps, looked at where they are kept.
     std::optional<std::string> overlapped;
     desk.book.forEach(userNo, kLeaves, [&](const Json& other) {

@@ -12,8 +12,9 @@ class Sandbox;
 
 // The leave application's server side, with the rules a real server keeps:
 //   - look-ups: leave types and classes, the employee's balances of a year (the year's
-//     rights less his leave records of the year, less his live leaves the records do not
-//     hold yet: the balance a start allows), contact data, an
+//     rights less every leave his calendar holds in that year, taken or booked, less his
+//     live leaves the calendar does not hold yet: the balance a start allows), contact
+//     data, an
 //     agent's name, the shift of a day (rest days: weekends and the campus's statutory
 //     holidays), the working days
 //     between two schedule dates;
@@ -24,7 +25,8 @@ class Sandbox;
 //     book's, the day of application the campus clock's; the state reset;
 //   - the submit check: only an open or rejected leave of the applicant that passes the
 //     save's checks as stored, with the photos its class needs still in his group,
-//     within the balance its year leaves, not overlapping another leave; it answers
+//     within the balance its year leaves, over no time his calendar already holds as
+//     leave and not overlapping another of his leaves; it answers
 //     "moreOrEqual14". The start of a leave's sign-off runs the same check.
 // Data from "leave.json" of the data folder (types, classes, each employee's rights of a
 // year, the shift); the leaves live in the application book, the leave taken in the

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/OrderFigures.h"
 
 namespace hv::sandbox {
 
@@ -48,7 +49,8 @@ std::optional<PayBook::MonthPay> PayBook::month(const std::string& empNo, const 
     if (found == employees_.end()) return std::nullopt;
     const Json* bonuses = jsonFind(found->second, "bonus");
     const Json* bonus = bonuses && bonuses->is_object() ? jsonFind(*bonuses, std::to_string(month.month())) : nullptr;
-    return MonthPay{bonus ? jsonAsText(*bonus) : "0"};
+    // Money as every amount of the payslip is sent: a month without bonus has 0.00 of it.
+    return MonthPay{yuanFromCents(bonus ? cents(jsonAsText(*bonus)) : 0)};
 }
 
 Json PayBook::cards(const std::string& empNo) const {

@@ -101,20 +101,25 @@ public:
 
     void seedEmployee(const std::string& userNo) {
         if (!book_.seeded.insert(userNo).second) return;
-        std::set<int> unsignedBack;
-        if (const Json* back = jsonFind(seed_, "unsignedMonthsBack"); back && back->is_array())
-            for (const auto& b : *back) unsignedBack.insert(b.get<int>());
-        for (PayMonth m = first(); !(latest() < m); m.index++)
-            if (!unsignedBack.count(latest().index - m.index)) book_.signedMonths[userNo].insert(m.yyyymm());
+        // The seed names its months: the payslips up to "signedThrough" were signed but those
+        // "unsignedMonths" lists, and one issued after it waits for its employee, so that a
+        // month reads the same whenever the server starts.
+        std::set<int> unsignedMonths;
+        if (const Json* months = jsonFind(seed_, "unsignedMonths"); months && months->is_array())
+            for (const auto& text : *months)
+                if (auto m = PayMonth::read(jsonAsText(text))) unsignedMonths.insert(m->yyyymm());
+        const auto signedThrough = PayMonth::read(jsonText(seed_, "signedThrough"));
+        for (PayMonth m = first(); signedThrough && !(*signedThrough < m) && !(latest() < m); m.index++)
+            if (!unsignedMonths.count(m.yyyymm())) book_.signedMonths[userNo].insert(m.yyyymm());
         Json list = Json::array();
         // Each employee's own reports on his own payslips, with HR's answers to them: a
-        // report names the month of the year its words are true of, and is on the latest
-        // payslip of that month, filed in the month after it and never after now.
+        // report names the calendar month of the payslip it is on ("yyyyMM") and is filed
+        // in the month after it; it is listed once it has been filed.
         if (const Json* seeds = payroll_->ownPart(userNo, "complaints"); seeds && seeds->is_array())
             for (const auto& c : *seeds) {
-                const int monthOfYear = int(jsonInt(c, "month", latest().month()));
-                PayMonth m{latest().index - ((latest().month() - monthOfYear) % 12 + 12) % 12};
-                if (!payroll_->inWindow(m)) continue;
+                const auto month = PayMonth::read(jsonText(c, "month"));
+                if (!month) continue;
+                const PayMonth m = *month;
                 char target[8];
                 std::snprintf(target, sizeof target, "%06d", m.yyyymm());
                 Json record = {{"complaintRecId", std::to_string(book_.nextComplaintId++)},
@@ -125,8 +130,8 @@ public:
                                {"status", "1"},
                                {"targetScope", jsonText(c, "targetScope")},
                                {"complainContent", jsonText(c, "complainContent")},
-                               {"createDate", clock_->atMostNow(payDate(PayMonth{m.index + 1}, int(jsonInt(c, "createDay", 1)),
-                                                                        jsonText(c, "createTime", "09:00:00")))}};
+                               {"createDate", payDate(PayMonth{m.index + 1}, int(jsonInt(c, "createDay", 1)),
+                                                      jsonText(c, "createTime", "09:00:00"))}};
                 if (c.contains("dealResult")) record["dealResult"] = c["dealResult"];
                 list.push_back(std::move(record));
             }
@@ -239,8 +244,11 @@ public:
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         Json rows = Json::array();
+        // A report is listed from the moment it was filed, on a payslip that has been issued.
+        const std::string now = clock_->text();
         for (const auto& c : book_.complaints[r.userNo])
-            if (jsonText(c, "target") == target) rows.push_back(c);
+            if (jsonText(c, "target") == target && jsonText(c, "createDate") <= now && holds(*asked))
+                rows.push_back(c);
         return Answer::json(Json{{"complaintRecList", rows}});
     }
 

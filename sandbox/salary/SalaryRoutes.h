@@ -8,7 +8,8 @@ class Payroll;
 class Sandbox;
 
 // The employee's payslips and what stands behind them: the payslips payroll holds (the
-// latest and one older month unsigned until signed), the records behind every payslip
+// calendar months the seed names and those issued after it unsigned until
+// signed), the records behind every payslip
 // item (from his attendance book and itemised pay items, for a month he has a payslip
 // of), the pay-anomaly reports with HR's answers and the e-salary agreement. Everything
 // is answered for the employee of the token, whatever employee number a request

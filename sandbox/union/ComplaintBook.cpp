@@ -13,7 +13,12 @@ ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstI
 
 std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) {
     std::lock_guard lock(mutex_);
-    const Json& list = listOf(r);
+    // A complaint is listed from the moment it was filed (server date texts order as their
+    // moments do).
+    const std::string now = clock_->text();
+    Json list = Json::array();
+    for (const Json& record : listOf(r))
+        if (jsonText(record, "createDate") <= now) list.push_back(record);
     auto [first, end] = Request::slice(list.size(), page, size);
     Json rows = Json::array();
     for (std::size_t i = first; i < end; ++i) rows.push_back(list[i]);
@@ -40,11 +45,11 @@ Json& ComplaintBook::listOf(const Request& r) {
     if (fresh && r.userNo == jsonText(seed_, "owner"))
         if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
             for (const auto& seed : *seeds) {
+                if (jsonText(seed, "createDate").empty()) continue;  // a seed dates its filing
                 Json record = seed;
                 record["complaintRecId"] = ++nextId_;
                 record["creater"] = r.userNo;
                 record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
-                if (!record.contains("createDate")) record["createDate"] = clock_->day(-long(it->second.size()) - 1);
                 it->second.push_back(std::move(record));
             }
     return it->second;

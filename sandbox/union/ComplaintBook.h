@@ -15,8 +15,8 @@ class CampusClock;
 struct Request;
 
 // One kind of complaints, kept per employee: the list of the employee the seed's
-// "owner" names is seeded from its "complaints" at the first request (a day apart
-// before today unless the seed names one); every other employee starts with none.
+// "owner" names is seeded from its "complaints" at the first request, each on the day its
+// "createDate" names and listed from then on; every other employee starts with none.
 // What an employee files goes in front. Every call acts for the token's employee only.
 class ComplaintBook {
 public:

@@ -762,12 +762,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"OvertimeStatisticsLeave", "overtime-stats-leave.hv",
                    // A0001's November: 15.5 h worked less a half day of 調班.
                    {"加班信息 ==", "實報合計:11.50H = 加班時數:15.5H-調班時數:4.00H", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
-                    // This year's rights less the leave the records list, as the script says.
-                    "-- 年休假 --\n享有天數 · 10\n剩餘天數 · 5\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 12.5\n"
+                    // This year's rights less the leave the records list, the booked day too, as the
+                    // script says.
+                    "-- 年休假 --\n享有天數 · 10\n剩餘天數 · 4\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 12.5\n"
                     "-- 病假 --\n享有天數 · 30\n剩餘天數 · 26.5\n-- 去年延期年假 --\n享有天數 · 1\n剩餘天數 · 0\n",
                     "03月18日08時00分 -- 03月24日17時30分 · 請假5天 | (年休假)",
                     "11月18日08時00分 -- 11月18日17時30分 · 請假1天 | (事假)",
-                    "08月19日08時00分 -- 08月20日12時00分 · 請假1.5天 | (病假)"},
+                    "08月19日08時00分 -- 08月20日12時00分 · 請假1.5天 | (病假)",
+                    "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2026-12-14T15:00:00+08:00"},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
@@ -884,8 +886,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stay the campus days shown.
         ScriptWalk{"Leave", "leave.hv",
                    {// The balances before the new leave, and with its day of 事假 in sign-off.
-                    "年休假: · 5天 · 病假: · 26.5天 · 事假: · 12.5天 · 上年度剩餘年假: · 0天",
-                    "年休假: · 5天 · 病假: · 26.5天 · 事假: · 11.5天 · 上年度剩餘年假: · 0天",
+                    "年休假: · 4天 · 病假: · 26.5天 · 事假: · 12.5天 · 上年度剩餘年假: · 0天",
+                    "年休假: · 4天 · 病假: · 26.5天 · 事假: · 11.5天 · 上年度剩餘年假: · 0天",
                     "field 請假開始排班日期: \"2026年12月16日\"", "實際天數: · 1天",
                     "代理人姓名: · 吳佩珊", "新增信息成功", "審核流程確認頁面", "發起電子簽核成功",
                     "假別: · 事假 · 表單狀態: · 簽核中",

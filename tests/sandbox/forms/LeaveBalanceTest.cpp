@@ -19,29 +19,6 @@ using namespace hv::sandbox;
 
 namespace {
 
-// A shipped seed file, read as the tests take their employees and rights from it.
-Json shippedLeaveSeed(const char* name) {
-    std::ifstream in(DataFolder(Sandbox::defaultDataDir()).find(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseJson(text.str()).value_or(Json::object());
-}
-
-// The balance record's keys of each class with a balance (shift swaps show only what is left).
-struct BalanceKeys {
-    const char* leaveClass;
-    const char* rights;
-    const char* left;
-};
-constexpr BalanceKeys kBalanceRecordKeys[] = {
-    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus"},
-    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus"},
-    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus"},
-    {"事假", "absenceLeaveRights", "absenceLeaveSurplus"},
-    {"彈性調班", nullptr, "restLeaveDaysSurplus"},
-    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus"},
-};
-
 constexpr const char* kOverBalance = "所請天數超出剩餘假期，不能提交！";
 
 // The shipped data at campus 2026-11-20 10:00, a session for every seeded account: the
@@ -100,79 +77,72 @@ protected:
     std::map<std::string, std::string> tokens;
 };
 
-// For every seeded employee and year (this one and the next, which the form offers, and
-// the years of the seeded leaves), each balance is the year's rights as the seed grants
-// them less the days the leave record page lists for that class, less the class's live
-// leaves (in sign-off or approved) that no listed record already is. Live and open leaves
-// of this run are filed first, in both years.
-TEST_F(LeaveBalanceTest, EveryEmployeesBalanceTiesToHisLeaveRecordsAndLiveLeaves) {
-    Json rights = shippedLeaveSeed("leave.json")["rights"];
-    Json leaveNames = shippedLeaveSeed("attendance-seed.json")["leaveNames"];
-    const int thisYear = sandbox->clock().today().year;
-    ASSERT_EQ(thisYear, 2026);
-    for (const auto& [who, token] : tokens) {
+// The balance page as each seeded employee meets it at campus 2026-11-20: the days his
+// rights give less every leave his calendar holds in that year, those still to come
+// included (A0001's annual leave of 2026: 10 less 5 in March and 1 booked for 17 December;
+// of 2027: 10 less 5 from 17 March and 1 in December), then the same page once a live leave of this run
+// (in sign-off) and an open one are filed: only the live one draws. A figure the page
+// lacks fails by name.
+TEST_F(LeaveBalanceTest, EachEmployeeMeetsHisRightsLessEveryLeaveHisCalendarHoldsAndHisLiveLeaves) {
+    struct Row {
+        const char* who;
+        int year;
+        const char* key;
+        const char* shown;
+    };
+    const Row before[] = {
+        {"A0001", 2026, "annualLeaveDaysRights", "10"},   {"A0001", 2026, "annualLeaveDaysSurplus", "4"},
+        {"A0001", 2026, "absenceLeaveRights", "15"},      {"A0001", 2026, "absenceLeaveSurplus", "12.5"},
+        {"A0001", 2026, "sickLeaveDaysRights", "30"},     {"A0001", 2026, "sickLeaveDaysSurplus", "26.5"},
+        {"A0001", 2026, "annualLeaveDaysPastRights", "1"}, {"A0001", 2026, "annualLeaveDaysPastSurplus", "0"},
+        {"A0001", 2026, "restLeaveDaysSurplus", "2"},     {"A0001", 2026, "gestationCheckDaysSurplus", "0"},
+        {"A0001", 2027, "annualLeaveDaysSurplus", "4"},   {"A0001", 2027, "absenceLeaveSurplus", "12.5"},
+        {"A0002", 2026, "annualLeaveDaysRights", "12"},   {"A0002", 2026, "annualLeaveDaysSurplus", "7"},
+        {"A0002", 2026, "absenceLeaveSurplus", "14"},     {"A0002", 2026, "sickLeaveDaysSurplus", "28"},
+        {"A0002", 2026, "annualLeaveDaysPastSurplus", "4"}, {"A0002", 2026, "gestationCheckDaysRights", "8"},
+        {"A0002", 2027, "annualLeaveDaysSurplus", "7"},
+        {"A0003", 2026, "annualLeaveDaysSurplus", "5"},   {"A0003", 2026, "absenceLeaveSurplus", "14"},
+        {"A0004", 2026, "annualLeaveDaysSurplus", "7"},   {"A0005", 2026, "annualLeaveDaysSurplus", "5"},
+        {"A0006", 2026, "annualLeaveDaysSurplus", "10"},
+    };
+    for (const auto& row : before) {
+        SCOPED_TRACE(std::string(row.who) + " " + std::to_string(row.year) + " " + row.key);
+        EXPECT_EQ(jsonText(balance(row.who, row.year), row.key, "(absent)"), row.shown);
+    }
+    for (const char* who : {"A0001", "A0002"}) {
         SCOPED_TRACE(who);
-        EXPECT_EQ(fileLeave(who, "事假", "上半天假", "2026-11-23", "2026-11-23"), "");
-        EXPECT_EQ(fileLeave(who, "年休假", "全天假", "2027-03-01", "2027-03-02"), "");
+        EXPECT_EQ(fileLeave(who, "事假", "上半天假", "2026-11-23", "2026-11-23"), "");      // in sign-off
+        EXPECT_EQ(fileLeave(who, "年休假", "全天假", "2027-03-01", "2027-03-02"), "");    // in sign-off
         EXPECT_EQ(fileLeave(who, "事假", "全天假", "2027-03-03", "2027-03-03", false), "");  // stays open
     }
-    double recordedDays = 0, liveDays = 0;
-    for (const auto& [who, token] : tokens) {
-        const Json leaves = json(call("hr/LeaveApply_queryLeavesByPage.action", who, Json{{"page", 1}, {"pageSize", 1000}}))
-                                .value("leaveApplyBList", Json::array());
-        std::set<int> years{thisYear, thisYear + 1};
-        for (const Json& leave : leaves) years.insert(std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str()));
-        for (int year : years) {
-            SCOPED_TRACE(who + " " + std::to_string(year));
-            Json shown = balance(who, year);
-            ASSERT_TRUE(shown.is_object() && !shown.empty()) << "no balance for a seeded employee";
-            const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", who,
-                                           Json{{"year", year}}))
-                                     .value("lavdetaillist", Json::array());
-            for (const auto& keys : kBalanceRecordKeys) {
-                SCOPED_TRACE(keys.leaveClass);
-                const double granted = jsonDouble(rights[who], keys.leaveClass, -1);
-                ASSERT_GE(granted, 0) << "the seed grants no rights";
-                double expected = granted;
-                for (const Json& record : records)
-                    if (jsonText(leaveNames, jsonText(record, "lavHld").c_str()) == keys.leaveClass) {
-                        expected -= jsonDouble(record, "lavDays", 0);
-                        recordedDays += jsonDouble(record, "lavDays", 0);
-                    }
-                for (const Json& leave : leaves) {
-                    const std::string state = jsonText(leave, "leaveApplyStatus");
-                    if (jsonText(leave, "leaveTypeValueDesc") != keys.leaveClass ||
-                        std::string("S123").find(state) == std::string::npos || state.size() != 1 ||
-                        jsonText(leave, "scheduleStartDate").substr(0, 4) != std::to_string(year))
-                        continue;
-                    const bool recorded = std::any_of(records.begin(), records.end(), [&](const Json& record) {
-                        return jsonText(leaveNames, jsonText(record, "lavHld").c_str()) == keys.leaveClass &&
-                               jsonText(record, "lavBegtime") == jsonText(leave, "leaveStartTime") &&
-                               jsonText(record, "lavEndtime") == jsonText(leave, "leaveEndTime");
-                    });
-                    if (recorded) continue;
-                    expected -= jsonDouble(leave, "applyDays", 0);
-                    liveDays += jsonDouble(leave, "applyDays", 0);
-                }
-                EXPECT_DOUBLE_EQ(std::atof(jsonText(shown, keys.left, "nothing").c_str()), expected);
-                if (keys.rights) EXPECT_DOUBLE_EQ(std::atof(jsonText(shown, keys.rights, "nothing").c_str()), granted);
-            }
-        }
+    const Row after[] = {
+        {"A0001", 2026, "absenceLeaveSurplus", "12"}, {"A0001", 2026, "annualLeaveDaysSurplus", "4"},
+        {"A0001", 2027, "annualLeaveDaysSurplus", "2"}, {"A0001", 2027, "absenceLeaveSurplus", "12.5"},
+        {"A0002", 2026, "absenceLeaveSurplus", "13.5"}, {"A0002", 2027, "annualLeaveDaysSurplus", "5"},
+        {"A0003", 2026, "absenceLeaveSurplus", "14"},
+    };
+    for (const auto& row : after) {
+        SCOPED_TRACE(std::string("after filing: ") + row.who + " " + std::to_string(row.year) + " " + row.key);
+        EXPECT_EQ(jsonText(balance(row.who, row.year), row.key, "(absent)"), row.shown);
     }
-    // Both parts of the rule were at work.
-    EXPECT_GT(recordedDays, 0);
-    EXPECT_GT(liveDays, 0);
+    // The leave record page lists the leaves the page counts, the booked one too.
+    const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", "A0001",
+                                   Json{{"year", 2026}}))["lavdetaillist"];
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const Json& r) {
+        return jsonText(r, "lavBegtime") == "2026-12-17T08:00:00" && jsonText(r, "lavHld") == "J";
+    })) << records.dump();
     // Without a year the page reads this one; a year that does not read is refused.
     EXPECT_EQ(json(call("au/employeeSearch_queryEmployeeHoliday.action", "A0002", Json::object()))["employeeHoliday"],
-              balance("A0002", thisYear));
+              balance("A0002", 2026));
     EXPECT_EQ(refusal(call("au/employeeSearch_queryEmployeeHoliday.action", "A0002", Json{{"year", "明年"}})),
               "日期格式有誤！");
 }
 
-// A leave is checked against what its year leaves: exactly the days left go to sign-off,
-// half a day more is refused, for this year (A0001's records leave 5 days of annual leave,
-// A0002's 7) and the next (all 10 of A0001's rights). Each row keeps the leaves before it;
-// the balance the form reads afterwards is the one the check used.
+// A leave is checked against what its year leaves, the calendar's booked leave counted:
+// exactly the days left go to sign-off, half a day more is refused, for this year
+// (A0001's calendar leaves him 4 days of annual leave, A0002's 7) and the next (4 of
+// A0001's 10). Each row keeps the leaves before it; the balance the form reads afterwards
+// is the one the check used.
 TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
     struct Case {
         const char* who;
@@ -184,19 +154,19 @@ TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
         const char* left;  // annual leave of that year left afterwards
     };
     const Case cases[] = {
-        {"A0001", "全天假", "2026-11-23", "2026-11-26", "", 2026, "1"},
-        {"A0001", "下半天假", "2026-11-27", "2026-11-27", "", 2026, "0.5"},
-        {"A0001", "全天假", "2026-11-30", "2026-11-30", kOverBalance, 2026, "0.5"},  // half a day more
-        {"A0001", "上半天假", "2026-12-01", "2026-12-01", "", 2026, "0"},            // exactly what is left
-        {"A0001", "下半天假", "2026-12-02", "2026-12-02", kOverBalance, 2026, "0"},
-        {"A0001", "全天假", "2027-03-01", "2027-03-12", "", 2027, "0"},              // 10 of next year's 10
-        {"A0001", "上半天假", "2027-03-15", "2027-03-15", kOverBalance, 2027, "0"},
+        {"A0001", "全天假", "2026-11-23", "2026-11-25", "", 2026, "1"},
+        {"A0001", "下半天假", "2026-11-26", "2026-11-26", "", 2026, "0.5"},
+        {"A0001", "全天假", "2026-11-27", "2026-11-27", kOverBalance, 2026, "0.5"},  // half a day more
+        {"A0001", "上半天假", "2026-11-30", "2026-11-30", "", 2026, "0"},            // exactly what is left
+        {"A0001", "下半天假", "2026-12-01", "2026-12-01", kOverBalance, 2026, "0"},
+        {"A0001", "全天假", "2027-03-01", "2027-03-04", "", 2027, "0"},              // 4 of next year's 4
+        {"A0001", "上半天假", "2027-03-05", "2027-03-05", kOverBalance, 2027, "0"},
         {"A0002", "全天假", "2026-11-23", "2026-12-01", "", 2026, "0"},              // 7 of her 7
         {"A0002", "上半天假", "2026-12-02", "2026-12-02", kOverBalance, 2026, "0"},
     };
-    EXPECT_EQ(annualLeft("A0001", 2026), "5");
+    EXPECT_EQ(annualLeft("A0001", 2026), "4");
     EXPECT_EQ(annualLeft("A0002", 2026), "7");
-    EXPECT_EQ(annualLeft("A0001", 2027), "10");
+    EXPECT_EQ(annualLeft("A0001", 2027), "4");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.type + " " + c.first + ".." + c.last);
         EXPECT_EQ(fileLeave(c.who, "年休假", c.type, c.first, c.last), c.refusal);
@@ -204,18 +174,60 @@ TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
     }
     // Next year's leave left this year's balance alone, and one's leave the other's.
     EXPECT_EQ(annualLeft("A0001", 2026), "0");
-    EXPECT_EQ(annualLeft("A0002", 2027), "12");
+    EXPECT_EQ(annualLeft("A0002", 2027), "7");
 }
 
-// A live leave that the calendar already holds as a leave record (the same class over the
-// same times) counts once; another day of the class counts. A0001's calendar has a day of
-// annual leave on 19 December 2016, his 2016 balance 2 days.
-TEST_F(LeaveBalanceTest, ALiveLeaveTheRecordsAlreadyShowCountsOnce) {
+// The night before a booked leave: at campus 2026-12-16 23:50 A0001 reads 4 days of
+// annual leave left, the 17 December leave already counted; five days over the next
+// week are refused, four the week after go to sign-off, and after midnight, when the booked day comes,
+// the page still reads what it read less what he filed. In March 2027 his 2027 balance
+// counts the leave booked from 17 March before that day comes.
+TEST_F(LeaveBalanceTest, ABookedLeaveCountsFromTheDayItIsBookedNotTheDayItComes) {
+    auto setCampus = [&](const char* at) {
+        const auto now = CampusClock::read(at);
+        ASSERT_TRUE(now) << at;
+        clock.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
+        tokens["A0001"] = sandbox->issueSession("A0001");  // a session does not last for months
+    };
+    ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-16T23:50:00"));
+    EXPECT_EQ(annualLeft("A0001", 2026), "4");
+    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-21", "2026-12-25"), kOverBalance);
+    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-28", "2026-12-31"), "");
+    EXPECT_EQ(annualLeft("A0001", 2026), "0");
+    ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-17T00:00:15"));
+    EXPECT_EQ(annualLeft("A0001", 2026), "0");
+    EXPECT_EQ(annualLeft("A0001", 2027), "4");
+    ASSERT_NO_FATAL_FAILURE(setCampus("2027-03-10T09:00:00"));
+    EXPECT_EQ(annualLeft("A0001", 2027), "4");
+    ASSERT_NO_FATAL_FAILURE(setCampus("2027-03-20T09:00:00"));
+    EXPECT_EQ(annualLeft("A0001", 2027), "4");
+}
+
+// A leave over times the calendar already holds as leave, of any class, is refused with
+// the day and the leave held; the other half of a day the calendar holds half of is free.
+// A0001's calendar holds annual leave on 19 December 2016, 19 March 2026 and 17 December
+// 2026, and a morning of shift leave on 12 December 2016.
+TEST_F(LeaveBalanceTest, ALeaveOverADayTheCalendarHoldsAsLeaveIsRefused) {
+    struct Case {
+        const char* leaveClass;
+        const char* type;
+        const char* day;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"年休假", "全天假", "2016-12-19", "2016-12-19已有年休假記錄，不能重複請假！"},
+        {"事假", "全天假", "2016-12-19", "2016-12-19已有年休假記錄，不能重複請假！"},
+        {"事假", "全天假", "2026-03-19", "2026-03-19已有年休假記錄，不能重複請假！"},
+        {"事假", "下半天假", "2026-12-17", "2026-12-17已有年休假記錄，不能重複請假！"},
+        {"事假", "上半天假", "2016-12-12", "2016-12-12已有調班記錄，不能重複請假！"},
+        {"事假", "下半天假", "2016-12-12", ""},
+        {"事假", "全天假", "2016-12-20", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveClass) + " " + c.type + " " + c.day);
+        EXPECT_EQ(fileLeave("A0001", c.leaveClass, c.type, c.day, c.day), c.refusal);
+    }
     EXPECT_EQ(annualLeft("A0001", 2016), "2");
-    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2016-12-19", "2016-12-19"), "");
-    EXPECT_EQ(annualLeft("A0001", 2016), "2");
-    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2016-12-20", "2016-12-20"), "");
-    EXPECT_EQ(annualLeft("A0001", 2016), "1");
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
         // of the campus calendar: weekends and statutory holidays rest.
         {"A0001", "年休假", "2016-12-05", "2016-12-06", "", "N"},                            // 2 working days
         {"A0001", "年休假", "2016-12-05", "2016-12-07", "所請天數超出剩餘假期，不能提交！", ""},  // 3
-        {"A0001", "事假", "2016-12-14", "2016-12-27", "", "Y"},  // 10 working days in two weeks
+        {"A0001", "事假", "2016-12-20", "2016-12-30", "", "N"},  // 9 working days in 11
         {"A0002", "年休假", "2016-12-05", "2016-12-13", "", "N"},                            // 7
         {"A0002", "年休假", "2016-12-05", "2016-12-14", "所請天數超出剩餘假期，不能提交！", ""},  // 8
         {"A0002", "事假", "2016-11-01", "2016-11-18", "", "Y"},                              // 14 of 14

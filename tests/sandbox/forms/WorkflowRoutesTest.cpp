@@ -112,7 +112,9 @@ TEST_F(WorkflowRoutesTest, TheStartTakesOnlyTheModelsChainWithSignersOfEachSteps
     int day = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        while (day % 7 == 3 || day % 7 == 4) ++day;  // December 2016's Saturdays and Sundays rest
+        // December 2016's Saturdays and Sundays rest; A0001's calendar holds leave on the 12th
+        // (a morning) and the 19th.
+        while (day % 7 == 3 || day % 7 == 4 || day == 12 || day == 19) ++day;
         const long long headId = newLeave(c.who, day++);
         ASSERT_GT(headId, 0);
         Json steps = fullChain(c.who);

@@ -175,11 +175,15 @@ TEST_F(SalaryRoutesTest, AgreeingToTheNoticeIsKeptWithTheUser) {
     EXPECT_EQ(agreed(), "Y");
 }
 
-// The seeded pay-anomaly reports are on payslips they speak truly of, and filed after the
-// month they are about and no later than now, at any instant: a report that 全勤獎 was
-// not paid is on a month whose sheet pays none.
+// The seeded pay-anomaly reports are on payslips they speak truly of, filed after the
+// month they are about and listed from the moment they were filed: five reports on
+// August to October 2026, A0001's on October filed on 3 November. A report that 全勤獎
+// was not paid is on a month whose sheet pays none.
 TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
-    for (const char* campus : {"2026-11-02T10:00:00", "2026-12-01T00:30:00", "2027-01-01T08:00:00", "2027-03-05T12:00:00"}) {
+    const std::pair<const char*, std::size_t> instants[] = {
+        {"2026-11-02T10:00:00", 4}, {"2026-11-03T09:12:00", 5}, {"2026-12-01T00:30:00", 5},
+        {"2027-01-01T08:00:00", 5}, {"2027-03-05T12:00:00", 5}};
+    for (const auto& [campus, reportsFiled] : instants) {
         SCOPED_TRACE(campus);
         ManualClockScope scope;
         const auto at = CampusClock::read(campus);
@@ -218,8 +222,46 @@ TEST(SalaryRoutesSeedTest, SeededReportsAgreeWithTheirMonthAndAreFiledByNow) {
                 }
             }
         }
-        EXPECT_GE(seen, 5u);
-        EXPECT_GE(aboutTheAward, 1u);
+        EXPECT_EQ(seen, reportsFiled);
+        EXPECT_EQ(aboutTheAward, 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Which of A0001's payslips were signed is a fact of their calendar months: September
+// 2026 reads signed and July 2026 unsigned on a server started on any later day, and a
+// payslip issued after the seeded ones (October on) waits for his signature. A month
+// without a bonus sends it as money, as a month with one does.
+TEST(SalaryRoutesSeedTest, ASeededMonthsSignatureAndBonusReadTheSameWheneverTheServerStarts) {
+    struct Month {
+        int year, month;
+        const char* signStatus;
+        const char* bonus;
+    };
+    const Month months[] = {{2026, 7, "0", "200.00"}, {2026, 8, "1", "0.00"}, {2026, 9, "1", "0.00"},
+                            {2026, 10, "0", "1500.00"}};
+    for (const char* campus : {"2026-11-02T10:00:00", "2026-12-16T23:50:00", "2027-01-05T10:00:00", "2027-10-15T10:00:00"}) {
+        SCOPED_TRACE(campus);
+        ManualClockScope scope;
+        const auto at = CampusClock::read(campus);
+        ASSERT_TRUE(at);
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
+        Sandbox sandbox;
+        const std::string token = sandbox.issueSession("A0001");
+        for (const auto& m : months) {
+            SCOPED_TRACE(std::to_string(m.year) + "-" + std::to_string(m.month));
+            Request r;
+            r.method = "GET";
+            r.path = "vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action";
+            r.headers.emplace("token", token);
+            r.params = {{"year", std::to_string(m.year)}, {"month", std::to_string(m.month)}, {"empNo", "A0001"}};
+            Json payslip = parseJson(sandbox.dispatch(r).body).value_or(Json())["salary"];
+            EXPECT_EQ(jsonText(payslip, "signStatus", "(absent)"), m.signStatus);
+            EXPECT_EQ(jsonText(payslip, "bonus1", "(absent)"), m.bonus);
+        }
     }
 }
 
