@@ -61,19 +61,21 @@ long long contributionFormLength(std::string_view text) {
 class ContributionBook {
 public:
     ContributionBook(Json seed, std::shared_ptr<const CampusClock> clock, std::shared_ptr<const EmployeeBook> employees)
-        : seed_(std::move(seed)), clock_(std::move(clock)), employees_(std::move(employees)) {}
-
-    Json themes() const {
-        Json out = Json::array();
-        if (const Json* list = jsonFind(seed_, "themes"); list && list->is_array())
-            for (Json theme : *list) {
+        : seed_(std::move(seed)), clock_(std::move(clock)), employees_(std::move(employees)) {
+        // The themes are placed around the day the world is seeded, once: a theme that
+        // ended yesterday then keeps its days on every later day.
+        if (auto list = seed_.find("themes"); list != seed_.end() && list->is_array())
+            for (Json& theme : *list) {
                 theme["startDate"] = clock_->day(jsonInt(theme, "startInDays"));
                 theme["endDate"] = clock_->day(jsonInt(theme, "endInDays"));
                 theme.erase("startInDays");
                 theme.erase("endInDays");
-                out.push_back(std::move(theme));
             }
-        return out;
+    }
+
+    Json themes() const {
+        const Json* list = jsonFind(seed_, "themes");
+        return list && list->is_array() ? *list : Json::array();
     }
 
     Json employees(long long page, long long size, long long& total) const {
@@ -241,7 +243,7 @@ private:
     // included, as the theme page offers its button.
     bool running(const Json& theme) const {
         const std::string today = clock_->day(0);
-        return clock_->day(jsonInt(theme, "startInDays")) <= today && today <= clock_->day(jsonInt(theme, "endInDays"));
+        return jsonText(theme, "startDate") <= today && today <= jsonText(theme, "endDate");
     }
     static bool changeable(const Json& r) {
         std::string s = jsonText(r, "status");

@@ -25,15 +25,17 @@ namespace {
 // A fact dated in the past reads the same on every later day. Every read route of the
 // server's route table is read by every seeded employee at a series of campus instants
 // (from 16 December 2026 23:50: each of the next seven days, the 1st and the 15th of each
-// month for a year, and every day a seed names from the month of the first instant on),
-// each on a server started at that instant, as hv starts one; between two readings of a
-// question:
+// month for a year, and every day a seed names from the month of the first instant on) on
+// one server that runs on through them, its world seeded once (a record placed near today
+// to look live is placed then and never moves); between two readings of a question:
 //   - a question about a period over by the earlier one (a month, its days, a year)
 //     answers the same at the later one;
 //   - a record of a list in any other answer whose dates are all before the earlier
 //     instant is still there, the same, at the later one;
 //   - a leave balance reads the same, and on a server that ran on from the instant
-//     before it reads that less exactly what was filed on it in between.
+//     before it reads that less exactly what was filed on it in between;
+//   - a server started at the instant, as hv starts one, reads the balances and the
+//     payslip of a closed month as the one that ran on does.
 
 using Day = std::chrono::sys_days;
 using std::chrono::year_month_day;
@@ -195,6 +197,27 @@ void everyObject(const Json& answer, std::multiset<std::string>& out) {
     }
 }
 
+// What names a record: its ids and numbers ("...Id", "...No"), empty when it has none.
+std::string identityOf(const Json& record) {
+    std::string id;
+    for (const auto& [key, value] : record.items()) {
+        if (!value.is_primitive() || key.size() < 2) continue;
+        const std::string tail = key.substr(key.size() - 2);
+        if (tail == "Id" || tail == "No" || tail == "ID") id += key + "=" + value.dump() + ";";
+    }
+    return id;
+}
+
+void everyIdentified(const Json& answer, std::map<std::string, std::string>& out) {
+    if (answer.is_array()) {
+        for (const Json& item : answer) everyIdentified(item, out);
+    } else if (answer.is_object()) {
+        if (const std::string id = identityOf(answer); !id.empty())
+            out[id] = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+        for (const auto& [key, value] : answer.items()) everyIdentified(value, out);
+    }
+}
+
 std::string shown(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 500); }
 
 void setCampusNow(ManualClock& clock, const std::string& campus) {
@@ -288,7 +311,7 @@ protected:
     // them and each question is read across the whole series; the balances and the
     // payslip of the month before the series, whose facts it turns on, at every instant.
     static constexpr std::size_t kEvery = 24;
-    std::map<std::string, Json> readAll(World& world, const std::string& at, std::size_t index) {
+    std::map<std::string, Json> readAll(World& world, const std::string& at, std::size_t index, bool alwaysOnly = false) {
         std::map<std::string, Json> answers;
         for (const auto& [who, token] : world.tokens)
             for (const ReadRoute& route : routes) {
@@ -307,7 +330,7 @@ protected:
                     const std::string key = who + " " + q.key();
                     const bool always = route.path == kBalancePath ||
                                         (route.path == kPayslipPath && q.over == "2026-10-01T00:00:00");
-                    if (!always && (std::hash<std::string>{}(key) + index) % kEvery != 0) continue;
+                    if (!always && (alwaysOnly || (std::hash<std::string>{}(key) + index) % kEvery != 0)) continue;
                     if (!answers.count(key)) answers[key] = Json{{"over", q.over}, {"answer", ask(world, who, q.path, q.body)}};
                 }
             }
@@ -348,11 +371,20 @@ protected:
         if (past.empty()) return;
         std::multiset<std::string> now;
         everyObject(is["answer"], now);
-        for (const Json* record : past)
-            if (!now.count(record->dump(-1, ' ', false, Json::error_handler_t::replace)) && faults++ < 12)
+        std::map<std::string, std::string> nowById;
+        everyIdentified(is["answer"], nowById);
+        for (const Json* record : past) {
+            const std::string text = record->dump(-1, ' ', false, Json::error_handler_t::replace);
+            if (now.count(text)) continue;
+            // A list that shows a window or a batch (the themes still open, a batch of
+            // members) lets a record go; one it still shows must read as it did.
+            const std::string id = identityOf(*record);
+            if (!id.empty() && !nowById.count(id)) continue;
+            if (faults++ < 12)
                 ADD_FAILURE() << key << "\na record dated before " << earlierAt << ": " << shown(*record)
-                              << "\nis not in the answer at " << laterAt << ": " << shown(is["answer"]);
-
+                              << "\nreads otherwise or is not in the answer at " << laterAt << ": "
+                              << shown(is["answer"]);
+        }
     }
 
     ManualClockScope scope;
@@ -377,7 +409,7 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
     const std::vector<std::string> instants = instantsFrom(first, "2026-12-01");
     ASSERT_GT(instants.size(), 31u);
     std::size_t faults = 0, filings = 0;
-    World before;
+    World lived, before;
     std::map<std::string, Json> earlier;
     std::string earlierAt;
     // Each question's last reading: its instant and answer.
@@ -387,14 +419,24 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
     for (std::size_t index = 0; index < instants.size(); ++index) {
         const std::string& at = instants[index];
         SCOPED_TRACE(at);
-        World world = startAt(at);
-        auto answers = readAll(world, at, index);
+        if (!lived.sandbox) lived = startAt(at);
+        ASSERT_NO_FATAL_FAILURE(setCampusNow(scope.clock(), at));
+        for (auto& [who, token] : lived.tokens) token = lived.sandbox->issueSession(who);
+        auto answers = readAll(lived, at, index);
         for (const auto& [key, answer] : answers) {
             auto last = lastRead.find(key);
             if (last != lastRead.end()) compare(key, last->second.second, last->second.first, answer, at, faults);
             lastRead[key] = {at, answer};
         }
+        // A server started now: the facts the series turns on read as on the one that ran on.
+        World world = startAt(at);
+        std::map<std::string, Json> started = readAll(world, at, index, true);
+        for (auto& [key, answer] : started)
+            if (answers.count(key) && answers[key] != answer && faults++ < 12)
+                ADD_FAILURE() << "a server started at " << at << " reads otherwise than one that ran on: " << key
+                              << "\nran on: " << shown(answers[key]["answer"]) << "\nstarted: " << shown(answer["answer"]);
         if (!earlier.empty()) {
+            // The balances read on the started server, which takes the filings.
             // The earlier world, run on to this instant: its balances less what was filed.
             ASSERT_NO_FATAL_FAILURE(setCampusNow(scope.clock(), at));
             for (auto& [who, token] : before.tokens) token = before.sandbox->issueSession(who);
@@ -451,7 +493,7 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
             }
         }
         before = std::move(world);
-        earlier = std::move(answers);
+        earlier = std::move(started);
         earlierAt = at;
     }
     std::string paths;
