@@ -90,13 +90,13 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    sandbox.handle("vlhb/au/complaint_queryComplaints.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
         long long size = r.intParam("pageSize", 10);
         if (size < 1 || size > 100) size = 10;
         auto [rows, total] = book->page(r, r.intParam("page", 1), size);
         return Answer::json(Json{{"complaints", rows}, {"totalCount", total}});
     });
-    sandbox.handle("vlhb/au/complaint_submitComplaint.action",
+    sandbox.handle("vlhb/au/complaint_submitComplaint.action", Sandbox::Writes,
                    [&sandbox, book](const Request& r) { return fileFood(sandbox, *book, r); });
 }
 

@@ -157,18 +157,18 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MovieBook>(seed, std::move(employees), sandbox.sharedClock());
     Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action",
+    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->offers(request)); });
     sandbox.handle(
-        "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action",
+        "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action", Sandbox::Writes,
         [book, server](const Request& request) {
             if (!server->accounts().find(request.userNo)) return Answer::error(550, kMovieExpired);
             return book->signUp(request);
         },
         true);
-    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action",
+    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->records(request)); });
-    sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action",
+    sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action", Sandbox::Writes,
                    [book](const Request& request) { return book->remove(request); });
 }
 

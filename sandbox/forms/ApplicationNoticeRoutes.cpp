@@ -21,7 +21,7 @@ const ApplicationKind* liveKindOf(long long noticeType) {
 
 void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications) {
     Sandbox::Handler seeded = sandbox.handlerOf(kNoticePath);
-    sandbox.handle(kNoticePath, [&sandbox, applications, seeded](const Request& request) {
+    sandbox.handle(kNoticePath, Sandbox::Reads, [&sandbox, applications, seeded](const Request& request) {
         const long long noticeType = request.intParam("noticeType", -1);
         // A personal-data notice is the employee's own application of any kind, with its
         // change rows, as the personal-application book keeps it.

@@ -435,9 +435,9 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     LeaveData read = readLeaveData(file);
     read.holidays = std::move(holidays);
     auto data = std::make_shared<const LeaveData>(std::move(read));
-    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action", Sandbox::Reads,
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action", Sandbox::Reads,
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
     // A desk for one request: what the routes below work with.
     ApplicationBook* leaves = book.get();
@@ -445,7 +445,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         return LeaveDesk{*data, *employees, *leaves, sandbox, *time};
     };
     // The balances of this campus year, or of the year asked for.
-    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", Sandbox::Reads, [deskOf, book](const Request& request) {
         std::optional<int> year = request.param("year").empty() ? std::optional<int>(deskOf().sandbox.clock().today().year)
                                                                 : request.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
@@ -453,28 +453,28 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", Sandbox::Reads, [employees](const Request& request) {
         return Answer::json(Json{{"empName", employees->text(request.param("empNo"), "empName")}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action", Sandbox::Reads,
                    [data](const Request& request) { return shiftOf(*data, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", [data](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", Sandbox::Reads, [data](const Request& request) {
         auto first = leaveDay(request.param("leaveStartTime"));
         auto last = leaveDay(request.param("leaveEndTime"));
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [&sandbox, deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return insertLeave(deskOf(), request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [&sandbox, deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return updateLeave(deskOf(), request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action", Sandbox::Writes,
                    [book](const Request& request) { return resetState(*book, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action",
+    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action", Sandbox::Reads,
                    [deskOf, book](const Request& request) { return submitCheck(deskOf(), request); });
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule

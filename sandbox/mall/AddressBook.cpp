@@ -192,14 +192,14 @@ Answer AddressBook::save(const std::string& userNo, const Json& data) {
 
 void addAddressRoutes(Sandbox& sandbox, std::shared_ptr<AddressBook> book) {
     const std::string au = "vlhb/grouponAu/";
-    sandbox.handle(au + "userAddress_queryByUserNo.action", [book](const Request& r) { return Answer::json(book->listOf(r.userNo)); });
-    sandbox.handle(au + "userAddress_queryDefaultAddress.action",
+    sandbox.handle(au + "userAddress_queryByUserNo.action", Sandbox::Reads, [book](const Request& r) { return Answer::json(book->listOf(r.userNo)); });
+    sandbox.handle(au + "userAddress_queryDefaultAddress.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->defaultOf(r.userNo)); });
-    sandbox.handle(au + "userAddress_delAddress.action",
+    sandbox.handle(au + "userAddress_delAddress.action", Sandbox::Writes,
                    [book](const Request& r) { return Answer::json(book->remove(r.userNo, r.intParam("keyword", -1))); });
-    sandbox.handle(au + "userAddress_modifyToDefault.action",
+    sandbox.handle(au + "userAddress_modifyToDefault.action", Sandbox::Writes,
                    [book](const Request& r) { return Answer::json(book->makeDefault(r.userNo, r.intParam("keyword", -1))); });
-    sandbox.handle(au + "userAddress_saveAddress.action", [book](const Request& r) {
+    sandbox.handle(au + "userAddress_saveAddress.action", Sandbox::Writes, [book](const Request& r) {
         const Json body = r.json();
         const Json* data = jsonFind(body, "data");
         return book->save(r.userNo, data ? *data : Json());

@@ -490,7 +490,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
     Sandbox* server = &sandbox;
     // The asking employee's own record.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [employees, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const Json* emp = employees->find(request.userNo);
         return Answer::json(Json{{"emp", emp ? *emp : Json{{"empNo", request.userNo}}}});
@@ -498,7 +498,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     // Any employee by number (a signer, a spouse): the name and the mail address only,
     // and no "emp" at all for a number that is no employee's.
     // A spouse's ID number goes only to the member both HR records name as each other's spouse.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", Sandbox::Reads, [employees](const Request& request) {
         const std::string empNo = request.param("empNo");
         Answer answer = employeeNamed(*employees, empNo, "mailAddress");
         const bool spouses = !request.userNo.empty() && employees->text(empNo, "partnerEmpNo") == request.userNo &&
@@ -510,11 +510,11 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     });
     // Without a login: who the typed number is (number, name and department, nothing
     // more), and one pending mobile-number filing for an existing employee.
-    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", Sandbox::Reads, [employees](const Request& request) {
         return employeeNamed(*employees, request.param("empNo"), "deptNo");
     });
     // Nothing proves the filer here but the photos for the service centre to check.
-    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, server, fileGroup = noLoginGroups.file](
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", Sandbox::Writes, [book, employees, server, fileGroup = noLoginGroups.file](
                                                                   const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
@@ -523,16 +523,16 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
         return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup, server->peerSpending(), request.peer);
     });
-    sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", Sandbox::Writes, [book](const Request& request) {
         return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"personApplyBs", book->all(request.userNo)}});
     });
     // The code for a mobile-number change goes to the current or the new number. The
     // code itself is shown on the person's screen (the sandbox's text message) and only
     // checked here, when the application is saved: its digest is not handed out.
-    sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", [server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", Sandbox::Writes, [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const std::string number = request.param("telephone");
         if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
@@ -544,7 +544,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
-    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", [book, employees, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", Sandbox::Writes, [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!sent || !sent->is_object()) return Answer::error(551, "申請內容有誤！");
@@ -576,7 +576,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         }
         return book->save(*employees, request.userNo, apply);
     });
-    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book, server](const Request& request) {
         // The photos may have been deleted since the save: a kind that needs them is
         // sent on only while they are there.
         auto proofHeld = [server, &request](const Json& stored) {
@@ -586,7 +586,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"),
                               proofHeld);
     });
-    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", [book, release = noLoginGroups.release](
+    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", Sandbox::Writes, [book, release = noLoginGroups.release](
                                                                               const Request& request) {
         return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1), release);
     });

@@ -291,17 +291,17 @@ private:
 void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
                       std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
     auto service = std::make_shared<PayListService>(std::move(payroll), std::move(pay), std::move(employees), &sandbox);
-    auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
-        sandbox.handle(std::string("vlhb/") + path,
+    auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("hr/wageInfo_querySalaryReport.action", &PayListService::report);
-    route("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
-    route("hr/DebitCardApply_deleteDebitCard.action", &PayListService::deleteDebitCard);
-    route("hr/DebitCardApply_insertDebitCard.action", &PayListService::insertDebitCard);
-    route("hr/DebitCardApply_updateDebitCard.action", &PayListService::updateDebitCard);
-    route("hr/DebitCardApply_updateDebitCardState.action", &PayListService::updateDebitCardState);
-    route("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
+    route("hr/wageInfo_querySalaryReport.action", Sandbox::Reads, &PayListService::report);
+    route("hr/DebitCardApply_queryDebitCards.action", Sandbox::Reads, &PayListService::debitCards);
+    route("hr/DebitCardApply_deleteDebitCard.action", Sandbox::Writes, &PayListService::deleteDebitCard);
+    route("hr/DebitCardApply_insertDebitCard.action", Sandbox::Writes, &PayListService::insertDebitCard);
+    route("hr/DebitCardApply_updateDebitCard.action", Sandbox::Writes, &PayListService::updateDebitCard);
+    route("hr/DebitCardApply_updateDebitCardState.action", Sandbox::Writes, &PayListService::updateDebitCardState);
+    route("hr/DebitCardApply_queryOldCards.action", Sandbox::Reads, &PayListService::oldCards);
 
     // The allowance and cash-gift lists beside the seed: each employee gets the rows
     // that carry their own number.
@@ -309,7 +309,7 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                               std::pair{"vlhb/au/employeeSearch_queryCashGiftByEmpNo.action", "cash-gifts.json"}}) {
         auto lists = std::make_shared<const Json>(
             seedFile.empty() ? Json::object() : readPayListSeed(seedFile.parent_path() / file));
-        sandbox.handle(path, [lists](const Request& r) {
+        sandbox.handle(path, Sandbox::Reads, [lists](const Request& r) {
             Json answer = Json::object();
             for (auto it = lists->begin(); it != lists->end(); ++it) {
                 Json rows = Json::array();

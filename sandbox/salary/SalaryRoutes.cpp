@@ -293,30 +293,30 @@ private:
 
 void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay) {
     auto service = std::make_shared<SalaryService>(std::move(payroll), std::move(pay), sandbox.sharedClock());
-    auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
-        sandbox.handle(std::string("vlhb/") + path,
+    auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (SalaryService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("au/employeeSearch_querySalaryInfoStartDate.action", &SalaryService::startDate);
-    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action",
+    route("au/employeeSearch_querySalaryInfoStartDate.action", Sandbox::Reads, &SalaryService::startDate);
+    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", Sandbox::Reads,
                    [service, &sandbox](const Request& r) { return service->payslip(r, sandbox); });
-    route("au/employeeSearch_signSalary.action", &SalaryService::sign);
-    route("au/employeeSearch_queryWagesPlus.action", &SalaryService::wagesPlus);
-    route("hr/wageInfo_queryOverWorks.action", &SalaryService::overWorks);
-    route("hr/wageInfo_queryLeaves.action", &SalaryService::leaves);
-    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action",
+    route("au/employeeSearch_signSalary.action", Sandbox::Writes, &SalaryService::sign);
+    route("au/employeeSearch_queryWagesPlus.action", Sandbox::Reads, &SalaryService::wagesPlus);
+    route("hr/wageInfo_queryOverWorks.action", Sandbox::Reads, &SalaryService::overWorks);
+    route("hr/wageInfo_queryLeaves.action", Sandbox::Reads, &SalaryService::leaves);
+    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "noWorks"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action",
+    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "delayAndLeave"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action",
+    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "cardException"); });
-    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", &SalaryService::dormitory);
-    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
-    route("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
-    sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action",
+    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", Sandbox::Reads, &SalaryService::dormitory);
+    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", Sandbox::Reads, &SalaryService::mealCard);
+    route("hr/wageInfo_queryComplaintsByMonth.action", Sandbox::Reads, &SalaryService::complaints);
+    sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action", Sandbox::Writes,
                    [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.
-    sandbox.handle("vlhb/au/affirmESalary.action", [&sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/affirmESalary.action", Sandbox::Writes, [&sandbox](const Request& r) {
         if (r.param("isAgree") != "Y") return Answer::error(552, "請先閱讀並同意電子薪資須知");
         sandbox.accounts().setUserField(r.userNo, "isAgreeEsalary", "Y");
         return Answer::json(Json{{"success", true}});

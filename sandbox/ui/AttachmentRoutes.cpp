@@ -326,7 +326,7 @@ Json listOf(const Request& r, const std::vector<StoredFile>& files, const std::s
 // and go (a deleted file is gone from its path with it).
 void serveFiles(Sandbox& sandbox, const std::shared_ptr<Store>& store) {
     const std::string folder = kDownloads + relativeFolder("");
-    sandbox.handleFolder(folder, [store, folder](const Request& r) {
+    sandbox.handleFolder(folder, Sandbox::Reads, [store, folder](const Request& r) {
         const std::string named = r.path.substr(folder.size());
         const auto slash = named.find('/');
         if (slash == std::string::npos) return Answer::error(404, "no such file");
@@ -581,21 +581,21 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
 
     for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action"})
-        sandbox.handle(p, upload(false));
-    sandbox.handle("vlhb/hr/uploadImgs.action", upload(false, true));
+        sandbox.handle(p, Sandbox::Writes, upload(false));
+    sandbox.handle("vlhb/hr/uploadImgs.action", Sandbox::Writes, upload(false, true));
     // The number change before login uploads, lists and deletes without a session, each
     // in a group that flow made, named by its number.
-    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload(true), false);
-    sandbox.handle("vlhb/hr_nau/queryAffix.action", list(true), false);
-    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", deleteById(true), false);
+    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", Sandbox::Writes, upload(true), false);
+    sandbox.handle("vlhb/hr_nau/queryAffix.action", Sandbox::Reads, list(true), false);
+    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", Sandbox::Writes, deleteById(true), false);
     for (const char* p : {"vlhb/hr/queryAffix.action", "vlhb/hvAffix/queryAffix.action", "vlhb/hr/queryImgs.action"})
-        sandbox.handle(p, list(false));
-    sandbox.handle("vlhb/hr/deletePermissionImg.action", deleteById(false));
-    sandbox.handle("vlhb/hvAffix/deleteImg.action", deleteByKeyword);
-    sandbox.handle("vlhb/hr/deleteImg.action", deleteByKeyword);
+        sandbox.handle(p, Sandbox::Reads, list(false));
+    sandbox.handle("vlhb/hr/deletePermissionImg.action", Sandbox::Writes, deleteById(false));
+    sandbox.handle("vlhb/hvAffix/deleteImg.action", Sandbox::Writes, deleteByKeyword);
+    sandbox.handle("vlhb/hr/deleteImg.action", Sandbox::Writes, deleteByKeyword);
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",
                           "vlhb/hr/deleteImgs.action"})
-        sandbox.handle(p, deleteGroup);
+        sandbox.handle(p, Sandbox::Writes, deleteGroup);
 
     // Whose a group is, for the routes that keep a group number (not over HTTP).
     // A profile's group, marked by the profiles (not over HTTP).

@@ -73,10 +73,10 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action",
+    sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action", Sandbox::Reads,
                    [book](const Request& r) { return book->page(r); });
     auto earlier = sandbox.handlerOf(kSavePath);
-    sandbox.handle(kSavePath, [&sandbox, book, earlier](const Request& r) {
+    sandbox.handle(kSavePath, Sandbox::Writes, [&sandbox, book, earlier](const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
         if (!complain || !complain->is_object()) return Answer::error(552, "投訴內容不完整");

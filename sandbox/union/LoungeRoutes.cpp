@@ -17,6 +17,10 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
+// Her bed applications not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kBedDraftsKind = "bed application drafts";
+constexpr std::size_t kMostBedDrafts = 20;
+constexpr const char* kTooManyBedDrafts = "未提交的床位申請已達20筆，請先提交或刪除！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
 
@@ -161,7 +165,8 @@ public:
     // columns), the bed, the period and the photos, each checked; who applies, the names,
     // the age, the cost number, the contacts, the dates, the type, the state and the
     // numbers are the server's.
-    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos) {
+    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+                                      const std::string& photos) {
         if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
         const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
         std::optional<Json> stored;
@@ -210,10 +215,13 @@ public:
             for (const char* key : {"formNo", "specialWroomApplyHId"}) apply[key] = (*stored)[key];
             applications_->replace(userNo, kLoungeApplications, apply);
         } else {
-            const long long n = applications_->nextNumber(kLoungeApplications);
-            apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
-            apply["formNo"] = "PU" + std::to_string(n);
-            applications_->add(userNo, kLoungeApplications, apply);
+            auto full = ledger.addWithin(userNo, kBedDraftsKind, [&] {
+                const long long n = applications_->nextNumber(kLoungeApplications);
+                apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
+                apply["formNo"] = "PU" + std::to_string(n);
+                applications_->add(userNo, kLoungeApplications, apply);
+            });
+            if (full) return {Json(), *full};
         }
         return {apply, {}};
     }
@@ -248,36 +256,44 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         auto lounge = weakBook.lock();
         return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
     });
+    sandbox.ledger().declare(kBedDraftsKind, kMostBedDrafts, kTooManyBedDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
+                                 auto book = weak.lock();
+                                 return book ? book->count(userNo, kLoungeApplications, [](const Json& apply) {
+                                     const std::string state = jsonText(apply, "state");
+                                     return state == "0" || state == "X";
+                                 }) : 0;
+                             });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    auto route = [&sandbox, member, expired](const char* path, std::function<Answer(const Request&)> answer) {
-        sandbox.handle(std::string("vlhb/party/") + path, [member, expired, answer](const Request& request) {
+    auto route = [&sandbox, member, expired](const char* path, Sandbox::Access access, std::function<Answer(const Request&)> answer) {
+        sandbox.handle(std::string("vlhb/party/") + path, access, [member, expired, answer](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             return answer(request);
         });
     };
     // Her own applications, whatever number the body names.
-    route("womanZone_queryRecordsByEmpNo.action", [applications](const Request& request) {
+    route("womanZone_queryRecordsByEmpNo.action", Sandbox::Reads, [applications](const Request& request) {
         return Answer::json(
             Json{{"roomApplyInfoList", applications->page(request.userNo, kLoungeApplications, 1, 100000).first}});
     });
-    route("womanZone_queryRecentSpecialWomanApply.action", [book](const Request& request) {
+    route("womanZone_queryRecentSpecialWomanApply.action", Sandbox::Reads, [book](const Request& request) {
         auto filing = book->recentFiling(request.userNo);
         return Answer::json(filing ? Json{{"specialWomanApply", *filing}} : Json::object());
     });
-    route("womanZone_deleteRoomApplyInfoById.action", [book](const Request& request) {
+    route("womanZone_deleteRoomApplyInfoById.action", Sandbox::Writes, [book](const Request& request) {
         if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
             return Answer::error(551, why);
         return Answer::json(Json{{"success", true}});
     });
-    route("womanZone_queryAvailableRoomByAreaType.action", [book](const Request& request) {
+    route("womanZone_queryAvailableRoomByAreaType.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"specialWomanRoomList", book->freeRooms(request.param("areaType"))}});
     });
-    route("womanZone_queryAvailabelBedByRoomId.action", [book](const Request& request) {
+    route("womanZone_queryAvailabelBedByRoomId.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"specialWomanBedList", book->bedsOfRoom(request.intParam("roomId", -1))}});
     });
-    route("womanZone_saveBedApply.action", [server, book](const Request& request) {
+    route("womanZone_saveBedApply.action", Sandbox::Writes, [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
@@ -285,7 +301,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
         if (!built) return Answer::error(551, *built.refused);
         auto [saved, why] =
-            book->save(request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
+            book->save(server->ledger(), request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"apply", saved}});
     });

@@ -252,7 +252,7 @@ protected:
         std::vector<RecordedRequest> writes;
         std::set<std::string> seen;
         for (const RecordedRequest& r : recorded)
-            if (Sandbox::isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
+            if (sandbox->isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
         for (const auto& [path, body] : unreachedBodies())
             if (seen.insert(path).second) writes.push_back({path, true, "A0001", "", body, Json::object(), 0});
         return writes;
@@ -279,7 +279,8 @@ TEST_F(WriteSweepTest, EveryWriteRouteOfTheTableHasABody) {
     for (const RecordedRequest& r : oneWritePerRoute()) bodied.insert(r.path);
     std::size_t writes = 0;
     for (const std::string& path : sandbox->routePaths()) {
-        if (!Sandbox::isWriteRoute(path)) continue;
+        // A file is fetched, not posted: nothing of a body to mutate.
+        if (!sandbox->isWriteRoute(path) || path.find("/resources/") != std::string::npos) continue;
         ++writes;
         EXPECT_TRUE(bodied.count(path)) << path << ": a write route no walk-through sends, and no body for it";
     }
@@ -316,7 +317,7 @@ TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
     std::set<std::string> read;
     for (const RecordedRequest& r : recorded) {
         // Files (pictures, videos) show no record.
-        if (Sandbox::isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
+        if (sandbox->isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
             !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
         const std::string answer = send(r, bodyOf(r)).second;
         for (const char* m : {kUnknownKey, kLongMark, kOutOfRange, kImpossibleDay})
@@ -356,6 +357,59 @@ TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
         const std::size_t after = test::heapBytesInUse();
         EXPECT_LE(after, before + kRequests * (clean + kSlack))
             << (after - std::min(before, after)) / 1024 << " KB more; the app's own body: " << clean << " bytes";
+    }
+}
+
+// A resident identity number of 18 characters, its 17 digits and its check character.
+bool isIdentityNumber(const std::string& s) {
+    return s.size() == 18 && s.find_first_not_of("0123456789") >= 17 && (std::isdigit((unsigned char)s[17]) || s[17] == 'X');
+}
+std::string withCheckCharacter(std::string digits17) {
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i) sum += (digits17[i] - '0') * weights[i];
+    return digits17 + "10X98765432"[sum % 11];
+}
+
+// The body with the values a person would type made new, so that nothing is taken for a
+// repeat: each free text gets the number `n`, each identity number a new serial.
+Json freshBody(Json body, std::size_t n) {
+    eachValue(body, [n](Json& v) {
+        if (!v.is_string()) return;
+        const std::string s = v.get<std::string>();
+        if (isIdentityNumber(s)) {
+            char serial[8];
+            std::snprintf(serial, sizeof serial, "%03zu", n % 1000);
+            v = withCheckCharacter(s.substr(0, 14) + serial);
+        } else if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            v = s + std::to_string(n);
+        }
+    });
+    return body;
+}
+
+// What one employee keeps of each kind of the ledger.
+std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const std::string& userNo) {
+    std::map<std::string, std::size_t> counts;
+    for (const std::string& kind : sandbox.ledger().kinds()) counts[kind] = sandbox.ledger().count(userNo, kind);
+    return counts;
+}
+
+TEST_F(WriteSweepTest, ZZCalibrate) {
+    constexpr std::size_t kFresh = 24;
+    for (const RecordedRequest& write : oneWritePerRoute()) {
+        if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
+        sessions.clear();
+        const Json body = bodyOf(write);
+        const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
+        const std::size_t before = test::heapBytesInUse();
+        int ok = 0;
+        for (std::size_t n = 0; n < kFresh; ++n) ok += send(write, freshBody(body, n)).first == 200;
+        const long long grown = (long long)test::heapBytesInUse() - (long long)before;
+        std::string kinds;
+        for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
+            if (count != countsBefore.at(kind)) kinds += kind + " ";
+        printf("CAL %8lld %2d %s %s\n", grown / (long long)kFresh, ok, write.path.c_str(), kinds.c_str());
     }
 }
 
