@@ -76,7 +76,7 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     record["complainContent"] = content;
     record["affixGroupNo"] = group;
     record["isRealName"] = "N";
-    book.file(r, std::move(record));
+    if (auto full = book.file(r, std::move(record))) return Answer::error(551, *full);
     return Answer::json(Json{{"success", true}});
 }
 
@@ -90,6 +90,7 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
+    book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！");
     sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
         long long size = r.intParam("pageSize", 10);
         if (size < 1 || size > 100) size = 10;

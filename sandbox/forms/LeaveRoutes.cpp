@@ -180,6 +180,15 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
 }
 
 // What the leave routes work with.
+// Her leaves not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kLeaveDraftsKind = "leave drafts";
+constexpr std::size_t kMostLeaveDrafts = 50;
+constexpr const char* kTooManyLeaveDrafts = "未提交的請假單已達50筆，請先提交或刪除！";
+bool isLeaveDraft(const Json& leave) {
+    const std::string state = jsonText(leave, kLeaves.stateField);
+    return state == "0" || state == "X";
+}
+
 struct LeaveDesk {
     const LeaveData& data;
     const EmployeeBook& employees;
@@ -255,6 +264,8 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
+    // Her drafts counted and the new one added in one step.
+    auto full = desk.sandbox.ledger().addWithin(request.userNo, kLeaveDraftsKind, [&] {
     long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
     leave["leaveApplyHId"] = id;
     leave["leaveApplyBId"] = id + 500000;
@@ -269,6 +280,8 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     leave["weChatNo"] = hr.text(request.userNo, "weChatNo");
     leave["applyDate"] = desk.sandbox.clock().text();
     desk.book.add(request.userNo, kLeaves, leave);
+    });
+    if (full) return Answer::error(551, *full);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
@@ -479,6 +492,11 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)
+    sandbox.ledger().declare(kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(book)](const std::string& userNo) {
+                                 auto leaves = weak.lock();
+                                 return leaves ? leaves->count(userNo, kLeaves, isLeaveDraft) : 0;
+                             });
     book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
         return submitProblem(deskOf(), userNo, leave);
     });

@@ -47,6 +47,11 @@ std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
     return std::nullopt;
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
+
+// Her data changes not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kPersonalDraftsKind = "personal data drafts";
+constexpr std::size_t kMostPersonalDrafts = 20;
+constexpr const char* kTooManyPersonalDrafts = "未提交的資料變更申請已達20筆，請先提交或刪除！";
 // A mobile-number application on its way (confirmed, in work or awaiting its papers):
 // an employee has at most one. An open one ("0") does not count, as on the app's menu.
 bool isPendingMobileCode(const std::string& code) { return code == "1" || code == "3" || code == "V"; }
@@ -266,7 +271,17 @@ long long personalIdOf(const Json& record, const char* key) {
 // Every employee's applications for one run, newest first. Safe from the server's threads.
 class PersonalApplyBook {
 public:
-    PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock, const EmployeeLedger& ledger)
+        : seed_(std::move(seed)), clock_(std::move(clock)), ledger_(ledger) {}
+
+    // Her open or rejected applications.
+    std::size_t drafts(const std::string& empNo) {
+        std::lock_guard lock(mutex_);
+        const Json& list = listOf(empNo);
+        return std::count_if(list.begin(), list.end(), [](const Json& stored) {
+            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+        });
+    }
 
     Json all(const std::string& empNo) {
         std::lock_guard lock(mutex_);
@@ -307,6 +322,10 @@ public:
             }
             return Answer::error(551, kNotOwnApplication);
         }
+        const auto open = std::count_if(list.begin(), list.end(), [](const Json& stored) {
+            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+        });
+        if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::error(551, *full);
         const long long n = ++next_;
         // Built from the record's columns: of what the client sent, only the kind, the
         // checked entries and the photo group. The asker files it for themself, in the
@@ -452,6 +471,7 @@ private:
 
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
+    const EmployeeLedger& ledger_;
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
@@ -487,7 +507,13 @@ bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
                             const std::filesystem::path& applications, NoLoginGroups noLoginGroups) {
-    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
+    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock(),
+                                                    sandbox.ledger());
+    sandbox.ledger().declare(kPersonalDraftsKind, kMostPersonalDrafts, kTooManyPersonalDrafts,
+                             [weak = std::weak_ptr<PersonalApplyBook>(book)](const std::string& userNo) {
+                                 auto personal = weak.lock();
+                                 return personal ? personal->drafts(userNo) : 0;
+                             });
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {

@@ -24,6 +24,11 @@ namespace hv::sandbox {
 
 namespace {
 
+// Pay feedback waits for HR's answer: past this many waiting she waits for one first.
+constexpr const char* kPayFeedbackKind = "pay feedback";
+constexpr std::size_t kMostPayFeedback = 20;
+constexpr const char* kTooMuchPayFeedback = "處理中的薪資反饋已達20筆，請待處理後再提交！";
+
 constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
 // The longest pay-anomaly report, in UTF-16 units.
 constexpr std::size_t kFeedbackLimit = 100;
@@ -251,6 +256,16 @@ public:
 
     // A report on one of the employee's payslips, about a pay item of the code table; its
     // kind and state are the server's.
+    // The employee's pay feedback still waiting for an answer.
+    static std::size_t waitingFeedback(const Json& list) {
+        return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
+    }
+    std::size_t waitingFeedbackOf(const std::string& userNo) {
+        std::lock_guard lock(book_.mutex);
+        auto it = book_.complaints.find(userNo);
+        return it == book_.complaints.end() ? 0 : waitingFeedback(it->second);
+    }
+
     Answer saveComplaint(const Sandbox& sandbox, const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
@@ -266,6 +281,8 @@ public:
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         auto& list = book_.complaints[r.userNo];
+        if (auto full = sandbox.ledger().refusalPast(kPayFeedbackKind, waitingFeedback(list)))
+            return Answer::error(551, *full);
         record.update(Json{{"isRealName", "N"}, {"targetType", "F"}, {"status", "1"}});
         record["complaintRecId"] = std::to_string(book_.nextComplaintId++);
         record["createDate"] = clock_->text();
@@ -313,6 +330,11 @@ void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, s
     route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", Sandbox::Reads, &SalaryService::dormitory);
     route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", Sandbox::Reads, &SalaryService::mealCard);
     route("hr/wageInfo_queryComplaintsByMonth.action", Sandbox::Reads, &SalaryService::complaints);
+    sandbox.ledger().declare(kPayFeedbackKind, kMostPayFeedback, kTooMuchPayFeedback,
+                             [weak = std::weak_ptr<SalaryService>(service)](const std::string& userNo) {
+                                 auto salary = weak.lock();
+                                 return salary ? salary->waitingFeedbackOf(userNo) : 0;
+                             });
     sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action", Sandbox::Writes,
                    [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.

@@ -118,6 +118,12 @@ constexpr const char* kEmployeeFull = "附件空間已滿，請刪除部分附�
 constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 constexpr const char* kDatingGroup = "dating-photo-group";
+// Every form's attachments are a group of their own, kept with the form: past this many
+// groups an employee deletes some first. An upload brings at least one file.
+constexpr const char* kAttachmentGroupsKind = "attachment groups";
+constexpr std::size_t kMostAttachmentGroups = 500;
+constexpr const char* kTooManyAttachmentGroups = "附件組已達500組，請先刪除不用的附件！";
+constexpr const char* kNoFileSent = "請選擇要上傳的附件！";
 
 struct Store {
     std::mutex mutex;
@@ -130,6 +136,11 @@ struct Store {
     std::atomic<unsigned long long> nextSpooled{1};
 
     ~Store() { groups.clear(); }
+
+    // The groups an employee made (under `mutex`).
+    std::size_t groupsOf(const std::string& userNo) const {
+        return std::count_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.second.owner == userNo; });
+    }
 
     // Writes bytes to a file of the spool; null when they cannot be held there.
     std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
@@ -376,6 +387,13 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
 
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
+    sandbox.ledger().declare(kAttachmentGroupsKind, kMostAttachmentGroups, kTooManyAttachmentGroups,
+                             [weak = std::weak_ptr<Store>(store)](const std::string& userNo) -> std::size_t {
+                                 auto held = weak.lock();
+                                 if (!held || userNo.empty()) return 0;
+                                 std::lock_guard lock(held->mutex);
+                                 return held->groupsOf(userNo);
+                             });
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {
@@ -461,6 +479,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     auto upload = [&sandbox, store, callerOf, refusal](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, refusal, noLogin, dating](const Request& r) {
+            if (r.files.empty()) return Answer::error(551, kNoFileSent);
             std::size_t bytes = 0;
             for (const auto& part : r.files) {
                 if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
@@ -504,6 +523,9 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             if (auto refused = refusal(r, noLogin, dating, now, bytes, true)) return *refused;
             Group* group = nullptr;
             if (number.empty()) {
+                if (!noLogin)
+                    if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
+                        return Answer::error(551, *full);
                 number = store->newGroupNumber();
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
