@@ -262,8 +262,8 @@ public:
     }
     std::size_t waitingFeedbackOf(const std::string& userNo) {
         std::lock_guard lock(book_.mutex);
-        auto it = book_.complaints.find(userNo);
-        return it == book_.complaints.end() ? 0 : waitingFeedback(it->second);
+        seedEmployee(userNo);  // her seeded feedback counts from the start
+        return waitingFeedback(book_.complaints[userNo]);
     }
 
     Answer saveComplaint(const Sandbox& sandbox, const Request& r) {

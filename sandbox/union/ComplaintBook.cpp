@@ -31,11 +31,13 @@ std::size_t ComplaintBook::waiting(const Json& list) {
 void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal) {
     ledger_ = &ledger;
     kind_ = kind;
-    // The employee's waiting complaints, counted without seeding a list nobody asked for.
+    // The employee's waiting complaints, her seeded ones among them.
     ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) -> std::size_t {
+        if (userNo.empty()) return 0;
+        Request asker;
+        asker.userNo = userNo;
         std::lock_guard lock(mutex_);
-        auto it = byUser_.find(userNo);
-        return it == byUser_.end() ? 0 : waiting(it->second);
+        return waiting(listOf(asker));
     });
 }
 

@@ -342,7 +342,8 @@ TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
         ASSERT_NE(write, nullptr) << "no walk-through sends it";
         // What the app's own body costs the server, each time it is kept.
         const std::size_t start = test::heapBytesInUse();
-        for (std::size_t n = 0; n < kClean; ++n) ASSERT_EQ(send(*write, bodyOf(*write)).first, 200);
+        // (Refused once its kind is at its bound: then it keeps nothing more.)
+        for (std::size_t n = 0; n < kClean; ++n) ASSERT_TRUE(storedOrRefused(send(*write, bodyOf(*write)).first));
         const std::size_t clean = (test::heapBytesInUse() - std::min(start, test::heapBytesInUse())) / kClean;
         // What a route keeps once its columns are checked: an unknown key of 16 KB at
         // every depth, and every text past its column.
@@ -395,22 +396,64 @@ std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const st
     return counts;
 }
 
-TEST_F(WriteSweepTest, ZZCalibrate) {
-    constexpr std::size_t kFresh = 24;
+// Each write route of the table, replayed for its employee with fresh values: a route whose
+// records are a kind of the ledger is refused past the kind's bound, and the count stays at
+// it, whatever else is sent.
+TEST_F(WriteSweepTest, EveryKindARouteAddsIsRefusedPastItsBound) {
+    constexpr std::size_t kFresh = 4, kPast = 8;
+    std::size_t n = 0;
+    std::set<std::string> reached;
     for (const RecordedRequest& write : oneWritePerRoute()) {
         if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
+        SCOPED_TRACE(write.path);
         sessions.clear();
         const Json body = bodyOf(write);
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
-        const std::size_t before = test::heapBytesInUse();
-        int ok = 0;
-        for (std::size_t n = 0; n < kFresh; ++n) ok += send(write, freshBody(body, n)).first == 200;
-        const long long grown = (long long)test::heapBytesInUse() - (long long)before;
-        std::string kinds;
+        for (std::size_t i = 0; i < kFresh; ++i) send(write, freshBody(body, n++));
+        std::string added;
         for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
-            if (count != countsBefore.at(kind)) kinds += kind + " ";
-        printf("CAL %8lld %2d %s %s\n", grown / (long long)kFresh, ok, write.path.c_str(), kinds.c_str());
+            if (count > countsBefore.at(kind)) added = kind;
+        if (added.empty()) continue;
+        reached.insert(added);
+        const std::size_t most = *sandbox->ledger().most(added);
+        int lastStatus = 0;
+        for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kFresh; ++i)
+            lastStatus = send(write, freshBody(body, n++)).first;
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
+            << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
+        for (std::size_t i = 0; i < kPast; ++i) {
+            auto [status, answer] = send(write, freshBody(body, n++));
+            EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
+                                   << answer.substr(0, 200);
+        }
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << write.path << ": " << added;
     }
+    EXPECT_FALSE(reached.empty());
+}
+
+// A route declared as reading adds no record: each is replayed for its employee, and no
+// kind of the ledger grows. A route that adds records but is declared (or named) as
+// reading is found here.
+TEST_F(WriteSweepTest, RoutesDeclaredAsReadingAddNoRecords) {
+    std::map<std::string, RecordedRequest> reads;
+    for (const RecordedRequest& r : recorded)
+        if (!sandbox->isWriteRoute(r.path) && !r.userNo.empty()) reads.emplace(r.path, r);
+    for (const std::string& path : sandbox->routePaths())
+        if (!sandbox->isWriteRoute(path)) reads.emplace(path, RecordedRequest{path, false, "A0001", "", Json::object(), Json::object(), 0});
+    std::size_t n = 0, swept = 0;
+    for (const auto& [path, read] : reads) {
+        if (path.find("/resources/") != std::string::npos || read.files) continue;
+        sessions.clear();
+        Json body = bodyOf(read);
+        if (body.is_null()) body = Json::object();
+        send(read, freshBody(body, n++));  // a first read may take up the employee's seeded records
+        const auto before = ledgerCounts(*sandbox, read.userNo);
+        for (int i = 0; i < 3; ++i) send(read, freshBody(body, n++));
+        for (const auto& [kind, count] : ledgerCounts(*sandbox, read.userNo))
+            EXPECT_LE(count, before.at(kind)) << path << ": declared as reading, yet adds " << kind;
+        ++swept;
+    }
+    EXPECT_GT(swept, 100u);
 }
 
 }  // namespace write_sweep
