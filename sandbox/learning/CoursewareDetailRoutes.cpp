@@ -21,6 +21,16 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
+// Ratings are kept for good: an employee rates one courseware at most this many times, so
+// that what she can make the server keep is bounded by the catalogue.
+constexpr const char* kRatingsKind = "ratings of one courseware";
+constexpr std::size_t kMostRatingsOfACourseware = 20;
+constexpr const char* kTooManyRatings = "您對此課件的評價已達20則，不能再評價！";
+
+// The employee's ratings of one courseware (under the pages' lock).
+std::size_t ratingsOf(const std::vector<Json>& list, const std::string& userNo) {
+    return std::count_if(list.begin(), list.end(), [&](const Json& c) { return jsonText(c, "creater") == userNo; });
+}
 constexpr const char* kChapterFiles = "kvt/resources/download/";
 
 // A seed comment as the server sends it: its day counted back from today, signed with
@@ -256,6 +266,15 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         const bool had = !pages->favourites.insert({r.userNo, r.param("coursewareNo")}).second;
         return Answer::json(Json{{"hasFav", had}});
     }, true);
+    sandbox.ledger().declare(kRatingsKind, kMostRatingsOfACourseware, kTooManyRatings,
+                             [weak = std::weak_ptr<CoursewarePages>(pages)](const std::string& userNo) -> std::size_t {
+                                 auto held = weak.lock();
+                                 if (!held) return 0;
+                                 std::lock_guard lock(held->mutex);
+                                 std::size_t most = 0;
+                                 for (const auto& [no, list] : held->comments) most = std::max(most, ratingsOf(list, userNo));
+                                 return most;
+                             });
     action("addCoursewareGradeLog.action", Sandbox::Writes, [pages, portraits, &sandbox](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), ratingColumns());
         if (!built) return Answer::error(552, *built.refused);
@@ -275,6 +294,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                  // The writer's own, for the placeholder portrait of a man or a woman.
                  {"empSex", account ? jsonText(account->user, "empSex", "1") : "1"}};
         auto& list = pages->comments[no];
+        if (auto full = sandbox.ledger().refusalPast(kRatingsKind, ratingsOf(list, r.userNo)))
+            return Answer::error(552, *full);
         list.insert(list.begin(), log);
         return Answer::json(Json{{"success", true}});
     }, true);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -241,6 +242,22 @@ protected:
         if (!r) return {0, {}};
         return {r->status, r->body};
     }
+    // The same, answered in-process on this thread: what a server thread builds for
+    // itself once (its date formatters) is built once here, and not taken for records.
+    std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body) {
+        Request r;
+        r.method = "POST";
+        r.path = request.path;
+        if (!request.userNo.empty()) r.headers.emplace("token", token(request.userNo));
+        if (!request.body.is_null()) {
+            r.body = body.dump();
+            r.headers.emplace("content-type", "application/json");
+        } else {
+            for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
+        }
+        const Answer answer = sandbox->dispatch(std::move(r));
+        return {answer.status, answer.body};
+    }
     // The recorded body (or form), its days moved to today's distance.
     Json bodyOf(const RecordedRequest& request) const {
         Json body = request.body.is_null() ? request.form : request.body;
@@ -398,9 +415,13 @@ std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const st
 
 // Each write route of the table, replayed for its employee with fresh values: a route whose
 // records are a kind of the ledger is refused past the kind's bound, and the count stays at
-// it, whatever else is sent.
-TEST_F(WriteSweepTest, EveryKindARouteAddsIsRefusedPastItsBound) {
-    constexpr std::size_t kFresh = 4, kPast = 8;
+// it, whatever else is sent; a route that adds to no kind keeps the stored bytes flat
+// (measured over two rounds, the lesser growth: what is built once, a cache or a server
+// thread's own, grows one round, records grow both).
+TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
+    constexpr std::size_t kWarm = 8, kRound = 24, kPast = 8;
+    // A record kept costs more than this a request.
+    constexpr long long kRecordBytes = 400;
     std::size_t n = 0;
     std::set<std::string> reached;
     for (const RecordedRequest& write : oneWritePerRoute()) {
@@ -408,21 +429,32 @@ TEST_F(WriteSweepTest, EveryKindARouteAddsIsRefusedPastItsBound) {
         SCOPED_TRACE(write.path);
         sessions.clear();
         const Json body = bodyOf(write);
+        for (std::size_t i = 0; i < kWarm; ++i) dispatch(write, freshBody(body, n++));
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
-        for (std::size_t i = 0; i < kFresh; ++i) send(write, freshBody(body, n++));
+        long long growth = std::numeric_limits<long long>::max();
+        for (int round = 0; round < 2; ++round) {
+            const long long before = static_cast<long long>(test::heapBytesInUse());
+            for (std::size_t i = 0; i < kRound; ++i) dispatch(write, freshBody(body, n++));
+            growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
+        }
         std::string added;
         for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
             if (count > countsBefore.at(kind)) added = kind;
-        if (added.empty()) continue;
+        if (added.empty()) {
+            EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
+                << write.path << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
+                << " requests";
+            continue;
+        }
         reached.insert(added);
         const std::size_t most = *sandbox->ledger().most(added);
         int lastStatus = 0;
-        for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kFresh; ++i)
-            lastStatus = send(write, freshBody(body, n++)).first;
+        for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
+            lastStatus = dispatch(write, freshBody(body, n++)).first;
         EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
             << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
         for (std::size_t i = 0; i < kPast; ++i) {
-            auto [status, answer] = send(write, freshBody(body, n++));
+            auto [status, answer] = dispatch(write, freshBody(body, n++));
             EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
                                    << answer.substr(0, 200);
         }
