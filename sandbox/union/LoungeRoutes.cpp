@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
@@ -95,38 +96,42 @@ public:
     // the seed does not mark taken and no application holds today. A hold of later days
     // leaves it on the list; the save and the start of sign-off refuse a clash for the
     // period asked.
-    bool bedFree(const Json& bed) {
-        if (jsonText(bed, "taken") == "Y") return false;
-        const long long id = jsonInt(bed, "specialWomanBedId", -1);
+    bool bedFree(const Json& bed, const std::set<long long>& held) const {
+        return jsonText(bed, "taken") != "Y" && !held.count(jsonInt(bed, "specialWomanBedId", -1));
+    }
+    // The beds applications hold today, gathered in one pass over the applications: a
+    // list then looks each bed up, rather than passing over them all once a bed.
+    std::set<long long> heldToday() {
         const std::string today = clock_->day(0).substr(0, 10);
-        bool held = false;
+        std::set<long long> held;
         applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string&, const Json& apply) {
-            held = held || (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
-                            periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"));
+            if (holdsBed(apply) && periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"))
+                held.insert(jsonInt(apply, "specialWomanBedId", -2));
         });
-        return !held;
+        return held;
     }
 
-    Json freeBeds(const Json& room) {
+    Json freeBeds(const Json& room, const std::set<long long>& held) const {
         Json free = Json::array();
         if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
             for (const auto& bed : *beds)
-                if (bedFree(bed))
+                if (bedFree(bed, held))
                     free.push_back(Json{{"specialWomanBedId", bed["specialWomanBedId"]}, {"bedNo", bed["bedNo"]}});
         return free;
     }
 
     Json freeRooms(const std::string& areaType) {
+        const std::set<long long> held = heldToday();
         Json rooms = Json::array();
         for (const auto& room : rooms_)
-            if (jsonText(room, "areaType") == areaType && !freeBeds(room).empty())
+            if (jsonText(room, "areaType") == areaType && !freeBeds(room, held).empty())
                 rooms.push_back(Json{{"specialWomanRoomId", room["specialWomanRoomId"]}, {"roomName", room["roomName"]}});
         return rooms;
     }
 
     Json bedsOfRoom(long long roomId) {
         for (const auto& room : rooms_)
-            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room);
+            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room, heldToday());
         return Json::array();
     }
 
@@ -192,7 +197,7 @@ public:
         // Only a bed the list offers, or the one her saved application names already
         // (the form sends that back unchanged, though another may hold it today).
         const bool keptBed = stored && jsonInt(*stored, "specialWomanBedId", -2) == bedId;
-        if (!keptBed && !bedFree(place->second)) return {Json(), kBedNotOffered};
+        if (!keptBed && !bedFree(place->second, heldToday())) return {Json(), kBedNotOffered};
         Json apply{{"specialWomanBedId", bedId}, {"specialBeginDate", begin + "T00:00:00"},
                    {"specialEndDate", end + "T00:00:00"}, {"applyFile", photos}};
         if (std::string why = clash(userNo, apply, stored ? head : -2); !why.empty()) return {Json(), why};
